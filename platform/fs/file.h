@@ -1,0 +1,90 @@
+// Files on disk named by game paths, with the system error codes the game reports and the file
+// facts (size, attributes, times as 100 ns units since 1601) it compares.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// System error codes, numbered as the game's logs and data expect them.
+enum : uint32_t {
+  kErrorSuccess = 0,
+  kErrorFileNotFound = 2,
+  kErrorPathNotFound = 3,
+  kErrorTooManyOpenFiles = 4,
+  kErrorAccessDenied = 5,
+  kErrorInvalidHandle = 6,
+  kErrorBadFormat = 11,
+  kErrorOutOfMemory = 14,
+  kErrorHandleEof = 38,
+  kErrorFileExists = 80,
+  kErrorInvalidParameter = 87,
+  kErrorDiskFull = 112,
+  kErrorAlreadyExists = 183,
+  kErrorGeneric = 31,  // a device attached to the system is not functioning
+};
+uint32_t ErrorFromErrno(int error);
+
+// File attribute bits.
+enum : uint32_t {
+  kAttributeReadOnly = 0x1,
+  kAttributeHidden = 0x2,
+  kAttributeDirectory = 0x10,
+  kAttributeArchive = 0x20,
+  kAttributeNormal = 0x80,
+};
+
+struct FileFacts {
+  uint64_t size = 0;
+  uint32_t attributes = 0;
+  uint64_t creation_time = 0;  // 100 ns units since 1601-01-01
+  uint64_t last_access_time = 0;
+  uint64_t last_write_time = 0;
+};
+
+// The facts of a file or folder, or false (and the error) when it does not exist.
+bool GetFileFacts(std::string_view gamePath, FileFacts* facts, uint32_t* error = nullptr);
+
+// Creates every missing folder of a folder path. False when one cannot be made.
+bool CreateFolders(std::string_view gameFolderPath);
+
+// The folder part of a path: everything before the last backslash (empty when there is none).
+std::string_view FolderOf(std::string_view gamePath);
+
+class File {
+ public:
+  enum class Access { Read, Write, ReadWrite };
+  enum class Disposition { OpenExisting, CreateAlways, OpenAlways };
+  enum class Hint { Normal, Sequential, RandomAccess };
+  enum class From { Begin, Current, End };
+
+  File() = default;
+  ~File();
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+
+  // Closes a file still open, then opens. Failure keeps the error in LastError().
+  bool Open(std::string_view gamePath, Access access, Disposition disposition, Hint hint = Hint::Normal);
+  void Close();
+  bool IsOpen() const { return fd_ >= 0; }
+
+  // Reads up to n bytes; a short count at the end of the file is a success.
+  bool Read(void* buffer, uint32_t n, uint32_t* got);
+  bool Write(const void* buffer, uint32_t n, uint32_t* written);
+  bool Seek(int64_t distance, From from);
+  int64_t Tell();    // -1 on failure
+  int64_t Size();    // -1 on failure
+  uint32_t LastError() const { return last_error_; }
+
+ private:
+  int fd_ = -1;
+  uint32_t last_error_ = 0;
+};
+
+// Writes a whole file so that a crash never leaves half of it: the bytes go to a new file beside it,
+// which is synced and renamed over the old one. Missing folders are created.
+bool WriteFileAtomically(std::string_view gamePath, const void* data, size_t n, uint32_t* error = nullptr);
+
+}  // namespace platform

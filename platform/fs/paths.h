@@ -1,0 +1,33 @@
+// Game paths ("Z:\home\me\game\data\item.dat": CP932, backslashes, case-insensitive names) mapped
+// to the Linux disk and back, and the folders the game keeps its files in.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The disk path (UTF-8) of a game path: the drive "Z:" stands for the root, backslashes become
+// slashes, CP932 becomes UTF-8, and every component that exists on disk is matched
+// case-insensitively. Components that do not exist are kept as written. Directory listings are
+// cached per folder (checked against the folder's change time), so repeated misses cost little.
+std::string ToDiskPath(std::string_view gamePath);
+
+// The game path ("Z:\...", CP932) of an absolute disk path (UTF-8).
+std::string ToGamePath(std::string_view diskPath);
+
+// The game's relative-path test: no ":" anywhere and not a UNC path ("\\server").
+bool IsRelativeGamePath(std::string_view gamePath);
+
+// The game path of the running program file ("Z:\...\corvalis_plus").
+std::string GetModuleFileName();
+
+// The user's documents folder as a game path, without a trailing backslash:
+// $XDG_DOCUMENTS_DIR, else the one named in user-dirs.dirs, else $HOME/Documents.
+std::string GetDocumentsFolder();
+
+// A per-user temporary folder of mode 0700 as a game path, ending in a backslash.
+// Empty when no safe folder can be made.
+std::string GetTempFolder();
+
+}  // namespace platform

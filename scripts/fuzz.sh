@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds the fuzz harnesses with clang 14 in build-fuzz/ and runs one of them for a bounded time.
+# Usage: scripts/fuzz.sh <harness> [seconds]     e.g. scripts/fuzz.sh fuzz_pack_toc 300
+# Inputs that crash are written to build-fuzz/crashes/<harness>/; keep them as regression tests.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+harness=$1
+seconds=${2:-300}
+
+scripts/install-deps.sh clang-14 libclang-rt-14-dev $(grep -v '^#' scripts/packages.txt)
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVALIS_FUZZ=ON \
+  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
+cmake --build build-fuzz --target "$harness"
+
+corpus=build-fuzz/corpus/$harness
+crashes=build-fuzz/crashes/$harness
+mkdir -p "$corpus" "$crashes"
+seeds=tests/fuzz/seeds/$harness
+[[ -d $seeds ]] && cp -n "$seeds"/* "$corpus"/ 2>/dev/null || true
+build-fuzz/"$harness" -max_total_time="$seconds" -artifact_prefix="$crashes/" "$corpus"
