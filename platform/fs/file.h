@@ -22,7 +22,9 @@ enum : uint32_t {
   kErrorFileExists = 80,
   kErrorInvalidParameter = 87,
   kErrorDiskFull = 112,
+  kErrorNegativeSeek = 131,
   kErrorAlreadyExists = 183,
+  kErrorFilenameTooLong = 206,
   kErrorGeneric = 31,  // a device attached to the system is not functioning
 };
 uint32_t ErrorFromErrno(int error);
@@ -46,6 +48,12 @@ struct FileFacts {
 
 // The facts of a file or folder, or false (and the error) when it does not exist.
 bool GetFileFacts(std::string_view gamePath, FileFacts* facts, uint32_t* error = nullptr);
+
+// The same for a disk path (UTF-8), for the file layer's own use.
+bool GetDiskFileFacts(const std::string& diskPath, FileFacts* facts, uint32_t* error = nullptr);
+
+// A Unix time as 100 ns units since 1601-01-01 (0 for times before then).
+uint64_t FileTimeFromUnix(int64_t seconds, int64_t nanoseconds);
 
 // Creates every missing folder of a folder path. False when one cannot be made.
 bool CreateFolders(std::string_view gameFolderPath);

@@ -1,6 +1,7 @@
 // Locks and events in the shapes the game's threads use them, over the standard library.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -28,6 +29,8 @@ class ManualResetEvent {
   bool IsSet();
   // True when the event is signalled within the timeout (INFINITE waits for ever).
   bool Wait(uint32_t timeoutMs);
+  // True when the event is signalled before the deadline.
+  bool WaitUntil(std::chrono::steady_clock::time_point deadline);
 
  private:
   std::mutex mutex_;
