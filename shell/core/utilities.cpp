@@ -1,1 +1,115 @@
-// placeholder
+// Small shared helpers: clock, rounding, colour packing, result-code texts, the program path and the
+// string conversions.
+#include "shell/core/utilities.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <mutex>
+
+#include "platform/fs/paths.h"
+#include "platform/text/cp932.h"
+#include "platform/win32/sync.h"
+#include "platform/win32/time.h"
+
+double GetSeconds() {
+  int64_t frequency = 0;
+  int64_t count = 0;
+  if (!QueryPerformanceFrequency(&frequency) || frequency == 0) return timeGetTime() * 0.001;
+  QueryPerformanceCounter(&count);
+  return static_cast<double>(count) / static_cast<double>(frequency);
+}
+
+namespace {
+
+// Rounds by the whole part and the fraction rather than by adding one half, which rounds wrongly
+// just below one half and for odd integers beyond 2^52. Values at that size are integers already.
+template <typename Real>
+Real RoundHalf(Real value, bool tiesToEven) {
+  constexpr Real kAllIntegers = sizeof(Real) == sizeof(float) ? Real(8388608) : Real(4503599627370496.0);
+  if (!(std::fabs(value) < kAllIntegers)) return value;
+  const int64_t whole = static_cast<int64_t>(value);
+  const Real fraction = std::fabs(value - static_cast<Real>(whole));
+  const int64_t away = value < 0 ? whole - 1 : whole + 1;
+  if (fraction > Real(0.5)) return static_cast<Real>(away);
+  if (fraction < Real(0.5)) return static_cast<Real>(whole);
+  if (!tiesToEven) return static_cast<Real>(away);
+  return static_cast<Real>(whole % 2 == 0 ? whole : away);
+}
+
+}  // namespace
+
+double RoundHalfEven(double value) { return RoundHalf(value, true); }
+float RoundHalfEvenF(float value) { return RoundHalf(value, true); }
+double RoundHalfAway(double value) { return RoundHalf(value, false); }
+
+float PowF(float base, float exponent) { return static_cast<float>(std::pow(static_cast<double>(base), static_cast<double>(exponent))); }
+float AbsF(float value) { return std::fabs(value); }
+
+uint32_t MakeArgbClamped(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+  return std::min(a, 255u) << 24 | std::min(r, 255u) << 16 | std::min(g, 255u) << 8 | std::min(b, 255u);
+}
+
+int PointsDiffer(int32_t ax, int32_t ay, int32_t bx, int32_t by) { return (ax != bx || ay != by) ? 1 : 0; }
+
+std::string HresultText(HRESULT code, bool* found) {
+  std::string text;
+  const bool known = FormatSystemMessage(static_cast<uint32_t>(code), &text);
+  if (found != nullptr) *found = known;
+  if (known) return text;
+  char fallback[32];
+  std::snprintf(fallback, sizeof fallback, "HRESULT(%08x)", static_cast<uint32_t>(code));
+  return fallback;
+}
+
+const char* GetModulePath() {
+  static CriticalSection lock;
+  static std::string path;
+  std::lock_guard<CriticalSection> guard(lock);
+  if (path.empty()) path = platform::GetModuleFileName();
+  return path.c_str();
+}
+
+std::string GetEarlierProductFolder() {
+  // The earlier game records its install folder in the settings store of the machine it was
+  // installed on; that store has no such record here yet, so there is no earlier install.
+  return {};
+}
+
+namespace {
+
+// One UTF-32 character as UTF-8; what is no character (a surrogate, beyond U+10FFFF) becomes '?'.
+void AppendUtf8(std::string& out, uint32_t c) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    if (c >= 0xD800 && c <= 0xDFFF) {
+      out.push_back('?');
+      return;
+    }
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c <= 0x10FFFF) {
+    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back('?');
+  }
+}
+
+}  // namespace
+
+std::string WideToAnsi(const wchar_t* text) {
+  if (text == nullptr || *text == L'\0') return {};
+  std::string utf8;
+  for (const wchar_t* p = text; *p != L'\0'; ++p) AppendUtf8(utf8, static_cast<uint32_t>(*p));
+  return Utf8ToCp932(utf8);
+}
+
+std::string ToStdString(const char* text) { return text == nullptr ? std::string() : std::string(text); }

@@ -1,0 +1,24 @@
+// The one random generator of the program (xorshift128), shared by battle, effects, scenario and
+// title code, with its integer and floating-point forms.
+#pragma once
+
+#include <cstdint>
+
+struct RandomState {
+  uint32_t x, y, z, w;
+};
+
+// The shared state; it holds the classic default words until SeedRandom runs.
+RandomState& GetRandomState();
+
+// Seeds the shared state from the system time; start-up calls it once.
+RandomState& SeedRandom();
+// The seed of a given file time and seeding counter (1..32 wraps to 0..31); no word is ever 0.
+RandomState SeedStateFrom(uint64_t fileTime, uint32_t counter);
+
+uint32_t NextRandom();          // one step; the new w
+float RandomFloat();            // [0, 1)
+float RandomFloatClosed();      // [0, 1]
+double RandomDouble52();        // an integer in [0, 2^52)
+double RandomDouble53();        // an integer in [0, 2^53)
+int32_t RandomInt(int32_t n);   // [0, n) for positive n; 0 for 0
