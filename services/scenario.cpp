@@ -1,0 +1,148 @@
+// Interim bodies of the scenario engine's services: nothing of the scenario exists, so operations do
+// nothing and queries answer "none"; the reveal table and the voice groups answer for real.
+#include "services/scenario.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "services/voice_groups.h"
+
+double TextRevealIntervalFor(int32_t textSpeed) {
+  static constexpr double kSecondsPerCharacter[13] = {0.115, 0.095, 0.08, 0.065, 0.05,   0.04, 0.03,
+                                                       0.02,  0.015, 0.01, 0.005, 0.0025, 0.0};
+  return kSecondsPerCharacter[std::clamp(textSpeed, 0, 12)];
+}
+
+namespace {
+
+// The script stack asks with code 3 whether the scenario process is on top before it resumes a
+// caller; no such process exists here, so it must not resume. Every other code is acknowledged.
+int32_t InterimScriptStackEvent(CLuaScripter*, int32_t code, int32_t, int32_t) { return code == 3 ? 0 : 1; }
+
+void InstallFrameAndLifeCycle(scenario_services& t) {
+  t.AdvanceAllSprites = [](double) {};
+  t.DrawAutoSprites = [] {};
+  t.IsCaptureRequested = [] { return false; };
+  t.RunPendingCapture = [] {};
+  t.ResetScenario = [] {};
+  t.InitVariables = [](int32_t) {};
+  t.LoadVoiceTable = interim_voice::LoadVoiceTable;
+  t.LoadTitleData = [] {};
+  t.CanToggleAuto = [] { return false; };
+  t.CanToggleSkip = [] { return false; };
+  t.CanOpenBacklog = [] { return false; };
+  t.OpenBacklog = [] {};
+  t.ToggleSkip = [] {};
+  t.ToggleAuto = [] {};
+  t.LogStateDump = [] {};
+  t.ApplyWindowColor = [] {};
+  t.TextRevealInterval = TextRevealIntervalFor;
+  t.VoiceGroupState = interim_voice::VoiceGroupState;
+  t.SetVoiceGroupVolume = interim_voice::SetVoiceGroupVolume;
+  t.GetLastGroupVoice = [](int32_t, std::string& fileName) {
+    fileName.clear();
+    return false;
+  };
+  t.CaptureLayer = [](const char*, const char*, int32_t, float) {};
+  t.MessageWindowTexture = []() -> D3DTexture* { return nullptr; };
+}
+
+void InstallScriptsAndMessages(scenario_services& t) {
+  t.OnScriptStackEvent = InterimScriptStackEvent;
+  t.FindScriptProcess = []() -> CScriptProcess* { return nullptr; };
+  t.SetCancelLabel = [](CScriptProcess*, const char*) {};
+  t.GetCancelLabel = [](CScriptProcess*) -> const char* { return nullptr; };
+  t.IsCancelInput = [](CScriptProcess*) { return false; };
+  t.ExecScript = [](const char*, const char*) { return false; };
+  t.CallScript = [](const char*, const char*) { return false; };
+  t.QueueMessageText = [](const char*) { return true; };
+  t.CloseMessagePage = [](int32_t, double, bool) {};
+  t.SetSpeakerName = [](const char*) {};
+  t.SetFace = [](const char*) {};
+  t.SetMessageFont = [](double, bool, bool, bool, bool, const char*, int32_t, int32_t, int32_t) {};
+  t.SetMessageFrame = [](const char*, const char*) {};
+  t.GetTextColumns = []() -> int32_t { return 0; };
+  // No names to expand and no layout to convert: the text's own length.
+  t.MeasureMessageText = [](const char* text) -> int32_t {
+    return text ? static_cast<int32_t>(std::strlen(text)) : 0;
+  };
+  t.RecordBacklog = [](const char*, const char*, const char*, const char*) {};
+  t.ShowNotice = [](const char*, bool, int32_t) {};
+  t.OpenChoiceWindow = [](int32_t, bool, int32_t, const std::array<const char*, 16>&) {};
+  t.AddSelectItem = [](const char*, int32_t, const char*) {};
+  t.BranchToLabel = [](int32_t, const std::array<const char*, 16>&) {};
+  t.SetSpriteLink = [](const char*, int32_t, const std::array<const char*, 5>&) {};
+  t.StartLink = [](bool, const char*) {};
+}
+
+void InstallPicturesAndSound(scenario_services& t) {
+  t.ShowLayerImage = [](const char*, const char*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {};
+  t.PatchLayerImage = [](const char*, const char*, int32_t, int32_t) {};
+  t.RenameLayer = [](const char*, const char*) {};
+  t.SetLayerPriority = [](const char*, int32_t) {};
+  t.ClearLayers = [](const char*) {};
+  t.QueueLayerEffect = [](int32_t, const std::array<double, 6>&, const char*, double, double) {};
+  t.SetLayerTransition = [](const char*, const char*, double) {};
+  t.WaitLayer = [](double, const char*) -> int32_t { return 0; };
+  t.ShowStandingPicture = [](const char*, int32_t, double, double) {};
+  t.CaptureToLayer = [](const char*, const char*, int32_t, int32_t, double) {};
+  t.CreateScenarioSprite = [](const char*, const char*, double, double, const char*, bool) {};
+  t.PlayScenarioMusic = [](int32_t, int32_t, int32_t) {};
+  t.StopScenarioMusic = [] {};
+  t.FadeScenarioMusic = [](int32_t, double) {};
+  t.PlayScenarioSound = [](const char*, const char*, int32_t, bool) {};
+  t.StopSound = [](const char*) {};
+  t.FadeScenarioSound = [](const char*, int32_t, double) {};
+  t.PlayVoice = [](const char*) {};
+  t.StopAllVoices = [] {};
+  t.GetVoiceTime = [](const char*) { return 0.0; };
+  t.IsOncePlayVoice = [](const char*) { return false; };
+  t.GetVoiceVolume = [](const char*) -> int32_t { return 0; };
+  t.FadeVoice = [](int32_t, double) {};
+  t.PlayScenarioMovie = [](const char*) { return false; };
+}
+
+void InstallChanceAndTitle(scenario_services& t) {
+  // Without the shared generator: the lowest value the draw could give.
+  t.RandomBetween = [](int32_t a, int32_t b) -> int32_t { return a == b ? 0 : std::min(a, b); };
+  t.RandomRealBetween = [](double a, double b) -> float { return a == b ? 0.0f : static_cast<float>(std::min(a, b)); };
+  t.DrawLottery = []() -> int32_t { return -1; };
+  t.SetSystemFlag = [](bool, int32_t) {};
+  t.GetSystemFlag = [](int32_t) { return false; };
+  t.SetMemory = [](const char*) {};
+  t.SetCurtain = [](int32_t, double) {};
+  t.MarkSavePoint = [](const char*, const char*, bool) {};
+  t.PostSaveCommand = [](int32_t, int32_t) {};
+  t.PostLoadCommand = [](int32_t, int32_t) {};
+  t.LoadGameDataNow = [](int32_t, bool) {};
+  t.CreateTitleMenu = [] {};
+  t.AddItem = [](const char*, int32_t, const char*) {};
+  t.DropTitleItemsBefore = [] {};
+  t.LayoutTitleItems = [] {};
+  t.CaptureTitleScreen = [] {};
+  t.SetCurrentItemPageMax = [](int32_t) {};
+  t.SetCurrentItemPage = [](int32_t) {};
+  t.StepTitlePage = [](int32_t) {};
+  t.StoreUnlockFlags = [](int32_t, int32_t) {};
+  t.FindFlag = [](const char*) { return false; };
+  t.CallVisual = [](int32_t) {};
+  t.BuildMeMenu = [](int32_t, const std::array<const char*, 7>&, const char*) {};
+  t.CallMeScript = [](int32_t, const char*) {};
+  t.CreateStaffProcess = [](const char*, bool) -> CStaffProcess* { return nullptr; };
+}
+
+scenario_services MakeInterim() {
+  scenario_services t{};
+  InstallFrameAndLifeCycle(t);
+  InstallScriptsAndMessages(t);
+  InstallPicturesAndSound(t);
+  InstallChanceAndTitle(t);
+  return t;
+}
+
+}  // namespace
+
+scenario_services& ScenarioServices() {
+  static scenario_services table = MakeInterim();
+  return table;
+}

@@ -1,0 +1,171 @@
+// What the shell, the media layer and the script host call of the scenario engine: sprites, the
+// message window, layers, sound and voices, the script stack's owner, the title screen and gallery.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+class CLuaScripter;
+class CScriptProcess;
+class CStaffProcess;
+class D3DTexture;
+
+// One voice group: the settings-page button (label) and check box, whether it is a principal
+// character (hidden on the page until heard) or an "others" row, its sex, the prefix of its voice
+// file names (compared without regard to case) and its value name in section "voice".
+struct VoiceGroupRow {
+  int32_t button;  // 0 ends the table
+  int32_t checkBox;
+  int32_t principal;
+  int32_t female;
+  const char* prefix;
+  const char* registryName;
+};
+
+// Ten groups, then the closing row; a voice whose prefix matches no row is in group 10.
+inline constexpr int kVoiceGroupCount = 10;
+extern const std::array<VoiceGroupRow, kVoiceGroupCount + 1> VoiceGroupTable;
+
+// A group's state word, also what section "voice" stores under its name.
+inline constexpr uint32_t kVoiceGroupVolumeMask = 0xFFFF;   // volume 0..100
+inline constexpr uint32_t kVoiceGroupOff = 1u << 16;         // the group is switched off
+inline constexpr uint32_t kVoiceGroupSexOff = 1u << 17;      // its "male" or "female" switch is off
+
+// The state word of a group: volume clamped to 0..100, off when not enabled, sex-off when its
+// "male" or "female" switch is off.
+uint32_t MakeVoiceGroupWord(int32_t volume, bool enabled, bool sexSwitchOn);
+
+// Seconds per revealed character for a "TextSpeed" (above 12 counts as 12, below 0 as 0); 0 shows
+// the whole text at once.
+double TextRevealIntervalFor(int32_t textSpeed);
+
+struct scenario_services {
+  // Frame loop.
+  void (*AdvanceAllSprites)(double step);  // a step of 0 only clears the drawn-this-frame marks
+  void (*DrawAutoSprites)();
+  // The capture request flag is the scenario's: the frame loop asks it after drawing and then runs
+  // the capture, which clears it.
+  bool (*IsCaptureRequested)();
+  void (*RunPendingCapture)();
+
+  // Life cycle.
+  void (*ResetScenario)();
+  void (*InitVariables)(int32_t fullReset);
+  void (*LoadVoiceTable)();
+  void (*LoadTitleData)();
+
+  // Menu commands.
+  bool (*CanToggleAuto)();
+  bool (*CanToggleSkip)();
+  bool (*CanOpenBacklog)();
+  void (*OpenBacklog)();
+  void (*ToggleSkip)();
+  void (*ToggleAuto)();
+  void (*LogStateDump)();
+
+  // Settings pages. `TextRevealInterval` takes the current "TextSpeed" from its caller, since the
+  // settings live above this table.
+  void (*ApplyWindowColor)();
+  double (*TextRevealInterval)(int32_t textSpeed);
+  // The words of the ten groups and of group 10 (no group), kVoiceGroupCount + 1 of them.
+  uint32_t* (*VoiceGroupState)();
+  void (*SetVoiceGroupVolume)(int32_t volume, int32_t button, bool enabled);
+  bool (*GetLastGroupVoice)(int32_t group, std::string& fileName);
+
+  // Layers and the message window texture.
+  void (*CaptureLayer)(const char* sourceLayer, const char* newLayer, int32_t priority, float scale);
+  D3DTexture* (*MessageWindowTexture)();
+
+  // Script stack owner and the scenario process.
+  int32_t (*OnScriptStackEvent)(CLuaScripter* manager, int32_t code, int32_t ok, int32_t context);
+  CScriptProcess* (*FindScriptProcess)();  // null when there is no scenario process
+  void (*SetCancelLabel)(CScriptProcess* process, const char* label);
+  const char* (*GetCancelLabel)(CScriptProcess* process);
+  bool (*IsCancelInput)(CScriptProcess* process);
+  bool (*ExecScript)(const char* path, const char* label);
+  bool (*CallScript)(const char* path, const char* label);
+
+  // Messages and choices.
+  bool (*QueueMessageText)(const char* text);
+  void (*CloseMessagePage)(int32_t page, double seconds, bool mark);
+  void (*SetSpeakerName)(const char* name);
+  void (*SetFace)(const char* face);
+  void (*SetMessageFont)(double scale, bool bold, bool italic, bool underline, bool strikeout, const char* face,
+                         int32_t r, int32_t g, int32_t b);
+  void (*SetMessageFrame)(const char* image1, const char* image2);
+  int32_t (*GetTextColumns)();
+  int32_t (*MeasureMessageText)(const char* text);
+  void (*RecordBacklog)(const char* text, const char* speaker, const char* voice, const char* face);
+  void (*ShowNotice)(const char* text, bool flag, int32_t number);
+  void (*OpenChoiceWindow)(int32_t id, bool cancel, int32_t initialItem, const std::array<const char*, 16>& items);
+  void (*AddSelectItem)(const char* text, int32_t code, const char* balloon);
+  void (*BranchToLabel)(int32_t index, const std::array<const char*, 16>& labels);
+  void (*SetSpriteLink)(const char* sprite, int32_t code, const std::array<const char*, 5>& animations);
+  void (*StartLink)(bool cancel, const char* sprite);
+
+  // Pictures.
+  void (*ShowLayerImage)(const char* image, const char* layer, int32_t alpha, int32_t r, int32_t g, int32_t b,
+                         int32_t mode, int32_t w, int32_t h);
+  void (*PatchLayerImage)(const char* image, const char* layer, int32_t x, int32_t y);
+  void (*RenameLayer)(const char* layer, const char* newName);
+  void (*SetLayerPriority)(const char* layer, int32_t priority);
+  void (*ClearLayers)(const char* name);
+  void (*QueueLayerEffect)(int32_t kind, const std::array<double, 6>& numbers, const char* target, double a,
+                           double b);
+  void (*SetLayerTransition)(const char* layer, const char* rule, double seconds);
+  // 2 while the layer or sprite has queued changes, 1 when idle, 0 when not found (or empty name).
+  int32_t (*WaitLayer)(double seconds, const char* name);
+  void (*ShowStandingPicture)(const char* image, int32_t position, double seconds, double fourth);
+  void (*CaptureToLayer)(const char* layer, const char* source, int32_t mode, int32_t value, double seconds);
+  void (*CreateScenarioSprite)(const char* file, const char* name, double x, double y, const char* animation,
+                               bool flag);
+
+  // Music, sounds, voices and movies.
+  void (*PlayScenarioMusic)(int32_t track, int32_t mode, int32_t volume);
+  void (*StopScenarioMusic)();
+  void (*FadeScenarioMusic)(int32_t volume, double seconds);
+  void (*PlayScenarioSound)(const char* file, const char* name, int32_t volume, bool loop);
+  void (*StopSound)(const char* name);
+  void (*FadeScenarioSound)(const char* name, int32_t volume, double seconds);
+  void (*PlayVoice)(const char* name);
+  void (*StopAllVoices)();
+  double (*GetVoiceTime)(const char* name);  // null: the longest remaining time of the playing voices
+  bool (*IsOncePlayVoice)(const char* name);
+  int32_t (*GetVoiceVolume)(const char* name);
+  void (*FadeVoice)(int32_t volume, double seconds);
+  bool (*PlayScenarioMovie)(const char* file);
+
+  // Chance, switches and save points.
+  int32_t (*RandomBetween)(int32_t a, int32_t b);
+  float (*RandomRealBetween)(double a, double b);
+  int32_t (*DrawLottery)();  // -1 when the list is empty or its weights sum to 0 or less
+  void (*SetSystemFlag)(bool value, int32_t index);
+  bool (*GetSystemFlag)(int32_t index);
+  void (*SetMemory)(const char* name);
+  void (*SetCurtain)(int32_t mode, double seconds);
+  void (*MarkSavePoint)(const char* label, const char* title, bool flag);
+  void (*PostSaveCommand)(int32_t slot, int32_t ask);
+  void (*PostLoadCommand)(int32_t slot, int32_t ask);
+  void (*LoadGameDataNow)(int32_t slot, bool flag);
+
+  // Title screen, gallery and staff roll.
+  void (*CreateTitleMenu)();
+  void (*AddItem)(const char* namePattern, int32_t number, const char* picturePattern);
+  void (*DropTitleItemsBefore)();
+  void (*LayoutTitleItems)();
+  void (*CaptureTitleScreen)();
+  void (*SetCurrentItemPageMax)(int32_t count);
+  void (*SetCurrentItemPage)(int32_t page);
+  void (*StepTitlePage)(int32_t step);
+  void (*StoreUnlockFlags)(int32_t index, int32_t value);
+  bool (*FindFlag)(const char* name);
+  void (*CallVisual)(int32_t index);
+  void (*BuildMeMenu)(int32_t index, const std::array<const char*, 7>& texts, const char* name);
+  void (*CallMeScript)(int32_t alternative, const char* label);
+  // The staff roll process "Staffroll"; null when its data cannot be loaded.
+  CStaffProcess* (*CreateStaffProcess)(const char* dataName, bool flag);
+};
+
+// The one table; interim bodies until the scenario engine installs its own.
+scenario_services& ScenarioServices();

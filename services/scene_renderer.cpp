@@ -1,0 +1,23 @@
+// Interim bodies of the scene renderer's services: no models and no scene manager exist.
+#include "services/scene_renderer.h"
+
+namespace {
+
+scene_renderer_services MakeInterim() {
+  scene_renderer_services t{};
+  t.LoadModel = [](CModel*, const char*, void*, bool) { return E_FAIL; };
+  t.DrawModelMeshes = [](CModel*) {};
+  t.AdvanceModel = [](CModel*, double) {};
+  t.ExecSceneManager = [](bool) {};
+  t.SetSceneInfo = [](double, double, double, double, const char*) {};
+  t.SetSceneArea = [](double, double, double) {};
+  t.SetSceneCamera = [](double, double, double, double) {};
+  return t;
+}
+
+}  // namespace
+
+scene_renderer_services& SceneRendererServices() {
+  static scene_renderer_services table = MakeInterim();
+  return table;
+}
