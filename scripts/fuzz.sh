@@ -17,4 +17,4 @@ crashes=build-fuzz/crashes/$harness
 mkdir -p "$corpus" "$crashes"
 seeds=tests/fuzz/seeds/$harness
 [[ -d $seeds ]] && cp -n "$seeds"/* "$corpus"/ 2>/dev/null || true
-build-fuzz/"$harness" -max_total_time="$seconds" -artifact_prefix="$crashes/" "$corpus"
+build-fuzz/tests/fuzz/"$harness" -max_total_time="$seconds" -artifact_prefix="$crashes/" "$corpus"

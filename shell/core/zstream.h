@@ -30,10 +30,17 @@ class ZStream {
   const char* Message() const { return stream_.msg; }
 
  private:
-  // (fields as the implementation needs)
+  int RunCodec(int flush);
+  int RunCodecOnce(int flush);
+  void EndCodec();
+  void DropConsumedPending();
+  void PointOutputAtBuffer();
+
   Mode mode_ = kNone;
+  bool codecStarted_ = false;  // Reset sets deflate mode without starting a deflater
   z_stream stream_{};
   int flush_ = Z_NO_FLUSH;
+  // Input the codec has not consumed; while non-empty the codec's input points into it.
   std::vector<unsigned char> pending_;
   std::vector<unsigned char> output_;
   uint32_t produced_ = 0;
