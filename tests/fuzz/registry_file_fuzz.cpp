@@ -1,3 +1,24 @@
+// Fuzzes the settings store's text parser: any bytes must parse without a fault, and what the
+// writer makes of the result must parse back to the same keys and values.
 #include <cstddef>
 #include <cstdint>
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t*, size_t) { return 0; }
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/registry/registry_file.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const platform::RegistryTree tree = platform::ParseRegistryText(text);
+  const std::string written = platform::WriteRegistryText(tree);
+  size_t bad = 0;
+  const platform::RegistryTree again = platform::ParseRegistryText(written, &bad);
+  if (bad != 0 || again.Keys().size() != tree.Keys().size()) std::abort();
+  for (const auto& [lower, key] : tree.Keys()) {
+    for (const auto& [lowerName, entry] : key.values) {
+      const platform::RegistryValue* back = again.Find(key.path, entry.name);
+      if (!back || !(*back == entry.value)) std::abort();
+    }
+  }
+  return 0;
+}
