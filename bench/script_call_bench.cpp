@@ -1,0 +1,127 @@
+// Script calls: a registered script function against a hand-written Lua C function with the same
+// body, and a call of a script function from C++; prints the ratio and the heap allocations of each
+// path, counting operator new and Lua's allocator apart.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include <lua.hpp>
+
+#include "script/lua_scripter.h"
+#include "script/script_vars.h"
+
+namespace {
+
+size_t g_newCount = 0;
+size_t g_luaAllocCount = 0;
+lua_Alloc g_luaAlloc = nullptr;
+void* g_luaAllocData = nullptr;
+
+void* CountingLuaAlloc(void* ud, void* ptr, size_t osize, size_t nsize) {
+  if (nsize > osize) ++g_luaAllocCount;
+  return g_luaAlloc(g_luaAllocData, ptr, osize, nsize);
+}
+
+int HandWrittenGetVar(lua_State* L) {
+  if (lua_gettop(L) != 1 || !(lua_isstring(L, 1) || lua_isnil(L, 1))) return luaL_error(L, "bad argument");
+  lua_pushnumber(L, GetScriptVar(lua_tostring(L, 1)));
+  return 1;
+}
+
+struct BenchState {
+  LuaHolder lua;
+  ScriptVariants args{ScriptVariant::Number(1.0)};
+  ScriptVariants results;
+  BenchState() {
+    CreateLuaState(lua);
+    g_luaAlloc = lua_getallocf(lua.state, &g_luaAllocData);
+    lua_setallocf(lua.state, CountingLuaAlloc, nullptr);
+    lua_register(lua.state, "HandGetVar", HandWrittenGetVar);
+    const char* source =
+        "function registered(n) for i = 1, n do GetVar('Result') end end\n"
+        "function hand(n) for i = 1, n do HandGetVar('Result') end end\n"
+        "function add_one(a) return a + 1 end\n";
+    LoadScriptBuffer(lua, source, std::strlen(source), "bench");
+    SetScriptVar("Result", 3);
+    results.reserve(4);
+  }
+};
+
+BenchState& State() {
+  static BenchState state;
+  return state;
+}
+
+constexpr int kCallsPerRun = 1000;
+
+void CallLoop(const char* function) {
+  BenchState& s = State();
+  s.args[0].number = kCallsPerRun;
+  CallScriptFunction(s.lua, function, &s.args, nullptr, 0);
+}
+
+void CallFromCpp() {
+  BenchState& s = State();
+  s.results.clear();
+  CallScriptFunction(s.lua, "add_one", &s.args, &s.results, 1);
+}
+
+void BM_RegisteredFunction(benchmark::State& state) {
+  for (auto _ : state) CallLoop("registered");
+  state.SetItemsProcessed(state.iterations() * kCallsPerRun);
+}
+BENCHMARK(BM_RegisteredFunction);
+
+void BM_HandWrittenFunction(benchmark::State& state) {
+  for (auto _ : state) CallLoop("hand");
+  state.SetItemsProcessed(state.iterations() * kCallsPerRun);
+}
+BENCHMARK(BM_HandWrittenFunction);
+
+void BM_CallScriptFunction(benchmark::State& state) {
+  for (auto _ : state) CallFromCpp();
+}
+BENCHMARK(BM_CallScriptFunction);
+
+template <class F>
+double SecondsOf(F f, int runs) {
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < runs; ++i) f();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Allocations of `runs` calls after a warm-up call.
+template <class F>
+void PrintAllocations(const char* what, F f) {
+  f();
+  const size_t news = g_newCount, luas = g_luaAllocCount;
+  for (int i = 0; i < 100; ++i) f();
+  std::printf("%s: %zu operator new, %zu Lua allocations in 100 runs\n", what, g_newCount - news,
+              g_luaAllocCount - luas);
+}
+
+}  // namespace
+
+void* operator new(size_t n) {
+  ++g_newCount;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  const double registered = SecondsOf([] { CallLoop("registered"); }, 2000);
+  const double hand = SecondsOf([] { CallLoop("hand"); }, 2000);
+  std::printf("registered / hand-written time: %.2f (limit 2.00)\n", registered / hand);
+  PrintAllocations("registered function (1000 calls a run)", [] { CallLoop("registered"); });
+  PrintAllocations("CallScriptFunction", CallFromCpp);
+  benchmark::Shutdown();
+  return 0;
+}

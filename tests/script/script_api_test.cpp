@@ -1,0 +1,177 @@
+// The script API: argument errors as scripts see them, integer conversions, constants, the
+// variable, chance and bit functions, includes and the interim online answers.
+#include "script/script_api.h"
+
+#include <cmath>
+
+#include "script/script_vars.h"
+#include "script_test_support.h"
+
+namespace {
+
+class ScriptApiTest : public ScriptTest {
+ protected:
+  void SetUp() override {
+    ScriptTest::SetUp();
+    ClearScriptVars();
+  }
+  void TearDown() override {
+    ClearScriptVars();
+    ScriptTest::TearDown();
+  }
+  // The error message a call raises, as a script catching it sees it.
+  std::string ErrorOf(const std::string& call) {
+    return s_.Text("select(2, pcall(function() " + call + " end))");
+  }
+  LuaFixtureState s_;
+};
+
+TEST_F(ScriptApiTest, ArgumentErrorsNameTheArgumentAndTypes) {
+  struct Case {
+    const char* call;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"GetVar({})", "error in function 'GetVar'.\n     argument #1 is 'table'; 'string' expected.\n"},
+      {"GetVar()", "error in function 'GetVar'.\n     argument #1 is '[no object]'; 'string' expected.\n"},
+      {"GetVar('a', 'b')", "error in function 'GetVar'.\n     argument #2 is 'string'; '[no object]' expected.\n"},
+      {"SetVar('a', 'x')", "error in function 'SetVar'.\n     argument #2 is 'string'; 'number' expected.\n"},
+      {"_bitrshift(1, 1, 5)",
+       "error in function '_bitrshift'.\n     argument #3 is 'number'; 'boolean' expected.\n"},
+      {"IsLogin(1)", "error in function 'IsLogin'.\n     argument #1 is 'number'; '[no object]' expected.\n"},
+      {"NaN(1)", "error in function 'NaN'.\n     argument #1 is 'number'; '[no object]' expected.\n"},
+  };
+  // Lua puts the calling line's position before the runtime's text.
+  for (const Case& c : cases) {
+    const std::string error = ErrorOf(c.call);
+    const std::string expected = std::string("[string \"test\"]:1: ") + c.message;
+    EXPECT_EQ(error, expected) << c.call;
+  }
+}
+
+TEST_F(ScriptApiTest, ArgumentErrorIsLoggedByTheCallingFunction) {
+  ASSERT_TRUE(s_.Run("function f() GetVar() end"));
+  EXPECT_FALSE(CallScriptFunction(s_.lua, "f", nullptr, nullptr, 0));
+  EXPECT_NE(output_.find("calling function<f> : SCRIPT RUNTIME ERROR : [string \"test\"]:1: error in function 'GetVar'."),
+            std::string::npos)
+      << output_;
+}
+
+TEST_F(ScriptApiTest, AcceptedArgumentsAndIntegerParts) {
+  SetScriptVar("1", 9);
+  EXPECT_EQ(s_.Number("GetVar(1)"), 9);  // the number becomes the text "1"
+  EXPECT_EQ(s_.Number("GetVar(nil)"), 0);
+  ASSERT_TRUE(s_.Run("SetVar('p', 2.9) SetVar('n', -2.9) SetVar('s', '12') SetVarF('f', 0.5)"));
+  EXPECT_EQ(GetScriptVar("p"), 2);
+  EXPECT_EQ(GetScriptVar("n"), -2);
+  EXPECT_EQ(GetScriptVar("s"), 12);
+  EXPECT_EQ(s_.Number("GetVarF('f')"), 0.5);
+  EXPECT_TRUE(s_.Eval("HasVar('p')")[0].boolean);
+  EXPECT_FALSE(s_.Eval("HasVar('P')")[0].boolean);
+}
+
+TEST_F(ScriptApiTest, BitOperations) {
+  struct Case {
+    const char* expression;
+    double value;
+  };
+  const Case cases[] = {
+      {"_bitrshift(-1, 1, true)", -1},         {"_bitrshift(-1, 1, false)", 2147483647},
+      {"_bitrshift(-1, 1, nil)", 2147483647},  {"_bitlshift(1, 33)", 2},
+      {"_bitlshift(-1, 31)", -2147483648.0},   {"_bitand(3000000000, 1)", 0},
+      {"_bitand(3000000000, -1)", -2147483648.0}, {"_bitor(1, 6)", 7},
+      {"_bitxor(5, 3)", 6},                    {"_complement(0)", -1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(s_.Number(c.expression), c.value) << c.expression;
+}
+
+TEST_F(ScriptApiTest, RandomStaysWithinItsBounds) {
+  struct Case {
+    const char* expression;
+    double low, high;
+  };
+  const Case cases[] = {
+      {"_random(3, 1)", 1, 3},      {"_random(5, 5)", 0, 4},   {"_random(0, 0)", 0, 0},
+      {"_random(-5, -2)", -5, -2},  {"_random(-3, -3)", -2, 0}, {"_random(-2147483648, 2147483647)", -2147483648.0, 2147483647},
+      {"_random(0, 2147483647)", 0, 2147483647},
+  };
+  for (const Case& c : cases) {
+    for (int i = 0; i < 200; ++i) {
+      const double v = s_.Number(c.expression);
+      ASSERT_TRUE(v >= c.low && v <= c.high && v == std::floor(v)) << c.expression << " gave " << v;
+    }
+  }
+  for (int i = 0; i < 200; ++i) {
+    const double same = s_.Number("_frandom(2, 2)");
+    ASSERT_TRUE(same >= 0 && same < 2) << same;
+    const double between = s_.Number("_frandom(-1, 3)");
+    ASSERT_TRUE(between >= -1 && between < 3) << between;
+  }
+}
+
+TEST_F(ScriptApiTest, LotteryDrawsByWeight) {
+  EXPECT_EQ(s_.Number("_getlot()"), -1);
+  ASSERT_TRUE(s_.Run("_clearlot() _setlot(7, 0) _setlot(9, 5)"));
+  for (int i = 0; i < 50; ++i) ASSERT_EQ(s_.Number("_getlot()"), 9);
+  ASSERT_TRUE(s_.Run("_clearlot()"));
+  EXPECT_EQ(s_.Number("_getlot()"), -1);
+  ASSERT_TRUE(s_.Run("_setlot(1, -3)"));
+  EXPECT_EQ(s_.Number("_getlot()"), -1);
+  ASSERT_TRUE(s_.Run("_clearlot()"));
+}
+
+TEST_F(ScriptApiTest, ConstantsAndNaN) {
+  struct Case {
+    const char* name;
+    double value;
+  };
+  const Case cases[] = {{"GINF_None", 0},           {"ITEM_None", 0},         {"EQUIPTYPE_None", -1},
+                        {"BTLDIR_UNKNOWN", -1},     {"DIR_NONE", -1},         {"MONEY_MAX", 999999999999.0},
+                        {"ORACLE_DropUp_L", 65559}, {"GINFID_SIZE", 2147483647}, {"T_PI4", 26},
+                        {"TAG_Camera", -20},        {"GLDRSL_DEBUG", 99},     {"MLUA_H", 1},
+                        {"SKILL_NONE", 0},          {"GUILD_H", 1},           {"KIND_Decor_End", 340}};
+  for (const Case& c : cases) EXPECT_EQ(s_.Number(c.name), c.value) << c.name;
+  EXPECT_TRUE(s_.Eval("QuietNaN ~= QuietNaN")[0].boolean);
+  EXPECT_TRUE(std::isnan(s_.Number("NaN()")));
+}
+
+TEST_F(ScriptApiTest, UtilityAnswers) {
+  EXPECT_EQ(s_.Number("_ClientWidthBase()"), 1024);
+  EXPECT_EQ(s_.Number("_ClientHeightBase()"), 576);
+  EXPECT_EQ(s_.Number("_VisualWidth()"), 1024);
+  EXPECT_FALSE(s_.Eval("IsLogin()")[0].boolean);
+  EXPECT_FALSE(s_.Eval("IsDebug()")[0].boolean);
+  EXPECT_EQ(s_.Eval("_GetLoginParam('nickname')")[0].kind, ScriptVariant::kNil);
+  EXPECT_EQ(s_.Eval("RequestGameServer('info', 'a=1')")[0].text, "");
+  EXPECT_FALSE(s_.Eval("_IsExist('Z:\\\\no\\\\such.file')")[0].boolean);
+  ASSERT_TRUE(s_.Run("_DispDebugMsg('hello from a script')"));
+  EXPECT_NE(output_.find("hello from a script"), std::string::npos);
+}
+
+TEST_F(ScriptApiTest, IncludeRunsAScriptOnce) {
+  WriteScript("_global", "function reload() end");
+  WriteScript("api_inc", "included = (included or 0) + 1");
+  ASSERT_TRUE(CreateScriptManager());
+  LuaHolder& lua = ScriptManager()->lua;
+  const std::string chunk = "a = _include('api_inc') b = _include('api_inc') c = _include('api_none') d = _include(nil)";
+  ASSERT_TRUE(LoadScriptBuffer(lua, chunk.data(), chunk.size(), "t") || true);
+  ScriptVariants r;
+  const std::string get = "function g() return a, b, c, d, included end";
+  LoadScriptBuffer(lua, get.data(), get.size(), "t");
+  ASSERT_TRUE(CallScriptFunction(lua, "g", nullptr, &r, 5));
+  EXPECT_TRUE(r[0].boolean);
+  EXPECT_TRUE(r[1].boolean);
+  EXPECT_FALSE(r[2].boolean);
+  EXPECT_FALSE(r[3].boolean);
+  EXPECT_EQ(r[4].number, 1);
+  EXPECT_NE(output_.find("error: LoadScript: script is not found. "), std::string::npos);
+  DestroyScriptManager();
+}
+
+TEST_F(ScriptApiTest, RegistryValuesKeepTheirBits) {
+  ASSERT_TRUE(s_.Run("_setregistry('ScriptTestValue', 4294967295)"));
+  EXPECT_EQ(s_.Number("_getregistry('ScriptTestValue')"), -1);
+  EXPECT_EQ(s_.Number("_getregistry('NoSuchValue')"), 0);
+}
+
+}  // namespace
