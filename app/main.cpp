@@ -1,0 +1,29 @@
+// The program entry: starts what runs before `WinMain` (the random seed, the cache registry's
+// purge thread, the event feed), installs every subsystem's services, runs `WinMain` and stops
+// what it started.
+#include "platform/win32/sdl_events.h"
+#include "script/interim_script_process.h"
+#include "shell/core/cache_registry.h"
+#include "shell/core/pack.h"
+#include "shell/core/random.h"
+#include "shell/startup.h"
+
+namespace {
+
+// Each subsystem puts its bodies into the service tables here as it lands.
+void InstallServices() { InstallInterimScriptProcess(); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  SeedRandom();
+  StartCacheRegistry();
+  StartSdlEvents();
+  InstallServices();
+  const int code = WinMain(nullptr, nullptr, argc > 1 ? argv[1] : nullptr, 1);
+  StopSdlEvents();
+  ThePack().UnmountAll();
+  CloseMountEvents();
+  StopCacheRegistry();
+  return code;
+}

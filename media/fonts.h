@@ -1,0 +1,16 @@
+// The glyph font list as start-up and shutdown see it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/win32/sync.h"
+
+// Releases every font and the markup icon texture.
+void D3D_ReleaseAllFonts();
+// Fonts in the list.
+size_t D3D_FontCount();
+
+// Guards the glyph library's start-up and shutdown and its token (0 while not started).
+CriticalSection& GdiplusLock();
+extern uintptr_t GdiplusToken;

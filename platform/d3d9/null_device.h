@@ -1,0 +1,33 @@
+// The null 3D object and device: every call succeeds with fixed capabilities and a back buffer of
+// the present parameters' size, and nothing is drawn. Start-up runs on it where no real device
+// exists; tests use it to watch what the frame asked of the device.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/d3d9/d3d9.h"
+
+IDirect3D9* CreateNullDirect3D();
+
+// What the null devices were asked, for tests; one record for the whole program.
+struct NullDeviceStats {
+  uint32_t devicesCreated = 0;
+  uint32_t resets = 0;
+  uint32_t beginScenes = 0;
+  uint32_t endScenes = 0;
+  uint32_t clears = 0;
+  uint32_t presents = 0;
+  D3DCOLOR lastClearColor = 0;
+  BOOL dialogBoxMode = FALSE;
+};
+NullDeviceStats& GetNullDeviceStats();
+void ResetNullDeviceStats();
+
+// Test hook: TestCooperativeLevel answers this (D3D_OK, D3DERR_DEVICELOST ...), and Reset fails with
+// D3DERR_DEVICELOST while it is that.
+void SetNullDeviceCooperativeLevel(HRESULT result);
+
+// The desktop the null object reports.
+inline constexpr uint32_t kNullDesktopWidth = 1920;
+inline constexpr uint32_t kNullDesktopHeight = 1080;
+inline constexpr uint32_t kNullDesktopRefresh = 60;

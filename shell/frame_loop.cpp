@@ -1,0 +1,316 @@
+// The main loop and `RunFrame`: measure and clamp the step, keep the device usable, advance input,
+// sprites, planes and widgets, update the process stack, draw, count frames and present.
+#include "shell/frame_loop.h"
+
+#include <cfloat>
+#include <string>
+
+#include "media/d3d_application.h"
+#include "media/input.h"
+#include "media/movie.h"
+#include "media/planes.h"
+#include "platform/win32/accelerator_table.h"
+#include "platform/win32/messages.h"
+#include "platform/win32/time.h"
+#include "script/script_stack.h"
+#include "services/scenario.h"
+#include "services/widget_toolkit.h"
+#include "shell/core/log.h"
+#include "shell/core/process.h"
+#include "shell/cursor.h"
+#include "shell/launch_settings.h"
+#include "shell/main_window.h"
+
+int32_t LoopPaused = 0;
+int32_t StepOnce = 0;
+int32_t GdiModeActive = 0;
+int32_t GdiModeDepth = 0;
+int32_t ScreenResetPending = 0;
+int32_t AppActive = 1;
+int32_t QuitFlag = 0;
+int32_t ShowFps = 0;
+double LastFrameTime = 0.0;
+double FpsPeriodStart = 0.0;
+double FpsPeriodLength = 0.0;
+int32_t FpsFrameCount = 1;
+int32_t FpsShownCount = 1;
+
+namespace {
+
+constexpr UINT kQueueStatusMask = 0x5FF;
+constexpr WPARAM kVkReturn = 0x0D;
+
+double SystemNow() {
+  int64_t frequency = 0;
+  int64_t count = 0;
+  if (QueryPerformanceFrequency(&frequency) && frequency != 0 && QueryPerformanceCounter(&count)) {
+    return static_cast<double>(count) / static_cast<double>(frequency);
+  }
+  return timeGetTime() * 0.001;
+}
+
+FrameClock frameClock;
+std::function<void()> frameHook;
+double lastStep = 0.0;
+
+double Now() { return frameClock.now ? frameClock.now() : SystemNow(); }
+
+void FrameSleep(uint32_t milliseconds) {
+  if (frameClock.sleep) {
+    frameClock.sleep(milliseconds);
+  } else {
+    Sleep(milliseconds);
+  }
+}
+
+std::string TopProcessName() {
+  const CProcess* top = FindProcess(nullptr);
+  return top != nullptr ? top->name() : std::string();
+}
+
+IDirect3DDevice9* Device() { return TheD3DApplication != nullptr ? TheD3DApplication->device : nullptr; }
+
+// Steps 3 to 6: the time since the last frame, with the short-frame sleep and the clamp of
+// positive steps to 1/990 .. 1/15 s.
+double MeasureStep(double now) {
+  if (LastFrameTime == 0.0 || AppActive == 0 || LoopPaused != 0) LastFrameTime = now;
+  double step = now - LastFrameTime;
+  if (step < kMinFrameStep) FrameSleep(1);
+  LastFrameTime = now;
+  if (step > 0.0) {
+    if (step >= kMaxFrameStep) step = kMaxFrameStep;
+    if (step <= kMinFrameStep) step = kMinFrameStep;
+  }
+  return step;
+}
+
+// While a movie plays nothing is drawn: pads still reach it as the Enter key.
+void RunMovieFrame(int32_t fromLoop, double step) {
+  if (LaunchSettings.PadEnable != 0 && IsMainWindowShown() && TheDIApplication != nullptr) {
+    TheDIApplication->inputClock += step;
+    if (fromLoop != 0) TheDIApplication->Poll();
+    for (uint32_t button = 0; button < 4; ++button) {
+      if (TheDIApplication->PadButtonPressed(button)) {
+        PostMessageA(MainWindow, WM_KEYDOWN, kVkReturn, 0);
+        break;
+      }
+    }
+  }
+  GdiModePulse();
+  FrameSleep(0);
+}
+
+// Step 12: false when the device is lost and the frame must be skipped.
+bool CheckDevice() {
+  const HRESULT hr = Device()->TestCooperativeLevel();
+  if (SUCCEEDED(hr) && ScreenResetPending == 0) return true;
+  if (hr == D3DERR_DEVICELOST) return false;
+  SetScreenMode(TheD3DApplication->presentParameters.Windowed ? 0 : 1);
+  SetCursorShape(6);
+  if (ScreenResetPending != 0) PostScreenModeFailure();
+  ScreenResetPending = 0;
+  return true;
+}
+
+void AdvanceAll(double step) {
+  ScenarioServices().AdvanceAllSprites(step);
+  D3D_UpdatePlanes(step);
+  widget_toolkit_services& widgets = WidgetToolkitServices();
+  widgets.AdvanceUiWindows(step);
+  if (menu2::CWidgets* root = widgets.GetMenuRoot()) widgets.AdvanceMenus(root, step);
+}
+
+// Step 16: the system menu rule, then again with a zero step while the top keeps changing.
+void UpdateProcesses(double step, std::string remembered) {
+  for (;;) {
+    if (CProcess* menu = FindProcess("SystemMenu")) {
+      if (menu->Update(step) != 0) {
+        CProcess* below = GetProcessFromTop(1);
+        if (below != nullptr && below != menu && below->active) below->Update(step);
+      }
+    } else {
+      CProcess* top = FindProcess(nullptr);
+      if (top != nullptr && top->active) top->Update(step);
+    }
+    std::string name = TopProcessName();
+    if (name == remembered) return;
+    remembered = std::move(name);
+    step = 0.0;
+  }
+}
+
+void DrawScene(IDirect3DDevice9* device) {
+  if (IsScriptStackEmpty()) {
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+    return;
+  }
+  CProcess* top = FindProcess(nullptr);
+  if (top != nullptr && top->shown) top->Draw();
+}
+
+void SetOverlayStates(IDirect3DDevice9* device) {
+  device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+  device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+  device->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
+  device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+  device->SetRenderState(D3DRS_FOGENABLE, FALSE);
+  device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+  device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+  device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+}
+
+void DrawOverlays() {
+  D3D_DrawPlanes();
+  ScenarioServices().DrawAutoSprites();
+  widget_toolkit_services& widgets = WidgetToolkitServices();
+  widgets.DrawUiWindows();
+  if (menu2::CWidgets* root = widgets.GetMenuRoot()) {
+    widgets.DrawMenus(root);
+    widgets.StepMenuFrameCounter(root);
+  }
+}
+
+void CountFrame(double now) {
+  if (now - FpsPeriodStart > 1.0) {
+    FpsPeriodLength = now - FpsPeriodStart;
+    FpsPeriodStart = now;
+    FpsShownCount = FpsFrameCount;
+    FpsFrameCount = 1;
+  } else {
+    FpsFrameCount += 1;
+  }
+}
+
+void EndAndPresent(IDirect3DDevice9* device) {
+  // A disguise would decide here whether to present; none exists, so every frame is presented.
+  HRESULT hr = device->EndScene();
+  if (FAILED(hr)) LogPrintf("D3D_EndScene %s", D3DErrorText(hr));
+  hr = D3DApp::Present();
+  if (hr == D3DERR_DRIVERINTERNALERROR) {
+    TheD3DApplication->Reset(&PresentSettings);
+  } else if (FAILED(hr)) {
+    LogPrintf("D3D_Present %s", D3DErrorText(hr));
+  }
+}
+
+}  // namespace
+
+void RunFrame(int32_t fromLoop) {
+  const std::string remembered = TopProcessName();
+  if (LoopPaused == 0 && IsDisguiseActive()) LoopPaused = 1;
+  const double now = Now();
+  double step = MeasureStep(now);
+
+  if (DSMovie9::IsPlaying()) {
+    RunMovieFrame(fromLoop, step);
+    return;
+  }
+  IDirect3DDevice9* device = Device();
+  if (device == nullptr || !IsMainWindowShown()) return;
+
+  if (fromLoop != 0 && step <= 0.0) step = DBL_MIN;
+  if (GdiModeActive != 0 || LoopPaused != 0 || fromLoop == 0) step = 0.0;
+  if (StepOnce != 0) {
+    LoopPaused = 1;
+    step = kSingleStep;
+  }
+  if (!CheckDevice()) return;
+
+  if (TheDIApplication != nullptr) {
+    TheDIApplication->inputClock += step;
+    if (fromLoop != 0) TheDIApplication->Poll();
+  }
+  AdvanceAll(step);
+  device->BeginScene();
+  lastStep = step;
+  UpdateProcesses(step, remembered);
+  DrawScene(device);
+  SetOverlayStates(device);
+  DrawOverlays();
+  scenario_services& scenario = ScenarioServices();
+  if (scenario.IsCaptureRequested()) scenario.RunPendingCapture();
+
+  StepOnce = 0;
+  if (FpsPeriodStart == 0.0) FpsPeriodStart = now;
+  DrawFpsOverlay();
+  CountFrame(now);
+  UpdateCursor(step);
+  CursorAutoStep(step);
+  // The software cursor is drawn here once the cursor set has its texture.
+  EndAndPresent(device);
+}
+
+int RunMainLoop(HACCEL accelerators) {
+  MSG msg{};
+  for (;;) {
+    if (LoopPaused == 0) {
+      // Nothing queued runs a frame; a pause that began meanwhile goes to the blocking wait.
+      bool idle = HIWORD(GetQueueStatus(kQueueStatusMask)) == 0;
+      if (!idle && LoopPaused == 0) idle = !PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+      if (idle) {
+        RunFrame(1);
+        if (frameHook) frameHook();
+        continue;
+      }
+    }
+    if (GetMessageA(&msg, nullptr, 0, 0) == 0) break;
+    if (accelerators == nullptr || TranslateAcceleratorA(msg.hwnd, accelerators, &msg) == 0) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+  }
+  return static_cast<int>(msg.wParam);
+}
+
+void SetGdiMode(int32_t enter) {
+  IDirect3DDevice9* device = Device();
+  if (enter != 0) {
+    if (++GdiModeDepth != 1) return;
+    GdiModeActive = 1;
+    LoopPaused = 1;
+    if (device != nullptr) device->SetDialogBoxMode(TRUE);
+    SetCursorShape(6);
+    return;
+  }
+  if (--GdiModeDepth != 0) return;
+  GdiModeActive = 0;
+  if (!IsDisguiseActive()) LoopPaused = 0;
+  if (device != nullptr) device->SetDialogBoxMode(FALSE);
+  SetCursorShape(6);
+}
+
+void GdiModePulse() {
+  SetGdiMode(1);
+  SetGdiMode(0);
+}
+
+void DrawFpsOverlay() {
+  if (ShowFps == 0) return;
+  // The overlay's font ("Arial", ScreenWidth x 13 / 1024) cannot be made until the glyph fonts
+  // exist; without it nothing is drawn.
+}
+
+bool IsDisguiseActive() { return false; }
+
+void SetFrameClock(FrameClock clock) { frameClock = std::move(clock); }
+
+double LastFrameStep() { return lastStep; }
+
+void SetFrameHook(std::function<void()> hook) { frameHook = std::move(hook); }
+
+void ResetFrameLoopState() {
+  LoopPaused = 0;
+  StepOnce = 0;
+  GdiModeActive = 0;
+  GdiModeDepth = 0;
+  ScreenResetPending = 0;
+  AppActive = 1;
+  QuitFlag = 0;
+  ShowFps = 0;
+  LastFrameTime = 0.0;
+  FpsPeriodStart = 0.0;
+  FpsPeriodLength = 0.0;
+  FpsFrameCount = 1;
+  FpsShownCount = 1;
+  lastStep = 0.0;
+}

@@ -1,0 +1,296 @@
+// Start-up and shutdown of the program, step by step, and the canvas placement. Every step runs on
+// the main thread; a failure from the 3D object on jumps to the teardown.
+#include "shell/startup.h"
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <string>
+
+#include "media/d3d_application.h"
+#include "media/fonts.h"
+#include "media/input.h"
+#include "media/movie.h"
+#include "media/sound.h"
+#include "platform/gdiplus/startup.h"
+#include "platform/text/sjis_text.h"
+#include "platform/win32/debug_output.h"
+#include "platform/win32/sdl_events.h"
+#include "script/interim_script_process.h"
+#include "script/lua_scripter.h"
+#include "script/shell_facts.h"
+#include "services/online.h"
+#include "services/scenario.h"
+#include "services/widget_toolkit.h"
+#include "shell/core/log.h"
+#include "shell/core/pack.h"
+#include "shell/core/path_table.h"
+#include "shell/core/process.h"
+#include "shell/core/settings.h"
+#include "shell/core/settings_store.h"
+#include "shell/core/system_report.h"
+#include "shell/core/version.h"
+#include "shell/core/whole_file.h"
+#include "shell/cursor.h"
+#include "shell/frame_loop.h"
+#include "shell/interim_dialogs.h"
+#include "shell/launch_settings.h"
+#include "shell/main_window.h"
+
+const SystemReport* TheSystemReport = nullptr;
+int32_t UiScale = 20;
+double CanvasScale = 1.0;
+RECT LetterboxRect{0, 0, 1024, 576};
+uint8_t UseEvr = 0;
+LOGFONTA UiFont = UiFontTemplate(20);
+
+namespace {
+
+constexpr const char* kMaker = "BrenlowWorks";
+constexpr const char* kProductKey = "corvalis_plus";
+constexpr const char* kEarlierProductKey = "corvalis";
+constexpr uint32_t kAccountLimit = 260;
+
+double ScaleFor(int32_t width, int32_t height) {
+  return std::min(width * (1.0 / 1024), height / 576.0);
+}
+
+bool ReadDword(const char* name, int32_t* value) { return RegReadValue("main", name, value, sizeof(*value)); }
+
+// Step 1: the product's and the earlier product's document roots.
+void SetRoots() {
+  const std::string product = std::string(kMaker) + "\\" + kProductKey;
+  const std::string earlier = std::string(kMaker) + "\\" + kEarlierProductKey;
+  SetDataRoots(product.c_str(), earlier.c_str());
+}
+
+// The notice dialog 144. Its default button ("start the game") writes "SafetyQuit" = 0 and ends the
+// dialog with 1. This run's log does not exist yet, so the notice goes to the debugger output only.
+int ShowCrashNotice() {
+  uint32_t size = 0;
+  const char* path = BuildPath(4, "emergency.txt");
+  FileBlock text = path != nullptr ? ReadWholeFile(0, path, &size) : FileBlock();
+  const std::string line = SjisText("お知らせ (144): ゲームを起動する\r\n");
+  OutputDebugStringA(line.c_str());
+  if (text) {
+    const std::string body(reinterpret_cast<const char*>(text.get()), size);
+    OutputDebugStringA(body.c_str());
+    OutputDebugStringA("\r\n");
+  }
+  RegWriteDword("main", "SafetyQuit", 0);
+  return 1;
+}
+
+// Step 2: false when the player chose to go back to the desktop.
+bool OfferCrashRecovery() {
+  int32_t safetyQuit = 0;
+  if (!ReadDword("SafetyQuit", &safetyQuit) || safetyQuit == 0) return true;
+  int32_t safetyPause = 0;
+  if (ReadDword("SafetyPause", &safetyPause) && safetyPause != 0) {
+    Settings.PauseInactive = 1;
+    RegWriteDword("main", "PauseInactive", 1);
+  }
+  return ShowCrashNotice() != 2;
+}
+
+// Step 3: this run's log starts as an empty file.
+void StartLog() {
+  const std::string name = std::string(kProductKey) + ".log";
+  if (const char* path = BuildPath(5, name.c_str())) WriteWholeFile(path, nullptr, 0);
+}
+
+// Steps 12 and 13. Without a display the question is answered no for this run only: nothing is
+// written, so a later start with a display still asks.
+void AskNetworkQuestion() {
+  bool remember = true;
+  if (!ReadDword("ConnectNetwork", &Settings.ConnectNetwork)) {
+    if (IsHeadlessRun()) {
+      Settings.ConnectNetwork = 0;
+      remember = false;
+    } else {
+      const int answer = InterimMessageBox(
+          nullptr,
+          SjisText("起動時にインターネットで最新の情報を受け取ることが出来ます。\r\n"
+                      "インターネットに接続するように設定しますか？"),
+          SjisText("確認"), MB_YESNO | MB_ICONINFORMATION);
+      Settings.ConnectNetwork = answer == IDYES ? 1 : 0;
+      RegWriteDword("main", "ConnectNetwork", static_cast<uint32_t>(Settings.ConnectNetwork));
+    }
+  }
+  if (!ReadDword("AutoUpdate", &Settings.AutoUpdate)) {
+    Settings.AutoUpdate = Settings.ConnectNetwork;
+    if (remember) RegWriteDword("main", "AutoUpdate", static_cast<uint32_t>(Settings.AutoUpdate));
+  }
+}
+
+// Step 14.
+void ReadAccount() {
+  UserAccountBlob.clear();
+  uint8_t bytes[kAccountLimit];
+  uint32_t size = 0;
+  if (!RegReadValue("main", "UserAccount", bytes, sizeof(bytes), &size)) return;
+  for (uint32_t i = 0; i < size && i < kAccountLimit; ++i) UserAccountBlob.push_back(bytes[i]);
+}
+
+// Steps 9 to 15: false when the update check launched an update.
+bool ReadStartSettings() {
+  ReadMainSettings();
+  if (Settings.EvrMode == 0) Settings.EvrMode = TheSystemReport->isVista != 0 ? 1 : -1;
+  UseEvr = Settings.EvrMode >= 0 ? 1 : 0;
+  LoadCursorTable();
+  AskNetworkQuestion();
+  ReadAccount();
+  if (Settings.ConnectNetwork != 0 && Settings.AutoUpdate != 0) {
+    if (OnlineServices().CheckUpdate(nullptr) == 1) return false;
+  }
+  return true;
+}
+
+// Step 23's failure notice.
+void ShowDeviceFailure() {
+  InterimMessageBox(MainWindow,
+                    SjisText("Direct3Dの初期化に失敗しました。ビデオカードのドライバを更新するか、\r\n"
+                                "起動設定を変えてもだめな場合は動作基準を満たしていない可能性があります。"),
+                    SjisText("エラー"), MB_OK | MB_ICONERROR);
+}
+
+// Step 26.
+void StartInput() {
+  LogPrintf("\r\n[DirectInput]");
+  if (FAILED(DIApplication::Create(InstanceHandle)) || TheDIApplication == nullptr) return;
+  TheDIApplication->SetMouseDevice();
+  TheDIApplication->SetKeyboardDevice();
+  if (LaunchSettings.PadEnable == 0) return;
+  uint8_t guid[16];
+  if (RegReadValue("custom", "PadGUID", guid, sizeof(guid))) {
+    const HRESULT hr = TheDIApplication->SetPadDevice(guid);
+    if (SUCCEEDED(hr) || hr == E_ACCESSDENIED) return;
+  }
+  TheDIApplication->SetPadDevice(nullptr);
+}
+
+bool StartGdiplus() {
+  std::lock_guard<CriticalSection> hold(GdiplusLock());
+  Gdiplus::GdiplusStartupInput input;
+  return Gdiplus::GdiplusStartup(&GdiplusToken, &input, nullptr) == Gdiplus::Ok;
+}
+
+// What the script functions read of the screen and the login.
+void InstallShellFacts() {
+  script_shell_facts& facts = ScriptShellFacts();
+  facts.ScreenWidth = [] { return LaunchSettings.ScreenWidth; };
+  facts.ScreenHeight = [] { return LaunchSettings.ScreenHeight; };
+  facts.LetterboxRect = [](int32_t* left, int32_t* top, int32_t* right, int32_t* bottom) {
+    *left = LetterboxRect.left;
+    *top = LetterboxRect.top;
+    *right = LetterboxRect.right;
+    *bottom = LetterboxRect.bottom;
+  };
+  facts.IsOnline = [] { return Settings.ConnectNetwork != 0 && LoginSucceeded; };
+  facts.GetServerValue = [](const char*) -> const char* { return nullptr; };
+}
+
+// Steps 8 to 33: true when the main loop may run.
+bool StartEngine() {
+  if (!D3D_CreateApplication()) return false;
+  if (!ReadStartSettings()) return false;
+  // Step 16 (COM module and control hosting) has nothing to prepare here.
+  if (StartWithStoredSettings() == 2) return false;
+  UiScale = ComputeCanvas(LaunchSettings.ScreenWidth, LaunchSettings.ScreenHeight).uiScale;
+  RegWriteDword("main", "SafetyQuit", 1);
+  if (Settings.ConnectNetwork != 0 && LoginSucceeded) ReadDword("AdvNude", &Settings.AdvNude);
+  if (CreateMainWindow() == nullptr) return false;
+
+  LogPrintf("\r\n[DirectSound]");
+  DirectSound::Create(MainWindow);
+  CreateMusicWindow();
+
+  LogPrintf("\r\n[Direct3D]");
+  if (FAILED(D3DApp::SetDevice(TheD3DApplication->adapter, TheD3DApplication->deviceType))) {
+    ShowDeviceFailure();
+    return false;
+  }
+  TheD3DApplication->device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+  const CanvasValues canvas = ComputeCanvas(LaunchSettings.ScreenWidth, LaunchSettings.ScreenHeight);
+  CanvasScale = canvas.scale;
+  LetterboxRect = canvas.letterbox;
+  InstallShellFacts();
+
+  StartInput();
+  if (!StartGdiplus()) return false;
+  if (const char* frames = BuildPath(20, "frame.png")) WidgetToolkitServices().LoadUiFrameImages(frames);
+  UiFont = UiFontTemplate(UiScale);
+  ReadTextureFilterSettings();
+  SetCursorShape(0);
+
+  scenario_services& scenario = ScenarioServices();
+  scenario.InitVariables(1);
+  scenario.LoadVoiceTable();
+  scenario.LoadTitleData();
+  ExecuteStartScript();
+  return true;
+}
+
+void Teardown() {
+  ScenarioServices().ResetScenario();
+  ReleaseAllProcesses();  // the full reset releases every process; the stand-in's too
+  DestroyScriptManager();
+  QuitFlag = 1;
+  ReleaseCursorResources();
+  D3D_ReleaseAllFonts();
+  {
+    std::lock_guard<CriticalSection> hold(GdiplusLock());
+    if (GdiplusToken != 0) Gdiplus::GdiplusShutdown(GdiplusToken);
+    GdiplusToken = 0;
+  }
+  DIApplication::Destroy();
+  D3D_DestroyApplication();
+  // The music worker and the movie hold sounds: both end before the sound manager goes.
+  DestroyMusicWindow();
+  DSMovie9::Destroy();
+  DirectSound::Destroy();
+  OnlineServices().ShutdownSockets();
+}
+
+}  // namespace
+
+LOGFONTA UiFontTemplate(int32_t height) {
+  LOGFONTA font{};
+  font.lfHeight = height;
+  font.lfWeight = FW_BOLD;
+  font.lfCharSet = SHIFTJIS_CHARSET;
+  font.lfQuality = ANTIALIASED_QUALITY;
+  const std::string face = SjisText("ＭＳ ゴシック");
+  std::memcpy(font.lfFaceName, face.c_str(), std::min(face.size() + 1, sizeof(font.lfFaceName)));
+  return font;
+}
+
+CanvasValues ComputeCanvas(int32_t screenWidth, int32_t screenHeight) {
+  CanvasValues values{};
+  values.scale = ScaleFor(screenWidth, screenHeight);
+  values.uiScale = static_cast<int32_t>(values.scale * 20);
+  const auto width = static_cast<int32_t>(values.scale * 1024);
+  const auto height = static_cast<int32_t>(values.scale * 576);
+  const int32_t left = (screenWidth - width) / 2;
+  const int32_t top = (screenHeight - height) / 2;
+  values.letterbox = RECT{left, top, left + width, top + height};
+  return values;
+}
+
+int WinMain(HINSTANCE instance, HINSTANCE, char*, int) {
+  SetRoots();
+  if (!OfferCrashRecovery()) return 0;
+  StartLog();
+  MountPacks(BuildPath(0, "*.pak"));
+  TheSystemReport = &GetSystemInfoReport();
+  LogProductBanner();
+  InstanceHandle = instance;
+  // Step 7's COM apartment has no counterpart here.
+
+  if (StartEngine()) {
+    RunMainLoop(nullptr);
+    RegWriteDword("main", "SafetyQuit", 0);
+  }
+  Teardown();
+  return 0;
+}

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Starts the built program headless as a newcomer would, three times in one home of its own:
+# ended by SIGTERM (clean exit, "SafetyQuit" back at 0), killed by SIGKILL ("SafetyQuit" stays 1,
+# the settings file intact), and started again (the crash notice's default button starts the game).
+set -u
+program=$1
+home=$2
+rm -rf "$home"
+mkdir -p "$home/run" "$home/tmp"
+export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_CACHE_HOME=$home/.cache
+export XDG_DOCUMENTS_DIR=$home/Documents XDG_RUNTIME_DIR=$home/run TMPDIR=$home/tmp
+unset DISPLAY WAYLAND_DISPLAY
+store=$XDG_CONFIG_HOME/BrenlowWorks/corvalis_plus.reg
+log=$XDG_DOCUMENTS_DIR/BrenlowWorks/corvalis_plus/corvalis_plus.log
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+# Starts the program in the background; its standard error goes to $home/stderr.N.
+start() {
+  rm -f "$log"
+  "$program" >"$home/stdout.$1" 2>"$home/stderr.$1" &
+  pid=$!
+}
+
+# Waits until the log shows the last start-up section, i.e. the main loop is about to run.
+wait_started() {
+  for _ in $(seq 1 600); do
+    grep -q "\[DirectInput\]" "$log" 2>/dev/null && return 0
+    kill -0 "$pid" 2>/dev/null || fail "the program ended early: $(cat "$home"/stderr.*)"
+    sleep 0.1
+  done
+  fail "no start-up in the log after 60 s"
+}
+
+safety_quit() { grep -i '^"SafetyQuit"=' "$store"; }
+
+# 1. Started, logged, ended by SIGTERM.
+start 1
+wait_started
+grep -q "^Product: " "$log" || fail "no banner in the log"
+sleep 0.5
+kill -TERM "$pid"
+wait "$pid"
+code=$?
+[ "$code" -eq 0 ] || fail "exit code $code after SIGTERM: $(cat "$home/stderr.1")"
+[ "$(safety_quit)" = '"SafetyQuit"=dword:00000000' ] || fail "after SIGTERM: $(safety_quit)"
+
+# 2. Killed: the crash marker stays and the store is still a whole file.
+start 2
+wait_started
+kill -KILL "$pid"
+wait "$pid" 2>/dev/null
+[ "$(safety_quit)" = '"SafetyQuit"=dword:00000001' ] || fail "after SIGKILL: $(safety_quit)"
+head -n 1 "$store" | grep -q '^REGEDIT4' || fail "the store lost its header"
+grep -q '^\[HKEY_CURRENT_USER\\Software\\BrenlowWorks\\corvalis_plus\\main\]' "$store" || fail "the store lost its key"
+[ ! -e "$store.tmp" ] || fail "a half-written store was left behind"
+
+# 3. The next start shows the crash notice, takes its default button and runs the game.
+
+start 3
+wait_started
+grep -q "お知らせ (144)" "$home/stderr.3" || fail "no crash notice: $(cat "$home/stderr.3")"
+[ "$(safety_quit)" = '"SafetyQuit"=dword:00000001' ] || fail "while running: $(safety_quit)"
+kill -TERM "$pid"
+wait "$pid"
+code=$?
+[ "$code" -eq 0 ] || fail "exit code $code after the recovered run: $(cat "$home/stderr.3")"
+[ "$(safety_quit)" = '"SafetyQuit"=dword:00000000' ] || fail "after the recovered run: $(safety_quit)"
+echo "program runs: ok"
