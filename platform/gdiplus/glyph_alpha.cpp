@@ -1,0 +1,55 @@
+// Glyph alpha quantised to the font texture's format. The top bits of the coverage are kept, so a
+// faint edge below one level of the format vanishes rather than becoming a visible step.
+#include "platform/gdiplus/glyph_alpha.h"
+
+#include <cstring>
+
+namespace Gdiplus {
+
+int GlyphAlphaBits(D3DFORMAT format) {
+  switch (format) {
+    case D3DFMT_A4R4G4B4: return 4;
+    case D3DFMT_A1R5G5B5: return 1;
+    case D3DFMT_A8R8G8B8: return 8;
+    default: return 0;
+  }
+}
+
+uint8_t QuantizeGlyphAlpha(uint8_t coverage, D3DFORMAT format) {
+  switch (GlyphAlphaBits(format)) {
+    case 4: return static_cast<uint8_t>((coverage >> 4) * 17);
+    case 1: return coverage >= 128 ? 255 : 0;
+    case 8: return coverage;
+    default: return 0;
+  }
+}
+
+uint32_t GlyphTexel(uint8_t coverage, D3DFORMAT format) {
+  const uint8_t alpha = QuantizeGlyphAlpha(coverage, format);
+  if (alpha == 0) return 0;
+  switch (format) {
+    case D3DFMT_A4R4G4B4: return (static_cast<uint32_t>(alpha >> 4) << 12) | 0x0FFFu;
+    case D3DFMT_A1R5G5B5: return 0xFFFFu;
+    case D3DFMT_A8R8G8B8: return (static_cast<uint32_t>(alpha) << 24) | 0x00FFFFFFu;
+    default: return 0;
+  }
+}
+
+bool WriteGlyphTexels(const Bitmap& source, INT left, INT top, INT width, INT height, uint8_t* texels,
+                      INT pitch, D3DFORMAT format) {
+  const int bits = GlyphAlphaBits(format);
+  if (bits == 0 || texels == nullptr || left < 0 || top < 0 || width < 0 || height < 0) return false;
+  if (left > source.GetWidth() - width || top > source.GetHeight() - height) return false;
+  const INT texelBytes = format == D3DFMT_A8R8G8B8 ? 4 : 2;
+  if (pitch < width * texelBytes) return false;
+  for (INT y = 0; y < height; ++y) {
+    uint8_t* row = texels + static_cast<size_t>(y) * pitch;
+    for (INT x = 0; x < width; ++x) {
+      const uint32_t texel = GlyphTexel(source.GetAlpha(left + x, top + y), format);
+      std::memcpy(row + static_cast<size_t>(x) * texelBytes, &texel, texelBytes);  // little-endian
+    }
+  }
+  return true;
+}
+
+}  // namespace Gdiplus
