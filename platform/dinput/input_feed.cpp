@@ -1,0 +1,201 @@
+// The feed of keyboard and mouse events: what SDL reports for the main window, kept as the bytes
+// and sums the devices hand out.
+#include "platform/dinput/input_feed.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+
+#include "platform/dinput/sdl_keymap.h"
+
+namespace {
+
+struct Feed {
+  std::mutex mutex;
+  HWND window = nullptr;
+  bool focused = true;
+  bool cursorKnown = false;
+  POINT cursor{};
+  uint8_t keys[256]{};
+  uint8_t buttons[8]{};
+  long long motionX = 0;
+  long long motionY = 0;
+  double wheel = 0.0;  // in wheel units; the fraction of a smooth scroll waits for the next take
+  bool swapped = false;
+};
+
+Feed& TheFeed() {
+  static Feed* feed = new Feed;
+  return *feed;
+}
+
+// SDL numbers the buttons left 1, middle 2, right 3, back 4, forward 5; the mouse state has left,
+// right, middle, then the side buttons.
+int ButtonIndex(uint8_t sdlButton) {
+  switch (sdlButton) {
+    case SDL_BUTTON_LEFT: return 0;
+    case SDL_BUTTON_RIGHT: return 1;
+    case SDL_BUTTON_MIDDLE: return 2;
+    case SDL_BUTTON_X1: return 3;
+    case SDL_BUTTON_X2: return 4;
+    default: return sdlButton >= 6 && sdlButton <= 8 ? sdlButton - 1 : -1;
+  }
+}
+
+void ReleaseAll(Feed& feed) {
+  std::memset(feed.keys, 0, sizeof feed.keys);
+  std::memset(feed.buttons, 0, sizeof feed.buttons);
+}
+
+void OnKey(Feed& feed, const SDL_KeyboardEvent& key) {
+  const uint8_t dik = DikFromSdlScancode(key.keysym.scancode);
+  if (dik == 0) return;
+  feed.keys[dik] = key.state == SDL_PRESSED ? 0x80 : 0x00;
+}
+
+void OnButton(Feed& feed, const SDL_MouseButtonEvent& button) {
+  const int index = ButtonIndex(button.button);
+  if (index < 0) return;
+  feed.buttons[index] = button.state == SDL_PRESSED ? 0x80 : 0x00;
+  feed.cursor = POINT{button.x, button.y};
+  feed.cursorKnown = true;
+}
+
+void OnWheel(Feed& feed, const SDL_MouseWheelEvent& wheel) {
+  double notches = wheel.preciseY;
+  if (wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+  // Bounded, so that a flood of events cannot push the sum past what a take can hand out.
+  if (std::isfinite(notches)) feed.wheel = std::clamp(feed.wheel + notches * kWheelDelta, -1e9, 1e9);
+}
+
+void OnWindow(Feed& feed, const SDL_WindowEvent& window) {
+  if (window.event == SDL_WINDOWEVENT_FOCUS_GAINED) feed.focused = true;
+  if (window.event != SDL_WINDOWEVENT_FOCUS_LOST) return;
+  feed.focused = false;
+  ReleaseAll(feed);
+}
+
+LONG Clamp(long long value) {
+  if (value > INT32_MAX) return INT32_MAX;
+  if (value < INT32_MIN) return INT32_MIN;
+  return static_cast<LONG>(value);
+}
+
+}  // namespace
+
+void HandleInputEvent(const SDL_Event& event) {
+  Feed& feed = TheFeed();
+  std::lock_guard hold(feed.mutex);
+  switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      OnKey(feed, event.key);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      OnButton(feed, event.button);
+      break;
+    case SDL_MOUSEMOTION:
+      feed.motionX += event.motion.xrel;
+      feed.motionY += event.motion.yrel;
+      feed.cursor = POINT{event.motion.x, event.motion.y};
+      feed.cursorKnown = true;
+      break;
+    case SDL_MOUSEWHEEL:
+      OnWheel(feed, event.wheel);
+      break;
+    case SDL_WINDOWEVENT:
+      OnWindow(feed, event.window);
+      break;
+    default:
+      break;
+  }
+}
+
+void SetInputWindow(HWND hwnd) {
+  Feed& feed = TheFeed();
+  std::lock_guard hold(feed.mutex);
+  feed.window = hwnd;
+}
+
+void AdoptInputWindow(HWND hwnd) {
+  Feed& feed = TheFeed();
+  std::lock_guard hold(feed.mutex);
+  if (feed.window == nullptr) feed.window = hwnd;
+}
+
+HWND GetInputWindow() {
+  Feed& feed = TheFeed();
+  std::lock_guard hold(feed.mutex);
+  return feed.window;
+}
+
+HWND GetActiveInputWindow() {
+  Feed& feed = TheFeed();
+  std::lock_guard hold(feed.mutex);
+  return feed.focused ? feed.window : nullptr;
+}
+
+void SetInputWindowFocus(bool focused) {
+  Feed& feed = TheFeed();
+  std::lock_guard hold(feed.mutex);
+  feed.focused = focused;
+  if (!focused) ReleaseAll(feed);
+}
+
+bool GetInputCursorPos(POINT* client) {
+  Feed& feed = TheFeed();
+  std::lock_guard hold(feed.mutex);
+  if (!feed.cursorKnown) return false;
+  *client = feed.cursor;
+  return true;
+}
+
+int SystemKeyboardDelay() { return 1; }
+int SystemKeyboardSpeed() { return 31; }
+
+bool SystemMouseButtonsSwapped() {
+  Feed& feed = TheFeed();
+  std::lock_guard hold(feed.mutex);
+  return feed.swapped;
+}
+
+void SetSystemMouseButtonsSwapped(bool swapped) {
+  Feed& feed = TheFeed();
+  std::lock_guard hold(feed.mutex);
+  feed.swapped = swapped;
+}
+
+void ReadKeyboardBytes(uint8_t keys[256]) {
+  Feed& feed = TheFeed();
+  std::lock_guard hold(feed.mutex);
+  std::memcpy(keys, feed.keys, sizeof feed.keys);
+}
+
+void TakeMouseState(DIMOUSESTATE2* state) {
+  Feed& feed = TheFeed();
+  std::lock_guard hold(feed.mutex);
+  state->lX = Clamp(feed.motionX);
+  state->lY = Clamp(feed.motionY);
+  const double whole = std::trunc(feed.wheel);
+  state->lZ = Clamp(static_cast<long long>(whole));
+  std::memcpy(state->rgbButtons, feed.buttons, sizeof feed.buttons);
+  feed.motionX = 0;
+  feed.motionY = 0;
+  feed.wheel -= whole;
+}
+
+void ResetInputFeed() {
+  Feed& feed = TheFeed();
+  std::lock_guard hold(feed.mutex);
+  ReleaseAll(feed);
+  feed.motionX = feed.motionY = 0;
+  feed.wheel = 0.0;
+  feed.cursorKnown = false;
+  feed.cursor = POINT{};
+  feed.focused = true;
+  feed.window = nullptr;
+}

@@ -1,0 +1,45 @@
+// The keyboard and mouse as SDL reports them to the main window: key bytes, button bytes, motion
+// and wheel sums, the pointer position and whether the window has the focus. The window's SDL hook
+// hands every event to HandleInputEvent; the devices read snapshots from here.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/dinput/dinput.h"
+#include "platform/win32/types.h"
+
+union SDL_Event;
+
+// Keys, buttons, motion, wheel and the window's focus changes; other events are ignored.
+void HandleInputEvent(const SDL_Event& event);
+
+// The window whose focus the events report (the main window). A device given a window for its
+// cooperative level records that window here when none is set yet.
+void SetInputWindow(HWND hwnd);
+void AdoptInputWindow(HWND hwnd);
+HWND GetInputWindow();
+// The input window while it has the focus, else null.
+HWND GetActiveInputWindow();
+// Sets the focus directly, as a focus event would (for runs without a window system).
+void SetInputWindowFocus(bool focused);
+
+// The pointer's last position in the window's client area; false before any motion was seen.
+bool GetInputCursorPos(POINT* client);
+
+// The system's settings the devices report. Linux offers no keyboard repeat delay and speed to
+// programs, so the delay is 1 (of 0-3) and the speed 31 (of 0-31). Button swapping is done by the
+// window system before SDL sees a click, so the flag is off unless a test sets it.
+int SystemKeyboardDelay();
+int SystemKeyboardSpeed();
+bool SystemMouseButtonsSwapped();
+void SetSystemMouseButtonsSwapped(bool swapped);
+
+// Wheel units per notch.
+inline constexpr int kWheelDelta = 120;
+
+// The 256 key bytes (bit 7 = down).
+void ReadKeyboardBytes(uint8_t keys[256]);
+// The buttons and the motion and wheel sums since the previous take, which start again from 0.
+void TakeMouseState(DIMOUSESTATE2* state);
+// Forgets every key, button, sum and the pointer (a new run in tests).
+void ResetInputFeed();

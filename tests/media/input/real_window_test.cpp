@@ -1,0 +1,74 @@
+// A real run on a display: the window gets the focus from the window system, a key sent by
+// xdotool arrives through SDL as its command event. Skipped without a display.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "media/input.h"
+#include "media/input_state.h"
+#include "platform/dinput/input_feed.h"
+#include "platform/win32/messages.h"
+#include "platform/win32/sdl_events.h"
+
+namespace {
+
+// Drains the queue until done() says so, for at most three seconds.
+bool Pump(bool (*done)()) {
+  for (int i = 0; i < 300; ++i) {
+    if (done()) return true;
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    SDL_Delay(10);
+  }
+  return false;
+}
+
+bool focused = false;
+
+TEST(RealWindowTest, KeySentToTheFocusedWindowArrivesAsItsCommand) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
+  ASSERT_TRUE(StartSdlEvents());
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_Window* window = SDL_CreateWindow("input", 0, 0, 200, 100, SDL_WINDOW_SHOWN);
+  ASSERT_NE(window, nullptr) << SDL_GetError();
+  SetInputWindowFocus(false);
+  SetInputWindow(reinterpret_cast<HWND>(0x77));
+  SetSdlEventHook([](const SDL_Event& event) {
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused = true;
+    HandleInputEvent(event);
+  });
+  Pump([] {
+    static int frames = 0;
+    return ++frames > 20;  // lets the window appear before it is looked up
+  });
+  ASSERT_EQ(std::system("xdotool search --name '^input$' windowfocus --sync >/dev/null 2>&1"), 0);
+  ASSERT_TRUE(Pump([] { return focused; }));
+
+  ASSERT_EQ(DIApplication::Create(nullptr), S_OK);
+  ASSERT_EQ(TheDIApplication->SetKeyboardDevice(), S_OK);
+  orvane::input::rebuild_default_bindings(true, true);
+  orvane::input::system_t state;
+  TheDIApplication->Poll();
+  state.update();
+  ASSERT_EQ(std::system("xdotool keydown z >/dev/null 2>&1"), 0);
+  static orvane::input::system_t* live = &state;
+  const bool arrived = Pump([] {
+    TheDIApplication->Poll();
+    live->update();
+    for (auto event = live->pop_event(); event.command >= 0; event = live->pop_event()) {
+      if (event.command == 0 && !event.repeat) return true;
+    }
+    return false;
+  });
+  std::system("xdotool keyup z >/dev/null 2>&1");
+  EXPECT_TRUE(arrived);
+  DIApplication::Destroy();
+  SetSdlEventHook({});
+  SDL_DestroyWindow(window);
+  StopSdlEvents();
+}
+
+}  // namespace

@@ -1,0 +1,217 @@
+// The input object's devices: the keyboard and mouse fed by SDL events and losing their acquisition
+// with the window's focus, and a pad found, opened by identifier and read from an SDL virtual
+// game controller.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/dinput/dinput.h"
+#include "platform/dinput/dik_codes.h"
+#include "platform/dinput/input_feed.h"
+
+namespace {
+
+const HWND kWindow = reinterpret_cast<HWND>(0x1234);
+
+SDL_Event Key(SDL_Scancode scancode, bool down) {
+  SDL_Event event{};
+  event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  event.key.keysym.scancode = scancode;
+  return event;
+}
+
+SDL_Event Focus(bool gained) {
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+  return event;
+}
+
+class DevicesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    ResetInputFeed();
+    SetInputWindow(kWindow);
+    void* created = nullptr;
+    ASSERT_EQ(DirectInput8Create(nullptr, DIRECTINPUT_VERSION, IID_IDirectInput8A, &created, nullptr), DI_OK);
+    input = static_cast<IDirectInput8A*>(created);
+  }
+  void TearDown() override {
+    for (IDirectInputDevice8A* device : devices) device->Release();
+    for (int index : virtualPads) SDL_JoystickDetachVirtual(index);
+    input->Release();
+    ResetInputFeed();
+  }
+  IDirectInputDevice8A* Open(const GUID& guid, const DIDATAFORMAT& format, DWORD level) {
+    IDirectInputDevice8A* device = nullptr;
+    EXPECT_EQ(input->CreateDevice(guid, &device, nullptr), DI_OK);
+    if (device == nullptr) return nullptr;
+    devices.push_back(device);
+    EXPECT_EQ(device->SetDataFormat(&format), DI_OK);
+    EXPECT_EQ(device->SetCooperativeLevel(kWindow, level), DI_OK);
+    return device;
+  }
+  int AttachPad() {
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "Test Pad";
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    if (index >= 0) virtualPads.push_back(index);
+    return index;
+  }
+  IDirectInput8A* input = nullptr;
+  std::vector<IDirectInputDevice8A*> devices;
+  std::vector<int> virtualPads;
+};
+
+BOOL CollectInstance(const DIDEVICEINSTANCEA* instance, void* ref) {
+  static_cast<std::vector<DIDEVICEINSTANCEA>*>(ref)->push_back(*instance);
+  return DIENUM_CONTINUE;
+}
+
+BOOL SetGameRange(const DIDEVICEOBJECTINSTANCEA* object, void* ref) {
+  auto* device = static_cast<IDirectInputDevice8A*>(ref);
+  DIPROPRANGE range{{sizeof(DIPROPRANGE), sizeof(DIPROPHEADER), object->dwType, DIPH_BYID}, -1000, 1000};
+  return SUCCEEDED(device->SetProperty(DIPROP_RANGE, &range.diph)) ? DIENUM_CONTINUE : DIENUM_STOP;
+}
+
+}  // namespace
+
+TEST_F(DevicesTest, KeyboardReadsKeyEventsWhileAcquired) {
+  IDirectInputDevice8A* keyboard = Open(GUID_SysKeyboard, c_dfDIKeyboard, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND);
+  uint8_t keys[256];
+  EXPECT_EQ(keyboard->GetDeviceState(sizeof keys, keys), DIERR_NOTACQUIRED);
+  ASSERT_EQ(keyboard->Acquire(), DI_OK);
+  HandleInputEvent(Key(SDL_SCANCODE_Z, true));
+  HandleInputEvent(Key(SDL_SCANCODE_KP_ENTER, true));
+  EXPECT_TRUE(SUCCEEDED(keyboard->Poll()));
+  ASSERT_EQ(keyboard->GetDeviceState(sizeof keys, keys), DI_OK);
+  EXPECT_EQ(keys[DIK_Z], 0x80);
+  EXPECT_EQ(keys[DIK_NUMPADENTER], 0x80);
+  EXPECT_EQ(keys[DIK_RETURN], 0);
+  HandleInputEvent(Key(SDL_SCANCODE_Z, false));
+  ASSERT_EQ(keyboard->GetDeviceState(sizeof keys, keys), DI_OK);
+  EXPECT_EQ(keys[DIK_Z], 0);
+  EXPECT_EQ(keyboard->GetDeviceState(255, keys), DIERR_INVALIDPARAM);
+}
+
+TEST_F(DevicesTest, LosingTheFocusLosesTheInputAndReleasesEveryKey) {
+  IDirectInputDevice8A* keyboard = Open(GUID_SysKeyboard, c_dfDIKeyboard, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND);
+  ASSERT_EQ(keyboard->Acquire(), DI_OK);
+  HandleInputEvent(Key(SDL_SCANCODE_X, true));
+  HandleInputEvent(Focus(false));
+  EXPECT_EQ(GetActiveInputWindow(), nullptr);
+  EXPECT_EQ(keyboard->Poll(), DIERR_INPUTLOST);
+  EXPECT_EQ(keyboard->Acquire(), DIERR_OTHERAPPHASPRIO);
+  HandleInputEvent(Focus(true));
+  EXPECT_EQ(GetActiveInputWindow(), kWindow);
+  ASSERT_EQ(keyboard->Acquire(), DI_OK);
+  uint8_t keys[256];
+  ASSERT_EQ(keyboard->GetDeviceState(sizeof keys, keys), DI_OK);
+  EXPECT_EQ(keys[DIK_X], 0);
+}
+
+TEST_F(DevicesTest, MouseReportsMotionAndWheelSinceTheLastReadAndItsButtons) {
+  IDirectInputDevice8A* mouse = Open(GUID_SysMouse, c_dfDIMouse2, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND);
+  DIPROPDWORD granularity{{sizeof(DIPROPDWORD), sizeof(DIPROPHEADER), DIMOFS_Z, DIPH_BYOFFSET}, 0};
+  ASSERT_EQ(mouse->GetProperty(DIPROP_GRANULARITY, &granularity.diph), DI_OK);
+  EXPECT_EQ(granularity.dwData, 120u);
+  SDL_Event before{};
+  before.type = SDL_MOUSEMOTION;
+  before.motion.xrel = 50;
+  HandleInputEvent(before);  // made before the acquisition: not reported
+  ASSERT_EQ(mouse->Acquire(), DI_OK);
+  for (int i = 0; i < 2; ++i) {
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = 10 + i;
+    motion.motion.y = 20;
+    motion.motion.xrel = 3;
+    motion.motion.yrel = -2;
+    HandleInputEvent(motion);
+  }
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.preciseY = -1.0f;
+  wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;  // a flipped notch towards the user is forward
+  HandleInputEvent(wheel);
+  SDL_Event right{};
+  right.type = SDL_MOUSEBUTTONDOWN;
+  right.button.button = SDL_BUTTON_RIGHT;
+  right.button.state = SDL_PRESSED;
+  right.button.x = 11;
+  right.button.y = 20;
+  HandleInputEvent(right);
+  DIMOUSESTATE2 state{};
+  ASSERT_EQ(mouse->GetDeviceState(sizeof state, &state), DI_OK);
+  EXPECT_EQ(state.lX, 6);
+  EXPECT_EQ(state.lY, -4);
+  EXPECT_EQ(state.lZ, 120);
+  EXPECT_EQ(state.rgbButtons[0], 0);
+  EXPECT_EQ(state.rgbButtons[1], 0x80);
+  POINT cursor{};
+  ASSERT_TRUE(GetInputCursorPos(&cursor));
+  EXPECT_EQ(cursor.x, 11);
+  EXPECT_EQ(cursor.y, 20);
+  ASSERT_EQ(mouse->GetDeviceState(sizeof state, &state), DI_OK);
+  EXPECT_EQ(state.lX, 0);
+  EXPECT_EQ(state.lZ, 0);
+  EXPECT_EQ(state.rgbButtons[1], 0x80);
+}
+
+TEST_F(DevicesTest, VirtualControllerIsFoundOpenedByIdentifierAndRead) {
+  const int index = AttachPad();
+  ASSERT_GE(index, 0) << SDL_GetError();
+  std::vector<DIDEVICEINSTANCEA> found;
+  ASSERT_EQ(input->EnumDevices(DI8DEVCLASS_GAMECTRL, CollectInstance, &found, DIEDFL_ATTACHEDONLY), DI_OK);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(GET_DIDEVICE_TYPE(found[0].dwDevType), DI8DEVTYPE_GAMEPAD);
+  IDirectInputDevice8A* pad = Open(found[0].guidInstance, c_dfDIJoystick2, DISCL_EXCLUSIVE | DISCL_FOREGROUND);
+  ASSERT_NE(pad, nullptr);
+  DIPROPDWORD id{{sizeof(DIPROPDWORD), sizeof(DIPROPHEADER), 0, DIPH_DEVICE}, 99};
+  ASSERT_EQ(pad->GetProperty(DIPROP_JOYSTICKID, &id.diph), DI_OK);
+  EXPECT_EQ(id.dwData, static_cast<DWORD>(index));
+  DIDEVCAPS caps{};
+  caps.dwSize = sizeof caps;
+  ASSERT_EQ(pad->GetCapabilities(&caps), DI_OK);
+  EXPECT_GE(caps.dwAxes, 2u);
+  EXPECT_GE(caps.dwButtons, 9u);
+  ASSERT_EQ(pad->EnumObjects(SetGameRange, pad, DIDFT_AXIS), DI_OK);
+  ASSERT_EQ(pad->Acquire(), DI_OK);
+
+  SDL_Joystick* joystick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+  if (joystick == nullptr) joystick = SDL_JoystickOpen(index);
+  ASSERT_NE(joystick, nullptr);
+  SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, -32768);
+  SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, 16384);
+  SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_B, 1);
+  ASSERT_EQ(pad->Poll(), DI_OK);
+  DIJOYSTATE2 state{};
+  ASSERT_EQ(pad->GetDeviceState(sizeof state, &state), DI_OK);
+  EXPECT_EQ(state.lX, -1000);
+  EXPECT_EQ(state.lY, 500);
+  EXPECT_EQ(state.rgbButtons[1], 0x80);
+  EXPECT_EQ(state.rgbButtons[0], 0);
+  EXPECT_EQ(state.rgdwPOV[0], POV_CENTERED);
+
+  SDL_JoystickDetachVirtual(index);
+  virtualPads.clear();
+  EXPECT_EQ(pad->Poll(), DIERR_INPUTLOST);
+  EXPECT_EQ(pad->Acquire(), DIERR_UNPLUGGED);
+}
+
+TEST_F(DevicesTest, UnknownDevicesAreNotRegistered) {
+  IDirectInputDevice8A* device = nullptr;
+  const GUID missing{0x12345678, 1, 2, {3, 4, 5, 6, 7, 8, 9, 10}};
+  EXPECT_EQ(input->CreateDevice(missing, &device, nullptr), DIERR_DEVICENOTREG);
+  EXPECT_EQ(device, nullptr);
+  EXPECT_EQ(DIErrorText(DIERR_UNPLUGGED), "DIERR_UNPLUGGED");
+  EXPECT_EQ(DIErrorText(static_cast<HRESULT>(0x80001234u)), "HRESULT(80001234)");
+}
