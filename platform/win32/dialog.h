@@ -1,0 +1,59 @@
+// Dialogs: modal and modeless dialogs made from templates, run by the program's dialog procedure,
+// and the functions that procedure calls on itself and on its controls.
+#pragma once
+
+#include "platform/win32/dialog_controls.h"
+#include "platform/win32/dialog_template.h"
+
+// Runs the dialog modally: WM_INITDIALOG (lParam = param), then its messages until EndDialog;
+// our message queue and timers keep running meanwhile. Returns the EndDialog value, or -1 when
+// the template is unknown or the dialog cannot be made. Without a display the procedure still
+// runs: WM_INITDIALOG, its due timers while its default button is disabled, then that button's
+// WM_COMMAND; the run is logged.
+INT_PTR DialogBoxParamA(HINSTANCE instance, const char* templateName, HWND owner, DLGPROC proc,
+                        LPARAM param);
+INT_PTR DialogBoxIndirectParamA(HINSTANCE instance, const DialogTemplate* dialogTemplate,
+                                HWND owner, DLGPROC proc, LPARAM param);
+// A modeless dialog; with a dialog or a control as parent it is a page inside that dialog.
+HWND CreateDialogParamA(HINSTANCE instance, const char* templateName, HWND parent, DLGPROC proc,
+                        LPARAM param);
+HWND CreateDialogIndirectParamA(HINSTANCE instance, const DialogTemplate* dialogTemplate,
+                                HWND parent, DLGPROC proc, LPARAM param);
+// Ends a modal dialog with the value once its procedure returns; FALSE for a window that is not
+// a dialog. A modeless dialog is ended with DestroyWindow.
+BOOL EndDialog(HWND dialog, INT_PTR result);
+bool IsDialog(HWND hwnd);
+// The template id of a dialog (0 for one made from an unnamed template).
+int GetDialogTemplateId(HWND dialog);
+
+HWND GetDlgItem(HWND dialog, int id);
+int GetDlgCtrlID(HWND control);
+BOOL SetDlgItemTextA(HWND dialog, int id, const char* text);
+UINT GetDlgItemTextA(HWND dialog, int id, char* buffer, int size);
+BOOL SetDlgItemInt(HWND dialog, int id, UINT value, BOOL isSigned);
+// translated is FALSE (and the result 0) when the text is not a number in range.
+UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned);
+LRESULT SendDlgItemMessageA(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL CheckDlgButton(HWND dialog, int id, UINT check);
+UINT IsDlgButtonChecked(HWND dialog, int id);
+
+// Dialogs and controls: enabled state, visibility, title, parent. Other windows (the main window)
+// are handed to the hooks their owner installs.
+BOOL EnableWindow(HWND hwnd, BOOL enable);
+BOOL IsWindowEnabled(HWND hwnd);
+BOOL ShowWindow(HWND hwnd, int command);
+BOOL IsWindowVisible(HWND hwnd);
+BOOL SetWindowTextA(HWND hwnd, const char* text);
+int GetWindowTextA(HWND hwnd, char* buffer, int size);
+HWND GetParent(HWND hwnd);
+HWND SetParent(HWND hwnd, HWND parent);
+
+struct ForeignWindowHooks {
+  BOOL (*enable)(HWND, BOOL) = nullptr;
+  BOOL (*isEnabled)(HWND) = nullptr;
+  BOOL (*show)(HWND, int) = nullptr;
+  BOOL (*isVisible)(HWND) = nullptr;
+  BOOL (*setText)(HWND, const char*) = nullptr;
+  int (*getText)(HWND, char*, int) = nullptr;
+};
+void SetForeignWindowHooks(const ForeignWindowHooks& hooks);

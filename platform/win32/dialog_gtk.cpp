@@ -1,0 +1,464 @@
+// Dialogs on GTK 3: a template becomes a window with a fixed layout of widgets, each widget's
+// signals become the user inputs of its control, and a GLib source keeps our queue running.
+#include "platform/win32/dialog_gtk.h"
+
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <thread>
+
+#include "platform/text/cp932.h"
+#include "platform/win32/dialog.h"
+#include "platform/win32/dialog_controls.h"
+#include "platform/win32/messages.h"
+#include "platform/win32/timers.h"
+
+namespace {
+
+constexpr int kTabStripHeight = 28;  // pixels taken by a tab control's strip above its pages
+
+struct DialogWidgets {
+  GtkWidget* window = nullptr;  // null for a page inside another dialog
+  GtkWidget* fixed = nullptr;
+  int originX = 0, originY = 0;  // of this dialog's area inside `fixed`
+  std::vector<HWND> controls;
+};
+
+std::map<HWND, DialogWidgets>& Widgets() {
+  static auto* widgets = new std::map<HWND, DialogWidgets>;
+  return *widgets;
+}
+
+// Dialog units to pixels for the toolkit's default font.
+int PixelsX(int units) { return units * 3 / 2; }
+int PixelsY(int units) { return units * 7 / 4; }
+
+std::string Utf8(const std::string& cp932) { return Cp932ToUtf8(cp932); }
+
+// A control's widget: refreshed from the state, with the toolkit's echo of our own changes muted.
+class GtkControlView final : public ControlView {
+ public:
+  GtkControlView(GtkWidget* outer, GtkWidget* inner) : outer_(outer), inner_(inner) {
+    g_object_add_weak_pointer(G_OBJECT(outer_), reinterpret_cast<gpointer*>(&outer_));
+  }
+  ~GtkControlView() override {
+    if (!outer_) return;
+    g_object_remove_weak_pointer(G_OBJECT(outer_), reinterpret_cast<gpointer*>(&outer_));
+    gtk_widget_destroy(outer_);
+  }
+  void Refresh(const ControlState& control) override;
+  bool Muted() const { return muted_; }
+  GtkWidget* Inner() const { return inner_; }
+  GtkWidget* Outer() const { return outer_; }
+
+ private:
+  void RefreshText(const ControlState& control);
+  void RefreshItems(const ControlState& control);
+  GtkWidget* outer_;
+  GtkWidget* inner_;
+  bool muted_ = false;
+  size_t shownItems_ = static_cast<size_t>(-1);
+};
+
+GtkControlView* ViewOf(HWND hwnd) {
+  ControlState* control = FindControlState(hwnd);
+  return control ? static_cast<GtkControlView*>(control->view.get()) : nullptr;
+}
+
+bool Muted(HWND hwnd) {
+  const GtkControlView* view = ViewOf(hwnd);
+  return !view || view->Muted();
+}
+
+void GtkControlView::RefreshText(const ControlState& control) {
+  const std::string text = Utf8(control.text);
+  switch (control.kind) {
+    case ControlKind::PushButton:
+    case ControlKind::CheckBox:
+      gtk_button_set_label(GTK_BUTTON(inner_), text.c_str());
+      break;
+    case ControlKind::Static: gtk_label_set_text(GTK_LABEL(inner_), text.c_str()); break;
+    case ControlKind::GroupBox: gtk_frame_set_label(GTK_FRAME(inner_), text.c_str()); break;
+    case ControlKind::Edit:
+      if (GTK_IS_ENTRY(inner_)) {
+        if (text != gtk_entry_get_text(GTK_ENTRY(inner_))) {
+          gtk_entry_set_text(GTK_ENTRY(inner_), text.c_str());
+        }
+      } else {
+        GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(inner_));
+        gtk_text_buffer_set_text(buffer, text.c_str(), -1);
+      }
+      break;
+    default: break;
+  }
+}
+
+void GtkControlView::RefreshItems(const ControlState& control) {
+  if (control.kind == ControlKind::ComboBox) {
+    GtkComboBoxText* combo = GTK_COMBO_BOX_TEXT(inner_);
+    gtk_combo_box_text_remove_all(combo);
+    for (const ControlItem& item : control.items) {
+      gtk_combo_box_text_append_text(combo, Utf8(item.text).c_str());
+    }
+    gtk_combo_box_set_active(GTK_COMBO_BOX(inner_), control.selection);
+    return;
+  }
+  if (control.kind != ControlKind::Tab) return;
+  GtkNotebook* notebook = GTK_NOTEBOOK(inner_);
+  if (shownItems_ != control.items.size()) {
+    while (gtk_notebook_get_n_pages(notebook) > 0) gtk_notebook_remove_page(notebook, -1);
+    for (const ControlItem& item : control.items) {
+      GtkWidget* page = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+      gtk_widget_show(page);
+      gtk_notebook_append_page(notebook, page, gtk_label_new(Utf8(item.text).c_str()));
+    }
+    shownItems_ = control.items.size();
+  }
+  if (control.selection >= 0) gtk_notebook_set_current_page(notebook, control.selection);
+}
+
+void GtkControlView::Refresh(const ControlState& control) {
+  if (!outer_) return;
+  muted_ = true;
+  RefreshText(control);
+  switch (control.kind) {
+    case ControlKind::CheckBox:
+      gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(inner_), control.check == BST_CHECKED);
+      break;
+    case ControlKind::ComboBox:
+    case ControlKind::Tab: RefreshItems(control); break;
+    case ControlKind::Trackbar:
+      gtk_range_set_range(GTK_RANGE(inner_), control.rangeMin,
+                          std::max(control.rangeMin + 1, control.rangeMax));
+      gtk_range_set_value(GTK_RANGE(inner_), control.position);
+      break;
+    case ControlKind::Progress: {
+      const int span = std::max(1, control.rangeMax - control.rangeMin);
+      gtk_progress_bar_set_fraction(GTK_PROGRESS_BAR(inner_),
+                                    double(control.position - control.rangeMin) / span);
+      break;
+    }
+    case ControlKind::Static: {
+      GtkStyleContext* style = gtk_widget_get_style_context(outer_);
+      if (control.whiteBackground) {
+        gtk_style_context_add_class(style, "corvalis-white");
+      } else {
+        gtk_style_context_remove_class(style, "corvalis-white");
+      }
+      break;
+    }
+    case ControlKind::Edit:
+      if (GTK_IS_ENTRY(inner_)) {
+        gtk_entry_set_max_length(GTK_ENTRY(inner_), static_cast<gint>(control.limit));
+      }
+      break;
+    default: break;
+  }
+  gtk_widget_set_sensitive(outer_, control.enabled);
+  gtk_widget_set_visible(outer_, control.visible);
+  muted_ = false;
+}
+
+HWND HwndOf(gpointer data) { return static_cast<HWND>(data); }
+
+void OnClicked(GtkButton*, gpointer data) {
+  if (!Muted(HwndOf(data))) UserClick(HwndOf(data));
+}
+
+void OnEntryChanged(GtkEditable* editable, gpointer data) {
+  if (Muted(HwndOf(data))) return;
+  UserEditText(HwndOf(data), Utf8ToCp932(gtk_entry_get_text(GTK_ENTRY(editable))));
+}
+
+void OnBufferChanged(GtkTextBuffer* buffer, gpointer data) {
+  if (Muted(HwndOf(data))) return;
+  GtkTextIter start, end;
+  gtk_text_buffer_get_bounds(buffer, &start, &end);
+  gchar* text = gtk_text_buffer_get_text(buffer, &start, &end, FALSE);
+  UserEditText(HwndOf(data), Utf8ToCp932(text));
+  g_free(text);
+}
+
+gboolean OnFocusOut(GtkWidget*, GdkEvent*, gpointer data) {
+  UserLeaveEdit(HwndOf(data));
+  return FALSE;
+}
+
+void OnComboChanged(GtkComboBox* combo, gpointer data) {
+  if (!Muted(HwndOf(data))) UserSelectItem(HwndOf(data), gtk_combo_box_get_active(combo));
+}
+
+void OnScaleChanged(GtkRange* range, gpointer data) {
+  if (Muted(HwndOf(data))) return;
+  UserScroll(HwndOf(data), static_cast<int>(gtk_range_get_value(range)), TB_THUMBTRACK);
+}
+
+gboolean OnScaleReleased(GtkWidget* widget, GdkEvent*, gpointer data) {
+  const int position = static_cast<int>(gtk_range_get_value(GTK_RANGE(widget)));
+  UserScroll(HwndOf(data), position, TB_THUMBPOSITION);
+  return FALSE;
+}
+
+void OnSwitchPage(GtkNotebook*, GtkWidget*, guint page, gpointer data) {
+  if (!Muted(HwndOf(data))) UserSelectTab(HwndOf(data), static_cast<int>(page));
+}
+
+GtkWidget* MakeEdit(const ControlState& control, GtkWidget** inner) {
+  const gpointer data = control.hwnd;
+  if (control.style & ES_MULTILINE) {
+    GtkWidget* view = gtk_text_view_new();
+    gtk_text_view_set_editable(GTK_TEXT_VIEW(view), !(control.style & ES_READONLY));
+    gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(view), GTK_WRAP_CHAR);
+    g_signal_connect(gtk_text_view_get_buffer(GTK_TEXT_VIEW(view)), "changed",
+                     G_CALLBACK(OnBufferChanged), data);
+    g_signal_connect(view, "focus-out-event", G_CALLBACK(OnFocusOut), data);
+    GtkWidget* scrolled = gtk_scrolled_window_new(nullptr, nullptr);
+    gtk_container_add(GTK_CONTAINER(scrolled), view);
+    *inner = view;
+    return scrolled;
+  }
+  GtkWidget* entry = gtk_entry_new();
+  gtk_editable_set_editable(GTK_EDITABLE(entry), !(control.style & ES_READONLY));
+  gtk_entry_set_visibility(GTK_ENTRY(entry), !(control.style & ES_PASSWORD));
+  gtk_entry_set_activates_default(GTK_ENTRY(entry), TRUE);
+  if (control.style & ES_NUMBER) gtk_entry_set_input_purpose(GTK_ENTRY(entry), GTK_INPUT_PURPOSE_DIGITS);
+  g_signal_connect(entry, "changed", G_CALLBACK(OnEntryChanged), data);
+  g_signal_connect(entry, "focus-out-event", G_CALLBACK(OnFocusOut), data);
+  *inner = entry;
+  return entry;
+}
+
+GtkWidget* MakeWidget(const ControlState& control, GtkWidget** inner) {
+  const gpointer data = control.hwnd;
+  GtkWidget* widget = nullptr;
+  switch (control.kind) {
+    case ControlKind::PushButton:
+      widget = gtk_button_new_with_label("");
+      g_signal_connect(widget, "clicked", G_CALLBACK(OnClicked), data);
+      break;
+    case ControlKind::CheckBox:
+      widget = gtk_check_button_new_with_label("");
+      g_signal_connect(widget, "clicked", G_CALLBACK(OnClicked), data);
+      break;
+    case ControlKind::Static: {
+      GtkWidget* label = gtk_label_new("");
+      gtk_label_set_xalign(GTK_LABEL(label), 0);
+      gtk_label_set_yalign(GTK_LABEL(label), 0);
+      gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
+      GtkWidget* box = gtk_event_box_new();
+      gtk_container_add(GTK_CONTAINER(box), label);
+      *inner = label;
+      return box;
+    }
+    case ControlKind::GroupBox: widget = gtk_frame_new(""); break;
+    case ControlKind::Edit: return MakeEdit(control, inner);
+    case ControlKind::ComboBox:
+      widget = gtk_combo_box_text_new();
+      g_signal_connect(widget, "changed", G_CALLBACK(OnComboChanged), data);
+      break;
+    case ControlKind::Trackbar:
+      widget = gtk_scale_new_with_range(GTK_ORIENTATION_HORIZONTAL, 0, 100, 1);
+      gtk_scale_set_draw_value(GTK_SCALE(widget), FALSE);
+      g_signal_connect(widget, "value-changed", G_CALLBACK(OnScaleChanged), data);
+      g_signal_connect(widget, "button-release-event", G_CALLBACK(OnScaleReleased), data);
+      break;
+    case ControlKind::Tab:
+      widget = gtk_notebook_new();
+      g_signal_connect(widget, "switch-page", G_CALLBACK(OnSwitchPage), data);
+      break;
+    case ControlKind::Progress: widget = gtk_progress_bar_new(); break;
+  }
+  *inner = widget;
+  return widget;
+}
+
+void InstallStyles() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  GtkCssProvider* provider = gtk_css_provider_new();
+  gtk_css_provider_load_from_data(provider, ".corvalis-white { background-color: #ffffff; }", -1,
+                                  nullptr);
+  gtk_style_context_add_provider_for_screen(gdk_screen_get_default(),
+                                            GTK_STYLE_PROVIDER(provider),
+                                            GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  g_object_unref(provider);
+}
+
+gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer data) {
+  SendMessageA(HwndOf(data), WM_CLOSE, 0, 0);
+  return TRUE;
+}
+
+gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer data) {
+  if (event->keyval != GDK_KEY_Escape) return FALSE;
+  SendMessageA(HwndOf(data), WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+  return TRUE;
+}
+
+// Where a page made inside a dialog or one of its controls begins: a control's own place (below
+// a tab control's strip), or the parent dialog's origin.
+bool PageOrigin(HWND parent, GtkWidget** fixed, int* x, int* y) {
+  const ControlState* control = FindControlState(parent);
+  const HWND owner = control ? control->dialog : parent;
+  const auto it = Widgets().find(owner);
+  if (it == Widgets().end()) return false;
+  *fixed = it->second.fixed;
+  *x = it->second.originX;
+  *y = it->second.originY;
+  const GtkControlView* view = control ? ViewOf(parent) : nullptr;
+  if (!view || !view->Outer()) return true;
+  gtk_container_child_get(GTK_CONTAINER(*fixed), view->Outer(), "x", x, "y", y, nullptr);
+  if (control->kind == ControlKind::Tab) *y += kTabStripHeight;
+  return true;
+}
+
+// A source of our queue inside the toolkit's loop: wakes every 10 ms, the granularity of timers.
+struct QueuePump {
+  bool quit = false;
+  int quitCode = 0;
+};
+
+gboolean PumpSource(gpointer data) {
+  auto* pump = static_cast<QueuePump*>(data);
+  MSG msg;
+  while (!pump->quit && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      pump->quit = true;
+      pump->quitCode = static_cast<int>(msg.wParam);
+      break;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  return G_SOURCE_CONTINUE;
+}
+
+}  // namespace
+
+bool StartGtk() {
+  static const bool started = [] {
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((!display || !*display) && (!wayland || !*wayland)) return false;
+    // Numbers and byte case stay in the C locale.
+    gtk_disable_setlocale();
+    return gtk_init_check(nullptr, nullptr) != FALSE;
+  }();
+  return started;
+}
+
+void BuildDialogWidgets(HWND dialog, const DialogTemplate& dialogTemplate, HWND parent) {
+  if (!StartGtk()) return;
+  InstallStyles();
+  DialogWidgets widgets;
+  GtkWidget* pageFixed = nullptr;
+  if (parent && PageOrigin(parent, &pageFixed, &widgets.originX, &widgets.originY)) {
+    widgets.fixed = pageFixed;
+  } else {
+    widgets.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_set_title(GTK_WINDOW(widgets.window), Utf8(dialogTemplate.caption).c_str());
+    gtk_window_set_resizable(GTK_WINDOW(widgets.window), FALSE);
+    gtk_window_set_position(GTK_WINDOW(widgets.window), GTK_WIN_POS_CENTER);
+    widgets.fixed = gtk_fixed_new();
+    gtk_widget_set_size_request(widgets.fixed, PixelsX(dialogTemplate.cx),
+                                PixelsY(dialogTemplate.cy));
+    gtk_container_add(GTK_CONTAINER(widgets.window), widgets.fixed);
+    gtk_widget_show(widgets.fixed);
+    g_signal_connect(widgets.window, "delete-event", G_CALLBACK(OnDelete), dialog);
+    g_signal_connect(widgets.window, "key-press-event", G_CALLBACK(OnKeyPress), dialog);
+  }
+  for (const DialogControl& entry : dialogTemplate.controls) {
+    const HWND hwnd = GetDlgItem(dialog, entry.id);
+    ControlState* control = FindControlState(hwnd);
+    if (!control || control->view) continue;
+    GtkWidget* inner = nullptr;
+    GtkWidget* outer = MakeWidget(*control, &inner);
+    gtk_widget_set_size_request(outer, PixelsX(entry.cx), PixelsY(entry.cy));
+    gtk_fixed_put(GTK_FIXED(widgets.fixed), outer, widgets.originX + PixelsX(entry.x),
+                  widgets.originY + PixelsY(entry.y));
+    gtk_widget_show_all(outer);
+    control->view = std::make_unique<GtkControlView>(outer, inner);
+    if (widgets.window && (entry.style & BS_DEFPUSHBUTTON) && entry.kind == ControlKind::PushButton) {
+      gtk_widget_set_can_default(inner, TRUE);
+      gtk_window_set_default(GTK_WINDOW(widgets.window), inner);
+    }
+    control->view->Refresh(*control);
+    widgets.controls.push_back(hwnd);
+  }
+  Widgets()[dialog] = widgets;
+}
+
+void DestroyDialogWidgets(HWND dialog) {
+  const auto it = Widgets().find(dialog);
+  if (it == Widgets().end()) return;
+  GtkWidget* window = it->second.window;
+  Widgets().erase(it);
+  if (window) gtk_widget_destroy(window);
+}
+
+void ShowDialogWidgets(HWND dialog, bool show) {
+  const auto it = Widgets().find(dialog);
+  if (it == Widgets().end()) return;
+  if (it->second.window) {
+    gtk_widget_set_visible(it->second.window, show);
+    if (show) gtk_window_present(GTK_WINDOW(it->second.window));
+    return;
+  }
+  for (HWND control : it->second.controls) {
+    ControlState* state = FindControlState(control);
+    if (!state || !state->view) continue;
+    if (show) {
+      state->view->Refresh(*state);
+    } else if (const GtkControlView* view = ViewOf(control); view && view->Outer()) {
+      gtk_widget_hide(view->Outer());
+    }
+  }
+}
+
+void EnableDialogWidgets(HWND dialog, bool enable) {
+  const auto it = Widgets().find(dialog);
+  if (it == Widgets().end()) return;
+  if (it->second.window) gtk_widget_set_sensitive(it->second.window, enable);
+}
+
+void SetDialogWidgetsTitle(HWND dialog, const std::string& titleCp932) {
+  const auto it = Widgets().find(dialog);
+  if (it == Widgets().end() || !it->second.window) return;
+  gtk_window_set_title(GTK_WINDOW(it->second.window), Utf8(titleCp932).c_str());
+}
+
+void FocusControlWidget(HWND control) {
+  if (const GtkControlView* view = ViewOf(control)) gtk_widget_grab_focus(view->Inner());
+}
+
+bool RunModalLoop(const std::function<bool()>& done) {
+  QueuePump pump;
+  const guint source = g_timeout_add(10, PumpSource, &pump);
+  while (!done() && !pump.quit) g_main_context_iteration(nullptr, TRUE);
+  g_source_remove(source);
+  if (pump.quit) PostQuitMessage(pump.quitCode);
+  return !pump.quit;
+}
+
+bool PumpQueueOnce(uint32_t waitMs) {
+  MSG msg;
+  bool any = false;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      return false;
+    }
+    any = true;
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  if (!any && waitMs > 0) {
+    const uint32_t wait = std::min(waitMs, MillisecondsToNextTimer());
+    std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+  }
+  return true;
+}

@@ -1,0 +1,98 @@
+// Message boxes on GTK 3, or answered by their default button when there is no display.
+#include "platform/win32/message_box.h"
+
+#include <gtk/gtk.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/text/cp932.h"
+#include "platform/win32/dialog_gtk.h"
+#include "platform/win32/dialog_hooks.h"
+
+namespace {
+
+// "エラー" in CP932: the caption of a box that names none.
+constexpr const char* kDefaultCaption = "\x83\x47\x83\x89\x81\x5B";
+
+struct Button {
+  const char* label;  // UTF-8
+  int answer;
+};
+
+std::vector<Button> ButtonsOf(UINT type) {
+  switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL: return {{"OK", IDOK}, {"キャンセル", IDCANCEL}};
+    case MB_YESNOCANCEL:
+      return {{"はい(_Y)", IDYES}, {"いいえ(_N)", IDNO}, {"キャンセル", IDCANCEL}};
+    case MB_YESNO: return {{"はい(_Y)", IDYES}, {"いいえ(_N)", IDNO}};
+    default: return {{"OK", IDOK}};
+  }
+}
+
+GtkMessageType IconOf(UINT type) {
+  switch (type & MB_ICONMASK) {
+    case MB_ICONERROR: return GTK_MESSAGE_ERROR;
+    case MB_ICONQUESTION: return GTK_MESSAGE_QUESTION;
+    case MB_ICONWARNING: return GTK_MESSAGE_WARNING;
+    case MB_ICONINFORMATION: return GTK_MESSAGE_INFO;
+    default: return GTK_MESSAGE_OTHER;
+  }
+}
+
+// Line breaks arrive as CR LF; the toolkit wants LF alone.
+std::string ShownText(const char* text) {
+  std::string utf8 = Cp932ToUtf8(text ? text : "");
+  std::erase(utf8, '\r');
+  return utf8;
+}
+
+void OnResponse(GtkDialog*, gint response, gpointer data) { *static_cast<gint*>(data) = response; }
+
+int ShowBox(const char* text, const char* caption, UINT type) {
+  GtkWidget* box = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, IconOf(type), GTK_BUTTONS_NONE,
+                                          "%s", ShownText(text).c_str());
+  gtk_window_set_title(GTK_WINDOW(box), Cp932ToUtf8(caption).c_str());
+  gtk_window_set_keep_above(GTK_WINDOW(box), TRUE);
+  const bool hasCancel = (type & MB_TYPEMASK) == MB_OKCANCEL || (type & MB_TYPEMASK) == MB_YESNOCANCEL;
+  // A yes/no question has no close box: it must be answered.
+  gtk_window_set_deletable(GTK_WINDOW(box), hasCancel || (type & MB_TYPEMASK) == MB_OK);
+  for (const Button& button : ButtonsOf(type)) {
+    gtk_dialog_add_button(GTK_DIALOG(box), button.label, button.answer);
+  }
+  const int fallback = DefaultMessageBoxAnswer(type);
+  gtk_dialog_set_default_response(GTK_DIALOG(box), fallback);
+  gint response = 0;
+  g_signal_connect(box, "response", G_CALLBACK(OnResponse), &response);
+  gtk_widget_show_all(box);
+  if (GtkWidget* button = gtk_dialog_get_widget_for_response(GTK_DIALOG(box), fallback)) {
+    gtk_widget_grab_focus(button);
+  }
+  const bool quit = !RunModalLoop([&] { return response != 0; });
+  gtk_widget_destroy(box);
+  if (response > 0) return response;
+  // Closed without a button (close box, Escape, the program quitting).
+  if (quit || hasCancel) return hasCancel ? IDCANCEL : fallback;
+  return (type & MB_TYPEMASK) == MB_OK ? IDOK : fallback;
+}
+
+}  // namespace
+
+int DefaultMessageBoxAnswer(UINT type) {
+  const std::vector<Button> buttons = ButtonsOf(type);
+  size_t index = 0;
+  if ((type & MB_DEFMASK) == MB_DEFBUTTON2) index = 1;
+  if ((type & MB_DEFMASK) == MB_DEFBUTTON3) index = 2;
+  return buttons[index < buttons.size() ? index : 0].answer;
+}
+
+int MessageBoxA(HWND, const char* text, const char* caption, UINT type) {
+  if (!caption) caption = kDefaultCaption;
+  if (!text) text = "";
+  int answer = RunMessageBoxHook(text, caption, type);
+  if (answer == 0) {
+    answer = DialogsHeadless() ? DefaultMessageBoxAnswer(type) : ShowBox(text, caption, type);
+  }
+  DialogLog("MessageBox [%s] %s -> %d", caption, text, answer);
+  return answer;
+}
