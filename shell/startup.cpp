@@ -11,6 +11,7 @@
 #include "media/fonts.h"
 #include "media/input.h"
 #include "media/movie.h"
+#include "media/music.h"
 #include "media/sound.h"
 #include "platform/gdiplus/startup.h"
 #include "platform/text/sjis_text.h"

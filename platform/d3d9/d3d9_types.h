@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "platform/win32/guid.h"
 #include "platform/win32/error_text.h"
 #include "platform/win32/types.h"
 
@@ -16,12 +17,6 @@ constexpr uint32_t MAKEFOURCC(char a, char b, char c, char d) {
          (static_cast<uint32_t>(static_cast<uint8_t>(d)) << 24);
 }
 
-struct GUID {
-  uint32_t Data1;
-  uint16_t Data2;
-  uint16_t Data3;
-  uint8_t Data4[8];
-};
 
 // Result codes (facility 0x876).
 inline constexpr HRESULT D3D_OK = S_OK;

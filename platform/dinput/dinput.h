@@ -6,15 +6,12 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/d3d9/d3d9_types.h"
+#include "platform/win32/guid.h"
 #include "platform/win32/error_text.h"
 #include "platform/win32/types.h"
 
 using ULONG = uint32_t;
 
-// GUID is the 3D device header's: one definition for every interface that names devices.
-using REFGUID = const GUID&;
-bool IsEqualGUID(const GUID& a, const GUID& b);
 
 inline constexpr GUID GUID_NULL{};
 // The system keyboard and mouse, and the interface identifier of the input object.

@@ -5,27 +5,11 @@
 #include <cstdint>
 
 #include "platform/win32/error_text.h"
+#include "platform/win32/guid.h"
 #include "platform/win32/types.h"
 
 using ULONG = uint32_t;
 
-struct GUID {
-  uint32_t Data1;
-  uint16_t Data2;
-  uint16_t Data3;
-  uint8_t Data4[8];
-};
-using LPGUID = GUID*;
-using LPCGUID = const GUID*;
-using REFIID = const GUID&;
-
-inline bool operator==(const GUID& a, const GUID& b) {
-  if (a.Data1 != b.Data1 || a.Data2 != b.Data2 || a.Data3 != b.Data3) return false;
-  for (int i = 0; i < 8; ++i) {
-    if (a.Data4[i] != b.Data4[i]) return false;
-  }
-  return true;
-}
 
 inline constexpr GUID IID_IDirectSoundBuffer = {
     0x279AFA85, 0x4981, 0x11CE, {0xA5, 0x21, 0x00, 0x20, 0xAF, 0x0B, 0xE5, 0x60}};
