@@ -1,17 +1,25 @@
 // The program entry: starts what runs before `WinMain` (the random seed, the cache registry's
 // purge thread, the event feed), installs every subsystem's services, runs `WinMain` and stops
 // what it started.
+#include "online/install_online.h"
+#include "online/server_requests.h"
 #include "platform/win32/sdl_events.h"
+#include "platform/wininet/wininet.h"
 #include "script/interim_script_process.h"
 #include "shell/core/cache_registry.h"
 #include "shell/core/pack.h"
 #include "shell/core/random.h"
+#include "shell/launch_settings.h"
 #include "shell/startup.h"
 
 namespace {
 
 // Each subsystem puts its bodies into the service tables here as it lands.
-void InstallServices() { InstallInterimScriptProcess(); }
+void InstallServices() {
+  InstallInterimScriptProcess();
+  InstallOnlineServices();
+  online::SetAccountSource([] { return UserAccountBlob; });
+}
 
 }  // namespace
 
@@ -21,6 +29,7 @@ int main(int argc, char** argv) {
   StartSdlEvents();
   InstallServices();
   const int code = WinMain(nullptr, nullptr, argc > 1 ? argv[1] : nullptr, 1);
+  InternetCancelRequests();
   StopSdlEvents();
   ThePack().UnmountAll();
   CloseMountEvents();

@@ -1,0 +1,160 @@
+// The two ways of asking the information server (GET and POST), both refused unless networking is
+// on, an account is stored and the server's address is an https one; the account travels in a
+// request header, never in an address.
+#include "online/server_requests.h"
+
+#include <atomic>
+#include <cctype>
+#include <cstdio>
+#include <mutex>
+#include <span>
+
+#include "online/http_request.h"
+#include "online/url_text.h"
+#include "platform/wininet/wininet.h"
+#include "services/online.h"
+#include "shell/core/log.h"
+#include "shell/core/settings.h"
+#include "shell/core/settings_store.h"
+
+namespace online {
+
+namespace {
+
+constexpr size_t kAccountHeaderSize = 12;  // the "ZF" block's header, never sent
+constexpr const char* kProductFolder = "corvalis_plus/";
+
+std::mutex accountMutex;
+AccountSource accountSource;
+std::atomic<bool> insecureServerLogged{false};
+
+std::vector<uint8_t> StoredAccount() {
+  std::lock_guard lock(accountMutex);
+  return accountSource ? accountSource() : std::vector<uint8_t>();
+}
+
+std::string ReadTextSetting(const char* name) {
+  char text[1024] = {};
+  if (!RegReadValue("main", name, text, sizeof(text) - 1)) return {};
+  return text;
+}
+
+bool StartsWithHttps(const std::string& address) {
+  static const char kScheme[] = "https://";
+  if (address.size() < sizeof(kScheme) - 1) return false;
+  for (size_t i = 0; i + 1 < sizeof(kScheme); ++i) {
+    if (std::tolower(static_cast<unsigned char>(address[i])) != kScheme[i]) return false;
+  }
+  return true;
+}
+
+// Everything a request needs before anything is sent; empty when the request is refused.
+struct Prepared {
+  std::string base;
+  std::string accountHeader;
+};
+
+bool Prepare(Prepared& out) {
+  if (Settings.ConnectNetwork == 0) return false;
+  const std::vector<uint8_t> account = StoredAccount();
+  if (account.size() <= kAccountHeaderSize) return false;
+  out.base = ReadTextSetting("InfoServer");
+  if (out.base.empty()) return false;
+  // The account goes only to an https server whose certificate checks out.
+  if (!StartsWithHttps(out.base)) {
+    if (!insecureServerLogged.exchange(true)) LogPrintf("InfoServer is not an https address: online requests are off");
+    return false;
+  }
+  if (out.base.back() != '/') out.base += '/';
+  InternetSetCaFile(ReadTextSetting("InfoServerCAFile").c_str());
+  out.accountHeader = "Authorization: Account " +
+                      Base64Line(std::span<const uint8_t>(account).subspan(kAccountHeaderSize)) + "\r\n";
+  return true;
+}
+
+std::string AddressOf(const Prepared& prepared, const char* page) {
+  std::string address = prepared.base;
+  if (page && *page) address += std::string(kProductFolder) + page;
+  address += '?';
+  address += OnlineServices().BuildServerQuery();
+  return address;
+}
+
+// The reply's one read, terminated after the bytes read; an error status is a failed request.
+bool ReadReply(HttpRequest& request, char* buffer, uint32_t limit, uint32_t* count) {
+  const DWORD status = request.StatusCode();
+  if (status < 200 || status > 299) return false;
+  DWORD read = 0;
+  if (limit > 0 && !request.Read(&read, limit, buffer)) return false;
+  buffer[read] = '\0';
+  if (count) *count = read;
+  return true;
+}
+
+}  // namespace
+
+void SetAccountSource(AccountSource source) {
+  std::lock_guard lock(accountMutex);
+  accountSource = std::move(source);
+}
+
+bool IsServerPageName(const std::string& page) {
+  std::string rest = page.starts_with("../") ? page.substr(3) : page;
+  if (rest.empty() || rest.front() == '/' || rest.find("//") != std::string::npos) return false;
+  for (char c : rest) {
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '.' && c != '/' && c != '-') return false;
+  }
+  size_t start = 0;
+  while (start <= rest.size()) {
+    size_t end = rest.find('/', start);
+    if (end == std::string::npos) end = rest.size();
+    if (rest.compare(start, end - start, "..") == 0) return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+std::string SafeExtraQuery(const std::string& extra) {
+  std::string safe;
+  for (char c : extra) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte <= 0x20 || byte >= 0x7F || c == '#' || c == '"' || c == '<' || c == '>') {
+      char escape[4];
+      std::snprintf(escape, sizeof(escape), "%%%02X", byte);
+      safe += escape;
+      continue;
+    }
+    safe += c;
+  }
+  return safe;
+}
+
+bool ServerGet(const char* page, const char* extraQuery, char* buffer, uint32_t limit, uint32_t* count) {
+  if (count) *count = 0;
+  if (!buffer) return false;
+  buffer[0] = '\0';
+  if (page && *page && !IsServerPageName(page)) return false;
+  Prepared prepared;
+  if (!Prepare(prepared)) return false;
+  std::string address = AddressOf(prepared, page);
+  if (extraQuery && *extraQuery) address += "&" + SafeExtraQuery(extraQuery);
+  HttpRequest request;
+  request.extraHeaders = prepared.accountHeader;
+  if (!request.OpenUrl(address.c_str())) return false;
+  return ReadReply(request, buffer, limit, count);
+}
+
+bool ServerPost(const char* page, const FormData& form, char* buffer, uint32_t limit, uint32_t* count) {
+  if (count) *count = 0;
+  if (!buffer) return false;
+  buffer[0] = '\0';
+  if (!page || !IsServerPageName(page)) return false;
+  Prepared prepared;
+  if (!Prepare(prepared)) return false;
+  HttpRequest request;
+  request.extraHeaders = prepared.accountHeader;
+  if (!request.PostForm(AddressOf(prepared, page).c_str(), form)) return false;
+  return ReadReply(request, buffer, limit, count);
+}
+
+}  // namespace online

@@ -1,0 +1,35 @@
+// Requests to the information server: its address from the settings, the common query, the
+// account, and the rule that nothing is sent unless networking is on and an account is stored.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "online/form_data.h"
+
+namespace online {
+
+// Where the stored account (a "ZF" block: a 12-byte header, then raw deflate data) comes from; read
+// on every request. None installed: no account.
+using AccountSource = std::function<std::vector<uint8_t>()>;
+void SetAccountSource(AccountSource source);
+
+// GET of base address + "corvalis_plus/" + page (when given) + "?" + the common query (+ "&" +
+// extra, when not empty); one read of at most `limit` bytes into `buffer`, which holds limit + 1
+// bytes and is terminated after the bytes read (their count in `count`). False on any failure.
+bool ServerGet(const char* page, const char* extraQuery, char* buffer, uint32_t limit, uint32_t* count = nullptr);
+// POST of the form to base address + "corvalis_plus/" + page + "?" + the common query; the reply as
+// for ServerGet.
+bool ServerPost(const char* page, const FormData& form, char* buffer, uint32_t limit, uint32_t* count = nullptr);
+
+// A page name the server may be asked for: letters, digits and "_./-" only, no "//", and ".."
+// only as one leading "../" (the maker-wide folder).
+bool IsServerPageName(const std::string& page);
+
+// The extra query with every byte that could end the query or break the address escaped; "&" and
+// "=" keep separating its pairs.
+std::string SafeExtraQuery(const std::string& extra);
+
+}  // namespace online

@@ -1,0 +1,79 @@
+// One HTTP exchange on libcurl, driven step by step so that the caller decides how much of the
+// reply is taken: the request goes out, the head comes back, and body bytes are pulled on demand.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/win32/types.h"
+
+struct TransferOptions {
+  std::string url;
+  std::string verb = "GET";
+  std::vector<std::string> headers;  // "Name: value"
+  std::string user;
+  std::string password;
+  bool hasBody = false;
+  std::string body;
+  long connectTimeoutMs = 15000;
+  long receiveTimeoutMs = 30000;
+  std::string caFile;
+};
+
+class CHttpTransfer {
+ public:
+  explicit CHttpTransfer(TransferOptions options);
+  ~CHttpTransfer();
+  CHttpTransfer(const CHttpTransfer&) = delete;
+  CHttpTransfer& operator=(const CHttpTransfer&) = delete;
+
+  // Sends the request and waits for the final reply's head; false with the error number set.
+  bool Start();
+  // Up to `size` bytes of the body, waiting until that many have come or the reply ended.
+  bool Read(void* buffer, uint32_t size, uint32_t* read);
+  // Waits for some body bytes (or the end) and reports how many are held.
+  bool Available(uint32_t* available);
+  long Status() const { return status_; }
+  DWORD Error() const { return error_; }
+
+  // libcurl's callbacks, public for the C trampolines.
+  size_t OnBody(const char* data, size_t size);
+  void OnHeaderLine(const char* data, size_t size);
+  bool OnProgress(int64_t uploaded);
+  void OnConnected();
+
+ private:
+  enum class Until { Head, Want };
+  bool Pump(Until until);
+  bool Reached(Until until) const;
+  void Resume(size_t want);
+  void CollectFinished();
+
+  TransferOptions options_;
+  void* easy_ = nullptr;
+  void* multi_ = nullptr;
+  void* headerList_ = nullptr;
+  std::string pending_;  // body bytes received and not yet read
+  size_t want_ = 0;      // the body callback takes bytes while fewer than this are pending
+  bool paused_ = false;
+  bool headDone_ = false;
+  bool finished_ = false;
+  bool connected_ = false;
+  int result_ = 0;
+  long status_ = 0;
+  DWORD error_ = 0;
+  int64_t uploaded_ = 0;
+  std::chrono::steady_clock::time_point lastActivity_;
+};
+
+// Process-wide state of the layer: time-outs, the CA file, the closing flag.
+struct InternetDefaults {
+  long connectTimeoutMs = 15000;
+  long receiveTimeoutMs = 30000;
+  std::string caFile;
+};
+InternetDefaults CurrentInternetDefaults();
+void SetDefaultTimeout(DWORD option, long milliseconds);
+bool InternetRequestsCancelled();
