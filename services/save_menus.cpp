@@ -1,8 +1,20 @@
 // Interim bodies of the save menus' services: no slots, menus or boxes exist, so commands do
-// nothing, nothing is open and nothing can be opened.
+// nothing, nothing is open and nothing can be opened; the quit question is answered yes at once.
 #include "services/save_menus.h"
 
+#include "platform/win32/messages.h"
+#include "platform/win32/window.h"
+
 namespace {
+
+constexpr const char* kMainWindowClass = "corvalis_plus";
+constexpr UINT kMsgClose = 0x40A;
+
+// Without the quit confirmation its yes path runs at once: no farewell voice, so no wait before
+// the close message.
+void QuitAtOnce() {
+  if (HWND window = FindWindowA(kMainWindowClass, nullptr)) PostMessageA(window, kMsgClose, 0, 0);
+}
 
 save_menus_services MakeInterim() {
   save_menus_services t{};
@@ -16,7 +28,7 @@ save_menus_services MakeInterim() {
   t.IsMessageBoxOpen = [] { return false; };
   t.IsEndMessageBoxOpen = [] { return false; };
   t.RequestReturnToTitle = [] {};
-  t.RequestQuit = [] {};
+  t.RequestQuit = QuitAtOnce;
   t.open_save_menu = [](int32_t) { return false; };
   t.open_load_menu = [](int32_t) { return false; };
   t.open_import_menu = [] { return false; };

@@ -1,77 +1,112 @@
-// The main window's creation and the part of its window procedure that start-up and the frame loop
-// rely on: the top process sees messages first, 0x40A and WM_DESTROY end the run, Pause and Space
-// pause and single-step, 0x411 shows a message box inside the GDI mode.
+// The main window's creation and geometry: the one-instance lock, the class, the position from
+// "WindowRect" clamped to the screen, the two styles and the screen-mode switch by device reset.
 #include "shell/main_window.h"
 
-#include <memory>
+#include <algorithm>
 
 #include "media/d3d_application.h"
-#include "platform/text/sjis_text.h"
+#include "media/movie.h"
+#include "platform/dinput/input_feed.h"
+#include "platform/win32/accelerator_table.h"
+#include "platform/win32/dialog.h"
+#include "platform/win32/error_text.h"
+#include "platform/win32/instance_lock.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/sdl_events.h"
-#include "platform/win32/time.h"
+#include "platform/win32/sdl_window_events.h"
 #include "platform/win32/window.h"
-#include "services/save_menus.h"
-#include "services/widget_toolkit.h"
 #include "shell/core/log.h"
-#include "shell/core/process.h"
+#include "shell/core/settings_store.h"
 #include "shell/core/version.h"
 #include "shell/frame_loop.h"
-#include "shell/interim_dialogs.h"
+#include "shell/launch_settings.h"
 
 HWND MainWindow = nullptr;
 HINSTANCE InstanceHandle = nullptr;
+HMENU MainMenu = nullptr;
 
 namespace {
 
 constexpr const char* kClassName = "corvalis_plus";
 
-LRESULT OnClose(HWND hwnd) {
-  QuitFlag = 1;
-  // The window rectangle ("WindowRect") is saved here in windowed mode once windows have one.
-  DestroyWindow(hwnd);
-  return 0;
+// Held from the window's creation to its destruction; the kernel drops it if the process dies.
+InstanceLock& TheInstanceLock() {
+  static InstanceLock* lock = new InstanceLock;
+  return *lock;
 }
 
-LRESULT OnSleep(WPARAM milliseconds, LPARAM interruptible) {
-  if (interruptible == 0) {
-    Sleep(static_cast<uint32_t>(milliseconds));
-    return 0;
+// One instance: the lock file, named by the class and not the title, which a disguise changes.
+bool TakeInstanceLock() {
+  if (FindWindowA(kClassName, nullptr) != nullptr) return false;
+  switch (TheInstanceLock().Take(InstanceLockPath(kClassName))) {
+    case InstanceLock::Result::Taken: return true;
+    case InstanceLock::Result::HeldElsewhere: return false;
+    case InstanceLock::Result::Unavailable: break;
   }
-  // Until windows can lose the foreground, every slice is slept.
-  for (WPARAM slept = 0; slept < milliseconds; slept += 80) Sleep(80);
-  return 0;
+  // A runtime folder that cannot hold the lock must not keep the game from starting.
+  LogPrintf("CreateMainWindow: %s", "the instance lock is not available");
+  return true;
 }
 
-LRESULT OnMessageBox(LPARAM lParam) {
-  std::unique_ptr<MessageBoxRequest> request(reinterpret_cast<MessageBoxRequest*>(lParam));
-  if (!request) return 0;
-  SetGdiMode(1);
-  const int answer = InterimMessageBox(request->owner, request->text, request->caption, request->type);
-  SetGdiMode(0);
-  if (answer == request->expected) PostMessageA(MainWindow, kMsgClose, 0, 0);
-  return 0;
+RECT OuterRect(bool menu) {
+  RECT rect{0, 0, LaunchSettings.ScreenWidth, LaunchSettings.ScreenHeight};
+  AdjustWindowRectEx(&rect, kWindowedStyle, menu ? TRUE : FALSE, WS_EX_APPWINDOW);
+  return rect;
 }
 
-LRESULT OnKeyDown(HWND hwnd, WPARAM key, LPARAM lParam) {
-  if (key == VK_PAUSE && !IsDisguiseActive()) {
-    StepOnce = 0;
-    LoopPaused = LoopPaused != 0 ? 0 : 1;
-    return 0;
-  }
-  if (key == VK_SPACE && LoopPaused != 0 && !IsDisguiseActive()) {
-    StepOnce = 1;
-    LoopPaused = 0;
-    return 0;
-  }
-  return DefWindowProcA(hwnd, WM_KEYDOWN, key, lParam);
+// The centred position, with "WindowRect"'s left and top over it when the value can be read (a
+// value larger than 16 bytes cannot).
+POINT StoredPosition(int width, int height) {
+  RECT stored{(GetSystemMetrics(SM_CXSCREEN) - width) / 2, (GetSystemMetrics(SM_CYSCREEN) - height) / 2, 0, 0};
+  RegReadValue("main", "WindowRect", &stored, sizeof(stored));
+  return POINT{stored.left, stored.top};
+}
+
+LONG ClampForCreation(LONG value, LONG room) {
+  if (value < 0) value = 0;
+  if (value > room) value = room;
+  return value;
+}
+
+LONG ClampForStyle(LONG value, LONG room) {
+  if (value > room) value = room;
+  if (value < 1) value = 0;
+  return value;
+}
+
+// The present parameters of the settings in the current screen mode.
+void RebuildPresentSettings() {
+  D3DApplication* app = TheD3DApplication;
+  if (app == nullptr || app->direct3d == nullptr) return;
+  D3DDISPLAYMODE desktop{};
+  if (FAILED(app->direct3d->GetAdapterDisplayMode(app->adapter, &desktop))) return;
+  LaunchSettingsRecord settings = LaunchSettings;
+  settings.Fullscreen = PresentSettings.Windowed ? 0 : 1;
+  const HWND window = PresentSettings.hDeviceWindow;
+  PresentSettings = PresentParametersFor(settings, desktop);
+  PresentSettings.hDeviceWindow = window;
+}
+
+void InstallWindowHooks(HWND hwnd) {
+  SetQuitMessage(hwnd, kMsgClose);  // the end of the session and SIGTERM close as 0x40A does
+  SetInputWindow(hwnd);
+  SetSdlEventHook([](const SDL_Event& event) {
+    HandleInputEvent(event);
+    PostWindowMessages(MainWindow, event);
+  });
+  SetAcceleratorModifierQuery(HeldAcceleratorModifiers);
+  ForeignWindowHooks hooks;
+  hooks.show = ShowTableWindow;
+  hooks.isVisible = IsTableWindowVisible;
+  hooks.setText = SetTableWindowText;
+  hooks.getText = GetTableWindowText;
+  SetForeignWindowHooks(hooks);
 }
 
 }  // namespace
 
 HWND CreateMainWindow() {
-  const char* title = GetProductName();
-  if (FindWindowA(kClassName, title) != nullptr) return nullptr;
+  if (!TakeInstanceLock()) return nullptr;
 
   WNDCLASSEXA windowClass{};
   windowClass.cbSize = sizeof(windowClass);
@@ -81,50 +116,69 @@ HWND CreateMainWindow() {
   windowClass.lpszClassName = kClassName;
   RegisterClassExA(&windowClass);  // a class left by an earlier window of this run is reused
 
-  const int width = static_cast<int>(PresentSettings.BackBufferWidth);
-  const int height = static_cast<int>(PresentSettings.BackBufferHeight);
-  HWND hwnd = CreateWindowExA(WS_EX_APPWINDOW, kClassName, title, kWindowedStyle, 0, 0, width, height, nullptr,
-                              nullptr, InstanceHandle, nullptr);
+  const RECT outer = OuterRect(false);
+  const int width = outer.right - outer.left;
+  const int height = outer.bottom - outer.top;
+  const POINT stored = StoredPosition(width, height);
+  const LONG left = ClampForCreation(stored.x, GetSystemMetrics(SM_CXSCREEN) - width);
+  const LONG top = ClampForCreation(stored.y, GetSystemMetrics(SM_CYSCREEN) - height);
+
+  HWND hwnd = CreateWindowExA(WS_EX_APPWINDOW, kClassName, GetProductName(), kWindowedStyle, left, top, width,
+                              height, nullptr, nullptr, InstanceHandle, nullptr);
   if (hwnd == nullptr) {
-    LogPrintf("CreateMainWindow: %s", "the window could not be created");
+    std::string text;
+    FormatSystemMessage(static_cast<uint32_t>(E_FAIL), &text);
+    LogPrintf("%s", text.c_str());
+    TheInstanceLock().Release();
     return nullptr;
   }
   MainWindow = hwnd;
+  AttachSdlWindow(hwnd);
+  InstallWindowHooks(hwnd);
+  ShowTableWindow(hwnd, SW_SHOWNORMAL);
+  ShowCursor(FALSE);
   PresentSettings.hDeviceWindow = hwnd;
-  // The end of the session and SIGTERM close the game as the close message does.
-  SetQuitMessage(hwnd, kMsgClose);
   return hwnd;
 }
 
-LRESULT MainWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  WidgetToolkitServices().UpdateUiWindowsHook(msg);
-  if (CProcess* top = FindProcess(nullptr)) {
-    if (top->WndProc(hwnd, msg, wParam, lParam) == 0) return 0;
+void ApplyWindowStyle() {
+  if (MainWindow == nullptr) return;
+  const bool full = IsFullScreen();
+  SetWindowLongA(MainWindow, GWL_STYLE, static_cast<LONG>(full ? kFullScreenStyle : kWindowedStyle));
+  SetMenu(MainWindow, full ? nullptr : MainMenu);
+  // Our menu bar exists only once menu 102 does: the size counts it only then.
+  const RECT outer = OuterRect(!full && MainMenu != nullptr);
+  const int width = outer.right - outer.left;
+  const int height = outer.bottom - outer.top;
+  if (full) {
+    SetWindowPos(MainWindow, HWND_TOPMOST, 0, 0, width, height, SWP_FRAMECHANGED);
+  } else {
+    const POINT stored = StoredPosition(width, height);
+    const LONG left = ClampForStyle(stored.x, GetSystemMetrics(SM_CXSCREEN) - width);
+    const LONG top = ClampForStyle(stored.y, GetSystemMetrics(SM_CYSCREEN) - height);
+    SetWindowPos(MainWindow, HWND_NOTOPMOST, left, top, width, height, SWP_FRAMECHANGED);
   }
-  switch (msg) {
-    case WM_DESTROY:
-      QuitFlag = 1;
-      if (hwnd == MainWindow) MainWindow = nullptr;
-      PostQuitMessage(0);
-      return DefWindowProcA(hwnd, msg, wParam, lParam);
-    case WM_CLOSE:
-      SaveMenusServices().RequestQuit();
-      return 0;
-    case WM_KEYDOWN:
-      return OnKeyDown(hwnd, wParam, lParam);
-    case kMsgClose:
-      return OnClose(hwnd);
-    case kMsgSleep:
-      return OnSleep(wParam, lParam);
-    case kMsgMessageBox:
-      return OnMessageBox(lParam);
-    default:
-      return DefWindowProcA(hwnd, msg, wParam, lParam);
-  }
+  ShowTableWindow(MainWindow, SW_SHOWNORMAL);
+  SetForegroundWindow(MainWindow);
+  RebuildPresentSettings();
+}
+
+bool IsFullScreen() {
+  const D3DApplication* app = TheD3DApplication;
+  return app != nullptr && app->device != nullptr && !app->presentParameters.Windowed;
 }
 
 bool SetScreenMode(int32_t fullScreen) {
   D3DApplication* app = TheD3DApplication;
+  if (IsFullScreen() && MainWindow != nullptr && GetMenu(MainWindow) != nullptr) {
+    // The full-screen menu bar goes first, and with it the GDI mode it held.
+    SetMenu(MainWindow, nullptr);
+    SetGdiMode(0);
+  }
+  if (DSMovie9::IsPlaying()) {
+    DSMovie9::Destroy();
+    GdiModePulse();
+  }
   if (app == nullptr || app->device == nullptr) return false;
   const BOOL wasWindowed = app->presentParameters.Windowed;
   const bool canRenderWindowed = (app->caps.Caps2 & D3DCAPS2_CANRENDERWINDOWED) != 0;
@@ -132,8 +186,11 @@ bool SetScreenMode(int32_t fullScreen) {
     return false;
   }
   PresentSettings.Windowed = fullScreen != 0 ? FALSE : TRUE;
+  RebuildPresentSettings();
   if (SUCCEEDED(app->Reset(&PresentSettings))) {
     GdiModePulse();
+    ApplyWindowStyle();
+    if (MainWindow != nullptr) PostMessageA(MainWindow, WM_PAINT, 0, 0);
     return true;
   }
   ScreenResetPending = 1;
@@ -141,16 +198,10 @@ bool SetScreenMode(int32_t fullScreen) {
   return false;
 }
 
-void PostScreenModeFailure() {
-  auto request = std::make_unique<MessageBoxRequest>();
-  request->owner = MainWindow;
-  request->text = SjisText(
-      "\u3000画面モードの切換に失敗しました。\n\u3000未対応の解像度である可能性があります。\n\n"
-      "\u3000\u3000はい\t元の解像度でゲームを再開します。\n\u3000\u3000いいえ\tゲームを終了します。");
-  request->caption = SjisText("エラー");
-  request->type = MB_YESNO;
-  request->expected = IDNO;
-  if (PostMessageA(MainWindow, kMsgMessageBox, 0, reinterpret_cast<LPARAM>(request.get()))) request.release();
+void ToggleScreenMode() { SetScreenMode(IsFullScreen() ? 0 : 1); }
+
+bool IsMainWindowShown() {
+  return MainWindow != nullptr && IsTableWindowVisible(MainWindow) && !IsIconic(MainWindow);
 }
 
-bool IsMainWindowShown() { return MainWindow != nullptr && IsWindow(MainWindow); }
+void ReleaseInstanceLock() { TheInstanceLock().Release(); }

@@ -1,27 +1,34 @@
-// The main window as start-up and the frame loop need it: creation with the one-instance check,
-// the close and quit path, the pause keys, the message-box request and the screen-mode switch.
+// The main window: creation with the one-instance lock, its style in windowed and full-screen
+// mode and the switch between them, the window procedure with the application messages, the
+// activation and pause rules, and the typed-key buffer.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "platform/win32/types.h"
+#include "platform/win32/virtual_keys.h"
 
 // Application messages of the main window.
-inline constexpr UINT kMsgClose = 0x40A;       // set QuitFlag, destroy the window
-inline constexpr UINT kMsgSleep = 0x40C;       // sleep wParam ms on the main thread
+inline constexpr UINT kMsgClose = 0x40A;       // set QuitFlag, save "WindowRect", destroy the window
+inline constexpr UINT kMsgSleep = 0x40C;       // sleep wParam ms on the main thread (lParam 1: in slices)
+inline constexpr UINT kMsgRefit = 0x410;       // resize a windowed window back to the client size
 inline constexpr UINT kMsgMessageBox = 0x411;  // lParam: a MessageBoxRequest the receiver frees
+inline constexpr UINT kMsgActivation = 0x412;  // wParam: 1 active, 0 inactive
+inline constexpr UINT kMsgMovieEvent = 0x45B;  // the movie player's events are waiting
 
 inline constexpr DWORD kWindowedStyle = 0x00CA0000;    // caption, system menu, minimise box
 inline constexpr DWORD kFullScreenStyle = 0x90080000;  // popup, visible, system menu
-inline constexpr DWORD WS_EX_APPWINDOW = 0x00040000;
-
-inline constexpr WPARAM VK_RETURN = 0x0D;
-inline constexpr WPARAM VK_PAUSE = 0x13;
-inline constexpr WPARAM VK_SPACE = 0x20;
 
 extern HWND MainWindow;
 extern HINSTANCE InstanceHandle;
+// Menu 102; null until the menu commands build it. Attached in windowed mode and while the
+// full-screen menu bar shows.
+extern HMENU MainMenu;
+// The window was activated by a click: the next button press is swallowed.
+extern int32_t ClickActivated;
+// The last typed characters (at most 79 and a terminating zero), CP932 bytes.
+extern char TypedKeys[80];
 
 // A message box the frame loop asks the window to show inside the GDI mode; when the answer equals
 // `expected` the window closes.
@@ -33,14 +40,29 @@ struct MessageBoxRequest {
   int expected = 0;
 };
 
-// Null when a window of the class and title exists already, or creation failed.
+// Null when another instance runs (its lock is held, or a window of the class exists in this
+// process), or creation failed.
 HWND CreateMainWindow();
+// Style, menu, size and position for the current screen mode; shows the window in front and
+// rebuilds the present parameters from the settings.
+void ApplyWindowStyle();
 LRESULT MainWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 // Switches between full screen (non-zero) and windowed by resetting the device.
 bool SetScreenMode(int32_t fullScreen);
+void ToggleScreenMode();
+// The device exists and its present parameters say not windowed.
+bool IsFullScreen();
 // Posts the screen-mode failure request (0x411): answering no ends the game.
 void PostScreenModeFailure();
+// Shows a request inside the GDI mode and posts 0x40A when the answer is the expected one; frees it.
+void ShowMessageBoxRequest(MessageBoxRequest* request);
+
+// True when the word, ignoring case, ends `TypedKeys`; the buffer is then emptied. Null clears the
+// buffer and answers false.
+bool MatchTypedWord(const char* word);
 
 // The window exists and is neither minimised nor hidden.
 bool IsMainWindowShown();
+// Lets another instance start: the window is gone.
+void ReleaseInstanceLock();

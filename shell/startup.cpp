@@ -23,6 +23,7 @@
 #include "services/online.h"
 #include "services/scenario.h"
 #include "services/widget_toolkit.h"
+#include "shell/accelerators.h"
 #include "shell/core/log.h"
 #include "shell/core/pack.h"
 #include "shell/core/path_table.h"
@@ -211,6 +212,7 @@ bool StartEngine() {
     ShowDeviceFailure();
     return false;
   }
+  ApplyWindowStyle();
   TheD3DApplication->device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
   const CanvasValues canvas = ComputeCanvas(LaunchSettings.ScreenWidth, LaunchSettings.ScreenHeight);
   CanvasScale = canvas.scale;
@@ -289,7 +291,7 @@ int WinMain(HINSTANCE instance, HINSTANCE, char*, int) {
   // Step 7's COM apartment has no counterpart here.
 
   if (StartEngine()) {
-    RunMainLoop(nullptr);
+    RunMainLoop(LoadMainAccelerators());
     RegWriteDword("main", "SafetyQuit", 0);
   }
   Teardown();

@@ -43,6 +43,8 @@ struct HBRUSH__;
 using HBRUSH = HBRUSH__*;
 struct HACCEL__;
 using HACCEL = HACCEL__*;
+struct HDC__;
+using HDC = HDC__*;
 
 struct POINT {
   LONG x;
@@ -54,6 +56,11 @@ struct RECT {
   LONG top;
   LONG right;
   LONG bottom;
+};
+
+struct SIZE {
+  LONG cx;
+  LONG cy;
 };
 
 struct MSG {

@@ -2,15 +2,22 @@
 // unlocked, so a procedure may create, destroy or look up windows itself.
 #include "platform/win32/window.h"
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <string>
 
 #include "platform/text/cp932.h"
+#include "platform/win32/debug_output.h"
 #include "platform/win32/messages.h"
+#include "platform/win32/sdl_events.h"
 #include "platform/win32/timers.h"
 
 namespace {
+
+constexpr DWORD kStyleVisible = 0x10000000;
 
 struct WindowClass {
   std::string name;
@@ -25,6 +32,14 @@ struct Window {
   LONG_PTR userData = 0;
   std::thread::id thread;
   bool destroying = false;
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  RECT rect{};
+  HMENU menu = nullptr;
+  bool visible = false;
+  bool iconic = false;
+  bool topmost = false;
+  SDL_Window* sdl = nullptr;
 };
 
 struct Table {
@@ -33,6 +48,8 @@ struct Table {
   std::map<uintptr_t, Window> windows;
   ATOM nextAtom = 0xC000;
   uintptr_t nextHandle = 0x10000;
+  HWND foreground = nullptr;
+  int cursorCount = 0;
 };
 
 // Never destroyed: worker threads may still post while static destructors run.
@@ -97,8 +114,13 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowNam
     if (!windowClass) return nullptr;
     hwnd = reinterpret_cast<HWND>(table.nextHandle);
     table.nextHandle += 4;
-    table.windows[Key(hwnd)] = {windowClass->name, windowName ? windowName : "", windowClass->proc,
-                                0, std::this_thread::get_id()};
+    Window& window = table.windows[Key(hwnd)];
+    window = {windowClass->name, windowName ? windowName : "", windowClass->proc, 0, std::this_thread::get_id()};
+    window.style = style;
+    window.exStyle = exStyle;
+    window.rect = RECT{x, y, x + width, y + height};
+    window.menu = menu;
+    window.visible = (style & kStyleVisible) != 0;
   }
   CREATESTRUCTA create{param, instance, menu,      parent,   height, width,
                        y,     x,        static_cast<LONG>(style), windowName, className, exStyle};
@@ -122,6 +144,8 @@ BOOL DestroyWindow(HWND hwnd) {
   KillWindowTimers(hwnd);
   proc(hwnd, WM_DESTROY, 0, 0);
   std::lock_guard lock(table.mutex);
+  if (Window* window = FindLiveLocked(table, hwnd); window && window->sdl) SDL_DestroyWindow(window->sdl);
+  if (table.foreground == hwnd) table.foreground = nullptr;
   table.windows.erase(Key(hwnd));
   return TRUE;
 }
@@ -182,4 +206,339 @@ bool FindWindowTarget(HWND hwnd, WindowTarget* target) {
   if (!window || !target) return false;
   *target = {window->proc, window->thread};
   return true;
+}
+
+// --- Geometry ---------------------------------------------------------------------------------
+
+namespace {
+
+constexpr DWORD kStylePopup = 0x80000000;
+constexpr DWORD kStyleCaption = 0x00C00000;
+constexpr DWORD kStyleFrames = 0x00800000 | 0x00400000 | 0x00040000;  // border, dialog or sizing frame
+constexpr int kEdge = 3;
+constexpr int kCaptionHeight = 23;
+constexpr int kMenuHeight = 20;
+constexpr int kHeadlessScreenWidth = 1920;
+constexpr int kHeadlessScreenHeight = 1080;
+// Show commands, numbered as the dialog layer numbers them.
+constexpr int kHide = 0;
+constexpr int kShowNormal = 1;
+constexpr int kShowMinimized = 2;
+constexpr int kMinimize = 6;
+constexpr int kShowMinNoActive = 7;
+constexpr int kForceMinimize = 11;
+
+RECT FrameInsets(DWORD style, bool menu) {
+  const int edge = (style & kStyleFrames) != 0 ? kEdge : 0;
+  const int caption = (style & kStyleCaption) == kStyleCaption ? kCaptionHeight : 0;
+  return RECT{edge, edge + caption + (menu ? kMenuHeight : 0), edge, edge};
+}
+
+RECT ClientOnScreen(const Window& window) {
+  const RECT inset = FrameInsets(window.style, window.menu != nullptr);
+  RECT client{window.rect.left + inset.left, window.rect.top + inset.top, window.rect.right - inset.right,
+              window.rect.bottom - inset.bottom};
+  if (client.right < client.left) client.right = client.left;
+  if (client.bottom < client.top) client.bottom = client.top;
+  return client;
+}
+
+bool IsFullScreenStyle(DWORD style) { return (style & kStylePopup) != 0 && (style & kStyleCaption) == 0; }
+
+// The SDL window follows the shadow: full screen on the desktop for a popup style, else the client
+// rectangle. Main thread only, as every caller is.
+void PushGeometry(const Window& window, bool frameChanged) {
+  if (window.sdl == nullptr) return;
+  if (frameChanged) {
+    SDL_SetWindowFullscreen(window.sdl, IsFullScreenStyle(window.style) ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    SDL_SetWindowAlwaysOnTop(window.sdl, window.topmost ? SDL_TRUE : SDL_FALSE);
+  }
+  if (IsFullScreenStyle(window.style)) return;
+  const RECT client = ClientOnScreen(window);
+  SDL_SetWindowSize(window.sdl, std::max(1L, long{client.right - client.left}),
+                    std::max(1L, long{client.bottom - client.top}));
+  SDL_SetWindowPosition(window.sdl, client.left, client.top);
+}
+
+void PushShow(const Window& window, int command) {
+  if (window.sdl == nullptr) return;
+  if (command == kHide) {
+    SDL_HideWindow(window.sdl);
+    return;
+  }
+  SDL_ShowWindow(window.sdl);
+  if (window.iconic) {
+    SDL_MinimizeWindow(window.sdl);
+    return;
+  }
+  SDL_RestoreWindow(window.sdl);
+  SDL_RaiseWindow(window.sdl);
+}
+
+bool IsMinimizing(int command) {
+  return command == kShowMinimized || command == kMinimize || command == kShowMinNoActive ||
+         command == kForceMinimize;
+}
+
+// SDL's video starts on first need, and only where SDL's events run with a display.
+bool EnsureSdlVideo() {
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return true;
+  if (SDL_WasInit(SDL_INIT_EVENTS) == 0 || IsHeadlessRun()) return false;
+  // The device's contexts are EGL ones; a GLX context of SDL's on the same thread would clash.
+  SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+  OutputDebugStringA(("SDL video: " + std::string(SDL_GetError()) + "\n").c_str());
+  return false;
+}
+
+template <typename Result, typename Body>
+Result WithWindow(HWND hwnd, Result missing, Body body) {
+  Table& table = TheTable();
+  std::lock_guard lock(table.mutex);
+  Window* window = FindLiveLocked(table, hwnd);
+  if (window == nullptr) return missing;
+  return body(table, *window);
+}
+
+}  // namespace
+
+BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD) {
+  if (rect == nullptr) return FALSE;
+  const RECT inset = FrameInsets(style, menu != FALSE);
+  rect->left -= inset.left;
+  rect->top -= inset.top;
+  rect->right += inset.right;
+  rect->bottom += inset.bottom;
+  return TRUE;
+}
+
+BOOL GetWindowRect(HWND hwnd, RECT* rect) {
+  if (rect == nullptr) return FALSE;
+  return WithWindow(hwnd, FALSE, [&](Table&, Window& window) {
+    *rect = window.rect;
+    return TRUE;
+  });
+}
+
+BOOL GetClientRect(HWND hwnd, RECT* rect) {
+  if (rect == nullptr) return FALSE;
+  return WithWindow(hwnd, FALSE, [&](Table&, Window& window) {
+    const RECT client = ClientOnScreen(window);
+    *rect = RECT{0, 0, client.right - client.left, client.bottom - client.top};
+    return TRUE;
+  });
+}
+
+BOOL ClientToScreen(HWND hwnd, POINT* point) {
+  if (point == nullptr) return FALSE;
+  return WithWindow(hwnd, FALSE, [&](Table&, Window& window) {
+    const RECT client = ClientOnScreen(window);
+    point->x += client.left;
+    point->y += client.top;
+    return TRUE;
+  });
+}
+
+BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
+  return WithWindow(hwnd, FALSE, [&](Table& table, Window& window) {
+    if ((flags & SWP_NOMOVE) == 0) {
+      window.rect.right += x - window.rect.left;
+      window.rect.bottom += y - window.rect.top;
+      window.rect.left = x;
+      window.rect.top = y;
+    }
+    if ((flags & SWP_NOSIZE) == 0) {
+      window.rect.right = window.rect.left + cx;
+      window.rect.bottom = window.rect.top + cy;
+    }
+    if ((flags & SWP_NOZORDER) == 0) {
+      if (insertAfter == HWND_TOPMOST) window.topmost = true;
+      if (insertAfter == HWND_NOTOPMOST) window.topmost = false;
+    }
+    PushGeometry(window, (flags & SWP_FRAMECHANGED) != 0);
+    if ((flags & SWP_SHOWWINDOW) != 0) {
+      window.visible = true;
+      PushShow(window, kShowNormal);
+    }
+    if ((flags & SWP_HIDEWINDOW) != 0) {
+      window.visible = false;
+      PushShow(window, kHide);
+      if (table.foreground == hwnd) table.foreground = nullptr;
+    }
+    return TRUE;
+  });
+}
+
+LONG GetWindowLongA(HWND hwnd, int index) {
+  return WithWindow(hwnd, LONG{0}, [&](Table&, Window& window) {
+    if (index == GWL_STYLE) return static_cast<LONG>(window.style);
+    if (index == GWL_EXSTYLE) return static_cast<LONG>(window.exStyle);
+    return LONG{0};
+  });
+}
+
+LONG SetWindowLongA(HWND hwnd, int index, LONG value) {
+  return WithWindow(hwnd, LONG{0}, [&](Table&, Window& window) {
+    DWORD* field = index == GWL_STYLE ? &window.style : index == GWL_EXSTYLE ? &window.exStyle : nullptr;
+    if (field == nullptr) return LONG{0};
+    const auto previous = static_cast<LONG>(*field);
+    *field = static_cast<DWORD>(value);
+    return previous;
+  });
+}
+
+BOOL SetMenu(HWND hwnd, HMENU menu) {
+  return WithWindow(hwnd, FALSE, [&](Table&, Window& window) {
+    window.menu = menu;
+    return TRUE;
+  });
+}
+
+HMENU GetMenu(HWND hwnd) {
+  return WithWindow(hwnd, HMENU{nullptr}, [](Table&, Window& window) { return window.menu; });
+}
+
+BOOL IsIconic(HWND hwnd) {
+  return WithWindow(hwnd, FALSE, [](Table&, Window& window) { return window.iconic ? TRUE : FALSE; });
+}
+
+bool IsWindowTopmost(HWND hwnd) {
+  return WithWindow(hwnd, false, [](Table&, Window& window) { return window.topmost; });
+}
+
+BOOL ShowTableWindow(HWND hwnd, int command) {
+  return WithWindow(hwnd, FALSE, [&](Table& table, Window& window) {
+    const BOOL wasVisible = window.visible ? TRUE : FALSE;
+    window.visible = command != kHide;
+    // Every showing command but the minimising ones brings a minimised window back, SW_SHOW
+    // included: the main window's activation rule restores a minimised window with it.
+    if (IsMinimizing(command)) {
+      window.iconic = true;
+    } else if (command != kHide) {
+      window.iconic = false;
+    }
+    const bool activates = command != kHide && command != kShowMinNoActive && !IsMinimizing(command);
+    if (activates) table.foreground = hwnd;
+    if (!activates && table.foreground == hwnd) table.foreground = nullptr;
+    PushShow(window, command);
+    return wasVisible;
+  });
+}
+
+BOOL IsTableWindowVisible(HWND hwnd) {
+  return WithWindow(hwnd, FALSE, [](Table&, Window& window) { return window.visible ? TRUE : FALSE; });
+}
+
+BOOL SetTableWindowText(HWND hwnd, const char* text) {
+  return WithWindow(hwnd, FALSE, [&](Table&, Window& window) {
+    window.title = text != nullptr ? text : "";
+    if (window.sdl != nullptr) SDL_SetWindowTitle(window.sdl, Cp932ToUtf8(window.title).c_str());
+    return TRUE;
+  });
+}
+
+int GetTableWindowText(HWND hwnd, char* buffer, int size) {
+  if (buffer == nullptr || size <= 0) return 0;
+  return WithWindow(hwnd, 0, [&](Table&, Window& window) {
+    const int length = std::min(static_cast<int>(window.title.size()), size - 1);
+    window.title.copy(buffer, static_cast<size_t>(length));
+    buffer[length] = '\0';
+    return length;
+  });
+}
+
+HWND GetForegroundWindow() {
+  Table& table = TheTable();
+  std::lock_guard lock(table.mutex);
+  return table.foreground;
+}
+
+BOOL SetForegroundWindow(HWND hwnd) {
+  return WithWindow(hwnd, FALSE, [&](Table& table, Window& window) {
+    table.foreground = hwnd;
+    if (window.sdl != nullptr) SDL_RaiseWindow(window.sdl);
+    return TRUE;
+  });
+}
+
+int GetSystemMetrics(int index) {
+  SDL_DisplayMode mode{};
+  const bool display = EnsureSdlVideo() && SDL_GetDesktopDisplayMode(0, &mode) == 0;
+  if (index == SM_CXSCREEN) return display ? mode.w : kHeadlessScreenWidth;
+  if (index == SM_CYSCREEN) return display ? mode.h : kHeadlessScreenHeight;
+  return 0;
+}
+
+int ShowCursor(BOOL show) {
+  Table& table = TheTable();
+  std::lock_guard lock(table.mutex);
+  table.cursorCount += show ? 1 : -1;
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_ShowCursor(table.cursorCount >= 0 ? SDL_ENABLE : SDL_DISABLE);
+  return table.cursorCount;
+}
+
+bool AttachSdlWindow(HWND hwnd) {
+  if (!EnsureSdlVideo()) return false;
+  // Closing the window is the window procedure's decision (WM_CLOSE), not a quit request.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the back buffer with its depth is off-screen
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+  return WithWindow(hwnd, false, [&](Table&, Window& window) {
+    if (window.sdl != nullptr) return true;
+    const RECT client = ClientOnScreen(window);
+    window.sdl = SDL_CreateWindow(Cp932ToUtf8(window.title).c_str(), client.left, client.top,
+                                  std::max(1L, long{client.right - client.left}),
+                                  std::max(1L, long{client.bottom - client.top}),
+                                  SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (window.sdl == nullptr) {
+      OutputDebugStringA(("SDL_CreateWindow: " + std::string(SDL_GetError()) + "\n").c_str());
+      return false;
+    }
+    if (window.visible) PushShow(window, kShowNormal);
+    return true;
+  });
+}
+
+SDL_Window* GetSdlWindow(HWND hwnd) {
+  return WithWindow(hwnd, static_cast<SDL_Window*>(nullptr), [](Table&, Window& window) { return window.sdl; });
+}
+
+void NoteWindowMoved(HWND hwnd, int clientX, int clientY) {
+  WithWindow(hwnd, 0, [&](Table&, Window& window) {
+    const RECT client = ClientOnScreen(window);
+    const int dx = clientX - client.left;
+    const int dy = clientY - client.top;
+    window.rect = RECT{window.rect.left + dx, window.rect.top + dy, window.rect.right + dx, window.rect.bottom + dy};
+    return 0;
+  });
+}
+
+void NoteWindowResized(HWND hwnd, int clientWidth, int clientHeight) {
+  WithWindow(hwnd, 0, [&](Table&, Window& window) {
+    if (IsFullScreenStyle(window.style)) return 0;  // the desktop's size, not the window's
+    const RECT client = ClientOnScreen(window);
+    window.rect.right += clientWidth - (client.right - client.left);
+    window.rect.bottom += clientHeight - (client.bottom - client.top);
+    return 0;
+  });
+}
+
+void NoteWindowMinimized(HWND hwnd, bool minimized) {
+  WithWindow(hwnd, 0, [&](Table&, Window& window) {
+    window.iconic = minimized;
+    if (!minimized) window.visible = true;
+    return 0;
+  });
+}
+
+void NoteWindowFocus(HWND hwnd, bool focused) {
+  WithWindow(hwnd, 0, [&](Table& table, Window&) {
+    if (focused) table.foreground = hwnd;
+    if (!focused && table.foreground == hwnd) table.foreground = nullptr;
+    return 0;
+  });
 }

@@ -69,3 +69,87 @@ struct WindowTarget {
   std::thread::id thread;
 };
 bool FindWindowTarget(HWND hwnd, WindowTarget* target);
+
+// Window geometry: style bits, the outer rectangle in screen coordinates, the menu, shown and
+// minimised states and the foreground window. Every value is kept here and answered from here;
+// a window with an SDL window behind it (the main window on a display) passes each change on.
+struct SDL_Window;
+
+inline constexpr int GWL_EXSTYLE = -20;
+inline constexpr int GWL_STYLE = -16;
+
+inline constexpr UINT SWP_NOSIZE = 0x0001;
+inline constexpr UINT SWP_NOMOVE = 0x0002;
+inline constexpr UINT SWP_NOZORDER = 0x0004;
+inline constexpr UINT SWP_NOACTIVATE = 0x0010;
+inline constexpr UINT SWP_FRAMECHANGED = 0x0020;
+inline constexpr UINT SWP_SHOWWINDOW = 0x0040;
+inline constexpr UINT SWP_HIDEWINDOW = 0x0080;
+inline const HWND HWND_TOP = nullptr;
+inline const HWND HWND_TOPMOST = reinterpret_cast<HWND>(static_cast<intptr_t>(-1));
+inline const HWND HWND_NOTOPMOST = reinterpret_cast<HWND>(static_cast<intptr_t>(-2));
+
+inline constexpr int SM_CXSCREEN = 0;
+inline constexpr int SM_CYSCREEN = 1;
+
+// WM_SIZE's wParam, WM_ACTIVATE's low word and WM_SYSCOMMAND's commands.
+inline constexpr WPARAM SIZE_RESTORED = 0;
+inline constexpr WPARAM SIZE_MINIMIZED = 1;
+inline constexpr WORD WA_INACTIVE = 0;
+inline constexpr WORD WA_ACTIVE = 1;
+inline constexpr WORD WA_CLICKACTIVE = 2;
+inline constexpr WPARAM SC_CLOSE = 0xF060;
+inline constexpr WPARAM SC_MOUSEMENU = 0xF090;
+inline constexpr WPARAM SC_SCREENSAVE = 0xF140;
+inline constexpr WPARAM SC_MONITORPOWER = 0xF170;
+
+struct MINMAXINFO {
+  POINT ptReserved;
+  POINT ptMaxSize;
+  POINT ptMaxPosition;
+  POINT ptMinTrackSize;
+  POINT ptMaxTrackSize;
+};
+
+// The outer rectangle for a client rectangle: our frame is 3 pixels on each side with a caption
+// of 23 (WS_CAPTION) and a menu bar of 20; a style without caption or border has no frame.
+BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle);
+BOOL GetWindowRect(HWND hwnd, RECT* rect);
+// (0, 0, width, height) of the area inside the frame and menu bar.
+BOOL GetClientRect(HWND hwnd, RECT* rect);
+BOOL ClientToScreen(HWND hwnd, POINT* point);
+BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
+// GWL_STYLE and GWL_EXSTYLE; a new style takes effect with SetWindowPos and SWP_FRAMECHANGED.
+LONG GetWindowLongA(HWND hwnd, int index);
+LONG SetWindowLongA(HWND hwnd, int index, LONG value);
+BOOL SetMenu(HWND hwnd, HMENU menu);
+HMENU GetMenu(HWND hwnd);
+BOOL IsIconic(HWND hwnd);
+bool IsWindowTopmost(HWND hwnd);
+
+// Show commands (SW_*) and visibility of the table's own windows; the dialog layer hands its
+// ShowWindow and IsWindowVisible for them here. Returns whether the window was visible before.
+BOOL ShowTableWindow(HWND hwnd, int command);
+BOOL IsTableWindowVisible(HWND hwnd);
+BOOL SetTableWindowText(HWND hwnd, const char* text);
+int GetTableWindowText(HWND hwnd, char* buffer, int size);
+
+HWND GetForegroundWindow();
+BOOL SetForegroundWindow(HWND hwnd);
+
+// SM_CXSCREEN and SM_CYSCREEN: the desktop of the first display, or 1920 x 1080 without one.
+int GetSystemMetrics(int index);
+// The display counter of the mouse pointer; shown while it is 0 or more.
+int ShowCursor(BOOL show);
+
+// Puts an SDL window (OpenGL, 3.3 core, no depth buffer, hidden until shown) behind the window,
+// with its client size, position and title. Only when SDL's events run with a display; false
+// otherwise, and the window stays a window of the table alone.
+bool AttachSdlWindow(HWND hwnd);
+SDL_Window* GetSdlWindow(HWND hwnd);
+
+// What the window system reports of a window with an SDL window behind it.
+void NoteWindowMoved(HWND hwnd, int clientX, int clientY);
+void NoteWindowResized(HWND hwnd, int clientWidth, int clientHeight);
+void NoteWindowMinimized(HWND hwnd, bool minimized);
+void NoteWindowFocus(HWND hwnd, bool focused);

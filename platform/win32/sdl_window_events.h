@@ -1,0 +1,35 @@
+// SDL's events as the messages of the window they happen to: mouse, keys as virtual-key codes,
+// text as CP932 characters, focus, size, paint and close, with the key state they leave behind.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/win32/types.h"
+
+union SDL_Event;
+
+inline constexpr WPARAM MK_LBUTTON = 0x0001;
+inline constexpr WPARAM MK_RBUTTON = 0x0002;
+inline constexpr WPARAM MK_SHIFT = 0x0004;
+inline constexpr WPARAM MK_CONTROL = 0x0008;
+inline constexpr WPARAM MK_MBUTTON = 0x0010;
+
+// A press within this many milliseconds of the window gaining the focus is the click that
+// activated it: WM_ACTIVATE with WA_CLICKACTIVE is posted before the button message.
+inline constexpr uint32_t kClickActivationMs = 200;
+
+// Posts the window messages of one SDL event to hwnd, in the order the window system would queue
+// them; keeps the window's geometry and foreground state in step with the event.
+void PostWindowMessages(HWND hwnd, const SDL_Event& event);
+
+// The virtual-key code of an SDL key: letters by the layout's key code, everything else by its
+// position; 0 for keys without one.
+WORD VirtualKeyFromSdl(int scancode, int keycode);
+
+// Bit 15 set while the key is down, from the key events posted so far (VK_SHIFT, VK_CONTROL and
+// VK_MENU for either side).
+int16_t GetKeyState(int virtualKey);
+// FSHIFT, FCONTROL and FALT as held now, for the accelerator tables.
+BYTE HeldAcceleratorModifiers();
+// Forgets the key and button state (a lost focus does this too).
+void ResetWindowKeyState();

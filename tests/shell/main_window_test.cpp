@@ -1,0 +1,338 @@
+// The main window driven through its queue: activation and "PauseInactive", the pause keys, typed
+// characters and `MatchTypedWord`, the screen-mode switch by accelerator, the stored position, the
+// close path, the sliced sleep and the one-instance lock. Each test has its own runtime folder.
+#include "shell/main_window.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "media/d3d_application.h"
+#include "platform/d3d9/null_device.h"
+#include "platform/registry/registry.h"
+#include "platform/win32/accelerator_table.h"
+#include "platform/win32/instance_lock.h"
+#include "platform/win32/messages.h"
+#include "platform/win32/sdl_window_events.h"
+#include "platform/win32/window.h"
+#include "shell/accelerators.h"
+#include "shell/core/process.h"
+#include "shell/core/settings.h"
+#include "shell/core/settings_store.h"
+#include "shell/frame_loop.h"
+#include "shell/launch_settings.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int32_t ReadMain(const char* name) {
+  int32_t value = -1;
+  RegReadValue("main", name, &value, sizeof(value));
+  return value;
+}
+
+SDL_Event KeyEvent(SDL_Scancode scancode, SDL_Keycode keycode, bool down) {
+  SDL_Event event{};
+  event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  event.key.keysym.scancode = scancode;
+  event.key.keysym.sym = keycode;
+  return event;
+}
+
+SDL_Event FocusEvent(bool gained, uint32_t ticks) {
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+  event.window.timestamp = ticks;
+  return event;
+}
+
+SDL_Event ButtonEvent(uint32_t ticks, int x, int y) {
+  SDL_Event event{};
+  event.type = SDL_MOUSEBUTTONDOWN;
+  event.button.button = SDL_BUTTON_LEFT;
+  event.button.state = SDL_PRESSED;
+  event.button.clicks = 1;
+  event.button.timestamp = ticks;
+  event.button.x = x;
+  event.button.y = y;
+  return event;
+}
+
+// Counts what reaches the top process, which sees messages after the window's first stage.
+class WatchingProcess : public CProcess {
+ public:
+  WatchingProcess() : CProcess("Script") {}
+  LRESULT WndProc(HWND, UINT msg, WPARAM, LPARAM) override {
+    if (msg == WM_LBUTTONDOWN) ++buttonDowns;
+    return 1;
+  }
+  int buttonDowns = 0;
+};
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base != nullptr ? base : "/tmp") + "/run-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    runtime = pattern;
+    if (const char* suite = std::getenv("XDG_RUNTIME_DIR")) suiteRuntime = suite;
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+
+    ResetFrameLoopState();
+    ResetNullDeviceStats();
+    ResetWindowKeyState();
+    MatchTypedWord(nullptr);
+    LaunchSettings = LaunchSettingsRecord{};
+    Settings.PauseInactive = 1;
+    RegDeleteMainValue("WindowRect");
+    accelerators = LoadMainAccelerators();
+    ASSERT_EQ(D3D_CreateApplication(), 1);
+    ASSERT_EQ(StartWithStoredSettings(), 1);
+    ASSERT_NE(CreateMainWindow(), nullptr);
+    ASSERT_TRUE(SUCCEEDED(D3DApp::SetDevice(0, D3DDEVTYPE_HAL)));
+    ApplyWindowStyle();
+    Pump();
+  }
+  void TearDown() override {
+    ReleaseAllProcesses();
+    if (MainWindow != nullptr) DestroyWindow(MainWindow);
+    Pump();
+    DestroyAcceleratorTable(accelerators);
+    D3D_DestroyApplication();
+    SetNullDeviceCooperativeLevel(D3D_OK);
+    fs::remove_all(runtime);
+    setenv("XDG_RUNTIME_DIR", suiteRuntime.c_str(), 1);
+  }
+
+  // Dispatches everything queued, offering each message to table 104 first, as the main loop does.
+  void Pump() {
+    MSG msg{};
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) {
+        sawQuit = true;
+        continue;
+      }
+      if (msg.hwnd != nullptr && TranslateAcceleratorA(msg.hwnd, accelerators, &msg) != 0) continue;
+      DispatchMessageA(&msg);
+    }
+  }
+  void Post(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) {
+    PostMessageA(MainWindow, msg, wParam, lParam);
+    Pump();
+  }
+  void Feed(const SDL_Event& event) {
+    PostWindowMessages(MainWindow, event);
+    Pump();
+  }
+
+  std::string runtime;
+  std::string suiteRuntime;
+  HACCEL accelerators = nullptr;
+  bool sawQuit = false;
+};
+
+TEST_F(MainWindowTest, DeactivationPausesOnlyWithPauseInactiveInAWindow) {
+  struct Case {
+    int32_t pauseInactive;
+    int32_t appActive;
+    int32_t loopPaused;
+    int32_t safetyPause;
+  };
+  const Case cases[] = {
+      {0, 1, 0, 1},  // runs on in the background, and says so for the next start
+      {1, 0, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pauseInactive);
+    Settings.PauseInactive = c.pauseInactive;
+    Post(WM_ACTIVATEAPP, 0);
+    EXPECT_EQ(AppActive, c.appActive);
+    EXPECT_EQ(LoopPaused, c.loopPaused);
+    EXPECT_EQ(ReadMain("SafetyPause"), c.safetyPause);
+
+    Post(WM_ACTIVATEAPP, 1);
+    EXPECT_EQ(AppActive, 1);
+    EXPECT_EQ(LoopPaused, 0);
+    EXPECT_EQ(ReadMain("SafetyPause"), 0);
+  }
+}
+
+
+TEST_F(MainWindowTest, PauseTogglesAndSpaceStepsOnceThroughTheQueue) {
+  Post(WM_KEYDOWN, VK_SPACE);  // not paused: nothing
+  EXPECT_EQ(StepOnce, 0);
+  Feed(KeyEvent(SDL_SCANCODE_PAUSE, SDLK_PAUSE, true));
+  EXPECT_EQ(LoopPaused, 1);
+  Feed(KeyEvent(SDL_SCANCODE_SPACE, SDLK_SPACE, true));
+  EXPECT_EQ(StepOnce, 1);
+  EXPECT_EQ(LoopPaused, 0);
+  RunFrame(1);
+  EXPECT_EQ(LoopPaused, 1);  // the single frame pauses again
+  Post(WM_KEYDOWN, VK_PAUSE);
+  EXPECT_EQ(LoopPaused, 0);
+}
+
+TEST_F(MainWindowTest, TypedCharactersKeepTheLast79AndMatchAWordIgnoringCase) {
+  for (int i = 0; i < 85; ++i) Post(WM_CHAR, static_cast<WPARAM>('0' + i % 10));
+  ASSERT_EQ(std::strlen(TypedKeys), 79u);
+  EXPECT_EQ(TypedKeys[0], '6');  // characters 0-5 were dropped
+  EXPECT_EQ(TypedKeys[78], '4');
+
+  for (const char c : std::string("zXyZ")) Post(WM_CHAR, static_cast<unsigned char>(c));
+  EXPECT_FALSE(MatchTypedWord(std::string(81, 'x').c_str()));  // longer than the buffer's text
+  EXPECT_FALSE(MatchTypedWord("xyy"));
+  EXPECT_TRUE(MatchTypedWord("xYz"));
+  EXPECT_STREQ(TypedKeys, "");
+
+  // Text from the keyboard arrives as CP932 bytes: a double-byte character is two characters.
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  std::strcpy(text.text.text, "a\xE3\x81\x82");  // "a" and HIRAGANA A
+  Feed(text);
+  EXPECT_STREQ(TypedKeys, "a\x82\xA0");
+  EXPECT_FALSE(MatchTypedWord(nullptr));
+  EXPECT_STREQ(TypedKeys, "");
+}
+
+TEST_F(MainWindowTest, AltEnterSwitchesTheWindowAndResetsTheDevice) {
+  const uint32_t resets = GetNullDeviceStats().resets;
+  Feed(KeyEvent(SDL_SCANCODE_LALT, SDLK_LALT, true));
+  Feed(KeyEvent(SDL_SCANCODE_RETURN, SDLK_RETURN, true));
+  Feed(KeyEvent(SDL_SCANCODE_RETURN, SDLK_RETURN, false));
+  Feed(KeyEvent(SDL_SCANCODE_LALT, SDLK_LALT, false));
+
+  EXPECT_TRUE(IsFullScreen());
+  EXPECT_EQ(GetNullDeviceStats().resets, resets + 1);
+  EXPECT_EQ(PresentSettings.Windowed, FALSE);
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(MainWindow, GWL_STYLE)), kFullScreenStyle);
+  EXPECT_TRUE(IsWindowTopmost(MainWindow));
+  RECT rect{};
+  GetWindowRect(MainWindow, &rect);
+  EXPECT_EQ(rect.left, 0);
+  EXPECT_EQ(rect.top, 0);
+
+  // Deactivated in full screen: minimised and paused whatever "PauseInactive" says.
+  Settings.PauseInactive = 0;
+  Post(WM_ACTIVATEAPP, 0);
+  EXPECT_TRUE(IsIconic(MainWindow));
+  EXPECT_EQ(LoopPaused, 1);
+  Post(WM_ACTIVATEAPP, 1);
+  EXPECT_FALSE(IsIconic(MainWindow));
+  EXPECT_EQ(LoopPaused, 0);
+
+  ToggleScreenMode();
+  EXPECT_FALSE(IsFullScreen());
+  EXPECT_EQ(GetNullDeviceStats().resets, resets + 2);
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(MainWindow, GWL_STYLE)), kWindowedStyle);
+  EXPECT_FALSE(IsWindowTopmost(MainWindow));
+  GetClientRect(MainWindow, &rect);
+  EXPECT_EQ(rect.right, LaunchSettings.ScreenWidth);
+  EXPECT_EQ(rect.bottom, LaunchSettings.ScreenHeight);
+
+  // A lost device changes nothing.
+  SetNullDeviceCooperativeLevel(D3DERR_DEVICELOST);
+  EXPECT_FALSE(SetScreenMode(1));
+  EXPECT_EQ(GetNullDeviceStats().resets, resets + 2);
+}
+
+TEST_F(MainWindowTest, ShiftITogglesTheFrameRateOverlay) {
+  Feed(KeyEvent(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, true));
+  Feed(KeyEvent(SDL_SCANCODE_I, SDLK_i, true));
+  Feed(KeyEvent(SDL_SCANCODE_I, SDLK_i, false));
+  Feed(KeyEvent(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, false));
+  EXPECT_EQ(ShowFps, 1);
+  Post(WM_COMMAND, MAKEWPARAM(kCmdToggleFps, 1));
+  EXPECT_EQ(ShowFps, 0);
+  // A plain I is no accelerator.
+  Feed(KeyEvent(SDL_SCANCODE_I, SDLK_i, true));
+  EXPECT_EQ(ShowFps, 0);
+}
+
+TEST_F(MainWindowTest, CloseSavesTheWindowRectAndTheNextWindowIsPlacedOnScreen) {
+  SetWindowPos(MainWindow, HWND_TOP, 100, 80, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  RECT before{};
+  GetWindowRect(MainWindow, &before);
+  Post(WM_CLOSE);  // the quit question answers yes at once
+  EXPECT_EQ(MainWindow, nullptr);
+  EXPECT_EQ(QuitFlag, 1);
+  EXPECT_TRUE(sawQuit);
+  RECT saved{};
+  uint32_t size = 0;
+  ASSERT_TRUE(RegReadValue("main", "WindowRect", &saved, sizeof(saved), &size));
+  EXPECT_EQ(size, 16u);
+  EXPECT_EQ(std::memcmp(&saved, &before, sizeof(saved)), 0);
+
+  ASSERT_NE(CreateMainWindow(), nullptr);
+  RECT rect{};
+  GetWindowRect(MainWindow, &rect);
+  EXPECT_EQ(rect.left, 100);
+  EXPECT_EQ(rect.top, 80);
+  DestroyWindow(MainWindow);
+
+  // A stored position past the screen's edges is pulled back onto it.
+  const RECT far{5000, -40, 0, 0};
+  RegWriteValue("main", "WindowRect", REG_BINARY, &far, sizeof(far));
+  ASSERT_NE(CreateMainWindow(), nullptr);
+  GetWindowRect(MainWindow, &rect);
+  EXPECT_EQ(rect.right, GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_EQ(rect.top, 0);
+}
+
+TEST_F(MainWindowTest, TheActivatingClickIsSwallowedAndTheNextOneIsNot) {
+  auto* process = new WatchingProcess();
+  Feed(FocusEvent(false, 1000));
+  Feed(FocusEvent(true, 2000));
+  Feed(ButtonEvent(2050, 10, 20));
+  EXPECT_EQ(process->buttonDowns, 0);
+  EXPECT_EQ(ClickActivated, 0);
+  Feed(ButtonEvent(2600, 10, 20));
+  EXPECT_EQ(process->buttonDowns, 1);
+}
+
+TEST_F(MainWindowTest, SlicedSleepStopsWhenAnotherWindowIsInFront) {
+  using Clock = std::chrono::steady_clock;
+  WNDCLASSEXA other{};
+  other.lpfnWndProc = DefWindowProcA;
+  other.lpszClassName = "other";
+  RegisterClassExA(&other);
+  HWND front = CreateWindowExA(0, "other", "other", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  SetForegroundWindow(front);
+  auto start = Clock::now();
+  SendMessageA(MainWindow, kMsgSleep, 400, 1);
+  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(80));
+  DestroyWindow(front);
+
+  SetForegroundWindow(MainWindow);
+  start = Clock::now();
+  SendMessageA(MainWindow, kMsgSleep, 100, 1);  // two slices of 80 ms
+  EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(160));
+}
+
+TEST_F(MainWindowTest, ASecondInstanceGetsNoWindow) {
+  EXPECT_EQ(CreateMainWindow(), nullptr);  // this process has its window already
+
+  // Another process sees the lock held while the window lives, and free once it is gone.
+  const std::string path = InstanceLockPath("corvalis_plus");
+  EXPECT_EQ(path, runtime + "/corvalis_plus.lock");
+  InstanceLock other;
+  EXPECT_EQ(other.Take(path), InstanceLock::Result::HeldElsewhere);
+  DestroyWindow(MainWindow);
+  ASSERT_EQ(other.Take(path), InstanceLock::Result::Taken);
+
+  // While the other holds it, a start makes no window, whatever the titles say.
+  EXPECT_EQ(CreateMainWindow(), nullptr);
+  EXPECT_EQ(FindWindowA("corvalis_plus", nullptr), nullptr);
+  other.Release();
+  EXPECT_NE(CreateMainWindow(), nullptr);
+}
+
+}  // namespace
