@@ -1,8 +1,15 @@
-// The entry that makes the 3D object. Until a rendering back end exists it is the null object.
+// The entry that makes the 3D object: the GL object, or the null one where a test or the
+// environment (CORVALIS_D3D_DEVICE=null) asks for it.
+#include <cstdlib>
+#include <cstring>
+
 #include "platform/d3d9/d3d9.h"
+#include "platform/d3d9/gl_direct3d.h"
 #include "platform/d3d9/null_device.h"
 
 IDirect3D9* Direct3DCreate9(uint32_t sdkVersion) {
   if (sdkVersion != D3D_SDK_VERSION) return nullptr;
-  return CreateNullDirect3D();
+  const char* chosen = std::getenv("CORVALIS_D3D_DEVICE");
+  if (NullDirect3DChosen() || (chosen != nullptr && std::strcmp(chosen, "null") == 0)) return CreateNullDirect3D();
+  return CreateGlDirect3D();
 }

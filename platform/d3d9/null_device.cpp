@@ -8,6 +8,7 @@ namespace {
 
 NullDeviceStats stats;
 std::atomic<HRESULT> cooperativeLevel{D3D_OK};
+std::atomic<bool> nullChosen{false};
 
 D3DDISPLAYMODE DesktopMode() {
   return {kNullDesktopWidth, kNullDesktopHeight, kNullDesktopRefresh, D3DFMT_X8R8G8B8};
@@ -100,6 +101,12 @@ class NullDevice final : public IDirect3DDevice9 {
   HRESULT GetSamplerState(uint32_t sampler, D3DSAMPLERSTATETYPE type, uint32_t* value) override {
     return states_.GetSamplerState(sampler, type, value);
   }
+  HRESULT SetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type, uint32_t value) override {
+    return states_.SetTextureStageState(stage, type, value);
+  }
+  HRESULT GetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type, uint32_t* value) override {
+    return states_.GetTextureStageState(stage, type, value);
+  }
 
  private:
   // A zero width or height means the window's client size; the null device has no window, so it
@@ -161,6 +168,15 @@ NullDeviceStats& GetNullDeviceStats() { return stats; }
 void ResetNullDeviceStats() {
   stats = NullDeviceStats{};
   cooperativeLevel = D3D_OK;
+  nullChosen = true;
 }
 
 void SetNullDeviceCooperativeLevel(HRESULT result) { cooperativeLevel = result; }
+
+void SetDeviceCooperativeLevelForTest(HRESULT result) { cooperativeLevel = result; }
+
+HRESULT DeviceCooperativeLevelForTest() { return cooperativeLevel.load(); }
+
+void ChooseNullDirect3D(bool chosen) { nullChosen = chosen; }
+
+bool NullDirect3DChosen() { return nullChosen.load(); }

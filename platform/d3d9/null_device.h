@@ -21,10 +21,16 @@ struct NullDeviceStats {
   BOOL dialogBoxMode = FALSE;
 };
 NullDeviceStats& GetNullDeviceStats();
+// Also chooses the null object for every later Direct3DCreate9 of the process: a test that watches
+// the null device asks for it this way.
 void ResetNullDeviceStats();
 
+// Direct3DCreate9 makes the null object while this is chosen (or CORVALIS_D3D_DEVICE is "null").
+void ChooseNullDirect3D(bool chosen);
+bool NullDirect3DChosen();
+
 // Test hook: TestCooperativeLevel answers this (D3D_OK, D3DERR_DEVICELOST ...), and Reset fails with
-// D3DERR_DEVICELOST while it is that.
+// D3DERR_DEVICELOST while it is that. The same value as SetDeviceCooperativeLevelForTest.
 void SetNullDeviceCooperativeLevel(HRESULT result);
 
 // The desktop the null object reports.

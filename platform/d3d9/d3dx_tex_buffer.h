@@ -1,0 +1,26 @@
+// The texture library's byte buffer: a file encoded in memory, or a compiler's message text.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/d3d9/d3d9.h"
+
+class ID3DXBuffer : public D3DUnknown {
+ public:
+  explicit ID3DXBuffer(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
+  void* GetBufferPointer() { return bytes_.data(); }
+  uint32_t GetBufferSize() const { return static_cast<uint32_t>(bytes_.size()); }
+
+ private:
+  std::vector<uint8_t> bytes_;
+};
+
+// A buffer holding text and a terminating zero (the zero is counted in the size, as the compiler's
+// messages count it).
+inline ID3DXBuffer* MakeTextBuffer(std::string_view text) {
+  std::vector<uint8_t> bytes(text.begin(), text.end());
+  bytes.push_back(0);
+  return new ID3DXBuffer(std::move(bytes));
+}

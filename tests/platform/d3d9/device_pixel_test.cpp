@@ -1,0 +1,463 @@
+// Small scenes drawn headless on the GL device and read back from the back buffer: fills, texel-exact
+// quads, blending, alpha test, a lit and fogged triangle, render targets, reset during a loss and
+// batching.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/d3d9/d3d9.h"
+#include "platform/d3d9/gl_device.h"
+#include "platform/d3d9/gl_direct3d.h"
+
+namespace {
+
+constexpr uint32_t kWidth = 64;
+constexpr uint32_t kHeight = 48;
+
+struct ScreenVertex {  // FVF 0x144
+  float x, y, z, rhw;
+  D3DCOLOR diffuse;
+  float u, v;
+};
+
+struct ColourVertex {  // FVF 0x44
+  float x, y, z, rhw;
+  D3DCOLOR diffuse;
+};
+
+class DevicePixels : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetDeviceCooperativeLevelForTest(D3D_OK);
+    direct3d_ = CreateGlDirect3D();
+    D3DPRESENT_PARAMETERS parameters{};
+    parameters.BackBufferWidth = kWidth;
+    parameters.BackBufferHeight = kHeight;
+    parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
+    parameters.BackBufferCount = 1;
+    parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    parameters.Windowed = TRUE;
+    parameters.EnableAutoDepthStencil = TRUE;
+    parameters.AutoDepthStencilFormat = D3DFMT_D24S8;
+    parameters_ = parameters;
+    const HRESULT hr = direct3d_->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, 0x46, &parameters, &device_);
+    if (hr == D3DERR_NOTAVAILABLE) GTEST_SKIP() << "no GL context here";
+    ASSERT_EQ(hr, D3D_OK);
+  }
+  void TearDown() override {
+    SetDeviceCooperativeLevelForTest(D3D_OK);
+    if (device_ != nullptr) device_->Release();
+    direct3d_->Release();
+  }
+
+  // The surface's pixels as D3DCOLOR values, row by row.
+  std::vector<D3DCOLOR> Read(IDirect3DSurface9* surface) {
+    D3DSURFACE_DESC desc;
+    surface->GetDesc(&desc);
+    IDirect3DSurface9* copy = nullptr;
+    EXPECT_EQ(device_->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &copy,
+                                                   nullptr),
+              D3D_OK);
+    EXPECT_EQ(device_->GetRenderTargetData(surface, copy), D3D_OK);
+    D3DLOCKED_RECT locked;
+    EXPECT_EQ(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+    std::vector<D3DCOLOR> pixels(static_cast<size_t>(desc.Width) * desc.Height);
+    for (uint32_t y = 0; y < desc.Height; ++y) {
+      std::memcpy(&pixels[y * desc.Width], static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch, desc.Width * 4);
+    }
+    copy->UnlockRect();
+    copy->Release();
+    return pixels;
+  }
+  std::vector<D3DCOLOR> ReadBackBuffer() {
+    IDirect3DSurface9* back = nullptr;
+    device_->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
+    auto pixels = Read(back);
+    back->Release();
+    return pixels;
+  }
+  static D3DCOLOR At(const std::vector<D3DCOLOR>& pixels, uint32_t x, uint32_t y, uint32_t width = kWidth) {
+    return pixels[y * width + x];
+  }
+  // Every pixel of the rectangle within the tolerance of the colour (alpha ignored when opaqueOnly).
+  static ::testing::AssertionResult AreaIs(const std::vector<D3DCOLOR>& pixels, int left, int top, int right,
+                                           int bottom, D3DCOLOR expected, int tolerance = 2,
+                                           uint32_t width = kWidth) {
+    for (int y = top; y < bottom; ++y) {
+      for (int x = left; x < right; ++x) {
+        const D3DCOLOR got = pixels[y * width + x];
+        for (int shift = 0; shift < 24; shift += 8) {
+          const int a = static_cast<int>((got >> shift) & 0xFF);
+          const int b = static_cast<int>((expected >> shift) & 0xFF);
+          if (std::abs(a - b) > tolerance) {
+            return ::testing::AssertionFailure() << "pixel " << x << "," << y << " is " << std::hex << got
+                                                 << " not " << expected;
+          }
+        }
+      }
+    }
+    return ::testing::AssertionSuccess();
+  }
+  void Quad(float left, float top, float right, float bottom, D3DCOLOR colour, float u1 = 1.0f, float v1 = 1.0f) {
+    const ScreenVertex quad[4] = {{left, top, 0, 1, colour, 0, 0},
+                                  {right, top, 0, 1, colour, u1, 0},
+                                  {left, bottom, 0, 1, colour, 0, v1},
+                                  {right, bottom, 0, 1, colour, u1, v1}};
+    device_->SetFVF(0x144);
+    ASSERT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(ScreenVertex)), D3D_OK);
+  }
+  IDirect3DTexture9* Texture(uint32_t width, uint32_t height, const std::vector<D3DCOLOR>& texels,
+                             D3DPOOL pool = D3DPOOL_MANAGED) {
+    IDirect3DTexture9* texture = nullptr;
+    EXPECT_EQ(device_->CreateTexture(width, height, 1, 0, D3DFMT_A8R8G8B8, pool, &texture, nullptr), D3D_OK);
+    D3DLOCKED_RECT locked;
+    EXPECT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+    for (uint32_t y = 0; y < height; ++y) {
+      std::memcpy(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch, &texels[y * width], width * 4);
+    }
+    texture->UnlockRect(0);
+    return texture;
+  }
+
+  IDirect3D9* direct3d_ = nullptr;
+  IDirect3DDevice9* device_ = nullptr;
+  D3DPRESENT_PARAMETERS parameters_{};
+};
+
+TEST_F(DevicePixels, ClearColorFillAndAnUntexturedQuadWithoutOffset) {
+  ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF336699, 1.0f, 0), D3D_OK);
+  auto pixels = ReadBackBuffer();
+  EXPECT_TRUE(AreaIs(pixels, 0, 0, kWidth, kHeight, 0xFF336699));
+
+  IDirect3DSurface9* back = nullptr;
+  device_->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
+  const RECT area = {8, 4, 24, 20};
+  ASSERT_EQ(device_->ColorFill(back, &area, 0xFF00FF00), D3D_OK);
+  const RECT outside = {60, 40, 70, 50};
+  EXPECT_EQ(device_->ColorFill(back, &outside, 0xFF00FF00), D3DERR_INVALIDCALL);
+  back->Release();
+  pixels = ReadBackBuffer();
+  EXPECT_TRUE(AreaIs(pixels, 8, 4, 24, 20, 0xFF00FF00));
+  EXPECT_TRUE(AreaIs(pixels, 24, 0, kWidth, kHeight, 0xFF336699));
+
+  // The media layer's fill: FVF 0x44 corners at whole pixels cover the whole target.
+  const ColourVertex fill[4] = {{0, 0, 0, 1, 0xFFFF0000},
+                                {kWidth, 0, 0, 1, 0xFFFF0000},
+                                {0, kHeight, 0, 1, 0xFFFF0000},
+                                {kWidth, kHeight, 0, 1, 0xFFFF0000}};
+  device_->SetTexture(0, nullptr);
+  device_->SetFVF(0x44);
+  ASSERT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, fill, sizeof(ColourVertex)), D3D_OK);
+  EXPECT_TRUE(AreaIs(ReadBackBuffer(), 0, 0, kWidth, kHeight, 0xFFFF0000));
+}
+
+TEST_F(DevicePixels, TexturedQuadMapsTexelForTexelWithPointFiltering) {
+  // A 5 x 3 texture (not a power of two) with a different colour in every texel.
+  std::vector<D3DCOLOR> texels;
+  for (uint32_t i = 0; i < 15; ++i) texels.push_back(0xFF000000 | (i * 16) << 16 | (255 - i * 16) << 8 | (i * 7));
+  IDirect3DTexture9* texture = Texture(5, 3, texels);
+  D3DSURFACE_DESC desc;
+  texture->GetLevelDesc(0, &desc);
+  EXPECT_EQ(desc.Width, 5u);
+  EXPECT_EQ(desc.Height, 3u);
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  device_->SetTexture(0, texture);
+  device_->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+  device_->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+  // The game's own -0.5 corners.
+  Quad(10 - 0.5f, 7 - 0.5f, 15 - 0.5f, 10 - 0.5f, 0xFFFFFFFF);
+  const auto pixels = ReadBackBuffer();
+  for (uint32_t y = 0; y < 3; ++y) {
+    for (uint32_t x = 0; x < 5; ++x) EXPECT_TRUE(AreaIs(pixels, 10 + x, 7 + y, 11 + x, 8 + y, texels[y * 5 + x], 1));
+  }
+  EXPECT_TRUE(AreaIs(pixels, 9, 6, 16, 7, 0xFF000000));
+  EXPECT_TRUE(AreaIs(pixels, 15, 7, 16, 10, 0xFF000000));
+  texture->Release();
+}
+
+TEST_F(DevicePixels, BlendingWithTheFactorPairsTheGameUses) {
+  struct Case {
+    uint32_t source, destination, op;
+  };
+  const Case cases[] = {
+      {D3DBLEND_ONE, D3DBLEND_ZERO, D3DBLENDOP_ADD},
+      {D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DBLENDOP_ADD},
+      {D3DBLEND_SRCALPHA, D3DBLEND_ONE, D3DBLENDOP_ADD},
+      {D3DBLEND_ZERO, D3DBLEND_INVSRCCOLOR, D3DBLENDOP_ADD},
+      {D3DBLEND_ZERO, D3DBLEND_INVDESTCOLOR, D3DBLENDOP_ADD},
+      {D3DBLEND_ZERO, D3DBLEND_SRCCOLOR, D3DBLENDOP_ADD},
+      {D3DBLEND_ONE, D3DBLEND_ONE, D3DBLENDOP_ADD},
+      {D3DBLEND_SRCALPHA, D3DBLEND_ONE, D3DBLENDOP_REVSUBTRACT},
+  };
+  const float dst[3] = {0x33 / 255.0f, 0x66 / 255.0f, 0x99 / 255.0f};
+  const float src[4] = {1.0f, 0x80 / 255.0f, 0x40 / 255.0f, 0x80 / 255.0f};
+  auto factor = [&](uint32_t blend, int c) -> float {
+    switch (blend) {
+      case D3DBLEND_ZERO: return 0.0f;
+      case D3DBLEND_SRCCOLOR: return src[c];
+      case D3DBLEND_INVSRCCOLOR: return 1.0f - src[c];
+      case D3DBLEND_SRCALPHA: return src[3];
+      case D3DBLEND_INVSRCALPHA: return 1.0f - src[3];
+      case D3DBLEND_INVDESTCOLOR: return 1.0f - dst[c];
+      default: return 1.0f;
+    }
+  };
+  device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+  for (const Case& c : cases) {
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF336699, 1.0f, 0);
+    device_->SetRenderState(D3DRS_SRCBLEND, c.source);
+    device_->SetRenderState(D3DRS_DESTBLEND, c.destination);
+    device_->SetRenderState(D3DRS_BLENDOP, c.op);
+    Quad(-0.5f, -0.5f, kWidth - 0.5f, kHeight - 0.5f, 0x80FF8040);
+    D3DCOLOR expected = 0xFF000000;
+    for (int ch = 0; ch < 3; ++ch) {
+      const float s = src[ch] * factor(c.source, ch);
+      const float d = dst[ch] * factor(c.destination, ch);
+      const float v = std::clamp(c.op == D3DBLENDOP_REVSUBTRACT ? d - s : s + d, 0.0f, 1.0f);
+      expected |= static_cast<uint32_t>(std::lround(v * 255.0f)) << (16 - ch * 8);
+    }
+    EXPECT_TRUE(AreaIs(ReadBackBuffer(), 0, 0, kWidth, kHeight, expected, 3))
+        << "blend " << c.source << "/" << c.destination << " op " << c.op;
+  }
+}
+
+TEST_F(DevicePixels, AlphaTestAtTheReferencesUsed) {
+  struct Case {
+    uint32_t func, ref;
+    bool drawn;
+  };
+  const Case cases[] = {
+      {D3DCMP_GREATEREQUAL, 0x60, true}, {D3DCMP_GREATEREQUAL, 0x61, false}, {D3DCMP_GREATER, 0x60, false},
+      {D3DCMP_GREATER, 0x5F, true},      {D3DCMP_GREATEREQUAL, 256, false},  {D3DCMP_LESS, 8, false},
+      {D3DCMP_GREATEREQUAL, 1, true},
+  };
+  device_->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
+  for (const Case& c : cases) {
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    device_->SetRenderState(D3DRS_ALPHAFUNC, c.func);
+    device_->SetRenderState(D3DRS_ALPHAREF, c.ref);
+    Quad(-0.5f, -0.5f, kWidth - 0.5f, kHeight - 0.5f, 0x60FFFFFF);
+    EXPECT_TRUE(AreaIs(ReadBackBuffer(), 0, 0, kWidth, kHeight, c.drawn ? 0xFFFFFFFF : 0xFF000000))
+        << "func " << c.func << " ref " << c.ref;
+  }
+}
+
+TEST_F(DevicePixels, LitAndFoggedTriangle) {
+  struct LitVertex {  // XYZ | NORMAL
+    float x, y, z, nx, ny, nz;
+  };
+  // Clockwise on screen, facing the eye; identity transforms put it at depth 0.5.
+  const LitVertex triangle[3] = {{-1, 1, 0.5f, 0, 0, -1}, {1, 1, 0.5f, 0, 0, -1}, {-1, -1, 0.5f, 0, 0, -1}};
+  D3DLIGHT9 light{};
+  light.Type = D3DLIGHT_DIRECTIONAL;
+  light.Diffuse = {0.8f, 0.4f, 0.0f, 1.0f};
+  light.Direction = {0, 0, 1};
+  D3DMATERIAL9 material{};
+  material.Diffuse = {1, 1, 1, 1};
+  material.Ambient = {1, 1, 1, 1};
+  device_->SetLight(0, &light);
+  device_->LightEnable(0, TRUE);
+  device_->SetMaterial(&material);
+  device_->SetRenderState(D3DRS_AMBIENT, 0xFF202020);
+  device_->SetFVF(D3DFVF_XYZ | D3DFVF_NORMAL);
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+  ASSERT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, triangle, sizeof(LitVertex)), D3D_OK);
+  auto pixels = ReadBackBuffer();
+  // Ambient 0x20 plus the light's diffuse; the other half of the screen stays clear.
+  EXPECT_TRUE(AreaIs(pixels, 2, 2, 10, 10, 0xFFEC8620, 3));
+  EXPECT_TRUE(AreaIs(pixels, kWidth - 4, kHeight - 4, kWidth, kHeight, 0xFF000000));
+
+  // Linear vertex fog from 0 to 1 at depth 0.5 is half the fog colour.
+  device_->SetRenderState(D3DRS_FOGENABLE, TRUE);
+  device_->SetRenderState(D3DRS_FOGCOLOR, 0xFF0000FF);
+  device_->SetRenderState(D3DRS_FOGVERTEXMODE, D3DFOG_LINEAR);
+  const float start = 0.0f, end = 1.0f;
+  uint32_t bits;
+  std::memcpy(&bits, &start, 4);
+  device_->SetRenderState(D3DRS_FOGSTART, bits);
+  std::memcpy(&bits, &end, 4);
+  device_->SetRenderState(D3DRS_FOGEND, bits);
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+  ASSERT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, triangle, sizeof(LitVertex)), D3D_OK);
+  EXPECT_TRUE(AreaIs(ReadBackBuffer(), 2, 2, 10, 10, 0xFF764390, 3));
+
+  // Pre-transformed vertices carry their fog factor in the specular alpha.
+  struct FogVertex {  // 0x1C4 without the texture
+    float x, y, z, rhw;
+    D3DCOLOR diffuse, specular;
+  };
+  const FogVertex quad[4] = {{-0.5f, -0.5f, 0, 1, 0xFFFF0000, 0x40000000},
+                             {kWidth - 0.5f, -0.5f, 0, 1, 0xFFFF0000, 0x40000000},
+                             {-0.5f, kHeight - 0.5f, 0, 1, 0xFFFF0000, 0x40000000},
+                             {kWidth - 0.5f, kHeight - 0.5f, 0, 1, 0xFFFF0000, 0x40000000}};
+  device_->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_SPECULAR);
+  device_->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+  ASSERT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(FogVertex)), D3D_OK);
+  EXPECT_TRUE(AreaIs(ReadBackBuffer(), 0, 0, kWidth, kHeight, 0xFF4000BF, 3));
+}
+
+TEST_F(DevicePixels, CullingDropsTheWindingItNames) {
+  const ColourVertex clockwise[3] = {{0, 0, 0, 1, 0xFFFFFFFF}, {40, 0, 0, 1, 0xFFFFFFFF}, {0, 40, 0, 1, 0xFFFFFFFF}};
+  const ColourVertex anticlockwise[3] = {clockwise[0], clockwise[2], clockwise[1]};
+  device_->SetFVF(0x44);
+  struct Case {
+    uint32_t cull;
+    const ColourVertex* triangle;
+    bool drawn;
+  };
+  const Case cases[] = {{D3DCULL_CCW, clockwise, true},      {D3DCULL_CCW, anticlockwise, false},
+                        {D3DCULL_CW, clockwise, false},      {D3DCULL_CW, anticlockwise, true},
+                        {D3DCULL_NONE, anticlockwise, true}};
+  for (const Case& c : cases) {
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    device_->SetRenderState(D3DRS_CULLMODE, c.cull);
+    device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, c.triangle, sizeof(ColourVertex));
+    EXPECT_TRUE(AreaIs(ReadBackBuffer(), 4, 4, 8, 8, c.drawn ? 0xFFFFFFFF : 0xFF000000)) << "cull " << c.cull;
+  }
+}
+
+TEST_F(DevicePixels, RenderToTextureThenStretchRect) {
+  IDirect3DTexture9* target = nullptr;
+  ASSERT_EQ(device_->CreateTexture(32, 16, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &target,
+                                   nullptr),
+            D3D_OK);
+  IDirect3DSurface9* surface = nullptr;
+  target->GetSurfaceLevel(0, &surface);
+  IDirect3DSurface9* back = nullptr;
+  device_->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
+  ASSERT_EQ(device_->SetRenderTarget(0, surface), D3D_OK);
+  D3DVIEWPORT9 viewport;
+  device_->GetViewport(&viewport);
+  EXPECT_EQ(viewport.Width, 32u);  // a new target brings a viewport covering it
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF00FF00, 1.0f, 0);
+  device_->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+  Quad(-0.5f, -0.5f, 16 - 0.5f, 16 - 0.5f, 0xFFFF0000);
+  EXPECT_TRUE(AreaIs(Read(surface), 0, 0, 16, 16, 0xFFFF0000, 1, 32));
+
+  // Sampled on the back buffer, texel for texel.
+  ASSERT_EQ(device_->SetRenderTarget(0, back), D3D_OK);
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  device_->SetTexture(0, target);
+  Quad(-0.5f, -0.5f, 32 - 0.5f, 16 - 0.5f, 0xFFFFFFFF);
+  device_->SetTexture(0, nullptr);
+  auto pixels = ReadBackBuffer();
+  EXPECT_TRUE(AreaIs(pixels, 0, 0, 16, 16, 0xFFFF0000));
+  EXPECT_TRUE(AreaIs(pixels, 16, 0, 32, 16, 0xFF00FF00));
+  EXPECT_TRUE(AreaIs(pixels, 32, 0, kWidth, kHeight, 0xFF000000));
+
+  // StretchRect of the right half, doubled with point filtering, into the lower part.
+  const RECT from = {16, 0, 32, 16};
+  const RECT to = {0, 16, 32, 48};
+  ASSERT_EQ(device_->StretchRect(surface, &from, back, &to, D3DTEXF_POINT), D3D_OK);
+  pixels = ReadBackBuffer();
+  EXPECT_TRUE(AreaIs(pixels, 0, 16, 32, 48, 0xFF00FF00));
+  EXPECT_TRUE(AreaIs(pixels, 32, 16, kWidth, kHeight, 0xFF000000));
+  const RECT beyond = {0, 0, 33, 16};
+  EXPECT_EQ(device_->StretchRect(surface, &beyond, back, nullptr, D3DTEXF_LINEAR), D3DERR_INVALIDCALL);
+  surface->Release();
+  back->Release();
+  target->Release();
+}
+
+TEST_F(DevicePixels, ResetDuringALossChangesNothingAndKeepsDefaultPoolPixels) {
+  IDirect3DTexture9* target = nullptr;
+  ASSERT_EQ(device_->CreateTexture(8, 8, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &target,
+                                   nullptr),
+            D3D_OK);
+  IDirect3DSurface9* surface = nullptr;
+  target->GetSurfaceLevel(0, &surface);
+  ASSERT_EQ(device_->ColorFill(surface, nullptr, 0xFF123456), D3D_OK);
+  device_->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+
+  SetDeviceCooperativeLevelForTest(D3DERR_DEVICELOST);
+  EXPECT_EQ(device_->TestCooperativeLevel(), D3DERR_DEVICELOST);
+  EXPECT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3DERR_DEVICELOST);
+  D3DPRESENT_PARAMETERS parameters = parameters_;
+  EXPECT_EQ(device_->Reset(&parameters), D3DERR_DEVICELOST);
+  uint32_t cull = 0;
+  device_->GetRenderState(D3DRS_CULLMODE, &cull);
+  EXPECT_EQ(cull, static_cast<uint32_t>(D3DCULL_NONE));
+
+  SetDeviceCooperativeLevelForTest(D3D_OK);
+  EXPECT_EQ(device_->TestCooperativeLevel(), D3DERR_DEVICENOTRESET);
+  ASSERT_EQ(device_->Reset(&parameters), D3D_OK);
+  EXPECT_EQ(device_->TestCooperativeLevel(), D3D_OK);
+  device_->GetRenderState(D3DRS_CULLMODE, &cull);
+  EXPECT_EQ(cull, static_cast<uint32_t>(D3DCULL_CCW));  // states start again from their defaults
+  EXPECT_TRUE(AreaIs(Read(surface), 0, 0, 8, 8, 0xFF123456, 0, 8));
+  surface->Release();
+  target->Release();
+}
+
+TEST_F(DevicePixels, ConsecutiveUpDrawsWithOneStateAreBatched) {
+  auto* gl = static_cast<GlDevice*>(device_);
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  gl->FlushBatch();
+  const uint64_t before = gl->GlDrawCalls();
+  for (int i = 0; i < 16; ++i) {
+    const float x = static_cast<float>(i * 4) - 0.5f;
+    Quad(x, -0.5f, x + 2, 4 - 0.5f, 0xFFFFFFFF);
+  }
+  // Indexed quads join the same batch.
+  const ScreenVertex quad[4] = {{-0.5f, 9.5f, 0, 1, 0xFFFFFFFF, 0, 0},
+                                {3.5f, 9.5f, 0, 1, 0xFFFFFFFF, 0, 0},
+                                {3.5f, 13.5f, 0, 1, 0xFFFFFFFF, 0, 0},
+                                {-0.5f, 13.5f, 0, 1, 0xFFFFFFFF, 0, 0}};
+  const uint16_t indices[6] = {0, 1, 2, 2, 3, 0};
+  ASSERT_EQ(device_->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, 4, 2, indices, D3DFMT_INDEX16, quad,
+                                            sizeof(ScreenVertex)),
+            D3D_OK);
+  const uint16_t outside[6] = {0, 1, 2, 2, 3, 4};
+  EXPECT_EQ(device_->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, 4, 2, outside, D3DFMT_INDEX16, quad,
+                                            sizeof(ScreenVertex)),
+            D3DERR_INVALIDCALL);
+  EXPECT_EQ(gl->GlDrawCalls(), before);  // nothing drawn yet
+  // A read-back flushes first.
+  const auto pixels = ReadBackBuffer();
+  EXPECT_EQ(gl->GlDrawCalls(), before + 1);
+  EXPECT_TRUE(AreaIs(pixels, 0, 0, 2, 4, 0xFFFFFFFF));
+  EXPECT_TRUE(AreaIs(pixels, 2, 0, 4, 4, 0xFF000000));
+  EXPECT_TRUE(AreaIs(pixels, 60, 0, 62, 4, 0xFFFFFFFF));
+  EXPECT_TRUE(AreaIs(pixels, 0, 10, 4, 14, 0xFFFFFFFF));
+  // A state change between draws ends the batch.
+  Quad(-0.5f, -0.5f, 1.5f, 1.5f, 0xFFFFFFFF);
+  device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+  Quad(-0.5f, -0.5f, 1.5f, 1.5f, 0xFFFFFFFF);
+  gl->FlushBatch();
+  EXPECT_EQ(gl->GlDrawCalls(), before + 3);
+}
+
+TEST_F(DevicePixels, StateReadsStartFromTheDocumentedDefaults) {
+  struct Case {
+    D3DRENDERSTATETYPE state;
+    uint32_t value;
+  };
+  const Case cases[] = {{D3DRS_ZENABLE, D3DZB_TRUE},           {D3DRS_CULLMODE, D3DCULL_CCW},
+                        {D3DRS_ALPHAFUNC, D3DCMP_ALWAYS},      {D3DRS_LIGHTING, TRUE},
+                        {D3DRS_COLORVERTEX, TRUE},             {D3DRS_DIFFUSEMATERIALSOURCE, D3DMCS_COLOR1},
+                        {D3DRS_SPECULARMATERIALSOURCE, D3DMCS_COLOR2}, {D3DRS_STENCILMASK, 0xFFFFFFFF},
+                        {D3DRS_FOGENABLE, FALSE},              {D3DRS_COLORWRITEENABLE, 0xF}};
+  for (const Case& c : cases) {
+    uint32_t value = 0xDEAD;
+    ASSERT_EQ(device_->GetRenderState(c.state, &value), D3D_OK);
+    EXPECT_EQ(value, c.value) << c.state;
+  }
+  uint32_t op = 0;
+  device_->GetTextureStageState(0, D3DTSS_ALPHAOP, &op);
+  EXPECT_EQ(op, static_cast<uint32_t>(D3DTOP_SELECTARG1));
+  device_->GetTextureStageState(1, D3DTSS_COLOROP, &op);
+  EXPECT_EQ(op, static_cast<uint32_t>(D3DTOP_DISABLE));
+  device_->GetTextureStageState(1, D3DTSS_TEXCOORDINDEX, &op);
+  EXPECT_EQ(op, 1u);
+  IDirect3DSurface9* depth = nullptr;
+  ASSERT_EQ(device_->GetDepthStencilSurface(&depth), D3D_OK);
+  D3DSURFACE_DESC desc;
+  depth->GetDesc(&desc);
+  EXPECT_EQ(desc.Format, D3DFMT_D24S8);
+  depth->Release();
+}
+
+}  // namespace
