@@ -1,0 +1,221 @@
+// The sound page's rows and callbacks, the voice page and the volume popup, driven through their
+// messages without a display or sound device.
+#include "shell/sound_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/text/sjis_text.h"
+#include "platform/win32/dialog.h"
+#include "platform/win32/dialog_hooks.h"
+#include "platform/win32/messages.h"
+#include "platform/win32/window.h"
+#include "services/scenario.h"
+#include "shell/core/settings.h"
+#include "shell/core/settings_store.h"
+#include "shell/settings_dialog.h"
+#include "shell/volume_popup.h"
+
+namespace {
+
+int32_t Stored(const char* section, const char* name) {
+  int32_t value = -12345;
+  if (!RegReadValue(section, name, &value, sizeof value)) return -12345;
+  return value;
+}
+
+std::string Text(HWND page, int id) {
+  char text[256];
+  GetDlgItemTextA(page, id, text, sizeof text);
+  return text;
+}
+
+class SoundPageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ForceHeadlessDialogs(true);
+    RegisterSettingsDialogTemplates();
+    Settings = MainSettings{};
+    UpdateSoundLevels();
+    for (const char* name : {"VoiceMute", "VoiceSkip"}) RegDeleteMainValue(name);
+    SetMessageBoxHook([](const char*, const char*, UINT) { return IDYES; });
+  }
+  void TearDown() override {
+    if (page_ && IsWindow(page_)) DestroyWindow(page_);
+    SetMessageBoxHook(nullptr);
+  }
+  HWND Open(int templateId, DLGPROC proc) {
+    page_ = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(templateId), nullptr, proc, 0);
+    return page_;
+  }
+  void Close() {
+    DestroyWindow(page_);
+    page_ = nullptr;
+  }
+  HWND Item(int id) { return GetDlgItem(page_, id); }
+  HWND page_ = nullptr;
+};
+
+TEST_F(SoundPageTest, VolumeBoxClampsAndRejectsLetters) {
+  Open(kSoundPageTemplate, SoundPageProc);
+  EXPECT_EQ(Text(page_, 1367), "95");
+  UserEditText(Item(1367), "250");
+  EXPECT_EQ(Settings.SoundVolume, 100);
+  EXPECT_EQ(Text(page_, 1367), "100");
+  EXPECT_EQ(SendMessageA(Item(1135), TBM_GETPOS, 0, 0), 100);
+  UserEditText(Item(1367), "40");
+  EXPECT_EQ(Settings.SoundVolume, 40);
+  EXPECT_EQ(SeLevel, ComputeSeLevel(Settings)) << "the level follows at once";
+  UserEditText(Item(1367), "a");
+  EXPECT_EQ(Settings.SoundVolume, 40);
+  EXPECT_EQ(Text(page_, 1367), "40") << "the box is rewritten with the current value";
+}
+
+TEST_F(SoundPageTest, SliderMovesVolumeAndLevel) {
+  Open(kSoundPageTemplate, SoundPageProc);
+  UserScroll(Item(1134), 20, TB_THUMBTRACK);
+  EXPECT_EQ(Settings.MusicVolume, 20);
+  EXPECT_EQ(MusicLevel, 2000);
+  EXPECT_EQ(Text(page_, 1366), "20");
+  UserScroll(Item(1136), 50, TB_THUMBPOSITION);
+  EXPECT_EQ(MusicLevel, 1000) << "the master row passes its change to the others";
+}
+
+TEST_F(SoundPageTest, MasterMuteDisablesAndSilencesTheOtherRows) {
+  Open(kSoundPageTemplate, SoundPageProc);
+  UserClick(Item(1434));
+  EXPECT_EQ(Settings.MasterMute, 1);
+  EXPECT_EQ(MusicLevel, 0);
+  EXPECT_EQ(SeLevel, 0);
+  EXPECT_EQ(VoiceLevel, 0);
+  for (int id : {1134, 1366, 1436, 1135, 1367, 1437, 1138, 1368, 1438}) {
+    EXPECT_FALSE(IsWindowEnabled(Item(id))) << id;
+  }
+  EXPECT_FALSE(IsWindowEnabled(Item(1136))) << "the master's own slider too";
+  UserClick(Item(1434));
+  EXPECT_EQ(MusicLevel, 5500);
+  EXPECT_EQ(SeLevel, ComputeSeLevel(Settings));
+  EXPECT_GT(SeLevel, 0);
+  EXPECT_TRUE(IsWindowEnabled(Item(1134)));
+}
+
+TEST_F(SoundPageTest, WritesItsNineValuesOnClose) {
+  Open(kSoundPageTemplate, SoundPageProc);
+  UserClick(Item(1433));
+  UserEditText(Item(1370), "70");
+  EXPECT_EQ(Stored("main", "VoiceMute"), -12345) << "nothing is written before the page closes";
+  Close();
+  EXPECT_EQ(Stored("main", "VoiceMute"), 1);
+  EXPECT_EQ(Stored("main", "MasterVolume"), 70);
+  EXPECT_EQ(Stored("main", "SoundVolume"), 95);
+  EXPECT_EQ(Stored("main", "VoicePower"), 0);
+}
+
+TEST_F(SoundPageTest, ResetRestoresDefaultsAfterYes) {
+  Settings.MusicVolume = 10;
+  Settings.MasterMute = 1;
+  Settings.MusicDevice = 2;
+  UpdateSoundLevels();
+  Open(kSoundPageTemplate, SoundPageProc);
+  UserClick(Item(1369));
+  EXPECT_EQ(Settings.MusicVolume, 55);
+  EXPECT_EQ(Settings.MasterMute, 0);
+  EXPECT_EQ(Settings.MusicDevice, 1);
+  EXPECT_EQ(MusicLevel, 5500);
+  EXPECT_EQ(Text(page_, 1366), "55");
+  EXPECT_EQ(IsDlgButtonChecked(page_, 1434), static_cast<UINT>(BST_UNCHECKED));
+  EXPECT_TRUE(IsWindowEnabled(Item(1134)));
+}
+
+TEST(SoundLevelsTest, CallbacksAnswerMutesAndLevels) {
+  Settings = MainSettings{};
+  Settings.VoiceMute = 1;
+  VoiceVolumeNotify(kVolumeChanged);
+  EXPECT_EQ(VoiceLevel, 0);
+  EXPECT_EQ(VoiceVolumeNotify(kVolumeIsMuted), 1);
+  EXPECT_EQ(PopupTestVolume(VoiceLevel, 100), -10000) << "a muted voice tests at silence";
+  Settings.VoiceMute = 0;
+  VoiceVolumeNotify(kVolumeChanged);
+  EXPECT_EQ(VoiceLevel, 10000);
+  EXPECT_EQ(VoiceVolumeNotify(kVolumeLevel), 10000);
+  EXPECT_EQ(SeVolumeNotify(kVolumeIsMuted), 0);
+
+  struct Case {
+    int32_t music, master, mute;
+    int32_t attenuation;
+  } cases[] = {{100, 100, 0, 0}, {55, 100, 0, -861}, {0, 100, 0, -10000}, {100, 100, 1, -10000}};
+  for (const Case& c : cases) {
+    Settings.MusicVolume = c.music;
+    Settings.MasterVolume = c.master;
+    Settings.MusicMute = c.mute;
+    EXPECT_EQ(MusicAttenuation(), c.attenuation) << c.music;
+  }
+  EXPECT_EQ(PopupTestVolume(10000, 50), -999) << "half the linear level: 3320 x log10(0.5)";
+}
+
+class VoicePageTest : public SoundPageTest {
+ protected:
+  void SetUp() override {
+    SoundPageTest::SetUp();
+    for (int group = 0; group <= kVoiceGroupCount; ++group) ScenarioServices().VoiceGroupState()[group] = 0;
+  }
+};
+
+TEST_F(VoicePageTest, RowsShowStoredWordsAndUnheardPrincipals) {
+  RegWriteDword("voice", "ORVEK", 80);
+  RegWriteDword("voice", "male", 1);
+  RegWriteDword("voice", "female", 1);
+  Open(kVoicePageTemplate, VoicePageProc);
+  EXPECT_EQ(Text(page_, 1230), "ORVEK : 80%");
+  EXPECT_TRUE(IsWindowEnabled(Item(1230)));
+  EXPECT_EQ(Text(page_, 1232), SjisText("？？？")) << "a principal never heard";
+  EXPECT_FALSE(IsWindowEnabled(Item(1232)));
+  EXPECT_FALSE(IsWindowEnabled(Item(1411)));
+  EXPECT_EQ(IsDlgButtonChecked(page_, 1411), static_cast<UINT>(BST_CHECKED));
+  EXPECT_EQ(Text(page_, 1225), "MENS : 100%") << "a group that is not a principal shows 100";
+}
+
+TEST_F(VoicePageTest, SwitchesWriteAtOnce) {
+  RegWriteDword("voice", "ORVEK", 80);
+  Open(kVoicePageTemplate, VoicePageProc);
+  ScenarioServices().VoiceGroupState()[0] = 80;
+
+  UserClick(Item(1409));  // ORVEK off
+  EXPECT_EQ(static_cast<uint32_t>(Stored("voice", "ORVEK")), 80u | kVoiceGroupOff);
+  EXPECT_FALSE(IsWindowEnabled(Item(1230)));
+
+  UserClick(Item(1214));  // every male voice off
+  EXPECT_EQ(Stored("voice", "male"), 0);
+  EXPECT_EQ(static_cast<uint32_t>(Stored("voice", "ORVEK")), 80u | kVoiceGroupOff | kVoiceGroupSexOff);
+  EXPECT_EQ(Stored("voice", "BRANTEL"), -12345) << "a group with no stored word stays unstored";
+  EXPECT_FALSE(IsWindowEnabled(Item(1404))) << "male groups are no longer usable";
+
+  UserClick(Item(1149));
+  EXPECT_EQ(Stored("main", "VoiceSkip"), -12345);
+  Close();
+  EXPECT_EQ(Stored("main", "VoiceSkip"), 1);
+}
+
+TEST_F(VoicePageTest, ButtonOpensThePopupAndStoresItsVolume) {
+  RegWriteDword("voice", "ORVEK", 80);
+  RegWriteDword("voice", "male", 1);
+  Open(kVoicePageTemplate, VoicePageProc);
+  ScenarioServices().VoiceGroupState()[0] = 80;
+  std::string title;
+  SetDialogShownHook([&](HWND popup, int id) {
+    if (id != kVolumePopupTemplate) return;
+    char text[64];
+    GetWindowTextA(popup, text, sizeof text);
+    title = text;
+    EXPECT_EQ(SendDlgItemMessageA(popup, 1138, TBM_GETPOS, 0, 0), 80);
+    UserEditText(GetDlgItem(popup, 1368), "30");
+  });
+  UserClick(Item(1230));
+  SetDialogShownHook(nullptr);
+  EXPECT_EQ(title, "ORVEK");
+  EXPECT_EQ(Stored("voice", "ORVEK"), 30);
+  EXPECT_EQ(Text(page_, 1230), "ORVEK : 30%");
+}
+
+}  // namespace
