@@ -9,7 +9,7 @@
 #include "shell/core/cache_registry.h"
 #include "shell/core/pack.h"
 #include "shell/core/random.h"
-#include "shell/launch_settings.h"
+#include "shell/account_store.h"
 #include "shell/startup.h"
 
 namespace {
@@ -18,7 +18,7 @@ namespace {
 void InstallServices() {
   InstallInterimScriptProcess();
   InstallOnlineServices();
-  online::SetAccountSource([] { return UserAccountBlob; });
+  online::SetAccountSource(CurrentAccount);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "shell/cursor.h"
 #include "shell/launch_settings.h"
 #include "shell/main_window.h"
+#include "shell/window_disguise.h"
 
 int32_t LoopPaused = 0;
 int32_t StepOnce = 0;
@@ -182,9 +183,11 @@ void CountFrame(double now) {
 }
 
 void EndAndPresent(IDirect3DDevice9* device) {
-  // A disguise would decide here whether to present; none exists, so every frame is presented.
+  TDISGUISE* disguise = ActiveDisguise();
+  const bool present = disguise == nullptr || disguise->BeforePresent();
   HRESULT hr = device->EndScene();
   if (FAILED(hr)) LogPrintf("D3D_EndScene %s", D3DErrorText(hr));
+  if (!present) return;
   hr = D3DApp::Present();
   if (hr == D3DERR_DRIVERINTERNALERROR) {
     TheD3DApplication->Reset(&PresentSettings);
@@ -290,7 +293,7 @@ void DrawFpsOverlay() {
   // exist; without it nothing is drawn.
 }
 
-bool IsDisguiseActive() { return false; }
+bool IsDisguiseActive() { return ActiveDisguise() != nullptr; }
 
 void SetFrameClock(FrameClock clock) { frameClock = std::move(clock); }
 

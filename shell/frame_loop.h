@@ -39,7 +39,7 @@ void GdiModePulse();
 // Draws the frame-rate text while `ShowFps` is set and a font can be made.
 void DrawFpsOverlay();
 
-// The window disguise is active (it does not exist yet: always false).
+// The window disguise is active: its object exists.
 bool IsDisguiseActive();
 
 // The frame's clock and sleep, replaceable by tests. An empty member restores the system's:

@@ -1,14 +1,14 @@
-// The launcher's stored values and the present parameters made from them; the launcher dialog
-// itself takes this place once it exists.
+// The launcher's running values, read over their defaults, and the present parameters a record of
+// them gives.
 #include "shell/launch_settings.h"
 
 #include "media/d3d_application.h"
 #include "platform/win32/time.h"
 #include "shell/core/pack.h"
 #include "shell/core/settings_store.h"
+#include "shell/launcher_display.h"
 
 LaunchSettingsRecord LaunchSettings;
-std::vector<uint8_t> UserAccountBlob;
 bool LoginSucceeded = false;
 
 namespace {
@@ -16,14 +16,22 @@ void ReadDword(const char* name, int32_t* value) { RegReadValue("main", name, va
 }  // namespace
 
 void ReadLaunchSettings() {
+  LaunchSettings = LaunchSettingsRecord{};
   ReadDword("DevType", &LaunchSettings.DevType);
   ReadDword("Fullscreen", &LaunchSettings.Fullscreen);
   ReadDword("Fullcolor", &LaunchSettings.Fullcolor);
   ReadDword("Vsync", &LaunchSettings.Vsync);
+  ReadDword("HWCursor", &LaunchSettings.HWCursor);
+  ReadDword("ShaderEnable", &LaunchSettings.ShaderEnable);
   ReadDword("PadEnable", &LaunchSettings.PadEnable);
+  ReadDword("WheelEnable", &LaunchSettings.WheelEnable);
   ReadDword("ScreenWidth", &LaunchSettings.ScreenWidth);
   ReadDword("ScreenHeight", &LaunchSettings.ScreenHeight);
   ReadDword("RefreshRate", &LaunchSettings.RefreshRate);
+  ReadDword("DepthFormat", &LaunchSettings.DepthFormat);
+  ReadDword("FieldReduce", &LaunchSettings.FieldReduce);
+  ReadDword("CharReduce", &LaunchSettings.CharReduce);
+  ReadDword("DrawMode", &LaunchSettings.DrawMode);
 }
 
 D3DPRESENT_PARAMETERS PresentParametersFor(const LaunchSettingsRecord& settings, const D3DDISPLAYMODE& desktop) {
@@ -39,19 +47,13 @@ D3DPRESENT_PARAMETERS PresentParametersFor(const LaunchSettingsRecord& settings,
     p.FullScreen_RefreshRateInHz =
         settings.RefreshRate != 0 ? static_cast<uint32_t>(settings.RefreshRate) : desktop.RefreshRate;
   }
-  p.PresentationInterval = settings.Vsync != 0 ? D3DPRESENT_INTERVAL_ONE : D3DPRESENT_INTERVAL_IMMEDIATE;
+  p.PresentationInterval = settings.Vsync != 0 ? D3DPRESENT_INTERVAL_DEFAULT : D3DPRESENT_INTERVAL_IMMEDIATE;
   return p;
 }
 
 int StartWithStoredSettings() {
   while (!ArePacksMounted()) Sleep(10);
-  ReadLaunchSettings();
-  D3DApplication& app = *TheD3DApplication;
-  if (FAILED(app.SelectDevice(app.adapter, static_cast<D3DDEVTYPE>(LaunchSettings.DevType)))) return 2;
-  D3DDISPLAYMODE desktop{};
-  if (FAILED(app.direct3d->GetAdapterDisplayMode(app.adapter, &desktop))) return 2;
-  const HWND window = PresentSettings.hDeviceWindow;
-  PresentSettings = PresentParametersFor(LaunchSettings, desktop);
-  PresentSettings.hDeviceWindow = window;
+  if (!TheD3DApplication || !TheD3DApplication->direct3d) return 2;
+  FillDisplaySettings(nullptr);
   return 1;
 }

@@ -24,6 +24,7 @@
 #include "shell/frame_loop.h"
 #include "shell/launch_settings.h"
 #include "shell/main_window.h"
+#include "shell/window_disguise.h"
 
 int32_t ClickActivated = 0;
 char TypedKeys[80] = {};
@@ -74,8 +75,13 @@ LRESULT OnRefit(HWND hwnd) {
   return 0;
 }
 
-// The show command of a deactivated full-screen window; a disguise chooses its own once it exists.
-int InactiveShowCommand() { return SW_SHOWMINIMIZED; }
+// The show command of a deactivated full-screen window: the disguise's choice, or the one being
+// made while its creation hides or shows windows.
+int InactiveShowCommand() {
+  if (TDISGUISE* active = ActiveDisguise()) return active->InactiveShowCommand(SW_SHOWMINIMIZED);
+  if (TDISGUISE* coming = DisguiseUnderConstruction()) return coming->InactiveShowCommand(SW_SHOWMINIMIZED);
+  return SW_SHOWMINIMIZED;
+}
 
 LRESULT OnActivation(HWND hwnd, bool active) {
   bool countsActive = active;
@@ -228,11 +234,25 @@ LRESULT OnChar(WPARAM character) {
   return 0;
 }
 
+// F1 and the disguise's restore: a playing movie goes first, and the pause ends with the disguise.
+void OnDisguiseCommand() {
+  if (DSMovie9::IsPlaying()) {
+    DSMovie9::Destroy();
+    GdiModePulse();
+  }
+  ToggleDisguise();
+  if (!IsDisguiseActive()) LoopPaused = 0;
+}
+
 // The commands whose handlers exist; the others do nothing until the menu commands arrive.
 LRESULT OnCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   const WORD command = LOWORD(wParam);
   if (command == kCmdExit) {
     SendMessageA(hwnd, WM_CLOSE, 0, 0);
+    return 0;
+  }
+  if (command == kCmdDisguise || (command == kCmdDisguiseKey && IsDisguiseActive())) {
+    OnDisguiseCommand();
     return 0;
   }
   if (IsDisguiseActive()) return DefWindowProcA(hwnd, WM_COMMAND, wParam, lParam);
@@ -267,7 +287,11 @@ LRESULT Stage2(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (!DSMovie9::IsPlaying()) RunFrame(0);  // a playing movie draws itself
       return 0;
     case WM_CLOSE:
-      // A disguise decides here once it exists; without one the player is asked.
+      // A disguise asks its own question and closes at once; without one the game asks.
+      if (TDISGUISE* disguise = ActiveDisguise()) {
+        if (!disguise->AskQuit(nullptr, nullptr, nullptr, false)) OnClose(hwnd);
+        return 0;
+      }
       SaveMenusServices().RequestQuit();
       return 0;
     case WM_KEYDOWN: return OnKeyDown(hwnd, wParam, lParam);
@@ -289,6 +313,9 @@ LRESULT Stage2(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 LRESULT MainWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (TDISGUISE* disguise = ActiveDisguise()) {
+    if (disguise->MessageHook(hwnd, msg, wParam, lParam) == 0) return 0;
+  }
   LRESULT result = 0;
   if (Stage1(hwnd, msg, wParam, lParam, &result)) return result;
   WidgetToolkitServices().UpdateUiWindowsHook(msg);

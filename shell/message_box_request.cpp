@@ -3,16 +3,17 @@
 #include <memory>
 
 #include "platform/text/sjis_text.h"
+#include "platform/win32/message_box.h"
 #include "platform/win32/messages.h"
 #include "shell/frame_loop.h"
-#include "shell/interim_dialogs.h"
 #include "shell/main_window.h"
 
 void ShowMessageBoxRequest(MessageBoxRequest* raw) {
   std::unique_ptr<MessageBoxRequest> request(raw);
   if (!request) return;
   SetGdiMode(1);
-  const int answer = InterimMessageBox(request->owner, request->text, request->caption, request->type);
+  const int answer = MessageBoxA(request->owner, request->text.c_str(), request->caption.c_str(),
+                                 request->type);
   SetGdiMode(0);
   if (answer == request->expected) PostMessageA(MainWindow, kMsgClose, 0, 0);
 }

@@ -15,7 +15,8 @@
 #include "media/sound.h"
 #include "platform/gdiplus/startup.h"
 #include "platform/text/sjis_text.h"
-#include "platform/win32/debug_output.h"
+#include "platform/win32/dialog_hooks.h"
+#include "platform/win32/message_box.h"
 #include "platform/win32/sdl_events.h"
 #include "script/interim_script_process.h"
 #include "script/lua_scripter.h"
@@ -33,10 +34,13 @@
 #include "shell/core/system_report.h"
 #include "shell/core/version.h"
 #include "shell/core/whole_file.h"
+#include "shell/crash_notice.h"
 #include "shell/cursor.h"
 #include "shell/frame_loop.h"
-#include "shell/interim_dialogs.h"
+#include "shell/account_store.h"
 #include "shell/launch_settings.h"
+#include "shell/launcher.h"
+#include "shell/launcher_login.h"
 #include "shell/main_window.h"
 
 const SystemReport* TheSystemReport = nullptr;
@@ -51,7 +55,6 @@ namespace {
 constexpr const char* kMaker = "BrenlowWorks";
 constexpr const char* kProductKey = "corvalis_plus";
 constexpr const char* kEarlierProductKey = "corvalis";
-constexpr uint32_t kAccountLimit = 260;
 
 double ScaleFor(int32_t width, int32_t height) {
   return std::min(width * (1.0 / 1024), height / 576.0);
@@ -64,23 +67,6 @@ void SetRoots() {
   const std::string product = std::string(kMaker) + "\\" + kProductKey;
   const std::string earlier = std::string(kMaker) + "\\" + kEarlierProductKey;
   SetDataRoots(product.c_str(), earlier.c_str());
-}
-
-// The notice dialog 144. Its default button ("start the game") writes "SafetyQuit" = 0 and ends the
-// dialog with 1. This run's log does not exist yet, so the notice goes to the debugger output only.
-int ShowCrashNotice() {
-  uint32_t size = 0;
-  const char* path = BuildPath(4, "emergency.txt");
-  FileBlock text = path != nullptr ? ReadWholeFile(0, path, &size) : FileBlock();
-  const std::string line = SjisText("お知らせ (144): ゲームを起動する\r\n");
-  OutputDebugStringA(line.c_str());
-  if (text) {
-    const std::string body(reinterpret_cast<const char*>(text.get()), size);
-    OutputDebugStringA(body.c_str());
-    OutputDebugStringA("\r\n");
-  }
-  RegWriteDword("main", "SafetyQuit", 0);
-  return 1;
 }
 
 // Step 2: false when the player chose to go back to the desktop.
@@ -101,38 +87,8 @@ void StartLog() {
   if (const char* path = BuildPath(5, name.c_str())) WriteWholeFile(path, nullptr, 0);
 }
 
-// Steps 12 and 13. Without a display the question is answered no for this run only: nothing is
-// written, so a later start with a display still asks.
-void AskNetworkQuestion() {
-  bool remember = true;
-  if (!ReadDword("ConnectNetwork", &Settings.ConnectNetwork)) {
-    if (IsHeadlessRun()) {
-      Settings.ConnectNetwork = 0;
-      remember = false;
-    } else {
-      const int answer = InterimMessageBox(
-          nullptr,
-          SjisText("起動時にインターネットで最新の情報を受け取ることが出来ます。\r\n"
-                      "インターネットに接続するように設定しますか？"),
-          SjisText("確認"), MB_YESNO | MB_ICONINFORMATION);
-      Settings.ConnectNetwork = answer == IDYES ? 1 : 0;
-      RegWriteDword("main", "ConnectNetwork", static_cast<uint32_t>(Settings.ConnectNetwork));
-    }
-  }
-  if (!ReadDword("AutoUpdate", &Settings.AutoUpdate)) {
-    Settings.AutoUpdate = Settings.ConnectNetwork;
-    if (remember) RegWriteDword("main", "AutoUpdate", static_cast<uint32_t>(Settings.AutoUpdate));
-  }
-}
-
-// Step 14.
-void ReadAccount() {
-  UserAccountBlob.clear();
-  uint8_t bytes[kAccountLimit];
-  uint32_t size = 0;
-  if (!RegReadValue("main", "UserAccount", bytes, sizeof(bytes), &size)) return;
-  for (uint32_t i = 0; i < size && i < kAccountLimit; ++i) UserAccountBlob.push_back(bytes[i]);
-}
+// Step 14: the account comes from the account store, never from the settings store.
+void ReadAccount() { LoadStoredAccount(); }
 
 // Steps 9 to 15: false when the update check launched an update.
 bool ReadStartSettings() {
@@ -140,7 +96,7 @@ bool ReadStartSettings() {
   if (Settings.EvrMode == 0) Settings.EvrMode = TheSystemReport->isVista != 0 ? 1 : -1;
   UseEvr = Settings.EvrMode >= 0 ? 1 : 0;
   LoadCursorTable();
-  AskNetworkQuestion();
+  ReadNetworkSettings();  // steps 12 and 13
   ReadAccount();
   if (Settings.ConnectNetwork != 0 && Settings.AutoUpdate != 0) {
     if (OnlineServices().CheckUpdate(nullptr) == 1) return false;
@@ -150,10 +106,10 @@ bool ReadStartSettings() {
 
 // Step 23's failure notice.
 void ShowDeviceFailure() {
-  InterimMessageBox(MainWindow,
-                    SjisText("Direct3Dの初期化に失敗しました。ビデオカードのドライバを更新するか、\r\n"
-                                "起動設定を変えてもだめな場合は動作基準を満たしていない可能性があります。"),
-                    SjisText("エラー"), MB_OK | MB_ICONERROR);
+  MessageBoxA(MainWindow,
+              SjisText("Direct3Dの初期化に失敗しました。ビデオカードのドライバを更新するか、\r\n"
+                       "起動設定を変えてもだめな場合は動作基準を満たしていない可能性があります。"),
+              SjisText("エラー"), MB_OK | MB_ICONERROR);
 }
 
 // Step 26.
@@ -189,7 +145,7 @@ void InstallShellFacts() {
     *bottom = LetterboxRect.bottom;
   };
   facts.IsOnline = [] { return Settings.ConnectNetwork != 0 && LoginSucceeded; };
-  facts.GetServerValue = [](const char*) -> const char* { return nullptr; };
+  facts.GetServerValue = [](const char* key) { return FindLoginValue(key); };
 }
 
 // Steps 8 to 33: true when the main loop may run.
@@ -197,7 +153,7 @@ bool StartEngine() {
   if (!D3D_CreateApplication()) return false;
   if (!ReadStartSettings()) return false;
   // Step 16 (COM module and control hosting) has nothing to prepare here.
-  if (StartWithStoredSettings() == 2) return false;
+  if (ShowLauncher() == IDCANCEL) return false;
   UiScale = ComputeCanvas(LaunchSettings.ScreenWidth, LaunchSettings.ScreenHeight).uiScale;
   RegWriteDword("main", "SafetyQuit", 1);
   if (Settings.ConnectNetwork != 0 && LoginSucceeded) ReadDword("AdvNude", &Settings.AdvNude);
@@ -284,6 +240,10 @@ int WinMain(HINSTANCE instance, HINSTANCE, char*, int) {
   SetRoots();
   if (!OfferCrashRecovery()) return 0;
   StartLog();
+  // From here on the dialog layer's lines go to this run's log. The notice above wrote to the
+  // debugger output only: a line in the log file before step 3 would cut short the previous run's
+  // log, which its support mail copies.
+  SetDialogLogHook([](const char* line) { LogPrintf("%s", line); });
   MountPacks(BuildPath(0, "*.pak"));
   TheSystemReport = &GetSystemInfoReport();
   LogProductBanner();

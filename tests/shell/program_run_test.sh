@@ -59,7 +59,7 @@ grep -q '^\[HKEY_CURRENT_USER\\Software\\BrenlowWorks\\corvalis_plus\\main\]' "$
 
 start 3
 wait_started
-grep -q "お知らせ (144)" "$home/stderr.3" || fail "no crash notice: $(cat "$home/stderr.3")"
+grep -q "Dialog 144: ended with 1" "$home/stderr.3" || fail "no crash notice: $(cat "$home/stderr.3")"
 [ "$(safety_quit)" = '"SafetyQuit"=dword:00000001' ] || fail "while running: $(safety_quit)"
 kill -TERM "$pid"
 wait "$pid"

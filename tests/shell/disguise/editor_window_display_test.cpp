@@ -1,0 +1,101 @@
+// The editor window and the tray icon on a real (virtual) display: the text goes through the
+// toolkit's text view, F1 and Escape typed by xdotool reach the editor's procedure, and a tray
+// icon nobody embeds is refused. Skipped without a display.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/win32/dialog_gtk.h"
+#include "platform/win32/dialog_hooks.h"
+#include "platform/win32/dialog_template.h"
+#include "platform/win32/editor_window.h"
+#include "platform/win32/messages.h"
+#include "platform/win32/toolkit_pump.h"
+#include "platform/win32/tray_icon.h"
+#include "platform/win32/virtual_keys.h"
+#include "platform/win32/window.h"
+
+namespace {
+
+std::vector<std::pair<UINT, WPARAM>> seen;
+
+LRESULT EditorProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_KEYDOWN || msg == WM_COMMAND) seen.emplace_back(msg, wParam);
+  return msg == WM_CREATE ? 0 : DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+void TypeSoon(const std::string& title, const std::string& keys) {
+  std::thread([title, keys] {
+    const std::string command =
+        "xdotool search --sync --onlyvisible --name '^" + title + "$' windowfocus --sync key " + keys;
+    std::system(command.c_str());
+  }).detach();
+}
+
+// Runs the toolkit and our queue until the condition holds or five seconds pass.
+template <typename Condition>
+bool PumpUntil(Condition condition) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!condition() && std::chrono::steady_clock::now() < deadline) {
+    PumpToolkitEvents();
+    PumpQueueOnce(10);
+  }
+  return condition();
+}
+
+TEST(EditorWindowDisplay, TextAndKeysGoThroughTheToolkit) {
+  if (DialogsHeadless()) GTEST_SKIP() << "no display";
+  EditorWindowSpec spec;
+  spec.title = "memo-test";
+  spec.rect = RECT{40, 40, 440, 340};
+  spec.menu = {{"&File", 0, {{"E&xit", 40001}}}, {"&Edit", 65535, {}}};
+  spec.proc = EditorProc;
+  const HWND editor = CreateEditorWindow(spec);
+  ASSERT_NE(editor, nullptr);
+  ASSERT_TRUE(IsEditorWindow(editor));
+
+  // The text view breaks lines at LF only.
+  SetEditorText(editor, "one\r\ntwo\rthree");
+  EXPECT_EQ(GetEditorText(editor), "one\ntwo\nthree");
+  SetEditorSelection(editor, -1, -1);
+  ScrollEditorCaret(editor);
+  FocusEditorText(editor);
+
+  TypeSoon("memo-test", "F1 Escape");
+  const std::pair<UINT, WPARAM> f1{WM_KEYDOWN, VK_F1};
+  const std::pair<UINT, WPARAM> escape{WM_COMMAND, MAKEWPARAM(IDCANCEL, 0)};
+  ASSERT_TRUE(PumpUntil([&] { return seen.size() >= 2; }));
+  EXPECT_EQ(seen[0], f1);
+  EXPECT_EQ(seen[1], escape);
+
+  DestroyWindow(editor);
+  EXPECT_FALSE(IsEditorWindow(editor));
+  EXPECT_EQ(GetEditorText(editor), "");
+}
+
+TEST(EditorWindowDisplay, ATrayIconIsShownOnlyWhenTheDesktopTakesIt) {
+  if (DialogsHeadless()) GTEST_SKIP() << "no display";
+  WNDCLASSEXA windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = DefWindowProcA;
+  windowClass.lpszClassName = "TrayOwner";
+  RegisterClassExA(&windowClass);
+  const HWND owner = CreateWindowExA(0, "TrayOwner", "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+  NOTIFYICONDATAA data{};
+  data.cbSize = 504;
+  data.hWnd = owner;
+  data.uID = 1;
+  data.uFlags = NIF_MESSAGE | NIF_TIP;
+  data.uCallbackMessage = 0x40B;
+  const BOOL added = Shell_NotifyIconA(NIM_ADD, &data);
+  EXPECT_EQ(added != FALSE, IsTrayIconShown(owner, 1));
+  EXPECT_EQ(Shell_NotifyIconA(NIM_DELETE, &data), added);
+  EXPECT_FALSE(IsTrayIconShown(owner, 1));
+  DestroyWindow(owner);
+}
+
+}  // namespace

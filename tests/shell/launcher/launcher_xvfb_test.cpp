@@ -1,0 +1,62 @@
+// The launcher for real on a virtual display (run under xvfb-run): start-up shows it, its start
+// button is enabled once the packs are mounted, pressing it lets start-up go on to the main loop.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/win32/dialog.h"
+#include "platform/win32/dialog_hooks.h"
+#include "platform/win32/message_box.h"
+#include "platform/win32/messages.h"
+#include "platform/win32/sdl_events.h"
+#include "platform/win32/timers.h"
+#include "script/interim_script_process.h"
+#include "shell/account_store.h"
+#include "shell/core/settings_store.h"
+#include "shell/frame_loop.h"
+#include "shell/launcher.h"
+#include "shell/main_window.h"
+#include "shell/startup.h"
+
+namespace {
+
+bool startWasEnabled = false;
+
+// The dialog layer's test hook in place of a user: the start button is pressed once it is enabled.
+void PressStartWhenEnabled(HWND dialog, UINT, UINT_PTR id, DWORD) {
+  if (!IsWindowEnabled(GetDlgItem(dialog, IDOK))) return;
+  KillTimer(dialog, id);
+  startWasEnabled = true;
+  PressDlgButton(dialog, IDOK);
+}
+
+TEST(LauncherOnDisplayTest, StartButtonOpensTheGameOnceThePacksAreMounted) {
+  if (DialogsHeadless()) GTEST_SKIP() << "no display";
+  setenv(kAccountStoreVariable, "file", 1);
+  ASSERT_TRUE(RegWriteDword("main", "ConnectNetwork", 0));
+  ASSERT_TRUE(RegWriteDword("main", "AutoUpdate", 0));
+  ASSERT_TRUE(StartSdlEvents());
+  InstallInterimScriptProcess();
+  bool launcherShown = false;
+  SetDialogShownHook([&](HWND dialog, int id) {
+    if (id != kLauncherTemplate) return;
+    launcherShown = true;
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDOK))) << "disabled until the packs are mounted";
+    SetTimer(dialog, 77, 20, PressStartWhenEnabled);
+  });
+  SetMessageBoxHook([](const char*, const char*, UINT type) { return DefaultMessageBoxAnswer(type); });
+  int frames = 0;
+  SetFrameHook([&] {
+    if (++frames == 3) PostMessageA(MainWindow, kMsgClose, 0, 0);
+  });
+  EXPECT_EQ(WinMain(nullptr, nullptr, nullptr, 1), 0);
+  SetFrameHook({});
+  SetDialogShownHook(nullptr);
+  SetMessageBoxHook(nullptr);
+  StopSdlEvents();
+  EXPECT_TRUE(launcherShown);
+  EXPECT_TRUE(startWasEnabled);
+  EXPECT_EQ(frames, 3) << "start-up went on to the main loop";
+}
+
+}  // namespace
