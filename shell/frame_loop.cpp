@@ -85,7 +85,8 @@ double MeasureStep(double now) {
   return step;
 }
 
-// While a movie plays nothing is drawn: pads still reach it as the Enter key.
+// While a movie plays the scene is not drawn (the movie presents its own pictures): pads still
+// reach it as the Enter key.
 void RunMovieFrame(int32_t fromLoop, double step) {
   if (LaunchSettings.PadEnable != 0 && IsMainWindowShown() && TheDIApplication != nullptr) {
     TheDIApplication->inputClock += step;
@@ -97,6 +98,7 @@ void RunMovieFrame(int32_t fromLoop, double step) {
       }
     }
   }
+  if (TheMovie != nullptr) TheMovie->PresentNewFrame();
   GdiModePulse();
   FrameSleep(0);
 }

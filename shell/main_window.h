@@ -15,7 +15,6 @@ inline constexpr UINT kMsgSleep = 0x40C;       // sleep wParam ms on the main th
 inline constexpr UINT kMsgRefit = 0x410;       // resize a windowed window back to the client size
 inline constexpr UINT kMsgMessageBox = 0x411;  // lParam: a MessageBoxRequest the receiver frees
 inline constexpr UINT kMsgActivation = 0x412;  // wParam: 1 active, 0 inactive
-inline constexpr UINT kMsgMovieEvent = 0x45B;  // the movie player's events are waiting
 
 inline constexpr DWORD kWindowedStyle = 0x00CA0000;    // caption, system menu, minimise box
 inline constexpr DWORD kFullScreenStyle = 0x90080000;  // popup, visible, system menu

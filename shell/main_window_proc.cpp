@@ -24,6 +24,7 @@
 #include "shell/frame_loop.h"
 #include "shell/launch_settings.h"
 #include "shell/main_window.h"
+#include "shell/settings_dialog.h"
 #include "shell/window_disguise.h"
 
 int32_t ClickActivated = 0;
@@ -186,8 +187,12 @@ bool Stage1(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) 
     case kMsgActivation:
       *result = OnActivation(hwnd, wParam != 0);
       return true;
-    case kMsgMovieEvent:
-      return true;  // the movie player drains its own events each frame
+    case kMovieNotifyMessage:
+      if (DSMovie9::IsPlaying()) {
+        if (DSMovie9* movie = FindMoviePlayer(hwnd)) movie->HandleEvent();
+      }
+      *result = 0;
+      return true;
     default:
       return false;
   }
@@ -244,6 +249,11 @@ void OnDisguiseCommand() {
   if (!IsDisguiseActive()) LoopPaused = 0;
 }
 
+bool IsSettingsCommand(WORD command) {
+  return command == kCmdSettingsMessage || command == kCmdSettingsSound || command == kCmdSettingsEnvironment ||
+         command == kCmdSettingsOther || command == kCmdSettingsVoice;
+}
+
 // The commands whose handlers exist; the others do nothing until the menu commands arrive.
 LRESULT OnCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   const WORD command = LOWORD(wParam);
@@ -258,6 +268,7 @@ LRESULT OnCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   if (IsDisguiseActive()) return DefWindowProcA(hwnd, WM_COMMAND, wParam, lParam);
   if (command == kCmdScreenMode) ToggleScreenMode();
   if (command == kCmdToggleFps) ShowFps = ShowFps != 0 ? 0 : 1;
+  if (IsSettingsCommand(command)) OpenSettingsDialog(command);
   return 0;
 }
 
@@ -284,7 +295,11 @@ LRESULT Stage2(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       PostQuitMessage(0);
       return DefWindowProcA(hwnd, msg, wParam, lParam);
     case WM_PAINT:
-      if (!DSMovie9::IsPlaying()) RunFrame(0);  // a playing movie draws itself
+      if (!DSMovie9::IsPlaying()) {
+        RunFrame(0);
+      } else if (TheMovie != nullptr) {
+        TheMovie->Repaint(hwnd, nullptr);
+      }
       return 0;
     case WM_CLOSE:
       // A disguise asks its own question and closes at once; without one the game asks.

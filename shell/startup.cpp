@@ -169,6 +169,7 @@ bool StartEngine() {
     return false;
   }
   ApplyWindowStyle();
+  InstallMoviePresenter();
   TheD3DApplication->device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
   const CanvasValues canvas = ComputeCanvas(LaunchSettings.ScreenWidth, LaunchSettings.ScreenHeight);
   CanvasScale = canvas.scale;

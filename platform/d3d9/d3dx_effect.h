@@ -20,7 +20,7 @@
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/d3dx_effect_file.h"
 #include "platform/d3d9/d3dx_math.h"
-#include "platform/d3d9/d3dx_tex_buffer.h"
+#include "platform/d3d9/d3dx_buffer.h"
 
 using D3DXHANDLE = const char*;
 

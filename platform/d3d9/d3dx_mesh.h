@@ -8,15 +8,9 @@
 #include <vector>
 
 #include "platform/d3d9/d3d9.h"
+#include "platform/d3d9/d3dx_buffer.h"
 #include "platform/d3d9/d3dx_math.h"
 
-// A block of bytes with a count, as the library hands back compressed data and similar results.
-class ID3DXBuffer : public D3DUnknown {
- public:
-  virtual void* GetBufferPointer() = 0;
-  virtual uint32_t GetBufferSize() = 0;
-};
-HRESULT D3DXCreateBuffer(uint32_t size, ID3DXBuffer** buffer);
 
 // Mesh creation options.
 inline constexpr uint32_t D3DXMESH_32BIT = 0x001;

@@ -6,7 +6,7 @@
 
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/d3dx_image.h"
-#include "platform/d3d9/d3dx_tex_buffer.h"
+#include "platform/d3d9/d3dx_buffer.h"
 
 inline constexpr HRESULT D3DXERR_INVALIDDATA = static_cast<HRESULT>(0x88760B59u);
 

@@ -1,4 +1,5 @@
-// The texture library's byte buffer: a file encoded in memory, or a compiler's message text.
+// The library's counted byte buffer: a file encoded in memory, a compiler's message text, compressed
+// animation data.
 #pragma once
 
 #include <cstdint>
@@ -23,4 +24,11 @@ inline ID3DXBuffer* MakeTextBuffer(std::string_view text) {
   std::vector<uint8_t> bytes(text.begin(), text.end());
   bytes.push_back(0);
   return new ID3DXBuffer(std::move(bytes));
+}
+
+// A buffer of size zeroed bytes.
+inline HRESULT D3DXCreateBuffer(uint32_t size, ID3DXBuffer** buffer) {
+  if (buffer == nullptr) return D3DERR_INVALIDCALL;
+  *buffer = new ID3DXBuffer(std::vector<uint8_t>(size));
+  return D3D_OK;
 }
