@@ -8,11 +8,13 @@
 #include <string>
 
 #include "media/d3d_application.h"
+#include "media/device_helpers.h"
 #include "media/fonts.h"
 #include "media/input.h"
 #include "media/movie.h"
 #include "media/music.h"
 #include "media/sound.h"
+#include "media/virtual_screen.h"
 #include "platform/gdiplus/startup.h"
 #include "platform/text/sjis_text.h"
 #include "platform/win32/dialog_hooks.h"
@@ -168,8 +170,12 @@ bool StartEngine() {
     ShowDeviceFailure();
     return false;
   }
+  SetShaderEnableSource(&LaunchSettings.ShaderEnable);
+  orvane::graphic::set_screen_size_source(&LaunchSettings.ScreenWidth, &LaunchSettings.ScreenHeight);
+  orvane::graphic::screen().update();
   ApplyWindowStyle();
   InstallMoviePresenter();
+  TheD3DApplication->LogMemory();
   TheD3DApplication->device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
   const CanvasValues canvas = ComputeCanvas(LaunchSettings.ScreenWidth, LaunchSettings.ScreenHeight);
   CanvasScale = canvas.scale;
