@@ -54,10 +54,12 @@ struct Prepared {
   std::string accountHeader;
 };
 
-bool Prepare(Prepared& out) {
+// Without the account the request goes out anonymously (the news page); with it, only when one is
+// stored.
+bool Prepare(Prepared& out, bool withAccount = true) {
   if (Settings.ConnectNetwork == 0) return false;
-  const std::vector<uint8_t> account = StoredAccount();
-  if (account.size() <= kAccountHeaderSize) return false;
+  const std::vector<uint8_t> account = withAccount ? StoredAccount() : std::vector<uint8_t>();
+  if (withAccount && account.size() <= kAccountHeaderSize) return false;
   out.base = ReadTextSetting("InfoServer");
   if (out.base.empty()) return false;
   // The account goes only to an https server whose certificate checks out.
@@ -67,6 +69,7 @@ bool Prepare(Prepared& out) {
   }
   if (out.base.back() != '/') out.base += '/';
   InternetSetCaFile(ReadTextSetting("InfoServerCAFile").c_str());
+  if (!withAccount) return true;
   out.accountHeader = "Authorization: Account " +
                       Base64Line(std::span<const uint8_t>(account).subspan(kAccountHeaderSize)) + "\r\n";
   return true;
@@ -141,6 +144,17 @@ bool ServerGet(const char* page, const char* extraQuery, char* buffer, uint32_t 
   HttpRequest request;
   request.extraHeaders = prepared.accountHeader;
   if (!request.OpenUrl(address.c_str())) return false;
+  return ReadReply(request, buffer, limit, count);
+}
+
+bool ServerGetTopPage(char* buffer, uint32_t limit, uint32_t* count) {
+  if (count) *count = 0;
+  if (!buffer) return false;
+  buffer[0] = '\0';
+  Prepared prepared;
+  if (!Prepare(prepared, false)) return false;
+  HttpRequest request;
+  if (!request.OpenUrl(AddressOf(prepared, nullptr).c_str())) return false;
   return ReadReply(request, buffer, limit, count);
 }
 

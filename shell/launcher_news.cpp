@@ -8,11 +8,11 @@
 #include <thread>
 #include <vector>
 
+#include "online/server_requests.h"
 #include "platform/win32/dialog.h"
 #include "platform/win32/dialog_hooks.h"
 #include "platform/win32/messages.h"
 #include "platform/wininet/wininet.h"
-#include "services/online.h"
 #include "shell/core/path_table.h"
 #include "shell/core/settings.h"
 #include "shell/core/whole_file.h"
@@ -99,8 +99,8 @@ std::string LocalPage() {
 void FetchNews(std::shared_ptr<NewsFetch> fetch) {
   std::string reply(kNewsLimit + 1, '\0');
   uint32_t count = 0;
-  const bool replied = OnlineServices().ServerGet(nullptr, "", reply.data(), kNewsLimit) != 0;
-  if (replied) count = static_cast<uint32_t>(std::char_traits<char>::length(reply.c_str()));
+  // The news never carries the account.
+  const bool replied = online::ServerGetTopPage(reply.data(), kNewsLimit, &count);
   reply.resize(count);
   HWND target = nullptr;
   {

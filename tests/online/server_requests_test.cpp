@@ -67,6 +67,22 @@ TEST_F(ServerRequestsTest, AGetCarriesTheCommonQueryAndTheAccountOnlyInAHeader) 
   EXPECT_EQ(seen.Header("Authorization"), "Account " + online::Base64Line(data));
 }
 
+TEST_F(ServerRequestsTest, TheTopPageNeverCarriesTheAccount) {
+  server.Page("/", "<p>news</p>");
+  char reply[64];
+  uint32_t count = 0;
+  for (const bool accountStored : {true, false}) {
+    online::SetAccountSource(accountStored ? online::AccountSource([] { return kAccount; }) : nullptr);
+    ASSERT_TRUE(online::ServerGetTopPage(reply, sizeof(reply) - 1, &count)) << accountStored;
+    EXPECT_EQ(std::string(reply, count), "<p>news</p>");
+    const SeenRequest seen = server.Last();
+    EXPECT_EQ(seen.query, OnlineServices().BuildServerQuery());
+    EXPECT_EQ(seen.Header("Authorization"), "");
+  }
+  Settings.ConnectNetwork = 0;
+  EXPECT_FALSE(online::ServerGetTopPage(reply, sizeof(reply) - 1, &count));
+}
+
 TEST_F(ServerRequestsTest, PagesBesideTheProductFolderAndTheReplyLimit) {
   // The address keeps "corvalis_plus/../login.html"; the client sends its normalised path.
   server.Page("/login.html", "100 welcome\ntoken=abc\n");
