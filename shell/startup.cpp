@@ -27,6 +27,7 @@
 #include "services/scenario.h"
 #include "services/widget_toolkit.h"
 #include "shell/accelerators.h"
+#include "shell/core/cache_registry.h"
 #include "shell/core/log.h"
 #include "shell/core/pack.h"
 #include "shell/core/path_table.h"
@@ -210,6 +211,7 @@ void Teardown() {
     GdiplusToken = 0;
   }
   DIApplication::Destroy();
+  PurgeAllCaches();  // cached textures are released before the device frees every texture record
   D3D_DestroyApplication();
   // The music worker and the movie hold sounds: both end before the sound manager goes.
   DestroyMusicWindow();

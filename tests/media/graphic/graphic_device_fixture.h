@@ -1,0 +1,154 @@
+// A headless GL device installed in the one device record, with a snapshot of every piece of state
+// drawing code may touch, so that tests can show what a pass left behind.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "media/d3d_application.h"
+#include "platform/d3d9/d3d9.h"
+
+namespace graphic_test {
+
+inline constexpr uint32_t kWidth = 64;
+inline constexpr uint32_t kHeight = 48;
+
+class GraphicDevice : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetDeviceCooperativeLevelForTest(D3D_OK);
+    ASSERT_EQ(D3D_CreateApplication(), 1);
+    D3DPRESENT_PARAMETERS parameters{};
+    parameters.BackBufferWidth = width_;
+    parameters.BackBufferHeight = height_;
+    parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
+    parameters.BackBufferCount = 1;
+    parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    parameters.Windowed = TRUE;
+    parameters.EnableAutoDepthStencil = TRUE;
+    parameters.AutoDepthStencilFormat = D3DFMT_D24S8;
+    TheD3DApplication->presentParameters = parameters;
+    const HRESULT hr = TheD3DApplication->direct3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, 0x46, &parameters,
+                                                                 &TheD3DApplication->device);
+    if (hr == D3DERR_NOTAVAILABLE) GTEST_SKIP() << "no GL context here";
+    ASSERT_EQ(hr, D3D_OK);
+    device_ = TheD3DApplication->device;
+  }
+  void TearDown() override { D3D_DestroyApplication(); }
+
+  // Every state the guards and the graphic system save, by name.
+  std::map<std::string, uint64_t> Snapshot() {
+    std::map<std::string, uint64_t> state;
+    for (uint32_t rs = 0; rs < 256; ++rs) {
+      uint32_t value = 0;
+      if (SUCCEEDED(device_->GetRenderState(static_cast<D3DRENDERSTATETYPE>(rs), &value))) {
+        state["rs" + std::to_string(rs)] = value;
+      }
+    }
+    for (uint32_t unit = 0; unit < 2; ++unit) {
+      for (uint32_t type = 1; type < 14; ++type) {
+        uint32_t value = 0;
+        device_->GetSamplerState(unit, static_cast<D3DSAMPLERSTATETYPE>(type), &value);
+        state["samp" + std::to_string(unit) + "." + std::to_string(type)] = value;
+      }
+      for (uint32_t type = 1; type < 33; ++type) {
+        uint32_t value = 0;
+        if (SUCCEEDED(device_->GetTextureStageState(unit, static_cast<D3DTEXTURESTAGESTATETYPE>(type), &value))) {
+          state["tss" + std::to_string(unit) + "." + std::to_string(type)] = value;
+        }
+      }
+      IDirect3DBaseTexture9* texture = nullptr;
+      device_->GetTexture(unit, &texture);
+      state["texture" + std::to_string(unit)] = reinterpret_cast<uintptr_t>(texture);
+      if (texture != nullptr) texture->Release();
+    }
+    uint32_t fvf = 0;
+    device_->GetFVF(&fvf);
+    state["fvf"] = fvf;
+    D3DLIGHT9 light{};
+    device_->GetLight(0, &light);
+    AddBytes(state, "light", &light, sizeof(light));
+    BOOL enable = FALSE;
+    device_->GetLightEnable(0, &enable);
+    state["light enable"] = static_cast<uint32_t>(enable);
+    D3DMATERIAL9 material{};
+    device_->GetMaterial(&material);
+    AddBytes(state, "material", &material, sizeof(material));
+    for (const auto transform : {D3DTS_WORLD, D3DTS_VIEW, D3DTS_PROJECTION, D3DTS_TEXTURE0}) {
+      D3DMATRIX matrix{};
+      device_->GetTransform(transform, &matrix);
+      AddBytes(state, "transform" + std::to_string(transform), &matrix, sizeof(matrix));
+    }
+    IDirect3DSurface9* target = nullptr;
+    device_->GetRenderTarget(0, &target);
+    state["target"] = reinterpret_cast<uintptr_t>(target);
+    if (target != nullptr) target->Release();
+    IDirect3DVertexBuffer9* stream = nullptr;
+    uint32_t offset = 0, stride = 0;
+    device_->GetStreamSource(0, &stream, &offset, &stride);
+    state["stream"] = reinterpret_cast<uintptr_t>(stream);
+    state["stream offset"] = offset;
+    state["stream stride"] = stride;
+    if (stream != nullptr) stream->Release();
+    IDirect3DIndexBuffer9* indices = nullptr;
+    device_->GetIndices(&indices);
+    state["indices"] = reinterpret_cast<uintptr_t>(indices);
+    if (indices != nullptr) indices->Release();
+    return state;
+  }
+
+  // A solid texture of 4 x 4 texels.
+  IDirect3DTexture9* SolidTexture(D3DCOLOR colour) {
+    IDirect3DTexture9* texture = nullptr;
+    EXPECT_EQ(device_->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);
+    D3DLOCKED_RECT locked{};
+    EXPECT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+    for (uint32_t y = 0; y < 4; ++y) {
+      auto* row = reinterpret_cast<D3DCOLOR*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch);
+      for (uint32_t x = 0; x < 4; ++x) row[x] = colour;
+    }
+    texture->UnlockRect(0);
+    return texture;
+  }
+
+  std::vector<D3DCOLOR> ReadBackBuffer() {
+    IDirect3DSurface9* back = nullptr;
+    device_->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
+    D3DSURFACE_DESC desc{};
+    back->GetDesc(&desc);
+    IDirect3DSurface9* copy = nullptr;
+    EXPECT_EQ(device_->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &copy,
+                                                   nullptr),
+              D3D_OK);
+    EXPECT_EQ(device_->GetRenderTargetData(back, copy), D3D_OK);
+    D3DLOCKED_RECT locked{};
+    EXPECT_EQ(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+    std::vector<D3DCOLOR> pixels(static_cast<size_t>(desc.Width) * desc.Height);
+    for (uint32_t y = 0; y < desc.Height; ++y) {
+      std::memcpy(&pixels[y * desc.Width], static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch, desc.Width * 4);
+    }
+    copy->UnlockRect();
+    copy->Release();
+    back->Release();
+    return pixels;
+  }
+
+  uint32_t width_ = kWidth;
+  uint32_t height_ = kHeight;
+  IDirect3DDevice9* device_ = nullptr;
+
+ private:
+  static void AddBytes(std::map<std::string, uint64_t>& state, const std::string& name, const void* data,
+                       size_t size) {
+    std::vector<uint32_t> words(size / 4);
+    std::memcpy(words.data(), data, words.size() * 4);
+    for (size_t i = 0; i < words.size(); ++i) state[name + "[" + std::to_string(i) + "]"] = words[i];
+  }
+};
+
+}  // namespace graphic_test
