@@ -36,8 +36,15 @@ int32_t ReadMain(const char* name, int32_t fallback) {
   return value;
 }
 
-// The object offers no multisample query: only "none" is known to work everywhere.
-bool MultiSampleAccepted(D3DMULTISAMPLE_TYPE type) { return type == D3DMULTISAMPLE_NONE; }
+// Step 5: the type must suit the back buffer and, when there is one, the depth buffer.
+bool MultiSampleAccepted(IDirect3D9* d3d, const D3DApplication& app, const D3DPRESENT_PARAMETERS& p) {
+  const auto accepts = [&](D3DFORMAT format) {
+    return SUCCEEDED(d3d->CheckDeviceMultiSampleType(app.adapter, app.deviceType, format, p.Windowed,
+                                                     p.MultiSampleType, nullptr));
+  };
+  if (!accepts(p.BackBufferFormat)) return false;
+  return p.EnableAutoDepthStencil == FALSE || accepts(p.AutoDepthStencilFormat);
+}
 
 bool SameSize(const D3DDISPLAYMODE& mode, int64_t width, int64_t height) {
   return mode.Width == width && mode.Height == height;
@@ -225,7 +232,7 @@ void ApplyPresentSettings() {
 
   p.FullScreen_RefreshRateInHz = p.Windowed ? 0 : ChosenRefreshRate;
   p.PresentationInterval = LaunchSettings.Vsync != 0 ? D3DPRESENT_INTERVAL_DEFAULT : D3DPRESENT_INTERVAL_IMMEDIATE;
-  if (p.SwapEffect != D3DSWAPEFFECT_DISCARD || !MultiSampleAccepted(p.MultiSampleType)) {
+  if (p.SwapEffect != D3DSWAPEFFECT_DISCARD || !MultiSampleAccepted(d3d, *app, p)) {
     p.MultiSampleType = D3DMULTISAMPLE_NONE;
   }
 }

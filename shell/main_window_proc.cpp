@@ -24,6 +24,7 @@
 #include "shell/frame_loop.h"
 #include "shell/launch_settings.h"
 #include "shell/main_window.h"
+#include "shell/screenshot_command.h"
 #include "shell/settings_dialog.h"
 #include "shell/window_disguise.h"
 
@@ -263,6 +264,11 @@ LRESULT OnCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   }
   if (command == kCmdDisguise || (command == kCmdDisguiseKey && IsDisguiseActive())) {
     OnDisguiseCommand();
+    return 0;
+  }
+  // Screenshots are taken even while a disguise is active.
+  if (command == kCmdScreenshot || command == kCmdScreenshotPost) {
+    ScreenshotCommand(hwnd, command);
     return 0;
   }
   if (IsDisguiseActive()) return DefWindowProcA(hwnd, WM_COMMAND, wParam, lParam);

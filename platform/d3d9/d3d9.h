@@ -122,6 +122,15 @@ class IDirect3D9 : public D3DUnknown {
     (void)adapter, (void)type, (void)adapterFormat, (void)renderTargetFormat, (void)depthStencilFormat;
     return D3D_OK;
   }
+  // Whether a surface of the format can have the multisample type; D3D_OK with the number of its
+  // quality levels, or D3DERR_NOTAVAILABLE. Without multisampling there is always one level.
+  virtual HRESULT CheckDeviceMultiSampleType(uint32_t adapter, D3DDEVTYPE type, D3DFORMAT surfaceFormat,
+                                             BOOL windowed, D3DMULTISAMPLE_TYPE multiSampleType,
+                                             uint32_t* qualityLevels) {
+    (void)adapter, (void)type, (void)surfaceFormat, (void)windowed;
+    if (qualityLevels != nullptr) *qualityLevels = multiSampleType == D3DMULTISAMPLE_NONE ? 1 : 0;
+    return multiSampleType == D3DMULTISAMPLE_NONE ? D3D_OK : D3DERR_NOTAVAILABLE;
+  }
   virtual uint32_t GetAdapterModeCount(uint32_t adapter, D3DFORMAT format) {
     (void)format;
     return adapter == 0 ? 1 : 0;

@@ -1,7 +1,8 @@
-// EGL surfaceless contexts: the platform display of Mesa, or its software device for REF, with a
-// GL 3.3 core context and no surface (the device renders into its own framebuffers).
+// EGL surfaceless contexts (the platform display of Mesa, or its software device for REF) and the
+// contexts of SDL windows: GL 3.3 core; the device renders into its own framebuffers either way.
 #include "platform/d3d9/gl_context.h"
 
+#include <SDL.h>
 #include <epoxy/egl.h>
 #include <epoxy/gl.h>
 
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "platform/d3d9/formats.h"
 
@@ -98,10 +100,98 @@ bool GlContext::Create(bool software) {
   return true;
 }
 
+std::unique_ptr<GlContext> GlContext::ForWindow(SDL_Window* window) {
+  if (window == nullptr || (SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL) == 0) return nullptr;
+  // The attributes the window was made with: the back buffer and its depth stay off-screen.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
+  // SDL closes its GL display with the last GL window; the context holds it open for itself, so
+  // that a device outliving its window keeps drawing off-screen.
+  if (SDL_GL_LoadLibrary(nullptr) != 0) return nullptr;
+  SDL_GLContext sdlContext = SDL_GL_CreateContext(window);
+  if (sdlContext == nullptr) {
+    SDL_GL_UnloadLibrary();
+    return nullptr;
+  }
+  std::unique_ptr<GlContext> made(new GlContext());
+  if (!made->AdoptCurrentWindowContext(window, sdlContext)) return nullptr;
+  return made;
+}
+
+// SDL makes the new context current; on EGL its context is the EGL one, with the window's surface.
+bool GlContext::AdoptCurrentWindowContext(SDL_Window* window, void* sdlContext) {
+  sdlContext_ = sdlContext;
+  window_ = window;
+  windowId_ = SDL_GetWindowID(window);
+  if (eglGetCurrentContext() != static_cast<EGLContext>(sdlContext)) return false;
+  display_ = eglGetCurrentDisplay();
+  context_ = sdlContext;
+  surface_ = eglGetCurrentSurface(EGL_DRAW);
+  if (surface_ == EGL_NO_SURFACE) return false;
+  Probe();
+  return true;
+}
+
+// After SDL's video has stopped, its contexts are gone with its display.
+GlContext::~GlContext() {
+  if (sdlContext_ == nullptr || SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+  if (context_ != nullptr && eglGetCurrentContext() == static_cast<EGLContext>(context_)) {
+    eglMakeCurrent(static_cast<EGLDisplay>(display_), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+  }
+  SDL_GL_DeleteContext(static_cast<SDL_GLContext>(sdlContext_));
+  SDL_GL_UnloadLibrary();
+}
+
+SDL_Window* GlContext::Window() const {
+  if (window_ == nullptr || SDL_WasInit(SDL_INIT_VIDEO) == 0) return nullptr;
+  // Window ids are never reused, so a destroyed window is never mistaken for a new one.
+  return SDL_GetWindowFromID(windowId_) == window_ ? window_ : nullptr;
+}
+
 bool GlContext::MakeCurrent() {
-  if (eglGetCurrentContext() == static_cast<EGLContext>(context_)) return true;
-  return eglMakeCurrent(static_cast<EGLDisplay>(display_), EGL_NO_SURFACE, EGL_NO_SURFACE,
-                        static_cast<EGLContext>(context_)) == EGL_TRUE;
+  const EGLSurface surface = Window() != nullptr ? static_cast<EGLSurface>(surface_) : EGL_NO_SURFACE;
+  if (eglGetCurrentContext() == static_cast<EGLContext>(context_) && eglGetCurrentSurface(EGL_DRAW) == surface) {
+    return true;
+  }
+  return eglMakeCurrent(static_cast<EGLDisplay>(display_), surface, surface, static_cast<EGLContext>(context_)) ==
+         EGL_TRUE;
+}
+
+// The surface's own size: SDL's record of the window can run ahead of the window system's.
+bool GlContext::DrawableSize(int* width, int* height) const {
+  if (Window() == nullptr) return false;
+  EGLint w = 0;
+  EGLint h = 0;
+  const auto display = static_cast<EGLDisplay>(display_);
+  const auto surface = static_cast<EGLSurface>(surface_);
+  if (!eglQuerySurface(display, surface, EGL_WIDTH, &w) || !eglQuerySurface(display, surface, EGL_HEIGHT, &h)) {
+    return false;
+  }
+  *width = w;
+  *height = h;
+  return w > 0 && h > 0;
+}
+
+// SDL keeps its own record of the current context and checks it before swapping; it is brought in
+// line first (the device switches contexts through EGL alone).
+bool GlContext::SwapBuffers(int interval) {
+  SDL_Window* window = Window();
+  if (window == nullptr || !MakeCurrent()) return false;
+  if (SDL_GL_GetCurrentWindow() != window || SDL_GL_GetCurrentContext() != sdlContext_) {
+    if (SDL_GL_MakeCurrent(window, static_cast<SDL_GLContext>(sdlContext_)) != 0) return false;
+  }
+  if (interval != swapInterval_) {
+    // A driver that cannot wait for the blank presents at once; that is its answer, not an error.
+    SDL_GL_SetSwapInterval(interval);
+    swapInterval_ = interval;
+  }
+  SDL_GL_SwapWindow(window);
+  return true;
 }
 
 void GlContext::Probe() {
@@ -138,5 +228,38 @@ void GlContext::Probe() {
   for (D3DFORMAT format : kDepth) {
     if (FramebufferAccepts(*FindFormat(format))) limits_.depthStencils.insert(format);
   }
+  ProbeSampleCounts();
   glGetError();
+}
+
+// The counts the driver lists for the format where it can list them, else every count up to its
+// limit (the driver then rounds a request up to one it has).
+void GlContext::ProbeSampleCounts() {
+  GLint maxSamples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  const bool listed = epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_internalformat_query");
+  auto probe = [&](D3DFORMAT format) {
+    std::set<uint32_t>& counts = sampleCounts_[format];
+    const FormatInfo& info = *FindFormat(format);
+    if (!listed) {
+      for (GLint count = 2; count <= maxSamples && count <= 16; ++count) counts.insert(static_cast<uint32_t>(count));
+      return;
+    }
+    GLint number = 0;
+    glGetInternalformativ(GL_RENDERBUFFER, info.glInternal, GL_NUM_SAMPLE_COUNTS, 1, &number);
+    if (number <= 0) return;
+    std::vector<GLint> values(static_cast<size_t>(number));
+    glGetInternalformativ(GL_RENDERBUFFER, info.glInternal, GL_SAMPLES, number, values.data());
+    for (GLint count : values) {
+      if (count > 1 && count <= 16) counts.insert(static_cast<uint32_t>(count));
+    }
+  };
+  for (D3DFORMAT format : limits_.renderTargets) probe(format);
+  for (D3DFORMAT format : limits_.depthStencils) probe(format);
+}
+
+const std::set<uint32_t>& GlContext::SampleCounts(D3DFORMAT format) const {
+  static const std::set<uint32_t> kNone;
+  const auto found = sampleCounts_.find(format);
+  return found != sampleCounts_.end() ? found->second : kNone;
 }

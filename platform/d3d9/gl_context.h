@@ -1,26 +1,58 @@
-// The GL 3.3 core context the device draws with: an EGL surfaceless context on Mesa (headless runs
-// and tests), one per device type for the process, with its probed limits.
+// The GL 3.3 core contexts the device draws with: an EGL surfaceless context on Mesa (headless runs
+// and tests), one per device type for the process, or a context of an SDL window that presents.
 #pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
 
 #include "platform/d3d9/caps.h"
 #include "platform/d3d9/d3d9_types.h"
+
+struct SDL_Window;
 
 class GlContext {
  public:
   // HAL is the system's GL driver; REF asks for Mesa's software rasterizer. Null when no context
   // can be made; made once and kept for the process.
   static GlContext* ForDeviceType(D3DDEVTYPE type);
+  // A context of the window's own, drawing into its default framebuffer; null when SDL cannot
+  // make one on EGL (the surfaceless contexts live on EGL too, and the two must not clash).
+  static std::unique_ptr<GlContext> ForWindow(SDL_Window* window);
+  ~GlContext();
+  GlContext(const GlContext&) = delete;
+  GlContext& operator=(const GlContext&) = delete;
 
-  // Makes the context current on the calling thread (the main thread).
+  // Makes the context current on the calling thread (the main thread). A window context whose
+  // window is gone is made current without a surface.
   bool MakeCurrent();
   const GlLimits& Limits() const { return limits_; }
+  // The sample counts above 1 a framebuffer of the format can have; empty for a format that is
+  // neither a render target nor a depth format here.
+  const std::set<uint32_t>& SampleCounts(D3DFORMAT format) const;
+
+  // The window this context presents into: null for a surfaceless context and once it is gone.
+  SDL_Window* Window() const;
+  // The size in pixels of the window's default framebuffer; false without a window.
+  bool DrawableSize(int* width, int* height) const;
+  // Shows the default framebuffer, waiting for `interval` vertical blanks (0: at once).
+  bool SwapBuffers(int interval);
 
  private:
   GlContext() = default;
   bool Create(bool software);
+  bool AdoptCurrentWindowContext(SDL_Window* window, void* sdlContext);
   void Probe();
+  void ProbeSampleCounts();
 
   void* display_ = nullptr;
   void* context_ = nullptr;
+  void* surface_ = nullptr;  // the window's EGL surface; null for a surfaceless context
+  SDL_Window* window_ = nullptr;
+  uint32_t windowId_ = 0;
+  void* sdlContext_ = nullptr;
+  int swapInterval_ = -1;
   GlLimits limits_;
+  std::map<D3DFORMAT, std::set<uint32_t>> sampleCounts_;
 };

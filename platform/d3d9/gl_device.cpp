@@ -65,6 +65,10 @@ GlDevice::~GlDevice() {
   glDeleteFramebuffers(2, blitFramebuffers_);
   glDeleteSamplers(kFixedStages, samplers_);
   DeleteQueuedGlObjects();
+  if (windowTexture_ != 0 && window_ != nullptr && window_->MakeCurrent()) {
+    glDeleteFramebuffers(1, &windowFramebuffer_);
+    glDeleteTextures(1, &windowTexture_);
+  }
 }
 
 HRESULT GlDevice::Initialize(D3DPRESENT_PARAMETERS* parameters) {
@@ -195,17 +199,6 @@ HRESULT GlDevice::BeginScene() {
 HRESULT GlDevice::EndScene() {
   if (!inScene_) return D3DERR_INVALIDCALL;
   inScene_ = false;
-  return D3D_OK;
-}
-
-// The back buffer stays as drawn: there is no window to show it in a headless run, and a windowed
-// run copies it 1:1.
-HRESULT GlDevice::Present(const RECT*, const RECT*, HWND, const void*) {
-  if (Lost()) return D3DERR_DEVICELOST;
-  context_->MakeCurrent();
-  FlushBatch();
-  DeleteQueuedGlObjects();
-  glFlush();
   return D3D_OK;
 }
 

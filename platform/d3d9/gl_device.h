@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "platform/d3d9/d3d9.h"
@@ -17,6 +18,10 @@ class GlDevice final : public IDirect3DDevice9 {
  public:
   GlDevice(GlContext* context, D3DDEVTYPE type, const D3DPRESENT_PARAMETERS& parameters);
   ~GlDevice() override;
+  // Before Initialize: Present shows the back buffer in this window context's window. When it is
+  // the drawing context as well, the copy is a framebuffer blit; otherwise (the software device,
+  // whose context lives on a display of its own) the pixels pass through the processor.
+  void PresentInto(std::unique_ptr<GlContext> window);
   // Makes the GL objects and the back buffer; fills the parameters' defaults. False when the back
   // buffer or depth format cannot be made.
   HRESULT Initialize(D3DPRESENT_PARAMETERS* parameters);
@@ -135,8 +140,16 @@ class GlDevice final : public IDirect3DDevice9 {
   HRESULT DrawDirect(D3DPRIMITIVETYPE type, uint32_t primitiveCount, const uint8_t* vertices, uint32_t vertexCount,
                      uint32_t stride);
   void AttachForBlit(uint32_t target, GlSurface* surface);
+  // Present's copy of the back buffer into the window, scaled only in full screen.
+  void BlitToWindow(uint32_t readFramebuffer);
+  bool CopyThroughProcessor();
+  int SwapInterval() const;
 
   GlContext* context_;
+  std::unique_ptr<GlContext> window_;
+  uint32_t windowTexture_ = 0;  // the processor copy's texture and framebuffer in window_
+  uint32_t windowFramebuffer_ = 0;
+  std::vector<uint8_t> presentPixels_;
   D3DDEVTYPE type_;
   D3DPRESENT_PARAMETERS parameters_;
   DeviceStateShadow states_;

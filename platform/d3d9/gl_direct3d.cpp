@@ -12,6 +12,7 @@
 #include "platform/d3d9/caps.h"
 #include "platform/d3d9/gl_context.h"
 #include "platform/d3d9/gl_device.h"
+#include "platform/win32/window.h"
 
 namespace {
 
@@ -90,14 +91,42 @@ class GlDirect3D final : public IDirect3D9 {
     return CheckFormatFromLimits(limits, D3DUSAGE_DEPTHSTENCIL, D3DRTYPE_SURFACE, depthStencilFormat);
   }
 
-  HRESULT CreateDevice(uint32_t adapter, D3DDEVTYPE type, HWND, uint32_t, D3DPRESENT_PARAMETERS* parameters,
-                       IDirect3DDevice9** device) override {
+  // Without multisampling: always one level. With it, a count the GL framebuffer has for the format;
+  // the non-maskable type offers one quality level per such count.
+  HRESULT CheckDeviceMultiSampleType(uint32_t adapter, D3DDEVTYPE type, D3DFORMAT surfaceFormat, BOOL,
+                                     D3DMULTISAMPLE_TYPE multiSampleType, uint32_t* qualityLevels) override {
+    if (qualityLevels != nullptr) *qualityLevels = 0;
+    if (adapter != 0) return D3DERR_INVALIDCALL;
+    GlContext* context = Context(type);
+    if (context == nullptr) return D3DERR_NOTAVAILABLE;
+    const std::set<uint32_t>& counts = context->SampleCounts(surfaceFormat);
+    uint32_t levels = 0;
+    if (multiSampleType == D3DMULTISAMPLE_NONE) {
+      levels = 1;
+    } else if (multiSampleType == D3DMULTISAMPLE_NONMASKABLE) {
+      levels = static_cast<uint32_t>(counts.size());
+    } else if (counts.count(static_cast<uint32_t>(multiSampleType)) != 0) {
+      levels = 1;
+    }
+    if (levels == 0) return D3DERR_NOTAVAILABLE;
+    if (qualityLevels != nullptr) *qualityLevels = levels;
+    return D3D_OK;
+  }
+
+  // A device window with an SDL window behind it gets a context of that window; the system's
+  // driver draws in it, the software device keeps its own context and hands its pixels over.
+  HRESULT CreateDevice(uint32_t adapter, D3DDEVTYPE type, HWND focusWindow, uint32_t,
+                       D3DPRESENT_PARAMETERS* parameters, IDirect3DDevice9** device) override {
     if (device == nullptr) return D3DERR_INVALIDCALL;
     *device = nullptr;
     if (adapter != 0 || parameters == nullptr) return D3DERR_INVALIDCALL;
     GlContext* context = Context(type);
     if (context == nullptr) return D3DERR_NOTAVAILABLE;
+    const HWND deviceWindow = parameters->hDeviceWindow != nullptr ? parameters->hDeviceWindow : focusWindow;
+    std::unique_ptr<GlContext> windowContext = GlContext::ForWindow(GetSdlWindow(deviceWindow));
+    if (windowContext != nullptr && type == D3DDEVTYPE_HAL) context = windowContext.get();
     auto* made = new GlDevice(context, type, *parameters);
+    made->PresentInto(std::move(windowContext));
     const HRESULT hr = made->Initialize(parameters);
     if (FAILED(hr)) {
       made->Release();

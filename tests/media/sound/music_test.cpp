@@ -178,7 +178,12 @@ TEST_F(MusicTest, ElapsedTimeRunsFromTheStartOnTheClockAndPausesDoNotMoveIt) {
 TEST_F(MusicTest, AFadeStepsEveryFiftyMillisecondsToItsTargetAndTheVolumeReachesTheSound) {
   const std::string path = WriteLevel("steady.wav", 10000, 50000);
   StartPlaying(path, kMusicLoop);
-  ASSERT_TRUE(Eventually([] { return MusicSound() != nullptr; }));
+  // The worker attaches its sound to the piece only once the stream is open: wait until it plays.
+  ASSERT_TRUE(Eventually([] {
+    DSSound* sound = MusicSound();
+    DWORD status = 0;
+    return sound != nullptr && SUCCEEDED(sound->buffer->GetStatus(&status)) && (status & DSBSTATUS_PLAYING) != 0;
+  }));
   FadeMusic(0, 1000);
   for (int step = 1; step <= 20; ++step) {
     SendMessageA(MusicWindow, WM_TIMER, kMusicFadeTimer, 0);
