@@ -135,14 +135,14 @@ bool TDISGUISE_NOTEPAD_WINDOW::MakeEditor() {
   RECT client{};
   GetClientRect(MainWindow, &client);
   const RECT outer = MainRect();
-  EditorWindowSpec spec;
-  spec.title = EditorTitle();
-  spec.rect = RECT{outer.left, outer.top, outer.left + client.right, outer.top + client.bottom};
-  spec.owner = MainWindow;
-  spec.menu = EditorMenuBar();
-  spec.proc = EditorProc;
-  spec.param = this;
-  if (CreateEditorWindow(spec) == nullptr) return false;
+  EditorWindowParams params;
+  params.title = EditorTitle();
+  params.rect = RECT{outer.left, outer.top, outer.left + client.right, outer.top + client.bottom};
+  params.owner = MainWindow;
+  params.menu = EditorMenuBar();
+  params.proc = EditorProc;
+  params.param = this;
+  if (CreateEditorWindow(params) == nullptr) return false;
   ShowTableWindow(MainWindow, SW_HIDE);
   FocusEditorText(editor_);
   return true;
@@ -223,14 +223,14 @@ bool TDISGUISE_NOTEPAD_FULLSCREEN::Run() {
 
 bool TDISGUISE_NOTEPAD_FULLSCREEN::MakeEditor() {
   mainRect_ = MainRect();
-  EditorWindowSpec spec;
-  spec.title = EditorTitle();
-  spec.rect = mainRect_;
-  spec.owner = MainWindow;
-  spec.menu = EditorMenuBar();
-  spec.proc = EditorProc;
-  spec.param = this;
-  if (CreateEditorWindow(spec) == nullptr) return false;
+  EditorWindowParams params;
+  params.title = EditorTitle();
+  params.rect = mainRect_;
+  params.owner = MainWindow;
+  params.menu = EditorMenuBar();
+  params.proc = EditorProc;
+  params.param = this;
+  if (CreateEditorWindow(params) == nullptr) return false;
   ShowTableWindow(MainWindow, SW_HIDE);
   FocusEditorText(editor_);
   return true;

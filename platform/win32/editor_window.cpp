@@ -117,16 +117,16 @@ gboolean OnConfigure(GtkWidget* widget, GdkEventConfigure* event, gpointer data)
   return FALSE;
 }
 
-void BuildWidgets(Editor& editor, const EditorWindowSpec& spec) {
+void BuildWidgets(Editor& editor, const EditorWindowParams& params) {
   if (DialogsHeadless()) return;
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  gtk_window_set_title(GTK_WINDOW(window), Cp932ToUtf8(spec.title).c_str());
+  gtk_window_set_title(GTK_WINDOW(window), Cp932ToUtf8(params.title).c_str());
   gtk_window_set_icon_name(GTK_WINDOW(window), kEditorIconName);
-  const RECT& r = spec.rect;
+  const RECT& r = params.rect;
   gtk_window_set_default_size(GTK_WINDOW(window), std::max<LONG>(1, r.right - r.left), std::max<LONG>(1, r.bottom - r.top));
   gtk_window_move(GTK_WINDOW(window), r.left, r.top);
   GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
-  gtk_box_pack_start(GTK_BOX(box), MenuBar(spec.menu, editor.hwnd), FALSE, FALSE, 0);
+  gtk_box_pack_start(GTK_BOX(box), MenuBar(params.menu, editor.hwnd), FALSE, FALSE, 0);
   GtkWidget* scrolled = gtk_scrolled_window_new(nullptr, nullptr);
   editor.view = gtk_text_view_new();
   gtk_text_view_set_monospace(GTK_TEXT_VIEW(editor.view), TRUE);
@@ -152,16 +152,16 @@ void DestroyWidgets(Editor& editor) {
 LRESULT EditorProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_CREATE) {
     const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-    const auto* spec = static_cast<const EditorWindowSpec*>(create->lpCreateParams);
+    const auto* params = static_cast<const EditorWindowParams*>(create->lpCreateParams);
     auto editor = std::make_unique<Editor>();
     editor->hwnd = hwnd;
-    editor->proc = spec->proc;
-    editor->rect = spec->rect;
+    editor->proc = params->proc;
+    editor->rect = params->rect;
     Editor& made = *editor;
     Editors()[hwnd] = std::move(editor);
-    BuildWidgets(made, *spec);
+    BuildWidgets(made, *params);
     CREATESTRUCTA forProc = *create;
-    forProc.lpCreateParams = spec->param;
+    forProc.lpCreateParams = params->param;
     return made.proc ? made.proc(hwnd, WM_CREATE, wParam, reinterpret_cast<LPARAM>(&forProc)) : 0;
   }
   Editor* editor = Find(hwnd);
@@ -207,11 +207,11 @@ std::string ToolkitText(const std::string& cp932) {
 
 }  // namespace
 
-HWND CreateEditorWindow(const EditorWindowSpec& spec) {
+HWND CreateEditorWindow(const EditorWindowParams& params) {
   RegisterEditorClass();
-  const RECT& r = spec.rect;
-  return CreateWindowExA(0, kEditorClass, spec.title.c_str(), 0, r.left, r.top, r.right - r.left,
-                         r.bottom - r.top, spec.owner, nullptr, nullptr, const_cast<EditorWindowSpec*>(&spec));
+  const RECT& r = params.rect;
+  return CreateWindowExA(0, kEditorClass, params.title.c_str(), 0, r.left, r.top, r.right - r.left,
+                         r.bottom - r.top, params.owner, nullptr, nullptr, const_cast<EditorWindowParams*>(&params));
 }
 
 bool IsEditorWindow(HWND hwnd) { return Find(hwnd) != nullptr; }

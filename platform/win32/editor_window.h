@@ -24,7 +24,7 @@ struct EditorMenu {
   std::vector<EditorMenuItem> items;
 };
 
-struct EditorWindowSpec {
+struct EditorWindowParams {
   std::string title;  // CP932
   RECT rect{};        // outer rectangle, screen coordinates
   HWND owner = nullptr;
@@ -37,7 +37,7 @@ struct EditorWindowSpec {
 };
 
 // Null when the procedure refuses the window or it cannot be made.
-HWND CreateEditorWindow(const EditorWindowSpec& spec);
+HWND CreateEditorWindow(const EditorWindowParams& params);
 bool IsEditorWindow(HWND hwnd);
 
 // The text box's text (CP932). Line breaks come back as the box holds them: "\n" on a display,

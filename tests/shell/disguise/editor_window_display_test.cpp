@@ -49,12 +49,12 @@ bool PumpUntil(Condition condition) {
 
 TEST(EditorWindowDisplay, TextAndKeysGoThroughTheToolkit) {
   if (DialogsHeadless()) GTEST_SKIP() << "no display";
-  EditorWindowSpec spec;
-  spec.title = "memo-test";
-  spec.rect = RECT{40, 40, 440, 340};
-  spec.menu = {{"&File", 0, {{"E&xit", 40001}}}, {"&Edit", 65535, {}}};
-  spec.proc = EditorProc;
-  const HWND editor = CreateEditorWindow(spec);
+  EditorWindowParams params;
+  params.title = "memo-test";
+  params.rect = RECT{40, 40, 440, 340};
+  params.menu = {{"&File", 0, {{"E&xit", 40001}}}, {"&Edit", 65535, {}}};
+  params.proc = EditorProc;
+  const HWND editor = CreateEditorWindow(params);
   ASSERT_NE(editor, nullptr);
   ASSERT_TRUE(IsEditorWindow(editor));
 
