@@ -1,9 +1,10 @@
-// The glyph font list as start-up and shutdown see it.
+// The font list as start-up and shutdown see it, and the glyph library's start-up token.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
+#include "media/d3d_font.h"
 #include "platform/win32/sync.h"
 
 // Releases every font and the markup icon texture.

@@ -2,7 +2,9 @@
 // the draw pass of the planes that draw themselves.
 #pragma once
 
-// Advances every plane by the step; called once per frame before the scene begins.
+#include "media/d3d_plane.h"
+
+// Calls every plane's update callback once, even when callbacks make or destroy planes meanwhile.
 void D3D_UpdatePlanes(double step);
-// Draws the automatically drawn planes, inside the scene.
+// Sets source-alpha blending and draws the automatically drawn planes in creation order.
 void D3D_DrawPlanes();

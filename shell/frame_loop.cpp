@@ -2,13 +2,18 @@
 // sprites, planes and widgets, update the process stack, draw, count frames and present.
 #include "shell/frame_loop.h"
 
+#include <algorithm>
 #include <cfloat>
+#include <cstdio>
+#include <mutex>
 #include <string>
 
 #include "media/d3d_application.h"
+#include "media/d3d_font.h"
 #include "media/input.h"
 #include "media/movie.h"
 #include "media/planes.h"
+#include "platform/text/sjis_text.h"
 #include "platform/win32/accelerator_table.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/time.h"
@@ -20,6 +25,7 @@
 #include "shell/cursor.h"
 #include "shell/launch_settings.h"
 #include "shell/main_window.h"
+#include "shell/startup.h"
 #include "shell/window_disguise.h"
 
 int32_t LoopPaused = 0;
@@ -173,6 +179,39 @@ void DrawOverlays() {
   }
 }
 
+D3DFont* fpsFont = nullptr;
+D3DFont* fpsKanjiFont = nullptr;
+
+LOGFONTA FpsFontTemplate(const char* face, uint8_t charSet, int32_t height) {
+  LOGFONTA font{};
+  font.lfHeight = height;
+  font.lfWeight = FW_NORMAL;
+  font.lfCharSet = charSet;
+  font.lfQuality = NONANTIALIASED_QUALITY;
+  std::snprintf(font.lfFaceName, sizeof(font.lfFaceName), "%s", face);
+  return font;
+}
+
+// The overlay's fonts, made on first use; false while the drawn one cannot be made.
+bool MakeFpsFonts() {
+  // A font released by the engine's teardown is gone from the list: make it anew.
+  std::lock_guard<CriticalSection> hold(FontLock());
+  const auto& fonts = FontList();
+  if (fpsFont != nullptr && std::find(fonts.begin(), fonts.end(), fpsFont) == fonts.end()) fpsFont = nullptr;
+  if (fpsKanjiFont != nullptr && std::find(fonts.begin(), fonts.end(), fpsKanjiFont) == fonts.end()) fpsKanjiFont = nullptr;
+  if (fpsFont != nullptr) return true;
+  if (FAILED(D3D_CreateFont(&fpsFont, FpsFontTemplate("Arial", ANSI_CHARSET, LaunchSettings.ScreenWidth * 13 / 1024), 256, 0))) {
+    if (fpsFont != nullptr) fpsFont->Release();
+    fpsFont = nullptr;
+    return false;
+  }
+  if (fpsKanjiFont == nullptr) {
+    D3D_CreateFont(&fpsKanjiFont, FpsFontTemplate(SjisText("ＭＳ ゴシック"), SHIFTJIS_CHARSET, LaunchSettings.ScreenWidth * 14 / 1024),
+                   256, 0);
+  }
+  return true;
+}
+
 void CountFrame(double now) {
   if (now - FpsPeriodStart > 1.0) {
     FpsPeriodLength = now - FpsPeriodStart;
@@ -241,7 +280,7 @@ void RunFrame(int32_t fromLoop) {
   CountFrame(now);
   UpdateCursor(step);
   CursorAutoStep(step);
-  // The software cursor is drawn here once the cursor set has its texture.
+  DrawSoftwareCursor();
   EndAndPresent(device);
 }
 
@@ -291,8 +330,26 @@ void GdiModePulse() {
 
 void DrawFpsOverlay() {
   if (ShowFps == 0) return;
-  // The overlay's font ("Arial", ScreenWidth x 13 / 1024) cannot be made until the glyph fonts
-  // exist; without it nothing is drawn.
+  if (!MakeFpsFonts()) return;
+  IDirect3DDevice9* device = Device();
+  if (device == nullptr || TheD3DApplication->direct3d == nullptr) return;
+  device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+  device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+  device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+  D3DDISPLAYMODE mode{};
+  TheD3DApplication->direct3d->GetAdapterDisplayMode(TheD3DApplication->adapter, &mode);
+  const D3DPRESENT_PARAMETERS& parameters = TheD3DApplication->presentParameters;
+  const double period = FpsPeriodLength < 1.0 ? 1.0 : FpsPeriodLength;
+  char text[256];
+  std::snprintf(text, sizeof(text), "FPS=%.02f\r\n%dx%d(%s:%dHz)\r\n%s(%s)", FpsShownCount / period,
+                static_cast<int>(LaunchSettings.ScreenWidth), static_cast<int>(LaunchSettings.ScreenHeight),
+                parameters.Windowed ? "Win" : "Full", static_cast<int>(mode.RefreshRate), D3D_GetFormatName(mode.Format),
+                D3D_GetFormatName(parameters.AutoDepthStencilFormat));
+  const POINT origin{LetterboxRect.left, LetterboxRect.top};
+  fpsFont->colour = 0xFF000000;
+  fpsFont->Draw(text, origin.x + 2, origin.y + 2, false);
+  fpsFont->colour = 0xFF00FF00;
+  fpsFont->Draw(text, origin.x, origin.y, false);
 }
 
 bool IsDisguiseActive() { return ActiveDisguise() != nullptr; }

@@ -130,10 +130,11 @@ void StartInput() {
   TheDIApplication->SetPadDevice(nullptr);
 }
 
+// True when the glyph library runs, whether it started now or earlier.
 bool StartGdiplus() {
+  if (GDIPLUS::Initialize()) return true;
   std::lock_guard<CriticalSection> hold(GdiplusLock());
-  Gdiplus::GdiplusStartupInput input;
-  return Gdiplus::GdiplusStartup(&GdiplusToken, &input, nullptr) == Gdiplus::Ok;
+  return GdiplusToken != 0;
 }
 
 // What the script functions read of the screen and the login.
@@ -180,6 +181,7 @@ bool StartEngine() {
   TheD3DApplication->device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
   const CanvasValues canvas = ComputeCanvas(LaunchSettings.ScreenWidth, LaunchSettings.ScreenHeight);
   CanvasScale = canvas.scale;
+  SetFontCanvasScaleSource(&CanvasScale);
   LetterboxRect = canvas.letterbox;
   InstallShellFacts();
 

@@ -1,0 +1,109 @@
+// `D3DFont`: text drawn with the device from rendered glyphs: the printable ASCII characters packed
+// once into an atlas texture, double-byte characters rendered on demand into a cache of cells.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/d3d9/d3d9.h"
+#include "platform/gdiplus/graphics.h"
+#include "platform/gdiplus/logfont.h"
+#include "platform/win32/sync.h"
+#include "platform/win32/types.h"
+
+class D3DTexture;
+
+// One double-byte cell: its age (0: free or oldest), the character's two bytes as a little-endian
+// 16-bit value, and its rectangle in the cell texture.
+struct FontCell {
+  uint32_t age = 0;
+  uint32_t code = 0;
+  RECT rect{};
+};
+
+inline constexpr uint32_t kFontNoAtlas = 1;  // option bit of D3D_CreateFont and D3DFont::Create
+
+class D3DFont {
+ public:
+  // Count 1, colour white; appended to the font list.
+  D3DFont();
+  ~D3DFont();
+  D3DFont(const D3DFont&) = delete;
+  D3DFont& operator=(const D3DFont&) = delete;
+
+  HRESULT Create(const LOGFONTA& font, uint32_t cellTextureSize, uint32_t options);
+  // Releases the textures and tables and leaves the list; the caller frees the record.
+  void Destroy();
+  int32_t AddRef() { return ++count; }
+  // Drops one count; at 0 destroys and frees the record. Returns the new count.
+  int32_t Release();
+
+  // Draws CP932 text with its top-left at (x, y), with colour and icon markup.
+  HRESULT Draw(const char* text, int32_t x, int32_t y, bool colourMarkup);
+  void GetTextExtent(const char* text, int32_t* width, int32_t* height) const;
+
+  // Measures (no brush) or draws (with a bitmap graphics and brush) the ASCII glyphs into a W x H
+  // atlas; D3DERR_MOREDATA when they do not fit.
+  HRESULT PackGlyphs(int32_t width, int32_t height, const Gdiplus::Graphics& measuring, const Gdiplus::Font& font,
+                     const Gdiplus::StringFormat& format, Gdiplus::Graphics* drawing, const Gdiplus::SolidBrush* brush);
+
+  int32_t count = 1;
+  D3DTexture* atlas = nullptr;
+  D3DTexture* cells = nullptr;
+  LOGFONTA key{};
+  D3DCOLOR colour = 0xFFFFFFFF;
+  uint32_t lineHeight = 0;
+  Gdiplus::TextRenderingHint renderingHint = Gdiplus::TextRenderingHintSystemDefault;
+  std::vector<RECT> glyphs;  // 95 entries for 0x20..0x7E once made
+  uint32_t cellWidth = 0, cellHeight = 0;
+  uint32_t cellCount = 0;
+  std::vector<FontCell> cellTable;
+
+ private:
+  struct Pen;
+  HRESULT BuildAtlas(uint32_t size, const Gdiplus::Graphics& measuring, const Gdiplus::Font& font,
+                     const Gdiplus::StringFormat& format);
+  void MeasureGlyphsWithoutAtlas(const Gdiplus::Graphics& measuring, const Gdiplus::Font& font,
+                                 const Gdiplus::StringFormat& format, int32_t* tallest);
+  HRESULT DrawAtlasGlyph(unsigned char character, Pen& pen);
+  HRESULT DrawCellGlyph(uint32_t code, Pen& pen);
+  HRESULT DrawIcon(uint32_t index, Pen& pen);
+  FontCell* RenderCell(uint32_t code);
+  HRESULT DrawClipped(D3DTexture* texture, const RECT& source, const Pen& pen);
+  int32_t SpaceHeight() const;
+  bool IsShiftJis() const { return key.lfCharSet == SHIFTJIS_CHARSET; }
+
+  bool listed_ = false;
+  bool cellsUnusableLogged_ = false;
+  // The face the cells are rendered with, and the one-cell bitmap they are drawn on.
+  std::unique_ptr<Gdiplus::Font> face_;
+  std::unique_ptr<Gdiplus::Bitmap> cellBitmap_;
+};
+
+// Shares a font of the same key (and cell texture width) or makes a new one; the new font stays in
+// `out` and in the list even when its creation failed.
+HRESULT D3D_CreateFont(D3DFont** out, const LOGFONTA& font, uint32_t cellTextureSize, uint32_t options);
+
+// Clips a glyph quad to the clip rectangle (left, top, right, bottom each), moving the source by
+// the same amounts; false when the destination lies wholly outside.
+bool ClipGlyphQuad(float* destination, float* source, const float* clip);
+
+// The name of a glyph-library status ("Ok", "Font Family Not Found", ... "Unknown Status").
+const char* GdiplusStatusName(int32_t status);
+
+// The icon sheet of the curly-bracket markup: 16 x 16 icons; nothing in the engine sets it.
+extern D3DTexture* MarkupIconTexture;
+
+// Where the canvas scale lives (the shell points it at its value at start-up); icons are drawn with
+// point filtering at exactly 1.0, else linear. Until then the scale reads as 1.0.
+void SetFontCanvasScaleSource(const double* canvasScale);
+
+// The font list in creation order. Only under `FontLock`.
+std::vector<D3DFont*>& FontList();
+CriticalSection& FontLock();
+
+namespace GDIPLUS {
+// Starts the glyph library when it is not running; true only when it started now.
+bool Initialize();
+}  // namespace GDIPLUS

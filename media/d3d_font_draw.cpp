@@ -1,0 +1,282 @@
+// `D3DFont` text: the pen walk over CP932 text with line breaks, colour and icon markup and the
+// backslash escape; atlas and cell glyphs clipped to the target; the cell cache; the text extent.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "media/d3d_application.h"
+#include "media/d3d_font.h"
+#include "media/d3d_texture.h"
+#include "platform/gdiplus/glyph_alpha.h"
+#include "platform/text/cp932.h"
+#include "shell/core/log.h"
+
+namespace {
+
+constexpr double kRestingCanvasScale = 1.0;
+const double* CanvasScaleSource = &kRestingCanvasScale;
+
+IDirect3DDevice9* Device() { return TheD3DApplication != nullptr ? TheD3DApplication->device : nullptr; }
+
+bool IsLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+
+// A markup span after its opening bracket: hexadecimal digits (any letter counts, a = 10) up to the
+// first character that is no digit or letter, which is consumed with the span. Returns the text
+// after the span.
+const char* ReadSpan(const char* text, uint32_t* value) {
+  *value = 0;
+  while (*text != '\0') {
+    const auto c = static_cast<unsigned char>(*text);
+    if (IsDigit(c)) {
+      *value = *value * 16 + (c - '0');
+    } else if (IsLetter(c)) {
+      *value = *value * 16 + (static_cast<unsigned char>(c | 0x20) - 'a' + 10);
+    } else {
+      return CharNextA(text);
+    }
+    ++text;
+  }
+  return text;
+}
+
+bool IsBreak(char c) { return c == '\r' || c == '\n'; }
+
+// Past a line break: CR LF counts as one.
+const char* SkipBreak(const char* text) {
+  if (text[0] == '\r' && text[1] == '\n') return text + 2;
+  return text + 1;
+}
+
+}  // namespace
+
+void SetFontCanvasScaleSource(const double* canvasScale) {
+  CanvasScaleSource = canvasScale != nullptr ? canvasScale : &kRestingCanvasScale;
+}
+
+struct D3DFont::Pen {
+  float x = 0, y = 0;
+  D3DCOLOR colour = 0;
+  float clip[4] = {0, 0, 0, 0};
+};
+
+bool ClipGlyphQuad(float* destination, float* source, const float* clip) {
+  if (destination[2] <= clip[0] || destination[0] >= clip[2] || destination[3] <= clip[1] ||
+      destination[1] >= clip[3]) {
+    return false;
+  }
+  for (int edge = 0; edge < 2; ++edge) {
+    const float low = clip[edge] - destination[edge];
+    if (low > 0) {
+      destination[edge] += low;
+      source[edge] += low;
+    }
+    const float high = destination[edge + 2] - clip[edge + 2];
+    if (high > 0) {
+      destination[edge + 2] -= high;
+      source[edge + 2] -= high;
+    }
+  }
+  for (int i = 0; i < 4; ++i) destination[i] = std::trunc(destination[i]);
+  return true;
+}
+
+int32_t D3DFont::SpaceHeight() const {
+  if (glyphs.empty()) return 0;
+  return glyphs[0].bottom - glyphs[0].top;
+}
+
+HRESULT D3DFont::DrawClipped(D3DTexture* texture, const RECT& area, const Pen& pen) {
+  float source[4] = {static_cast<float>(area.left), static_cast<float>(area.top), static_cast<float>(area.right),
+                     static_cast<float>(area.bottom)};
+  float destination[4] = {pen.x, pen.y, pen.x + (source[2] - source[0]), pen.y + (source[3] - source[1])};
+  if (!ClipGlyphQuad(destination, source, pen.clip)) return S_OK;
+  return D3DTexture::DrawQuad(pen.colour, source, texture, destination);
+}
+
+HRESULT D3DFont::DrawAtlasGlyph(unsigned char character, Pen& pen) {
+  return DrawClipped(atlas, glyphs[character - 0x20], pen);
+}
+
+FontCell* D3DFont::RenderCell(uint32_t code) {
+  for (FontCell& cell : cellTable) {
+    if (cell.age != 0) --cell.age;
+  }
+  // The cell rendered longest ago: the first free one, else the first of the smallest age.
+  size_t index = 0;
+  for (size_t i = 0; i < cellTable.size(); ++i) {
+    if (cellTable[i].age < cellTable[index].age) index = i;
+    if (cellTable[index].age == 0) break;
+  }
+  FontCell& cell = cellTable[index];
+  const uint32_t columns = cells->width / cellWidth;
+  cell.rect.left = static_cast<LONG>(cellWidth * (index % columns));
+  cell.rect.top = static_cast<LONG>(cellHeight * (index / columns));
+  cell.rect.right = cell.rect.left + static_cast<LONG>(cellWidth);
+  cell.rect.bottom = cell.rect.top + static_cast<LONG>(cellHeight);
+  // Quads of the glyph this cell held may still wait in the device's batch: changing the bound
+  // texture sends them before the cell's texels change.
+  if (cell.code != 0 && Device() != nullptr) Device()->SetTexture(0, nullptr);
+
+  cellBitmap_->Clear();
+  Gdiplus::Graphics graphics(cellBitmap_.get());
+  graphics.SetTextRenderingHint(renderingHint);
+  const Gdiplus::SolidBrush white(Gdiplus::Color(Gdiplus::Color::White));
+  const char bytes[2] = {static_cast<char>(code & 0xFF), static_cast<char>(code >> 8)};
+  const Gdiplus::PointF at{static_cast<float>(-std::abs(key.lfHeight) / 6.0), 0};
+  graphics.DrawString(bytes, code > 0xFF ? 2 : 1, face_.get(), at, &white);
+
+  D3DLOCKED_RECT locked{};
+  if (FAILED(cells->texture->LockRect(0, &locked, &cell.rect, 0))) return nullptr;
+  Gdiplus::WriteGlyphTexels(*cellBitmap_, 0, 0, static_cast<int32_t>(cellWidth), static_cast<int32_t>(cellHeight),
+                            static_cast<uint8_t*>(locked.pBits), locked.Pitch, cells->format);
+  cells->texture->UnlockRect(0);
+  cell.age = 32766;
+  cell.code = code;
+  return &cell;
+}
+
+HRESULT D3DFont::DrawCellGlyph(uint32_t code, Pen& pen) {
+  if (cells == nullptr || cells->texture == nullptr || cellBitmap_ == nullptr) return S_OK;
+  if (cellTable.empty()) {
+    if (!cellsUnusableLogged_) LogPrintf("%s: %s \"%s\"", "D3DFont::Draw", "no glyph cell fits the cell texture", cells->name.c_str());
+    cellsUnusableLogged_ = true;
+    return S_OK;
+  }
+  FontCell* found = nullptr;
+  for (FontCell& cell : cellTable) {
+    if (cell.code == code) {
+      found = &cell;
+      break;
+    }
+  }
+  if (found == nullptr) found = RenderCell(code);
+  if (found == nullptr) return E_FAIL;
+  return DrawClipped(cells, found->rect, pen);
+}
+
+HRESULT D3DFont::DrawIcon(uint32_t index, Pen& pen) {
+  // Without an icon sheet the span is consumed and the pen stays where it is.
+  D3DTexture* icons = MarkupIconTexture;
+  if (index >= 256 || icons == nullptr || icons->texture == nullptr) return S_OK;
+  const float cellW = static_cast<float>(icons->width) / 16.0f, cellH = static_cast<float>(icons->height) / 16.0f;
+  const float source[4] = {cellW * static_cast<float>(index % 16), cellH * static_cast<float>(index / 16),
+                           cellW * static_cast<float>(index % 16 + 1), cellH * static_cast<float>(index / 16 + 1)};
+  const float height = static_cast<float>(SpaceHeight());
+  const float width = height * cellW / cellH;
+  const float destination[4] = {pen.x, pen.y, pen.x + width, pen.y + height};
+  const uint32_t filter = *CanvasScaleSource == 1.0 ? D3DTEXF_POINT : D3DTEXF_LINEAR;
+  Device()->SetSamplerState(0, D3DSAMP_MINFILTER, filter);
+  Device()->SetSamplerState(0, D3DSAMP_MAGFILTER, filter);
+  const HRESULT hr = D3DTexture::DrawQuad(0xFFFFFFFF, source, icons, destination);
+  pen.x += width;
+  return hr;
+}
+
+HRESULT D3DFont::Draw(const char* text, int32_t x, int32_t y, bool colourMarkup) {
+  IDirect3DDevice9* device = Device();
+  // A font whose creation failed has no glyphs to draw.
+  if (text == nullptr || device == nullptr || glyphs.empty()) return S_OK;
+  IDirect3DSurface9* target = nullptr;
+  HRESULT hr = device->GetRenderTarget(0, &target);
+  if (FAILED(hr)) return hr;
+  D3DSURFACE_DESC desc{};
+  target->GetDesc(&desc);
+  target->Release();
+  if (x > static_cast<int32_t>(desc.Width) || y > static_cast<int32_t>(desc.Height)) return S_OK;
+
+  Pen pen;
+  pen.x = static_cast<float>(x);
+  pen.y = static_cast<float>(y);
+  pen.colour = colour;
+  pen.clip[2] = static_cast<float>(desc.Width);
+  pen.clip[3] = static_cast<float>(desc.Height);
+  HRESULT result = S_OK;
+  const char* p = text;
+  while (*p != '\0') {
+    if (IsBreak(*p)) {
+      pen.x = static_cast<float>(x);
+      pen.y += static_cast<float>(SpaceHeight());
+      p = SkipBreak(p);
+      continue;
+    }
+    if (*p == '[' || *p == '{') {
+      uint32_t value = 0;
+      const char opening = *p;
+      p = ReadSpan(p + 1, &value);
+      if (opening == '{') {
+        result = DrawIcon(value, pen);
+      } else if (!colourMarkup || value == 0) {
+        pen.colour = colour;
+      } else {
+        pen.colour = value >= 0xFF000000u ? value : (value & 0x00FFFFFFu) | (colour & 0xFF000000u);
+      }
+      continue;
+    }
+    if (*p == '\\') {
+      ++p;
+      if (*p == '\0') break;
+    }
+    const auto lead = static_cast<unsigned char>(*p);
+    const char* next = CharNextA(p);
+    if (next - p == 2) {
+      if (IsShiftJis()) result = DrawCellGlyph(lead | static_cast<uint32_t>(static_cast<unsigned char>(p[1])) << 8, pen);
+      pen.x += static_cast<float>(cellWidth);
+    } else if (IsShiftJis()) {
+      result = atlas != nullptr && lead >= 0x20 && lead <= 0x7E ? DrawAtlasGlyph(lead, pen) : DrawCellGlyph(lead, pen);
+      pen.x += static_cast<float>(cellWidth) / 2.0f;
+    } else if (lead >= 0x20 && lead <= 0x7E) {
+      // Other single-byte characters have no glyph in a font of another character set.
+      result = atlas != nullptr ? DrawAtlasGlyph(lead, pen) : DrawCellGlyph(lead, pen);
+      pen.x += static_cast<float>(glyphs[lead - 0x20].right - glyphs[lead - 0x20].left);
+    }
+    p = next;
+  }
+  if (FAILED(result)) {
+    LogPrintf("%s: %s", "D3DFont::Draw", D3DErrorText(result));
+    return result;
+  }
+  return S_OK;
+}
+
+void D3DFont::GetTextExtent(const char* text, int32_t* width, int32_t* height) const {
+  *width = 0;
+  *height = 0;
+  if (text == nullptr || glyphs.empty()) return;
+  const int32_t h = SpaceHeight();
+  double lineWidth = 0;
+  int32_t lineHeight = 0;
+  const char* p = text;
+  while (*p != '\0') {
+    if (IsBreak(*p)) {
+      lineWidth = 0;
+      lineHeight = 0;
+      p = SkipBreak(p);
+      continue;
+    }
+    if (*p == '[' || *p == '{') {
+      uint32_t ignored = 0;
+      p = ReadSpan(p + 1, &ignored);
+      continue;
+    }
+    if (*p == '\\') {
+      ++p;
+      if (*p == '\0') break;
+    }
+    const auto lead = static_cast<unsigned char>(*p);
+    const char* next = CharNextA(p);
+    if (next - p == 2) {
+      lineWidth += cellWidth;
+    } else if (IsShiftJis()) {
+      lineWidth += cellWidth / 2.0;
+    } else if (lead >= 0x20 && lead <= 0x7E) {
+      lineWidth += glyphs[lead - 0x20].right - glyphs[lead - 0x20].left;
+    }
+    *width = std::max(*width, static_cast<int32_t>(lineWidth));
+    if (lineHeight < h) {
+      *height += h - lineHeight;
+      lineHeight = h;
+    }
+    p = next;
+  }
+}

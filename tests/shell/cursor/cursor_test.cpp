@@ -1,0 +1,144 @@
+// The cursor: the table and its clamped set, animation frames, system-cursor sets and a change of
+// set, and the glide with its shrinking steps, its arrival and its cancelling by the player.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/dinput/input_feed.h"
+#include "platform/win32/cursor.h"
+#include "shell/core/settings.h"
+#include "shell/cursor.h"
+
+namespace {
+
+struct RecordSpec {
+  const char* name;
+  const char* image;
+};
+
+std::vector<uint8_t> Table(const std::vector<RecordSpec>& specs) {
+  std::vector<uint8_t> bytes(specs.size() * kCursorRecordSize, 0);
+  for (size_t i = 0; i < specs.size(); ++i) {
+    uint8_t* record = bytes.data() + i * kCursorRecordSize;
+    std::memcpy(record, specs[i].name, std::min<size_t>(std::strlen(specs[i].name), 64));
+    std::memcpy(record + 64, specs[i].image, std::strlen(specs[i].image));
+    const int32_t cell[2] = {32, 32};
+    std::memcpy(record + 96, cell, sizeof(cell));
+  }
+  return bytes;
+}
+
+class Cursor : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetInputFeed();
+    Settings = MainSettings();
+    ReleaseCursorResources();
+    CursorTarget = POINT{-1, -1};
+  }
+};
+
+TEST_F(Cursor, TableClampsTheChosenSet) {
+  const auto bytes = Table({{"one", "*"}, {"two", "*"}, {"three", "*"}});
+  struct Case {
+    int32_t stored, chosen;
+  } cases[] = {{5, 2}, {-3, 0}, {1, 1}};
+  for (const Case& c : cases) {
+    Settings.CursorImage = c.stored;
+    ASSERT_TRUE(LoadCursorTableFromBytes(bytes.data(), bytes.size() + 100));  // a part record is ignored
+    EXPECT_EQ(CursorSetCount(), 3u);
+    EXPECT_EQ(Settings.CursorImage, c.chosen) << c.stored;
+    EXPECT_EQ(StartCursorImage, c.chosen);
+  }
+  EXPECT_STREQ(CursorSetName(2), "three");
+  EXPECT_STREQ(CursorSetName(3), "");
+}
+
+TEST_F(Cursor, NamesWithoutTerminatorStopAtTheirField) {
+  std::vector<uint8_t> bytes(kCursorRecordSize, 'x');
+  const auto records = ParseCursorTable(bytes.data(), bytes.size());
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].name.size(), 64u);
+  EXPECT_EQ(records[0].image.size(), 32u);
+}
+
+TEST_F(Cursor, AnimationFrames) {
+  struct Case {
+    CursorAnimation animation;
+    double clock;
+    int32_t frame;
+  } cases[] = {
+      {{4, 100}, 0.35, 3}, {{4, 100}, 0.45, 0}, {{4, 100}, 0.0, 0},
+      {{4, 0}, 0.35, 0},  // a frame time of 0 shows the first frame
+      {{1, 100}, 0.35, 0}, {{-2, 100}, 0.35, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CursorFrameAt(c.animation, c.clock), c.frame) << c.clock;
+}
+
+TEST_F(Cursor, SystemSetsShowTheArrowForPointingShapes) {
+  const auto bytes = Table({{"system", "*"}, {"other", "*"}, {"image", "cursor"}});
+  Settings.CursorImage = 0;
+  LoadCursorTableFromBytes(bytes.data(), bytes.size());
+  SetCursorShape(1);
+  ASSERT_TRUE(UpdateCursor(0.0));
+  EXPECT_TRUE(GetCursorDisplayState().systemArrow);
+  EXPECT_EQ(ShownCursorShape, 1);
+  SetCursorShape(0);
+  ASSERT_TRUE(UpdateCursor(0.0));
+  EXPECT_FALSE(GetCursorDisplayState().systemArrow);
+
+  // Another set chosen in the settings: released and loaded again at the next update.
+  Settings.CursorImage = 1;
+  SetCursorShape(3);
+  ASSERT_TRUE(UpdateCursor(0.0));
+  EXPECT_EQ(LoadedCursorImage, 1);
+  EXPECT_EQ(ShownCursorShape, 3);
+  // A set with an image needs the device.
+  Settings.CursorImage = 2;
+  EXPECT_FALSE(UpdateCursor(0.0));
+  EXPECT_EQ(LoadedCursorImage, -1);
+}
+
+TEST_F(Cursor, GlideShrinksItsStepsAndArrives) {
+  Settings.CursorAutoMove = 1;
+  Settings.CursorSpeed = 4;
+  SetCursorPos(0, 0);
+  CursorAutoStep(0.0);  // no target: the track follows the pointer
+  CursorTarget = POINT{100, 0};
+  std::vector<LONG> seen;
+  for (int step = 0; step < 3; ++step) {
+    CursorAutoStep(1.0 / 60.0 + 1e-9);
+    POINT at{};
+    ASSERT_TRUE(GetCursorPos(&at));
+    seen.push_back(at.x);
+  }
+  EXPECT_EQ(seen, (std::vector<LONG>{25, 43, 57}));  // 25, 18.75, 14.06 ... pixels
+  EXPECT_NEAR(CursorTrack.x, 57.8125, 1e-9);
+  for (int step = 0; step < 40 && CursorTarget.x >= 0; ++step) CursorAutoStep(1.0 / 60.0 + 1e-9);
+  POINT at{};
+  GetCursorPos(&at);
+  EXPECT_EQ(at.x, 100);
+  EXPECT_EQ(CursorTarget.x, -1);
+}
+
+TEST_F(Cursor, MovingTheMouseCancelsTheGlide) {
+  Settings.CursorAutoMove = 1;
+  Settings.CursorSpeed = 2;
+  SetCursorPos(10, 10);
+  CursorAutoStep(0.0);
+  CursorTarget = POINT{200, 100};
+  CursorAutoStep(1.0 / 60.0 + 1e-9);
+  POINT at{};
+  GetCursorPos(&at);
+  EXPECT_EQ(at.x, 105);
+  SetCursorPos(7, 7);  // the player
+  CursorAutoStep(1.0 / 60.0 + 1e-9);
+  EXPECT_EQ(CursorTarget.x, -1);
+  GetCursorPos(&at);
+  EXPECT_EQ(at.x, 7);
+  EXPECT_EQ(at.y, 7);
+}
+
+}  // namespace
