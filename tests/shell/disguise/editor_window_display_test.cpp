@@ -3,6 +3,7 @@
 // icon nobody embeds is refused. Skipped without a display.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -68,9 +69,10 @@ TEST(EditorWindowDisplay, TextAndKeysGoThroughTheToolkit) {
   TypeSoon("memo-test", "F1 Escape");
   const std::pair<UINT, WPARAM> f1{WM_KEYDOWN, VK_F1};
   const std::pair<UINT, WPARAM> escape{WM_COMMAND, MAKEWPARAM(IDCANCEL, 0)};
+  // F1 comes through the queue and Escape as a command sent at once, so their order may vary.
   ASSERT_TRUE(PumpUntil([&] { return seen.size() >= 2; }));
-  EXPECT_EQ(seen[0], f1);
-  EXPECT_EQ(seen[1], escape);
+  EXPECT_NE(std::find(seen.begin(), seen.end(), f1), seen.end());
+  EXPECT_NE(std::find(seen.begin(), seen.end(), escape), seen.end());
 
   DestroyWindow(editor);
   EXPECT_FALSE(IsEditorWindow(editor));
