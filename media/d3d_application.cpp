@@ -8,6 +8,8 @@
 #include <string>
 
 #include "media/d3d_effect.h"
+#include "media/d3d_object.h"
+#include "media/d3d_plane.h"
 #include "media/d3d_surface.h"
 #include "media/d3d_texture.h"
 #include "media/fonts.h"
@@ -16,7 +18,6 @@
 #include "shell/core/system_report.h"
 
 D3DApplication* TheD3DApplication = nullptr;
-EngineResourceHooks ResourceHooks;
 
 CriticalSection& GraphicsLock() {
   static CriticalSection lock;
@@ -135,10 +136,10 @@ const char* D3D_GetFormatName(D3DFORMAT format, uint32_t* bitsPerPixel) {
 D3DApplication::~D3DApplication() {
   std::lock_guard<CriticalSection> hold(GraphicsLock());
   D3D_ReleaseAllFonts();
-  if (ResourceHooks.ReleaseAllObjects != nullptr) ResourceHooks.ReleaseAllObjects();
+  D3D_ReleaseAllObjects();
   ReleaseAll(EffectList());
   ReleaseAll(SurfaceList());
-  if (ResourceHooks.ReleaseAllPlanes != nullptr) ResourceHooks.ReleaseAllPlanes();
+  D3D_ReleaseAllPlanes();
   ReleaseAll(TextureList());
   TheImageCache().Clear();
   TheImageCache().ReleaseFactory();
@@ -181,7 +182,7 @@ HRESULT D3DApplication::Reset(const D3DPRESENT_PARAMETERS* parameters) {
     surface->surface->Release();
     surface->surface = nullptr;
   }
-  if (ResourceHooks.ReleaseDefaultPlaneSurfaces != nullptr) ResourceHooks.ReleaseDefaultPlaneSurfaces();
+  D3D_ReleaseDefaultPlaneSurfaces();
   for (D3DTexture* texture : TextureList()) {
     if (texture->texture == nullptr || texture->pool != D3DPOOL_DEFAULT) continue;
     texture->Backup();
@@ -201,10 +202,8 @@ HRESULT D3DApplication::Reset(const D3DPRESENT_PARAMETERS* parameters) {
     hr = texture->Restore();
     if (FAILED(hr)) return Logged("D3DApplication::Reset", hr);
   }
-  if (ResourceHooks.RestorePlaneSurfaces != nullptr) {
-    hr = ResourceHooks.RestorePlaneSurfaces();
-    if (FAILED(hr)) return Logged("D3DApplication::Reset", hr);
-  }
+  hr = D3D_RestorePlaneSurfaces();
+  if (FAILED(hr)) return Logged("D3DApplication::Reset", hr);
   for (D3DSurface* surface : SurfaceList()) {
     if (surface->description.Pool != D3DPOOL_DEFAULT) continue;
     hr = surface->Restore();

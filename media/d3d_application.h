@@ -80,16 +80,6 @@ HRESULT SetDevice(uint32_t adapter, D3DDEVTYPE type);
 HRESULT Present();
 }  // namespace D3DApp
 
-// The parts of a reset and of the teardown that belong to the planes and the meshes, installed by
-// them; a missing hook has nothing to do.
-struct EngineResourceHooks {
-  void (*ReleaseDefaultPlaneSurfaces)() = nullptr;  // before the reset
-  HRESULT (*RestorePlaneSurfaces)() = nullptr;      // after it: the first failure
-  void (*ReleaseAllPlanes)() = nullptr;             // teardown
-  void (*ReleaseAllObjects)() = nullptr;            // teardown: meshes and their containers
-};
-extern EngineResourceHooks ResourceHooks;
-
 // The viewport, kept in the record and set on the device.
 HRESULT D3D_SetViewport(const D3DVIEWPORT9& viewport);
 // Renders to level 0 of the texture, or to the back buffer for null; the stored viewport is set

@@ -61,14 +61,16 @@ HRESULT UsableSurfaceFormat(D3DFORMAT* format) {
   }
 }
 
+}  // namespace
+
 // The device-reset and teardown parts that belong to the planes.
-void ReleaseDefaultPlaneSurfaces() {
+void D3D_ReleaseDefaultPlaneSurfaces() {
   for (D3DPlane* plane : PlaneList()) {
     if (plane->surfacePool == D3DPOOL_DEFAULT && plane->surface != nullptr) ReleaseInterface(plane->surface);
   }
 }
 
-HRESULT RestorePlaneSurfaces() {
+HRESULT D3D_RestorePlaneSurfaces() {
   for (D3DPlane* plane : PlaneList()) {
     if ((plane->flags & kPlaneHasSurface) == 0) continue;
     const HRESULT hr = plane->RestoreSurface();
@@ -77,18 +79,10 @@ HRESULT RestorePlaneSurfaces() {
   return D3D_OK;
 }
 
-void ReleaseAllPlanes() {
+void D3D_ReleaseAllPlanes() {
   std::lock_guard<CriticalSection> hold(GraphicsLock());
   while (!PlaneList().empty()) PlaneList().front()->Release();
 }
-
-void InstallPlaneHooks() {
-  ResourceHooks.ReleaseDefaultPlaneSurfaces = ReleaseDefaultPlaneSurfaces;
-  ResourceHooks.RestorePlaneSurfaces = RestorePlaneSurfaces;
-  ResourceHooks.ReleaseAllPlanes = ReleaseAllPlanes;
-}
-
-}  // namespace
 
 std::vector<D3DPlane*>& PlaneList() {
   static std::vector<D3DPlane*> list;
@@ -97,7 +91,6 @@ std::vector<D3DPlane*>& PlaneList() {
 
 D3DPlane::D3DPlane() {
   std::lock_guard<CriticalSection> hold(GraphicsLock());
-  InstallPlaneHooks();
   PlaneList().push_back(this);
 }
 

@@ -116,3 +116,9 @@ HRESULT D3D_LoadPlane(const char* path, D3DPlane** out, bool asTexture, D3DFORMA
 HRESULT D3D_CreatePlaneFromRect(const RECT* rect, D3DPlane** out);
 // A new plane with a default-pool surface of the size, stored in `CursorPlane`.
 HRESULT D3D_CreateCursorPlane(uint32_t width, uint32_t height, D3DFORMAT format);
+
+// The planes' part of a device reset: default-pool surfaces released before it and restored after
+// it (the first failure is returned); and of the teardown: every plane released.
+void D3D_ReleaseDefaultPlaneSurfaces();
+HRESULT D3D_RestorePlaneSurfaces();
+void D3D_ReleaseAllPlanes();

@@ -181,9 +181,9 @@ TEST_F(Planes, DrawPassSetsBlendingWithoutPlanes) {
 TEST_F(Planes, DefaultPoolSurfaceKeepsACopyAcrossAReset) {
   ASSERT_EQ(D3D_CreateCursorPlane(8, 8, D3DFMT_A8R8G8B8), D3D_OK);
   ASSERT_NE(CursorPlane->surfaceCopy, nullptr);
-  ResourceHooks.ReleaseDefaultPlaneSurfaces();
+  D3D_ReleaseDefaultPlaneSurfaces();
   EXPECT_EQ(CursorPlane->surface, nullptr);
-  EXPECT_EQ(ResourceHooks.RestorePlaneSurfaces(), D3D_OK);
+  EXPECT_EQ(D3D_RestorePlaneSurfaces(), D3D_OK);
   EXPECT_NE(CursorPlane->surface, nullptr);
 }
 
