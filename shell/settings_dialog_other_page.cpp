@@ -10,6 +10,7 @@
 #include "shell/core/settings.h"
 #include "shell/core/settings_store.h"
 #include "shell/core/system_report.h"
+#include "shell/cursor.h"
 #include "shell/launch_settings.h"
 #include "shell/settings_dialog.h"
 #include "shell/settings_dialog_pages.h"
@@ -156,8 +157,9 @@ void OnCreate(HWND page) {
   PlacePage(page);
   SetCheck(page, kEffects, Settings.AdvEffectEnable);
   SetCheck(page, kCacheStand, Settings.AdvCacheStand);
-  // The cursor sets' names come from the cursor table, which has no records yet: the list stays
-  // empty and "CursorImage" keeps its value.
+  for (size_t i = 0; i < CursorSetCount(); ++i) {
+    SendDlgItemMessageA(page, kCursorList, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(CursorSetName(i)));
+  }
   SendDlgItemMessageA(page, kCursorList, CB_SETCURSEL, static_cast<WPARAM>(Settings.CursorImage), 0);
   FillChoiceList(page, kWindowDisguise, Settings.WindowDisguiseType);
   FillChoiceList(page, kFullScreenDisguise, Settings.FullScreenDisguiseType);
@@ -218,8 +220,7 @@ void OnReset(HWND page) {
   Settings.CursorSpeed = 4;
   SetCheck(page, kAutoMoveCheck, 1);
   ShowCursorSpeed(page);
-  // Without cursor records the default set is the program's own.
-  Settings.CursorImage = MainSettings{}.CursorImage;
+  Settings.CursorImage = kDefaultCursorImage;
   SendDlgItemMessageA(page, kCursorList, CB_SETCURSEL, static_cast<WPARAM>(Settings.CursorImage), 0);
   Settings.BalloonEnable = 1;
   Settings.BalloonTime = 500;
