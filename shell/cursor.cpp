@@ -216,6 +216,13 @@ bool UpdateCursor(double step) {
   return true;
 }
 
+bool CurrentCursorSetHasImage() {
+  const CursorRecord* set = CurrentSet();
+  return set != nullptr && set->HasImage();
+}
+
+bool HardwareCursorExists() { return CursorPlane != nullptr; }
+
 void ShowHardwareCursor(bool show) {
   const CursorRecord* set = CurrentSet();
   ShowDeviceCursor(Device(), show && set != nullptr && set->HasImage() ? TRUE : FALSE);

@@ -36,6 +36,10 @@ const char* CursorSetName(size_t index);
 void SetCursorShape(int32_t shape);
 // Per frame, and after every GDI-mode change with step 0.
 bool UpdateCursor(double step);
+// Whether the current cursor set draws its own image (else it is a system cursor).
+bool CurrentCursorSetHasImage();
+// Whether the cursor image is shown by the device (the hardware cursor exists).
+bool HardwareCursorExists();
 // The device's cursor, only while the current set has an image.
 void ShowHardwareCursor(bool show);
 void ReleaseCursorResources();

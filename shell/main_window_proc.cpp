@@ -4,11 +4,13 @@
 #include <cctype>
 #include <cstring>
 
+#include "media/d3d_application.h"
 #include "media/input.h"
 #include "media/movie.h"
 #include "media/music.h"
 #include "platform/registry/registry.h"
 #include "platform/text/cp932.h"
+#include "platform/win32/cursor.h"
 #include "platform/win32/dialog.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/sdl_window_events.h"
@@ -21,6 +23,7 @@
 #include "shell/core/process.h"
 #include "shell/core/settings.h"
 #include "shell/core/settings_store.h"
+#include "shell/cursor.h"
 #include "shell/frame_loop.h"
 #include "shell/launch_settings.h"
 #include "shell/main_window.h"
@@ -124,6 +127,26 @@ bool RefuseSystemCommand(HWND hwnd, WPARAM wParam) {
   return command != SC_CLOSE && command != SC_MOUSEMENU;
 }
 
+// The pointer over the window's frame: the hardware cursor gives way to the system arrow.
+void OnFrameMouseMove() {
+  if (!HardwareCursorExists()) return;
+  ShowHardwareCursor(false);
+  SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+}
+
+// The pointer over the client area: a cursor set with an image takes the system cursor's place, and
+// the hardware cursor follows the pointer at once.
+void OnClientMouseMove() {
+  if (!CurrentCursorSetHasImage()) return;
+  if (GetCursor() != nullptr) SetCursor(nullptr);
+  if (!HardwareCursorExists()) return;
+  ShowHardwareCursor(true);
+  POINT point{};
+  if (TheD3DApplication != nullptr && GetCursorPos(&point)) {
+    SetDeviceCursorPosition(TheD3DApplication->device, point.x, point.y, D3DCURSOR_IMMEDIATE_UPDATE);
+  }
+}
+
 // The full-screen menu bar: shown by a move onto the top screen row with no button held, taken
 // away by the next move. It needs menu 102, so without it nothing happens.
 void OnFullScreenMouseMove(HWND hwnd, WPARAM keys, LPARAM lParam) {
@@ -133,10 +156,12 @@ void OnFullScreenMouseMove(HWND hwnd, WPARAM keys, LPARAM lParam) {
     ClientToScreen(hwnd, &point);
     if (point.y != 0 || (keys & (MK_LBUTTON | MK_RBUTTON)) != 0) return;
     SetGdiMode(1);
+    ShowHardwareCursor(false);
     SetMenu(hwnd, MainMenu);
     RunFrame(0);
     return;
   }
+  ShowHardwareCursor(true);
   SetMenu(hwnd, nullptr);
   SetGdiMode(0);
 }
@@ -163,10 +188,12 @@ bool Stage1(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) 
       *result = OnMinMaxInfo(lParam);
       return true;
     case WM_NCMOUSEMOVE:
+      OnFrameMouseMove();
       return true;
     case WM_SYSCOMMAND:
       return RefuseSystemCommand(hwnd, wParam);
     case WM_MOUSEMOVE:
+      OnClientMouseMove();
       OnFullScreenMouseMove(hwnd, wParam, lParam);
       return false;
     case WM_LBUTTONDOWN:

@@ -26,6 +26,7 @@ BOOL ScreenToClient(HWND hwnd, POINT* point);
 HRESULT SetDeviceCursorProperties(IDirect3DDevice9* device, uint32_t hotX, uint32_t hotY, IDirect3DSurface9* image);
 // Returns whether it was shown before.
 BOOL ShowDeviceCursor(IDirect3DDevice9* device, BOOL show);
+inline constexpr uint32_t D3DCURSOR_IMMEDIATE_UPDATE = 1;
 void SetDeviceCursorPosition(IDirect3DDevice9* device, int x, int y, uint32_t flags);
 
 // What the pointer shows, for tests: the device image (ARGB, row by row) and hotspot, and states.

@@ -10,6 +10,7 @@
 #include "platform/win32/cursor.h"
 #include "shell/core/settings.h"
 #include "shell/cursor.h"
+#include "shell/main_window.h"
 
 namespace {
 
@@ -139,6 +140,28 @@ TEST_F(Cursor, MovingTheMouseCancelsTheGlide) {
   GetCursorPos(&at);
   EXPECT_EQ(at.x, 7);
   EXPECT_EQ(at.y, 7);
+}
+
+}  // namespace
+
+namespace {
+
+// The window's mouse moves: over the client area a set with an image takes the system cursor's
+// place; a system set keeps the arrow.
+TEST_F(Cursor, AMoveOverTheClientAreaHidesTheArrowOnlyForImageSets) {
+  const HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
+  struct Case {
+    const char* image;
+    bool arrowStays;
+  } cases[] = {{"cursor", false}, {"*", true}};
+  for (const Case& c : cases) {
+    const auto bytes = Table({{"set", c.image}});
+    Settings.CursorImage = 0;
+    ASSERT_TRUE(LoadCursorTableFromBytes(bytes.data(), bytes.size()));
+    SetCursor(arrow);
+    MainWndProc(nullptr, WM_MOUSEMOVE, 0, 0);
+    EXPECT_EQ(GetCursor() != nullptr, c.arrowStays) << c.image;
+  }
 }
 
 }  // namespace
