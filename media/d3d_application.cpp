@@ -72,13 +72,6 @@ const char* D3DErrorText(HRESULT result) {
 
 namespace {
 
-HRESULT Logged(const char* tag, HRESULT hr) {
-  LogPrintf("%s: %s", tag, D3DErrorText(hr));
-  return hr;
-}
-
-IDirect3DDevice9* Device() { return TheD3DApplication != nullptr ? TheD3DApplication->device : nullptr; }
-
 template <typename Record>
 void ReleaseAll(std::vector<Record*>& list) {
   while (!list.empty()) list.front()->Release();
@@ -151,10 +144,10 @@ D3DApplication::~D3DApplication() {
 
 HRESULT D3DApplication::SelectDevice(uint32_t newAdapter, D3DDEVTYPE type) {
   HRESULT hr = direct3d->GetDeviceCaps(newAdapter, type, &caps);
-  if (FAILED(hr)) return Logged("", hr);
+  if (FAILED(hr)) return LogD3DFailure("", hr);
   D3DDISPLAYMODE desktop{};
   hr = direct3d->GetAdapterDisplayMode(newAdapter, &desktop);
-  if (FAILED(hr)) return Logged("", hr);
+  if (FAILED(hr)) return LogD3DFailure("", hr);
   if (SUCCEEDED(direct3d->CheckDeviceType(newAdapter, type, D3DFMT_X8R8G8B8, D3DFMT_X8R8G8B8, FALSE))) {
     supportFlags |= 1;
   }
@@ -162,7 +155,7 @@ HRESULT D3DApplication::SelectDevice(uint32_t newAdapter, D3DDEVTYPE type) {
   if (SUCCEEDED(hr)) {
     supportFlags |= 2;
   } else {
-    Logged("", hr);
+    LogD3DFailure("", hr);
   }
   adapter = newAdapter;
   deviceType = type;
@@ -172,7 +165,7 @@ HRESULT D3DApplication::SelectDevice(uint32_t newAdapter, D3DDEVTYPE type) {
 HRESULT D3DApplication::Reset(const D3DPRESENT_PARAMETERS* parameters) {
   std::lock_guard<CriticalSection> hold(GraphicsLock());
   HRESULT hr = device->TestCooperativeLevel();
-  if (hr == D3DERR_DEVICELOST) return Logged("D3DApplication::Reset", hr);
+  if (hr == D3DERR_DEVICELOST) return LogD3DFailure("D3DApplication::Reset", hr);
 
   for (D3DEffect* effect : EffectList()) {
     if (effect->effect != nullptr) effect->effect->OnLostDevice();
@@ -192,7 +185,7 @@ HRESULT D3DApplication::Reset(const D3DPRESENT_PARAMETERS* parameters) {
 
   if (parameters != nullptr) presentParameters = *parameters;
   hr = device->Reset(&presentParameters);
-  if (FAILED(hr)) return Logged("D3DApplication::Reset", hr);
+  if (FAILED(hr)) return LogD3DFailure("D3DApplication::Reset", hr);
 
   for (D3DEffect* effect : EffectList()) {
     if (effect->effect != nullptr) effect->effect->OnResetDevice();
@@ -200,14 +193,14 @@ HRESULT D3DApplication::Reset(const D3DPRESENT_PARAMETERS* parameters) {
   for (D3DTexture* texture : TextureList()) {
     if (texture->pool != D3DPOOL_DEFAULT) continue;
     hr = texture->Restore();
-    if (FAILED(hr)) return Logged("D3DApplication::Reset", hr);
+    if (FAILED(hr)) return LogD3DFailure("D3DApplication::Reset", hr);
   }
   hr = D3D_RestorePlaneSurfaces();
-  if (FAILED(hr)) return Logged("D3DApplication::Reset", hr);
+  if (FAILED(hr)) return LogD3DFailure("D3DApplication::Reset", hr);
   for (D3DSurface* surface : SurfaceList()) {
     if (surface->description.Pool != D3DPOOL_DEFAULT) continue;
     hr = surface->Restore();
-    if (FAILED(hr)) return Logged("D3DApplication::Reset", hr);
+    if (FAILED(hr)) return LogD3DFailure("D3DApplication::Reset", hr);
   }
   LogBuffers();
   return D3D_OK;
@@ -216,7 +209,7 @@ HRESULT D3DApplication::Reset(const D3DPRESENT_PARAMETERS* parameters) {
 HRESULT D3DApplication::Present() {
   if (device == nullptr) return E_FAIL;
   const HRESULT hr = device->Present(nullptr, nullptr, nullptr, nullptr);
-  if (FAILED(hr)) return Logged("D3DApplication::Present", hr);
+  if (FAILED(hr)) return LogD3DFailure("D3DApplication::Present", hr);
   return hr;
 }
 
@@ -314,7 +307,7 @@ const char* DeviceTypeName(D3DDEVTYPE type) {
   }
 }
 
-HRESULT SetDeviceFailed(HRESULT hr) { return Logged("D3DApp::SetDevice", hr); }
+HRESULT SetDeviceFailed(HRESULT hr) { return LogD3DFailure("D3DApp::SetDevice", hr); }
 
 void LogDevice(const D3DApplication& app, const char* behavior) {
   const D3DADAPTER_IDENTIFIER9& id = app.identifier;
@@ -393,7 +386,7 @@ HRESULT D3D_SetViewport(const D3DVIEWPORT9& viewport) {
 }
 
 HRESULT D3D_SetRenderTarget(D3DTexture* texture) {
-  IDirect3DDevice9* device = Device();
+  IDirect3DDevice9* device = D3DDevice();
   if (device == nullptr) return E_FAIL;
   IDirect3DSurface9* surface = nullptr;
   HRESULT hr;
@@ -406,13 +399,13 @@ HRESULT D3D_SetRenderTarget(D3DTexture* texture) {
   if (SUCCEEDED(hr)) hr = device->SetRenderTarget(0, surface);
   device->SetViewport(&TheD3DApplication->viewport);
   if (surface != nullptr) surface->Release();
-  if (FAILED(hr)) return Logged("D3D_SetRenderTarget", hr);
+  if (FAILED(hr)) return LogD3DFailure("D3D_SetRenderTarget", hr);
   return hr;
 }
 
 HRESULT D3D_SetTexture(D3DTexture* texture, uint32_t stage) {
   const HRESULT hr = TheD3DApplication->device->SetTexture(stage, texture != nullptr ? texture->texture : nullptr);
-  if (FAILED(hr)) return Logged("D3D_SetTexture", hr);
+  if (FAILED(hr)) return LogD3DFailure("D3D_SetTexture", hr);
   return hr;
 }
 
@@ -422,7 +415,7 @@ HRESULT D3D_ColorFill(const float* rect, D3DCOLOR colour) {
   if (rect == nullptr) {
     IDirect3DSurface9* back = nullptr;
     HRESULT hr = device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
-    if (FAILED(hr)) return Logged("D3D_ColorFill", hr);
+    if (FAILED(hr)) return LogD3DFailure("D3D_ColorFill", hr);
     D3DSURFACE_DESC desc{};
     back->GetDesc(&desc);
     back->Release();
@@ -440,14 +433,14 @@ HRESULT D3D_ColorFill(const float* rect, D3DCOLOR colour) {
                           {rect[0], rect[3], 0, 1, colour},
                           {rect[2], rect[3], 0, 1, colour}};
   HRESULT hr = device->SetFVF(0x44);
-  if (FAILED(hr)) return Logged("D3D_ColorFill", hr);
+  if (FAILED(hr)) return LogD3DFailure("D3D_ColorFill", hr);
   hr = device->SetTexture(0, nullptr);
   if (FAILED(hr)) {
-    Logged("D3D_SetTexture", hr);
-    return Logged("D3D_ColorFill", hr);
+    LogD3DFailure("D3D_SetTexture", hr);
+    return LogD3DFailure("D3D_ColorFill", hr);
   }
   hr = device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(Vertex));
-  if (FAILED(hr)) return Logged("D3D_ColorFill", hr);
+  if (FAILED(hr)) return LogD3DFailure("D3D_ColorFill", hr);
   return hr;
 }
 
@@ -511,4 +504,16 @@ bool D3D_ProjectToScreen(const float* world, float* out) {
   out[1] /= projected.w;
   out[3] = 1.0f / projected.w;
   return true;
+}
+
+IDirect3DDevice9* D3DDevice() { return TheD3DApplication != nullptr ? TheD3DApplication->device : nullptr; }
+
+HRESULT LogD3DFailure(const char* tag, HRESULT hr) {
+  LogPrintf("%s: %s", tag, D3DErrorText(hr));
+  return hr;
+}
+
+HRESULT LogD3DFailure(const char* tag, HRESULT hr, const char* path) {
+  LogPrintf("%s: %s \"%s\"", tag, D3DErrorText(hr), path != nullptr ? path : "(NULL)");
+  return hr;
 }

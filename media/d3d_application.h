@@ -98,5 +98,11 @@ bool D3D_ProjectToScreen(const float* world, float* out);
 // The format's name without its prefix, and its bits per pixel; "Unknown" and 0 without an entry.
 const char* D3D_GetFormatName(D3DFORMAT format, uint32_t* bitsPerPixel = nullptr);
 
+// The device of the one record; null before it exists.
+IDirect3DDevice9* D3DDevice();
+// Logs a failed engine call as "tag: RESULT" (with a file: `tag: RESULT "path"`) and returns the code.
+HRESULT LogD3DFailure(const char* tag, HRESULT hr);
+HRESULT LogD3DFailure(const char* tag, HRESULT hr, const char* path);
+
 // The symbolic name of a device result code ("D3DERR_DEVICELOST"), or "HRESULT(%08x)".
 const char* D3DErrorText(HRESULT result);

@@ -20,18 +20,6 @@ D3DPlane* CursorPlane = nullptr;
 
 namespace {
 
-IDirect3DDevice9* Device() { return TheD3DApplication != nullptr ? TheD3DApplication->device : nullptr; }
-
-HRESULT Logged(const char* tag, HRESULT hr) {
-  LogPrintf("%s: %s", tag, D3DErrorText(hr));
-  return hr;
-}
-
-HRESULT LoggedWithPath(const char* tag, HRESULT hr, const char* path) {
-  LogPrintf("%s: %s \"%s\"", tag, D3DErrorText(hr), path != nullptr ? path : "(NULL)");
-  return hr;
-}
-
 template <class T>
 void ReleaseInterface(T*& object) {
   if (object != nullptr) object->Release();
@@ -134,15 +122,15 @@ void D3DPlane::DropTexture() {
 
 HRESULT D3DPlane::CreateSurface(uint32_t width, uint32_t height, D3DFORMAT format, D3DPOOL pool) {
   ReleaseSurfaces();
-  IDirect3DDevice9* device = Device();
-  if (device == nullptr) return Logged("D3DPlane::CreateSurface", E_FAIL);
+  IDirect3DDevice9* device = D3DDevice();
+  if (device == nullptr) return LogD3DFailure("D3DPlane::CreateSurface", E_FAIL);
   HRESULT hr = device->CreateOffscreenPlainSurface(width, height, format, pool, &surface, nullptr);
-  if (FAILED(hr)) return Logged("D3DPlane::CreateSurface", hr);
+  if (FAILED(hr)) return LogD3DFailure("D3DPlane::CreateSurface", hr);
   if (pool == D3DPOOL_DEFAULT) {
     hr = device->CreateOffscreenPlainSurface(width, height, format, D3DPOOL_SYSTEMMEM, &surfaceCopy, nullptr);
     if (FAILED(hr)) {
       ReleaseSurfaces();
-      return Logged("D3DPlane::CreateSurface", hr);
+      return LogD3DFailure("D3DPlane::CreateSurface", hr);
     }
   }
   flags |= kPlaneHasSurface;
@@ -154,19 +142,19 @@ HRESULT D3DPlane::CreateSurface(uint32_t width, uint32_t height, D3DFORMAT forma
 
 HRESULT D3DPlane::RestoreSurface() {
   if (surfacePool != D3DPOOL_DEFAULT) return S_OK;
-  if (surfaceCopy == nullptr) return Logged("D3DPlane::RestoreSurface", E_FAIL);
-  IDirect3DDevice9* device = Device();
-  if (device == nullptr) return Logged("D3DPlane::RestoreSurface", E_FAIL);
+  if (surfaceCopy == nullptr) return LogD3DFailure("D3DPlane::RestoreSurface", E_FAIL);
+  IDirect3DDevice9* device = D3DDevice();
+  if (device == nullptr) return LogD3DFailure("D3DPlane::RestoreSurface", E_FAIL);
   HRESULT hr = D3D_OK;
   if (surface == nullptr) {
     D3DSURFACE_DESC desc{};
     surfaceCopy->GetDesc(&desc);
     hr = device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, surfacePool, &surface, nullptr);
-    if (FAILED(hr)) return Logged("D3DPlane::RestoreSurface", hr);
+    if (FAILED(hr)) return LogD3DFailure("D3DPlane::RestoreSurface", hr);
   }
   const POINT origin{0, 0};
   hr = device->UpdateSurface(surfaceCopy, nullptr, surface, &origin);
-  if (FAILED(hr)) return Logged("D3DPlane::RestoreSurface", hr);
+  if (FAILED(hr)) return LogD3DFailure("D3DPlane::RestoreSurface", hr);
   return D3D_OK;
 }
 
@@ -175,7 +163,7 @@ HRESULT D3DPlane::LoadSurface(const char* path, D3DPOOL pool, D3DFORMAT format) 
   FileBlock file = path != nullptr ? ReadWholeFile(0, path, &bytes) : nullptr;
   HRESULT hr = file != nullptr ? D3D_OK : E_FAIL;
   if (pool == D3DPOOL_MANAGED) pool = D3DPOOL_DEFAULT;
-  if (SUCCEEDED(hr) && (Device() == nullptr || TheD3DApplication->direct3d == nullptr)) hr = E_FAIL;
+  if (SUCCEEDED(hr) && (D3DDevice() == nullptr || TheD3DApplication->direct3d == nullptr)) hr = E_FAIL;
   if (SUCCEEDED(hr) && surface == nullptr) {
     D3DXIMAGE_INFO info{};
     hr = D3DXGetImageInfoFromFileInMemory(file.get(), bytes, &info);
@@ -188,12 +176,12 @@ HRESULT D3DPlane::LoadSurface(const char* path, D3DPOOL pool, D3DFORMAT format) 
     IDirect3DSurface9* target = surfaceCopy != nullptr ? surfaceCopy : surface;
     hr = D3DXLoadSurfaceFromFileInMemory(target, nullptr, nullptr, file.get(), bytes, nullptr, D3DX_FILTER_NONE, 0,
                                          nullptr);
-    if (SUCCEEDED(hr) && surfaceCopy != nullptr) hr = Device()->UpdateSurface(surfaceCopy, nullptr, surface, nullptr);
+    if (SUCCEEDED(hr) && surfaceCopy != nullptr) hr = D3DDevice()->UpdateSurface(surfaceCopy, nullptr, surface, nullptr);
   }
   if (SUCCEEDED(hr) && name.empty()) name = FileNamePartOf(path);
   if (FAILED(hr)) {
     ReleaseSurfaces();
-    return LoggedWithPath("D3DPlane::LoadSurface", hr, path);
+    return LogD3DFailure("D3DPlane::LoadSurface", hr, path);
   }
   return D3D_OK;
 }
@@ -209,17 +197,17 @@ HRESULT D3DPlane::CreateVB(uint32_t newFvf, const PlaneVertex* vertices, uint32_
   ReleaseVB();
   if (newFvf != kPlaneFvf) {
     LogPrintf("%s: invalid fvf format.", "D3DPlane::CreateVB");
-    return Logged("D3DPlane::CreateVB", E_INVALIDARG);
+    return LogD3DFailure("D3DPlane::CreateVB", E_INVALIDARG);
   }
-  IDirect3DDevice9* device = Device();
-  if (device == nullptr) return Logged("D3DPlane::CreateVB", E_FAIL);
+  IDirect3DDevice9* device = D3DDevice();
+  if (device == nullptr) return LogD3DFailure("D3DPlane::CreateVB", E_FAIL);
   vertexCopy.assign(newCount, PlaneVertex{});
   if (vertices != nullptr) std::copy(vertices, vertices + newCount, vertexCopy.begin());
   stride = sizeof(PlaneVertex);
   const HRESULT hr = device->CreateVertexBuffer(newCount * stride, 0, kPlaneFvf, pool, &vertexBuffer, nullptr);
   if (FAILED(hr)) {
     vertexCopy.clear();
-    return Logged("D3DPlane::CreateVB", hr);
+    return LogD3DFailure("D3DPlane::CreateVB", hr);
   }
   flags |= kPlaneHasVertexBuffer;
   primitiveType = D3DPT_TRIANGLESTRIP;
@@ -240,10 +228,10 @@ HRESULT D3DPlane::Transform(bool full) {
 
   bounds[0] = bounds[1] = 3.4028235e38f;
   bounds[2] = bounds[3] = -3.4028235e38f;
-  if (vertexBuffer == nullptr) return Logged("D3DPlane::Transform", E_FAIL);
+  if (vertexBuffer == nullptr) return LogD3DFailure("D3DPlane::Transform", E_FAIL);
   void* data = nullptr;
   HRESULT hr = vertexBuffer->Lock(0, 0, &data, 0);
-  if (FAILED(hr)) return Logged("D3DPlane::Transform", hr);
+  if (FAILED(hr)) return LogD3DFailure("D3DPlane::Transform", hr);
   auto* out = static_cast<PlaneVertex*>(data);
   const size_t n = std::min<size_t>(vertexCount, vertexCopy.size());
   for (size_t i = 0; i < n; ++i) {
@@ -272,7 +260,7 @@ HRESULT D3DPlane::Transform(bool full) {
   }
   hr = vertexBuffer->Unlock();
   flags &= ~(kPlanePositionChanged | kPlaneColourChanged | kPlaneAlphaChanged);
-  if (FAILED(hr)) return Logged("D3DPlane::Transform", hr);
+  if (FAILED(hr)) return LogD3DFailure("D3DPlane::Transform", hr);
   return D3D_OK;
 }
 
@@ -301,17 +289,17 @@ HRESULT D3DPlane::MakeQuad(float left, float top, float right, float bottom, flo
 HRESULT D3DPlane::CreateTexture(uint32_t width, uint32_t height) {
   DropTexture();
   ReleaseVB();
-  if (Device() == nullptr) return Logged("D3DPlane::CreateTexture", E_FAIL);
+  if (D3DDevice() == nullptr) return LogD3DFailure("D3DPlane::CreateTexture", E_FAIL);
   HRESULT hr = D3D_CreateTexture(&texture, width, height, D3DUSAGE_RENDERTARGET, D3DFMT_UNKNOWN, D3DPOOL_DEFAULT);
   if (FAILED(hr)) {
     texture = nullptr;
-    return Logged("D3DPlane::CreateTexture", hr);
+    return LogD3DFailure("D3DPlane::CreateTexture", hr);
   }
   flags |= kPlaneRenderTarget;
   const float w = static_cast<float>(width), h = static_cast<float>(height);
   hr = MakeQuad(0, 0, w, h, w / static_cast<float>(texture->width), h / static_cast<float>(texture->height),
                 D3DPOOL_SYSTEMMEM);
-  if (FAILED(hr)) return Logged("D3DPlane::CreateTexture", hr);
+  if (FAILED(hr)) return LogD3DFailure("D3DPlane::CreateTexture", hr);
   return D3D_OK;
 }
 
@@ -322,7 +310,7 @@ HRESULT D3DPlane::LoadTexture(const char* path, uint32_t options, D3DFORMAT form
                                : E_FAIL;
   if (FAILED(hr)) {
     texture = nullptr;
-    return LoggedWithPath("D3DPlane::LoadTexture", hr, path);
+    return LogD3DFailure("D3DPlane::LoadTexture", hr, path);
   }
   if (name.empty()) name = FileNamePartOf(path);
   const float w = static_cast<float>(texture->imageWidth), h = static_cast<float>(texture->imageHeight);
@@ -330,7 +318,7 @@ HRESULT D3DPlane::LoadTexture(const char* path, uint32_t options, D3DFORMAT form
                 h / static_cast<float>(texture->height), D3DPOOL_SYSTEMMEM);
   if (FAILED(hr)) {
     DropTexture();
-    return LoggedWithPath("D3DPlane::LoadTexture", hr, path);
+    return LogD3DFailure("D3DPlane::LoadTexture", hr, path);
   }
   size[0] = texture->imageWidth;
   size[1] = texture->imageHeight;
@@ -341,8 +329,8 @@ HRESULT D3DPlane::LoadTexture(const char* path, uint32_t options, D3DFORMAT form
 HRESULT D3DPlane::Draw(bool applyBlend) {
   // A strip needs three vertices: fewer would ask the device for a negative primitive count.
   if (vertexBuffer == nullptr || vertexCount < 3) return S_OK;
-  IDirect3DDevice9* device = Device();
-  if (device == nullptr) return Logged("D3DPlane::Draw", E_FAIL);
+  IDirect3DDevice9* device = D3DDevice();
+  if (device == nullptr) return LogD3DFailure("D3DPlane::Draw", E_FAIL);
   if ((flags & (kPlanePositionChanged | kPlaneColourChanged | kPlaneAlphaChanged)) != 0) Transform(false);
   if (filter != 0) {
     device->SetSamplerState(0, D3DSAMP_MINFILTER, filter);
@@ -356,13 +344,13 @@ HRESULT D3DPlane::Draw(bool applyBlend) {
   if (SUCCEEDED(hr)) hr = device->SetFVF(fvf);
   if (SUCCEEDED(hr)) hr = D3D_SetTexture(texture, 0);
   if (SUCCEEDED(hr)) hr = device->DrawPrimitive(primitiveType, 0, vertexCount - 2);
-  if (FAILED(hr)) return Logged("D3DPlane::Draw", hr);
+  if (FAILED(hr)) return LogD3DFailure("D3DPlane::Draw", hr);
   return D3D_OK;
 }
 
 HRESULT D3DPlane::Update(double step) {
   if (updateCallback == nullptr) return S_OK;
-  if (!updateCallback(this, step, userValue)) return Logged("D3DPlane::Update", E_FAIL);
+  if (!updateCallback(this, step, userValue)) return LogD3DFailure("D3DPlane::Update", E_FAIL);
   return S_OK;
 }
 
@@ -376,7 +364,7 @@ HRESULT D3D_LoadPlane(const char* path, D3DPlane** out, bool asTexture, D3DFORMA
 HRESULT D3D_CreatePlaneFromRect(const RECT* rect, D3DPlane** out) {
   *out = nullptr;
   D3DTexture* message = ScenarioServices().MessageWindowTexture();
-  if (message == nullptr || message->texture == nullptr) return Logged("D3D_CreatePlaneFromRect", E_FAIL);
+  if (message == nullptr || message->texture == nullptr) return LogD3DFailure("D3D_CreatePlaneFromRect", E_FAIL);
   D3DSURFACE_DESC desc{};
   message->texture->GetLevelDesc(0, &desc);
   const RECT whole{0, 0, static_cast<LONG>(desc.Width), static_cast<LONG>(desc.Height)};

@@ -12,15 +12,6 @@ std::vector<D3DSurface*>& SurfaceList() {
   return list;
 }
 
-namespace {
-IDirect3DDevice9* Device() { return TheD3DApplication != nullptr ? TheD3DApplication->device : nullptr; }
-
-HRESULT Logged(const char* tag, HRESULT hr) {
-  LogPrintf("%s: %s", tag, D3DErrorText(hr));
-  return hr;
-}
-}  // namespace
-
 D3DSurface::D3DSurface() {
   std::lock_guard<CriticalSection> hold(GraphicsLock());
   SurfaceList().push_back(this);
@@ -52,13 +43,13 @@ HRESULT D3DSurface::NameShadowDepth() {
 }
 
 HRESULT D3DSurface::CreateDepthStencilSurface(uint32_t width, uint32_t height) {
-  IDirect3DDevice9* device = Device();
+  IDirect3DDevice9* device = D3DDevice();
   if (device == nullptr) return E_FAIL;
   if (surface != nullptr) surface->Release();
   surface = nullptr;
   const HRESULT hr =
       device->CreateDepthStencilSurface(width, height, D3DFMT_D16, D3DMULTISAMPLE_NONE, 0, TRUE, &surface, nullptr);
-  if (FAILED(hr)) return Logged("D3DSurface::CreateDepthStencilSurface", hr);
+  if (FAILED(hr)) return LogD3DFailure("D3DSurface::CreateDepthStencilSurface", hr);
   surface->GetDesc(&description);
   lockable = -1;
   discard = 1;
@@ -67,7 +58,7 @@ HRESULT D3DSurface::CreateDepthStencilSurface(uint32_t width, uint32_t height) {
 
 HRESULT D3DSurface::Restore() {
   if (surface != nullptr) return S_OK;
-  IDirect3DDevice9* device = Device();
+  IDirect3DDevice9* device = D3DDevice();
   const D3DSURFACE_DESC& d = description;
   HRESULT hr;
   if (lockable != -1) {
@@ -79,13 +70,13 @@ HRESULT D3DSurface::Restore() {
   } else {
     hr = device->CreateOffscreenPlainSurface(d.Width, d.Height, d.Format, d.Pool, &surface, nullptr);
   }
-  if (FAILED(hr)) return Logged("D3DSurface::Restore", hr);
+  if (FAILED(hr)) return LogD3DFailure("D3DSurface::Restore", hr);
   return hr;
 }
 
 HRESULT D3D_CreateDepthStencil(D3DSurface** out, uint32_t width, uint32_t height) {
   *out = nullptr;
-  if (Device() == nullptr) return E_FAIL;
+  if (D3DDevice() == nullptr) return E_FAIL;
   auto* record = new D3DSurface();
   const HRESULT hr = record->CreateDepthStencilSurface(width, height);
   if (FAILED(hr)) {

@@ -23,25 +23,13 @@ std::vector<D3DTexture*>& TextureList() {
 
 namespace {
 
-IDirect3DDevice9* Device() { return TheD3DApplication != nullptr ? TheD3DApplication->device : nullptr; }
-
-HRESULT Logged(const char* tag, HRESULT hr) {
-  LogPrintf("%s: %s", tag, D3DErrorText(hr));
-  return hr;
-}
-
-HRESULT LoggedWithPath(const char* tag, HRESULT hr, const char* path) {
-  LogPrintf("%s: %s \"%s\"", tag, D3DErrorText(hr), path != nullptr ? path : "(NULL)");
-  return hr;
-}
-
 // The back-buffer format of the present parameters; a windowed device may leave it unknown, and
 // then the back buffer itself tells.
 D3DFORMAT BackBufferFormat() {
   D3DFORMAT format = TheD3DApplication->presentParameters.BackBufferFormat;
   if (format != D3DFMT_UNKNOWN) return format;
   IDirect3DSurface9* back = nullptr;
-  if (FAILED(Device()->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back))) return D3DFMT_X8R8G8B8;
+  if (FAILED(D3DDevice()->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back))) return D3DFMT_X8R8G8B8;
   D3DSURFACE_DESC desc{};
   back->GetDesc(&desc);
   back->Release();
@@ -122,13 +110,13 @@ int32_t D3DTexture::Release() {
 
 HRESULT D3DTexture::Create(uint32_t newWidth, uint32_t newHeight, uint32_t newUsage, D3DFORMAT newFormat,
                            D3DPOOL newPool) {
-  IDirect3DDevice9* device = Device();
+  IDirect3DDevice9* device = D3DDevice();
   if (device == nullptr) return E_FAIL;
   ReleaseTexture(texture);
   flags |= 1;
   if (newFormat == D3DFMT_UNKNOWN) newFormat = BackBufferFormat();
   HRESULT hr = D3DXCreateTexture(device, newWidth, newHeight, 1, newUsage, newFormat, newPool, &texture);
-  if (FAILED(hr)) return Logged("D3DTexture::Create", hr);
+  if (FAILED(hr)) return LogD3DFailure("D3DTexture::Create", hr);
   D3DSURFACE_DESC desc{};
   texture->GetLevelDesc(0, &desc);
   width = desc.Width;
@@ -143,11 +131,11 @@ HRESULT D3DTexture::Create(uint32_t newWidth, uint32_t newHeight, uint32_t newUs
 
 HRESULT D3DTexture::Create(const void* data, uint32_t size, uint32_t newUsage, D3DFORMAT newFormat, D3DPOOL newPool,
                            uint32_t newFilter, D3DCOLOR newColorKey) {
-  IDirect3DDevice9* device = Device();
+  IDirect3DDevice9* device = D3DDevice();
   if (device == nullptr) return E_FAIL;
   D3DXIMAGE_INFO info{};
   HRESULT hr = D3DXGetImageInfoFromFileInMemory(data, size, &info);
-  if (FAILED(hr)) return Logged("D3DTexture::Create(memory)", hr);
+  if (FAILED(hr)) return LogD3DFailure("D3DTexture::Create(memory)", hr);
   if (newFormat == D3DFMT_UNKNOWN) newFormat = info.Format;
 
   const D3DFORMAT adapterFormat = BackBufferFormat();
@@ -155,7 +143,7 @@ HRESULT D3DTexture::Create(const void* data, uint32_t size, uint32_t newUsage, D
     hr = TheD3DApplication->direct3d->CheckDeviceFormat(TheD3DApplication->adapter, D3DDEVTYPE_HAL, adapterFormat, 0,
                                                         D3DRTYPE_TEXTURE, newFormat);
     if (SUCCEEDED(hr)) break;
-    if (!FallbackFormat(&newFormat)) return Logged("D3DTexture::Create(memory)", hr);
+    if (!FallbackFormat(&newFormat)) return LogD3DFailure("D3DTexture::Create(memory)", hr);
   }
 
   // A divisor of 0 would divide by zero: it counts as 1, the resting value.
@@ -165,7 +153,7 @@ HRESULT D3DTexture::Create(const void* data, uint32_t size, uint32_t newUsage, D
   hr = D3DXCreateTextureFromFileInMemoryEx(device, data, size, info.Width / reduction, info.Height / reduction,
                                            D3DX_DEFAULT, newUsage, newFormat, newPool, newFilter, D3DX_DEFAULT,
                                            newColorKey, nullptr, nullptr, &texture);
-  if (FAILED(hr)) return Logged("D3DTexture::Create(memory)", hr);
+  if (FAILED(hr)) return LogD3DFailure("D3DTexture::Create(memory)", hr);
 
   D3DSURFACE_DESC desc{};
   texture->GetLevelDesc(0, &desc);
@@ -185,10 +173,10 @@ HRESULT D3DTexture::Create(const void* data, uint32_t size, uint32_t newUsage, D
 
 HRESULT D3DTexture::Create(const char* newPath, uint32_t newUsage, D3DFORMAT newFormat, D3DPOOL newPool,
                            uint32_t newFilter, D3DCOLOR newColorKey) {
-  if (Device() == nullptr) return E_FAIL;
+  if (D3DDevice() == nullptr) return E_FAIL;
   // The lease goes back when it leaves this scope, whatever happened.
   ImageLease lease = TheImageCache().Get(newPath);
-  if (lease.bytes == nullptr) return LoggedWithPath("D3DTexture::Create(file)", E_FAIL, newPath);
+  if (lease.bytes == nullptr) return LogD3DFailure("D3DTexture::Create(file)", E_FAIL, newPath);
   ReleaseTexture(texture);
   path = newPath;
   const HRESULT hr = Create(lease.bytes, lease.size, newUsage, newFormat, newPool, newFilter, newColorKey);
@@ -199,11 +187,11 @@ HRESULT D3DTexture::Create(const char* newPath, uint32_t newUsage, D3DFORMAT new
 HRESULT D3DTexture::Backup() {
   HRESULT hr = D3D_OK;
   if (backup == nullptr) {
-    hr = D3DXCreateTexture(Device(), width, height, 1, 0, format, D3DPOOL_SYSTEMMEM, &backup);
+    hr = D3DXCreateTexture(D3DDevice(), width, height, 1, 0, format, D3DPOOL_SYSTEMMEM, &backup);
   }
   if (SUCCEEDED(hr)) hr = CopyLevel0(texture, backup);
   if (FAILED(hr)) {
-    Logged("D3DTexture::Backup", hr);
+    LogD3DFailure("D3DTexture::Backup", hr);
     LogPrintf("%s", name.empty() ? "no name" : name.c_str());
   }
   return hr;
@@ -211,7 +199,7 @@ HRESULT D3DTexture::Backup() {
 
 HRESULT D3DTexture::Restore() {
   HRESULT hr = D3D_OK;
-  if (texture == nullptr) hr = D3DXCreateTexture(Device(), width, height, 1, usage, format, pool, &texture);
+  if (texture == nullptr) hr = D3DXCreateTexture(D3DDevice(), width, height, 1, usage, format, pool, &texture);
   if (SUCCEEDED(hr)) {
     if (backup != nullptr) {
       hr = CopyLevel0(backup, texture);
@@ -219,12 +207,12 @@ HRESULT D3DTexture::Restore() {
       return ColorFill();
     }
   }
-  if (FAILED(hr)) return Logged("D3DTexture::Restore", hr);
+  if (FAILED(hr)) return LogD3DFailure("D3DTexture::Restore", hr);
   return hr;
 }
 
 HRESULT D3DTexture::Load(const void* data, uint32_t size, const RECT& destination) {
-  if (Device() == nullptr || texture == nullptr) return E_FAIL;
+  if (D3DDevice() == nullptr || texture == nullptr) return E_FAIL;
   IDirect3DSurface9* surface = nullptr;
   HRESULT hr = texture->GetSurfaceLevel(0, &surface);
   if (SUCCEEDED(hr)) {
@@ -232,7 +220,7 @@ HRESULT D3DTexture::Load(const void* data, uint32_t size, const RECT& destinatio
                                          nullptr);
     surface->Release();
   }
-  if (FAILED(hr)) return Logged("D3DTexture::Load", hr);
+  if (FAILED(hr)) return LogD3DFailure("D3DTexture::Load", hr);
   return hr;
 }
 
@@ -252,20 +240,20 @@ HRESULT D3DTexture::ColorFill() {
   HRESULT hr = texture != nullptr ? texture->GetSurfaceLevel(0, &surface) : E_FAIL;
   if (SUCCEEDED(hr)) {
     const RECT whole{0, 0, static_cast<int32_t>(width), static_cast<int32_t>(height)};
-    hr = Device()->ColorFill(surface, &whole, 0xFF000000);
+    hr = D3DDevice()->ColorFill(surface, &whole, 0xFF000000);
     surface->Release();
   }
-  if (FAILED(hr)) return Logged("D3DTexture::ColorFill", hr);
+  if (FAILED(hr)) return LogD3DFailure("D3DTexture::ColorFill", hr);
   return hr;
 }
 
 HRESULT D3DTexture::DrawPrimitive(D3DTexture* record, uint32_t fvf, const void* vertices, uint32_t stride) {
-  IDirect3DDevice9* device = Device();
+  IDirect3DDevice9* device = D3DDevice();
   HRESULT hr = device->SetTexture(0, record != nullptr ? record->texture : nullptr);
-  if (FAILED(hr)) Logged("D3D_SetTexture", hr);
+  if (FAILED(hr)) LogD3DFailure("D3D_SetTexture", hr);
   hr = device->SetFVF(fvf);
   if (SUCCEEDED(hr)) hr = device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, vertices, stride);
-  if (FAILED(hr)) return Logged("D3DTexture::DrawPrimitive", hr);
+  if (FAILED(hr)) return LogD3DFailure("D3DTexture::DrawPrimitive", hr);
   return hr;
 }
 
@@ -294,8 +282,8 @@ HRESULT D3DTexture::DrawQuad(D3DCOLOR colour, const float* source, D3DTexture* r
                               {right, top, QuadDepth, 1.0f, colour, u1, v0},
                               {left, bottom, QuadDepth, 1.0f, colour, u0, v1},
                               {right, bottom, QuadDepth, 1.0f, colour, u1, v1}};
-  const HRESULT hr = Device()->SetTexture(0, record != nullptr ? record->texture : nullptr);
-  if (FAILED(hr)) return Logged("D3D_SetTexture", hr);
+  const HRESULT hr = D3DDevice()->SetTexture(0, record != nullptr ? record->texture : nullptr);
+  if (FAILED(hr)) return LogD3DFailure("D3D_SetTexture", hr);
   return DrawPrimitive(record, 0x144, quad, sizeof(QuadVertex));
 }
 
@@ -333,7 +321,7 @@ D3DTexture* D3D_FindTexture(const char* path, uint32_t options, D3DFORMAT format
 HRESULT D3D_LoadTexture(const char* path, D3DTexture** out, uint32_t options, uint32_t usage, D3DFORMAT format,
                         uint32_t filter, D3DPOOL pool, D3DCOLOR colorKey) {
   *out = nullptr;
-  if (Device() == nullptr) return E_FAIL;
+  if (D3DDevice() == nullptr) return E_FAIL;
   if ((options & kLoadAlwaysNew) == 0) {
     std::lock_guard<CriticalSection> hold(GraphicsLock());
     // Shared only with a load of the same usage, pool and colour key: a record made for another
@@ -357,7 +345,7 @@ HRESULT D3D_LoadTexture(const char* path, D3DTexture** out, uint32_t options, ui
 HRESULT D3D_CreateTexture(D3DTexture** out, uint32_t width, uint32_t height, uint32_t usage, D3DFORMAT format,
                           D3DPOOL pool) {
   *out = nullptr;
-  if (Device() == nullptr) return E_FAIL;
+  if (D3DDevice() == nullptr) return E_FAIL;
   auto* record = new D3DTexture();
   const HRESULT hr = record->Create(width, height, usage, format, pool);
   if (FAILED(hr)) {
@@ -370,7 +358,7 @@ HRESULT D3D_CreateTexture(D3DTexture** out, uint32_t width, uint32_t height, uin
 
 HRESULT D3D_LoadTextureFromMemory(const void* data, uint32_t size, D3DTexture** out) {
   *out = nullptr;
-  if (Device() == nullptr) return E_FAIL;
+  if (D3DDevice() == nullptr) return E_FAIL;
   auto* record = new D3DTexture();
   const HRESULT hr = record->Create(data, size, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_FILTER_NONE, 0);
   if (FAILED(hr)) {

@@ -37,8 +37,6 @@ D3DPlane* imagePlane = nullptr;
 D3DTexture* softwareTexture = nullptr;
 double glideAccumulator = 0.0;
 
-IDirect3DDevice9* Device() { return TheD3DApplication != nullptr ? TheD3DApplication->device : nullptr; }
-
 bool FullScreen() { return TheD3DApplication != nullptr && TheD3DApplication->presentParameters.Windowed == FALSE; }
 
 // The current set; null for an empty table.
@@ -110,9 +108,9 @@ HRESULT ShowHardwareCell(const CursorRecord& set, int32_t column, const RECT& so
   // A hotspot outside the cell is moved onto its edge: the device takes none outside its image.
   const auto hotX = static_cast<uint32_t>(std::clamp(set.hotspots[column].x, 0, set.cellWidth - 1));
   const auto hotY = static_cast<uint32_t>(std::clamp(set.hotspots[column].y, 0, set.cellHeight - 1));
-  hr = SetDeviceCursorProperties(Device(), hotX, hotY, CursorPlane->surface);
+  hr = SetDeviceCursorProperties(D3DDevice(), hotX, hotY, CursorPlane->surface);
   if (FAILED(hr)) return hr;
-  if (GdiModeActive == 0) ShowDeviceCursor(Device(), TRUE);
+  if (GdiModeActive == 0) ShowDeviceCursor(D3DDevice(), TRUE);
   return D3D_OK;
 }
 
@@ -202,7 +200,7 @@ bool UpdateCursor(double step) {
   if (!hasImage) {
     SetCursor(shape == 0 || shape == 6 ? nullptr : LoadCursorA(nullptr, IDC_ARROW));
   } else {
-    if (Device() == nullptr || set->cellWidth <= 0 || set->cellHeight <= 0) return false;
+    if (D3DDevice() == nullptr || set->cellWidth <= 0 || set->cellHeight <= 0) return false;
     if (FAILED(LoadImagePlane(*set))) return false;
     SetCursor(nullptr);
     const RECT source{set->cellWidth * column, set->cellHeight * frame, set->cellWidth * (column + 1),
@@ -225,7 +223,7 @@ bool HardwareCursorExists() { return CursorPlane != nullptr; }
 
 void ShowHardwareCursor(bool show) {
   const CursorRecord* set = CurrentSet();
-  ShowDeviceCursor(Device(), show && set != nullptr && set->HasImage() ? TRUE : FALSE);
+  ShowDeviceCursor(D3DDevice(), show && set != nullptr && set->HasImage() ? TRUE : FALSE);
 }
 
 void ReleaseCursorResources() {
@@ -233,7 +231,7 @@ void ReleaseCursorResources() {
   softwareTexture = nullptr;
   if (CursorPlane != nullptr) {
     // The device keeps no image of a released surface: its cursor goes with it.
-    ShowDeviceCursor(Device(), FALSE);
+    ShowDeviceCursor(D3DDevice(), FALSE);
     CursorPlane->Release();
   }
   if (imagePlane != nullptr) imagePlane->Release();
@@ -275,12 +273,12 @@ void CursorAutoStep(double step) {
 }
 
 void DrawSoftwareCursor() {
-  if (softwareTexture == nullptr || GdiModeActive != 0 || Device() == nullptr) return;
+  if (softwareTexture == nullptr || GdiModeActive != 0 || D3DDevice() == nullptr) return;
   POINT pointer{};
   if (!PointerPosition(&pointer) || pointer.x < 0 || pointer.y < 0) return;
   const CursorRecord* set = CurrentSet();
   if (set == nullptr) return;
-  IDirect3DDevice9* device = Device();
+  IDirect3DDevice9* device = D3DDevice();
   device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
   device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
   device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);

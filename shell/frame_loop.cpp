@@ -75,8 +75,6 @@ std::string TopProcessName() {
   return top != nullptr ? top->name() : std::string();
 }
 
-IDirect3DDevice9* Device() { return TheD3DApplication != nullptr ? TheD3DApplication->device : nullptr; }
-
 // Steps 3 to 6: the time since the last frame, with the short-frame sleep and the clamp of
 // positive steps to 1/990 .. 1/15 s.
 double MeasureStep(double now) {
@@ -111,7 +109,7 @@ void RunMovieFrame(int32_t fromLoop, double step) {
 
 // Step 12: false when the device is lost and the frame must be skipped.
 bool CheckDevice() {
-  const HRESULT hr = Device()->TestCooperativeLevel();
+  const HRESULT hr = D3DDevice()->TestCooperativeLevel();
   if (SUCCEEDED(hr) && ScreenResetPending == 0) return true;
   if (hr == D3DERR_DEVICELOST) return false;
   SetScreenMode(TheD3DApplication->presentParameters.Windowed ? 0 : 1);
@@ -249,7 +247,7 @@ void RunFrame(int32_t fromLoop) {
     RunMovieFrame(fromLoop, step);
     return;
   }
-  IDirect3DDevice9* device = Device();
+  IDirect3DDevice9* device = D3DDevice();
   if (device == nullptr || !IsMainWindowShown()) return;
 
   if (fromLoop != 0 && step <= 0.0) step = DBL_MIN;
@@ -307,7 +305,7 @@ int RunMainLoop(HACCEL accelerators) {
 }
 
 void SetGdiMode(int32_t enter) {
-  IDirect3DDevice9* device = Device();
+  IDirect3DDevice9* device = D3DDevice();
   if (enter != 0) {
     if (++GdiModeDepth != 1) return;
     GdiModeActive = 1;
@@ -331,7 +329,7 @@ void GdiModePulse() {
 void DrawFpsOverlay() {
   if (ShowFps == 0) return;
   if (!MakeFpsFonts()) return;
-  IDirect3DDevice9* device = Device();
+  IDirect3DDevice9* device = D3DDevice();
   if (device == nullptr || TheD3DApplication->direct3d == nullptr) return;
   device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
   device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
