@@ -93,6 +93,9 @@ void D3DFont::Destroy() {
   cellCount = 0;
   face_.reset();
   cellBitmap_.reset();
+  cellIndex_.clear();
+  workerFaces_.clear();
+  workerBitmaps_.clear();
   if (!listed_) return;
   auto& list = FontList();
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
@@ -224,7 +227,14 @@ HRESULT D3DFont::Create(const LOGFONTA& font, uint32_t cellTextureSize, uint32_t
   cellCount = cellWidth == 0 || cellHeight == 0 ? 0 : (cells->width / cellHeight) * (cells->width / cellWidth);
   cellTable.assign(cellCount, FontCell{});
   lineHeight = std::max(lineHeight, cellHeight);
-  if (cellCount != 0) cellBitmap_ = std::make_unique<Gdiplus::Bitmap>(cellWidth, cellHeight);
+  if (cellCount == 0) return D3D_OK;
+  cellBitmap_ = std::make_unique<Gdiplus::Bitmap>(cellWidth, cellHeight);
+  for (size_t i = 0; i < GlyphWorkerCount(); ++i) {
+    auto face = std::make_unique<Gdiplus::Font>(key);
+    if (face->GetLastStatus() != Gdiplus::Ok) break;
+    workerFaces_.push_back(std::move(face));
+    workerBitmaps_.push_back(std::make_unique<Gdiplus::Bitmap>(cellWidth, cellHeight));
+  }
   return D3D_OK;
 }
 

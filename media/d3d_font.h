@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/d3d9/d3d9.h"
@@ -70,6 +71,18 @@ class D3DFont {
   HRESULT DrawCellGlyph(uint32_t code, Pen& pen);
   HRESULT DrawIcon(uint32_t index, Pen& pen);
   FontCell* RenderCell(uint32_t code);
+  // The cell cache's bookkeeping of a new glyph (ageing, the oldest cell taken and placed), and its
+  // undoing when the texels could not be written.
+  size_t TakeCell(uint32_t code);
+  void ForgetCell(size_t index);
+  // The code a character is drawn with from the cells, 0 when it is drawn otherwise.
+  uint32_t CellCode(const char* character, const char* next) const;
+  // Takes cells for the text's glyphs not yet cached, in drawing order, and renders them together
+  // (on the glyph workers when there are several) before any of the text's quads is issued.
+  void PrepareCells(const char* text);
+  void RenderCells(const std::vector<size_t>& taken);
+  void RasterizeCell(const Gdiplus::Font& face, Gdiplus::Bitmap& bitmap, uint32_t code, uint8_t* texels,
+                     int32_t pitch) const;
   HRESULT DrawClipped(D3DTexture* texture, const RECT& source, const Pen& pen);
   int32_t SpaceHeight() const;
   bool IsShiftJis() const { return key.lfCharSet == SHIFTJIS_CHARSET; }
@@ -79,6 +92,11 @@ class D3DFont {
   // The face the cells are rendered with, and the one-cell bitmap they are drawn on.
   std::unique_ptr<Gdiplus::Font> face_;
   std::unique_ptr<Gdiplus::Bitmap> cellBitmap_;
+  // Where each cached code lives in the cell table.
+  std::unordered_map<uint32_t, size_t> cellIndex_;
+  // One face and bitmap for each glyph worker: a face draws on one thread at a time.
+  std::vector<std::unique_ptr<Gdiplus::Font>> workerFaces_;
+  std::vector<std::unique_ptr<Gdiplus::Bitmap>> workerBitmaps_;
 };
 
 // Shares a font of the same key (and cell texture width) or makes a new one; the new font stays in
@@ -88,6 +106,9 @@ HRESULT D3D_CreateFont(D3DFont** out, const LOGFONTA& font, uint32_t cellTexture
 // Clips a glyph quad to the clip rectangle (left, top, right, bottom each), moving the source by
 // the same amounts; false when the destination lies wholly outside.
 bool ClipGlyphQuad(float* destination, float* source, const float* clip);
+
+// Threads besides the drawing one that render glyph cells (none on a single processor).
+size_t GlyphWorkerCount();
 
 // The name of a glyph-library status ("Ok", "Font Family Not Found", ... "Unknown Status").
 const char* GdiplusStatusName(int32_t status);

@@ -1,8 +1,13 @@
 // `D3DFont` text: the pen walk over CP932 text with line breaks, colour and icon markup and the
 // backslash escape; atlas and cell glyphs clipped to the target; the cell cache; the text extent.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <functional>
+#include <mutex>
+#include <thread>
 
 #include "media/d3d_application.h"
 #include "media/d3d_font.h"
@@ -48,7 +53,78 @@ const char* SkipBreak(const char* text) {
   return text + 1;
 }
 
+// Threads that render glyph cells while the drawing thread renders too. A run hands every thread
+// the same task with its own index and returns when all have finished it.
+class GlyphWorkers {
+ public:
+  explicit GlyphWorkers(size_t helpers) {
+    for (size_t i = 0; i < helpers; ++i) threads_.emplace_back([this, i] { Loop(i); });
+  }
+  ~GlyphWorkers() {
+    {
+      std::lock_guard<std::mutex> hold(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& thread : threads_) thread.join();
+  }
+  size_t Helpers() const { return threads_.size(); }
+  // Runs task(0 .. Helpers() - 1) on the helpers and task(Helpers()) on the caller.
+  void Run(const std::function<void(size_t)>& task) {
+    std::lock_guard<std::mutex> oneRun(runMutex_);
+    {
+      std::lock_guard<std::mutex> hold(mutex_);
+      task_ = &task;
+      pending_ = threads_.size();
+      ++generation_;
+    }
+    wake_.notify_all();
+    task(threads_.size());
+    std::unique_lock<std::mutex> hold(mutex_);
+    done_.wait(hold, [this] { return pending_ == 0; });
+    task_ = nullptr;
+  }
+
+ private:
+  void Loop(size_t index) {
+    uint64_t seen = 0;
+    std::unique_lock<std::mutex> hold(mutex_);
+    for (;;) {
+      wake_.wait(hold, [&] { return stop_ || generation_ != seen; });
+      if (stop_) return;
+      seen = generation_;
+      const std::function<void(size_t)>* task = task_;
+      hold.unlock();
+      (*task)(index);
+      hold.lock();
+      if (--pending_ == 0) done_.notify_one();
+    }
+  }
+
+  std::vector<std::thread> threads_;
+  std::mutex runMutex_;
+  std::mutex mutex_;
+  std::condition_variable wake_, done_;
+  const std::function<void(size_t)>* task_ = nullptr;
+  size_t pending_ = 0;
+  uint64_t generation_ = 0;
+  bool stop_ = false;
+};
+
+// More threads than this gain little: the texture upload and the drawing stay on one.
+constexpr size_t kMostGlyphThreads = 4;
+// Fewer new glyphs than this are rendered on the drawing thread alone: waking the helpers costs more.
+constexpr size_t kFewestSharedGlyphs = 8;
+
+GlyphWorkers& Workers() {
+  // hardware_concurrency may answer 0 (unknown): one thread then.
+  static GlyphWorkers workers(std::clamp<size_t>(std::thread::hardware_concurrency(), 1, kMostGlyphThreads) - 1);
+  return workers;
+}
+
 }  // namespace
+
+size_t GlyphWorkerCount() { return Workers().Helpers(); }
 
 void SetFontCanvasScaleSource(const double* canvasScale) {
   CanvasScaleSource = canvasScale != nullptr ? canvasScale : &kRestingCanvasScale;
@@ -98,7 +174,7 @@ HRESULT D3DFont::DrawAtlasGlyph(unsigned char character, Pen& pen) {
   return DrawClipped(atlas, glyphs[character - 0x20], pen);
 }
 
-FontCell* D3DFont::RenderCell(uint32_t code) {
+size_t D3DFont::TakeCell(uint32_t code) {
   for (FontCell& cell : cellTable) {
     if (cell.age != 0) --cell.age;
   }
@@ -114,26 +190,117 @@ FontCell* D3DFont::RenderCell(uint32_t code) {
   cell.rect.top = static_cast<LONG>(cellHeight * (index / columns));
   cell.rect.right = cell.rect.left + static_cast<LONG>(cellWidth);
   cell.rect.bottom = cell.rect.top + static_cast<LONG>(cellHeight);
-  // Quads of the glyph this cell held may still wait in the device's batch: changing the bound
-  // texture sends them before the cell's texels change.
-  if (cell.code != 0 && Device() != nullptr) Device()->SetTexture(0, nullptr);
+  if (cell.code != 0) cellIndex_.erase(cell.code);
+  cell.age = 32766;
+  cell.code = code;
+  cellIndex_[code] = index;
+  return index;
+}
 
-  cellBitmap_->Clear();
-  Gdiplus::Graphics graphics(cellBitmap_.get());
+void D3DFont::ForgetCell(size_t index) {
+  FontCell& cell = cellTable[index];
+  cellIndex_.erase(cell.code);
+  cell.age = 0;
+  cell.code = 0;
+}
+
+void D3DFont::RasterizeCell(const Gdiplus::Font& face, Gdiplus::Bitmap& bitmap, uint32_t code, uint8_t* texels,
+                            int32_t pitch) const {
+  bitmap.Clear();
+  Gdiplus::Graphics graphics(&bitmap);
   graphics.SetTextRenderingHint(renderingHint);
   const Gdiplus::SolidBrush white(Gdiplus::Color(Gdiplus::Color::White));
   const char bytes[2] = {static_cast<char>(code & 0xFF), static_cast<char>(code >> 8)};
   const Gdiplus::PointF at{static_cast<float>(-std::abs(key.lfHeight) / 6.0), 0};
-  graphics.DrawString(bytes, code > 0xFF ? 2 : 1, face_.get(), at, &white);
+  graphics.DrawString(bytes, code > 0xFF ? 2 : 1, &face, at, &white);
+  Gdiplus::WriteGlyphTexels(bitmap, 0, 0, static_cast<int32_t>(cellWidth), static_cast<int32_t>(cellHeight), texels,
+                            pitch, cells->format);
+}
 
+FontCell* D3DFont::RenderCell(uint32_t code) {
+  const size_t index = TakeCell(code);
+  FontCell& cell = cellTable[index];
   D3DLOCKED_RECT locked{};
-  if (FAILED(cells->texture->LockRect(0, &locked, &cell.rect, 0))) return nullptr;
-  Gdiplus::WriteGlyphTexels(*cellBitmap_, 0, 0, static_cast<int32_t>(cellWidth), static_cast<int32_t>(cellHeight),
-                            static_cast<uint8_t*>(locked.pBits), locked.Pitch, cells->format);
+  if (FAILED(cells->texture->LockRect(0, &locked, &cell.rect, 0))) {
+    ForgetCell(index);
+    return nullptr;
+  }
+  RasterizeCell(*face_, *cellBitmap_, code, static_cast<uint8_t*>(locked.pBits), locked.Pitch);
   cells->texture->UnlockRect(0);
-  cell.age = 32766;
-  cell.code = code;
   return &cell;
+}
+
+uint32_t D3DFont::CellCode(const char* character, const char* next) const {
+  const auto lead = static_cast<unsigned char>(*character);
+  if (next - character == 2) {
+    return IsShiftJis() ? lead | static_cast<uint32_t>(static_cast<unsigned char>(character[1])) << 8 : 0;
+  }
+  const bool inAtlas = atlas != nullptr && lead >= 0x20 && lead <= 0x7E;
+  if (IsShiftJis()) return inAtlas ? 0 : lead;
+  return lead >= 0x20 && lead <= 0x7E && !inAtlas ? lead : 0;
+}
+
+void D3DFont::PrepareCells(const char* text) {
+  if (cells == nullptr || cells->texture == nullptr || cellBitmap_ == nullptr || cellTable.empty()) return;
+  // Fewer new glyphs than cells: none of them can take the cell of another one of this text.
+  std::vector<size_t> taken;
+  const char* p = text;
+  while (*p != '\0' && taken.size() + 1 < cellTable.size()) {
+    if (IsBreak(*p)) {
+      p = SkipBreak(p);
+      continue;
+    }
+    if (*p == '[' || *p == '{') {
+      uint32_t ignored = 0;
+      p = ReadSpan(p + 1, &ignored);
+      continue;
+    }
+    if (*p == '\\') {
+      ++p;
+      if (*p == '\0') break;
+    }
+    const char* next = CharNextA(p);
+    const uint32_t code = CellCode(p, next);
+    if (code != 0 && cellIndex_.find(code) == cellIndex_.end()) taken.push_back(TakeCell(code));
+    p = next;
+  }
+  if (!taken.empty()) RenderCells(taken);
+}
+
+void D3DFont::RenderCells(const std::vector<size_t>& taken) {
+  // The glyphs are drawn into texels of their own first, then each is written into its cell by a
+  // lock of that cell alone: a batch still drawing other cells is left waiting.
+  const size_t texelBytes = cells->format == D3DFMT_A8R8G8B8 ? 4 : 2;
+  const auto pitch = static_cast<int32_t>(cellWidth * texelBytes);
+  const size_t cellBytes = static_cast<size_t>(pitch) * cellHeight;
+  std::vector<uint8_t> texels(cellBytes * taken.size());
+  std::atomic<size_t> next{0};
+  const auto render = [&](size_t thread) {
+    const bool helper = thread < workerFaces_.size();
+    const Gdiplus::Font& face = helper ? *workerFaces_[thread] : *face_;
+    Gdiplus::Bitmap& bitmap = helper ? *workerBitmaps_[thread] : *cellBitmap_;
+    for (size_t job = next++; job < taken.size(); job = next++)
+      RasterizeCell(face, bitmap, cellTable[taken[job]].code, texels.data() + job * cellBytes, pitch);
+  };
+  if (taken.size() >= kFewestSharedGlyphs && !workerFaces_.empty() && workerFaces_.size() == Workers().Helpers()) {
+    Workers().Run(render);
+  } else {
+    render(workerFaces_.size());
+  }
+  for (size_t job = 0; job < taken.size(); ++job) {
+    FontCell& cell = cellTable[taken[job]];
+    D3DLOCKED_RECT locked{};
+    if (FAILED(cells->texture->LockRect(0, &locked, &cell.rect, 0))) {
+      // Drawing renders it again on its own, and reports the failure.
+      ForgetCell(taken[job]);
+      continue;
+    }
+    for (uint32_t row = 0; row < cellHeight; ++row) {
+      std::memcpy(static_cast<uint8_t*>(locked.pBits) + static_cast<size_t>(row) * locked.Pitch,
+                  texels.data() + job * cellBytes + static_cast<size_t>(row) * pitch, static_cast<size_t>(pitch));
+    }
+    cells->texture->UnlockRect(0);
+  }
 }
 
 HRESULT D3DFont::DrawCellGlyph(uint32_t code, Pen& pen) {
@@ -143,14 +310,8 @@ HRESULT D3DFont::DrawCellGlyph(uint32_t code, Pen& pen) {
     cellsUnusableLogged_ = true;
     return S_OK;
   }
-  FontCell* found = nullptr;
-  for (FontCell& cell : cellTable) {
-    if (cell.code == code) {
-      found = &cell;
-      break;
-    }
-  }
-  if (found == nullptr) found = RenderCell(code);
+  const auto cached = cellIndex_.find(code);
+  FontCell* found = cached != cellIndex_.end() ? &cellTable[cached->second] : RenderCell(code);
   if (found == nullptr) return E_FAIL;
   return DrawClipped(cells, found->rect, pen);
 }
@@ -191,6 +352,7 @@ HRESULT D3DFont::Draw(const char* text, int32_t x, int32_t y, bool colourMarkup)
   pen.colour = colour;
   pen.clip[2] = static_cast<float>(desc.Width);
   pen.clip[3] = static_cast<float>(desc.Height);
+  PrepareCells(text);
   HRESULT result = S_OK;
   const char* p = text;
   while (*p != '\0') {
@@ -219,15 +381,16 @@ HRESULT D3DFont::Draw(const char* text, int32_t x, int32_t y, bool colourMarkup)
     }
     const auto lead = static_cast<unsigned char>(*p);
     const char* next = CharNextA(p);
+    const uint32_t code = CellCode(p, next);
     if (next - p == 2) {
-      if (IsShiftJis()) result = DrawCellGlyph(lead | static_cast<uint32_t>(static_cast<unsigned char>(p[1])) << 8, pen);
+      if (code != 0) result = DrawCellGlyph(code, pen);
       pen.x += static_cast<float>(cellWidth);
     } else if (IsShiftJis()) {
-      result = atlas != nullptr && lead >= 0x20 && lead <= 0x7E ? DrawAtlasGlyph(lead, pen) : DrawCellGlyph(lead, pen);
+      result = code != 0 ? DrawCellGlyph(code, pen) : DrawAtlasGlyph(lead, pen);
       pen.x += static_cast<float>(cellWidth) / 2.0f;
     } else if (lead >= 0x20 && lead <= 0x7E) {
       // Other single-byte characters have no glyph in a font of another character set.
-      result = atlas != nullptr ? DrawAtlasGlyph(lead, pen) : DrawCellGlyph(lead, pen);
+      result = code != 0 ? DrawCellGlyph(code, pen) : DrawAtlasGlyph(lead, pen);
       pen.x += static_cast<float>(glyphs[lead - 0x20].right - glyphs[lead - 0x20].left);
     }
     p = next;

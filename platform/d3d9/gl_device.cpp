@@ -45,9 +45,11 @@ GlDevice::GlDevice(GlContext* context, D3DDEVTYPE type, const D3DPRESENT_PARAMET
       states_(parameters.EnableAutoDepthStencil != FALSE), transforms_(kTransforms, Identity()) {
   material_.Diffuse = {1.0f, 1.0f, 1.0f, 1.0f};
   material_.Ambient = {1.0f, 1.0f, 1.0f, 1.0f};
+  AddImageWriteListener(this);
 }
 
 GlDevice::~GlDevice() {
+  RemoveImageWriteListener(this);
   context_->MakeCurrent();
   batchIndices_.clear();
   for (auto*& texture : textures_) Hold<IDirect3DBaseTexture9>(texture, nullptr);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "platform/d3d9/d3d9.h"
@@ -14,7 +15,7 @@
 #include "platform/d3d9/gl_resources.h"
 #include "platform/d3d9/vertex_layout.h"
 
-class GlDevice final : public IDirect3DDevice9 {
+class GlDevice final : public IDirect3DDevice9, private ImageWriteListener {
  public:
   GlDevice(GlContext* context, D3DDEVTYPE type, const D3DPRESENT_PARAMETERS& parameters);
   ~GlDevice() override;
@@ -137,6 +138,18 @@ class GlDevice final : public IDirect3DDevice9 {
   bool CurrentLayout(VertexLayout* layout) const;
   void AppendBatch(D3DPRIMITIVETYPE type, uint32_t primitiveCount, const uint8_t* vertices, uint32_t vertexCount,
                    uint32_t stride, const uint32_t* indices, uint32_t indexCount);
+  // What the pending batch samples of each stage's texture: the texture-coordinate boxes of its
+  // draws, or all of it when the coordinates are not plain vertex data inside the texture.
+  struct BatchSampling {
+    const ImageStorage* storage = nullptr;
+    bool whole = false;
+    std::vector<std::array<float, 4>> boxes;  // u0, v0, u1, v1
+  };
+  void RecordSampling(const uint8_t* vertices, uint32_t vertexCount, uint32_t stride);
+  bool SampledBox(uint32_t stage, const uint8_t* vertices, uint32_t vertexCount, uint32_t stride,
+                  std::array<float, 4>* box) const;
+  bool BatchSamples(uint32_t stage, const ImageStorage& storage, uint32_t level, const RECT* area) const;
+  void BeforeImageWrite(const ImageStorage& storage, uint32_t level, const RECT* area) override;
   HRESULT DrawDirect(D3DPRIMITIVETYPE type, uint32_t primitiveCount, const uint8_t* vertices, uint32_t vertexCount,
                      uint32_t stride);
   void AttachForBlit(uint32_t target, GlSurface* surface);
@@ -190,5 +203,7 @@ class GlDevice final : public IDirect3DDevice9 {
   uint32_t batchStride_ = 0;
   uint32_t batchVertexCount_ = 0;
   VertexLayout batchLayout_;
+  std::array<BatchSampling, kFixedStages> batchSampling_;
+  std::thread::id thread_ = std::this_thread::get_id();  // the one that may send batches
   uint64_t glDrawCalls_ = 0;
 };

@@ -181,6 +181,8 @@ HRESULT GlDevice::UpdateSurface(IDirect3DSurface9* source, const RECT* sourceRec
     std::memcpy(toLevel.bytes.data() + dstOffset, fromLevel.bytes.data() + srcOffset, rowBytes);
   }
   toLevel.cpuNewer = true;
+  toLevel.newerTop = 0;
+  toLevel.newerBottom = ~0u;
   toLevel.gpuNewer = false;
   if (dst.glTexture != 0 && !dst.format->compressed) {
     context_->MakeCurrent();
@@ -208,6 +210,8 @@ HRESULT GlDevice::GetRenderTargetData(IDirect3DSurface9* renderTarget, IDirect3D
   if (fromLevel.bytes.empty()) return D3DERR_INVALIDCALL;
   toLevel.bytes = fromLevel.bytes;
   toLevel.cpuNewer = true;
+  toLevel.newerTop = 0;
+  toLevel.newerBottom = ~0u;
   toLevel.gpuNewer = false;
   return D3D_OK;
 }

@@ -496,6 +496,104 @@ void GlDevice::FlushBatch() {
   batchVertexCount_ = 0;
   indices.clear();
   batchIndices_.swap(indices);
+  for (BatchSampling& sampling : batchSampling_) {
+    sampling.storage = nullptr;
+    sampling.whole = false;
+    sampling.boxes.clear();
+  }
+}
+
+// The box of a stage's texture coordinates over the vertices; false when the stage does not read
+// plain coordinates in 0..1 straight from the vertices (a program of an effect, generated or
+// transformed coordinates, wrapping), so that all of the texture counts as sampled.
+bool GlDevice::SampledBox(uint32_t stage, const uint8_t* vertices, uint32_t vertexCount, uint32_t stride,
+                          std::array<float, 4>* box) const {
+  if (externalProgram_ != 0 || states_.Stage(stage, D3DTSS_TEXTURETRANSFORMFLAGS) != D3DTTFF_DISABLE) return false;
+  const uint32_t index = states_.Stage(stage, D3DTSS_TEXCOORDINDEX);
+  if (index >= 8) return false;
+  const VertexAttribute* coordinates = nullptr;
+  for (const VertexAttribute& attribute : batchLayout_.attributes) {
+    if (attribute.slot == kSlotTexCoord0 + index) coordinates = &attribute;
+  }
+  if (coordinates == nullptr || coordinates->stream != 0 || coordinates->type > D3DDECLTYPE_FLOAT4 ||
+      coordinates->type == D3DDECLTYPE_FLOAT1 || coordinates->offset + 8u > stride) {
+    return false;
+  }
+  float low[2] = {1, 1}, high[2] = {0, 0};
+  for (uint32_t v = 0; v < vertexCount; ++v) {
+    float uv[2];
+    std::memcpy(uv, vertices + static_cast<size_t>(v) * stride + coordinates->offset, sizeof(uv));
+    for (int axis = 0; axis < 2; ++axis) {
+      if (!(uv[axis] >= 0.0f && uv[axis] <= 1.0f)) return false;
+      low[axis] = std::min(low[axis], uv[axis]);
+      high[axis] = std::max(high[axis], uv[axis]);
+    }
+  }
+  *box = {low[0], low[1], high[0], high[1]};
+  return true;
+}
+
+void GlDevice::RecordSampling(const uint8_t* vertices, uint32_t vertexCount, uint32_t stride) {
+  // A batch this long is judged by the union of its boxes rather than box by box.
+  constexpr size_t kMostBoxes = 1024;
+  for (uint32_t s = 0; s < kFixedStages; ++s) {
+    BatchSampling& sampling = batchSampling_[s];
+    auto* texture = static_cast<GlTexture*>(textures_[s]);
+    sampling.storage = texture != nullptr ? texture->Storage().get() : nullptr;
+    if (sampling.storage == nullptr || sampling.whole) continue;
+    std::array<float, 4> box{};
+    if (!SampledBox(s, vertices, vertexCount, stride, &box)) {
+      sampling.whole = true;
+      sampling.boxes.clear();
+      continue;
+    }
+    if (sampling.boxes.size() >= kMostBoxes) {
+      std::array<float, 4>& all = sampling.boxes.front();
+      for (const auto& b : sampling.boxes) all = {std::min(all[0], b[0]), std::min(all[1], b[1]),
+                                                   std::max(all[2], b[2]), std::max(all[3], b[3])};
+      sampling.boxes.resize(1);
+    }
+    sampling.boxes.push_back(box);
+  }
+}
+
+// Whether the pending batch may read texels of the area through the stage. Filtering reaches one
+// texel beyond the coordinates (a box near an edge may wrap to the other side); point sampling
+// reads only the texels the box covers.
+bool GlDevice::BatchSamples(uint32_t stage, const ImageStorage& storage, uint32_t level, const RECT* area) const {
+  const BatchSampling& sampling = batchSampling_[stage];
+  if (sampling.storage != &storage) return false;
+  if (sampling.whole || area == nullptr || level >= storage.levels.size()) return true;
+  const float width = static_cast<float>(storage.levels[level].width);
+  const float height = static_cast<float>(storage.levels[level].height);
+  const bool filtered = states_.Sampler(stage, D3DSAMP_MINFILTER) != D3DTEXF_POINT ||
+                        states_.Sampler(stage, D3DSAMP_MAGFILTER) != D3DTEXF_POINT ||
+                        (storage.levels.size() > 1 && states_.Sampler(stage, D3DSAMP_MIPFILTER) != D3DTEXF_NONE);
+  const float reach[2] = {filtered ? 1.0f : 0.0f, filtered ? 1.0f : 0.0f};
+  const float written[4] = {static_cast<float>(area->left), static_cast<float>(area->top),
+                            static_cast<float>(area->right), static_cast<float>(area->bottom)};
+  const float size[2] = {width, height};
+  for (const auto& box : sampling.boxes) {
+    bool overlaps = true;
+    for (int axis = 0; axis < 2 && overlaps; ++axis) {
+      float low = box[axis] * size[axis] - reach[axis], high = box[axis + 2] * size[axis] + reach[axis];
+      if (low < 0 || high > size[axis]) low = 0, high = size[axis];
+      overlaps = written[axis] < high && low < written[axis + 2];
+    }
+    if (overlaps) return true;
+  }
+  return false;
+}
+
+// Only the device's own thread can send the batch; a write from another thread is not ordered
+// with this thread's draws anyway.
+void GlDevice::BeforeImageWrite(const ImageStorage& storage, uint32_t level, const RECT* area) {
+  if (batchIndices_.empty() || std::this_thread::get_id() != thread_) return;
+  for (uint32_t s = 0; s < kFixedStages; ++s) {
+    if (!BatchSamples(s, storage, level, area)) continue;
+    FlushBatch();
+    return;
+  }
 }
 
 void GlDevice::AppendBatch(D3DPRIMITIVETYPE type, uint32_t primitiveCount, const uint8_t* vertices,
@@ -505,6 +603,7 @@ void GlDevice::AppendBatch(D3DPRIMITIVETYPE type, uint32_t primitiveCount, const
     CurrentLayout(&batchLayout_);
     batchStride_ = stride;
   }
+  RecordSampling(vertices, vertexCount, stride);
   const uint32_t base = batchVertexCount_;
   batchVertices_.insert(batchVertices_.end(), vertices, vertices + static_cast<size_t>(vertexCount) * stride);
   batchVertexCount_ += vertexCount;

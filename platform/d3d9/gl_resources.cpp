@@ -16,7 +16,29 @@ std::vector<GLuint> bufferDeletions;
 
 bool ContextCurrent() { return eglGetCurrentContext() != EGL_NO_CONTEXT; }
 
+std::mutex listenerMutex;
+std::vector<ImageWriteListener*> listeners;
+
 }  // namespace
+
+void AddImageWriteListener(ImageWriteListener* listener) {
+  std::lock_guard<std::mutex> lock(listenerMutex);
+  listeners.push_back(listener);
+}
+
+void RemoveImageWriteListener(ImageWriteListener* listener) {
+  std::lock_guard<std::mutex> lock(listenerMutex);
+  listeners.erase(std::remove(listeners.begin(), listeners.end(), listener), listeners.end());
+}
+
+void NotifyImageWrite(const ImageStorage& storage, uint32_t level, const RECT* area) {
+  std::vector<ImageWriteListener*> current;
+  {
+    std::lock_guard<std::mutex> lock(listenerMutex);
+    current = listeners;
+  }
+  for (ImageWriteListener* listener : current) listener->BeforeImageWrite(storage, level, area);
+}
 
 void QueueGlTextureDeletion(uint32_t name) {
   if (name == 0) return;
@@ -69,6 +91,18 @@ D3DSURFACE_DESC ImageStorage::Desc(uint32_t level) const {
   return desc;
 }
 
+void ImageStorage::MarkCpuNewer(uint32_t level, uint32_t top, uint32_t bottom) {
+  Level& l = levels[level];
+  if (!l.cpuNewer) {
+    l.newerTop = top;
+    l.newerBottom = bottom;
+  } else {
+    l.newerTop = std::min(l.newerTop, top);
+    l.newerBottom = std::max(l.newerBottom, bottom);
+  }
+  l.cpuNewer = true;
+}
+
 uint32_t ImageStorage::GlName() {
   std::lock_guard<std::recursive_mutex> lock(mutex);
   const bool made = glTexture != 0;
@@ -94,12 +128,20 @@ uint32_t ImageStorage::GlName() {
       glCompressedTexImage2D(GL_TEXTURE_2D, index, format->glInternal, width, height, 0,
                              static_cast<GLsizei>(level.bytes.size()), data);
     } else if (made) {
-      glTexSubImage2D(GL_TEXTURE_2D, index, 0, 0, width, height, format->glFormat, format->glType, data);
+      // Only the rows that changed: a glyph cell or a line of text rewrites a small part.
+      const uint32_t top = std::min(level.newerTop, level.height);
+      const uint32_t bottom = std::min(level.newerBottom, level.height);
+      if (bottom > top) {
+        glTexSubImage2D(GL_TEXTURE_2D, index, 0, static_cast<GLint>(top), width, static_cast<GLsizei>(bottom - top),
+                        format->glFormat, format->glType, level.bytes.data() + static_cast<size_t>(top) * Pitch(i));
+      }
     } else {
       glTexImage2D(GL_TEXTURE_2D, index, static_cast<GLint>(format->glInternal), width, height, 0, format->glFormat,
                    format->glType, data);
     }
     level.cpuNewer = false;
+    level.newerTop = 0;
+    level.newerBottom = ~0u;
   }
   return glTexture;
 }
@@ -133,9 +175,9 @@ HRESULT GlSurface::GetDesc(D3DSURFACE_DESC* desc) {
 }
 
 HRESULT GlSurface::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, uint32_t flags) {
-  (void)flags;
   if (locked == nullptr) return D3DERR_INVALIDCALL;
   ImageStorage& s = *storage_;
+  if ((flags & D3DLOCK_READONLY) == 0) NotifyImageWrite(s, level_, rect);
   std::lock_guard<std::recursive_mutex> lock(s.mutex);
   if (s.lockedLevel >= 0) return D3DERR_INVALIDCALL;
   ImageStorage::Level& level = s.levels[level_];
@@ -158,6 +200,8 @@ HRESULT GlSurface::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, uint32_t f
   locked->Pitch = static_cast<int32_t>(pitch);
   locked->pBits = level.bytes.data() + offset;
   s.lockedLevel = static_cast<int>(level_);
+  s.lockedTop = rect != nullptr ? static_cast<uint32_t>(rect->top) : 0;
+  s.lockedBottom = rect != nullptr ? static_cast<uint32_t>(rect->bottom) : ~0u;
   return D3D_OK;
 }
 
@@ -166,7 +210,7 @@ HRESULT GlSurface::UnlockRect() {
   std::lock_guard<std::recursive_mutex> lock(s.mutex);
   if (s.lockedLevel != static_cast<int>(level_)) return D3DERR_INVALIDCALL;
   s.lockedLevel = -1;
-  s.levels[level_].cpuNewer = true;
+  s.MarkCpuNewer(level_, s.lockedTop, s.lockedBottom);
   s.levels[level_].gpuNewer = false;
   return D3D_OK;
 }

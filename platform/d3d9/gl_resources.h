@@ -17,6 +17,22 @@ void QueueGlTextureDeletion(uint32_t name);
 void QueueGlBufferDeletion(uint32_t name);
 void DeleteQueuedGlObjects();
 
+struct ImageStorage;
+
+// Told before the processor copy of an image level is written (a lock that may write, a copy into
+// it), so that draws still waiting in a device's batch are sent while they see the texels they were
+// issued with. `area` is the rectangle written, null for the whole level.
+class ImageWriteListener {
+ public:
+  virtual void BeforeImageWrite(const ImageStorage& storage, uint32_t level, const RECT* area) = 0;
+
+ protected:
+  ~ImageWriteListener() = default;
+};
+void AddImageWriteListener(ImageWriteListener* listener);
+void RemoveImageWriteListener(ImageWriteListener* listener);
+void NotifyImageWrite(const ImageStorage& storage, uint32_t level, const RECT* area);
+
 // The pixels of a texture or surface: one or more levels, each with its bytes, and the GL texture.
 struct ImageStorage {
   struct Level {
@@ -24,6 +40,8 @@ struct ImageStorage {
     uint32_t height = 0;
     std::vector<uint8_t> bytes;  // empty until needed for a GL-only surface
     bool cpuNewer = false;       // bytes changed since the last upload
+    uint32_t newerTop = 0;       // the rows that changed, when cpuNewer: all of them unless a lock
+    uint32_t newerBottom = ~0u;  // of fewer rows said otherwise
     bool gpuNewer = false;       // GL drew into it since the last read-back
   };
 
@@ -35,6 +53,8 @@ struct ImageStorage {
   D3DSURFACE_DESC Desc(uint32_t level) const;
   uint32_t Pitch(uint32_t level) const { return FormatPitch(*format, levels[level].width); }
 
+  // The processor copy of rows [top, bottom) of the level changed.
+  void MarkCpuNewer(uint32_t level, uint32_t top = 0, uint32_t bottom = ~0u);
   // Main thread: makes the GL texture and uploads levels whose bytes are newer.
   uint32_t GlName();
   // Main thread: copies GL's pixels of the level into its bytes when GL is newer.
@@ -48,6 +68,7 @@ struct ImageStorage {
   std::vector<Level> levels;
   uint32_t glTexture = 0;
   int lockedLevel = -1;
+  uint32_t lockedTop = 0, lockedBottom = ~0u;  // rows of the current lock
 };
 
 class GlSurface final : public IDirect3DSurface9 {

@@ -42,11 +42,19 @@ bool WriteGlyphTexels(const Bitmap& source, INT left, INT top, INT width, INT he
   if (left > source.GetWidth() - width || top > source.GetHeight() - height) return false;
   const INT texelBytes = format == D3DFMT_A8R8G8B8 ? 4 : 2;
   if (pitch < width * texelBytes) return false;
+  // Every coverage value's texel, once per call: a glyph cell has hundreds of pixels.
+  uint32_t texelOf[256];
+  for (unsigned c = 0; c < 256; ++c) texelOf[c] = GlyphTexel(static_cast<uint8_t>(c), format);
   for (INT y = 0; y < height; ++y) {
+    const uint8_t* alpha = source.Alpha() + static_cast<size_t>(top + y) * source.GetWidth() + left;
     uint8_t* row = texels + static_cast<size_t>(y) * pitch;
-    for (INT x = 0; x < width; ++x) {
-      const uint32_t texel = GlyphTexel(source.GetAlpha(left + x, top + y), format);
-      std::memcpy(row + static_cast<size_t>(x) * texelBytes, &texel, texelBytes);  // little-endian
+    if (texelBytes == 2) {
+      for (INT x = 0; x < width; ++x) {
+        const auto texel = static_cast<uint16_t>(texelOf[alpha[x]]);
+        std::memcpy(row + static_cast<size_t>(x) * 2, &texel, 2);  // little-endian
+      }
+    } else {
+      for (INT x = 0; x < width; ++x) std::memcpy(row + static_cast<size_t>(x) * 4, &texelOf[alpha[x]], 4);
     }
   }
   return true;

@@ -171,24 +171,24 @@ Status Graphics::DrawString(const char* text, INT length, const Font* font, cons
   return Ok;
 }
 
-// White of `alpha` laid over what the bitmap holds, weighted by the glyph's coverage.
+// White of `alpha` laid over what the bitmap holds, weighted by the glyph's coverage. Rows and
+// columns are clipped to the bitmap before the loop.
 void Graphics::Composite(const GlyphRaster& glyph, INT penX, INT baseline, uint8_t alpha) {
   const INT x0 = penX + glyph.left;
   const INT y0 = baseline + glyph.top;
   uint8_t* pixels = image_->Alpha();
   const INT width = image_->GetWidth();
-  for (INT row = 0; row < glyph.rows; ++row) {
-    const INT y = y0 + row;
-    if (y < 0 || y >= image_->GetHeight()) continue;
+  const INT firstRow = std::max(0, -y0), endRow = std::min(glyph.rows, image_->GetHeight() - y0);
+  const INT firstColumn = std::max(0, -x0), endColumn = std::min(glyph.width, width - x0);
+  for (INT row = firstRow; row < endRow; ++row) {
     const uint8_t* source = glyph.coverage + static_cast<size_t>(row) * glyph.pitch;
-    for (INT column = 0; column < glyph.width; ++column) {
-      const INT x = x0 + column;
-      if (x < 0 || x >= width) continue;
+    uint8_t* target = pixels + static_cast<size_t>(y0 + row) * width + x0;
+    for (INT column = firstColumn; column < endColumn; ++column) {
       const unsigned coverage =
           glyph.packedBits ? ((source[column >> 3] >> (7 - (column & 7))) & 1u) * 255u : source[column];
+      if (coverage == 0) continue;  // leaves the pixel as it is
       const unsigned a = coverage * alpha / 255u;
-      uint8_t& target = pixels[static_cast<size_t>(y) * width + x];
-      target = static_cast<uint8_t>(a + target * (255u - a) / 255u);
+      target[column] = static_cast<uint8_t>(a + target[column] * (255u - a) / 255u);
     }
   }
 }

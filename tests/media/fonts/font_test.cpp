@@ -1,6 +1,7 @@
 // Glyph fonts on the headless device: a line of ASCII and kanji with colour markup drawn where its
 // extent says; markup on and off, escapes and clipping; the extent rules; fonts shared by key; the
-// cell cache reusing its oldest cell; fonts whose cells cannot fit; the status names.
+// cell cache reusing its oldest cell, also within one text; new glyphs of a line rendered together;
+// fonts whose cells cannot fit; the status names.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -188,6 +189,33 @@ TEST_F(Fonts, FullCellCacheReusesTheOldestCell) {
   EXPECT_EQ(font->cellTable[0].code, code(kanji[4]));
   EXPECT_EQ(font->cellTable[1].code, code(kanji[1]));
   EXPECT_GT(InkOf(DrawOnBlack(font, kanji[4], 0, 0, false)).white, 20);
+}
+
+TEST_F(Fonts, NewGlyphsOfALineDrawAsWhenRenderedOneByOne) {
+  const std::string line = Sjis("春夏秋冬東西南北上下");  // more new glyphs than are rendered singly
+  D3DFont* together = nullptr;
+  D3DFont* single = nullptr;
+  ASSERT_EQ(D3D_CreateFont(&together, Gothic(24), 256, kFontNoAtlas), S_OK);
+  ASSERT_EQ(D3D_CreateFont(&single, Gothic(24), 512, kFontNoAtlas), S_OK);
+  ASSERT_NE(together, single);
+  for (size_t i = 0; i < line.size(); i += 2) DrawOnBlack(single, line.substr(i, 2), 0, 0, false);
+  const auto expected = DrawOnBlack(single, line, 0, 0, false);
+  EXPECT_EQ(DrawOnBlack(together, line, 0, 0, false), expected);
+  for (size_t i = 0; i < line.size() / 2; ++i) EXPECT_EQ(together->cellTable[i].code, single->cellTable[i].code) << i;
+
+  // Four cells for six new glyphs: the first ones' cells are taken again within the same text, and
+  // the quads already issued still show the glyphs they were issued with.
+  D3DFont* small = nullptr;
+  ASSERT_EQ(D3D_CreateFont(&small, Gothic(24), 64, kFontNoAtlas), S_OK);
+  ASSERT_EQ(small->cellCount, 4u);
+  const auto six = DrawOnBlack(small, line.substr(0, 12), 0, 0, false);
+  for (int glyph = 0; glyph < 6; ++glyph) {
+    for (int y = 0; y < static_cast<int>(height_); ++y) {
+      for (int x = glyph * 24; x < glyph * 24 + 24; ++x) {
+        ASSERT_EQ(six[y * width_ + x], expected[y * width_ + x]) << "glyph " << glyph << " at " << x << "," << y;
+      }
+    }
+  }
 }
 
 TEST_F(Fonts, OddSizesDrawWhatTheyCan) {

@@ -430,6 +430,42 @@ TEST_F(DevicePixels, ConsecutiveUpDrawsWithOneStateAreBatched) {
   EXPECT_EQ(gl->GlDrawCalls(), before + 3);
 }
 
+TEST_F(DevicePixels, WritingTexelsAPendingBatchSamplesSendsTheBatchFirst) {
+  auto* gl = static_cast<GlDevice*>(device_);
+  // Left half red, right half green.
+  IDirect3DTexture9* texture = Texture(4, 2, {0xFFFF0000, 0xFFFF0000, 0xFF00FF00, 0xFF00FF00,
+                                              0xFFFF0000, 0xFFFF0000, 0xFF00FF00, 0xFF00FF00});
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  device_->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+  device_->SetTexture(0, texture);
+  gl->FlushBatch();
+  const uint64_t before = gl->GlDrawCalls();
+  Quad(-0.5f, -0.5f, 7.5f, 7.5f, 0xFFFFFFFF, 0.5f, 1.0f);  // samples the left half only
+
+  // Texels the batch does not sample change without sending it; a read-only lock changes nothing.
+  D3DLOCKED_RECT locked;
+  const RECT right = {2, 0, 4, 2};
+  ASSERT_EQ(texture->LockRect(0, &locked, &right, 0), D3D_OK);
+  texture->UnlockRect(0);
+  ASSERT_EQ(texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+  texture->UnlockRect(0);
+  EXPECT_EQ(gl->GlDrawCalls(), before);
+
+  // The sampled half turns blue: the quad already issued keeps the red it was drawn with.
+  const RECT left = {0, 0, 2, 2};
+  ASSERT_EQ(texture->LockRect(0, &locked, &left, 0), D3D_OK);
+  for (int y = 0; y < 2; ++y) {
+    const D3DCOLOR blue[2] = {0xFF0000FF, 0xFF0000FF};
+    std::memcpy(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch, blue, sizeof(blue));
+  }
+  texture->UnlockRect(0);
+  Quad(15.5f, -0.5f, 23.5f, 7.5f, 0xFFFFFFFF, 0.5f, 1.0f);
+  const auto pixels = ReadBackBuffer();
+  EXPECT_TRUE(AreaIs(pixels, 0, 0, 8, 8, 0xFFFF0000));
+  EXPECT_TRUE(AreaIs(pixels, 16, 0, 24, 8, 0xFF0000FF));
+  texture->Release();
+}
+
 TEST_F(DevicePixels, StateReadsStartFromTheDocumentedDefaults) {
   struct Case {
     D3DRENDERSTATETYPE state;
