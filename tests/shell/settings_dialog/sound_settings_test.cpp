@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/text/sjis_text.h"
+#include "tests/shell/settings_dialog/page_fixture.h"
 #include "platform/win32/dialog.h"
 #include "platform/win32/dialog_hooks.h"
 #include "platform/win32/messages.h"
@@ -19,42 +20,16 @@
 
 namespace {
 
-int32_t Stored(const char* section, const char* name) {
-  int32_t value = -12345;
-  if (!RegReadValue(section, name, &value, sizeof value)) return -12345;
-  return value;
-}
+using settings_page_test::Stored;
+using settings_page_test::Text;
 
-std::string Text(HWND page, int id) {
-  char text[256];
-  GetDlgItemTextA(page, id, text, sizeof text);
-  return text;
-}
-
-class SoundPageTest : public ::testing::Test {
+class SoundPageTest : public settings_page_test::PageFixture {
  protected:
   void SetUp() override {
-    ForceHeadlessDialogs(true);
-    RegisterSettingsDialogTemplates();
-    Settings = MainSettings{};
+    PageFixture::SetUp();
     UpdateSoundLevels();
     for (const char* name : {"VoiceMute", "VoiceSkip"}) RegDeleteMainValue(name);
-    SetMessageBoxHook([](const char*, const char*, UINT) { return IDYES; });
   }
-  void TearDown() override {
-    if (page_ && IsWindow(page_)) DestroyWindow(page_);
-    SetMessageBoxHook(nullptr);
-  }
-  HWND Open(int templateId, DLGPROC proc) {
-    page_ = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(templateId), nullptr, proc, 0);
-    return page_;
-  }
-  void Close() {
-    DestroyWindow(page_);
-    page_ = nullptr;
-  }
-  HWND Item(int id) { return GetDlgItem(page_, id); }
-  HWND page_ = nullptr;
 };
 
 TEST_F(SoundPageTest, VolumeBoxClampsAndRejectsLetters) {
