@@ -7,7 +7,6 @@
 #include <string>
 
 #include "platform/text/sjis_text.h"
-#include "tests/shell/settings_dialog/page_fixture.h"
 #include "platform/win32/dialog.h"
 #include "platform/win32/dialog_hooks.h"
 #include "platform/win32/messages.h"
@@ -17,6 +16,7 @@
 #include "shell/core/settings_store.h"
 #include "shell/frame_loop.h"
 #include "shell/settings_dialog_pages.h"
+#include "tests/shell/settings_dialog/page_fixture.h"
 
 namespace {
 
