@@ -12,6 +12,7 @@
 
 #include "media/d3d_application.h"
 #include "platform/d3d9/d3d9.h"
+#include "tests/media/test_device.h"
 
 namespace graphic_test {
 
@@ -21,20 +22,7 @@ inline constexpr uint32_t kHeight = 48;
 class GraphicDevice : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetDeviceCooperativeLevelForTest(D3D_OK);
-    ASSERT_EQ(D3D_CreateApplication(), 1);
-    D3DPRESENT_PARAMETERS parameters{};
-    parameters.BackBufferWidth = width_;
-    parameters.BackBufferHeight = height_;
-    parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
-    parameters.BackBufferCount = 1;
-    parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    parameters.Windowed = TRUE;
-    parameters.EnableAutoDepthStencil = TRUE;
-    parameters.AutoDepthStencilFormat = D3DFMT_D24S8;
-    TheD3DApplication->presentParameters = parameters;
-    const HRESULT hr = TheD3DApplication->direct3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, 0x46, &parameters,
-                                                                 &TheD3DApplication->device);
+    const HRESULT hr = media_test::CreateTestDevice(width_, height_);
     if (hr == D3DERR_NOTAVAILABLE) GTEST_SKIP() << "no GL context here";
     ASSERT_EQ(hr, D3D_OK);
     device_ = TheD3DApplication->device;

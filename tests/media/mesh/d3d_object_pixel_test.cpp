@@ -9,6 +9,7 @@
 #include "media/d3d_application.h"
 #include "media/d3d_texture.h"
 #include "mesh_fixture.h"
+#include "tests/media/test_device.h"
 
 namespace {
 
@@ -22,20 +23,7 @@ class MeshPixels : public mesh_test::ModelFiles {
  protected:
   void SetUp() override {
     ModelFiles::SetUp();
-    SetDeviceCooperativeLevelForTest(D3D_OK);
-    ASSERT_EQ(D3D_CreateApplication(), 1);
-    D3DPRESENT_PARAMETERS parameters{};
-    parameters.BackBufferWidth = kWidth;
-    parameters.BackBufferHeight = kHeight;
-    parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
-    parameters.BackBufferCount = 1;
-    parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    parameters.Windowed = TRUE;
-    parameters.EnableAutoDepthStencil = TRUE;
-    parameters.AutoDepthStencilFormat = D3DFMT_D24S8;
-    TheD3DApplication->presentParameters = parameters;
-    const HRESULT hr = TheD3DApplication->direct3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, 0x46, &parameters,
-                                                                 &TheD3DApplication->device);
+    const HRESULT hr = media_test::CreateTestDevice(kWidth, kHeight);
     if (hr == D3DERR_NOTAVAILABLE) GTEST_SKIP() << "no GL context here";
     ASSERT_EQ(hr, D3D_OK);
     device_ = TheD3DApplication->device;

@@ -1,0 +1,31 @@
+// The headless GL device the media layer's pixel tests draw on: the one device record with a small
+// X8R8G8B8 back buffer and a D24S8 depth buffer.
+#pragma once
+
+#include <cstdint>
+
+#include "media/d3d_application.h"
+#include "platform/d3d9/d3d9.h"
+
+namespace media_test {
+
+// Makes the record and its device (in TheD3DApplication->device); D3DERR_NOTAVAILABLE where no GL
+// context can be had.
+inline HRESULT CreateTestDevice(uint32_t width, uint32_t height) {
+  SetDeviceCooperativeLevelForTest(D3D_OK);
+  if (D3D_CreateApplication() != 1) return E_FAIL;
+  D3DPRESENT_PARAMETERS parameters{};
+  parameters.BackBufferWidth = width;
+  parameters.BackBufferHeight = height;
+  parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
+  parameters.BackBufferCount = 1;
+  parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
+  parameters.Windowed = TRUE;
+  parameters.EnableAutoDepthStencil = TRUE;
+  parameters.AutoDepthStencilFormat = D3DFMT_D24S8;
+  TheD3DApplication->presentParameters = parameters;
+  return TheD3DApplication->direct3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, 0x46, &parameters,
+                                                   &TheD3DApplication->device);
+}
+
+}  // namespace media_test
