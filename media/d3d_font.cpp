@@ -214,6 +214,9 @@ HRESULT D3DFont::Create(const LOGFONTA& font, uint32_t cellTextureSize, uint32_t
   char name[112];
   std::snprintf(name, sizeof(name), "SJIS:%s( %d, %d )", key.lfFaceName, font.lfWidth, font.lfHeight);
   cells->name = name;
+  // The texture is made on the device now: making it at the first text's draw costs that text
+  // more than rendering its glyphs.
+  cells->texture->PreLoad();
   cellWidth = font.lfWidth != 0 ? 2 * static_cast<uint32_t>(std::abs(font.lfWidth)) : static_cast<uint32_t>(height);
   if (font.lfWeight == FW_BOLD) cellWidth += 1;
   if (font.lfItalic != 0) {

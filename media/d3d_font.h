@@ -83,6 +83,7 @@ class D3DFont {
   void RenderCells(const std::vector<size_t>& taken);
   void RasterizeCell(const Gdiplus::Font& face, Gdiplus::Bitmap& bitmap, uint32_t code, uint8_t* texels,
                      int32_t pitch) const;
+  bool RasterizeCellDirectly(const Gdiplus::Font& face, uint32_t code, uint8_t* texels, int32_t pitch) const;
   HRESULT DrawClipped(D3DTexture* texture, const RECT& source, const Pen& pen);
   int32_t SpaceHeight() const;
   bool IsShiftJis() const { return key.lfCharSet == SHIFTJIS_CHARSET; }

@@ -2,11 +2,14 @@
 // backslash escape; atlas and cell glyphs clipped to the target; the cell cache; the text extent.
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
 #include <functional>
 #include <mutex>
+#include <string>
+#include <string_view>
 #include <thread>
 
 #include "media/d3d_application.h"
@@ -54,7 +57,11 @@ const char* SkipBreak(const char* text) {
 }
 
 // Threads that render glyph cells while the drawing thread renders too. A run hands every thread
-// the same task with its own index and returns when all have finished it.
+// the same task with its own index; the drawing thread starts on it at once, and a helper joins
+// only while the run is open, so the run ends as soon as the drawing thread is done and the
+// helpers that joined have finished. Waking a sleeping thread costs tens of microseconds, about
+// the time of the whole run, so helpers stay awake a short while after a run: a page of text
+// asks for one run per line.
 class GlyphWorkers {
  public:
   explicit GlyphWorkers(size_t helpers) {
@@ -69,46 +76,67 @@ class GlyphWorkers {
     for (std::thread& thread : threads_) thread.join();
   }
   size_t Helpers() const { return threads_.size(); }
-  // Runs task(0 .. Helpers() - 1) on the helpers and task(Helpers()) on the caller.
+  // Runs task(Helpers()) on the caller and task(0 .. Helpers() - 1) on the helpers that are free
+  // before the caller's part ends.
   void Run(const std::function<void(size_t)>& task) {
     std::lock_guard<std::mutex> oneRun(runMutex_);
-    {
+    task_ = &task;
+    state_.store(((state_.load() >> kGenerationShift) + 1) << kGenerationShift);  // open, nobody in it
+    if (sleepers_.load() > 0) {
       std::lock_guard<std::mutex> hold(mutex_);
-      task_ = &task;
-      pending_ = threads_.size();
-      ++generation_;
+      wake_.notify_all();
     }
-    wake_.notify_all();
     task(threads_.size());
-    std::unique_lock<std::mutex> hold(mutex_);
-    done_.wait(hold, [this] { return pending_ == 0; });
-    task_ = nullptr;
+    state_.fetch_or(kClosed);
+    while ((state_.load() & kActive) != 0) std::this_thread::yield();
   }
 
  private:
+  // The run state: its generation in the high half, a closed bit and the helpers inside it.
+  static constexpr int kGenerationShift = 32;
+  static constexpr uint64_t kClosed = uint64_t{1} << 31;
+  static constexpr uint64_t kActive = kClosed - 1;
+  static constexpr auto kStayAwake = std::chrono::microseconds(300);
+
   void Loop(size_t index) {
     uint64_t seen = 0;
-    std::unique_lock<std::mutex> hold(mutex_);
     for (;;) {
-      wake_.wait(hold, [&] { return stop_ || generation_ != seen; });
+      uint64_t state = WaitForRun(seen);
       if (stop_) return;
-      seen = generation_;
-      const std::function<void(size_t)>* task = task_;
-      hold.unlock();
-      (*task)(index);
-      hold.lock();
-      if (--pending_ == 0) done_.notify_one();
+      seen = state >> kGenerationShift;
+      // Joins unless the caller closed the run already (it may then be gone).
+      while ((state & kClosed) == 0 && (state >> kGenerationShift) == seen) {
+        if (!state_.compare_exchange_weak(state, state + 1)) continue;
+        (*task_)(index);
+        state_.fetch_sub(1);
+        break;
+      }
     }
+  }
+
+  // The state of the first run after generation `seen`, or any state once stopping.
+  uint64_t WaitForRun(uint64_t seen) {
+    const auto until = std::chrono::steady_clock::now() + kStayAwake;
+    while (std::chrono::steady_clock::now() < until) {
+      const uint64_t state = state_.load();
+      if ((state >> kGenerationShift) != seen || stop_) return state;
+      std::this_thread::yield();
+    }
+    std::unique_lock<std::mutex> hold(mutex_);
+    ++sleepers_;
+    wake_.wait(hold, [&] { return stop_ || (state_.load() >> kGenerationShift) != seen; });
+    --sleepers_;
+    return state_.load();
   }
 
   std::vector<std::thread> threads_;
   std::mutex runMutex_;
   std::mutex mutex_;
-  std::condition_variable wake_, done_;
+  std::condition_variable wake_;
   const std::function<void(size_t)>* task_ = nullptr;
-  size_t pending_ = 0;
-  uint64_t generation_ = 0;
-  bool stop_ = false;
+  std::atomic<uint64_t> state_{0};
+  std::atomic<int> sleepers_{0};
+  std::atomic<bool> stop_{false};
 };
 
 // More threads than this gain little: the texture upload and the drawing stay on one.
@@ -206,6 +234,7 @@ void D3DFont::ForgetCell(size_t index) {
 
 void D3DFont::RasterizeCell(const Gdiplus::Font& face, Gdiplus::Bitmap& bitmap, uint32_t code, uint8_t* texels,
                             int32_t pitch) const {
+  if (RasterizeCellDirectly(face, code, texels, pitch)) return;
   bitmap.Clear();
   Gdiplus::Graphics graphics(&bitmap);
   graphics.SetTextRenderingHint(renderingHint);
@@ -215,6 +244,25 @@ void D3DFont::RasterizeCell(const Gdiplus::Font& face, Gdiplus::Bitmap& bitmap, 
   graphics.DrawString(bytes, code > 0xFF ? 2 : 1, &face, at, &white);
   Gdiplus::WriteGlyphTexels(bitmap, 0, 0, static_cast<int32_t>(cellWidth), static_cast<int32_t>(cellHeight), texels,
                             pitch, cells->format);
+}
+
+// A lone character without underline or strikeout: its coverage goes straight into the cell's
+// texels, placed as drawing it on the cell bitmap would place it, with no bitmap in between.
+bool D3DFont::RasterizeCellDirectly(const Gdiplus::Font& face, uint32_t code, uint8_t* texels, int32_t pitch) const {
+  if ((face.GetStyle() & (Gdiplus::FontStyleUnderline | Gdiplus::FontStyleStrikeout)) != 0) return false;
+  const char bytes[2] = {static_cast<char>(code & 0xFF), static_cast<char>(code >> 8)};
+  const std::u32string character = Cp932ToUtf32(std::string_view(bytes, code > 0xFF ? 2 : 1));
+  if (character.size() != 1) return false;
+  const bool oneBit = renderingHint == Gdiplus::TextRenderingHintSingleBitPerPixelGridFit;
+  Gdiplus::GlyphRaster glyph;
+  // Antialiased cells take the outline unhinted: fitting it is most of the cost of a new glyph,
+  // and its coverage already smooths the edges it would sharpen.
+  if (!face.LoadGlyph(character[0], oneBit, true, &glyph, oneBit)) return false;
+  // The pen of text drawn from the cell's left edge less the text's margin, as the bitmap path does.
+  const float at = static_cast<float>(-std::abs(key.lfHeight) / 6.0);
+  const double pen = std::floor((static_cast<double>(std::llround((at + face.GetSize() / 6.0f) * 64.0)) + 32) / 64.0);
+  return Gdiplus::WriteGlyphBlock(glyph, static_cast<int32_t>(pen), face.Ascent(), static_cast<int32_t>(cellWidth),
+                                  static_cast<int32_t>(cellHeight), texels, pitch, cells->format);
 }
 
 FontCell* D3DFont::RenderCell(uint32_t code) {

@@ -68,6 +68,8 @@ class IDirect3DBaseTexture9 : public D3DUnknown {
  public:
   virtual D3DRESOURCETYPE GetType() = 0;
   virtual uint32_t GetLevelCount() = 0;
+  // Makes the texture ready to draw with now rather than at its first draw.
+  virtual void PreLoad() {}
 };
 
 // A texture of one or more levels at its exact size (no padding to a power of two).

@@ -223,6 +223,10 @@ GlTexture::~GlTexture() {
   for (GlSurface* surface : surfaces_) surface->Release();
 }
 
+void GlTexture::PreLoad() {
+  if (ContextCurrent()) storage_->GlName();
+}
+
 HRESULT GlTexture::GetLevelDesc(uint32_t level, D3DSURFACE_DESC* desc) {
   if (desc == nullptr || level >= surfaces_.size()) return D3DERR_INVALIDCALL;
   *desc = storage_->Desc(level);

@@ -92,6 +92,8 @@ class GlTexture final : public IDirect3DTexture9 {
   ~GlTexture() override;
   D3DRESOURCETYPE GetType() override { return D3DRTYPE_TEXTURE; }
   uint32_t GetLevelCount() override { return static_cast<uint32_t>(storage_->levels.size()); }
+  // Makes and fills the GL texture when called where a GL context is current.
+  void PreLoad() override;
   HRESULT GetLevelDesc(uint32_t level, D3DSURFACE_DESC* desc) override;
   HRESULT GetSurfaceLevel(uint32_t level, IDirect3DSurface9** surface) override;
   HRESULT LockRect(uint32_t level, D3DLOCKED_RECT* locked, const RECT* rect, uint32_t flags) override;

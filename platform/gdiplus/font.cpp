@@ -119,10 +119,11 @@ INT Font::LineSpacing() const {
   return static_cast<INT>((face_->face->size->metrics.height + 63) >> 6);
 }
 
-bool Font::LoadGlyph(char32_t character, bool oneBit, bool render, GlyphRaster* out) const {
+bool Font::LoadGlyph(char32_t character, bool oneBit, bool render, GlyphRaster* out, bool gridFit) const {
   if (!face_ || out == nullptr) return false;
   FT_Face face = face_->face;
-  const FT_Int32 flags = FT_LOAD_NO_BITMAP | (oneBit ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL);
+  FT_Int32 flags = FT_LOAD_NO_BITMAP | (oneBit ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL);
+  if (!oneBit && !gridFit) flags |= FT_LOAD_NO_HINTING;
   if (FT_Load_Char(face, character, flags) != 0) return false;
   FT_GlyphSlot slot = face->glyph;
   if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return false;

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -66,6 +67,44 @@ TEST(WriteGlyphTexels, WritesARectangleAndRefusesOneOutsideTheBitmap) {
   EXPECT_FALSE(WriteGlyphTexels(bitmap, 3, 0, 2, 1, spare, 16, D3DFMT_A8R8G8B8));
   EXPECT_FALSE(WriteGlyphTexels(bitmap, 0, 0, 4, 1, spare, 8, D3DFMT_A8R8G8B8)) << "pitch shorter than a row";
   EXPECT_FALSE(WriteGlyphTexels(bitmap, 0, 0, 1, 1, spare, 4, D3DFMT_X8R8G8B8));
+}
+
+// A glyph written straight into a block of texels must give exactly the texels of the same glyph
+// drawn in white on a cleared bitmap of the block's size, also where the block cuts the glyph off.
+TEST(WriteGlyphBlock, MatchesTheGlyphDrawnOnABitmap) {
+  LOGFONTA key{};
+  key.lfHeight = 24;
+  std::strcpy(key.lfFaceName, "\x82\x6C\x82\x72 \x96\xBE\x92\xA9");  // ＭＳ 明朝
+  const Font font(key);
+  ASSERT_EQ(font.GetLastStatus(), Ok);
+  struct Case {
+    bool oneBit;
+    D3DFORMAT format;
+    int penX, width, height;
+  } const cases[] = {
+      {false, D3DFMT_A4R4G4B4, 0, 24, 26},  {true, D3DFMT_A4R4G4B4, 0, 24, 26},
+      {false, D3DFMT_A8R8G8B8, 0, 24, 26},  {false, D3DFMT_A1R5G5B5, 0, 24, 26},
+      {false, D3DFMT_A4R4G4B4, -5, 12, 14}, {true, D3DFMT_A8R8G8B8, 7, 16, 30},  // cut off on each side
+  };
+  for (const Case& c : cases) {
+    Bitmap bitmap(c.width, c.height);
+    Graphics graphics(&bitmap);
+    graphics.SetTextRenderingHint(c.oneBit ? TextRenderingHintSingleBitPerPixelGridFit : TextRenderingHintAntiAlias);
+    const SolidBrush white(Color(Color::White));
+    ASSERT_EQ(graphics.DrawString("\x8E\x9A", -1, &font, PointF{c.penX - 4.0f, 0}, &white), Ok);  // 字
+    const int texelBytes = c.format == D3DFMT_A8R8G8B8 ? 4 : 2, pitch = c.width * texelBytes + 6;
+    std::vector<uint8_t> expected(static_cast<size_t>(pitch) * c.height, 0xAA), written = expected;
+    ASSERT_TRUE(WriteGlyphTexels(bitmap, 0, 0, c.width, c.height, expected.data(), pitch, c.format));
+
+    GlyphRaster glyph;
+    ASSERT_TRUE(font.LoadGlyph(U'\u5B57', c.oneBit, true, &glyph));
+    ASSERT_TRUE(WriteGlyphBlock(glyph, c.penX, font.Ascent(), c.width, c.height, written.data(), pitch, c.format));
+    EXPECT_EQ(written, expected) << "one bit " << c.oneBit << " format " << c.format << " pen " << c.penX;
+  }
+  GlyphRaster none;
+  uint8_t spare[64] = {};
+  EXPECT_FALSE(WriteGlyphBlock(none, 0, 0, 2, 2, spare, 16, D3DFMT_X8R8G8B8));
+  EXPECT_FALSE(WriteGlyphBlock(none, 0, 0, 4, 1, spare, 8, D3DFMT_A8R8G8B8)) << "pitch shorter than a row";
 }
 
 }  // namespace
