@@ -44,7 +44,12 @@ TEST(RealWindowTest, KeySentToTheFocusedWindowArrivesAsItsCommand) {
     static int frames = 0;
     return ++frames > 20;  // lets the window appear before it is looked up
   });
-  ASSERT_EQ(std::system("xdotool search --name '^input$' windowfocus --sync >/dev/null 2>&1"), 0);
+  // The search can fail when another window goes away while it walks the window tree: try again.
+  int focusedBy = -1;
+  for (int attempt = 0; attempt < 20 && focusedBy != 0; ++attempt) {
+    focusedBy = std::system("xdotool search --name '^input$' windowfocus --sync >/dev/null 2>&1");
+  }
+  ASSERT_EQ(focusedBy, 0);
   ASSERT_TRUE(Pump([] { return focused; }));
 
   ASSERT_EQ(DIApplication::Create(nullptr), S_OK);

@@ -2,6 +2,7 @@
 // key typed by xdotool, through the toolkit's own signals; skipped without a display.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -14,11 +15,14 @@
 namespace {
 
 // A virtual display has no window manager to focus the new window: xdotool does it, then types.
+// Its search can fail when another window goes away while it walks the window tree: it tries again.
 void TypeReturnSoon(const std::string& title) {
   std::thread([title] {
     const std::string command =
         "xdotool search --sync --onlyvisible --name '^" + title + "$' windowfocus --sync key Return";
-    std::system(command.c_str());
+    for (int attempt = 0; attempt < 20 && std::system(command.c_str()) != 0; ++attempt) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
   }).detach();
 }
 

@@ -33,7 +33,10 @@ void TypeSoon(const std::string& title, const std::string& keys) {
   std::thread([title, keys] {
     const std::string command =
         "xdotool search --sync --onlyvisible --name '^" + title + "$' windowfocus --sync key " + keys;
-    std::system(command.c_str());
+    // The search can fail when another window goes away while it walks the window tree.
+    for (int attempt = 0; attempt < 20 && std::system(command.c_str()) != 0; ++attempt) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
   }).detach();
 }
 
