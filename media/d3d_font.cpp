@@ -25,11 +25,6 @@ constexpr size_t kGlyphCount = kLastGlyph - kFirstGlyph + 1;
 // No atlas is tried beyond this side: the glyphs of any sane font fit far below it.
 constexpr int32_t kLargestAtlas = 16384;
 
-HRESULT Logged(const char* tag, HRESULT hr) {
-  LogPrintf("%s: %s", tag, D3DErrorText(hr));
-  return hr;
-}
-
 // The glyph box of one character as packing measures it: the string's bounding box when the
 // character has ink, else the room its range takes (the space).
 bool MeasureGlyphBox(const Gdiplus::Graphics& graphics, const Gdiplus::Font& font, const Gdiplus::StringFormat& format,
@@ -197,7 +192,7 @@ HRESULT D3DFont::Create(const LOGFONTA& font, uint32_t cellTextureSize, uint32_t
     if (size >= kLargestAtlas) break;
     size *= 2;
   }
-  if (FAILED(hr)) return Logged("D3DFont::Create", hr);
+  if (FAILED(hr)) return LogD3DFailure("D3DFont::Create", hr);
   glyphs.assign(kGlyphCount, RECT{});
 
   const bool tooLarge = static_cast<uint32_t>(size) > MaxTextureSide();
@@ -209,7 +204,7 @@ HRESULT D3DFont::Create(const LOGFONTA& font, uint32_t cellTextureSize, uint32_t
   hr = D3D_CreateTexture(&cells, cellTextureSize, cellTextureSize, 0, D3DFMT_A4R4G4B4, D3DPOOL_MANAGED);
   if (FAILED(hr)) {
     cells = nullptr;
-    return Logged("D3DFont::Create", hr);
+    return LogD3DFailure("D3DFont::Create", hr);
   }
   char name[112];
   std::snprintf(name, sizeof(name), "SJIS:%s( %d, %d )", key.lfFaceName, font.lfWidth, font.lfHeight);

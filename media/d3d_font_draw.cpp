@@ -24,8 +24,6 @@ namespace {
 constexpr double kRestingCanvasScale = 1.0;
 const double* CanvasScaleSource = &kRestingCanvasScale;
 
-IDirect3DDevice9* Device() { return TheD3DApplication != nullptr ? TheD3DApplication->device : nullptr; }
-
 bool IsLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
@@ -375,15 +373,15 @@ HRESULT D3DFont::DrawIcon(uint32_t index, Pen& pen) {
   const float width = height * cellW / cellH;
   const float destination[4] = {pen.x, pen.y, pen.x + width, pen.y + height};
   const uint32_t filter = *CanvasScaleSource == 1.0 ? D3DTEXF_POINT : D3DTEXF_LINEAR;
-  Device()->SetSamplerState(0, D3DSAMP_MINFILTER, filter);
-  Device()->SetSamplerState(0, D3DSAMP_MAGFILTER, filter);
+  D3DDevice()->SetSamplerState(0, D3DSAMP_MINFILTER, filter);
+  D3DDevice()->SetSamplerState(0, D3DSAMP_MAGFILTER, filter);
   const HRESULT hr = D3DTexture::DrawQuad(0xFFFFFFFF, source, icons, destination);
   pen.x += width;
   return hr;
 }
 
 HRESULT D3DFont::Draw(const char* text, int32_t x, int32_t y, bool colourMarkup) {
-  IDirect3DDevice9* device = Device();
+  IDirect3DDevice9* device = D3DDevice();
   // A font whose creation failed has no glyphs to draw.
   if (text == nullptr || device == nullptr || glyphs.empty()) return S_OK;
   IDirect3DSurface9* target = nullptr;
