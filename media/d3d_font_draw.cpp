@@ -54,6 +54,35 @@ const char* SkipBreak(const char* text) {
   return text + 1;
 }
 
+// One piece of marked-up text: a line break, a colour span "[...]" or icon span "{...}" with its
+// value, or a character (one after a backslash is taken as it is) from `at` up to `next`.
+struct TextToken {
+  enum Kind { End, Break, Colour, Icon, Character } kind;
+  const char* at;
+  const char* next;
+  uint32_t value;
+};
+
+TextToken ReadToken(const char* p) {
+  TextToken token{TextToken::End, p, p, 0};
+  if (*p == '\0') return token;
+  if (IsBreak(*p)) {
+    token.kind = TextToken::Break;
+    token.next = SkipBreak(p);
+    return token;
+  }
+  if (*p == '[' || *p == '{') {
+    token.kind = *p == '[' ? TextToken::Colour : TextToken::Icon;
+    token.next = ReadSpan(p + 1, &token.value);
+    return token;
+  }
+  if (*p == '\\' && *++p == '\0') return token;
+  token.kind = TextToken::Character;
+  token.at = p;
+  token.next = CharNextA(p);
+  return token;
+}
+
 // Threads that render glyph cells while the drawing thread renders too. A run hands every thread
 // the same task with its own index; the drawing thread starts on it at once, and a helper joins
 // only while the run is open, so the run ends as soon as the drawing thread is done and the
@@ -290,25 +319,11 @@ void D3DFont::PrepareCells(const char* text) {
   if (cells == nullptr || cells->texture == nullptr || cellBitmap_ == nullptr || cellTable.empty()) return;
   // Fewer new glyphs than cells: none of them can take the cell of another one of this text.
   std::vector<size_t> taken;
-  const char* p = text;
-  while (*p != '\0' && taken.size() + 1 < cellTable.size()) {
-    if (IsBreak(*p)) {
-      p = SkipBreak(p);
-      continue;
-    }
-    if (*p == '[' || *p == '{') {
-      uint32_t ignored = 0;
-      p = ReadSpan(p + 1, &ignored);
-      continue;
-    }
-    if (*p == '\\') {
-      ++p;
-      if (*p == '\0') break;
-    }
-    const char* next = CharNextA(p);
-    const uint32_t code = CellCode(p, next);
+  for (TextToken token = ReadToken(text); token.kind != TextToken::End && taken.size() + 1 < cellTable.size();
+       token = ReadToken(token.next)) {
+    if (token.kind != TextToken::Character) continue;
+    const uint32_t code = CellCode(token.at, token.next);
     if (code != 0 && cellIndex_.find(code) == cellIndex_.end()) taken.push_back(TakeCell(code));
-    p = next;
   }
   if (!taken.empty()) RenderCells(taken);
 }
@@ -400,33 +415,28 @@ HRESULT D3DFont::Draw(const char* text, int32_t x, int32_t y, bool colourMarkup)
   pen.clip[3] = static_cast<float>(desc.Height);
   PrepareCells(text);
   HRESULT result = S_OK;
-  const char* p = text;
-  while (*p != '\0') {
-    if (IsBreak(*p)) {
+  for (TextToken token = ReadToken(text); token.kind != TextToken::End; token = ReadToken(token.next)) {
+    if (token.kind == TextToken::Break) {
       pen.x = static_cast<float>(x);
       pen.y += static_cast<float>(SpaceHeight());
-      p = SkipBreak(p);
       continue;
     }
-    if (*p == '[' || *p == '{') {
-      uint32_t value = 0;
-      const char opening = *p;
-      p = ReadSpan(p + 1, &value);
-      if (opening == '{') {
-        result = DrawIcon(value, pen);
-      } else if (!colourMarkup || value == 0) {
+    if (token.kind == TextToken::Icon) {
+      result = DrawIcon(token.value, pen);
+      continue;
+    }
+    if (token.kind == TextToken::Colour) {
+      const uint32_t value = token.value;
+      if (!colourMarkup || value == 0) {
         pen.colour = colour;
       } else {
         pen.colour = value >= 0xFF000000u ? value : (value & 0x00FFFFFFu) | (colour & 0xFF000000u);
       }
       continue;
     }
-    if (*p == '\\') {
-      ++p;
-      if (*p == '\0') break;
-    }
+    const char* p = token.at;
+    const char* next = token.next;
     const auto lead = static_cast<unsigned char>(*p);
-    const char* next = CharNextA(p);
     const uint32_t code = CellCode(p, next);
     if (next - p == 2) {
       if (code != 0) result = DrawCellGlyph(code, pen);
@@ -439,7 +449,6 @@ HRESULT D3DFont::Draw(const char* text, int32_t x, int32_t y, bool colourMarkup)
       result = code != 0 ? DrawCellGlyph(code, pen) : DrawAtlasGlyph(lead, pen);
       pen.x += static_cast<float>(glyphs[lead - 0x20].right - glyphs[lead - 0x20].left);
     }
-    p = next;
   }
   if (FAILED(result)) {
     LogPrintf("%s: %s", "D3DFont::Draw", D3DErrorText(result));
@@ -455,26 +464,15 @@ void D3DFont::GetTextExtent(const char* text, int32_t* width, int32_t* height) c
   const int32_t h = SpaceHeight();
   double lineWidth = 0;
   int32_t lineHeight = 0;
-  const char* p = text;
-  while (*p != '\0') {
-    if (IsBreak(*p)) {
+  for (TextToken token = ReadToken(text); token.kind != TextToken::End; token = ReadToken(token.next)) {
+    if (token.kind == TextToken::Break) {
       lineWidth = 0;
       lineHeight = 0;
-      p = SkipBreak(p);
       continue;
     }
-    if (*p == '[' || *p == '{') {
-      uint32_t ignored = 0;
-      p = ReadSpan(p + 1, &ignored);
-      continue;
-    }
-    if (*p == '\\') {
-      ++p;
-      if (*p == '\0') break;
-    }
-    const auto lead = static_cast<unsigned char>(*p);
-    const char* next = CharNextA(p);
-    if (next - p == 2) {
+    if (token.kind != TextToken::Character) continue;
+    const auto lead = static_cast<unsigned char>(*token.at);
+    if (token.next - token.at == 2) {
       lineWidth += cellWidth;
     } else if (IsShiftJis()) {
       lineWidth += cellWidth / 2.0;
@@ -486,6 +484,5 @@ void D3DFont::GetTextExtent(const char* text, int32_t* width, int32_t* height) c
       *height += h - lineHeight;
       lineHeight = h;
     }
-    p = next;
   }
 }
