@@ -26,6 +26,7 @@
 #include "shell/core/settings_store.h"
 #include "shell/frame_loop.h"
 #include "shell/launch_settings.h"
+#include "tests/shell/main_queue_pump.h"
 
 namespace {
 
@@ -113,17 +114,8 @@ class MainWindowTest : public ::testing::Test {
     setenv("XDG_RUNTIME_DIR", suiteRuntime.c_str(), 1);
   }
 
-  // Dispatches everything queued, offering each message to table 104 first, as the main loop does.
   void Pump() {
-    MSG msg{};
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (msg.message == WM_QUIT) {
-        sawQuit = true;
-        continue;
-      }
-      if (msg.hwnd != nullptr && TranslateAcceleratorA(msg.hwnd, accelerators, &msg) != 0) continue;
-      DispatchMessageA(&msg);
-    }
+    if (PumpMainQueue(accelerators)) sawQuit = true;
   }
   void Post(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) {
     PostMessageA(MainWindow, msg, wParam, lParam);

@@ -40,6 +40,7 @@
 #include "shell/launch_settings.h"
 #include "shell/main_window.h"
 #include "shell/window_disguise_memo.h"
+#include "tests/shell/main_queue_pump.h"
 
 namespace {
 
@@ -148,17 +149,8 @@ class DisguiseTest : public ::testing::Test {
     PressDlgButton(dialog, answer);
   }
 
-  // Dispatches everything queued, offering each message to table 104 first, as the main loop does.
   void Pump() {
-    MSG msg{};
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (msg.message == WM_QUIT) {
-        sawQuit = true;
-        continue;
-      }
-      if (msg.hwnd != nullptr && TranslateAcceleratorA(msg.hwnd, accelerators, &msg) != 0) continue;
-      DispatchMessageA(&msg);
-    }
+    if (PumpMainQueue(accelerators)) sawQuit = true;
   }
   void Post(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) {
     PostMessageA(MainWindow, msg, wParam, lParam);
