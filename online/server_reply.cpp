@@ -67,21 +67,23 @@ bool Parse(std::string_view reply, Pairs& pairs) {
 
 }  // namespace
 
-ServerReply ParseServerReply(std::string_view reply) {
+namespace {
+
+// The reply's pairs in a map of the caller's kind; a reply without a code gives the parse error.
+template <typename Map>
+Map ParseInto(std::string_view reply) {
   Pairs pairs;
   if (!Parse(reply, pairs)) return {{"result", "0"}, {"msg", "parse error."}};
-  ServerReply parsed;
+  Map parsed;
   for (auto& [key, value] : pairs) parsed.emplace(std::move(key), std::move(value));
   return parsed;
 }
 
-RoomReply ParseRoomReply(std::string_view reply) {
-  Pairs pairs;
-  if (!Parse(reply, pairs)) return {{"result", "0"}, {"msg", "parse error."}};
-  RoomReply parsed;
-  for (auto& [key, value] : pairs) parsed.emplace(std::move(key), std::move(value));
-  return parsed;
-}
+}  // namespace
+
+ServerReply ParseServerReply(std::string_view reply) { return ParseInto<ServerReply>(reply); }
+
+RoomReply ParseRoomReply(std::string_view reply) { return ParseInto<RoomReply>(reply); }
 
 const std::string* FirstValue(const RoomReply& reply, const std::string& key) {
   auto found = reply.lower_bound(key);
