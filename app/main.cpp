@@ -9,7 +9,7 @@
 #include "shell/core/cache_registry.h"
 #include "shell/core/pack.h"
 #include "shell/core/random.h"
-#include "shell/account_store.h"
+#include "shell/launcher/account_store.h"
 #include "shell/startup.h"
 
 namespace {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "media/d3d_application.h"
-#include "media/d3d_font.h"
-#include "media/d3d_texture.h"
-#include "media/fonts.h"
-#include "platform/d3d9/gl_device.h"
+#include "media/device/d3d_application.h"
+#include "media/fonts/d3d_font.h"
+#include "media/device/d3d_texture.h"
+#include "media/fonts/fonts.h"
+#include "platform/d3d9/gl/gl_device.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/d3d9/d3dx_skin.h"
+#include "platform/d3dx/d3dx_skin.h"
 
 namespace {
 

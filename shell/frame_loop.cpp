@@ -8,11 +8,11 @@
 #include <mutex>
 #include <string>
 
-#include "media/d3d_application.h"
-#include "media/d3d_font.h"
-#include "media/input.h"
-#include "media/movie.h"
-#include "media/planes.h"
+#include "media/device/d3d_application.h"
+#include "media/fonts/d3d_font.h"
+#include "media/input/input.h"
+#include "media/movie/movie.h"
+#include "media/planes/planes.h"
 #include "platform/text/sjis_text.h"
 #include "platform/win32/accelerator_table.h"
 #include "platform/win32/messages.h"
@@ -22,11 +22,11 @@
 #include "services/widget_toolkit.h"
 #include "shell/core/log.h"
 #include "shell/core/process.h"
-#include "shell/cursor.h"
-#include "shell/launch_settings.h"
-#include "shell/main_window.h"
+#include "shell/cursor/cursor.h"
+#include "shell/launcher/launch_settings.h"
+#include "shell/window/main_window.h"
 #include "shell/startup.h"
-#include "shell/window_disguise.h"
+#include "shell/disguise/window_disguise.h"
 
 int32_t LoopPaused = 0;
 int32_t StepOnce = 0;

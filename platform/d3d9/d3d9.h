@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "platform/d3d9/d3d9_types.h"
-#include "platform/d3d9/d3dx_math.h"  // D3DVECTOR, D3DMATRIX, D3DVIEWPORT9
+#include "platform/d3dx/d3dx_math.h"  // D3DVECTOR, D3DMATRIX, D3DVIEWPORT9
 
 // The reference count every interface object carries: created at 1, the last Release deletes it.
 class D3DUnknown {

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/d3d9/d3d9.h"
-#include "platform/d3d9/gl_direct3d.h"
+#include "platform/d3d9/gl/gl_direct3d.h"
 #include "platform/d3d9/null_device.h"
 
 IDirect3D9* Direct3DCreate9(uint32_t sdkVersion) {

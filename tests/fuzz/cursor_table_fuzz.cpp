@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "shell/cursor_table.h"
+#include "shell/cursor/cursor_table.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<CursorRecord> records = ParseCursorTable(data, size);

@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "platform/d3d9/d3dx_effect_file.h"
+#include "platform/d3dx/d3dx_effect_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   EffectFileDecl effect;

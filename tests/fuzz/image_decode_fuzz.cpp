@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "platform/d3d9/d3dx_image.h"
+#include "platform/d3dx/d3dx_image.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::span<const uint8_t> bytes(data, size);

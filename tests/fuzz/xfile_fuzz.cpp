@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/d3d9/xfile/x_file.h"
+#include "platform/d3dx/xfile/x_file.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "media/d3d_application.h"
+#include "media/device/d3d_application.h"
 #include "platform/d3d9/d3d9.h"
 
 namespace media_test {

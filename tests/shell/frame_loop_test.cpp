@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "media/d3d_application.h"
+#include "media/device/d3d_application.h"
 #include "platform/d3d9/null_device.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/window.h"
 #include "shell/core/process.h"
-#include "shell/main_window.h"
+#include "shell/window/main_window.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The main window driven through its queue: activation and "PauseInactive", the pause keys, typed
 // characters and `MatchTypedWord`, the screen-mode switch by accelerator, the stored position, the
 // close path, the sliced sleep and the one-instance lock. Each test has its own runtime folder.
-#include "shell/main_window.h"
+#include "shell/window/main_window.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <string>
 
-#include "media/d3d_application.h"
+#include "media/device/d3d_application.h"
 #include "platform/d3d9/null_device.h"
 #include "platform/registry/registry.h"
 #include "platform/win32/accelerator_table.h"
@@ -20,12 +20,12 @@
 #include "platform/win32/messages.h"
 #include "platform/win32/sdl_window_events.h"
 #include "platform/win32/window.h"
-#include "shell/accelerators.h"
+#include "shell/window/accelerators.h"
 #include "shell/core/process.h"
 #include "shell/core/settings.h"
 #include "shell/core/settings_store.h"
 #include "shell/frame_loop.h"
-#include "shell/launch_settings.h"
+#include "shell/launcher/launch_settings.h"
 #include "tests/shell/main_queue_pump.h"
 
 namespace {

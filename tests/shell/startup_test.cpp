@@ -16,7 +16,7 @@
 #include "shell/core/path_table.h"
 #include "shell/core/settings_store.h"
 #include "shell/frame_loop.h"
-#include "shell/main_window.h"
+#include "shell/window/main_window.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The support mail: the clipboard gets this run's log followed by the support notice, and the mail
 // program is started on the support address with the system's subject and body.
-#include "shell/support_mail.h"
+#include "shell/crash_notice/support_mail.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "platform/fs/paths.h"
-#include "platform/shell/shell_open.h"
+#include "platform/open/shell_open.h"
 #include "platform/text/cp932.h"
 #include "platform/win32/clipboard.h"
 #include "shell/core/path_table.h"

@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "media/d3d_application.h"
-#include "media/device_helpers.h"
-#include "media/virtual_screen.h"
+#include "media/device/d3d_application.h"
+#include "media/device/device_helpers.h"
+#include "media/device/virtual_screen.h"
 
 namespace {
 

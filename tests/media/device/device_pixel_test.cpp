@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "media/d3d_application.h"
-#include "media/d3d_effect.h"
-#include "media/d3d_surface.h"
-#include "media/d3d_texture.h"
-#include "platform/d3d9/d3dx_image.h"
+#include "media/device/d3d_application.h"
+#include "media/device/d3d_effect.h"
+#include "media/device/d3d_surface.h"
+#include "media/device/d3d_texture.h"
+#include "platform/d3dx/d3dx_image.h"
 #include "platform/d3d9/null_device.h"
 #include "platform/fs/paths.h"
 

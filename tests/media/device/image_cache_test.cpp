@@ -1,6 +1,6 @@
 // The image cache: its budget, hits by path in any letter case, least-recently-used eviction, and
 // what is never cached.
-#include "media/image_cache.h"
+#include "media/device/image_cache.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/d3d9/d3dx_image.h"
+#include "platform/d3dx/d3dx_image.h"
 #include "platform/fs/paths.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "graphic_device_fixture.h"
-#include "media/d3d_font.h"
-#include "media/fonts.h"
+#include "media/fonts/d3d_font.h"
+#include "media/fonts/fonts.h"
 #include "platform/text/cp932.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "media/d3d_application.h"
+#include "media/device/d3d_application.h"
 #include "platform/d3d9/d3d9.h"
 #include "tests/media/test_device.h"
 

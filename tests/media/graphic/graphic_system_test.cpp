@@ -1,6 +1,6 @@
 // The game mode's render context: nested passes that save and restore the state block once, the
 // letterbox bars, the blend presets, the default scene records and the moving camera.
-#include "media/graphic_system.h"
+#include "media/graphic/graphic_system.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,11 @@
 #include <stdexcept>
 
 #include "graphic_device_fixture.h"
-#include "media/blend_presets.h"
-#include "media/graphic_camera.h"
-#include "media/render_guards.h"
-#include "media/scene_defaults.h"
-#include "media/virtual_screen.h"
+#include "media/graphic/blend_presets.h"
+#include "media/graphic/graphic_camera.h"
+#include "media/graphic/render_guards.h"
+#include "media/graphic/scene_defaults.h"
+#include "media/device/virtual_screen.h"
 
 namespace {
 

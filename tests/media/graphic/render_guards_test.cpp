@@ -1,12 +1,12 @@
 // The scoped state guards on a headless device: set and put back, refused reads, nesting, texture
 // references, the transform cache, and the copy-on-write rule of shared records.
-#include "media/render_guards.h"
+#include "media/graphic/render_guards.h"
 
 #include <gtest/gtest.h>
 
 #include "graphic_device_fixture.h"
-#include "media/d3d_texture.h"
-#include "media/scene_defaults.h"
+#include "media/device/d3d_texture.h"
+#include "media/graphic/scene_defaults.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The texture cache and the lazy textures on it: key hashing and case folding, the purge rules with
 // their 45-second expiry, sharing by name, reloading after a flush, failed and in-memory textures.
-#include "media/texture_family.h"
+#include "media/graphic/texture_family.h"
 
 #include <gtest/gtest.h>
 

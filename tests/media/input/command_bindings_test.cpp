@@ -1,6 +1,6 @@
 // The command table: the default table, binding sets stored as value documents and read back with
 // their mends, the battle's rebuild, and the key and pad mapping tables.
-#include "media/command_bindings.h"
+#include "media/input/command_bindings.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "media/input.h"
+#include "media/input/input.h"
 #include "platform/dinput/input_feed.h"
 
 class InputFixture : public ::testing::Test {

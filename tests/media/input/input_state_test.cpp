@@ -1,6 +1,6 @@
 // The per-mode input state on a fake clock: press and repeat events by mode, resets, the direction
 // from keys, stick and direction pad with their priority, wheel steps and the empty queue.
-#include "media/input_state.h"
+#include "media/input/input_state.h"
 
 #include <gtest/gtest.h>
 

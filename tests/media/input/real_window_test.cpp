@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "media/input.h"
-#include "media/input_state.h"
+#include "media/input/input.h"
+#include "media/input/input_state.h"
 #include "platform/dinput/input_feed.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/sdl_events.h"

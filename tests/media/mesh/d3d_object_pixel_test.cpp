@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "media/d3d_application.h"
-#include "media/d3d_texture.h"
+#include "media/device/d3d_application.h"
+#include "media/device/d3d_texture.h"
 #include "mesh_fixture.h"
 #include "tests/media/test_device.h"
 

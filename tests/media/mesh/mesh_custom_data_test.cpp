@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "media/d3d_object_allocator.h"
-#include "media/mesh_custom_data.h"
-#include "media/sound.h"
+#include "media/mesh/d3d_object_allocator.h"
+#include "media/mesh/mesh_custom_data.h"
+#include "media/sound/sound.h"
 #include "mesh_fixture.h"
 #include "platform/dsound/sound_buffer.h"
 #include "platform/dsound/sound_device.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "media/d3d_object.h"
+#include "media/mesh/d3d_object.h"
 #include "platform/fs/paths.h"
 #include "platform/win32/debug_output.h"
 

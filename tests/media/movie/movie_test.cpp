@@ -7,8 +7,8 @@
 #include <fstream>
 #include <thread>
 
-#include "media/movie.h"
-#include "media/sound.h"
+#include "media/movie/movie.h"
+#include "media/sound/sound.h"
 #include "platform/dshow/dshow.h"
 #include "platform/dsound/sound_device.h"
 #include "platform/fs/paths.h"

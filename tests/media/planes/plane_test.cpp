@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "graphic_device_fixture.h"
-#include "media/d3d_texture.h"
-#include "media/planes.h"
+#include "media/device/d3d_texture.h"
+#include "media/planes/planes.h"
 
 namespace {
 

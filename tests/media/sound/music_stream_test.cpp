@@ -1,6 +1,6 @@
 // The order of a piece's samples in its ring: what follows the last sample in each mode, a loop file
 // that is missing, files shorter than their header says, and fills of any size across the seams.
-#include "media/music_stream.h"
+#include "media/sound/music_stream.h"
 
 #include <gtest/gtest.h>
 

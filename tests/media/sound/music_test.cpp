@@ -1,7 +1,7 @@
 // The music window on a pulled device: the introduction-and-loop stream in the mix, pieces that
 // start paused, replays of the same name, the elapsed time on a fake clock, fades, the device
 // setting and the end of the worker threads.
-#include "media/music.h"
+#include "media/sound/music.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <mutex>
 #include <thread>
 
-#include "media/sound.h"
+#include "media/sound/sound.h"
 #include "platform/win32/messages.h"
 #include "shell/core/settings.h"
 #include "sound_fixture.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "media/music_stream.h"
-#include "media/sound_decode.h"
+#include "media/sound/music_stream.h"
+#include "media/sound/sound_decode.h"
 #include "platform/fs/paths.h"
 
 namespace {

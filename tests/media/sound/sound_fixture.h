@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "media/sound.h"
+#include "media/sound/sound.h"
 #include "platform/dsound/sound_device.h"
 #include "platform/fs/paths.h"
 #include "platform/win32/window.h"

@@ -1,6 +1,6 @@
 // The sound manager on a pulled device: volumes as amplitudes in the mix, pan, fades step by step and
 // in real time, sounds that delete themselves, master volume, lookups, positions, padding and gain.
-#include "media/sound.h"
+#include "media/sound/sound.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <cmath>
 #include <thread>
 
-#include "media/sound_decode.h"
+#include "media/sound/sound_decode.h"
 #include "platform/win32/debug_output.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/timers.h"

@@ -1,5 +1,5 @@
 // The named curves' shapes and values, their look-up, and the vector functions of the 3D code.
-#include "media/tween.h"
+#include "media/planes/tween.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 
 #include "platform/d3d9/caps.h"
 #include "platform/d3d9/formats.h"
-#include "platform/d3d9/gl_direct3d.h"
-#include "platform/d3d9/vertex_layout.h"
+#include "platform/d3d9/gl/gl_direct3d.h"
+#include "platform/d3d9/gl/vertex_layout.h"
 
 namespace {
 

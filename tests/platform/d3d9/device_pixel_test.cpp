@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/d3d9/d3d9.h"
-#include "platform/d3d9/gl_device.h"
-#include "platform/d3d9/gl_direct3d.h"
+#include "platform/d3d9/gl/gl_device.h"
+#include "platform/d3d9/gl/gl_direct3d.h"
 
 namespace {
 

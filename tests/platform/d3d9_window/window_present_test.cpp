@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/d3d9/d3d9.h"
-#include "platform/d3d9/gl_context.h"
-#include "platform/d3d9/gl_direct3d.h"
+#include "platform/d3d9/gl/gl_context.h"
+#include "platform/d3d9/gl/gl_direct3d.h"
 #include "platform/win32/dialog_template.h"
 #include "platform/win32/sdl_events.h"
 #include "platform/win32/window.h"

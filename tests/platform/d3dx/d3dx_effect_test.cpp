@@ -1,6 +1,6 @@
 // Effects: the file reader's format and its refusals, parameters of every type reaching the pass's
 // program, render states saved and restored around a technique, and the shipped transition effect.
-#include "platform/d3d9/d3dx_effect.h"
+#include "platform/d3dx/d3dx_effect.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Image files: each container read back as written, the stored formats reported, DDS layouts and
 // blocks decoded, hostile headers refused before any allocation, the colour key and the scalers.
-#include "platform/d3d9/d3dx_image.h"
+#include "platform/d3dx/d3dx_image.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

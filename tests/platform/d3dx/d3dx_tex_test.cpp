@@ -1,6 +1,6 @@
 // Textures and surfaces from image files on a memory device: image facts, sizes and levels, the
 // reduction with its filter, formats, colour key, the staging path, surface copies and saving.
-#include "platform/d3d9/d3dx_tex.h"
+#include "platform/d3dx/d3dx_tex.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/d3d9/d3d9.h"
-#include "platform/d3d9/d3dx_tex_pixels.h"
+#include "platform/d3dx/d3dx_tex_pixels.h"
 
 class FakeSurface : public IDirect3DSurface9 {
  public:

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/d3d9/d3dx_image.h"
+#include "platform/d3dx/d3dx_image.h"
 
 // A BGRA picture whose pixel (x, y) is (x * 20, y * 30, 100, alpha).
 inline std::vector<uint8_t> Gradient(uint32_t width, uint32_t height, uint8_t alpha = 0xFF) {

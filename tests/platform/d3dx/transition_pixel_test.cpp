@@ -5,9 +5,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/d3d9/d3dx_effect.h"
-#include "platform/d3d9/d3dx_tex.h"
-#include "platform/d3d9/gl_direct3d.h"
+#include "platform/d3dx/d3dx_effect.h"
+#include "platform/d3dx/d3dx_tex.h"
+#include "platform/d3d9/gl/gl_direct3d.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Matrices, vectors and quaternions against values worked out by hand for row vectors and a
 // left-handed space.
-#include "platform/d3d9/d3dx_math.h"
+#include "platform/d3dx/d3dx_math.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Shell open: only web and mail addresses and existing folders reach the opener, always as one
 // argument that no shell ever reads.
-#include "platform/shell/shell_open.h"
+#include "platform/open/shell_open.h"
 
 #include <gtest/gtest.h>
 

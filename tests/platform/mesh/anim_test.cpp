@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/d3d9/d3dx_anim.h"
+#include "platform/d3dx/d3dx_anim.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/d3d9/d3dx_mesh.h"
+#include "platform/d3dx/d3dx_mesh.h"
 
 namespace {
 

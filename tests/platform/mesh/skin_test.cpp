@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "platform/d3d9/d3dx_skin.h"
+#include "platform/d3dx/d3dx_skin.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/d3d9/d3dx_hierarchy.h"
+#include "platform/d3dx/d3dx_hierarchy.h"
 
 struct TestContainer : D3DXMESHCONTAINER {
   std::string name;

@@ -1,6 +1,6 @@
 // The model file reader: one small textured mesh with the game's three blocks, written as text, as
 // binary tokens and block-compressed, must read to the same objects; malformed files are refused.
-#include "platform/d3d9/xfile/x_file.h"
+#include "platform/d3dx/xfile/x_file.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

@@ -1,6 +1,6 @@
 // The crash notice on a real display (run under xvfb-run): it shows, the Return key typed by
 // xdotool presses its focused first button, and the crash marker is cleared. Skipped without one.
-#include "shell/crash_notice.h"
+#include "shell/crash_notice/crash_notice.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The crash notice run through its procedure without a display: the notice text, what each button
 // does to "SafetyQuit", the support mail that leaves the notice open, and `WinMain` going back to
 // the desktop before anything starts.
-#include "shell/crash_notice.h"
+#include "shell/crash_notice/crash_notice.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/fs/paths.h"
-#include "platform/shell/shell_open.h"
+#include "platform/open/shell_open.h"
 #include "platform/win32/clipboard.h"
 #include "platform/win32/dialog.h"
 #include "platform/win32/dialog_hooks.h"

@@ -1,6 +1,6 @@
 // The first-start network question: asked only when "ConnectNetwork" is missing, its answer written
 // with "AutoUpdate" following it, and without a display a run that goes offline and writes nothing.
-#include "shell/crash_notice.h"
+#include "shell/crash_notice/crash_notice.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 #include "platform/dinput/input_feed.h"
 #include "platform/win32/cursor.h"
 #include "shell/core/settings.h"
-#include "shell/cursor.h"
-#include "shell/main_window.h"
+#include "shell/cursor/cursor.h"
+#include "shell/window/main_window.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The memo's encodings and line breaks: what each byte-order mark shows, and the text written back.
-#include "shell/window_disguise_memo.h"
+#include "shell/disguise/window_disguise_memo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The window disguise driven through the main window's messages: each look and its fallback, the
 // silence and what comes back, the tray icon's clicks and menu, the editor in a window with its
 // memo, the full-screen editor's own loop, and the close question while disguised.
-#include "shell/window_disguise.h"
+#include "shell/disguise/window_disguise.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "media/d3d_application.h"
-#include "media/music.h"
-#include "media/sound.h"
+#include "media/device/d3d_application.h"
+#include "media/sound/music.h"
+#include "media/sound/sound.h"
 #include "platform/d3d9/null_device.h"
 #include "platform/dsound/sound_device.h"
 #include "platform/fs/paths.h"
@@ -30,16 +30,16 @@
 #include "platform/win32/virtual_keys.h"
 #include "platform/win32/window.h"
 #include "platform/win32/window_icon.h"
-#include "shell/accelerators.h"
+#include "shell/window/accelerators.h"
 #include "shell/core/log_testing.h"
 #include "shell/core/path_table.h"
 #include "shell/core/settings.h"
 #include "shell/core/settings_store.h"
 #include "shell/core/version.h"
 #include "shell/frame_loop.h"
-#include "shell/launch_settings.h"
-#include "shell/main_window.h"
-#include "shell/window_disguise_memo.h"
+#include "shell/launcher/launch_settings.h"
+#include "shell/window/main_window.h"
+#include "shell/disguise/window_disguise_memo.h"
 #include "tests/shell/main_queue_pump.h"
 
 namespace {

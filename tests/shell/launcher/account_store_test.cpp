@@ -1,6 +1,6 @@
 // The account store's file form: a file of mode 0600 under the data folder, read back at start,
 // removed by clearing; what is not a block of a sane size is no account.
-#include "shell/account_store.h"
+#include "shell/launcher/account_store.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

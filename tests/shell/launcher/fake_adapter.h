@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "media/d3d_application.h"
+#include "media/device/d3d_application.h"
 #include "platform/d3d9/d3d9.h"
 
 class FakeDirect3D : public IDirect3D9 {

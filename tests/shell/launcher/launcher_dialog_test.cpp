@@ -1,7 +1,7 @@
 // The launcher and its settings page driven through their messages: every control writes its values
 // at once, the account goes to the account store (never the settings store), and the login test
 // runs against a loopback server, its result reaching the page through the queue.
-#include "shell/launcher.h"
+#include "shell/launcher/launcher.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -23,13 +23,13 @@
 #include "platform/win32/time.h"
 #include "platform/win32/window.h"
 #include "platform/wininet/wininet.h"
-#include "shell/account_store.h"
+#include "shell/launcher/account_store.h"
 #include "shell/core/settings.h"
 #include "shell/core/settings_store.h"
 #include "shell/core/zblock.h"
-#include "shell/launch_settings.h"
-#include "shell/launcher_display.h"
-#include "shell/launcher_login.h"
+#include "shell/launcher/launch_settings.h"
+#include "shell/launcher/launcher_display.h"
+#include "shell/launcher/launcher_login.h"
 #include "tests/online/loopback_server.h"
 #include "tests/shell/launcher/fake_adapter.h"
 

@@ -1,6 +1,6 @@
 // The launcher's display rules over a chosen adapter: the present parameters of a first start, the
 // window and full-screen mode lists, the nearest stored mode, the depth fallback and the list texts.
-#include "shell/launcher_display.h"
+#include "shell/launcher/launcher_display.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include "platform/win32/dialog_hooks.h"
 #include "platform/win32/window.h"
 #include "shell/core/settings_store.h"
-#include "shell/launch_settings.h"
+#include "shell/launcher/launch_settings.h"
 #include "tests/shell/launcher/fake_adapter.h"
 
 namespace {

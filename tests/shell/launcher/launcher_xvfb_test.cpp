@@ -11,11 +11,11 @@
 #include "platform/win32/sdl_events.h"
 #include "platform/win32/timers.h"
 #include "script/interim_script_process.h"
-#include "shell/account_store.h"
+#include "shell/launcher/account_store.h"
 #include "shell/core/settings_store.h"
 #include "shell/frame_loop.h"
-#include "shell/launcher.h"
-#include "shell/main_window.h"
+#include "shell/launcher/launcher.h"
+#include "shell/window/main_window.h"
 #include "shell/startup.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Dialog 251 driven through its messages against a loopback https server: the rules fetched at
 // start, the title and spoiler questions, the multipart upload and every kind of reply.
-#include "shell/screenshot_post.h"
+#include "shell/screenshot/screenshot_post.h"
 
 #include <gtest/gtest.h>
 

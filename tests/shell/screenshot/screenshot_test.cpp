@@ -1,6 +1,6 @@
 // Screenshots from a headless device: the file's name, format and size (the letterbox area only),
 // names given by the caller, and commands 41030 and 41031.
-#include "shell/screenshot.h"
+#include "shell/screenshot/screenshot.h"
 
 #include <gtest/gtest.h>
 
@@ -12,18 +12,18 @@
 #include <thread>
 #include <vector>
 
-#include "media/d3d_application.h"
-#include "platform/d3d9/d3dx_image.h"
+#include "media/device/d3d_application.h"
+#include "platform/d3dx/d3dx_image.h"
 #include "platform/d3d9/null_device.h"
 #include "platform/fs/paths.h"
-#include "platform/shell/shell_open.h"
+#include "platform/open/shell_open.h"
 #include "platform/win32/dialog_hooks.h"
 #include "platform/win32/dialog_template.h"
 #include "services/scenario.h"
-#include "shell/accelerators.h"
-#include "shell/account_store.h"
+#include "shell/window/accelerators.h"
+#include "shell/launcher/account_store.h"
 #include "shell/core/settings.h"
-#include "shell/screenshot_command.h"
+#include "shell/screenshot/screenshot_command.h"
 #include "shell/startup.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/win32/window.h"
 #include "shell/core/settings.h"
 #include "shell/core/settings_store.h"
-#include "shell/settings_dialog.h"
+#include "shell/settings_dialog/settings_dialog.h"
 
 namespace settings_page_test {
 

@@ -1,6 +1,6 @@
 // The settings dialog and its message, other and environment pages, driven through their messages
 // without a display: what each control changes at once and what a page writes when it closes.
-#include "shell/settings_dialog.h"
+#include "shell/settings_dialog/settings_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +11,11 @@
 #include "platform/win32/dialog_hooks.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/window.h"
-#include "media/d3d_application.h"
+#include "media/device/d3d_application.h"
 #include "shell/core/settings.h"
 #include "shell/core/settings_store.h"
 #include "shell/frame_loop.h"
-#include "shell/settings_dialog_pages.h"
+#include "shell/settings_dialog/settings_dialog_pages.h"
 #include "tests/shell/settings_dialog/page_fixture.h"
 
 namespace {

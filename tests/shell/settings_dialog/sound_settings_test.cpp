@@ -1,6 +1,6 @@
 // The sound page's rows and callbacks, the voice page and the volume popup, driven through their
 // messages without a display or sound device.
-#include "shell/sound_settings.h"
+#include "shell/settings_dialog/sound_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,8 @@
 #include "services/scenario.h"
 #include "shell/core/settings.h"
 #include "shell/core/settings_store.h"
-#include "shell/settings_dialog.h"
-#include "shell/volume_popup.h"
+#include "shell/settings_dialog/settings_dialog.h"
+#include "shell/settings_dialog/volume_popup.h"
 #include "tests/shell/settings_dialog/page_fixture.h"
 
 namespace {

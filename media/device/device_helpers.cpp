@@ -1,0 +1,53 @@
+// The shader checks, the sampler filters of the filter settings and the file-name part of a path.
+#include "media/device/device_helpers.h"
+
+#include <algorithm>
+
+#include "media/device/d3d_application.h"
+#include "platform/text/cp932.h"
+#include "shell/core/settings.h"
+
+namespace {
+const int32_t kShaderEnableDefault = 1;
+const int32_t* ShaderEnable = &kShaderEnableDefault;
+
+bool ShadersOn() { return ShaderEnable != nullptr && *ShaderEnable != 0; }
+}  // namespace
+
+void SetShaderEnableSource(const int32_t* shaderEnable) {
+  ShaderEnable = shaderEnable != nullptr ? shaderEnable : &kShaderEnableDefault;
+}
+
+bool UsableVertexShader20() {
+  if (!ShadersOn() || TheD3DApplication == nullptr) return false;
+  return TheD3DApplication->caps.VertexShaderVersion >= D3DVS_VERSION(2, 0);
+}
+
+bool UsablePixelShader20() {
+  if (!ShadersOn() || TheD3DApplication == nullptr) return false;
+  return TheD3DApplication->caps.PixelShaderVersion >= D3DPS_VERSION(2, 0);
+}
+
+void SetSamplerFilters(int32_t minSetting, uint32_t lastStage, int32_t magSetting) {
+  if (TheD3DApplication == nullptr || TheD3DApplication->device == nullptr) return;
+  IDirect3DDevice9* device = TheD3DApplication->device;
+  uint32_t minAnisotropy = 1;
+  uint32_t magAnisotropy = 1;
+  const uint32_t minFilter = FilterFromSetting(minSetting, &minAnisotropy);
+  const uint32_t magFilter = FilterFromSetting(magSetting, &magAnisotropy);
+  const uint32_t anisotropy = std::max(minAnisotropy, magAnisotropy);
+  for (uint32_t stage = 0; stage <= lastStage; ++stage) {
+    device->SetSamplerState(stage, D3DSAMP_MINFILTER, minFilter);
+    device->SetSamplerState(stage, D3DSAMP_MAGFILTER, magFilter);
+    device->SetSamplerState(stage, D3DSAMP_MAXANISOTROPY, anisotropy);
+  }
+}
+
+const char* FileNamePartOf(const char* path) {
+  if (path == nullptr) return nullptr;
+  const char* part = path;
+  for (const char* at = path; *at != '\0'; at = CharNextA(at)) {
+    if (*at == '\\' || *at == '/' || *at == ':') part = at + 1;
+  }
+  return part;
+}

@@ -1,0 +1,46 @@
+// Reads the cursor table's records field by field from their little-endian bytes.
+#include "shell/cursor/cursor_table.h"
+
+#include <cstring>
+
+namespace {
+
+int32_t ReadInt(const uint8_t* at) {
+  const uint32_t value = static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 |
+                         static_cast<uint32_t>(at[2]) << 16 | static_cast<uint32_t>(at[3]) << 24;
+  return static_cast<int32_t>(value);
+}
+
+// A zero-terminated text field; one that fills its field ends there.
+std::string ReadText(const uint8_t* at, size_t field) {
+  const void* end = std::memchr(at, 0, field);
+  const size_t length = end != nullptr ? static_cast<size_t>(static_cast<const uint8_t*>(end) - at) : field;
+  return std::string(reinterpret_cast<const char*>(at), length);
+}
+
+CursorRecord ReadRecord(const uint8_t* at) {
+  CursorRecord record;
+  record.name = ReadText(at, 64);
+  record.image = ReadText(at + 64, 32);
+  record.cellWidth = ReadInt(at + 96);
+  record.cellHeight = ReadInt(at + 100);
+  for (int shape = 0; shape < kCursorShapes; ++shape) {
+    record.hotspots[shape].x = ReadInt(at + 104 + shape * 8);
+    record.hotspots[shape].y = ReadInt(at + 108 + shape * 8);
+    record.animations[shape].frames = ReadInt(at + 168 + shape * 8);
+    record.animations[shape].frameMilliseconds = static_cast<uint32_t>(ReadInt(at + 172 + shape * 8));
+  }
+  return record;
+}
+
+}  // namespace
+
+std::vector<CursorRecord> ParseCursorTable(const uint8_t* data, size_t size) {
+  std::vector<CursorRecord> records;
+  if (data == nullptr) return records;
+  records.reserve(size / kCursorRecordSize);
+  for (size_t offset = 0; offset + kCursorRecordSize <= size; offset += kCursorRecordSize) {
+    records.push_back(ReadRecord(data + offset));
+  }
+  return records;
+}

@@ -1,0 +1,187 @@
+// The login test's worker and the hand-over of its result to the main thread. The worker touches
+// nothing but its own record: a page closed meanwhile never hears from it.
+#include "shell/launcher/launcher_login.h"
+
+#include <strings.h>
+
+#include <chrono>
+#include <cstring>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "platform/text/sjis_text.h"
+#include "platform/win32/dialog.h"
+#include "platform/win32/message_box.h"
+#include "platform/win32/messages.h"
+#include "platform/win32/window.h"
+#include "platform/wininet/wininet.h"
+#include "services/online.h"
+#include "shell/launcher/launch_settings.h"
+
+std::vector<LoginValue> LoginValues;
+
+namespace {
+
+constexpr uint32_t kReplyLimit = 1024;
+constexpr int kLoginCode = 100;
+
+struct LoginResult {
+  bool replied = false;
+  int32_t code = -1;
+  std::string message;
+  std::vector<LoginValue> values;
+};
+
+// One test: the worker fills the result and says so; the main thread reads it once `done`.
+struct LoginTask {
+  std::mutex mutex;
+  std::condition_variable finished;
+  bool done = false;
+  LoginResult result;
+  HWND page = nullptr;    // where the result is shown; main thread only
+  HWND owner = nullptr;   // the launcher, which takes the result once the page is gone
+  HWND target = nullptr;  // where the worker posts its news; under the mutex
+  std::thread thread;
+};
+
+std::shared_ptr<LoginTask> LoginThread;  // main thread only
+
+// Tests left running when the launcher ended; joined at exit after the requests are cancelled.
+struct StrayTests {
+  std::mutex mutex;
+  std::vector<std::shared_ptr<LoginTask>> tasks;
+  ~StrayTests() {
+    InternetCancelRequests();
+    for (auto& task : tasks) {
+      if (task->thread.joinable()) task->thread.join();
+    }
+  }
+};
+StrayTests& Strays() {
+  static StrayTests strays;
+  return strays;
+}
+
+LoginResult AskLoginPage() {
+  LoginResult result;
+  std::string reply(kReplyLimit + 1, '\0');
+  if (OnlineServices().ServerGet("../login.html", "", reply.data(), kReplyLimit) == 0) return result;
+  result.replied = true;
+  LoginReply parsed;
+  result.code = OnlineServices().ParseLoginReply(reply.data(), std::strlen(reply.c_str()), parsed);
+  result.message = parsed.message ? parsed.message : "";
+  for (int32_t i = 0; i < parsed.count && i < kMaxLoginReplyPairs; ++i) {
+    const LoginReplyPair& pair = parsed.pairs[static_cast<size_t>(i)];
+    result.values.push_back({pair.key ? pair.key : "", pair.value ? pair.value : ""});
+  }
+  return result;
+}
+
+void RunLoginTest(std::shared_ptr<LoginTask> task) {
+  LoginResult result = AskLoginPage();
+  HWND target = nullptr;
+  {
+    std::lock_guard lock(task->mutex);
+    task->result = std::move(result);
+    task->done = true;
+    target = task->target;
+  }
+  task->finished.notify_all();
+  if (target) PostMessageA(target, kMsgLoginResult, 0, 0);
+}
+
+void SetTestButton(HWND page, bool running) {
+  if (!page || !IsWindow(page)) return;
+  SetDlgItemTextA(page, kIdLoginTest, SjisText(running ? "ログイン中です…" : "ログインテスト"));
+  EnableWindow(GetDlgItem(page, kIdLoginTest), running ? FALSE : TRUE);
+}
+
+void ShowResult(HWND page, const LoginResult& result) {
+  if (!result.replied) {
+    MessageBoxA(page,
+                SjisText("サーバーとの接続に失敗しました。\nネットワーク接続に異常がなければ\n"
+                         "しばらく間を空けてから試してみて下さい。"),
+                SjisText("エラー"), MB_OK);
+    return;
+  }
+  const char* caption = result.code == kLoginCode ? SjisText("ログインに成功しました") : SjisText("エラー");
+  MessageBoxA(page, result.message.c_str(), caption, MB_OK);
+}
+
+}  // namespace
+
+const char* FindLoginValue(const char* key) {
+  if (!key) return nullptr;
+  for (const LoginValue& entry : LoginValues) {
+    if (strcasecmp(entry.key.c_str(), key) == 0) return entry.value.c_str();
+  }
+  return nullptr;
+}
+
+bool LoginTestRunning() { return LoginThread != nullptr; }
+
+bool LoginTestFinished() {
+  if (!LoginThread) return false;
+  std::lock_guard lock(LoginThread->mutex);
+  return LoginThread->done;
+}
+
+void StartLoginTest(HWND page, HWND owner) {
+  if (LoginThread) return;
+  auto task = std::make_shared<LoginTask>();
+  task->page = page;
+  task->owner = owner;
+  task->target = page ? page : owner;
+  LoginThread = task;
+  SetTestButton(page, true);
+  task->thread = std::thread(RunLoginTest, task);
+}
+
+bool WaitLoginTest(uint32_t milliseconds) {
+  if (!LoginThread) return true;
+  std::unique_lock lock(LoginThread->mutex);
+  return LoginThread->finished.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                                        [&] { return LoginThread->done; });
+}
+
+void TakeLoginResult() {
+  if (!LoginTestFinished()) return;
+  const std::shared_ptr<LoginTask> task = std::move(LoginThread);
+  LoginThread = nullptr;
+  task->thread.join();
+  const LoginResult& result = task->result;
+  if (result.replied) {
+    LoginValues = result.values;
+    if (result.code == kLoginCode) LoginSucceeded = true;
+  }
+  if (task->page && IsWindow(task->page)) {
+    ShowResult(task->page, result);
+    SetTestButton(task->page, false);
+  }
+}
+
+void LoginPageClosing(HWND page) {
+  if (!LoginThread || LoginThread->page != page) return;
+  std::lock_guard lock(LoginThread->mutex);
+  LoginThread->page = nullptr;
+  LoginThread->target = LoginThread->owner;
+}
+
+void AbandonLoginTest() {
+  if (!LoginThread) return;
+  if (LoginTestFinished()) {
+    TakeLoginResult();
+    return;
+  }
+  {
+    std::lock_guard lock(LoginThread->mutex);
+    LoginThread->page = nullptr;
+    LoginThread->target = nullptr;
+  }
+  StrayTests& strays = Strays();
+  std::lock_guard lock(strays.mutex);
+  strays.tasks.push_back(std::move(LoginThread));
+  LoginThread = nullptr;
+}
