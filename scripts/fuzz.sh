@@ -8,9 +8,8 @@ harness=$1
 seconds=${2:-300}
 
 scripts/install-deps.sh clang-14 libclang-rt-14-dev $(grep -v '^#' scripts/packages.txt)
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVALIS_FUZZ=ON \
-  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
-cmake --build build-fuzz --target "$harness"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz --target "$harness"
 
 corpus=build-fuzz/corpus/$harness
 crashes=build-fuzz/crashes/$harness

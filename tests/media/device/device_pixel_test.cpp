@@ -126,7 +126,7 @@ TEST_F(MediaDevice, LoadsShareByPathOnlyWhenUsagePoolAndKeyMatch) {
     D3DTexture* other = nullptr;
     ASSERT_EQ(D3D_LoadTexture(lower.c_str(), &other, c.options, 0, D3DFMT_UNKNOWN, c.filter, c.pool, c.key), D3D_OK);
     EXPECT_EQ(other == first, c.shared);
-    if (c.shared) EXPECT_EQ(first->count, 2);
+    if (c.shared) { EXPECT_EQ(first->count, 2); }
     other->Release();
     EXPECT_EQ(first->count, 1);
   }
@@ -294,8 +294,8 @@ TEST_F(MediaDevice, TransitionEffectRevealsThePictureWithProgress) {
     effect->effect->End();
     ActiveEffect = nullptr;
     const auto pixels = ReadBackBuffer();
-    if (c.hiddenTo > 0) EXPECT_TRUE(AreaIs(pixels, 0, 0, c.hiddenTo, kHeight, kBlack));
-    if (c.shownFrom < int(kWidth)) EXPECT_TRUE(AreaIs(pixels, c.shownFrom, 0, kWidth, kHeight, kWhite));
+    if (c.hiddenTo > 0) { EXPECT_TRUE(AreaIs(pixels, 0, 0, c.hiddenTo, kHeight, kBlack)); }
+    if (c.shownFrom < int(kWidth)) { EXPECT_TRUE(AreaIs(pixels, c.shownFrom, 0, kWidth, kHeight, kWhite)); }
   }
   device_->SetTexture(1, nullptr);
   rule->Release();

@@ -227,7 +227,7 @@ TEST_F(GraphicSystem, BlendsAreCapturedAsPresetsOrNewRecords) {
     EXPECT_EQ(captured->source, c.source);
     EXPECT_EQ(captured->destination, c.destination);
     EXPECT_EQ(captured->operation, c.operation);
-    if (c.id >= 0) EXPECT_EQ(captured, blend_presets()[c.id]);
+    if (c.id >= 0) { EXPECT_EQ(captured, blend_presets()[c.id]); }
   }
   EXPECT_NE(default_blend(), blend_presets()[1]);
   EXPECT_EQ(default_blend()->id, 1);

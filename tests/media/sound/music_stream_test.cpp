@@ -66,7 +66,7 @@ TEST_F(MusicStreamTest, EachModeDecidesWhatFollowsTheLastSample) {
     for (size_t chunk : {size_t{1}, size_t{7}, size_t{200}, size_t{1000}}) {
       MusicStream stream;
       ASSERT_TRUE(stream.Open(introPath, SizeMusicFile(introPath), c.consumed * 2, c.mode, 0));
-      if (c.withLoop) ASSERT_TRUE(stream.OpenLoop(loopPath, SizeMusicFile(loopPath)));
+      if (c.withLoop) { ASSERT_TRUE(stream.OpenLoop(loopPath, SizeMusicFile(loopPath))); }
       const std::vector<int16_t> got = Read(stream, 1000, chunk);
       // Where the samples should come from: the rest of the intro, then per mode.
       std::vector<int16_t> want(intro.begin() + c.consumed, intro.end());

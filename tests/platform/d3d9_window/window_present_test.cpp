@@ -250,7 +250,7 @@ TEST(MultiSampleCheck, AnswersFromTheGlFramebuffer) {
   const HRESULT nonMaskable = direct3d->CheckDeviceMultiSampleType(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, TRUE,
                                                                    D3DMULTISAMPLE_NONMASKABLE, &levels);
   EXPECT_EQ(SUCCEEDED(nonMaskable), offered > 0);
-  if (offered > 0) EXPECT_EQ(levels, offered);
+  if (offered > 0) { EXPECT_EQ(levels, offered); }
   const struct {
     D3DFORMAT format;
     uint32_t type;

@@ -247,7 +247,7 @@ TEST_F(DisguiseTest, TheSettingChoosesTheLookAndATrayWithoutDesktopFallsBackToBl
     EXPECT_EQ(dynamic_cast<TDISGUISE_BLACK*>(ActiveDisguise()) != nullptr, c.black);
     EXPECT_FALSE(IsTrayIconShown(MainWindow, 1) && c.black);
     // A refused tray icon leaves the window shown under the black screen.
-    if (c.black) EXPECT_TRUE(IsTableWindowVisible(MainWindow));
+    if (c.black) { EXPECT_TRUE(IsTableWindowVisible(MainWindow)); }
     PressF1();
     EXPECT_EQ(ActiveDisguise(), nullptr);
     EXPECT_FALSE(IsTrayIconShown(MainWindow, 1));

@@ -346,7 +346,7 @@ TEST_F(LauncherStartTest, StartChecksTheLoginAndAsksWhenItFails) {
     SetLoginReply(c.reply);
     EXPECT_EQ(Run(), IDOK);
     EXPECT_EQ(boxes.size(), c.asked ? 1u : 0u);
-    if (c.asked) EXPECT_EQ(boxes[0], question);
+    if (c.asked) { EXPECT_EQ(boxes[0], question); }
   }
   // "No" keeps the launcher open; with nobody there the headless run then cancels it.
   answer = IDNO;
