@@ -1,4 +1,4 @@
-// The libcurl side of a request: a single transfer on its own multi handle, paused whenever the
+// The libcurl side of a request: a transfer on its session's multi handle, paused whenever the
 // caller holds enough reply bytes, failed on silence longer than the receive time-out or on cancel.
 #include "platform/wininet/http_transfer.h"
 
@@ -22,7 +22,7 @@ void GlobalInit() {
 }
 
 CURL* Easy(void* p) { return static_cast<CURL*>(p); }
-CURLM* Multi(void* p) { return static_cast<CURLM*>(p); }
+CURLM* MultiOf(void* p) { return static_cast<CURLM*>(p); }
 
 size_t BodyTrampoline(char* data, size_t size, size_t count, void* self) {
   return static_cast<CHttpTransfer*>(self)->OnBody(data, size * count);
@@ -92,12 +92,26 @@ bool InternetRequestsCancelled() { return cancelled.load(); }
 void InternetCancelRequests() { cancelled.store(true); }
 void InternetAllowRequests() { cancelled.store(false); }
 
-CHttpTransfer::CHttpTransfer(TransferOptions options) : options_(std::move(options)) { GlobalInit(); }
+CConnectionPool::CConnectionPool() {
+  GlobalInit();
+  multi_ = curl_multi_init();
+}
 
+CConnectionPool::~CConnectionPool() {
+  if (multi_) curl_multi_cleanup(MultiOf(multi_));
+}
+
+CHttpTransfer::CHttpTransfer(TransferOptions options, std::shared_ptr<CConnectionPool> pool)
+    : options_(std::move(options)), pool_(std::move(pool)) {}
+
+// A transfer removed before its reply ended takes its connection with it; a finished one leaves
+// the connection in the pool for the next request.
 CHttpTransfer::~CHttpTransfer() {
-  if (multi_ && easy_) curl_multi_remove_handle(Multi(multi_), Easy(easy_));
-  if (easy_) curl_easy_cleanup(Easy(easy_));
-  if (multi_) curl_multi_cleanup(Multi(multi_));
+  std::lock_guard turn(pool_->Turn());
+  if (easy_) {
+    curl_multi_remove_handle(MultiOf(pool_->Multi()), Easy(easy_));
+    curl_easy_cleanup(Easy(easy_));
+  }
   curl_slist_free_all(static_cast<curl_slist*>(headerList_));
 }
 
@@ -106,13 +120,15 @@ bool CHttpTransfer::Start() {
     error_ = ERROR_INTERNET_OPERATION_CANCELLED;
     return false;
   }
+  std::lock_guard turn(pool_->Turn());
   CURL* easy = curl_easy_init();
-  easy_ = easy;
-  multi_ = curl_multi_init();
-  if (!easy || !multi_) {
+  if (!easy || !pool_->Multi()) {
+    if (easy) curl_easy_cleanup(easy);
     error_ = ERROR_INTERNET_CONNECTION_ABORTED;
     return false;
   }
+  easy_ = easy;
+  curl_easy_setopt(easy, CURLOPT_PRIVATE, this);
   curl_easy_setopt(easy, CURLOPT_URL, options_.url.c_str());
   // Only the web's own schemes, no redirects followed, certificates always checked.
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -150,12 +166,16 @@ bool CHttpTransfer::Start() {
   headerList_ = list;
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list);
 
-  curl_multi_add_handle(Multi(multi_), easy);
+  if (curl_multi_add_handle(MultiOf(pool_->Multi()), easy) != CURLM_OK) {
+    error_ = ERROR_INTERNET_CONNECTION_ABORTED;
+    return false;
+  }
   return Pump(Until::Head);
 }
 
 bool CHttpTransfer::Read(void* buffer, uint32_t size, uint32_t* read) {
   *read = 0;
+  std::lock_guard turn(pool_->Turn());
   if (!headDone_) {
     error_ = ERROR_INTERNET_INCORRECT_HANDLE_STATE;
     return false;
@@ -173,6 +193,7 @@ bool CHttpTransfer::Read(void* buffer, uint32_t size, uint32_t* read) {
 
 bool CHttpTransfer::Available(uint32_t* available) {
   *available = 0;
+  std::lock_guard turn(pool_->Turn());
   if (!headDone_) {
     error_ = ERROR_INTERNET_INCORRECT_HANDLE_STATE;
     return false;
@@ -234,18 +255,24 @@ void CHttpTransfer::Resume(size_t want) {
   curl_easy_pause(Easy(easy_), CURLPAUSE_CONT);
 }
 
+// Every transfer of the pool moves on while any one of them is pumped, so an end is handed to the
+// transfer it belongs to.
 void CHttpTransfer::CollectFinished() {
   int left = 0;
-  while (CURLMsg* message = curl_multi_info_read(Multi(multi_), &left)) {
+  while (CURLMsg* message = curl_multi_info_read(MultiOf(pool_->Multi()), &left)) {
     if (message->msg != CURLMSG_DONE) continue;
-    finished_ = true;
-    result_ = message->data.result;
+    char* owner = nullptr;
+    curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &owner);
+    if (!owner) continue;
+    auto* transfer = reinterpret_cast<CHttpTransfer*>(owner);
+    transfer->finished_ = true;
+    transfer->result_ = message->data.result;
   }
 }
 
 // Runs the transfer until the condition holds, the transfer ends, or it must be given up. The
 // connect time-out is libcurl's; silence after connecting is measured here, between any two signs
-// of life (head lines, body bytes, upload progress).
+// of life (head lines, body bytes, upload progress). Called in the pool's turn.
 bool CHttpTransfer::Pump(Until until) {
   lastActivity_ = std::chrono::steady_clock::now();
   const auto silenceLimit = std::chrono::milliseconds(options_.receiveTimeoutMs);
@@ -255,14 +282,14 @@ bool CHttpTransfer::Pump(Until until) {
       return false;
     }
     int running = 0;
-    curl_multi_perform(Multi(multi_), &running);
+    curl_multi_perform(MultiOf(pool_->Multi()), &running);
     CollectFinished();
     if (Reached(until) || finished_ || paused_) break;
     if (connected_ && std::chrono::steady_clock::now() - lastActivity_ > silenceLimit) {
       error_ = ERROR_INTERNET_TIMEOUT;
       return false;
     }
-    curl_multi_poll(Multi(multi_), nullptr, 0, 20, nullptr);
+    curl_multi_poll(MultiOf(pool_->Multi()), nullptr, 0, 20, nullptr);
   }
   if (finished_ && result_ != CURLE_OK) {
     error_ = ErrorOf(static_cast<CURLcode>(result_));

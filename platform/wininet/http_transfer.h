@@ -1,9 +1,12 @@
 // One HTTP exchange on libcurl, driven step by step so that the caller decides how much of the
 // reply is taken: the request goes out, the head comes back, and body bytes are pulled on demand.
+// The exchanges of one session share its connections.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -22,9 +25,27 @@ struct TransferOptions {
   std::string caFile;
 };
 
+// The connections of one session: a libcurl multi handle that outlives each exchange, so that the
+// next request to the same server goes out on the connection the last finished one left open. The
+// exchanges on it take turns, whichever thread they run on.
+class CConnectionPool {
+ public:
+  CConnectionPool();
+  ~CConnectionPool();
+  CConnectionPool(const CConnectionPool&) = delete;
+  CConnectionPool& operator=(const CConnectionPool&) = delete;
+
+  void* Multi() const { return multi_; }
+  std::mutex& Turn() { return turn_; }
+
+ private:
+  void* multi_ = nullptr;
+  std::mutex turn_;
+};
+
 class CHttpTransfer {
  public:
-  explicit CHttpTransfer(TransferOptions options);
+  CHttpTransfer(TransferOptions options, std::shared_ptr<CConnectionPool> pool);
   ~CHttpTransfer();
   CHttpTransfer(const CHttpTransfer&) = delete;
   CHttpTransfer& operator=(const CHttpTransfer&) = delete;
@@ -52,8 +73,8 @@ class CHttpTransfer {
   void CollectFinished();
 
   TransferOptions options_;
+  std::shared_ptr<CConnectionPool> pool_;
   void* easy_ = nullptr;
-  void* multi_ = nullptr;
   void* headerList_ = nullptr;
   std::string pending_;  // body bytes received and not yet read
   size_t want_ = 0;      // the body callback takes bytes while fewer than this are pending

@@ -1,5 +1,6 @@
 // The handle side of the internet calls: sessions, connections and requests kept in a table so that
-// a stale or foreign handle is refused, with each thread's last error.
+// a stale or foreign handle is refused, with each thread's last error. The requests of one session
+// share its connection pool.
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -22,6 +23,7 @@ struct Handle {
   INTERNET_STATUS_CALLBACK callback = nullptr;
   DWORD_PTR context = 0;
   InternetDefaults limits;
+  std::shared_ptr<CConnectionPool> pool;
   // Connections.
   std::string host, user, password;
   INTERNET_PORT port = 0;
@@ -104,7 +106,7 @@ BOOL StartTransfer(Handle& request) {
   request.options.connectTimeoutMs = request.limits.connectTimeoutMs;
   request.options.receiveTimeoutMs = request.limits.receiveTimeoutMs;
   request.options.caFile = request.limits.caFile;
-  request.transfer = std::make_unique<CHttpTransfer>(request.options);
+  request.transfer = std::make_unique<CHttpTransfer>(request.options, request.pool);
   if (!request.transfer->Start()) return Fail(request.transfer->Error());
   Notify(request, nullptr, INTERNET_STATUS_RESPONSE_RECEIVED);
   return TRUE;
@@ -116,6 +118,7 @@ std::shared_ptr<Handle> NewRequest(const Handle& parent, HINTERNET session, DWOR
   request->session = session;
   request->context = context;
   request->limits = parent.limits;
+  request->pool = parent.pool;
   return request;
 }
 
@@ -133,6 +136,7 @@ HINTERNET InternetOpenA(const char*, DWORD, const char*, const char*, DWORD) {
   auto session = std::make_shared<Handle>();
   session->kind = Kind::Session;
   session->limits = CurrentInternetDefaults();
+  session->pool = std::make_shared<CConnectionPool>();
   return Add(std::move(session));
 }
 
@@ -202,6 +206,7 @@ HINTERNET InternetConnectA(HINTERNET internet, const char* host, INTERNET_PORT p
   connection->session = internet;
   connection->context = context;
   connection->limits = session->limits;
+  connection->pool = session->pool;
   connection->host = host;
   connection->port = port;
   connection->user = user ? user : "";

@@ -1,6 +1,6 @@
 // The request record against loopback servers: GET with a bounded read, URL-encoded and multipart
-// POST bodies byte for byte, https with a trusted and an untrusted certificate, time-outs and
-// cancellation.
+// POST bodies byte for byte, https with a trusted and an untrusted certificate, connections kept
+// between the requests of a record, time-outs and cancellation.
 #include "online/http_request.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +23,17 @@ void SetReceiveTimeout(DWORD milliseconds) {
   ASSERT_TRUE(InternetSetOptionA(nullptr, INTERNET_OPTION_RECEIVE_TIMEOUT, &milliseconds, sizeof(milliseconds)));
 }
 
+// GET of the page through the record and one read of at most `limit` bytes.
+std::string GetThrough(HttpRequest& request, const std::string& url, DWORD limit) {
+  if (!request.OpenUrl(url.c_str())) return "<failed>";
+  std::string reply(limit + 1, '\0');
+  DWORD count = 0;
+  if (!request.Read(&count, limit, reply.data())) return "<read failed>";
+  EXPECT_LE(count, limit);
+  reply.resize(count);
+  return reply;
+}
+
 class HttpRequestTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -30,16 +41,9 @@ class HttpRequestTest : public ::testing::Test {
     InternetSetCaFile("");
     SetReceiveTimeout(5000);
   }
-  // GET of the page and one read of at most `limit` bytes.
   std::string Get(const std::string& url, DWORD limit) {
     HttpRequest request;
-    if (!request.OpenUrl(url.c_str())) return "<failed>";
-    std::string reply(limit + 1, '\0');
-    DWORD count = 0;
-    if (!request.Read(&count, limit, reply.data())) return "<read failed>";
-    EXPECT_LE(count, limit);
-    reply.resize(count);
-    return reply;
+    return GetThrough(request, url, limit);
   }
   LoopbackServer server;
 };
@@ -214,6 +218,64 @@ TEST(HttpsTest, OnlyATrustedCertificateIsAccepted) {
   ASSERT_TRUE(post.PostForm(url.c_str(), form));
   EXPECT_EQ(server.Last().body, "k=v");
   InternetSetCaFile("");
+}
+
+// The requests of one record go out on the connection the last finished one left open, in the clear
+// and over TLS; a reply left unread takes its connection with it, and another record has its own.
+TEST(ConnectionTest, RequestsThroughOneRecordShareItsConnection) {
+  InternetAllowRequests();
+  for (const bool tls : {false, true}) {
+    LoopbackServer server(tls);
+    server.Page("/a", "first");
+    server.Page("/b", "second");
+    server.Page("/big", std::string(4 << 20, 'x'));
+    InternetSetCaFile(tls ? LoopbackServer::TlsFiles().certificate.c_str() : "");
+    HttpRequest request;
+    EXPECT_EQ(GetThrough(request, server.Base() + "a", 64), "first") << tls;
+    EXPECT_EQ(GetThrough(request, server.Base() + "b", 64), "second") << tls;
+    FormData form;
+    form.texts = {{"k", "v", 0}};
+    ASSERT_TRUE(request.PostForm((server.Base() + "a").c_str(), form)) << tls;
+    DWORD count = 0;
+    char reply[16] = {};
+    ASSERT_TRUE(request.Read(&count, 15, reply)) << tls;
+    EXPECT_STREQ(reply, "first");
+    EXPECT_EQ(server.Count(), 3) << tls;
+    EXPECT_EQ(server.Connections(), 1) << tls;
+
+    EXPECT_EQ(GetThrough(request, server.Base() + "big", 100), std::string(100, 'x')) << tls;
+    EXPECT_EQ(GetThrough(request, server.Base() + "a", 64), "first") << tls;
+    EXPECT_EQ(server.Connections(), 2) << tls;
+
+    HttpRequest other;
+    EXPECT_EQ(GetThrough(other, server.Base() + "b", 64), "second") << tls;
+    EXPECT_EQ(server.Connections(), 3) << tls;
+  }
+  InternetSetCaFile("");
+}
+
+// Requests open at the same time on one session move on together; each keeps its own reply.
+TEST(ConnectionTest, RequestsOpenAtOnceOnOneSessionKeepTheirOwnReplies) {
+  InternetAllowRequests();
+  InternetSetCaFile("");
+  LoopbackServer server;
+  const std::string big(1 << 20, 'x');
+  server.Page("/big", big);
+  server.Page("/a", "first");
+  HINTERNET session = InternetOpenA(nullptr, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
+  HINTERNET bigRequest = InternetOpenUrlA(session, (server.Base() + "big").c_str(), nullptr, 0, 0, 0);
+  HINTERNET smallRequest = InternetOpenUrlA(session, (server.Base() + "a").c_str(), nullptr, 0, 0, 0);
+  ASSERT_TRUE(bigRequest && smallRequest);
+  std::string chunk(1 << 16, '\0');
+  DWORD read = 0;
+  ASSERT_TRUE(InternetReadFile(smallRequest, chunk.data(), 64, &read));
+  EXPECT_EQ(chunk.substr(0, read), "first");
+  std::string whole;
+  while (InternetReadFile(bigRequest, chunk.data(), static_cast<DWORD>(chunk.size()), &read) && read > 0) {
+    whole.append(chunk, 0, read);
+  }
+  EXPECT_EQ(whole, big);
+  for (HINTERNET handle : {smallRequest, bigRequest, session}) InternetCloseHandle(handle);
 }
 
 TEST(SilenceTest, AServerThatNeverAnswersTimesOut) {

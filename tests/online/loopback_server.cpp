@@ -95,6 +95,7 @@ void LoopbackServer::Record(const httplib::Request& request) {
   last_.body = request.body;
   last_.files = request.files;
   ++count_;
+  clientPorts_.insert(request.remote_port);
 }
 
 SeenRequest LoopbackServer::Last() {
@@ -105,6 +106,11 @@ SeenRequest LoopbackServer::Last() {
 int LoopbackServer::Count() {
   std::lock_guard lock(mutex_);
   return count_;
+}
+
+int LoopbackServer::Connections() {
+  std::lock_guard lock(mutex_);
+  return static_cast<int>(clientPorts_.size());
 }
 
 SilentServer::SilentServer() {

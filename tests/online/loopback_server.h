@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -35,6 +36,8 @@ class LoopbackServer {
   int Port() const { return port_; }
   SeenRequest Last();
   int Count();
+  // Connections the requests came on, told apart by the client's port.
+  int Connections();
 
   // A certificate for 127.0.0.1 and its key, made once per test program with openssl; and a second
   // one that nobody trusts.
@@ -52,6 +55,7 @@ class LoopbackServer {
   std::mutex mutex_;
   SeenRequest last_;
   int count_ = 0;
+  std::set<int> clientPorts_;
 };
 
 // A listening socket on 127.0.0.1 that never accepts: connections complete and then hear nothing.
