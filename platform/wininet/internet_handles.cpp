@@ -221,8 +221,8 @@ HINTERNET HttpOpenRequestA(HINTERNET connectionHandle, const char* verb, const c
   const bool secure = (flags & INTERNET_FLAG_SECURE) != 0;
   INTERNET_PORT port = connection->port;
   if (port == INTERNET_INVALID_PORT_NUMBER) port = secure ? INTERNET_DEFAULT_HTTPS_PORT : INTERNET_DEFAULT_HTTP_PORT;
-  std::string path = object && *object ? object : "/";
-  if (path[0] != '/') path.insert(0, "/");
+  std::string path(object && *object == '/' ? "" : "/");
+  if (object) path += object;
   auto request = NewRequest(*connection, connection->session, context);
   request->options.url = std::string(secure ? "https://" : "http://") + HostForUrl(connection->host) + ":" +
                          std::to_string(port) + path;
