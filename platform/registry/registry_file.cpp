@@ -33,6 +33,9 @@ std::string FromFileText(std::string_view utf8) {
   return IsAscii(utf8) ? std::string(utf8) : Utf8ToCp932(utf8);
 }
 
+// False for bytes that are no CP932 text, or whose characters would come back as other bytes.
+bool SurvivesFileText(std::string_view cp932) { return FromFileText(ToFileText(cp932)) == cp932; }
+
 std::string Lower(std::string_view name) { return LowerCp932(name); }
 
 // The limits hold for the CP932 bytes; in the file a CP932 byte may take up to 3 UTF-8 bytes
@@ -177,8 +180,7 @@ std::string HexBytes(const std::vector<uint8_t>& data) {
 bool FitsQuoted(const RegistryValue& value) {
   if (value.type != kRegSz || value.data.empty() || value.data.back() != 0) return false;
   const std::string_view text(reinterpret_cast<const char*>(value.data.data()), value.data.size() - 1);
-  if (HasControlByte(text)) return false;
-  return FromFileText(ToFileText(text)) == text;
+  return !HasControlByte(text) && SurvivesFileText(text);
 }
 
 std::string DataText(const RegistryValue& value) {
@@ -259,6 +261,15 @@ bool RegistryTree::Set(std::string_view path, std::string_view name, const Regis
   return true;
 }
 
+void RegistryTree::KeepLine(std::string_view path, std::string_view line) {
+  if (path.empty()) {
+    loose_lines_.emplace_back(line);
+    return;
+  }
+  CreateKey(path);
+  keys_[Lower(path)].keptLines.emplace_back(line);
+}
+
 bool RegistryTree::Delete(std::string_view path, std::string_view name) {
   const auto key = keys_.find(Lower(path));
   if (key == keys_.end()) return false;
@@ -279,19 +290,30 @@ RegistryTree ParseRegistryText(std::string_view text, size_t* badLines) {
     std::string_view line = text.substr(0, end);
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     if (line.ends_with('\r')) line.remove_suffix(1);
-    if (line.empty() || line.starts_with(';') || line == "REGEDIT4") continue;
+    if (line.empty() || line == "REGEDIT4") continue;
+    if (line.starts_with(';')) {
+      tree.KeepLine(key, line);
+      continue;
+    }
     if (line.starts_with('[')) {
       key.clear();
-      if (!line.ends_with(']') || line.size() < 3) { ++bad; continue; }
-      std::string path = FromFileText(line.substr(1, line.size() - 2));
-      if (!IsValidRegistryKeyPath(path)) { ++bad; continue; }
+      std::string path = line.ends_with(']') && line.size() >= 3 ? FromFileText(line.substr(1, line.size() - 2)) : "";
+      if (!IsValidRegistryKeyPath(path)) {
+        ++bad;
+        tree.KeepLine(key, line);
+        continue;
+      }
       tree.CreateKey(path);
       key = std::move(path);
       continue;
     }
     std::string name;
     RegistryValue value;
-    if (key.empty() || !ParseValueLine(line, &name, &value)) { ++bad; continue; }
+    if (key.empty() || !ParseValueLine(line, &name, &value)) {
+      ++bad;
+      tree.KeepLine(key, line);
+      continue;
+    }
     tree.Set(key, name, value);
   }
   if (badLines) *badLines = bad;
@@ -300,6 +322,7 @@ RegistryTree ParseRegistryText(std::string_view text, size_t* badLines) {
 
 std::string WriteRegistryText(const RegistryTree& tree) {
   std::string out = "REGEDIT4\n";
+  for (const std::string& line : tree.LooseLines()) out += line + '\n';
   for (const auto& [lower, key] : tree.Keys()) {
     out += "\n[" + ToFileText(key.path) + "]\n";
     for (const auto& [lowerName, entry] : key.values) {
@@ -308,6 +331,7 @@ std::string WriteRegistryText(const RegistryTree& tree) {
       out += DataText(entry.value);
       out += '\n';
     }
+    for (const std::string& line : key.keptLines) out += line + '\n';
   }
   return out;
 }
@@ -486,7 +510,7 @@ uint32_t RegistryFile::Query(std::string_view key, std::string_view name, Regist
 }
 
 uint32_t RegistryFile::CreateKey(std::string_view key) {
-  if (!IsValidRegistryKeyPath(key)) return kErrorInvalidParameter;
+  if (!IsValidRegistryKeyPath(key) || !SurvivesFileText(key)) return kErrorInvalidParameter;
   return Modify([&](RegistryTree& tree, bool* changed) {
     *changed = !tree.HasKey(key) && tree.CreateKey(key);
     return kErrorSuccess;
@@ -496,6 +520,7 @@ uint32_t RegistryFile::CreateKey(std::string_view key) {
 uint32_t RegistryFile::SetValue(std::string_view key, std::string_view name, uint32_t type,
                                 std::span<const uint8_t> data) {
   if (!IsValidRegistryKeyPath(key) || !IsValidRegistryValueName(name)) return kErrorInvalidParameter;
+  if (!SurvivesFileText(key) || !SurvivesFileText(name)) return kErrorInvalidParameter;
   if (data.size() > kMaxRegistryValueBytes) return kErrorInvalidParameter;
   RegistryValue value;
   value.type = type;

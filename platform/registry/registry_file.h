@@ -57,11 +57,18 @@ class RegistryTree {
   struct Key {
     std::string path;
     std::map<std::string, Entry> values;  // by lower-cased name
+    std::vector<std::string> keptLines;   // file text the parser could not read, as it was
   };
   const std::map<std::string, Key>& Keys() const { return keys_; }  // by lower-cased path
 
+  // A line of file text the parser could not read or skipped, kept so that a rewrite gives it back
+  // as it was: under its key, or before every key when it stood outside one (an empty path).
+  void KeepLine(std::string_view path, std::string_view line);
+  const std::vector<std::string>& LooseLines() const { return loose_lines_; }
+
  private:
   std::map<std::string, Key> keys_;
+  std::vector<std::string> loose_lines_;
 };
 
 // True for a key path the store keeps: components of at least one byte separated by single
@@ -70,14 +77,17 @@ bool IsValidRegistryKeyPath(std::string_view path);
 // True for a value name the store keeps: no control characters, within the length limit.
 bool IsValidRegistryValueName(std::string_view name);
 
-// Parses the text; lines it cannot read are skipped and counted in *badLines.
+// Parses the text; lines it cannot read are counted in *badLines and kept, with the comments, to be
+// written back unchanged.
 RegistryTree ParseRegistryText(std::string_view text, size_t* badLines = nullptr);
 std::string WriteRegistryText(const RegistryTree& tree);
 
 // One store file on disk. Reads answer from an in-memory copy, reloaded when the file's identity
 // or change time differs. Every write takes an exclusive lock on "<file>.lock", reloads the file,
 // applies its change and renames a synced new file (mode 0600) over the old one, so that several
-// instances writing at once never lose each other's values. Results are system error codes.
+// instances writing at once never lose each other's values. Results are system error codes; a key
+// or value name whose CP932 bytes the file's text cannot give back is refused as an invalid
+// parameter rather than written changed.
 class RegistryFile {
  public:
   RegistryFile(std::string diskPath, bool readOnly);

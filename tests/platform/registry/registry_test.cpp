@@ -90,7 +90,7 @@ TEST(RegistryTextTest, EveryTypeRoundTripsThroughTheText) {
   }
 }
 
-TEST(RegistryTextTest, UnreadableLinesAreSkippedAndTheRestKept) {
+TEST(RegistryTextTest, UnreadableLinesAreCountedAndWrittenBackAsTheyWere) {
   const std::string text =
       "\xEF\xBB\xBFREGEDIT4\r\n"
       "\"Orphan\"=dword:00000001\n"  // before any key
@@ -121,6 +121,24 @@ TEST(RegistryTextTest, UnreadableLinesAreSkippedAndTheRestKept) {
   EXPECT_EQ(*tree.Find("HKEY_CURRENT_USER\\A", "Good1"), Value(REG_DWORD, {3, 0, 0, 0}));  // last line wins
   EXPECT_EQ(values.at("good1").name, "Good1");  // the first spelling stays
   EXPECT_EQ(*tree.Find("hkey_current_user\\a", "GOOD2"), Value(REG_DWORD, {5, 0, 0, 0}));
+
+  // A rewrite keeps every line it could not read and the comment: those outside a key before the
+  // first key, the others under their key, so that the next read sees them as this one did.
+  const std::string written = WriteRegistryText(tree);
+  const size_t firstKey = written.find("\n[HKEY_CURRENT_USER\\A]\n");
+  ASSERT_NE(firstKey, std::string::npos) << written;
+  for (const char* loose : {"\"Orphan\"=dword:00000001\n", "[HKEY_CURRENT_USER\\\\B]\n", "\"Lost\"=dword:00000001\n",
+                            "[]\n"}) {
+    EXPECT_LT(written.find(loose), firstKey) << loose;
+  }
+  for (const char* kept : {"\"BadHex\"=hex:0g\n", "\"BadEscape\"=\"a\\n\"\n", "garbage\n", "; a comment\n"}) {
+    const size_t at = written.find(kept);
+    EXPECT_NE(at, std::string::npos) << kept;
+    EXPECT_GT(at, firstKey) << kept;
+  }
+  size_t badAgain = 0;
+  EXPECT_EQ(WriteRegistryText(platform::ParseRegistryText(written, &badAgain)), written);
+  EXPECT_EQ(badAgain, bad);
 }
 
 TEST(RegistryTextTest, LimitsAreEnforced) {
@@ -246,14 +264,39 @@ TEST_F(RegistryFileTest, WritesStayWithinWhatTheParserReadsBack) {
   EXPECT_EQ(reader.Query(kMain, "Big3", &value), 2u);
 }
 
-TEST_F(RegistryFileTest, BadLinesInTheFileDoNotStopTheOthers) {
+TEST_F(RegistryFileTest, BadLinesInTheFileDoNotStopTheOthersAndOutliveAWrite) {
   fs::create_directories(fs::path(path_).parent_path());
-  std::ofstream(path_) << "REGEDIT4\n[" << kMain << "]\n\"A\"=dword:zz\n\"B\"=dword:00000002\n";
+  std::ofstream(path_) << "REGEDIT4\n; kept by hand\n[" << kMain << "]\n\"A\"=dword:zz\n\"B\"=dword:00000002\n";
   RegistryFile file(path_, false);
   RegistryValue value;
   EXPECT_EQ(file.Query(kMain, "A", &value), 2u);
   ASSERT_EQ(file.Query(kMain, "B", &value), 0u);
   EXPECT_EQ(value.data[0], 2);
+  // A hand-edited line with a bad value is still there after the next write, under its key.
+  ASSERT_EQ(file.SetValue(kMain, "C", REG_DWORD, std::vector<uint8_t>{3, 0, 0, 0}), 0u);
+  const std::string text = ReadText(path_);
+  EXPECT_NE(text.find("; kept by hand\n"), std::string::npos) << text;
+  EXPECT_GT(text.find("\"A\"=dword:zz\n"), text.find(std::string("[") + kMain + "]")) << text;
+  EXPECT_NE(text.find("\"C\"=dword:00000003\n"), std::string::npos) << text;
+}
+
+// Names are CP932 in the program and UTF-8 in the file: bytes that are no CP932 text, or that
+// would come back as other bytes, are refused instead of being written changed.
+TEST_F(RegistryFileTest, NamesThatAreNoCp932TextAreRefused) {
+  RegistryFile file(path_, false);
+  const std::vector<uint8_t> one{1, 0, 0, 0};
+  const std::string kanji = "\x93\xFA";  // a CP932 character is kept
+  ASSERT_EQ(file.SetValue(kMain, kanji, REG_DWORD, one), 0u);
+  for (const std::string bad : {std::string("Lead\x82"), std::string("\x85\x40"), std::string("\xFD")}) {
+    SCOPED_TRACE(bad);
+    EXPECT_EQ(file.SetValue(kMain, bad, REG_DWORD, one), 87u);
+    EXPECT_EQ(file.SetValue(std::string(kMain) + "\\" + bad, "A", REG_DWORD, one), 87u);
+    EXPECT_EQ(file.CreateKey(std::string(kMain) + "\\" + bad), 87u);
+  }
+  RegistryFile reader(path_, true);
+  RegistryValue value;
+  EXPECT_EQ(reader.Query(kMain, kanji, &value), 0u);
+  EXPECT_EQ(ReadText(path_).find('?'), std::string::npos) << ReadText(path_);
 }
 
 TEST(RegistryApiTest, KeysAndValuesInTheUsersStore) {

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "platform/registry/registry.h"
+#include "platform/win32/debug_output.h"
+#include "shell/core/log.h"
 #include "shell/core/settings.h"
 #include "shell/core/settings_store.h"
 
@@ -123,6 +125,25 @@ TEST_F(SettingsTest, WritesSizesAndDeletes) {
   EXPECT_EQ(RegValueSize("Bindings"), 0u);
   ASSERT_TRUE(WriteBytes("config", "Bindings", REG_BINARY, std::vector<uint8_t>(37, 1)));
   EXPECT_EQ(RegValueSize("bindings"), 37u);
+}
+
+// A script may name a setting with any bytes: what the store cannot keep unchanged is refused and
+// logged, and nothing else of the store changes.
+TEST_F(SettingsTest, NamesTheStoreCannotKeepAreRefusedWithALogLine) {
+  std::string debug;
+  SetDebugOutputSink([&debug](std::string_view text) { debug += text; });
+  LogEnabled = 1;
+  ASSERT_TRUE(RegWriteDword("main", "SafetyQuit", 1));
+  EXPECT_FALSE(RegWriteDword("Main", "Lead\x82", 5));
+  EXPECT_FALSE(RegWriteDword("main\x82", "SafetyQuit", 5));
+  SetDebugOutputSink({});
+  // The log shows the bytes as they came; the stray lead byte takes the quote after it.
+  EXPECT_NE(debug.find("RegWriteValue: the settings store refused \"Lead"), std::string::npos) << debug;
+  EXPECT_NE(debug.find("in section \"Main\""), std::string::npos) << debug;
+  EXPECT_NE(debug.find("refused \"SafetyQuit\" in section \"main"), std::string::npos) << debug;
+  int32_t value = 0;
+  EXPECT_TRUE(RegReadValue("main", "SafetyQuit", &value, 4));
+  EXPECT_EQ(value, 1);
 }
 
 TEST_F(SettingsTest, StartUpReadsEveryValueOverItsDefault) {
