@@ -6,6 +6,7 @@
 #include <string>
 
 struct PackDirectory;
+struct PackEntry;
 
 struct FileInfo {
   std::string name;
@@ -18,4 +19,7 @@ struct FileInfo {
   std::string pattern;
   const PackDirectory* search_directory = nullptr;
   size_t search_position = 0;
+  // The pack entry found (null for a file on disk), which a read of it takes over while the
+  // packs stay mounted.
+  const PackEntry* pack_entry = nullptr;
 };

@@ -143,6 +143,7 @@ struct _CPack::Volume {
   unsigned char header[kPackHeaderSize] = {};
   unsigned char toc_header[kPackTocHeaderSize] = {};
   uint64_t data_start = 0;  // D = H + T + P
+  uint64_t file_size = 0;
   _CFile file;
 };
 
@@ -224,7 +225,7 @@ void _CPack::JoinMergeThreads() {
 void _CPack::UnmountAll() {
   // A merge still running would write into the tree being emptied.
   JoinMergeThreads();
-  std::lock_guard<CriticalSection> tree(tree_lock_);
+  std::lock_guard<std::shared_mutex> tree(tree_lock_);
   std::lock_guard<CriticalSection> volumes(volume_lock_);
   root_.index.clear();
   root_.entries.clear();
@@ -278,6 +279,7 @@ uint32_t _CPack::LoadToc(Volume& volume, LoadedToc* loaded) {
     return platform::kErrorBadFormat;
   }
   volume.data_start = packedStart + packedSize;
+  volume.file_size = fileSize;
   return 0;
 }
 
@@ -302,6 +304,10 @@ bool _CPack::Mount(const char* path, ManualResetEvent* event) {
     volumes_.push_back(std::move(volume));
     index = static_cast<uint16_t>(volumes_.size() - 1);
   }
+  {
+    std::lock_guard<std::mutex> merges(merges_lock_);
+    ++pending_merges_;
+  }
   std::unique_lock<std::mutex> guard(threads_lock_);
   try {
     // The thread owns the table from its start; until then it is still ours to free.
@@ -322,7 +328,7 @@ bool _CPack::Mount(const char* path, ManualResetEvent* event) {
 void _CPack::Merge(std::unique_ptr<unsigned char[]> toc, uint32_t tocSize, uint32_t rootCount,
                    uint16_t volume, ManualResetEvent* event) {
   {
-    std::lock_guard<CriticalSection> guard(tree_lock_);
+    std::lock_guard<std::shared_mutex> guard(tree_lock_);
     TocReader reader(toc.get(), tocSize);
     // Each level: the directory merged into (null while a subtree is skipped) and entries left.
     std::vector<std::pair<PackDirectory*, uint32_t>> levels{{&root_, rootCount}};
@@ -346,7 +352,13 @@ void _CPack::Merge(std::unique_ptr<unsigned char[]> toc, uint32_t tocSize, uint3
       }
     }
   }
+  // The event first: a lookup that waited finds the mount complete by every measure.
   if (event) event->Set();
+  {
+    std::lock_guard<std::mutex> merges(merges_lock_);
+    --pending_merges_;
+  }
+  merges_done_.notify_all();
 }
 
 // A directory already present keeps its record and takes the new children. A file already
@@ -391,6 +403,14 @@ void _CPack::Uncount(const PackEntry& entry) {
     return;
   }
   for (const PackEntry& child : entry.children->entries) Uncount(child);
+}
+
+// A merge holds the tree only while it is counted, so once none is pending nobody holds it but
+// UnmountAll; a mount starting meanwhile counts its merge first and waits for this lookup.
+std::shared_lock<std::shared_mutex> _CPack::LockForLookup() {
+  std::unique_lock<std::mutex> merges(merges_lock_);
+  merges_done_.wait(merges, [this] { return pending_merges_ == 0; });
+  return std::shared_lock<std::shared_mutex>(tree_lock_);
 }
 
 const PackEntry* _CPack::FindEntry(FileInfo* info, const char* path) {
@@ -439,7 +459,9 @@ const PackEntry* _CPack::FindEntry(FileInfo* info, const char* path) {
 }
 
 bool _CPack::Find(FileInfo* info, const char* path) {
+  const auto lock = LockForLookup();
   const PackEntry* entry = FindEntry(info, path);
+  info->pack_entry = entry;
   if (!entry) return false;
   FillInfo(info, *entry);
   return true;
@@ -447,10 +469,24 @@ bool _CPack::Find(FileInfo* info, const char* path) {
 
 bool _CPack::Read(const char* path, void* destination, uint32_t limit, uint32_t* count,
                   bool* endsAtSize) {
-  if (endsAtSize) *endsAtSize = false;
+  const auto lock = LockForLookup();
   FileInfo info;
-  const PackEntry* entry = FindEntry(&info, path);
-  if (!entry) return false;
+  return ReadEntry(FindEntry(&info, path), destination, limit, count, endsAtSize);
+}
+
+bool _CPack::ReadFound(const FileInfo& found, void* destination, uint32_t limit, uint32_t* count,
+                       bool* endsAtSize) {
+  const auto lock = LockForLookup();
+  return ReadEntry(found.pack_entry, destination, limit, count, endsAtSize);
+}
+
+bool _CPack::ReadEntry(const PackEntry* entry, void* destination, uint32_t limit, uint32_t* count,
+                       bool* endsAtSize) {
+  if (endsAtSize) *endsAtSize = false;
+  if (!entry) {
+    last_error_ = platform::kErrorFileNotFound;
+    return false;
+  }
   ReadTarget target;
   target.destination = static_cast<unsigned char*>(destination);
   target.wanted = static_cast<uint32_t>(std::min<uint64_t>(entry->record.size, limit));
@@ -462,9 +498,18 @@ bool _CPack::Read(const char* path, void* destination, uint32_t limit, uint32_t*
     last_error_ = platform::kErrorInvalidHandle;
     return false;
   }
-  if (!Inflate(*volumes_[entry->volume], entry->record, target)) return false;
+  Volume& volume = *volumes_[entry->volume];
+  // A whole file is decoded at once; whatever that refuses goes through the stream, which tells
+  // a stream cut short from one that runs on.
+  if (target.wanted == entry->record.size && InflateWhole(volume, entry->record, target.destination)) {
+    if (endsAtSize) *endsAtSize = true;
+    last_error_ = 0;
+    return true;
+  }
+  if (!Inflate(volume, entry->record, target)) return false;
   // Fewer bytes than reported would hand the caller stale memory as file contents.
   if (target.produced < target.wanted) {
+    LogPrintf("_CPack::Read: bad data \"%s\"", entry->name.c_str());
     last_error_ = platform::kErrorBadFormat;
     return false;
   }
@@ -473,9 +518,8 @@ bool _CPack::Read(const char* path, void* destination, uint32_t limit, uint32_t*
   return true;
 }
 
-// Streams the entry's packed bytes through the read buffer into the inflater. The seek happens
-// under the volume lock with the reads, since the volume's file position is shared.
-bool _CPack::Inflate(Volume& volume, const PackEntryRecord& record, ReadTarget& target) {
+// The seek happens under the volume lock with the reads, since the volume's file position is shared.
+bool _CPack::SeekToStream(Volume& volume, const PackEntryRecord& record) {
   const uint64_t offset = volume.data_start + record.data_offset;
   if (offset < volume.data_start || offset > static_cast<uint64_t>(INT64_MAX)) {
     last_error_ = platform::kErrorNegativeSeek;
@@ -486,6 +530,29 @@ bool _CPack::Inflate(Volume& volume, const PackEntryRecord& record, ReadTarget& 
     last_error_ = volume.file.LastError();
     return false;
   }
+  return true;
+}
+
+// The packed stream read whole and decoded in one call into the stated size.
+bool _CPack::InflateWhole(Volume& volume, const PackEntryRecord& record, unsigned char* destination) {
+  const uint64_t offset = volume.data_start + record.data_offset;
+  const uint32_t packedSize = static_cast<uint32_t>(record.packed_size);
+  // A stream the volume cannot hold is left to the stream reader, which reports the short read.
+  if (offset < volume.data_start || offset > volume.file_size || packedSize > volume.file_size - offset) return false;
+  if (!SeekToStream(volume, record)) return false;
+  try {
+    if (packed_buffer_.size() < packedSize) packed_buffer_.resize(packedSize);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  uint32_t got = 0;
+  if (!volume.file.Read(packed_buffer_.data(), packedSize, &got) || got != packedSize) return false;
+  return inflater_.InflateExact(packed_buffer_.data(), packedSize, destination, record.size);
+}
+
+// Streams the entry's packed bytes through the read buffer into the inflater.
+bool _CPack::Inflate(Volume& volume, const PackEntryRecord& record, ReadTarget& target) {
+  if (!SeekToStream(volume, record)) return false;
 
   ZStream stream;
   stream.Init(kPackReadBufferSize);
@@ -528,9 +595,15 @@ bool _CPack::Inflate(Volume& volume, const PackEntryRecord& record, ReadTarget& 
   return true;
 }
 
-uint32_t _CPack::GetFileCount() { return file_count_; }
+uint32_t _CPack::GetFileCount() {
+  std::shared_lock<std::shared_mutex> tree(tree_lock_);
+  return file_count_;
+}
 
-uint64_t _CPack::GetTotalSize() { return total_size_; }
+uint64_t _CPack::GetTotalSize() {
+  std::shared_lock<std::shared_mutex> tree(tree_lock_);
+  return total_size_;
+}
 
 _CPack& ThePack() {
   static _CPack pack;

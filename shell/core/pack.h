@@ -2,11 +2,13 @@
 // with the later last-write time wins) and files read from it by game path.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <shared_mutex>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -16,6 +18,7 @@
 #include "platform/win32/sync.h"
 #include "shell/core/file_info.h"
 #include "shell/core/pack_file.h"
+#include "shell/core/pack_inflater.h"
 
 // Pack names and lookup paths are lowered through a buffer of this many bytes (with its zero).
 inline constexpr size_t kPackNameBufferSize = 520;
@@ -77,12 +80,16 @@ class _CPack {
   // sets the event when done. On failure the event is set at once and LastError() says why.
   virtual bool Mount(const char* path, ManualResetEvent* event);
   // The entry a path names, or with a null path the next match of the search held in `info`.
+  // Lookups wait until no merge is pending, so they never see a tree half built.
   virtual bool Find(FileInfo* info, const char* path);
   // Inflates the file into the destination, at most `limit` bytes; `count` gets
   // min(size, limit). Fails when the stream yields fewer than that many bytes. `endsAtSize`, when
   // given, tells whether the stream ended exactly at the stated size (neither short nor long).
   virtual bool Read(const char* path, void* destination, uint32_t limit, uint32_t* count,
                     bool* endsAtSize = nullptr);
+  // Read of the entry the last successful Find put in `found`, without walking the tree again.
+  bool ReadFound(const FileInfo& found, void* destination, uint32_t limit, uint32_t* count,
+                 bool* endsAtSize = nullptr);
   virtual uint32_t GetFileCount();
   virtual uint64_t GetTotalSize();
 
@@ -109,16 +116,29 @@ class _CPack {
   PackDirectory* MergeDirectory(PackDirectory& directory, const PackEntryRecord& record,
                                 std::string name, uint16_t volume);
   void Uncount(const PackEntry& entry);
+  std::shared_lock<std::shared_mutex> LockForLookup();
   const PackEntry* FindEntry(FileInfo* info, const char* path);
+  bool ReadEntry(const PackEntry* entry, void* destination, uint32_t limit, uint32_t* count,
+                 bool* endsAtSize);
+  bool SeekToStream(Volume& volume, const PackEntryRecord& record);
+  bool InflateWhole(Volume& volume, const PackEntryRecord& record, unsigned char* destination);
   bool Inflate(Volume& volume, const PackEntryRecord& record, ReadTarget& target);
 
   uint32_t file_count_ = 0;
   uint64_t total_size_ = 0;
-  CriticalSection tree_lock_;
+  // Merges hold the tree alone; lookups share it.
+  std::shared_mutex tree_lock_;
   CriticalSection volume_lock_;
   PackDirectory root_;
   std::vector<std::unique_ptr<Volume>> volumes_;
   std::unique_ptr<unsigned char[]> read_buffer_;
+  // Whole reads: the packed stream read at once, and the decoder it goes through.
+  std::vector<unsigned char> packed_buffer_;
+  PackInflater inflater_;
+  // Merges counted from the mount that starts them to their end: lookups wait for none pending.
+  std::mutex merges_lock_;
+  std::condition_variable merges_done_;
+  uint32_t pending_merges_ = 0;
   uint32_t last_error_ = 0;
   std::mutex threads_lock_;
   std::vector<std::thread> merge_threads_;

@@ -12,6 +12,7 @@
 #include "platform/fs/paths.h"
 #include "platform/text/cp932.h"
 #include "platform/win32/debug_output.h"
+#include "shell/core/log.h"
 #include "shell/core/pack.h"
 
 namespace {
@@ -45,6 +46,7 @@ void FillFromDisk(FileInfo* info, std::string name, const platform::FileFacts& f
   info->creation_time = facts.creation_time;
   info->last_access_time = facts.last_access_time;
   info->last_write_time = facts.last_write_time;
+  info->pack_entry = nullptr;
 }
 
 // The disk search: a plain name by its facts, a pattern by its first match.
@@ -117,8 +119,11 @@ FileBlock ReadWholeFile(uint32_t limit, const char* path, uint32_t* size) {
     // A stream that yields too few bytes fails in the pack; one that runs on past the stated size
     // (or ends short of it) is refused here when the whole file was asked for.
     bool endsAtSize = false;
-    if (!ThePack().Read(path, block.get(), n, &count, &endsAtSize)) return nullptr;
-    if (n == info.size && !endsAtSize) return nullptr;
+    if (!ThePack().ReadFound(info, block.get(), n, &count, &endsAtSize)) return nullptr;
+    if (n == info.size && !endsAtSize) {
+      LogPrintf("ReadWholeFile: bad data \"%s\"", path);
+      return nullptr;
+    }
   } else if (!ReadFromDisk(info.name, block.get(), n, &count)) {
     return nullptr;
   }

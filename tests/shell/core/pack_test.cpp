@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -219,12 +220,17 @@ TEST_F(PackTest, StreamsThatDisagreeWithTheirRecords) {
   const std::string contents(5000, 'q');
   std::string data;
   // Names of one length, so that every record starts `record` bytes after the one before.
-  std::string toc = pak::BuildToc({MakeFile("short.dat", contents), MakeFile("long0.dat", contents), MakeFile("cut00.dat", contents)}, 9, &data);
+  std::string toc = pak::BuildToc({MakeFile("short.dat", contents), MakeFile("long0.dat", contents), MakeFile("cut00.dat", contents), MakeFile("junk0.dat", contents)}, 9, &data);
   const size_t record = 52 + sizeof("short.dat");
   PutU32(&toc, 8, 6000);                          // short.dat claims more than its stream holds
   PutU32(&toc, record + 8, 4000);                 // long0.dat claims less
   PutU32(&toc, 2 * record + 16, 3);               // cut00.dat's packed size cut to 3 bytes
-  ASSERT_TRUE(MountBytes("a.pak", pak::WrapToc(toc, 3, data)));
+  uint32_t junkOffset = 0;
+  memcpy(&junkOffset, &toc[3 * record], sizeof junkOffset);
+  data[junkOffset] = '\xFF';  // junk0.dat starts with a reserved block type
+  ASSERT_TRUE(MountBytes("a.pak", pak::WrapToc(toc, 4, data)));
+  std::vector<std::string> logged;
+  SetDebugOutputSink([&](std::string_view text) { logged.emplace_back(text); });
 
   std::string out(6000, '\0');
   uint32_t count = 0;
@@ -237,6 +243,10 @@ TEST_F(PackTest, StreamsThatDisagreeWithTheirRecords) {
   EXPECT_FALSE(whole);
   EXPECT_TRUE(pack_.Read("long0.dat", out.data(), 4000, &count)) << "without the end check the extra output is dropped";
   EXPECT_FALSE(pack_.Read("cut00.dat", out.data(), 5000, &count, &whole));
+  logged.clear();
+  EXPECT_FALSE(pack_.Read("junk0.dat", out.data(), 5000, &count, &whole));
+  ASSERT_EQ(logged.size(), 1u);
+  EXPECT_NE(logged[0].find("_CPack::Read: bad data \"junk0.dat\""), std::string::npos) << logged[0];
 }
 
 TEST_F(PackTest, CorruptVolumesAreRefusedWithBadFormat) {
@@ -294,6 +304,36 @@ TEST_F(PackTest, CorruptVolumesAreRefusedWithBadFormat) {
   EXPECT_FALSE(pack_.Mount((platform::ToGamePath(folder_.string()) + "\\absent.pak").c_str(), &event));
   EXPECT_TRUE(event.IsSet());
   EXPECT_EQ(pack_.LastError(), 2u);
+}
+
+// Lookups made while a large volume still merges wait for it: every file is found, and the walk
+// never meets a directory the merge is growing.
+TEST_F(PackTest, LookupsDuringAMergeWaitForIt) {
+  constexpr uint32_t kFolders = 200;
+  constexpr uint32_t kFilesPerFolder = 1000;
+  // The table is written by hand: empty files need no streams, and 200,000 of them build quickly.
+  auto record = [](uint32_t size, uint32_t attributes, const std::string& name) {
+    std::string bytes(52, '\0');
+    PutU32(&bytes, 8, size);
+    PutU32(&bytes, 24, attributes);
+    return bytes + name + '\0';
+  };
+  std::string toc;
+  for (uint32_t f = 0; f < kFolders; ++f) {
+    toc += record(kFilesPerFolder, 0x10, "d" + std::to_string(f));
+    for (uint32_t i = 0; i < kFilesPerFolder; ++i) toc += record(0, 0x20, "f" + std::to_string(i) + ".dat");
+  }
+  const std::string path = WriteVolume("big.pak", pak::WrapToc(toc, kFolders, "", 1));
+  ManualResetEvent event;
+  ASSERT_TRUE(pack_.Mount(path.c_str(), &event));
+  FileInfo info;
+  for (int f = kFolders - 1; f >= 0; f -= 37) {
+    const std::string file = "d" + std::to_string(f) + "\\f" + std::to_string(kFilesPerFolder - 1 - f) + ".dat";
+    EXPECT_TRUE(pack_.Find(&info, file.c_str())) << file;
+  }
+  EXPECT_TRUE(event.IsSet()) << "a lookup returns only after the merge";
+  pack_.JoinMergeThreads();  // the event must outlive the merge that sets it
+  EXPECT_EQ(pack_.GetFileCount(), kFolders * kFilesPerFolder);
 }
 
 TEST_F(PackTest, WalkSeesEveryEntry) {
@@ -359,7 +399,7 @@ TEST_F(PackTest, FileObjectMakesFoldersAndSplitsPositions) {
 
 // Inputs the fuzzer kept (seeds and former findings) replayed under the sanitizers.
 TEST_F(PackTest, KeptFuzzInputsMountOrFailCleanly) {
-  const fs::path seeds = fs::path(__FILE__).parent_path() / "../../fuzz/seeds/fuzz_pack_toc";
+  const fs::path seeds = fs::path(CORVALIS_SOURCE_DIR) / "tests/fuzz/seeds/fuzz_pack_toc";
   ASSERT_TRUE(fs::is_directory(seeds)) << seeds;
   LogEnabled = 0;
   int mounted = 0;
