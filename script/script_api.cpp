@@ -1,18 +1,17 @@
 // The registration of the script API: the runtime, the user type names, then the families in
-// their fixed order. A step whose family has not been built yet registers nothing.
+// their fixed order.
 #include "script/script_api.h"
 
-#include <tolua++.h>
+#include "script/script_binder.h"
 
 namespace {
-
-using RegistrationStep = void (*)(lua_State* L);
 
 void OpenRuntime(lua_State* L) { tolua_open(L); }
 
 void RegisterTypeNames(lua_State* L) {
-  static constexpr const char* kTypes[] = {"const",         "SIZE",      "pellix::INFINFO", "ITEMCOUNT",
-                                           "LPCBYTE",       "std::vector<BYTE>", "ITEMSTOCK", "MENUSTATE"};
+  static constexpr const char* kTypes[] = {"const",     "SIZE",     "pellix::INFINFO",
+                                           "ITEMCOUNT", "LPCBYTE",  "std::vector<BYTE>",
+                                           "ITEMSTOCK", "MENUSTATE"};
   for (const char* type : kTypes) tolua_usertype(L, type);
 }
 
@@ -22,44 +21,42 @@ void BeginGlobalModule(lua_State* L) {
   tolua_beginmodule(L, nullptr);
 }
 
-// The scenario, system, title and scene functions, "GetVar" first and "RequestGameServer" last.
-void RegisterScenarioFunctions(lua_State* L) { RegisterVariableAndUtilityFunctions(L); }
-
-void RegisterRecordClasses(lua_State*) {}
-void RegisterGameFunctions(lua_State*) {}
-void RegisterObjectAndScheduleFunctions(lua_State*) {}
-void RegisterGuildSaveFunctions(lua_State*) {}
-void RegisterGuildFunctions(lua_State*) {}
-void RegisterPellixTable(lua_State*) {}
-void RegisterGuildAndEffectFunctions(lua_State*) {}
-
 void EndGlobalModule(lua_State* L) { tolua_endmodule(L); }
 
-constexpr RegistrationStep kRegistrationSteps[20] = {
-    OpenRuntime,                          // 1
-    RegisterTypeNames,                    // 2
-    BeginGlobalModule,                    // 3
-    RegisterScenarioFunctions,            // 4
-    RegisterGameCodeConstants,            // 5
-    RegisterQuietNaN,                     // 6
-    RegisterRecordClasses,                // 7: ITEMCOUNT, MENUSTATE, ITEMSTOCK
-    RegisterSkillConstants,               // 8
-    RegisterGameFunctions,                // 9: battle_data_all_clear .. battle_test_
-    RegisterGameMarker,                   // 10
-    RegisterNaNFunction,                  // 11
-    RegisterCurveAndDirectionConstants,   // 12
-    RegisterObjectAndScheduleFunctions,   // 13: OBJ_SetActive .. SCD_SetCameraLock
-    RegisterGuildMarker,                  // 14
-    RegisterGuildSaveFunctions,           // 15: GLD_SaveData, GLD_LoadData
-    RegisterGuildConstants,               // 16
-    RegisterGuildFunctions,               // 17: GLD_SetEnable .. GLD_GetLocalMinute
-    RegisterPellixTable,                  // 18: pellix.INFINFO
-    RegisterGuildAndEffectFunctions,      // 19: GLD_GetInfluence .. _GLD_CreateTileMenu
-    EndGlobalModule,                      // 20
+// The families that have not been built yet.
+std::span<const ScriptRow> NoRows() { return {}; }
+
+constexpr ScriptApiStep kSteps[] = {
+    {OpenRuntime, nullptr},
+    {RegisterTypeNames, nullptr},
+    {BeginGlobalModule, nullptr},
+    {nullptr, VariableAndUtilityRows},  // the scenario, system, title and scene functions
+    {nullptr, GameCodeConstantRows},
+    {nullptr, QuietNaNRows},
+    {nullptr, NoRows},  // the classes ITEMCOUNT, MENUSTATE, ITEMSTOCK
+    {nullptr, SkillConstantRows},
+    {nullptr, NoRows},  // the game functions battle_data_all_clear .. battle_test_
+    {nullptr, GameMarkerRows},
+    {nullptr, NaNFunctionRows},
+    {nullptr, CurveAndDirectionConstantRows},
+    {nullptr, NoRows},  // the object and schedule functions OBJ_SetActive .. SCD_SetCameraLock
+    {nullptr, GuildMarkerRows},
+    {nullptr, NoRows},  // GLD_SaveData, GLD_LoadData
+    {nullptr, GuildConstantRows},
+    {nullptr, NoRows},  // the guild functions GLD_SetEnable .. GLD_GetLocalMinute
+    {nullptr, NoRows},  // the table pellix with its class INFINFO
+    {nullptr, NoRows},  // the guild and effect functions GLD_GetInfluence .. _GLD_CreateTileMenu
+    {EndGlobalModule, nullptr},
 };
+static_assert(std::size(kSteps) == 20);
 
 }  // namespace
 
+std::span<const ScriptApiStep> ScriptApiSteps() { return kSteps; }
+
 void RegisterScriptApi(lua_State* L) {
-  for (RegistrationStep step : kRegistrationSteps) step(L);
+  for (const ScriptApiStep& step : kSteps) {
+    if (step.action != nullptr) step.action(L);
+    if (step.rows != nullptr) RegisterScriptRows(L, step.rows());
+  }
 }

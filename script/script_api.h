@@ -2,18 +2,30 @@
 // one fixed order of twenty steps.
 #pragma once
 
+#include <span>
+
 struct lua_State;
+struct ScriptRow;
 
 void RegisterScriptApi(lua_State* L);
 
-// The families of the API, each registering its names into the current module; the step list of
-// RegisterScriptApi calls them in order.
-void RegisterVariableAndUtilityFunctions(lua_State* L);  // step 4 (its part of it)
-void RegisterGameCodeConstants(lua_State* L);            // step 5
-void RegisterQuietNaN(lua_State* L);                     // step 6
-void RegisterSkillConstants(lua_State* L);               // step 8
-void RegisterGameMarker(lua_State* L);                   // step 10
-void RegisterNaNFunction(lua_State* L);                  // step 11
-void RegisterCurveAndDirectionConstants(lua_State* L);   // step 12
-void RegisterGuildMarker(lua_State* L);                  // step 14
-void RegisterGuildConstants(lua_State* L);               // step 16
+// One step of the registration: an action on the state (opening the runtime, the type names, the
+// global module), or the rows of a family. A family that has not been built yet has no rows.
+struct ScriptApiStep {
+  void (*action)(lua_State* L);          // null for a family
+  std::span<const ScriptRow> (*rows)();  // null for an action
+};
+
+// The twenty steps in order.
+std::span<const ScriptApiStep> ScriptApiSteps();
+
+// The families, each in the order it registers its rows.
+std::span<const ScriptRow> VariableAndUtilityRows();         // GetVar .. RequestGameServer
+std::span<const ScriptRow> GameCodeConstantRows();           // GINFID_SIZE .. ITEM_EXTERNAL_MAX
+std::span<const ScriptRow> QuietNaNRows();                   // the read-only variable QuietNaN
+std::span<const ScriptRow> SkillConstantRows();              // SKILL_SIZE, SKILL_NONE
+std::span<const ScriptRow> GameMarkerRows();                 // MLUA_H
+std::span<const ScriptRow> NaNFunctionRows();                // NaN()
+std::span<const ScriptRow> CurveAndDirectionConstantRows();  // T_SIZE .. DIR_L
+std::span<const ScriptRow> GuildMarkerRows();                // GUILD_H
+std::span<const ScriptRow> GuildConstantRows();              // GLDRSL_NONE .. TAG_Camera

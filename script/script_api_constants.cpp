@@ -2,19 +2,12 @@
 #include <cstdint>
 #include <cstring>
 
-#include <tolua++.h>
-
 #include "script/script_api.h"
-#include "script/script_api_args.h"
+#include "script/script_binder.h"
 
 namespace {
 
-struct ScriptConstant {
-  const char* name;
-  double value;
-};
-
-const ScriptConstant kGameCodes[] = {
+constexpr ScriptRow kGameCodes[] = {
     {"GINFID_SIZE", 2147483647}, {"GINF_None", 0}, {"GINF_Money", 1}, {"GINF_Reliability", 2}, {"GINF_Guild", 3},
     {"GINF_Quest", 4}, {"GINF_QuestVisible", 5}, {"GINF_QuestClear", 6}, {"GINF_QuestClearCount", 7},
     {"GINF_QuestMoney", 8}, {"GINF_QuestReliability", 9}, {"GINF_QuestType", 10}, {"GINF_QuestBattleStage", 11},
@@ -101,15 +94,15 @@ const ScriptConstant kGameCodes[] = {
     {"RELIABILITY_MAX", 99999999}, {"ITEM_EXTERNAL_MAX", 4},
 };
 
-const ScriptConstant kSkillCodes[] = {
+constexpr ScriptRow kSkillCodes[] = {
     {"SKILL_SIZE", 2147483647}, {"SKILL_NONE", 0},
 };
 
-const ScriptConstant kGameMarker[] = {
+constexpr ScriptRow kGameMarker[] = {
     {"MLUA_H", 1},
 };
 
-const ScriptConstant kCurvesAndDirections[] = {
+constexpr ScriptRow kCurvesAndDirections[] = {
     {"T_SIZE", 2147483647}, {"T_NONE", 0}, {"T_LERP", 1}, {"T_SIN", 2}, {"T_COS", 3}, {"T_SQRT", 4}, {"T_SQRT2", 5},
     {"T_SQRT3", 6}, {"T_SQRT4", 7}, {"T_POW", 8}, {"T_POW2", 9}, {"T_POW3", 10}, {"T_POW4", 11}, {"T_RLERP", 12},
     {"T_RSIN", 13}, {"T_RCOS", 14}, {"T_RSQRT", 15}, {"T_RSQRT2", 16}, {"T_RSQRT3", 17}, {"T_RSQRT4", 18},
@@ -119,21 +112,17 @@ const ScriptConstant kCurvesAndDirections[] = {
     {"DIR_S", 4}, {"DIR_W", 6}, {"DIR_U", 0}, {"DIR_R", 2}, {"DIR_D", 4}, {"DIR_L", 6},
 };
 
-const ScriptConstant kGuildMarker[] = {
+constexpr ScriptRow kGuildMarker[] = {
     {"GUILD_H", 1},
 };
 
-const ScriptConstant kGuildCodes[] = {
+constexpr ScriptRow kGuildCodes[] = {
     {"GLDRSL_NONE", 0}, {"GLDRSL_MENU", 1}, {"GLDRSL_EVENT", 2}, {"GLDRSL_EXIT", 3}, {"GLDRSL_ALCHEMY", 4},
     {"GLDRSL_QUEST", 5}, {"GLDRSL_HARVEST", 6}, {"GLDRSL_STATUS", 7}, {"GLDRSL_JUKEBOX", 8}, {"GLDRSL_BOOK", 9},
     {"GLDRSL_CLOCK", 10}, {"GLDRSL_PHONE", 11}, {"GLDRSL_ESCAPE", 12}, {"GLDRSL_CHANGE", 13},
     {"GLDRSL_INICAMERA", 15}, {"GLDRSL_DEBUG", 99}, {"TAG_Out", -1}, {"TAG_Studio", 1}, {"TAG_Garden", 2},
     {"TAG_Pot", -5}, {"TAG_Book", -6}, {"TAG_Player", -10}, {"TAG_Camera", -20},
 };
-template <size_t N>
-void RegisterConstants(lua_State* L, const ScriptConstant (&constants)[N]) {
-  for (const ScriptConstant& c : constants) tolua_constant(L, c.name, c.value);
-}
 
 double QuietNaN() {
   const uint64_t bits = 0x7FF8000000000000ull;
@@ -142,26 +131,16 @@ double QuietNaN() {
   return value;
 }
 
-int GetQuietNaN(lua_State* L) {
-  lua_pushnumber(L, QuietNaN());
-  return 1;
-}
-
-int NaN(lua_State* L) {
-  tolua_Error err;
-  if (!CheckScriptArgs(L, "", &err)) return RaiseArgumentError(L, "#ferror in function 'NaN'.", &err);
-  lua_pushnumber(L, QuietNaN());
-  return 1;
-}
+constexpr ScriptRow kQuietNaN[] = {ScriptVariable<"QuietNaN", QuietNaN>};
+constexpr ScriptRow kNaNFunction[] = {ScriptFunction<"NaN", QuietNaN>};
 
 }  // namespace
 
-void RegisterGameCodeConstants(lua_State* L) { RegisterConstants(L, kGameCodes); }
-// Read-only: the variable has a getter and no setter.
-void RegisterQuietNaN(lua_State* L) { tolua_variable(L, "QuietNaN", GetQuietNaN, nullptr); }
-void RegisterSkillConstants(lua_State* L) { RegisterConstants(L, kSkillCodes); }
-void RegisterGameMarker(lua_State* L) { RegisterConstants(L, kGameMarker); }
-void RegisterNaNFunction(lua_State* L) { tolua_function(L, "NaN", NaN); }
-void RegisterCurveAndDirectionConstants(lua_State* L) { RegisterConstants(L, kCurvesAndDirections); }
-void RegisterGuildMarker(lua_State* L) { RegisterConstants(L, kGuildMarker); }
-void RegisterGuildConstants(lua_State* L) { RegisterConstants(L, kGuildCodes); }
+std::span<const ScriptRow> GameCodeConstantRows() { return kGameCodes; }
+std::span<const ScriptRow> QuietNaNRows() { return kQuietNaN; }
+std::span<const ScriptRow> SkillConstantRows() { return kSkillCodes; }
+std::span<const ScriptRow> GameMarkerRows() { return kGameMarker; }
+std::span<const ScriptRow> NaNFunctionRows() { return kNaNFunction; }
+std::span<const ScriptRow> CurveAndDirectionConstantRows() { return kCurvesAndDirections; }
+std::span<const ScriptRow> GuildMarkerRows() { return kGuildMarker; }
+std::span<const ScriptRow> GuildConstantRows() { return kGuildCodes; }

@@ -3,6 +3,9 @@
 #include "script/script_api.h"
 
 #include <cmath>
+#include <utility>
+
+#include "script/script_binder.h"
 
 #include "script/script_vars.h"
 #include "script_test_support.h"
@@ -46,6 +49,102 @@ TEST_F(ScriptApiTest, ArgumentErrorsNameTheArgumentAndTypes) {
     const std::string error = ErrorOf(c.call);
     const std::string expected = std::string("[string \"test\"]:1: ") + c.message;
     EXPECT_EQ(error, expected) << c.call;
+  }
+}
+
+// The twenty steps in order: actions at both ends, the families between them, and every row in
+// the state once the registration has run.
+TEST_F(ScriptApiTest, RegistrationWalksEveryRowInStepOrder) {
+  const std::pair<const char*, const char*> functions[] = {
+      {"GetVar", "s"},          {"GetVarF", "s"},           {"SetVar", "sn"},
+      {"SetVarF", "sn"},        {"HasVar", "s"},            {"_include", "s"},
+      {"_getregistry", "s"},    {"_setregistry", "sn"},     {"_random", "nn"},
+      {"_frandom", "nn"},       {"_clearlot", ""},          {"_setlot", "nn"},
+      {"_getlot", ""},          {"_bitand", "nn"},          {"_bitor", "nn"},
+      {"_bitxor", "nn"},        {"_bitlshift", "nn"},       {"_bitrshift", "nnb"},
+      {"_complement", "n"},     {"_ClientWidth", ""},       {"_ClientHeight", ""},
+      {"_ClientWidthBase", ""}, {"_ClientHeightBase", ""},  {"_VisualWidth", ""},
+      {"_VisualHeight", ""},    {"_GetVersion", ""},        {"_IsExist", "s"},
+      {"_GetLoginParam", "s"},  {"IsLogin", ""},            {"IsDebug", ""},
+      {"IsLogin", ""},          {"_DispDebugMsg", "s"},     {"RequestGameServer", "ss"},
+  };
+  struct Family {
+    size_t step;  // counted from 1
+    const char* first;
+    const char* last;
+    size_t count;
+  };
+  const Family families[] = {
+      {4, "GetVar", "RequestGameServer", std::size(functions)},
+      {5, "GINFID_SIZE", "ITEM_EXTERNAL_MAX", 364},
+      {6, "QuietNaN", "QuietNaN", 1},
+      {8, "SKILL_SIZE", "SKILL_NONE", 2},
+      {10, "MLUA_H", "MLUA_H", 1},
+      {11, "NaN", "NaN", 1},
+      {12, "T_SIZE", "DIR_L", 46},
+      {14, "GUILD_H", "GUILD_H", 1},
+      {16, "GLDRSL_NONE", "TAG_Camera", 23},
+  };
+  const auto steps = ScriptApiSteps();
+  ASSERT_EQ(steps.size(), 20u);
+  for (size_t action : {1, 2, 3, 20}) {
+    EXPECT_TRUE(steps[action - 1].action != nullptr && steps[action - 1].rows == nullptr) << action;
+  }
+  size_t familySteps = 0;
+  for (size_t i = 0; i < steps.size(); ++i) {
+    if (steps[i].rows == nullptr) continue;
+    ++familySteps;
+    const auto rows = steps[i].rows();
+    const Family* family = nullptr;
+    for (const Family& f : families) family = f.step == i + 1 ? &f : family;
+    if (family == nullptr) {
+      EXPECT_TRUE(rows.empty()) << "step " << i + 1 << " has no family yet";
+      continue;
+    }
+    ASSERT_EQ(rows.size(), family->count) << "step " << i + 1;
+    EXPECT_STREQ(rows.front().name, family->first);
+    EXPECT_STREQ(rows.back().name, family->last);
+  }
+  EXPECT_EQ(familySteps, 16u);
+
+  const auto scenario = steps[3].rows();
+  for (size_t i = 0; i < std::size(functions); ++i) {
+    EXPECT_STREQ(scenario[i].name, functions[i].first);
+    EXPECT_STREQ(scenario[i].argTypes, functions[i].second) << functions[i].first;
+  }
+
+  lua_State* L = s_.lua.state;
+  for (const ScriptApiStep& step : steps) {
+    if (step.rows == nullptr) continue;
+    for (const ScriptRow& row : step.rows()) {
+      lua_getglobal(L, row.name);
+      switch (row.kind) {
+        case ScriptRow::kFunction: EXPECT_EQ(lua_tocfunction(L, -1), row.function) << row.name; break;
+        case ScriptRow::kConstant: EXPECT_EQ(lua_tonumber(L, -1), row.value) << row.name; break;
+        case ScriptRow::kVariable: EXPECT_TRUE(lua_isnumber(L, -1)) << row.name; break;
+      }
+      lua_pop(L, 1);
+    }
+  }
+}
+
+// Each function refuses an argument of the wrong type and one too many, naming itself; the body
+// is never reached.
+TEST_F(ScriptApiTest, EveryFunctionChecksItsArguments) {
+  auto typeName = [](char letter) {
+    return letter == 's' ? "string" : letter == 'n' ? "number" : "boolean";
+  };
+  for (const ScriptRow& row : VariableAndUtilityRows()) {
+    const std::string types = row.argTypes;
+    std::string args;
+    for (char letter : types) args += letter == 's' ? "'x', " : letter == 'n' ? "1, " : "true, ";
+    const std::string head = std::string("[string \"test\"]:1: error in function '") + row.name + "'.\n";
+    EXPECT_EQ(ErrorOf(std::string(row.name) + "(" + args + "2)"),
+              head + "     argument #" + std::to_string(types.size() + 1) +
+                  " is 'number'; '[no object]' expected.\n");
+    if (types.empty()) continue;
+    EXPECT_EQ(ErrorOf(std::string(row.name) + "({})"),
+              head + "     argument #1 is 'table'; '" + typeName(types[0]) + "' expected.\n");
   }
 }
 

@@ -1,0 +1,34 @@
+// The binder's pieces that are the same for every row: registration, the runtime's argument checks
+// with their error, and the log line of a failed body.
+#include "script/script_binder.h"
+
+#include "shell/core/log.h"
+
+void RegisterScriptRows(lua_State* L, std::span<const ScriptRow> rows) {
+  for (const ScriptRow& row : rows) {
+    switch (row.kind) {
+      case ScriptRow::kFunction: tolua_function(L, row.name, row.function); break;
+      case ScriptRow::kConstant: tolua_constant(L, row.name, row.value); break;
+      // Read-only: the variable has a getter and no setter.
+      case ScriptRow::kVariable: tolua_variable(L, row.name, row.function, nullptr); break;
+    }
+  }
+}
+
+void CheckScriptArgsOrRaise(lua_State* L, const char* types, const char* message) {
+  tolua_Error err;
+  int index = 1;
+  for (const char* t = types; *t != 0; ++t, ++index) {
+    const bool ok = *t == 's'   ? tolua_isstring(L, index, 0, &err)
+                    : *t == 'n' ? tolua_isnumber(L, index, 0, &err)
+                                : tolua_isboolean(L, index, 0, &err);
+    if (!ok) tolua_error(L, message, &err);
+  }
+  if (!tolua_isnoobj(L, index, &err)) tolua_error(L, message, &err);
+}
+
+void LogScriptBodyFailure(const char* name, const std::exception& e) {
+  LogPrintf("error: %s: %s", name, e.what());
+}
+
+void LogScriptBodyFailure(const char* name) { LogPrintf("error: %s", name); }
