@@ -1,22 +1,21 @@
-// Script calls: a registered script function against a hand-written Lua C function with the same
+// Script calls: a function bound by its row against a hand-written Lua C function with the same
 // body, and a call of a script function from C++; prints the ratio and the heap allocations of each
 // path, counting operator new and Lua's allocator apart.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 
 #include <lua.hpp>
 
+#include "bench/heap_count.h"
 #include "script/lua_scripter.h"
 #include "script/script_vars.h"
 
 namespace {
 
-size_t g_newCount = 0;
 size_t g_luaAllocCount = 0;
 lua_Alloc g_luaAlloc = nullptr;
 void* g_luaAllocData = nullptr;
@@ -26,8 +25,11 @@ void* CountingLuaAlloc(void* ud, void* ptr, size_t osize, size_t nsize) {
   return g_luaAlloc(g_luaAllocData, ptr, osize, nsize);
 }
 
+// GetVar as one would write it without the binder: the same checks of the common path, the body,
+// the result.
 int HandWrittenGetVar(lua_State* L) {
-  if (lua_gettop(L) != 1 || !(lua_isstring(L, 1) || lua_isnil(L, 1))) return luaL_error(L, "bad argument");
+  if (lua_gettop(L) != 1 || !(lua_isstring(L, 1) || lua_isnil(L, 1)))
+    return luaL_error(L, "bad argument");
   lua_pushnumber(L, GetScriptVar(lua_tostring(L, 1)));
   return 1;
 }
@@ -42,7 +44,7 @@ struct BenchState {
     lua_setallocf(lua.state, CountingLuaAlloc, nullptr);
     lua_register(lua.state, "HandGetVar", HandWrittenGetVar);
     const char* source =
-        "function registered(n) for i = 1, n do GetVar('Result') end end\n"
+        "function bound(n) for i = 1, n do GetVar('Result') end end\n"
         "function hand(n) for i = 1, n do HandGetVar('Result') end end\n"
         "function add_one(a) return a + 1 end\n";
     LoadScriptBuffer(lua, source, std::strlen(source), "bench");
@@ -70,11 +72,11 @@ void CallFromCpp() {
   CallScriptFunction(s.lua, "add_one", &s.args, &s.results, 1);
 }
 
-void BM_RegisteredFunction(benchmark::State& state) {
-  for (auto _ : state) CallLoop("registered");
+void BM_BoundFunction(benchmark::State& state) {
+  for (auto _ : state) CallLoop("bound");
   state.SetItemsProcessed(state.iterations() * kCallsPerRun);
 }
-BENCHMARK(BM_RegisteredFunction);
+BENCHMARK(BM_BoundFunction);
 
 void BM_HandWrittenFunction(benchmark::State& state) {
   for (auto _ : state) CallLoop("hand");
@@ -94,33 +96,33 @@ double SecondsOf(F f, int runs) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The best of rounds that alternate the two paths (A B A B), so that a busy machine slows both.
+double BoundToHandWrittenRatio() {
+  double bound = 1e9, hand = 1e9;
+  for (int round = 0; round < 20; ++round) {
+    bound = std::min(bound, SecondsOf([] { CallLoop("bound"); }, 200));
+    hand = std::min(hand, SecondsOf([] { CallLoop("hand"); }, 200));
+  }
+  return bound / hand;
+}
+
 // Allocations of `runs` calls after a warm-up call.
 template <class F>
 void PrintAllocations(const char* what, F f) {
   f();
-  const size_t news = g_newCount, luas = g_luaAllocCount;
+  const size_t news = OperatorNewCount(), luas = g_luaAllocCount;
   for (int i = 0; i < 100; ++i) f();
-  std::printf("%s: %zu operator new, %zu Lua allocations in 100 runs\n", what, g_newCount - news,
-              g_luaAllocCount - luas);
+  std::printf("%s: %zu operator new, %zu Lua allocations in 100 runs\n", what,
+              OperatorNewCount() - news, g_luaAllocCount - luas);
 }
 
 }  // namespace
 
-void* operator new(size_t n) {
-  ++g_newCount;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
-  const double registered = SecondsOf([] { CallLoop("registered"); }, 2000);
-  const double hand = SecondsOf([] { CallLoop("hand"); }, 2000);
-  std::printf("registered / hand-written time: %.2f (limit 2.00)\n", registered / hand);
-  PrintAllocations("registered function (1000 calls a run)", [] { CallLoop("registered"); });
+  std::printf("bound / hand-written time: %.2f (goal 1.25 or less)\n", BoundToHandWrittenRatio());
+  PrintAllocations("bound function (1000 calls a run)", [] { CallLoop("bound"); });
   PrintAllocations("CallScriptFunction", CallFromCpp);
   benchmark::Shutdown();
   return 0;
