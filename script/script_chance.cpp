@@ -24,11 +24,9 @@ int64_t DrawBelow(int64_t span) {
 }  // namespace
 
 int32_t RandomBetween(int32_t a, int32_t b) {
-  if (a == b) {
-    if (a > 0) return RandomInt(a);
-    if (a < 0) return static_cast<int32_t>(-DrawBelow(-static_cast<int64_t>(a)));
-    return 0;
-  }
+  // Equal bounds: the generator's value modulo n keeps the value's sign, so a negative n gives
+  // 0 .. |n| - 1 as a positive one does.
+  if (a == b) return RandomInt(a);
   const int64_t low = a < b ? a : b;
   const int64_t high = a < b ? b : a;
   return static_cast<int32_t>(low + DrawBelow(high - low + 1));

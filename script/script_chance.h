@@ -4,8 +4,7 @@
 
 #include <cstdint>
 
-// a < b: a value in [a, b]; a > b: in [b, a]; equal bounds n: a value in [0, n) for n > 0, in
-// (n, 0] for n < 0, and 0 for 0.
+// a < b: a value in [a, b]; a > b: in [b, a]; equal bounds n: a value in [0, |n|), and 0 for 0.
 int32_t RandomBetween(int32_t a, int32_t b);
 // a != b: a + RandomFloat x (b - a) in single precision; equal bounds: RandomFloat x a.
 float RandomRealBetween(double a, double b);

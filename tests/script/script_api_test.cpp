@@ -3,6 +3,7 @@
 #include "script/script_api.h"
 
 #include <cmath>
+#include <set>
 #include <utility>
 
 #include "script/script_binder.h"
@@ -184,17 +185,30 @@ TEST_F(ScriptApiTest, BitOperations) {
   for (const Case& c : cases) EXPECT_EQ(s_.Number(c.expression), c.value) << c.expression;
 }
 
-TEST_F(ScriptApiTest, RandomStaysWithinItsBounds) {
+// Small ranges must give every value of the range, wide ones stay within their bounds; equal
+// bounds n draw the shared generator's value modulo n, so a negative n gives 0 .. |n| - 1.
+TEST_F(ScriptApiTest, RandomCoversItsRange) {
   struct Case {
     const char* expression;
     double low, high;
   };
-  const Case cases[] = {
-      {"_random(3, 1)", 1, 3},      {"_random(5, 5)", 0, 4},   {"_random(0, 0)", 0, 0},
-      {"_random(-5, -2)", -5, -2},  {"_random(-3, -3)", -2, 0}, {"_random(-2147483648, 2147483647)", -2147483648.0, 2147483647},
-      {"_random(0, 2147483647)", 0, 2147483647},
+  const Case small[] = {
+      {"_random(3, 1)", 1, 3},     {"_random(5, 5)", 0, 4},   {"_random(0, 0)", 0, 0},
+      {"_random(-5, -2)", -5, -2}, {"_random(-3, -3)", 0, 2}, {"_random(-1, -1)", 0, 0},
   };
-  for (const Case& c : cases) {
+  for (const Case& c : small) {
+    std::set<double> seen;
+    for (int i = 0; i < 400; ++i) seen.insert(s_.Number(c.expression));
+    std::set<double> expected;
+    for (double v = c.low; v <= c.high; ++v) expected.insert(v);
+    EXPECT_EQ(seen, expected) << c.expression;
+  }
+  const Case wide[] = {
+      {"_random(-2147483648, 2147483647)", -2147483648.0, 2147483647},
+      {"_random(0, 2147483647)", 0, 2147483647},
+      {"_random(-2147483648, -2147483648)", 0, 2147483647},
+  };
+  for (const Case& c : wide) {
     for (int i = 0; i < 200; ++i) {
       const double v = s_.Number(c.expression);
       ASSERT_TRUE(v >= c.low && v <= c.high && v == std::floor(v)) << c.expression << " gave " << v;
