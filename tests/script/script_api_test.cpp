@@ -267,10 +267,10 @@ TEST_F(ScriptApiTest, IncludeRunsAScriptOnce) {
   ASSERT_TRUE(CreateScriptManager());
   LuaHolder& lua = ScriptManager()->lua;
   const std::string chunk = "a = _include('api_inc') b = _include('api_inc') c = _include('api_none') d = _include(nil)";
-  ASSERT_TRUE(LoadScriptBuffer(lua, chunk.data(), chunk.size(), "t") || true);
+  ASSERT_TRUE(LoadScriptBuffer(lua, chunk.data(), chunk.size(), "t")) << output_;
   ScriptVariants r;
   const std::string get = "function g() return a, b, c, d, included end";
-  LoadScriptBuffer(lua, get.data(), get.size(), "t");
+  ASSERT_TRUE(LoadScriptBuffer(lua, get.data(), get.size(), "t"));
   ASSERT_TRUE(CallScriptFunction(lua, "g", nullptr, &r, 5));
   EXPECT_TRUE(r[0].boolean);
   EXPECT_TRUE(r[1].boolean);
