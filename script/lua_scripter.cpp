@@ -76,7 +76,8 @@ void CloseState(LuaHolder& lua) {
   lua.tracebackRef = LUA_NOREF;
 }
 
-// Step 4 of the state's creation: the traceback function of the debug library, when there is one.
+// The debug library's traceback is the message handler of every protected call, kept in the
+// registry so that pushing it allocates nothing; a state without it reports errors untraced.
 void FindTraceback(LuaHolder& lua) {
   lua_State* L = lua.state;
   lua_getglobal(L, "debug");

@@ -47,8 +47,9 @@ bool EqualsIgnoringCase(const char* a, const char* b) {
 
 bool IsSpace(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-// Steps 1 and 2 of the text conversions: true when the text after blanks and one sign carries
-// none of '.', 'e', 'E', so the integer conversion applies.
+// Whether a text reads as an integer: after leading single-byte blanks and one sign it carries
+// none of '.', 'e', 'E'. Blanks and sign are skipped for this test only; the conversion reads the
+// whole text.
 bool IsIntegerText(const char* text) {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
   while (*p != 0 && *p < 0x80 && IsSpace(*p)) ++p;
