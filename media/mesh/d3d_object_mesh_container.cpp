@@ -7,10 +7,10 @@
 #include <mutex>
 #include <new>
 
-#include "media/device/d3d_application.h"
 #include "media/mesh/d3d_object_frame.h"
 #include "media/device/d3d_texture.h"
 #include "media/device/device_helpers.h"
+#include "media/graphic/render_guards.h"
 #include "platform/d3dx/d3dx_skin.h"
 
 CriticalSection& MeshLock() {
@@ -119,8 +119,8 @@ HRESULT D3DObjMeshContainer::SetWorldTransform(D3DObjMeshContainer* container, c
   D3DXMATRIX world;
   D3DXMatrixIdentity(&world);
   if (!container->IsSkinned() && frame != nullptr) world = frame->combined;
-  if (TheD3DApplication != nullptr && TheD3DApplication->device != nullptr)
-    TheD3DApplication->device->SetTransform(D3DTS_WORLD, &world);
+  // Through the setter that keeps the record's cached world, which pick rays are cast through.
+  D3D_SetTransform(D3DTS_WORLD, &world);
   return 0;
 }
 

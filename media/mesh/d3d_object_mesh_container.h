@@ -35,7 +35,7 @@ struct D3DObjMeshContainer : D3DXMESHCONTAINER {
   HRESULT ReadAttributeTable();
 
   // The world matrix for drawing: identity when skinned (vertices are in world space already),
-  // else the frame's combined matrix; set on the device.
+  // else the frame's combined matrix; set on the device and kept as the record's cached world.
   static HRESULT SetWorldTransform(D3DObjMeshContainer* container, const D3DObjFrame* frame);
   // Processor skinning from the rest mesh into the working mesh; 0 at once when not skinned.
   static HRESULT UpdateSkin(D3DObjMeshContainer* container);

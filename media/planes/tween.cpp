@@ -6,6 +6,8 @@
 #include <cstring>
 #include <limits>
 
+#include "media/device/d3d_application.h"
+
 namespace {
 
 constexpr double kHalfPi = 1.5707963705062866;
@@ -139,17 +141,20 @@ D3DXVECTOR3* PerpendicularVector(const D3DXVECTOR3* v, D3DXVECTOR3* out, const D
   return out;
 }
 
-bool ScreenToWorldRay(const RECT* rect, float x, float y, D3DXVECTOR3* origin, D3DXVECTOR3* direction,
-                      const RayCamera& camera) {
-  const RECT area = rect != nullptr ? *rect : RECT{0, 0, camera.backBufferWidth, camera.backBufferHeight};
+bool ScreenToWorldRay(const RECT* rect, float x, float y, D3DXVECTOR3* origin, D3DXVECTOR3* direction) {
+  const D3DApplication* app = TheD3DApplication;
+  if (app == nullptr) return false;
+  const D3DPRESENT_PARAMETERS& buffer = app->presentParameters;
+  const RECT area = rect != nullptr ? *rect
+                                    : RECT{0, 0, static_cast<LONG>(buffer.BackBufferWidth),
+                                           static_cast<LONG>(buffer.BackBufferHeight)};
   const int32_t width = area.right - area.left;
   const int32_t height = area.bottom - area.top;
   // An empty area or a flat camera has no ray: refused rather than dividing by zero.
   if (width == 0 || height == 0) return false;
-  const D3DXMATRIX& projection = camera.projection;
-  const float vx = (2.0f * x / width - 1.0f) / projection._11;
-  const float vy = -(2.0f * y / height - 1.0f) / projection._22;
-  const D3DXMATRIX worldView = camera.world * camera.view;
+  const float vx = (2.0f * x / width - 1.0f) / app->projection._11;
+  const float vy = -(2.0f * y / height - 1.0f) / app->projection._22;
+  const D3DXMATRIX worldView = app->world * app->view;
   D3DXMATRIX m;
   if (D3DXMatrixInverse(&m, nullptr, &worldView) == nullptr) return false;
   *direction = D3DXVECTOR3(vx * m._11 + vy * m._21 + m._31, vx * m._12 + vy * m._22 + m._32,

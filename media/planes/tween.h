@@ -65,20 +65,11 @@ D3DXMATRIX* MatrixRotationFromTo(D3DXMATRIX* out, const D3DXVECTOR3* a, const D3
 // part of the y axis (else of the z axis) perpendicular to n.
 D3DXVECTOR3* PerpendicularVector(const D3DXVECTOR3* v, D3DXVECTOR3* out, const D3DXVECTOR3* n);
 
-// The transforms and back-buffer size a pick ray is cast through.
-struct RayCamera {
-  D3DXMATRIX world;
-  D3DXMATRIX view;
-  D3DXMATRIX projection;
-  int32_t backBufferWidth = 0;
-  int32_t backBufferHeight = 0;
-};
-
-// The ray through screen point (x, y) of `rect` (the whole back buffer when null): origin and
-// unnormalised direction in the space before `world`. False, leaving both untouched, when the
-// rectangle is empty or world x view has no inverse.
-bool ScreenToWorldRay(const RECT* rect, float x, float y, D3DXVECTOR3* origin, D3DXVECTOR3* direction,
-                      const RayCamera& camera);
+// The ray through screen point (x, y) of `rect` (the whole back buffer when null), cast through
+// the device record's cached world, view and projection: origin and unnormalised direction in the
+// space before the world transform. False, leaving both untouched, without a device record, for an
+// empty rectangle or when world x view has no inverse.
+bool ScreenToWorldRay(const RECT* rect, float x, float y, D3DXVECTOR3* origin, D3DXVECTOR3* direction);
 
 // The closest points of line A (through P0 and P1) and line B (through Q0 and Q1), with their
 // parameters along P0->P1 (s) and Q0->Q1 (t). False for parallel lines, whose points are then

@@ -1,13 +1,15 @@
-// The static sample model drawn headless on the GL device: its textures loaded beside it, then its
-// front face lit by one directional light, or left dark when the light comes from behind.
+// The static sample model drawn headless on the GL device: its textures loaded beside it, its
+// front face lit by one directional light or left dark when the light comes from behind, and a
+// pick ray through a moved model that meets it in its own space.
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 #include "media/device/d3d_application.h"
 #include "media/device/d3d_texture.h"
+#include "media/graphic/render_guards.h"
+#include "media/planes/tween.h"
 #include "mesh_fixture.h"
 #include "tests/media/test_device.h"
 
@@ -33,15 +35,14 @@ class MeshPixels : public mesh_test::ModelFiles {
     D3D_DestroyApplication();
   }
 
-  // Draws every container of the object as the scene renderer does: world transform, then each
-  // subset with its material and texture.
+  // Draws every container of the object as the scene renderer does: camera and world transforms,
+  // then each subset with its material and texture.
   void Draw(D3DObject* object, const D3DXVECTOR3& lightDirection) {
-    D3DXMATRIX view, projection;
     const D3DXVECTOR3 eye{0, 0, -5}, at{0, 0, 0}, up{0, 1, 0};
-    D3DXMatrixLookAtLH(&view, &eye, &at, &up);
-    D3DXMatrixPerspectiveFovLH(&projection, static_cast<float>(M_PI / 4), float(kWidth) / kHeight, 1.0f, 100.0f);
-    device_->SetTransform(D3DTS_VIEW, &view);
-    device_->SetTransform(D3DTS_PROJECTION, &projection);
+    D3DXMatrixLookAtLH(&view_, &eye, &at, &up);
+    D3DXMatrixPerspectiveFovLH(&projection_, static_cast<float>(M_PI / 4), float(kWidth) / kHeight, 1.0f, 100.0f);
+    D3D_SetTransform(D3DTS_VIEW, &view_);
+    D3D_SetTransform(D3DTS_PROJECTION, &projection_);
     D3DLIGHT9 light{};
     light.Type = D3DLIGHT_DIRECTIONAL;
     light.Diffuse = {1, 1, 1, 1};
@@ -55,8 +56,7 @@ class MeshPixels : public mesh_test::ModelFiles {
     device_->BeginScene();
     D3DObjFrame::UpdateMatrices(object->rootFrame, &object->worldTransform);
     for (D3DObjMeshContainer* c : Containers(object)) {
-      D3DObjFrame* frame = D3DObjFrame::Find(object->rootFrame, "Crate", false);
-      D3DObjMeshContainer::SetWorldTransform(c, frame);
+      D3DObjMeshContainer::SetWorldTransform(c, CrateFrame(object));
       for (uint32_t i = 0; i < c->NumMaterials; ++i) {
         device_->SetMaterial(&c->materials[i].MatD3D);
         device_->SetTexture(0, c->textures[i] != nullptr ? c->textures[i]->texture : nullptr);
@@ -66,24 +66,25 @@ class MeshPixels : public mesh_test::ModelFiles {
     device_->EndScene();
   }
 
-  D3DCOLOR CentrePixel() {
-    IDirect3DSurface9* back = nullptr;
-    device_->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
-    IDirect3DSurface9* copy = nullptr;
-    EXPECT_EQ(device_->CreateOffscreenPlainSurface(kWidth, kHeight, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, &copy, nullptr),
-              D3D_OK);
-    EXPECT_EQ(device_->GetRenderTargetData(back, copy), D3D_OK);
-    D3DLOCKED_RECT locked;
-    copy->LockRect(&locked, nullptr, D3DLOCK_READONLY);
-    D3DCOLOR pixel = 0;
-    std::memcpy(&pixel, static_cast<uint8_t*>(locked.pBits) + (kHeight / 2) * locked.Pitch + (kWidth / 2) * 4, 4);
-    copy->UnlockRect();
-    copy->Release();
-    back->Release();
-    return pixel;
+  static D3DObjFrame* CrateFrame(D3DObject* object) { return D3DObjFrame::Find(object->rootFrame, "Crate", false); }
+
+  // Where a point of the world lands on the back buffer, in pixels.
+  POINT ScreenPoint(const D3DXVECTOR3& world) const {
+    const D3DXMATRIX viewProjection = view_ * projection_;
+    D3DXVECTOR3 clip;
+    D3DXVec3TransformCoord(&clip, &world, &viewProjection);
+    return POINT{static_cast<LONG>((clip.x + 1) * kWidth / 2), static_cast<LONG>((1 - clip.y) * kHeight / 2)};
+  }
+
+  D3DCOLOR CentrePixel() { return PixelAt(POINT{kWidth / 2, kHeight / 2}); }
+
+  D3DCOLOR PixelAt(POINT at) {
+    const std::vector<D3DCOLOR> pixels = headless_device::ReadBackBuffer(device_);
+    return pixels.empty() ? 0 : pixels[static_cast<size_t>(at.y) * kWidth + static_cast<size_t>(at.x)];
   }
 
   IDirect3DDevice9* device_ = nullptr;
+  D3DXMATRIX view_, projection_;
 };
 
 void ExpectNear(D3DCOLOR got, D3DCOLOR want) {
@@ -123,6 +124,28 @@ TEST_F(MeshPixels, FrontFaceLitByOneDirectionalLight) {
     Draw(crate, c.direction);
     ExpectNear(CentrePixel(), c.centre);
   }
+}
+
+// The ray through the moved crate's centre on the screen is cast in the space the crate was drawn
+// from: it passes through the crate's own origin, and the crate is what lies on that pixel.
+TEST_F(MeshPixels, PickRayThroughADrawnModelMeetsItsOrigin) {
+  D3DObject* crate = Load(SamplePath("crate.x"));
+  ASSERT_NE(crate, nullptr);
+  D3DXMatrixTranslation(&crate->worldTransform, 1.0f, 0.5f, 0);
+  Draw(crate, {0, 0, 1});
+  const D3DXMATRIX& drawn = CrateFrame(crate)->combined;
+  EXPECT_EQ(std::memcmp(&TheD3DApplication->world, &drawn, sizeof drawn), 0) << "the record keeps what was drawn";
+  const POINT centre = ScreenPoint(D3DXVECTOR3(drawn._41, drawn._42, drawn._43));
+  ExpectNear(PixelAt(centre), 0xC8A050);
+
+  D3DXVECTOR3 origin, direction;
+  ASSERT_TRUE(ScreenToWorldRay(nullptr, static_cast<float>(centre.x), static_cast<float>(centre.y), &origin,
+                               &direction));
+  // The distance from the crate's origin to the ray.
+  D3DXVECTOR3 across;
+  const D3DXVECTOR3 toOrigin = -origin;
+  D3DXVec3Cross(&across, &direction, &toOrigin);
+  EXPECT_LT(D3DXVec3Length(&across) / D3DXVec3Length(&direction), 0.15f);
 }
 
 }  // namespace

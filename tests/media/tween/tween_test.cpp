@@ -6,6 +6,8 @@
 #include <cmath>
 #include <string>
 
+#include "media/device/d3d_application.h"
+
 namespace {
 
 constexpr float kTolerance = 1e-6f;
@@ -135,37 +137,42 @@ TEST(PerpendicularVector, RemovesThePartAlongTheAxis) {
   ExpectNear(*PerpendicularVector(&alongX, &out, &nx), D3DXVECTOR3(0, 1, 0));
 }
 
-TEST(ScreenToWorldRay, CastsThroughTheCameraAndUndoesWorldAndView) {
-  RayCamera camera;
-  D3DXMatrixIdentity(&camera.world);
-  D3DXMatrixIdentity(&camera.view);
-  D3DXMatrixPerspectiveFovLH(&camera.projection, 1.5707964f, 1.0f, 1.0f, 100.0f);  // P11 = P22 = 1
-  camera.backBufferWidth = 200;
-  camera.backBufferHeight = 100;
+// The ray is cast through the matrices the device record keeps, never through others.
+TEST(ScreenToWorldRay, CastsThroughTheRecordsCameraAndUndoesWorldAndView) {
   D3DXVECTOR3 origin, direction;
-  ASSERT_TRUE(ScreenToWorldRay(nullptr, 100, 50, &origin, &direction, camera));
+  ASSERT_EQ(TheD3DApplication, nullptr);
+  EXPECT_FALSE(ScreenToWorldRay(nullptr, 0, 0, &origin, &direction)) << "no device record";
+  D3DApplication app;
+  TheD3DApplication = &app;
+  D3DXMatrixIdentity(&app.world);
+  D3DXMatrixIdentity(&app.view);
+  D3DXMatrixPerspectiveFovLH(&app.projection, 1.5707964f, 1.0f, 1.0f, 100.0f);  // P11 = P22 = 1
+  app.presentParameters.BackBufferWidth = 200;
+  app.presentParameters.BackBufferHeight = 100;
+  ASSERT_TRUE(ScreenToWorldRay(nullptr, 100, 50, &origin, &direction));
   ExpectNear(origin, D3DXVECTOR3(0, 0, 0));
   ExpectNear(direction, D3DXVECTOR3(0, 0, 1));
   // The top-left corner: x to the left, y up (screen y grows down).
-  ASSERT_TRUE(ScreenToWorldRay(nullptr, 0, 0, &origin, &direction, camera));
+  ASSERT_TRUE(ScreenToWorldRay(nullptr, 0, 0, &origin, &direction));
   ExpectNear(direction, D3DXVECTOR3(-1, 1, 1));
   // A rectangle's size counts, its position does not.
   const RECT rect{50, 50, 150, 150};
-  ASSERT_TRUE(ScreenToWorldRay(&rect, 100, 100, &origin, &direction, camera));
+  ASSERT_TRUE(ScreenToWorldRay(&rect, 100, 100, &origin, &direction));
   ExpectNear(direction, D3DXVECTOR3(1, -1, 1));
 
   // A camera moved to (0, 0, -10) and a world moved by (5, 0, 0): the ray starts at the eye,
   // seen from the object's space.
-  D3DXMatrixTranslation(&camera.view, 0, 0, 10);
-  D3DXMatrixTranslation(&camera.world, 5, 0, 0);
-  ASSERT_TRUE(ScreenToWorldRay(nullptr, 100, 50, &origin, &direction, camera));
+  D3DXMatrixTranslation(&app.view, 0, 0, 10);
+  D3DXMatrixTranslation(&app.world, 5, 0, 0);
+  ASSERT_TRUE(ScreenToWorldRay(nullptr, 100, 50, &origin, &direction));
   ExpectNear(origin, D3DXVECTOR3(-5, 0, -10));
   ExpectNear(direction, D3DXVECTOR3(0, 0, 1));
 
   const RECT empty{10, 10, 10, 40};
-  EXPECT_FALSE(ScreenToWorldRay(&empty, 0, 0, &origin, &direction, camera));
-  D3DXMatrixScaling(&camera.world, 0, 1, 1);
-  EXPECT_FALSE(ScreenToWorldRay(nullptr, 0, 0, &origin, &direction, camera)) << "no inverse";
+  EXPECT_FALSE(ScreenToWorldRay(&empty, 0, 0, &origin, &direction));
+  D3DXMatrixScaling(&app.world, 0, 1, 1);
+  EXPECT_FALSE(ScreenToWorldRay(nullptr, 0, 0, &origin, &direction)) << "no inverse";
+  TheD3DApplication = nullptr;
 }
 
 TEST(ClosestPointsOfLines, CrossingSkewParallelAndDegenerate) {
