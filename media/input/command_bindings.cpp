@@ -89,14 +89,16 @@ void build_main(const code_map_t& mouse_map, const code_map_t& keyboard_map, con
   from_mouse_map(16, 5, 5, mouse_map);
 }
 
-// A stored element as a code: nothing for what is not a finite number (the slot keeps its
-// default); -1 for a code outside the device's range, which could otherwise index past its state.
+// A stored element as a code: nothing for what is not a finite number or lies past the device's
+// codes, which could otherwise index past its state (the slot keeps its default); a negative
+// number is no input.
 std::optional<int32_t> stored_code(const j2b::value_t& element, input_device device) {
   const double* number = element.get_number();
   if (number == nullptr || !std::isfinite(*number)) return std::nullopt;
   const double code = std::trunc(*number);
   if (code < 0) return code >= -2147483648.0 ? static_cast<int32_t>(code) : -1;
-  return code < device_code_count(device) ? static_cast<int32_t>(code) : -1;
+  if (code >= device_code_count(device)) return std::nullopt;
+  return static_cast<int32_t>(code);
 }
 
 code_map_t code_map_of(const binding_set_t& codes) {

@@ -50,8 +50,8 @@ void fill_pad_defaults(int32_t* codes);
 int32_t binding_slot_command(size_t slot);
 
 // Fills the defaults, then the stored set of that name in section "config" over them. True when a
-// stored document holding a non-empty array was found. Elements that are not finite numbers keep
-// their default; a code outside the device's range becomes -1 (no input).
+// stored document holding a non-empty array was found. Elements that are not finite numbers, and
+// codes past the device's range, keep their default; a negative code is no input.
 bool load_input_bindings(const char* set_name, int32_t* codes, default_filler_t fill_defaults, input_device device);
 // Writes the set as a value document under section "config"; a failed write is silent.
 void save_input_binding_set(const char* set_name, const int32_t* codes);

@@ -123,7 +123,7 @@ TEST_F(CommandBindingsTest, StoredElementsOverTheDefaults) {
       {"three numbers", {Number(0x10), Number(0x11), Number(0x12)}, true, {0x10, 0x11, 0x12, 0x39, 0x20, 0x1E, 0x01}},
       {"a string", {Number(0x10), text, Number(0x12)}, true, {0x10, 0x2D, 0x12, 0x39, 0x20, 0x1E, 0x01}},
       {"fractions truncate", {Number(3.9), Number(-0.5), Number(-7.5)}, true, {3, 0, -7, 0x39, 0x20, 0x1E, 0x01}},
-      {"out of range", {Number(256), Number(1e300), Number(-1e300)}, true, {-1, -1, -1, 0x39, 0x20, 0x1E, 0x01}},
+      {"beyond the keyboard", {Number(256), Number(1e300), Number(-1e300)}, true, {0x2C, 0x2D, -1, 0x39, 0x20, 0x1E, 0x01}},
       {"not finite", {Number(nan), Number(inf), Number(-inf)}, true, {0x2C, 0x2D, 0x2E, 0x39, 0x20, 0x1E, 0x01}},
       {"empty array", {}, false, {0x2C, 0x2D, 0x2E, 0x39, 0x20, 0x1E, 0x01}},
   };
@@ -139,16 +139,19 @@ TEST_F(CommandBindingsTest, StoredElementsOverTheDefaults) {
   EXPECT_FALSE(load_input_bindings("keyboard", codes.data(), fill_keyboard_defaults, device_keyboard));
 }
 
-TEST_F(CommandBindingsTest, PadAndMouseCodesOutsideTheirDevicesAreDropped) {
-  Store("mouse", {Number(8), Number(7)});
+// A code past its device's buttons could index past the device's state: the slot keeps its default.
+TEST_F(CommandBindingsTest, PadAndMouseCodesOutsideTheirDevicesKeepTheirDefaults) {
+  Store("mouse", {Number(3), Number(8), Number(7)});
   binding_set_t codes{};
   ASSERT_TRUE(load_input_bindings("mouse", codes.data(), fill_mouse_defaults, device_mouse));
-  EXPECT_EQ(codes[0], -1);
-  EXPECT_EQ(codes[1], 7);
+  EXPECT_EQ(codes, (binding_set_t{3, 3, 7, 1, -1, -1, 5}));
+  Store("pad_test", {Number(128), Number(127)});
+  ASSERT_TRUE(load_input_bindings("pad_test", codes.data(), fill_pad_defaults, device_pad));
+  EXPECT_EQ(codes, (binding_set_t{0, 127, 2, 3, 5, 4, 8}));
   build_battle_bindings();
-  // A dropped code is no input: the command falls back to its default.
-  EXPECT_EQ(command_bindings.at(11).codes[device_mouse], codes_t{0});
-  EXPECT_EQ(command_bindings.at(13).codes[device_mouse], codes_t{7});
+  EXPECT_EQ(command_bindings.at(11).codes[device_mouse], codes_t{3});
+  EXPECT_EQ(command_bindings.at(13).codes[device_mouse], codes_t{3}) << "the stored 8 leaves the default 3";
+  EXPECT_EQ(command_bindings.at(14).codes[device_mouse], codes_t{7});
 }
 
 TEST_F(CommandBindingsTest, StoredKeyboardSetWithoutAPadSetInTheBattle) {
@@ -215,8 +218,9 @@ TEST_F(CommandBindingsTest, PadMappingAndSetNameFollowThePadsIdentifier) {
   build_battle_bindings();
   EXPECT_EQ(command_bindings.at(0).codes[device_pad], codes_t{9});
   EXPECT_EQ(command_bindings.at(0).codes[device_keyboard], codes_t{});
-  EXPECT_EQ(command_bindings.at(2).codes[device_pad], codes_t{1});  // 200 is dropped: the default
-  EXPECT_EQ(command_bindings.at(2).codes[device_keyboard], codes_t{0x2D});
+  // 200 is past the pad's buttons: the slot keeps its default button, like the slots not stored.
+  EXPECT_EQ(command_bindings.at(2).codes[device_pad], codes_t{1});
+  EXPECT_EQ(command_bindings.at(2).codes[device_keyboard], codes_t{});
   Delete("custom", guid);
   DIApplication::Destroy();
   SDL_JoystickDetachVirtual(index);
