@@ -36,15 +36,15 @@ int32_t CInterimScriptProcess::Update(double) {
   return 0;
 }
 
-int32_t InterimScriptStackEvent(CLuaScripter*, int32_t code, int32_t, int32_t) {
-  switch (code) {
-    case 4:
-      new CInterimScriptProcess();  // the stack's notifications own it: code 5 releases it
+int32_t InterimScriptStackEvent(CLuaScripter*, ScriptStackEvent event, int32_t, int32_t) {
+  switch (event) {
+    case ScriptStackEvent::kFramePushed:
+      new CInterimScriptProcess();  // the stack's events own it: the frame's pop releases it
       return 1;
-    case 5:
+    case ScriptStackEvent::kFramePopped:
       if (CProcess* top = FindProcess(nullptr)) top->Release();
       return 1;
-    case 3: return IsTopProcess("Script") ? 1 : 0;
+    case ScriptStackEvent::kMayResume: return IsTopProcess("Script") ? 1 : 0;
     default: return 1;
   }
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "services/script_stack_event.h"
 #include "shell/core/process.h"
 
 class CLuaScripter;
@@ -17,9 +18,11 @@ class CInterimScriptProcess : public CProcess {
   int32_t Update(double step) override;
 };
 
-// The owner callback's answers for the stand-in: 4 makes a process "Script", 5 drops one
-// reference of the top process, 3 answers whether the top process is "Script"; others give 1.
-int32_t InterimScriptStackEvent(CLuaScripter* manager, int32_t code, int32_t ok, int32_t context);
+// The owner callback's answers for the stand-in: a pushed frame makes a process "Script", a popped
+// one drops one reference of the top process, and the run may resume while the top process is
+// "Script"; other events give 1.
+int32_t InterimScriptStackEvent(CLuaScripter* manager, ScriptStackEvent event, int32_t ok,
+                                int32_t context);
 
 // Puts the stand-in's stack owner, `ExecScript` and `CallScript` into the scenario's services.
 void InstallInterimScriptProcess();

@@ -98,8 +98,9 @@ void FindTraceback(LuaHolder& lua) {
 
 // The owner callback of the global manager goes through the scenario's table at every call, so
 // that whoever installs the scenario engine later is the one notified.
-int32_t ScenarioOwnerCallback(CLuaScripter* manager, int32_t code, int32_t ok, int32_t context) {
-  return ScenarioServices().OnScriptStackEvent(manager, code, ok, context);
+int32_t ScenarioOwnerCallback(CLuaScripter* manager, ScriptStackEvent event, int32_t ok,
+                              int32_t context) {
+  return ScenarioServices().OnScriptStackEvent(manager, event, ok, context);
 }
 
 }  // namespace

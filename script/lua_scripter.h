@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "services/script_stack_event.h"
+
 struct lua_State;
 typedef int (*lua_CFunction)(lua_State* L);
 
@@ -42,8 +44,9 @@ struct ScriptFrame {
 };
 
 class CLuaScripter;
-// Receives the stack notifications (manager, code, ok, context); only code 3's answer is read.
-using ScriptOwnerCallback = int32_t (*)(CLuaScripter* manager, int32_t code, int32_t ok, int32_t context);
+// Receives the stack's events (manager, event, ok, context); only the answer to kMayResume is read.
+using ScriptOwnerCallback = int32_t (*)(CLuaScripter* manager, ScriptStackEvent event, int32_t ok,
+                                        int32_t context);
 
 class CLuaScripter {
  public:

@@ -12,9 +12,9 @@
 
 namespace {
 
-int32_t Notify(CLuaScripter& manager, int32_t code, bool ok) {
+int32_t Notify(CLuaScripter& manager, ScriptStackEvent event, bool ok) {
   if (manager.callback == nullptr) return 1;
-  return manager.callback(&manager, code, ok ? 1 : 0, manager.context);
+  return manager.callback(&manager, event, ok ? 1 : 0, manager.context);
 }
 
 bool IsAsciiWordByte(unsigned char c) {
@@ -90,8 +90,8 @@ const char* ResultText(const ScriptVariant& v, const std::string& fallback) {
 // The return code: the top frame goes, and the caller below is entered again at its label.
 bool ReturnFromScript(CLuaScripter& manager, bool* stop) {
   if (!manager.frames.empty()) manager.frames.pop_back();
-  Notify(manager, 5, false);
-  if (manager.callback != nullptr && Notify(manager, 3, false) == 0) {
+  Notify(manager, ScriptStackEvent::kFramePopped, false);
+  if (manager.callback != nullptr && Notify(manager, ScriptStackEvent::kMayResume, false) == 0) {
     *stop = true;
     return true;
   }
@@ -163,8 +163,8 @@ bool PushScript(const char* path, CLuaScripter& manager, const char* label) {
   manager.frames.push_back(MakeScriptFrame(path, label));
   const std::string identifier = manager.frames.back().identifier;
   const bool ok = CallModuleFunction(manager, identifier, "jump", label, nullptr, 0);
-  Notify(manager, 4, ok);
-  if (manager.notify) Notify(manager, 1, ok);
+  Notify(manager, ScriptStackEvent::kFramePushed, ok);
+  if (manager.notify) Notify(manager, ScriptStackEvent::kCallDone, ok);
   return ok;
 }
 
@@ -174,13 +174,13 @@ bool ReplaceScript(CLuaScripter& manager, const char* path, const char* label) {
   if (!LoadScript(manager, path)) return false;
   if (!manager.frames.empty()) {
     manager.frames.pop_back();
-    Notify(manager, 5, false);
+    Notify(manager, ScriptStackEvent::kFramePopped, false);
   }
   if (!manager.notify) return PushScript(path, manager, label);
   manager.notify = false;
   const bool ok = PushScript(path, manager, label);
   manager.notify = true;
-  Notify(manager, 0, ok);
+  Notify(manager, ScriptStackEvent::kExecDone, ok);
   return ok;
 }
 
@@ -194,7 +194,7 @@ bool JumpScript(const char* label, CLuaScripter& manager) {
   manager.notify = false;
   const bool ok = ReplaceScript(manager, path.c_str(), label);
   manager.notify = true;
-  Notify(manager, 2, ok);
+  Notify(manager, ScriptStackEvent::kJumpDone, ok);
   return ok;
 }
 

@@ -15,9 +15,11 @@ double TextRevealIntervalFor(int32_t textSpeed) {
 
 namespace {
 
-// The script stack asks with code 3 whether the scenario process is on top before it resumes a
-// caller; no such process exists here, so it must not resume. Every other code is acknowledged.
-int32_t InterimScriptStackEvent(CLuaScripter*, int32_t code, int32_t, int32_t) { return code == 3 ? 0 : 1; }
+// The script stack asks whether the scenario process is on top before it resumes a caller; no such
+// process exists here, so it must not resume. Every other event is acknowledged.
+int32_t InterimScriptStackEvent(CLuaScripter*, ScriptStackEvent event, int32_t, int32_t) {
+  return event == ScriptStackEvent::kMayResume ? 0 : 1;
+}
 
 void InstallFrameAndLifeCycle(scenario_services& t) {
   t.AdvanceAllSprites = [](double) {};

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "services/script_stack_event.h"
+
 class CLuaScripter;
 class CScriptProcess;
 class CStaffProcess;
@@ -78,7 +80,8 @@ struct scenario_services {
   D3DTexture* (*MessageWindowTexture)();
 
   // Script stack owner and the scenario process.
-  int32_t (*OnScriptStackEvent)(CLuaScripter* manager, int32_t code, int32_t ok, int32_t context);
+  int32_t (*OnScriptStackEvent)(CLuaScripter* manager, ScriptStackEvent event, int32_t ok,
+                                int32_t context);
   CScriptProcess* (*FindScriptProcess)();  // null when there is no scenario process
   void (*SetCancelLabel)(CScriptProcess* process, const char* label);
   const char* (*GetCancelLabel)(CScriptProcess* process);

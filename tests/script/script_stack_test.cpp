@@ -9,12 +9,13 @@
 
 namespace {
 
-std::vector<int> g_events;
-int g_answerTo3 = 1;
+using Event = ScriptStackEvent;
+std::vector<Event> g_events;
+int g_answerToMayResume = 1;
 
-int32_t Record(CLuaScripter*, int32_t code, int32_t, int32_t) {
-  g_events.push_back(code);
-  return code == 3 ? g_answerTo3 : 1;
+int32_t Record(CLuaScripter*, Event event, int32_t, int32_t) {
+  g_events.push_back(event);
+  return event == Event::kMayResume ? g_answerToMayResume : 1;
 }
 
 // A module whose loop returns what the variable "<name>_do" selects, counting its entries.
@@ -34,7 +35,7 @@ class ScriptStackTest : public ScriptTest {
     manager_ = ScriptManager();
     manager_->callback = Record;
     g_events.clear();
-    g_answerTo3 = 1;
+    g_answerToMayResume = 1;
   }
   void TearDown() override {
     DestroyScriptManager();
@@ -49,13 +50,15 @@ TEST_F(ScriptStackTest, CompoundTransfersNotifyInOrder) {
   WriteScript("st_a", Module("st_a", "return nil"));
   WriteScript("st_b", Module("st_b", "return nil"));
   ASSERT_TRUE(PushScript(Path("st_a").c_str(), *manager_, "top"));
-  EXPECT_EQ(g_events, (std::vector<int>{4, 1}));  // call
+  EXPECT_EQ(g_events, (std::vector<Event>{Event::kFramePushed, Event::kCallDone}));
   g_events.clear();
   ASSERT_TRUE(ReplaceScript(*manager_, Path("st_b").c_str(), "top"));
-  EXPECT_EQ(g_events, (std::vector<int>{5, 4, 0}));  // exec
+  EXPECT_EQ(g_events,
+            (std::vector<Event>{Event::kFramePopped, Event::kFramePushed, Event::kExecDone}));
   g_events.clear();
   ASSERT_TRUE(JumpScript("x", *manager_));
-  EXPECT_EQ(g_events, (std::vector<int>{5, 4, 2}));  // jump
+  EXPECT_EQ(g_events,
+            (std::vector<Event>{Event::kFramePopped, Event::kFramePushed, Event::kJumpDone}));
   ASSERT_EQ(manager_->frames.size(), 1u);
   EXPECT_EQ(manager_->frames[0].label, "x");
   EXPECT_EQ(manager_->frames[0].module, "st_b");
@@ -69,7 +72,8 @@ TEST_F(ScriptStackTest, CallRunsTheCalleeAndReturnReentersTheCaller) {
   g_events.clear();
   EXPECT_TRUE(RunScript(*manager_));
   EXPECT_EQ(GetScriptVar("sub_ran"), 1);
-  EXPECT_EQ(g_events, (std::vector<int>{4, 1, 5, 3, 5, 4}));
+  EXPECT_EQ(g_events, (std::vector<Event>{Event::kFramePushed, Event::kCallDone, Event::kFramePopped,
+                                          Event::kMayResume, Event::kFramePopped, Event::kFramePushed}));
   ASSERT_EQ(manager_->frames.size(), 1u);
   EXPECT_EQ(manager_->frames[0].label, "top");   // entered again at its label
   EXPECT_EQ(GetScriptVar("st_main_jumps"), 2);  // and its jump function ran again
@@ -79,7 +83,7 @@ TEST_F(ScriptStackTest, OwnerCanHoldTheReturn) {
   WriteScript("st_main", Module("st_main", "return 'c', 'st_sub', 'top'"));
   WriteScript("st_sub", Module("st_sub", "return 'return', nil, nil"));
   ASSERT_TRUE(PushScript(Path("st_main").c_str(), *manager_, "top"));
-  g_answerTo3 = 0;
+  g_answerToMayResume = 0;
   EXPECT_TRUE(RunScript(*manager_));
   EXPECT_EQ(manager_->frames.size(), 1u);
   EXPECT_EQ(GetScriptVar("st_main_jumps"), 1);  // not resumed yet

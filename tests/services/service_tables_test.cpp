@@ -47,10 +47,11 @@ TEST(ServiceTables, AnInstalledBodyServesEveryCallerUntilPutBack) {
 }
 
 TEST(ServiceTables, ScriptStackMayNotResumeWithoutAScenarioProcess) {
-  // Code 3 asks whether the scenario process is on top; no interim body makes one.
-  EXPECT_EQ(ScenarioServices().OnScriptStackEvent(nullptr, 3, 1, 0), 0);
+  // The question whether the scenario process is on top; no interim body makes one.
+  EXPECT_EQ(ScenarioServices().OnScriptStackEvent(nullptr, ScriptStackEvent::kMayResume, 1, 0), 0);
   for (const int32_t code : {0, 1, 2, 4, 5, 6}) {
-    EXPECT_EQ(ScenarioServices().OnScriptStackEvent(nullptr, code, 1, 0), 1) << code;
+    const auto event = static_cast<ScriptStackEvent>(code);
+    EXPECT_EQ(ScenarioServices().OnScriptStackEvent(nullptr, event, 1, 0), 1) << code;
   }
 }
 
