@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <list>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "services/online.h"
 #include "shell/core/whole_file.h"
@@ -104,8 +106,7 @@ bool HttpRequest::OpenUrl(const char* url) {
     if (*handle) InternetCloseHandle(*handle);
     *handle = nullptr;
   }
-  request = InternetOpenUrlA(internet, url, extraHeaders.empty() ? nullptr : extraHeaders.c_str(), DWORD(-1),
-                             kRequestFlags, 0);
+  request = InternetOpenUrlA(internet, url, nullptr, 0, kRequestFlags, 0);
   return request != nullptr;
 }
 
@@ -181,8 +182,8 @@ BOOL HttpRequest::PostForm(const char* url, const FormData& form) {
   if (objectName.size() >= kUrlBuffer) return FALSE;
   if (!OpenPost(objectName.c_str())) return FALSE;
   if (!AddHeaders(request, "Accept:*/*\r\n") || !AddHeaders(request, "Accept-Language: ja-JP\r\n") ||
-      !AddHeaders(request, "Connection: Keep-Alive\r\n") || !AddHeaders(request, "Cache-Control: no-cache\r\n") ||
-      !AddHeaders(request, extraHeaders)) {
+      !AddHeaders(request, "Connection: Keep-Alive\r\n") ||
+      !AddHeaders(request, "Cache-Control: no-cache\r\n")) {
     return FALSE;
   }
   return form.files.empty() ? PostUrlEncoded(form) : PostMultipart(form);

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <string>
 
 #include "online/form_data.h"
 #include "platform/wininet/wininet.h"
@@ -52,8 +51,6 @@ class HttpRequest {
   HINTERNET request = nullptr;
   StatusHandler statusHandler;
   UrlParts urlParts;
-  // Header lines ("Name: value\r\n") sent with the request besides its own.
-  std::string extraHeaders;
 
  private:
   BOOL PostUrlEncoded(const FormData& form);

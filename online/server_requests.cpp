@@ -1,6 +1,7 @@
 // The two ways of asking the information server (GET and POST), both refused unless networking is
-// on, an account is stored and the server's address is an https one; the account travels in a
-// request header, never in an address.
+// on, an account is stored and the server's address is an https one. The account travels in the
+// query, as the server reads it, and so only to that server: no other address is built with it, and
+// the log names a request's page without its query.
 #include "online/server_requests.h"
 
 #include <atomic>
@@ -51,7 +52,7 @@ bool StartsWithHttps(const std::string& address) {
 // Everything a request needs before anything is sent; empty when the request is refused.
 struct Prepared {
   std::string base;
-  std::string accountHeader;
+  std::string accountQuery;  // "&account=" and the account, escaped for the address
 };
 
 // Without the account the request goes out anonymously (the news page); with it, only when one is
@@ -70,8 +71,10 @@ bool Prepare(Prepared& out, bool withAccount = true) {
   if (out.base.back() != '/') out.base += '/';
   InternetSetCaFile(ReadTextSetting("InfoServerCAFile").c_str());
   if (!withAccount) return true;
-  out.accountHeader = "Authorization: Account " +
-                      Base64Line(std::span<const uint8_t>(account).subspan(kAccountHeaderSize)) + "\r\n";
+  // The query form breaks its text into lines; the line ends are escaped so the address stays one.
+  out.accountQuery = "&account=";
+  const auto data = std::span<const uint8_t>(account).subspan(kAccountHeaderSize);
+  out.accountQuery += SafeExtraQuery(Base64Encode(data));
   return true;
 }
 
@@ -80,15 +83,27 @@ std::string AddressOf(const Prepared& prepared, const char* page) {
   if (page && *page) address += std::string(kProductFolder) + page;
   address += '?';
   address += OnlineServices().BuildServerQuery();
+  address += prepared.accountQuery;
   return address;
 }
 
+// A failed request is logged with its error number (or the server's status) and its address up to
+// the query, which carries the account.
+bool Failed(const std::string& address, DWORD code) {
+  const std::string page = address.substr(0, address.find('?'));
+  LogPrintf("Connect failed(%d) : %s", static_cast<int>(code), page.c_str());
+  return false;
+}
+
 // The reply's one read, terminated after the bytes read; an error status is a failed request.
-bool ReadReply(HttpRequest& request, char* buffer, uint32_t limit, uint32_t* count) {
+bool ReadReply(HttpRequest& request, const std::string& address, char* buffer, uint32_t limit,
+               uint32_t* count) {
   const DWORD status = request.StatusCode();
-  if (status < 200 || status > 299) return false;
+  if (status < 200 || status > 299) return Failed(address, status);
   DWORD read = 0;
-  if (limit > 0 && !request.Read(&read, limit, buffer)) return false;
+  if (limit > 0 && !request.Read(&read, limit, buffer)) {
+    return Failed(address, InternetGetLastError());
+  }
   buffer[read] = '\0';
   if (count) *count = read;
   return true;
@@ -140,11 +155,13 @@ bool ServerGet(const char* page, const char* extraQuery, char* buffer, uint32_t 
   Prepared prepared;
   if (!Prepare(prepared)) return false;
   std::string address = AddressOf(prepared, page);
-  if (extraQuery && *extraQuery) address += "&" + SafeExtraQuery(extraQuery);
+  if (extraQuery && *extraQuery) {
+    address += '&';
+    address += SafeExtraQuery(extraQuery);
+  }
   HttpRequest request;
-  request.extraHeaders = prepared.accountHeader;
-  if (!request.OpenUrl(address.c_str())) return false;
-  return ReadReply(request, buffer, limit, count);
+  if (!request.OpenUrl(address.c_str())) return Failed(address, InternetGetLastError());
+  return ReadReply(request, address, buffer, limit, count);
 }
 
 bool ServerGetTopPage(char* buffer, uint32_t limit, uint32_t* count) {
@@ -153,9 +170,10 @@ bool ServerGetTopPage(char* buffer, uint32_t limit, uint32_t* count) {
   buffer[0] = '\0';
   Prepared prepared;
   if (!Prepare(prepared, false)) return false;
+  const std::string address = AddressOf(prepared, nullptr);
   HttpRequest request;
-  if (!request.OpenUrl(AddressOf(prepared, nullptr).c_str())) return false;
-  return ReadReply(request, buffer, limit, count);
+  if (!request.OpenUrl(address.c_str())) return Failed(address, InternetGetLastError());
+  return ReadReply(request, address, buffer, limit, count);
 }
 
 bool ServerPost(const char* page, const FormData& form, char* buffer, uint32_t limit, uint32_t* count) {
@@ -165,10 +183,10 @@ bool ServerPost(const char* page, const FormData& form, char* buffer, uint32_t l
   if (!page || !IsServerPageName(page)) return false;
   Prepared prepared;
   if (!Prepare(prepared)) return false;
+  const std::string address = AddressOf(prepared, page);
   HttpRequest request;
-  request.extraHeaders = prepared.accountHeader;
-  if (!request.PostForm(AddressOf(prepared, page).c_str(), form)) return false;
-  return ReadReply(request, buffer, limit, count);
+  if (!request.PostForm(address.c_str(), form)) return Failed(address, InternetGetLastError());
+  return ReadReply(request, address, buffer, limit, count);
 }
 
 }  // namespace online

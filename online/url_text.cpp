@@ -1,5 +1,4 @@
-// Query texts and the two Base64 forms: one for queries (escaped, broken into lines) and one for
-// request headers.
+// Query texts and the Base64 form that can stand in a query (escaped, broken into lines).
 #include "online/url_text.h"
 
 #include "services/online.h"
@@ -51,12 +50,6 @@ std::string Base64Encode(std::span<const uint8_t> bytes) {
     else if (c == '/') out += "%2f";
     else out += c;
   }
-  return out;
-}
-
-std::string Base64Line(std::span<const uint8_t> bytes) {
-  std::string out = Base64Characters(bytes);
-  while (out.size() % 4 != 0) out += '=';
   return out;
 }
 

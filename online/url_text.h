@@ -16,7 +16,4 @@ std::string BuildFormQuery(std::span<const std::pair<std::string_view, std::stri
 // escape counts as one and is never split), "=" padding to a multiple of 4 characters.
 std::string Base64Encode(std::span<const uint8_t> bytes);
 
-// Plain Base64 on one line, for a request header.
-std::string Base64Line(std::span<const uint8_t> bytes);
-
 }  // namespace online

@@ -263,15 +263,19 @@ TEST(ConnectionTest, RequestsOpenAtOnceOnOneSessionKeepTheirOwnReplies) {
   server.Page("/big", big);
   server.Page("/a", "first");
   HINTERNET session = InternetOpenA(nullptr, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
-  HINTERNET bigRequest = InternetOpenUrlA(session, (server.Base() + "big").c_str(), nullptr, 0, 0, 0);
-  HINTERNET smallRequest = InternetOpenUrlA(session, (server.Base() + "a").c_str(), nullptr, 0, 0, 0);
+  auto open = [&](const char* page) {
+    return InternetOpenUrlA(session, (server.Base() + page).c_str(), nullptr, 0, 0, 0);
+  };
+  HINTERNET bigRequest = open("big");
+  HINTERNET smallRequest = open("a");
   ASSERT_TRUE(bigRequest && smallRequest);
   std::string chunk(1 << 16, '\0');
   DWORD read = 0;
   ASSERT_TRUE(InternetReadFile(smallRequest, chunk.data(), 64, &read));
   EXPECT_EQ(chunk.substr(0, read), "first");
   std::string whole;
-  while (InternetReadFile(bigRequest, chunk.data(), static_cast<DWORD>(chunk.size()), &read) && read > 0) {
+  const DWORD chunkSize = static_cast<DWORD>(chunk.size());
+  while (InternetReadFile(bigRequest, chunk.data(), chunkSize, &read) && read > 0) {
     whole.append(chunk, 0, read);
   }
   EXPECT_EQ(whole, big);

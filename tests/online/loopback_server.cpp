@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -27,6 +28,20 @@ std::string MakeCertificate(const std::string& folder, const std::string& name) 
 std::string SeenRequest::Header(const std::string& name) const {
   auto found = headers.find(name);
   return found == headers.end() ? std::string() : found->second;
+}
+
+std::string SeenRequest::Param(const std::string& name) const {
+  size_t start = 0;
+  while (start < query.size()) {
+    const size_t end = std::min(query.find('&', start), query.size());
+    const std::string pair = query.substr(start, end - start);
+    const size_t equals = pair.find('=');
+    if (equals != std::string::npos && pair.compare(0, equals, name) == 0) {
+      return httplib::detail::decode_url(pair.substr(equals + 1), false);
+    }
+    start = end + 1;
+  }
+  return {};
 }
 
 const LoopbackServer::Files& LoopbackServer::TlsFiles() {

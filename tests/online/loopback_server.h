@@ -20,6 +20,8 @@ struct SeenRequest {
   std::string body;  // empty for a multipart body, whose parts are in `files`
   httplib::MultipartFormDataMap files;
   std::string Header(const std::string& name) const;
+  // A value of the query as a server reads it: the text after the name's first "=", decoded.
+  std::string Param(const std::string& name) const;
 };
 
 class LoopbackServer {

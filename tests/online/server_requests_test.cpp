@@ -1,17 +1,19 @@
 // Requests to the information server against a loopback https server: what is refused before
-// anything is sent, the address, query and account header of what is sent, the reply read, and
-// the room-sharing requests built on them.
+// anything is sent, the address and query of what is sent with the account in it, the log line of
+// a failed request, the reply read, and the room-sharing requests built on them.
 #include "online/server_requests.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string_view>
 
 #include "online/install_online.h"
 #include "online/room_requests.h"
 #include "online/url_text.h"
 #include "platform/registry/registry.h"
 #include "platform/text/sjis_text.h"
+#include "platform/win32/debug_output.h"
 #include "platform/wininet/wininet.h"
 #include "platform/win32/dialog_hooks.h"
 #include "services/online.h"
@@ -21,8 +23,20 @@
 
 namespace {
 
-// A stored account: the block's 12-byte header, then its data.
-const std::vector<uint8_t> kAccount = {'Z', 'F', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFB, 0xFF, 0x10, 'u', 's'};
+// A stored account: the block's 12-byte header, then 58 bytes of data, whose Base64 form is longer
+// than one line and holds both "+" and "/".
+const std::vector<uint8_t> kAccount = [] {
+  std::vector<uint8_t> block = {'Z', 'F', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFB, 0xFF};
+  block.resize(block.size() + 56, 'a');
+  return block;
+}();
+const std::string kAccountBase64 =
+    "+/9hYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFh\r\nYQ==";
+// The common query and the account as the address carries it.
+std::string CommonQuery() {
+  return OnlineServices().BuildServerQuery() + "&account=%2b%2f" + kAccountBase64.substr(2, 74) +
+         "%0D%0AYQ==";
+}
 
 void WriteText(const char* name, const std::string& value) {
   ASSERT_TRUE(RegWriteValue("main", name, REG_SZ, value.c_str(), 0));
@@ -56,15 +70,48 @@ class ServerRequestsTest : public ::testing::Test {
   std::vector<std::string> boxes;
 };
 
-TEST_F(ServerRequestsTest, AGetCarriesTheCommonQueryAndTheAccountOnlyInAHeader) {
+TEST_F(ServerRequestsTest, TheAccountTravelsInTheQueryAndNeverInAHeader) {
   server.Page("/corvalis_plus/sr_test.php", "100 OK\nkey=value\n");
   EXPECT_EQ(Get("sr_test.php", "a=1&b=x y#z"), "100 OK\nkey=value\n");
-  const SeenRequest seen = server.Last();
+  SeenRequest seen = server.Last();
   EXPECT_EQ(seen.method, "GET");
-  EXPECT_EQ(seen.query, OnlineServices().BuildServerQuery() + "&a=1&b=x%20y%23z");
-  EXPECT_EQ(seen.query.find("account"), std::string::npos);
-  const std::vector<uint8_t> data(kAccount.begin() + 12, kAccount.end());
-  EXPECT_EQ(seen.Header("Authorization"), "Account " + online::Base64Line(data));
+  EXPECT_EQ(seen.query, CommonQuery() + "&a=1&b=x%20y%23z");
+  EXPECT_EQ(seen.Param("account"), kAccountBase64);
+  EXPECT_EQ(seen.Header("Authorization"), "");
+
+  char reply[16];
+  ASSERT_TRUE(online::ServerPost("sr_test.php", online::FormData{}, reply, 15));
+  seen = server.Last();
+  EXPECT_EQ(seen.method, "POST");
+  EXPECT_EQ(seen.query, CommonQuery());
+  EXPECT_EQ(seen.Header("Authorization"), "");
+}
+
+TEST_F(ServerRequestsTest, AFailedRequestIsLoggedWithItsPageAndNeverItsQuery) {
+  server.Page("/corvalis_plus/p.php", [](const httplib::Request&, httplib::Response& response) {
+    response.status = 500;
+  });
+  const std::string page = server.Base() + "corvalis_plus/p.php";
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+    std::string line;
+  } cases[] = {
+      {"error status", [] {}, "Connect failed(500) : " + page + "\r\n"},
+      {"no connection", [] { WriteText("InfoServer", "https://127.0.0.1:1/"); },
+       "Connect failed(12029) : https://127.0.0.1:1/corvalis_plus/p.php\r\n"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    c.arrange();
+    std::vector<std::string> lines;
+    SetDebugOutputSink([&](std::string_view text) { lines.emplace_back(text); });
+    EXPECT_EQ(Get("p.php", "a=1"), "<refused>") << c.what;
+    char reply[8];
+    EXPECT_FALSE(online::ServerPost("p.php", online::FormData{}, reply, 7)) << c.what;
+    SetDebugOutputSink(nullptr);
+    EXPECT_EQ(lines, std::vector<std::string>(2, c.line)) << c.what;
+  }
 }
 
 TEST_F(ServerRequestsTest, TheTopPageNeverCarriesTheAccount) {
@@ -77,7 +124,6 @@ TEST_F(ServerRequestsTest, TheTopPageNeverCarriesTheAccount) {
     EXPECT_EQ(std::string(reply, count), "<p>news</p>");
     const SeenRequest seen = server.Last();
     EXPECT_EQ(seen.query, OnlineServices().BuildServerQuery());
-    EXPECT_EQ(seen.Header("Authorization"), "");
   }
   Settings.ConnectNetwork = 0;
   EXPECT_FALSE(online::ServerGetTopPage(reply, sizeof(reply) - 1, &count));
@@ -141,7 +187,7 @@ TEST_F(ServerRequestsTest, TheInstalledTableSendsAndPostsFormLists) {
   ASSERT_EQ(OnlineServices().ServerPost("p.php", form, reply, 3), 1);
   EXPECT_STREQ(reply, "100");
   EXPECT_EQ(server.Last().body, "name=a%20b");
-  EXPECT_EQ(server.Last().query, OnlineServices().BuildServerQuery());
+  EXPECT_EQ(server.Last().query, CommonQuery());
 }
 
 TEST_F(ServerRequestsTest, QueryRoomsReadsTheRoomList) {
@@ -152,7 +198,7 @@ TEST_F(ServerRequestsTest, QueryRoomsReadsTheRoomList) {
   std::vector<online::RoomRecord> rooms;
   int32_t total = -1;
   ASSERT_TRUE(online::QueryRooms("sort=new&start=0&num=10", rooms, &total));
-  EXPECT_EQ(server.Last().query, OnlineServices().BuildServerQuery() + "&sort=new&start=0&num=10");
+  EXPECT_EQ(server.Last().query, CommonQuery() + "&sort=new&start=0&num=10");
   ASSERT_EQ(rooms.size(), 2u);
   EXPECT_EQ(total, 40);
   EXPECT_EQ(rooms[0].Get("id"), "7");
@@ -251,10 +297,10 @@ TEST_F(ServerRequestsTest, SetRoomFavoriteReportsTheServersAnswer) {
     r.set_content(reply, "text/plain");
   });
   EXPECT_TRUE(online::SetRoomFavorite(12, true));
-  EXPECT_EQ(server.Last().query, OnlineServices().BuildServerQuery() + "&room=12&favorite=1");
+  EXPECT_EQ(server.Last().query, CommonQuery() + "&room=12&favorite=1");
   reply = "301 not yours\n";
   EXPECT_FALSE(online::SetRoomFavorite(12, false));
-  EXPECT_EQ(server.Last().query, OnlineServices().BuildServerQuery() + "&room=12&favorite=0");
+  EXPECT_EQ(server.Last().query, CommonQuery() + "&room=12&favorite=0");
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0], std::string(SjisText("エラー")) + "|not yours");
 }

@@ -32,7 +32,6 @@ TEST(UrlTextTest, Base64ForQueries) {
   EXPECT_EQ(escaped.substr(0, 9), "%2f%2f%2f");
   const size_t lineBreak = escaped.find("\r\n");
   EXPECT_EQ(escaped.substr(lineBreak - 3, 3), "%2f");
-  EXPECT_EQ(online::Base64Line(Bytes("\xfb\xff")), "+/8=");
 }
 
 TEST(UrlTextTest, FormQueryEncodesNamesAndValues) {
