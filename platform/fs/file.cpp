@@ -278,12 +278,33 @@ bool Fail(uint32_t* error, int errnoValue) {
   return false;
 }
 
+// The file a path finally names: a link is followed (even to a file not there yet) so that the
+// file is replaced and the link stays. Empty for a loop of links.
+std::string FollowLinks(std::string disk) {
+  for (int hops = 0; hops < 40; ++hops) {
+    char target[4096];
+    const ssize_t n = readlink(disk.c_str(), target, sizeof target);
+    if (n < 0 || static_cast<size_t>(n) == sizeof target) return disk;
+    const std::string named(target, static_cast<size_t>(n));
+    disk = named[0] == '/' ? named : disk.substr(0, disk.find_last_of('/') + 1) + named;
+  }
+  errno = ELOOP;
+  return std::string();
+}
+
 }  // namespace
 
 bool WriteFileAtomically(std::string_view gamePath, const void* data, size_t n, uint32_t* error) {
   const std::string_view gameFolder = FolderOf(gamePath);
   if (!gameFolder.empty() && !CreateFolders(gameFolder)) return Fail(error, errno ? errno : ENOENT);
-  const std::string disk = ToDiskPath(gamePath);
+  const std::string disk = FollowLinks(ToDiskPath(gamePath));
+  if (disk.empty()) return Fail(error, errno);
+  // A file there is refused as opening it for writing would be: read-only, or not ours to write.
+  struct stat old {};
+  const bool replacing = stat(disk.c_str(), &old) == 0;
+  if (replacing && (!(old.st_mode & S_IWUSR) || faccessat(AT_FDCWD, disk.c_str(), W_OK, AT_EACCESS) != 0)) {
+    return Fail(error, EACCES);
+  }
   const size_t slash = disk.find_last_of('/');
   const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : disk.substr(0, slash));
   const std::string name = slash == std::string::npos ? disk : disk.substr(slash + 1);
@@ -292,9 +313,11 @@ bool WriteFileAtomically(std::string_view gamePath, const void* data, size_t n, 
   std::string temp = folder + "/." + name + ".XXXXXX";
   const int fd = mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return Fail(error, errno);
-  // The new file keeps the mode of the one it replaces, else the usual mode of a new file.
-  struct stat old {};
-  const mode_t mode = stat(disk.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~CurrentUmask());
+  // The new file keeps the owner and mode of the one it replaces, else those of a new file.
+  const mode_t mode = replacing ? (old.st_mode & 07777) : (0666 & ~CurrentUmask());
+  if (replacing && fchown(fd, old.st_uid, old.st_gid) != 0) {
+    // Handing a file to another owner takes that owner's rights (or root's); without them it is ours.
+  }
   const bool ok = (n == 0 || WriteAll(fd, data, n)) && fchmod(fd, mode) == 0 && fsync(fd) == 0;
   const int writeErrno = errno;
   ::close(fd);

@@ -16,6 +16,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/fs/file.h"
 #include "platform/text/cp932.h"
 
 namespace platform {
@@ -139,6 +140,56 @@ bool FindOnDisk(const std::string& folder, std::string_view cp932Name, const std
   return true;
 }
 
+// Where a folder's files would be listed: its nearest folder on disk (the folder itself, or the
+// ancestor that lacks the component `missing`). A lookup of a file in it then costs one stat.
+struct FolderProbe {
+  std::string disk;
+  std::string missing;  // CP932; empty when the folder itself exists
+};
+
+class FolderProbes {
+ public:
+  std::shared_ptr<const FolderProbe> Get(std::string_view gameFolder) {
+    const std::string key(gameFolder);
+    {
+      std::lock_guard lock(mutex_);
+      auto it = probes_.find(key);
+      if (it != probes_.end()) return it->second;
+    }
+    auto probe = Make(gameFolder);
+    if (!probe) return nullptr;
+    std::lock_guard lock(mutex_);
+    if (probes_.size() >= kMaxCachedFolders) probes_.clear();
+    probes_[key] = probe;
+    return probe;
+  }
+
+  void Forget(std::string_view gameFolder) {
+    std::lock_guard lock(mutex_);
+    probes_.erase(std::string(gameFolder));
+  }
+
+ private:
+  static std::shared_ptr<const FolderProbe> Make(std::string_view gameFolder) {
+    auto probe = std::make_shared<FolderProbe>();
+    for (std::string_view folder = gameFolder;; folder = FolderOf(folder)) {
+      probe->disk = ToDiskPath(folder);
+      struct stat st {};
+      if (!probe->disk.empty() && stat(probe->disk.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return probe;
+      if (FolderOf(folder).empty()) return nullptr;
+      probe->missing = std::string(folder.substr(FolderOf(folder).size() + 1));
+    }
+  }
+
+  std::mutex mutex_;
+  std::unordered_map<std::string, std::shared_ptr<const FolderProbe>> probes_;
+};
+
+FolderProbes& Probes() {
+  static FolderProbes probes;
+  return probes;
+}
+
 std::string HomeFolder() {
   const char* home = std::getenv("HOME");
   if (home && *home) return home;
@@ -196,6 +247,19 @@ std::string ToDiskPath(std::string_view gamePath) {
   }
   if (trailing && !out.empty() && out.back() != '/') out.push_back('/');
   return out;
+}
+
+bool IsAbsentOnDisk(std::string_view gamePath) {
+  const std::string_view folder = FolderOf(gamePath);
+  if (folder.empty() || folder.size() + 1 >= gamePath.size()) return false;  // no name to look for
+  const auto probe = Probes().Get(folder);
+  if (!probe) return false;
+  const std::string_view name = probe->missing.empty() ? gamePath.substr(folder.size() + 1) : probe->missing;
+  const auto listing = Cache().Get(probe->disk);
+  if (listing && !listing->exact.count(Cp932ToUtf8(name)) && !listing->lowered.count(LowerCp932(name))) return true;
+  // The folder went, or the missing one came: the probe is made again next time.
+  if (!listing || !probe->missing.empty()) Probes().Forget(folder);
+  return false;
 }
 
 std::string ToGamePath(std::string_view diskPath) {

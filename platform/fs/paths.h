@@ -13,6 +13,10 @@ namespace platform {
 // cached per folder (checked against the folder's change time), so repeated misses cost little.
 std::string ToDiskPath(std::string_view gamePath);
 
+// True when the path's last name surely does not exist: the cached listing of its nearest folder on
+// disk, checked with one stat, lacks it. False when it exists or cannot be told that cheaply.
+bool IsAbsentOnDisk(std::string_view gamePath);
+
 // The game path ("Z:\...", CP932) of an absolute disk path (UTF-8).
 std::string ToGamePath(std::string_view diskPath);
 

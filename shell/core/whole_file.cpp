@@ -52,6 +52,8 @@ void FillFromDisk(FileInfo* info, std::string name, const platform::FileFacts& f
 // The disk search: a plain name by its facts, a pattern by its first match.
 bool FindOnDisk(const std::string& fullPath, FileInfo* info) {
   if (!HasWildcard(fullPath)) {
+    // Most packed files have no loose copy: their miss is told by the folder listing alone.
+    if (platform::IsAbsentOnDisk(fullPath)) return false;
     platform::FileFacts facts;
     if (!platform::GetFileFacts(fullPath, &facts)) return false;
     if (info != nullptr) FillFromDisk(info, fullPath, facts);
@@ -132,5 +134,8 @@ FileBlock ReadWholeFile(uint32_t limit, const char* path, uint32_t* size) {
 }
 
 bool WriteWholeFile(const char* path, const void* data, uint32_t size) {
-  return platform::WriteFileAtomically(path, data, data != nullptr ? size : 0);
+  uint32_t error = 0;
+  if (platform::WriteFileAtomically(path, data, data != nullptr ? size : 0, &error)) return true;
+  LogPrintf("WriteWholeFile: cannot write \"%s\" (error %u)", path, error);
+  return false;
 }

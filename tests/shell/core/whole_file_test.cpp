@@ -3,11 +3,15 @@
 #include "shell/core/whole_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/fs/paths.h"
@@ -192,6 +196,63 @@ TEST_F(WholeFileTest, WritesReplaceTheFileAndMakeItsFolders) {
   EXPECT_EQ(size, 0u);
 
   // A folder of the path is a file: nothing can be written there.
+// A miss is told by the folder listings: a file, and the folders on its way, that appear after it
+// are found, under any case.
+TEST_F(WholeFileTest, DiskFilesAppearingAfterAMissAreFound) {
+  const std::string path = ProgramFolder() + "WholeFileTest\\later\\deeper\\new.dat";
+  for (int i = 0; i < 2; ++i) EXPECT_FALSE(FileExists(nullptr, path.c_str(), nullptr));
+  std::filesystem::create_directories(folder_ / "Later");
+  EXPECT_FALSE(FileExists(nullptr, path.c_str(), nullptr));
+  std::filesystem::create_directories(folder_ / "Later" / "DEEPER");
+  EXPECT_FALSE(FileExists(nullptr, path.c_str(), nullptr));
+  WriteLoose("Later/DEEPER/New.dat", "x");
+  int inPack = 1;
+  EXPECT_TRUE(FileExists(nullptr, path.c_str(), &inPack));
+  EXPECT_EQ(inPack, 0);
+  std::filesystem::remove(folder_ / "Later" / "DEEPER" / "New.dat");
+  EXPECT_FALSE(FileExists(nullptr, path.c_str(), nullptr));
+}
+
+// A write replaces the bytes and nothing else: the file keeps its mode and owner, a link stays a
+// link to the file it names, and a read-only file is refused as opening it for writing would be.
+TEST_F(WholeFileTest, WritesKeepWhatTheyReplace) {
+  const std::string game = ProgramFolder() + "WholeFileTest\\";
+  auto contents = [&](const char* name) {
+    std::ifstream in(folder_ / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  struct stat st {};
+
+  WriteLoose("kept.txt", "old");
+  const std::string kept = (folder_ / "kept.txt").string();
+  ASSERT_EQ(chmod(kept.c_str(), 0604), 0);
+  // Another owner can be given only with root's rights.
+  const bool root = geteuid() == 0;
+  if (root) ASSERT_EQ(chown(kept.c_str(), 1234, 5678), 0);
+  ASSERT_TRUE(WriteWholeFile((game + "kept.txt").c_str(), "new", 3));
+  ASSERT_EQ(stat(kept.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0604u);
+  if (root) EXPECT_EQ(std::make_pair(st.st_uid, st.st_gid), std::make_pair(uid_t{1234}, gid_t{5678}));
+  EXPECT_EQ(contents("kept.txt"), "new");
+
+  WriteLoose("target.txt", "old");
+  std::filesystem::create_symlink("target.txt", folder_ / "link.txt");
+  std::filesystem::create_symlink("absent.txt", folder_ / "dangling.txt");
+  ASSERT_TRUE(WriteWholeFile((game + "link.txt").c_str(), "through", 7));
+  ASSERT_TRUE(WriteWholeFile((game + "dangling.txt").c_str(), "made", 4));
+  EXPECT_TRUE(std::filesystem::is_symlink(folder_ / "link.txt"));
+  EXPECT_TRUE(std::filesystem::is_symlink(folder_ / "dangling.txt"));
+  EXPECT_EQ(contents("target.txt"), "through");
+  EXPECT_EQ(contents("absent.txt"), "made");
+
+  WriteLoose("readonly.txt", "old");
+  ASSERT_EQ(chmod((folder_ / "readonly.txt").c_str(), 0444), 0);
+  debug_.clear();
+  EXPECT_FALSE(WriteWholeFile((game + "readonly.txt").c_str(), "new", 3));
+  EXPECT_EQ(contents("readonly.txt"), "old");
+  EXPECT_NE(debug_.find("WriteWholeFile: cannot write \"" + game + "readonly.txt\" (error 5)"), std::string::npos) << debug_;
+}
+
   EXPECT_FALSE(WriteWholeFile((path + "\\d.txt").c_str(), "x", 1));
 }
 
