@@ -96,12 +96,19 @@ double SecondsOf(F f, int runs) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The best of rounds that alternate the two paths (A B A B), so that a busy machine slows both.
+// The best of many short rounds that alternate the two paths (A B B A ...), so that a busy machine
+// slows both alike and neither always runs first.
 double BoundToHandWrittenRatio() {
   double bound = 1e9, hand = 1e9;
-  for (int round = 0; round < 20; ++round) {
-    bound = std::min(bound, SecondsOf([] { CallLoop("bound"); }, 200));
-    hand = std::min(hand, SecondsOf([] { CallLoop("hand"); }, 200));
+  for (int round = 0; round < 100; ++round) {
+    const bool boundFirst = round % 2 == 0;
+    for (int side = 0; side < 2; ++side) {
+      if ((side == 0) == boundFirst) {
+        bound = std::min(bound, SecondsOf([] { CallLoop("bound"); }, 50));
+      } else {
+        hand = std::min(hand, SecondsOf([] { CallLoop("hand"); }, 50));
+      }
+    }
   }
   return bound / hand;
 }
