@@ -1,9 +1,10 @@
-// Reads every file of a generated 100 MB pack through ReadWholeFile and inflates the same streams
-// with zlib directly in the same run, printing both rates and how far the pack path stays behind.
+// Reads every file of a generated 100 MB pack through ReadWholeFile and decodes the same streams
+// with libdeflate alone, in alternating passes, printing the ratio; and counts lookups per second.
 #include <benchmark/benchmark.h>
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -127,15 +128,51 @@ bool MakePack(const std::string& volumePath) {
   return pak::WriteDiskFile(platform::ToDiskPath(volumePath), pak::WrapToc(toc, 1, data));
 }
 
-void BM_ReadWholeFile(benchmark::State& state) {
-  for (auto _ : state) {
-    for (const std::string& path : g_corpus.paths) {
-      uint32_t size = 0;
-      FileBlock block = ReadWholeFile(0, path.c_str(), &size);
-      benchmark::DoNotOptimize(block.get());
-    }
+double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// One pass over every file through ReadWholeFile, as the game reads its data.
+double TimeWholeFileReads() {
+  const auto start = std::chrono::steady_clock::now();
+  for (const std::string& path : g_corpus.paths) {
+    uint32_t size = 0;
+    FileBlock block = ReadWholeFile(0, path.c_str(), &size);
+    benchmark::DoNotOptimize(block.get());
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * g_corpus.total));
+  return Seconds(std::chrono::steady_clock::now() - start);
+}
+
+// One pass of libdeflate alone over the same streams, already in memory, into one buffer.
+double TimeLibdeflate(libdeflate_decompressor* decompressor, std::vector<unsigned char>& out) {
+  const auto start = std::chrono::steady_clock::now();
+  for (size_t i = 0; i < g_corpus.streams.size(); ++i) {
+    const std::string& stream = g_corpus.streams[i];
+    benchmark::DoNotOptimize(libdeflate_deflate_decompress(decompressor, stream.data(), stream.size(), out.data(),
+                                                           g_corpus.sizes[i], nullptr));
+  }
+  return Seconds(std::chrono::steady_clock::now() - start);
+}
+
+// Whole-file reads against libdeflate in alternating passes (A B A B ...): a busy machine slows
+// both sides of a pair alike, so the median ratio of the pairs holds where separate runs would not.
+void BM_WholeFileVsLibdeflate(benchmark::State& state) {
+  libdeflate_decompressor* decompressor = libdeflate_alloc_decompressor();
+  std::vector<unsigned char> out(g_corpus.largest);
+  std::vector<double> ratios;
+  double wholeSeconds = 0;
+  double libdeflateSeconds = 0;
+  for (auto _ : state) {
+    const double whole = TimeWholeFileReads();
+    const double alone = TimeLibdeflate(decompressor, out);
+    ratios.push_back(alone / whole);
+    wholeSeconds += whole;
+    libdeflateSeconds += alone;
+  }
+  libdeflate_free_decompressor(decompressor);
+  std::sort(ratios.begin(), ratios.end());
+  const double bytes = static_cast<double>(state.iterations()) * static_cast<double>(g_corpus.total);
+  state.counters["whole_MBps"] = bytes / wholeSeconds / 1e6;
+  state.counters["libdeflate_MBps"] = bytes / libdeflateSeconds / 1e6;
+  state.counters["ratio"] = ratios[ratios.size() / 2];
 }
 
 // The lookup in front of each read: the disk miss beside the program, then the pack's entry.
@@ -146,61 +183,19 @@ void BM_FileExists(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * g_corpus.paths.size()));
 }
 
-// Inflates one stream into the buffer; the number of bytes it gave.
-uint32_t InflateStream(z_stream& stream, const std::string& packed, unsigned char* out, uint32_t size) {
-  inflateReset(&stream);
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
-  stream.avail_in = static_cast<uInt>(packed.size());
-  stream.next_out = out;
-  stream.avail_out = size;
-  inflate(&stream, Z_FINISH);
-  return size - stream.avail_out;
-}
-
-// The pack alone, without the disk lookup and the allocation in front of it.
-void BM_PackRead(benchmark::State& state) {
-  std::vector<unsigned char> out(g_corpus.largest);
-  for (auto _ : state) {
-    for (size_t i = 0; i < g_corpus.paths.size(); ++i) {
-      uint32_t count = 0;
-      ThePack().Read(g_corpus.paths[i].c_str(), out.data(), g_corpus.sizes[i], &count);
-      benchmark::DoNotOptimize(out.data());
-    }
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * g_corpus.total));
-}
-
-void BM_RawInflate(benchmark::State& state) {
-  std::vector<unsigned char> out(g_corpus.largest);
-  z_stream stream{};
-  inflateInit2(&stream, -15);
-  for (auto _ : state) {
-    for (size_t i = 0; i < g_corpus.streams.size(); ++i) {
-      benchmark::DoNotOptimize(InflateStream(stream, g_corpus.streams[i], out.data(), g_corpus.sizes[i]));
-    }
-  }
-  inflateEnd(&stream);
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * g_corpus.total));
-}
-
-BENCHMARK(BM_ReadWholeFile)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
-BENCHMARK(BM_PackRead)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
-BENCHMARK(BM_RawInflate)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_WholeFileVsLibdeflate)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 BENCHMARK(BM_FileExists)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// Keeps each benchmark's rate for the summary.
-class RateReporter : public benchmark::ConsoleReporter {
+// Keeps the counters of each benchmark for the summary.
+class SummaryReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      const auto rate = run.counters.find("bytes_per_second");
-      if (rate != run.counters.end()) rates[run.run_name.function_name] = rate->second.value;
-      const auto items = run.counters.find("items_per_second");
-      if (items != run.counters.end()) rates[run.run_name.function_name] = items->second.value;
+      for (const auto& [name, counter] : run.counters) values[name] = counter.value;
     }
   }
-  std::map<std::string, double> rates;
+  std::map<std::string, double> values;
 };
 
 }  // namespace
@@ -218,20 +213,21 @@ int main(int argc, char** argv) {
     fprintf(stderr, "cannot mount %s (error %u)\n", volume.c_str(), ThePack().LastError());
     return 1;
   }
+  libdeflate_decompressor* decompressor = libdeflate_alloc_decompressor();
   // One untimed pass checks every file both ways and warms the lookups and the page cache.
   std::vector<unsigned char> out(g_corpus.largest);
-  z_stream stream{};
-  inflateInit2(&stream, -15);
   for (size_t i = 0; i < g_corpus.paths.size(); ++i) {
     uint32_t size = 0;
     const FileBlock block = ReadWholeFile(0, g_corpus.paths[i].c_str(), &size);
-    const uint32_t inflated = InflateStream(stream, g_corpus.streams[i], out.data(), g_corpus.sizes[i]);
-    if (!block || size != g_corpus.sizes[i] || inflated != size || memcmp(block.get(), out.data(), size) != 0) {
+    const std::string& stream = g_corpus.streams[i];
+    const bool inflated = libdeflate_deflate_decompress(decompressor, stream.data(), stream.size(), out.data(),
+                                                        g_corpus.sizes[i], nullptr) == LIBDEFLATE_SUCCESS;
+    if (!block || size != g_corpus.sizes[i] || !inflated || memcmp(block.get(), out.data(), size) != 0) {
       fprintf(stderr, "cannot read %s\n", g_corpus.paths[i].c_str());
       return 1;
     }
   }
-  inflateEnd(&stream);
+  libdeflate_free_decompressor(decompressor);
   printf("pack: %zu files, %.1f MB unpacked, %.1f MB packed\n", g_corpus.paths.size(), g_corpus.total / 1e6,
          [] {
            uint64_t packed = 0;
@@ -239,17 +235,18 @@ int main(int argc, char** argv) {
            return packed / 1e6;
          }());
 
-  RateReporter reporter;
+  SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
-  const double whole = reporter.rates["BM_ReadWholeFile"] / 1e6;
-  const double pack = reporter.rates["BM_PackRead"] / 1e6;
-  const double raw = reporter.rates["BM_RawInflate"] / 1e6;
-  if (whole > 0 && raw > 0) {
-    printf("ReadWholeFile %.1f MB/s, pack Read %.1f MB/s, raw inflate %.1f MB/s\n", whole, pack, raw);
-    printf("ReadWholeFile / raw inflate = %.3f (%.1f %% slower)\n", whole / raw, (1 - whole / raw) * 100);
-    printf("one lookup (disk miss, then pack) %.2f us\n", 1e6 / reporter.rates["BM_FileExists"]);
+  std::map<std::string, double>& values = reporter.values;
+  if (values.count("ratio")) {
+    printf("ReadWholeFile %.1f MB/s, libdeflate alone %.1f MB/s\n", values["whole_MBps"], values["libdeflate_MBps"]);
+    printf("ReadWholeFile / libdeflate = %.3f (median of A B pairs; goal >= 0.85)\n", values["ratio"]);
+  }
+  if (values.count("items_per_second")) {
+    printf("lookups (disk miss, then pack): %.0f per second, %.2f us each\n", values["items_per_second"],
+           1e6 / values["items_per_second"]);
   }
   ThePack().UnmountAll();
   return 0;
