@@ -229,7 +229,8 @@ std::string ToDiskPath(std::string_view gamePath) {
   const bool hasDrive = rest.size() >= 2 && rest[1] == ':' && (rest[0] == 'Z' || rest[0] == 'z');
   if (hasDrive) rest.remove_prefix(2);
   const bool absolute = hasDrive || (!rest.empty() && IsSeparator(rest[0]));
-  if (absolute) out = "/";
+  // Pushed, not assigned: GCC 12 takes a literal assigned to a string for an overlapping copy.
+  if (absolute) out.push_back('/');
   const bool trailing = !rest.empty() && IsSeparator(rest.back()) && rest.size() > 1;
   bool onDisk = true;  // false once a component is missing: nothing below it exists either
   bool first = true;
@@ -282,6 +283,28 @@ std::string GetModuleFileName() {
   if (n <= 0 || static_cast<size_t>(n) >= buffer.size()) return std::string();
   buffer.resize(static_cast<size_t>(n));
   return ToGamePath(buffer);
+}
+
+const std::string& GetProgramFolder() {
+  static const std::string folder = [] {
+    const std::string program = GetModuleFileName();
+    return program.substr(0, LastComponentOffset(program));
+  }();
+  return folder;
+}
+
+size_t LastComponentOffset(std::string_view gamePath) {
+  size_t offset = 0;
+  for (size_t i = 0; i < gamePath.size();) {
+    const char c = gamePath[i];
+    if (c == '\\' || c == '/' || c == ':') offset = i + 1;
+    i += IsDBCSLeadByte(static_cast<unsigned char>(c)) && i + 1 < gamePath.size() ? 2 : 1;
+  }
+  return offset;
+}
+
+std::string_view LastComponent(std::string_view gamePath) {
+  return gamePath.substr(LastComponentOffset(gamePath));
 }
 
 std::string GetDocumentsFolder() {

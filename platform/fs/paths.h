@@ -26,6 +26,15 @@ bool IsRelativeGamePath(std::string_view gamePath);
 // The game path of the running program file ("Z:\...\corvalis_plus").
 std::string GetModuleFileName();
 
+// The program file's folder as a game path, with its trailing backslash; asked for once a run.
+const std::string& GetProgramFolder();
+
+// Where the last component of a game path starts: just past its last backslash, slash or colon,
+// stepping by character because a trail byte may be a backslash; 0 when it has none.
+size_t LastComponentOffset(std::string_view gamePath);
+// The last component itself (the file name of a path).
+std::string_view LastComponent(std::string_view gamePath);
+
 // The user's documents folder as a game path, without a trailing backslash:
 // $XDG_DOCUMENTS_DIR, else the one named in user-dirs.dirs, else $HOME/Documents.
 std::string GetDocumentsFolder();

@@ -87,6 +87,29 @@ TEST(Paths, GamePathsOfDiskPaths) {
   EXPECT_NE(module.find("platform_tests"), std::string::npos) << module;
 }
 
+TEST(Paths, ProgramFolderEndsWithItsBackslash) {
+  const std::string module = platform::GetModuleFileName();
+  EXPECT_EQ(platform::GetProgramFolder() + "platform_tests", module);
+}
+
+TEST(Paths, LastComponents) {
+  struct Case {
+    std::string path;
+    std::string last;
+  };
+  const Case cases[] = {
+      {"Z:\\game\\data\\item.dat", "item.dat"},
+      {"item.dat", "item.dat"},
+      {"Z:item.dat", "item.dat"},
+      {"mesh/walker.x", "walker.x"},
+      {"Z:\\game\\", ""},
+      {"", ""},
+      {"Z:\\\x95\x5C", "\x95\x5C"},  // the trail byte is a backslash, but not a separator
+      {"Z:\\\x95\x5C\\x", "x"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::LastComponent(c.path), c.last) << c.path;
+}
+
 TEST(Paths, RelativeGamePaths) {
   struct Case { const char* path; bool relative; };
   for (const Case& c : {Case{"data\\item.dat", true}, Case{"\\data", true}, Case{"Z:\\data", false},

@@ -14,6 +14,14 @@ namespace {
 
 std::string Num(int value) { return std::to_string(value); }
 
+// The fragment variable holding a stage's texel ("t0", "t1"). Appended to, not prefixed: GCC 12
+// takes a literal inserted in front of a fresh string for an overlapping copy (-Wrestrict).
+std::string TexelName(uint32_t stage) {
+  std::string name = "t";
+  name += Num(static_cast<int>(stage));
+  return name;
+}
+
 // The texture coordinate set a stage reads, as a vec4 of the vertex input.
 std::string TexCoordInput(const FixedFunctionKey& key, uint32_t set) {
   if (set >= 8 || key.texComponents[set] == 0) return "vec4(0.0, 0.0, 0.0, 0.0)";
@@ -133,7 +141,7 @@ std::string Arg(uint8_t argument, uint32_t stage, bool alpha) {
   switch (argument & D3DTA_SELECTMASK) {
     case D3DTA_DIFFUSE: value = "v_diffuse"; break;
     case D3DTA_CURRENT: value = stage == 0 ? "v_diffuse" : "cur"; break;
-    case D3DTA_TEXTURE: value = "t" + Num(static_cast<int>(stage)); break;
+    case D3DTA_TEXTURE: value = TexelName(stage); break;
     case D3DTA_TFACTOR: value = "u_textureFactor"; break;
     case D3DTA_SPECULAR: value = "v_specular"; break;
     default: value = "vec4(1.0)"; break;
@@ -145,7 +153,7 @@ std::string Arg(uint8_t argument, uint32_t stage, bool alpha) {
 
 // The combiner operation on two arguments; the result is clamped by the caller.
 std::string Op(uint8_t op, const std::string& a1, const std::string& a2, uint32_t stage) {
-  const std::string t = "t" + Num(static_cast<int>(stage));
+  const std::string t = TexelName(stage);
   const std::string current = stage == 0 ? "v_diffuse" : "cur";
   switch (op) {
     case D3DTOP_SELECTARG1: return a1;
@@ -171,7 +179,7 @@ std::string CombinerCode(const FixedFunctionKey& key) {
   for (uint32_t stage = 0; stage < kFixedStages; ++stage) {
     const FixedFunctionKey::Stage& s = key.stages[stage];
     if (s.colorOp == D3DTOP_DISABLE || s.colorOp == 0) break;
-    const std::string t = "t" + Num(static_cast<int>(stage));
+    const std::string t = TexelName(stage);
     // A stage with no texture reads the texture as opaque white.
     out += s.textured != 0 ? "  vec4 " + t + " = texture(u_sampler" + Num(static_cast<int>(stage)) + ", v_tex" +
                                  Num(static_cast<int>(stage)) + ".xy);\n"
