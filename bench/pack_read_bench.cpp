@@ -202,8 +202,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  const std::string program = platform::GetModuleFileName();
-  const std::string volume = program.substr(0, program.rfind('\\') + 1) + "pack_read_bench.pak";
+  const std::string volume = platform::GetProgramFolder() + "pack_read_bench.pak";
   if (!MakePack(volume)) {
     fprintf(stderr, "cannot write %s\n", volume.c_str());
     return 1;
@@ -213,8 +212,8 @@ int main(int argc, char** argv) {
     fprintf(stderr, "cannot mount %s (error %u)\n", volume.c_str(), ThePack().LastError());
     return 1;
   }
-  libdeflate_decompressor* decompressor = libdeflate_alloc_decompressor();
   // One untimed pass checks every file both ways and warms the lookups and the page cache.
+  libdeflate_decompressor* decompressor = libdeflate_alloc_decompressor();
   std::vector<unsigned char> out(g_corpus.largest);
   for (size_t i = 0; i < g_corpus.paths.size(); ++i) {
     uint32_t size = 0;

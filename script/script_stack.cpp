@@ -133,7 +133,7 @@ ScriptFrame MakeScriptFrame(const char* path, const char* label) {
 
 std::string ScriptPathOf(const char* name) {
   if (name == nullptr) return std::string();
-  const char* path = BuildPath(12, name);
+  const char* path = BuildPath(PathKey::kScript, name);
   return path ? std::string(path) : std::string();
 }
 

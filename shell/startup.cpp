@@ -87,7 +87,7 @@ bool OfferCrashRecovery() {
 // Step 3: this run's log starts as an empty file.
 void StartLog() {
   const std::string name = std::string(kProductKey) + ".log";
-  if (const char* path = BuildPath(5, name.c_str())) WriteWholeFile(path, nullptr, 0);
+  if (const char* path = BuildPath(PathKey::kUserFile, name.c_str())) WriteWholeFile(path, nullptr, 0);
 }
 
 // Step 14: the account comes from the account store, never from the settings store.
@@ -187,7 +187,7 @@ bool StartEngine() {
 
   StartInput();
   if (!StartGdiplus()) return false;
-  if (const char* frames = BuildPath(20, "frame.png")) WidgetToolkitServices().LoadUiFrameImages(frames);
+  if (const char* frames = BuildPath(PathKey::kBitmap, "frame.png")) WidgetToolkitServices().LoadUiFrameImages(frames);
   UiFont = UiFontTemplate(UiScale);
   ReadTextureFilterSettings();
   SetCursorShape(0);
@@ -255,7 +255,7 @@ int WinMain(HINSTANCE instance, HINSTANCE, char*, int) {
   // debugger output only: a line in the log file before step 3 would cut short the previous run's
   // log, which its support mail copies.
   SetDialogLogHook([](const char* line) { LogPrintf("%s", line); });
-  MountPacks(BuildPath(0, "*.pak"));
+  MountPacks(BuildPath(PathKey::kProgramFile, "*.pak"));
   TheSystemReport = &GetSystemInfoReport();
   LogProductBanner();
   InstanceHandle = instance;

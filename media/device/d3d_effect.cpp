@@ -6,7 +6,7 @@
 #include <mutex>
 
 #include "media/device/d3d_application.h"
-#include "media/device/device_helpers.h"
+#include "platform/fs/paths.h"
 #include "platform/text/cp932.h"
 #include "shell/core/log.h"
 #include "shell/core/whole_file.h"
@@ -64,7 +64,7 @@ HRESULT D3DEffect::Load(const char* newPath) {
   }
   if (SUCCEEDED(hr)) {
     path = newPath;
-    if (name.empty()) name = FileNamePartOf(newPath);
+    if (name.empty()) name = platform::LastComponent(newPath);
     return hr;
   }
   LogPrintf("%s: %s \"%s\"", "D3DEffect::Load", D3DErrorText(hr), newPath != nullptr ? newPath : "(NULL)");

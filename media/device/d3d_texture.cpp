@@ -6,9 +6,9 @@
 #include <mutex>
 
 #include "media/device/d3d_application.h"
-#include "media/device/device_helpers.h"
 #include "media/device/image_cache.h"
 #include "platform/d3dx/d3dx_tex.h"
+#include "platform/fs/paths.h"
 #include "platform/text/cp932.h"
 #include "shell/core/log.h"
 #include "shell/core/whole_file.h"
@@ -180,7 +180,7 @@ HRESULT D3DTexture::Create(const char* newPath, uint32_t newUsage, D3DFORMAT new
   ReleaseTexture(texture);
   path = newPath;
   const HRESULT hr = Create(lease.bytes, lease.size, newUsage, newFormat, newPool, newFilter, newColorKey);
-  if (SUCCEEDED(hr) && name.empty()) name = FileNamePartOf(newPath);
+  if (SUCCEEDED(hr) && name.empty()) name = platform::LastComponent(newPath);
   return hr;
 }
 

@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "media/device/d3d_application.h"
-#include "platform/text/cp932.h"
 #include "shell/core/settings.h"
 
 namespace {
@@ -41,13 +40,4 @@ void SetSamplerFilters(int32_t minSetting, uint32_t lastStage, int32_t magSettin
     device->SetSamplerState(stage, D3DSAMP_MAGFILTER, magFilter);
     device->SetSamplerState(stage, D3DSAMP_MAXANISOTROPY, anisotropy);
   }
-}
-
-const char* FileNamePartOf(const char* path) {
-  if (path == nullptr) return nullptr;
-  const char* part = path;
-  for (const char* at = path; *at != '\0'; at = CharNextA(at)) {
-    if (*at == '\\' || *at == '/' || *at == ':') part = at + 1;
-  }
-  return part;
 }

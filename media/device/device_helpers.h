@@ -1,5 +1,5 @@
-// Small helpers that turn settings into device states: the shader checks, the sampler filters of
-// the filter settings, and the file-name part of a game path that resources take as their name.
+// Small helpers that turn settings into device states: the shader checks and the sampler filters of
+// the filter settings.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +15,3 @@ bool UsablePixelShader20();
 // For sampler stages 0 to `lastStage` inclusive: the minification and magnification filters of the
 // two settings, and the larger of their anisotropies as the maximum anisotropy.
 void SetSamplerFilters(int32_t minSetting, uint32_t lastStage, int32_t magSetting);
-
-// The part after the last backslash, slash or colon (stepping by character); the whole text when it
-// has none.
-const char* FileNamePartOf(const char* path);

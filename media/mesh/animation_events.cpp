@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr uint32_t kSoundPathKey = 14;  // the sound folder, ".ogg" first, then ".wav"
 constexpr DWORD kEventSoundFlags = 0x80;  // volume control
 constexpr size_t kKeyBytes = 12;
 
@@ -28,7 +27,7 @@ DSSound* MakeEventSound(int32_t number) {
   char name[32];
   std::snprintf(name, sizeof name, "se%03d", number);
   char path[kPathBufferSize];
-  if (BuildPathTo(kSoundPathKey, path, name) == nullptr) return nullptr;
+  if (BuildPathTo(PathKey::kSound, path, name) == nullptr) return nullptr;
   DSSound* sound = nullptr;
   if (FAILED(TheDirectSound->CreateWaveBuffer(0, path, &sound, kEventSoundFlags, 1.0f))) return nullptr;
   return sound;

@@ -9,9 +9,9 @@
 
 #include "media/device/d3d_application.h"
 #include "media/mesh/d3d_object_allocator.h"
-#include "media/device/device_helpers.h"
 #include "media/mesh/mesh_custom_data.h"
 #include "platform/d3dx/d3dx_skin.h"
+#include "platform/fs/paths.h"
 #include "platform/text/cp932.h"
 #include "shell/core/log.h"
 #include "shell/core/whole_file.h"
@@ -102,7 +102,7 @@ HRESULT D3DObject::LoadObject(const char* filePath) {
     hr = SetUpBoneMatrices();
   }
   if (SUCCEEDED(hr)) {
-    if (name.empty()) name = FileNamePartOf(filePath);
+    if (name.empty()) name = platform::LastComponent(filePath);
     if (controller != nullptr && setNames.empty()) ReadSetNames();
   }
   allocator.FreeMaterialNames();

@@ -6,9 +6,9 @@
 
 #include "media/mesh/d3d_object.h"
 #include "media/device/d3d_texture.h"
-#include "media/device/device_helpers.h"
 #include "platform/d3dx/d3dx_image.h"
 #include "platform/d3dx/d3dx_skin.h"
+#include "platform/fs/paths.h"
 #include "platform/text/cp932.h"
 
 HRESULT AllocateHierarchy::CreateFrame(const char* name, D3DXFRAME** newFrame) {
@@ -30,7 +30,7 @@ HRESULT AllocateHierarchy::DestroyMeshContainer(D3DXMESHCONTAINER* meshContainer
 }
 
 void SplitTextureName(const char* textureFileName, std::string* textureName, std::string* materialName) {
-  const std::string file = FileNamePartOf(textureFileName);
+  const std::string file(platform::LastComponent(textureFileName));
   // The first "#" of the name, stepping by character: a trail byte is never taken for one.
   size_t hash = std::string::npos;
   for (const char* p = file.c_str(); *p != '\0'; p = CharNextA(p)) {
@@ -56,7 +56,7 @@ namespace {
 // The texture beside the model: the base path with its file-name part replaced.
 std::string TexturePath(const std::string& basePath, const std::string& textureName) {
   if (basePath.empty()) return textureName;
-  const size_t nameOffset = static_cast<size_t>(FileNamePartOf(basePath.c_str()) - basePath.c_str());
+  const size_t nameOffset = platform::LastComponentOffset(basePath);
   return basePath.substr(0, nameOffset) + textureName;
 }
 

@@ -10,8 +10,8 @@
 
 #include "media/device/d3d_application.h"
 #include "media/device/d3d_texture.h"
-#include "media/device/device_helpers.h"
 #include "platform/d3dx/d3dx_tex.h"
+#include "platform/fs/paths.h"
 #include "services/scenario.h"
 #include "shell/core/log.h"
 #include "shell/core/whole_file.h"
@@ -178,7 +178,7 @@ HRESULT D3DPlane::LoadSurface(const char* path, D3DPOOL pool, D3DFORMAT format) 
                                          nullptr);
     if (SUCCEEDED(hr) && surfaceCopy != nullptr) hr = D3DDevice()->UpdateSurface(surfaceCopy, nullptr, surface, nullptr);
   }
-  if (SUCCEEDED(hr) && name.empty()) name = FileNamePartOf(path);
+  if (SUCCEEDED(hr) && name.empty()) name = platform::LastComponent(path);
   if (FAILED(hr)) {
     ReleaseSurfaces();
     return LogD3DFailure("D3DPlane::LoadSurface", hr, path);
@@ -312,7 +312,7 @@ HRESULT D3DPlane::LoadTexture(const char* path, uint32_t options, D3DFORMAT form
     texture = nullptr;
     return LogD3DFailure("D3DPlane::LoadTexture", hr, path);
   }
-  if (name.empty()) name = FileNamePartOf(path);
+  if (name.empty()) name = platform::LastComponent(path);
   const float w = static_cast<float>(texture->imageWidth), h = static_cast<float>(texture->imageHeight);
   hr = MakeQuad(-0.5f, -0.5f, w - 0.5f, h - 0.5f, w / static_cast<float>(texture->width),
                 h / static_cast<float>(texture->height), D3DPOOL_SYSTEMMEM);

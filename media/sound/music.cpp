@@ -90,8 +90,7 @@ uint32_t Now() { return Clock.load()(); }
 // A relative name is beside the program, as the game's files are.
 std::string MusicPath(const std::string& name) {
   if (!platform::IsRelativeGamePath(name)) return name;
-  const std::string program = platform::GetModuleFileName();
-  return program.substr(0, program.rfind('\\') + 1) + name;
+  return platform::GetProgramFolder() + name;
 }
 
 // The loop file's name: the character before the extension's dot, incremented ("a" to "b").

@@ -49,7 +49,7 @@ bool HaveLogPath() {
   building_path = true;
   char name[kLogNameSize];
   std::snprintf(name, sizeof name, "%s.log", kProductKey);
-  if (BuildPathTo(5, log_path, name) != nullptr) {
+  if (BuildPathTo(PathKey::kUserFile, log_path, name) != nullptr) {
     const std::string disk = platform::ToDiskPath(log_path);
     if (disk.size() < sizeof log_disk_path) {
       std::memcpy(log_disk_path, disk.c_str(), disk.size() + 1);

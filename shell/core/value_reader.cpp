@@ -12,8 +12,6 @@
 namespace orvane::j2b {
 namespace {
 
-constexpr int kDataPathKey = 10;
-
 // Reads at a position that must stay below the limit.
 class Reader {
  public:
@@ -136,7 +134,7 @@ value_t parse_document(const void* data, size_t size) {
 value_t load_document(const char* path) {
   if (!path) return value_t();
   const char* fullPath = path;
-  if (platform::IsRelativeGamePath(path)) fullPath = BuildPath(kDataPathKey, path);
+  if (platform::IsRelativeGamePath(path)) fullPath = BuildPath(PathKey::kData, path);
   if (!fullPath) return value_t();
   uint32_t size = 0;
   FileBlock data = ReadWholeFile(0, fullPath, &size);

@@ -37,7 +37,7 @@ DialogTemplate NoticeLayout() {
 // from disk.
 std::string NoticeText() {
   char path[kPathBufferSize];
-  if (!BuildPathTo(4, path, "emergency.txt")) return {};
+  if (!BuildPathTo(PathKey::kDocument, path, "emergency.txt")) return {};
   uint32_t size = 0;
   const FileBlock text = ReadWholeFile(0, path, &size);
   if (!text) return {};

@@ -22,13 +22,13 @@ std::string SupportText() {
   char logName[kPathBufferSize];
   std::snprintf(logName, sizeof logName, "%s.log", "corvalis_plus");
   char logPath[kPathBufferSize];
-  if (!BuildPathTo(5, logPath, logName)) return {};
+  if (!BuildPathTo(PathKey::kUserFile, logPath, logName)) return {};
   uint32_t logSize = 0;
   const FileBlock log = ReadWholeFile(0, logPath, &logSize);
   if (!log) return {};
   std::string text(reinterpret_cast<const char*>(log.get()), logSize);
   char noticePath[kPathBufferSize];
-  if (!BuildPathTo(4, noticePath, "support.txt")) return text;
+  if (!BuildPathTo(PathKey::kDocument, noticePath, "support.txt")) return text;
   uint32_t noticeSize = 0;
   const FileBlock notice = ReadWholeFile(0, noticePath, &noticeSize);
   if (notice) text.append(reinterpret_cast<const char*>(notice.get()), noticeSize);

@@ -77,7 +77,7 @@ bool Failed(HRESULT hr) {
 
 HRESULT LoadImagePlane(const CursorRecord& set) {
   if (imagePlane != nullptr) return D3D_OK;
-  const char* path = BuildPath(20, set.image.c_str());
+  const char* path = BuildPath(PathKey::kBitmap, set.image.c_str());
   if (path == nullptr) return E_FAIL;
   const D3DFORMAT format = LaunchSettings.HWCursor != 0 ? D3DFMT_A8R8G8B8 : D3DFMT_A1R5G5B5;
   const HRESULT hr = D3D_LoadPlane(path, &imagePlane, true, format, D3DPOOL_MANAGED);
@@ -151,7 +151,7 @@ bool LoadCursorTableFromBytes(const uint8_t* data, size_t size) {
 
 bool LoadCursorTable() {
   uint32_t size = 0;
-  const char* path = BuildPath(10, "mainCursor");
+  const char* path = BuildPath(PathKey::kData, "mainCursor");
   FileBlock file = path != nullptr ? ReadWholeFile(0, path, &size) : nullptr;
   if (file == nullptr) {
     table.clear();

@@ -104,7 +104,7 @@ void LoadMemo(HWND editor) {
     SetEditorText(editor, memoCache);
     return;
   }
-  const char* path = BuildPath(5, kMemoName);
+  const char* path = BuildPath(PathKey::kUserFile, kMemoName);
   uint32_t size = 0;
   const FileBlock bytes = path != nullptr ? ReadWholeFile(0, path, &size) : nullptr;
   SetEditorText(editor, bytes ? DecodeMemo(bytes.get(), size) : std::string());
@@ -114,7 +114,7 @@ void SaveMemo(HWND editor) {
   if (!memoLoaded) return;
   memoCache = WithCrLf(GetEditorText(editor));
   memoCached = true;
-  const char* path = BuildPath(5, kMemoName);
+  const char* path = BuildPath(PathKey::kUserFile, kMemoName);
   if (path != nullptr && WriteWholeFile(path, memoCache.data(), static_cast<uint32_t>(memoCache.size()))) {
     memoCache.clear();
     memoCached = false;

@@ -88,7 +88,7 @@ std::string PlainText(const std::string& html) {
 }
 
 std::string LocalPage() {
-  const char* path = BuildPath(4, "index.html");
+  const char* path = BuildPath(PathKey::kDocument, "index.html");
   if (!path) return {};
   uint32_t size = 0;
   const FileBlock bytes = ReadWholeFile(kNewsLimit, path, &size);

@@ -8,8 +8,8 @@
 #include "media/device/d3d_application.h"
 #include "platform/d3dx/d3dx_tex.h"
 #include "platform/fs/file.h"
+#include "platform/fs/paths.h"
 #include "platform/open/shell_open.h"
-#include "platform/text/cp932.h"
 #include "platform/win32/dialog_template.h"
 #include "shell/core/log.h"
 #include "shell/core/settings.h"
@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int kUserFolderKey = 5;
 constexpr int32_t kDefaultCaptureFormat = 1;  // JPEG
 
 std::function<std::tm()>& Clock() {
@@ -34,15 +33,9 @@ std::tm LocalTimeNow() {
   return local != nullptr ? *local : std::tm{};
 }
 
-// True when the last component of the path has an extension. Steps by character: a trail byte may
-// be a backslash, never a dot.
+// True when the last component of the path has an extension (a trail byte is never a dot).
 bool HasExtension(const std::string& path) {
-  const char* lastDot = nullptr;
-  for (const char* p = path.c_str(); *p != '\0'; p = CharNextA(p)) {
-    if (*p == '\\') lastDot = nullptr;
-    if (*p == '.') lastDot = p;
-  }
-  return lastDot != nullptr;
+  return platform::LastComponent(path).find('.') != std::string_view::npos;
 }
 
 // The name to save to: the caller's, else the generated one; the extension added when missing.
@@ -75,7 +68,7 @@ int32_t ResolveCaptureFormat(int32_t format) {
 
 std::string ScreenshotFolder() {
   char folder[kPathBufferSize];
-  if (BuildPathTo(kUserFolderKey, folder, "ss") == nullptr) return {};
+  if (BuildPathTo(PathKey::kUserFile, folder, "ss") == nullptr) return {};
   return folder;
 }
 

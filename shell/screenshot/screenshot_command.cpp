@@ -14,13 +14,11 @@
 
 namespace {
 
-constexpr int kSoundPathKey = 14;
-
 // "se005" once at the effect level; a sound that cannot be made is simply not heard.
 void PlayShutterSound() {
   if (TheDirectSound == nullptr) return;
   char path[kPathBufferSize];
-  if (BuildPathTo(kSoundPathKey, path, "se005") == nullptr) return;
+  if (BuildPathTo(PathKey::kSound, path, "se005") == nullptr) return;
   TheDirectSound->PlayOnce(path, 0, 1.0f, SeLevel - 10000);
 }
 

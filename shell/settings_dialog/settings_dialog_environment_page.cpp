@@ -32,7 +32,7 @@ constexpr HelpEntry kHelp[] = {
 
 // The log of this run as it stands on disk; empty when there is none.
 std::string LogFileText() {
-  const char* path = BuildPath(5, "corvalis_plus.log");
+  const char* path = BuildPath(PathKey::kUserFile, "corvalis_plus.log");
   if (!path) return {};
   std::ifstream file(platform::ToDiskPath(path), std::ios::binary);
   if (!file) return {};

@@ -23,8 +23,6 @@ namespace {
 
 constexpr int kVoicePowerCheck = 1345;
 constexpr int kResetButton = 1369;
-constexpr int kSoundPathKey = 14;
-constexpr int kVoicePathKey = 16;
 
 constexpr HelpEntry kHelp[] = {
     {kResetButton, ""},
@@ -103,7 +101,7 @@ void se_volume_t::StartTest() {
   if (!testSound && TheDirectSound) {
     char path[kPathBufferSize];
     DSSound* sound = nullptr;
-    const int key = group == kSoundGroupVoices ? kVoicePathKey : kSoundPathKey;
+    const PathKey key = group == kSoundGroupVoices ? PathKey::kVoice : PathKey::kSound;
     // A test sound that cannot be made is simply not played.
     if (BuildPathTo(key, path, testName) &&
         SUCCEEDED(TheDirectSound->CreateWaveBuffer(128, path, &sound, 0, 1.0f)) && sound) {

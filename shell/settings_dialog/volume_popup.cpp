@@ -22,7 +22,6 @@ namespace {
 
 constexpr int kSlider = 1138;
 constexpr int kBox = 1368;
-constexpr int kVoicePathKey = 16;
 
 constexpr HelpEntry kHelp[] = {
     {kSlider, "音声の音量を設定します。"},
@@ -59,7 +58,7 @@ void StartTest(Popup& popup) {
   char path[kPathBufferSize];
   DSSound* sound = nullptr;
   const float gain = Settings.VoicePower ? VoiceBoostGain : 1.0f;
-  if (!BuildPathTo(kVoicePathKey, path, name.c_str())) return;
+  if (!BuildPathTo(PathKey::kVoice, path, name.c_str())) return;
   if (FAILED(TheDirectSound->CreateWaveBuffer(128, path, &sound, 0, gain)) || !sound) return;
   sound->buffer->Play(0, 0, DSBPLAY_LOOPING);
   popup.testSound = sound;

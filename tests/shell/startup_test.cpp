@@ -50,7 +50,7 @@ TEST(CanvasTest, ScaleUiScaleAndLetterbox) {
 bool ReadMain(const char* name, int32_t* value) { return RegReadValue("main", name, value, sizeof(*value)); }
 
 std::string LogText() {
-  const char* path = BuildPath(5, "corvalis_plus.log");
+  const char* path = BuildPath(PathKey::kUserFile, "corvalis_plus.log");
   if (path == nullptr) return {};
   std::ifstream in(platform::ToDiskPath(path), std::ios::binary);
   std::ostringstream text;

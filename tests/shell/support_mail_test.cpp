@@ -46,7 +46,7 @@ class SupportMailTest : public ::testing::Test {
   }
   void TearDown() override {
     SetShellOpenProgram("xdg-open");
-    const char* notice = BuildPath(4, "support.txt");
+    const char* notice = BuildPath(PathKey::kDocument, "support.txt");
     if (notice) std::remove(platform::ToDiskPath(notice).c_str());
   }
   std::string captured_;
@@ -54,8 +54,8 @@ class SupportMailTest : public ::testing::Test {
 };
 
 TEST_F(SupportMailTest, CopiesTheLogAndTheNoticeThenOpensTheMailLink) {
-  ASSERT_TRUE(WriteWholeFile(BuildPath(5, "corvalis_plus.log"), "log line\r\n", 10));
-  ASSERT_TRUE(WriteWholeFile(BuildPath(4, "support.txt"), "notice", 6));
+  ASSERT_TRUE(WriteWholeFile(BuildPath(PathKey::kUserFile, "corvalis_plus.log"), "log line\r\n", 10));
+  ASSERT_TRUE(WriteWholeFile(BuildPath(PathKey::kDocument, "support.txt"), "notice", 6));
 
   SendSupportMail();
 
@@ -69,8 +69,8 @@ TEST_F(SupportMailTest, CopiesTheLogAndTheNoticeThenOpensTheMailLink) {
 }
 
 TEST_F(SupportMailTest, WithoutALogTheClipboardStaysEmptyAndTheMailStillOpens) {
-  std::remove(platform::ToDiskPath(BuildPath(5, "corvalis_plus.log")).c_str());
-  ASSERT_TRUE(WriteWholeFile(BuildPath(4, "support.txt"), "notice", 6));
+  std::remove(platform::ToDiskPath(BuildPath(PathKey::kUserFile, "corvalis_plus.log")).c_str());
+  ASSERT_TRUE(WriteWholeFile(BuildPath(PathKey::kDocument, "support.txt"), "notice", 6));
 
   SendSupportMail();
 

@@ -148,11 +148,4 @@ TEST(SharedMatrixTest, IdentityIsSharedAndSingularMatricesThrow) {
   }
 }
 
-TEST(FileNamePartTest, StepsByCharacter) {
-  EXPECT_STREQ(FileNamePartOf("data\\bg\\room.png"), "room.png");
-  EXPECT_STREQ(FileNamePartOf("room.png"), "room.png");
-  // The trail byte 0x5C of this character is not a separator.
-  EXPECT_STREQ(FileNamePartOf("bg\\\x83\x5C.png"), "\x83\x5C.png");
-}
-
 }  // namespace

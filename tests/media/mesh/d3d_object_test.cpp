@@ -113,7 +113,7 @@ TEST_F(ObjectTest, LoadsFromAPackThroughTheMeshPath) {
   SetDataRoots("MeshTest\\product", "MeshTest\\earlier");
   ASSERT_EQ(MountPacks(volume.c_str()), 1);
   for (int i = 0; i < 500 && !ArePacksMounted(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  D3DObject* walker = Load(BuildPath(23, "walker"));
+  D3DObject* walker = Load(BuildPath(PathKey::kMesh, "walker"));
   ASSERT_NE(walker, nullptr);
   EXPECT_EQ(walker->setNames.size(), 2u);
   ThePack().UnmountAll();

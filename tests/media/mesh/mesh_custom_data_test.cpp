@@ -164,8 +164,7 @@ class EventSoundTest : public mesh_test::ModelFiles {
     ASSERT_EQ(CreatePulledDirectSound8(&device), DS_OK);
     ASSERT_EQ(DirectSound::CreateOn(window_, device), S_OK);
     SetDataRoots("MeshTest\\product", "MeshTest\\earlier");
-    const std::string program = platform::GetModuleFileName();
-    soundFolder_ = program.substr(0, program.rfind('\\') + 1) + "sound";
+    soundFolder_ = platform::GetProgramFolder() + "sound";
     std::filesystem::create_directories(platform::ToDiskPath(soundFolder_));
     std::vector<uint8_t> wave(44 + 8000, 0);
     const uint32_t fields[] = {0x46464952, 36 + 8000, 0x45564157, 0x20746D66, 16, 0x00010001, 8000, 16000, 0x00100002,

@@ -50,8 +50,7 @@ inline std::vector<D3DObjMeshContainer*> Containers(D3DObject* object) {
 class ModelFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string program = platform::GetModuleFileName();
-    folder_ = program.substr(0, program.rfind('\\') + 1) + "MeshTest";
+    folder_ = platform::GetProgramFolder() + "MeshTest";
     std::filesystem::create_directories(platform::ToDiskPath(folder_));
   }
   void TearDown() override {

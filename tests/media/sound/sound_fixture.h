@@ -68,8 +68,7 @@ class SoundFixture : public ::testing::Test {
     ASSERT_EQ(CreatePulledDirectSound8(&device), DS_OK);
     device_ = device;
     ASSERT_EQ(DirectSound::CreateOn(window_, device), S_OK);
-    const std::string program = platform::GetModuleFileName();
-    folder_ = program.substr(0, program.rfind('\\') + 1) + "SoundTest";
+    folder_ = platform::GetProgramFolder() + "SoundTest";
     std::filesystem::create_directories(platform::ToDiskPath(folder_));
   }
 

@@ -292,9 +292,7 @@ class LoadDocumentTest : public ::testing::Test {
   void SetUp() override { SetDataRoots("BrenlowWorks\\corvalis_plus", "BrenlowWorks\\corvalis"); }
 
   static std::string DiskPathOf(const std::string& name) {
-    std::string program = platform::GetModuleFileName();
-    program.resize(program.rfind('\\') + 1);
-    return platform::ToDiskPath(program + "data\\" + name);
+    return platform::ToDiskPath(platform::GetProgramFolder() + "data\\" + name);
   }
 
   static void WriteFile(const std::string& name, const Bytes& bytes) {

@@ -22,10 +22,7 @@
 
 namespace {
 
-std::string ProgramFolder() {
-  const std::string program = platform::GetModuleFileName();
-  return program.substr(0, program.rfind('\\') + 1);
-}
+std::string ProgramFolder() { return platform::GetProgramFolder(); }
 
 std::string Pattern(size_t n, unsigned seed) {
   std::string bytes(n, '\0');
@@ -51,7 +48,7 @@ class WholeFileTest : public ::testing::Test {
     SetDebugOutputSink({});
     ThePack().UnmountAll();
     std::filesystem::remove_all(folder_);
-    std::filesystem::remove_all(platform::ToDiskPath(BuildPath(5, "WholeFileTest")));
+    std::filesystem::remove_all(platform::ToDiskPath(BuildPath(PathKey::kUserFile, "WholeFileTest")));
   }
 
   void WriteLoose(const std::string& name, const std::string& bytes) {
@@ -177,12 +174,12 @@ TEST_F(WholeFileTest, StreamThatDoesNotEndAtTheStatedSizeIsRefused) {
 TEST_F(WholeFileTest, FallbackKeySeesThePackedFile) {
   MountVolume("s.pak", pak::BuildVolume({pak::MakeFolder(
                            "sound", {pak::MakeFolder("WholeFileTest", {pak::MakeFile("se003.ogg", "ogg")})})}));
-  EXPECT_EQ(std::string(BuildPath(14, "WholeFileTest\\se003")), ProgramFolder() + "sound\\WholeFileTest\\se003.ogg");
-  EXPECT_EQ(std::string(BuildPath(14, "WholeFileTest\\se004")), ProgramFolder() + "sound\\WholeFileTest\\se004.wav");
+  EXPECT_EQ(std::string(BuildPath(PathKey::kSound, "WholeFileTest\\se003")), ProgramFolder() + "sound\\WholeFileTest\\se003.ogg");
+  EXPECT_EQ(std::string(BuildPath(PathKey::kSound, "WholeFileTest\\se004")), ProgramFolder() + "sound\\WholeFileTest\\se004.wav");
 }
 
 TEST_F(WholeFileTest, WritesReplaceTheFileAndMakeItsFolders) {
-  const std::string path = BuildPath(5, "WholeFileTest\\a\\b\\c.txt");
+  const std::string path = BuildPath(PathKey::kUserFile, "WholeFileTest\\a\\b\\c.txt");
   ASSERT_TRUE(WriteWholeFile(path.c_str(), "first version", 13));
   ASSERT_TRUE(WriteWholeFile(path.c_str(), "second", 6));
   uint32_t size = 0;

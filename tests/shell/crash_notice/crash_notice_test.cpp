@@ -42,7 +42,7 @@ class CrashNoticeTest : public ::testing::Test {
     SetDataRoots("BrenlowWorks\\corvalis_plus", "BrenlowWorks\\corvalis");
     SetShellOpenProgram("true");
     SetDialogLogHook([this](const char* line) { log_.push_back(line); });
-    ASSERT_TRUE(WriteWholeFile(BuildPath(4, "emergency.txt"), kNotice,
+    ASSERT_TRUE(WriteWholeFile(BuildPath(PathKey::kDocument, "emergency.txt"), kNotice,
                                std::char_traits<char>::length(kNotice)));
     ASSERT_TRUE(RegWriteDword("main", "SafetyQuit", 1));
   }
@@ -50,8 +50,8 @@ class CrashNoticeTest : public ::testing::Test {
     SetDialogShownHook(nullptr);
     SetDialogLogHook(nullptr);
     SetShellOpenProgram("xdg-open");
-    RemoveGameFile(BuildPath(4, "emergency.txt"));
-    RemoveGameFile(BuildPath(4, "support.txt"));
+    RemoveGameFile(BuildPath(PathKey::kDocument, "emergency.txt"));
+    RemoveGameFile(BuildPath(PathKey::kDocument, "support.txt"));
   }
   bool Logged(const std::string& line) const {
     for (const std::string& entry : log_) {
@@ -99,7 +99,7 @@ TEST_F(CrashNoticeTest, EachWayOutEndsTheNoticeWithItsValueAndMarker) {
 }
 
 TEST_F(CrashNoticeTest, MissingNoticeFileLeavesTheBoxEmpty) {
-  RemoveGameFile(BuildPath(4, "emergency.txt"));
+  RemoveGameFile(BuildPath(PathKey::kDocument, "emergency.txt"));
   std::string shownText = "unset";
   SetDialogShownHook([&](HWND dialog, int) {
     char text[64];
@@ -114,8 +114,8 @@ TEST_F(CrashNoticeTest, MissingNoticeFileLeavesTheBoxEmpty) {
 // choice.
 TEST_F(CrashNoticeTest, SupportMailCopiesThePreviousLogAndKeepsTheNoticeOpen) {
   const std::string previous = "Product: corvalis_plus 1.00\r\nerror: it broke\r\n";
-  ASSERT_TRUE(WriteWholeFile(BuildPath(5, "corvalis_plus.log"), previous.data(), previous.size()));
-  ASSERT_TRUE(WriteWholeFile(BuildPath(4, "support.txt"), "notice", 6));
+  ASSERT_TRUE(WriteWholeFile(BuildPath(PathKey::kUserFile, "corvalis_plus.log"), previous.data(), previous.size()));
+  ASSERT_TRUE(WriteWholeFile(BuildPath(PathKey::kDocument, "support.txt"), "notice", 6));
   bool openAfterMail = false;
   SetDialogShownHook([&](HWND dialog, int) {
     EXPECT_TRUE(PressDlgButton(dialog, kCrashNoticeSupportMail));
@@ -131,7 +131,7 @@ TEST_F(CrashNoticeTest, SupportMailCopiesThePreviousLogAndKeepsTheNoticeOpen) {
 // After a crash in the background the pause rule is back on before the notice shows; going back to
 // the desktop starts nothing: no log of this run, and the crash marker stays for the next start.
 TEST_F(CrashNoticeTest, BackToTheDesktopEndsWinMainBeforeTheLog) {
-  const char* logPath = BuildPath(5, "corvalis_plus.log");
+  const char* logPath = BuildPath(PathKey::kUserFile, "corvalis_plus.log");
   const std::string logOnDisk = platform::ToDiskPath(logPath);
   std::remove(logOnDisk.c_str());
   ASSERT_TRUE(RegWriteDword("main", "SafetyPause", 1));

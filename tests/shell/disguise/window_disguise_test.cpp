@@ -162,7 +162,7 @@ class DisguiseTest : public ::testing::Test {
   }
 
   static std::string MemoDiskPath() {
-    const char* path = BuildPath(5, "memo.txt");
+    const char* path = BuildPath(PathKey::kUserFile, "memo.txt");
     return path != nullptr ? platform::ToDiskPath(path) : std::string();
   }
   static void WriteMemo(const std::string& bytes) {
@@ -391,7 +391,7 @@ TEST_F(DisguiseTest, AMemoThatCannotBeWrittenWaitsForTheNextEditor) {
   std::string cached;
   EXPECT_TRUE(MemoCached(&cached));
   EXPECT_EQ(cached, "kept");
-  std::ifstream log(platform::ToDiskPath(BuildPath(5, "corvalis_plus.log")));
+  std::ifstream log(platform::ToDiskPath(BuildPath(PathKey::kUserFile, "corvalis_plus.log")));
   const std::string logText((std::istreambuf_iterator<char>(log)), {});
   EXPECT_NE(logText.find("Error: TDISGUISE_NOTEPAD: The memo cannot be written."), std::string::npos);
 
