@@ -75,8 +75,9 @@ std::string TopProcessName() {
   return top != nullptr ? top->name() : std::string();
 }
 
-// Steps 3 to 6: the time since the last frame, with the short-frame sleep and the clamp of
-// positive steps to 1/990 .. 1/15 s.
+// The time since the last frame. A frame shorter than 1/990 s sleeps a millisecond so that the loop
+// never spins; positive steps are clamped to 1/990 .. 1/15 s so that a stall does not leap the game.
+// A paused or inactive loop starts again from now.
 double MeasureStep(double now) {
   if (LastFrameTime == 0.0 || AppActive == 0 || LoopPaused != 0) LastFrameTime = now;
   double step = now - LastFrameTime;
@@ -107,13 +108,15 @@ void RunMovieFrame(int32_t fromLoop, double step) {
   FrameSleep(0);
 }
 
-// Step 12: false when the device is lost and the frame must be skipped.
+// False while the device is lost and the frame must be skipped. A device that needs a reset, or a
+// screen-mode change that failed, is reset in the mode the settings hold, and a failed change then
+// asks the player whether to go on.
 bool CheckDevice() {
   const HRESULT hr = D3DDevice()->TestCooperativeLevel();
   if (SUCCEEDED(hr) && ScreenResetPending == 0) return true;
   if (hr == D3DERR_DEVICELOST) return false;
   SetScreenMode(TheD3DApplication->presentParameters.Windowed ? 0 : 1);
-  SetCursorShape(6);
+  SetCursorShape(kCursorShapeRefresh);
   if (ScreenResetPending != 0) PostScreenModeFailure();
   ScreenResetPending = 0;
   return true;
@@ -127,7 +130,9 @@ void AdvanceAll(double step) {
   if (menu2::CWidgets* root = widgets.GetMenuRoot()) widgets.AdvanceMenus(root, step);
 }
 
-// Step 16: the system menu rule, then again with a zero step while the top keeps changing.
+// The top process runs one step; while the system menu exists it runs instead, and lets the active
+// process below the top run too when it answers non-zero. A top that changed during the step runs
+// again at once with no time passed, so that a new screen has updated before it is first drawn.
 void UpdateProcesses(double step, std::string remembered) {
   for (;;) {
     if (CProcess* menu = FindProcess("SystemMenu")) {
@@ -311,14 +316,14 @@ void SetGdiMode(int32_t enter) {
     GdiModeActive = 1;
     LoopPaused = 1;
     if (device != nullptr) device->SetDialogBoxMode(TRUE);
-    SetCursorShape(6);
+    SetCursorShape(kCursorShapeRefresh);
     return;
   }
   if (--GdiModeDepth != 0) return;
   GdiModeActive = 0;
   if (!IsDisguiseActive()) LoopPaused = 0;
   if (device != nullptr) device->SetDialogBoxMode(FALSE);
-  SetCursorShape(6);
+  SetCursorShape(kCursorShapeRefresh);
 }
 
 void GdiModePulse() {

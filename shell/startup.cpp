@@ -190,7 +190,7 @@ bool StartEngine() {
   if (const char* frames = BuildPath(PathKey::kBitmap, "frame.png")) WidgetToolkitServices().LoadUiFrameImages(frames);
   UiFont = UiFontTemplate(UiScale);
   ReadTextureFilterSettings();
-  SetCursorShape(0);
+  SetCursorShape(kCursorShapeAtRest);
 
   scenario_services& scenario = ScenarioServices();
   scenario.InitVariables(1);

@@ -20,8 +20,8 @@
 #include "shell/launcher/launch_settings.h"
 #include "shell/window/main_window.h"
 
-int32_t CursorShape = 6;
-int32_t ShownCursorShape = 6;
+int32_t CursorShape = kCursorShapeRefresh;
+int32_t ShownCursorShape = kCursorShapeRefresh;
 int32_t StartCursorImage = kDefaultCursorImage;
 int32_t LoadedCursorImage = -1;
 double CursorClock = 0.0;
@@ -47,7 +47,10 @@ const CursorRecord* CurrentSet() {
   return &table[static_cast<size_t>(index)];
 }
 
-int32_t ColumnOf(int32_t shape) { return shape >= 0 && shape < kCursorShapes && shape != 6 ? shape : 0; }
+int32_t ColumnOf(int32_t shape) {
+  return shape >= 0 && shape < kCursorShapes && shape != kCursorShapeRefresh ? shape
+                                                                             : kCursorShapeAtRest;
+}
 
 // The pointer in client coordinates, or screen coordinates in full screen.
 bool PointerPosition(POINT* point) {
@@ -166,12 +169,12 @@ size_t CursorSetCount() { return table.size(); }
 
 const char* CursorSetName(size_t index) { return index < table.size() ? table[index].name.c_str() : ""; }
 
-void SetCursorShape(int32_t shape) {
-  if (shape != 6) {
+void SetCursorShape(CursorShapeId shape) {
+  if (shape != kCursorShapeRefresh) {
     CursorShape = shape;
     return;
   }
-  ShownCursorShape = 6;
+  ShownCursorShape = kCursorShapeRefresh;
   UpdateCursor(0.0);
 }
 
@@ -182,7 +185,7 @@ bool UpdateCursor(double step) {
     ReleaseCursorResources();
     CursorShape = requested;
   }
-  const int32_t shape = IsDisguiseActive() ? 0 : CursorShape;
+  const int32_t shape = IsDisguiseActive() ? kCursorShapeAtRest : CursorShape;
   const int32_t column = ColumnOf(shape);
   const CursorRecord* set = CurrentSet();
   const bool hasImage = set != nullptr && set->HasImage();
@@ -192,13 +195,14 @@ bool UpdateCursor(double step) {
   CursorClock += step;
   if (hasImage) frame = CursorFrameAt(set->animations[column], CursorClock);
 
-  if (LoadedCursorImage == Settings.CursorImage && ShownCursorShape != 6 && ShownCursorShape == shape &&
-      previousFrame == frame) {
+  if (LoadedCursorImage == Settings.CursorImage && ShownCursorShape != kCursorShapeRefresh &&
+      ShownCursorShape == shape && previousFrame == frame) {
     return true;
   }
 
   if (!hasImage) {
-    SetCursor(shape == 0 || shape == 6 ? nullptr : LoadCursorA(nullptr, IDC_ARROW));
+    const bool none = shape == kCursorShapeAtRest || shape == kCursorShapeRefresh;
+    SetCursor(none ? nullptr : LoadCursorA(nullptr, IDC_ARROW));
   } else {
     if (D3DDevice() == nullptr || set->cellWidth <= 0 || set->cellHeight <= 0) return false;
     if (FAILED(LoadImagePlane(*set))) return false;
@@ -236,8 +240,8 @@ void ReleaseCursorResources() {
   }
   if (imagePlane != nullptr) imagePlane->Release();
   imagePlane = nullptr;
-  CursorShape = 6;
-  ShownCursorShape = 6;
+  CursorShape = kCursorShapeRefresh;
+  ShownCursorShape = kCursorShapeRefresh;
   LoadedCursorImage = -1;
   CursorClock = 0.0;
   SetCursor(nullptr);

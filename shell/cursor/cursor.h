@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "platform/win32/types.h"
+#include "shell/cursor/cursor_shape.h"
 #include "shell/cursor/cursor_table.h"
 
 inline constexpr int32_t kDefaultCursorImage = 2;  // "CursorImage" at rest
 
-extern int32_t CursorShape;        // requested shape 0..7; takes effect at the next UpdateCursor
-extern int32_t ShownCursorShape;   // the shape on screen; 6 forces a refresh
+extern int32_t CursorShape;        // requested CursorShapeId; used at the next UpdateCursor
+extern int32_t ShownCursorShape;   // the shape on screen; kCursorShapeRefresh: redraw next time
 extern int32_t StartCursorImage;   // the cursor set chosen when the table was loaded
 extern int32_t LoadedCursorImage;  // the set whose resources are loaded; -1: none
 extern double CursorClock;         // seconds of animation
@@ -32,9 +33,9 @@ const std::vector<CursorRecord>& CursorTable();
 size_t CursorSetCount();
 const char* CursorSetName(size_t index);
 
-// 6 forces a refresh at once; any other shape is requested for the next update.
-void SetCursorShape(int32_t shape);
-// Per frame, and after every GDI-mode change with step 0.
+// kCursorShapeRefresh redraws at once; any other shape is requested for the next update.
+void SetCursorShape(CursorShapeId shape);
+// Per frame, and with no time passed after every GDI-mode change.
 bool UpdateCursor(double step);
 // Whether the current cursor set draws its own image (else it is a system cursor).
 bool CurrentCursorSetHasImage();

@@ -36,7 +36,8 @@ int32_t ReadMain(const char* name, int32_t fallback) {
   return value;
 }
 
-// Step 5: the type must suit the back buffer and, when there is one, the depth buffer.
+// A multisample type is kept only when it suits the back buffer and, when there is one, the depth
+// buffer: a device cannot be made with one that does not.
 bool MultiSampleAccepted(IDirect3D9* d3d, const D3DApplication& app, const D3DPRESENT_PARAMETERS& p) {
   const auto accepts = [&](D3DFORMAT format) {
     return SUCCEEDED(d3d->CheckDeviceMultiSampleType(app.adapter, app.deviceType, format, p.Windowed,
@@ -61,7 +62,9 @@ void CheckAndEnable(HWND window, int id, bool checked, bool enabled) {
   EnableWindow(control, enabled ? TRUE : FALSE);
 }
 
-// Step 8: the nearest entry by the growth rule, else the desktop's size with refresh rate 0.
+// The full-screen size to start from: walking the list, an entry replaces the one kept while that is
+// narrower (or shorter) than the settings ask and the entry is wider (taller). With no entry, the
+// desktop's size and refresh rate 0.
 void ChooseNearestMode(const D3DDISPLAYMODE& desktop, uint32_t* refresh) {
   D3DDISPLAYMODE best{0, 0, 0, D3DFMT_UNKNOWN};
   bool taken = false;
@@ -115,9 +118,9 @@ void TakeResolution(bool windowed, uint32_t refresh) {
   ChosenRefreshRate = refresh;
 }
 
-// Step 10. When no line matches, the back buffer would keep an older size while the canvas follows
-// the settings: a window falls back to 1024 x 576 (always listed), full screen takes the resolution
-// as it stands, so that both agree.
+// The resolution list, with the current mode selected. When no line matches, the back buffer would
+// keep an older size while the canvas follows the settings: a window falls back to 1024 x 576
+// (always listed), full screen takes the resolution as it stands, so that both agree.
 void FillResolutionList(HWND window, bool windowed, uint32_t refresh) {
   SendDlgItemMessageA(window, kIdResolution, CB_RESETCONTENT, 0, 0);
   int widest = 0;
@@ -140,7 +143,7 @@ void FillResolutionList(HWND window, bool windowed, uint32_t refresh) {
   }
 }
 
-// Step 12.
+// The check boxes show the settings, and each is enabled only where the device supports it.
 void SetCheckBoxes(HWND window, bool windowed, const D3DApplication& app, bool shaderSupport) {
   const bool windowSupport = (app.supportFlags & kSupportWindowed) != 0;
   const bool fullColorSupport = (app.supportFlags & kSupportFullColor) != 0;

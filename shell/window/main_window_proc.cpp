@@ -109,7 +109,7 @@ LRESULT OnActivation(HWND hwnd, bool active) {
   return 0;
 }
 
-// --- Stage 1 ---------------------------------------------------------------------------------
+// --- Before the game: what the shell answers before the 2D windows and the top process see it --
 
 LRESULT OnMinMaxInfo(LPARAM lParam) {
   auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
@@ -166,8 +166,9 @@ void OnFullScreenMouseMove(HWND hwnd, WPARAM keys, LPARAM lParam) {
   SetGdiMode(0);
 }
 
-// Returns true with *result set when stage 1 answers the message itself.
-bool Stage1(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+// Returns true with *result set when the shell answers the message itself and the game never
+// sees it.
+bool HandleBeforeGame(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
   *result = 0;
   switch (msg) {
     case WM_SIZE:
@@ -226,7 +227,7 @@ bool Stage1(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) 
   }
 }
 
-// --- Stage 2 ---------------------------------------------------------------------------------
+// --- After the game: the window's own handling of what the top process let through ---------
 
 LRESULT OnKeyDown(HWND hwnd, WPARAM key, LPARAM lParam) {
   if (key == VK_PAUSE && !IsDisguiseActive()) {
@@ -317,7 +318,7 @@ LRESULT OnExitMenuLoop() {
   return 0;
 }
 
-LRESULT Stage2(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT HandleAfterGame(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_DESTROY:
       QuitFlag = 1;
@@ -365,12 +366,12 @@ LRESULT MainWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (disguise->MessageHook(hwnd, msg, wParam, lParam) == 0) return 0;
   }
   LRESULT result = 0;
-  if (Stage1(hwnd, msg, wParam, lParam, &result)) return result;
+  if (HandleBeforeGame(hwnd, msg, wParam, lParam, &result)) return result;
   WidgetToolkitServices().UpdateUiWindowsHook(msg);
   if (CProcess* top = FindProcess(nullptr)) {
     if (top->WndProc(hwnd, msg, wParam, lParam) == 0) return 0;
   }
-  return Stage2(hwnd, msg, wParam, lParam);
+  return HandleAfterGame(hwnd, msg, wParam, lParam);
 }
 
 bool MatchTypedWord(const char* word) {

@@ -82,20 +82,20 @@ TEST_F(Cursor, SystemSetsShowTheArrowForPointingShapes) {
   const auto bytes = Table({{"system", "*"}, {"other", "*"}, {"image", "cursor"}});
   Settings.CursorImage = 0;
   LoadCursorTableFromBytes(bytes.data(), bytes.size());
-  SetCursorShape(1);
+  SetCursorShape(kCursorShapeNormal);
   ASSERT_TRUE(UpdateCursor(0.0));
   EXPECT_TRUE(GetCursorDisplayState().systemArrow);
-  EXPECT_EQ(ShownCursorShape, 1);
-  SetCursorShape(0);
+  EXPECT_EQ(ShownCursorShape, kCursorShapeNormal);
+  SetCursorShape(kCursorShapeAtRest);
   ASSERT_TRUE(UpdateCursor(0.0));
   EXPECT_FALSE(GetCursorDisplayState().systemArrow);
 
   // Another set chosen in the settings: released and loaded again at the next update.
   Settings.CursorImage = 1;
-  SetCursorShape(3);
+  SetCursorShape(kCursorShapeSpare3);
   ASSERT_TRUE(UpdateCursor(0.0));
   EXPECT_EQ(LoadedCursorImage, 1);
-  EXPECT_EQ(ShownCursorShape, 3);
+  EXPECT_EQ(ShownCursorShape, kCursorShapeSpare3);
   // A set with an image needs the device.
   Settings.CursorImage = 2;
   EXPECT_FALSE(UpdateCursor(0.0));
