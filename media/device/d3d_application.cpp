@@ -1,19 +1,12 @@
 // `D3DApplication`: making the 3D object and the device, selecting the adapter, the device logs,
-// reset with every engine resource kept, present, the viewport, render target, fill and camera
-// helpers, and the engine's teardown.
+// present, the viewport, fill and camera helpers. Reset and teardown walk the engine's resources
+// and live apart, in device_reset.cpp.
 #include "media/device/d3d_application.h"
 
 #include <cstdio>
 #include <mutex>
 #include <string>
 
-#include "media/device/d3d_effect.h"
-#include "media/mesh/d3d_object.h"
-#include "media/planes/d3d_plane.h"
-#include "media/device/d3d_surface.h"
-#include "media/device/d3d_texture.h"
-#include "media/fonts/fonts.h"
-#include "media/device/image_cache.h"
 #include "shell/core/log.h"
 #include "shell/core/system_report.h"
 
@@ -70,15 +63,6 @@ const char* D3DErrorText(HRESULT result) {
   return unknown;
 }
 
-namespace {
-
-template <typename Record>
-void ReleaseAll(std::vector<Record*>& list) {
-  while (!list.empty()) list.front()->Release();
-}
-
-}  // namespace
-
 const char* D3D_GetFormatName(D3DFORMAT format, uint32_t* bitsPerPixel) {
   struct Entry {
     D3DFORMAT format;
@@ -126,22 +110,6 @@ const char* D3D_GetFormatName(D3DFORMAT format, uint32_t* bitsPerPixel) {
   return "Unknown";
 }
 
-D3DApplication::~D3DApplication() {
-  std::lock_guard<CriticalSection> hold(GraphicsLock());
-  D3D_ReleaseAllFonts();
-  D3D_ReleaseAllObjects();
-  ReleaseAll(EffectList());
-  ReleaseAll(SurfaceList());
-  D3D_ReleaseAllPlanes();
-  ReleaseAll(TextureList());
-  TheImageCache().Clear();
-  TheImageCache().ReleaseFactory();
-  if (device != nullptr) device->Release();
-  device = nullptr;
-  if (direct3d != nullptr) direct3d->Release();
-  direct3d = nullptr;
-}
-
 HRESULT D3DApplication::SelectDevice(uint32_t newAdapter, D3DDEVTYPE type) {
   HRESULT hr = direct3d->GetDeviceCaps(newAdapter, type, &caps);
   if (FAILED(hr)) return LogD3DFailure("", hr);
@@ -160,50 +128,6 @@ HRESULT D3DApplication::SelectDevice(uint32_t newAdapter, D3DDEVTYPE type) {
   adapter = newAdapter;
   deviceType = type;
   return hr;
-}
-
-HRESULT D3DApplication::Reset(const D3DPRESENT_PARAMETERS* parameters) {
-  std::lock_guard<CriticalSection> hold(GraphicsLock());
-  HRESULT hr = device->TestCooperativeLevel();
-  if (hr == D3DERR_DEVICELOST) return LogD3DFailure("D3DApplication::Reset", hr);
-
-  for (D3DEffect* effect : EffectList()) {
-    if (effect->effect != nullptr) effect->effect->OnLostDevice();
-  }
-  for (D3DSurface* surface : SurfaceList()) {
-    if (surface->surface == nullptr || surface->description.Pool != D3DPOOL_DEFAULT) continue;
-    surface->surface->Release();
-    surface->surface = nullptr;
-  }
-  D3D_ReleaseDefaultPlaneSurfaces();
-  for (D3DTexture* texture : TextureList()) {
-    if (texture->texture == nullptr || texture->pool != D3DPOOL_DEFAULT) continue;
-    texture->Backup();
-    texture->texture->Release();
-    texture->texture = nullptr;
-  }
-
-  if (parameters != nullptr) presentParameters = *parameters;
-  hr = device->Reset(&presentParameters);
-  if (FAILED(hr)) return LogD3DFailure("D3DApplication::Reset", hr);
-
-  for (D3DEffect* effect : EffectList()) {
-    if (effect->effect != nullptr) effect->effect->OnResetDevice();
-  }
-  for (D3DTexture* texture : TextureList()) {
-    if (texture->pool != D3DPOOL_DEFAULT) continue;
-    hr = texture->Restore();
-    if (FAILED(hr)) return LogD3DFailure("D3DApplication::Reset", hr);
-  }
-  hr = D3D_RestorePlaneSurfaces();
-  if (FAILED(hr)) return LogD3DFailure("D3DApplication::Reset", hr);
-  for (D3DSurface* surface : SurfaceList()) {
-    if (surface->description.Pool != D3DPOOL_DEFAULT) continue;
-    hr = surface->Restore();
-    if (FAILED(hr)) return LogD3DFailure("D3DApplication::Reset", hr);
-  }
-  LogBuffers();
-  return D3D_OK;
 }
 
 HRESULT D3DApplication::Present() {
@@ -383,30 +307,6 @@ HRESULT Present() {
 HRESULT D3D_SetViewport(const D3DVIEWPORT9& viewport) {
   TheD3DApplication->viewport = viewport;
   return TheD3DApplication->device->SetViewport(&viewport);
-}
-
-HRESULT D3D_SetRenderTarget(D3DTexture* texture) {
-  IDirect3DDevice9* device = D3DDevice();
-  if (device == nullptr) return E_FAIL;
-  IDirect3DSurface9* surface = nullptr;
-  HRESULT hr;
-  if (texture == nullptr) {
-    hr = device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &surface);
-  } else {
-    // A record whose device texture was lost with a failed restore has nothing to render to.
-    hr = texture->texture != nullptr ? texture->texture->GetSurfaceLevel(0, &surface) : E_FAIL;
-  }
-  if (SUCCEEDED(hr)) hr = device->SetRenderTarget(0, surface);
-  device->SetViewport(&TheD3DApplication->viewport);
-  if (surface != nullptr) surface->Release();
-  if (FAILED(hr)) return LogD3DFailure("D3D_SetRenderTarget", hr);
-  return hr;
-}
-
-HRESULT D3D_SetTexture(D3DTexture* texture, uint32_t stage) {
-  const HRESULT hr = TheD3DApplication->device->SetTexture(stage, texture != nullptr ? texture->texture : nullptr);
-  if (FAILED(hr)) return LogD3DFailure("D3D_SetTexture", hr);
-  return hr;
 }
 
 HRESULT D3D_ColorFill(const float* rect, D3DCOLOR colour) {

@@ -9,8 +9,6 @@
 #include "platform/d3dx/d3dx_math.h"
 #include "platform/win32/sync.h"
 
-class D3DTexture;
-
 // Guards the device during a reset and the engine's resource lists, the image cache and the
 // video-memory report.
 CriticalSection& GraphicsLock();
@@ -82,10 +80,6 @@ HRESULT Present();
 
 // The viewport, kept in the record and set on the device.
 HRESULT D3D_SetViewport(const D3DVIEWPORT9& viewport);
-// Renders to level 0 of the texture, or to the back buffer for null; the stored viewport is set
-// again either way.
-HRESULT D3D_SetRenderTarget(D3DTexture* texture);
-HRESULT D3D_SetTexture(D3DTexture* texture, uint32_t stage);
 // An untextured quad over the rectangle (left, top, right, bottom; null: the whole back buffer).
 HRESULT D3D_ColorFill(const float* rect, D3DCOLOR colour);
 void D3D_SetView(const D3DXVECTOR3& eye, const D3DXVECTOR3& lookAt, const D3DXVECTOR3& up);

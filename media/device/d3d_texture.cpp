@@ -368,3 +368,28 @@ HRESULT D3D_LoadTextureFromMemory(const void* data, uint32_t size, D3DTexture** 
   *out = record;
   return hr;
 }
+
+HRESULT D3D_SetRenderTarget(D3DTexture* texture) {
+  IDirect3DDevice9* device = D3DDevice();
+  if (device == nullptr) return E_FAIL;
+  IDirect3DSurface9* surface = nullptr;
+  HRESULT hr;
+  if (texture == nullptr) {
+    hr = device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &surface);
+  } else {
+    // A record whose device texture was lost with a failed restore has nothing to render to.
+    hr = texture->texture != nullptr ? texture->texture->GetSurfaceLevel(0, &surface) : E_FAIL;
+  }
+  if (SUCCEEDED(hr)) hr = device->SetRenderTarget(0, surface);
+  device->SetViewport(&TheD3DApplication->viewport);
+  if (surface != nullptr) surface->Release();
+  if (FAILED(hr)) return LogD3DFailure("D3D_SetRenderTarget", hr);
+  return hr;
+}
+
+HRESULT D3D_SetTexture(D3DTexture* texture, uint32_t stage) {
+  const HRESULT hr =
+      TheD3DApplication->device->SetTexture(stage, texture != nullptr ? texture->texture : nullptr);
+  if (FAILED(hr)) return LogD3DFailure("D3D_SetTexture", hr);
+  return hr;
+}

@@ -99,5 +99,10 @@ HRESULT D3D_CreateTexture(D3DTexture** out, uint32_t width, uint32_t height, uin
 // A new managed record from an image in memory, in its own format, unfiltered, without colour key.
 HRESULT D3D_LoadTextureFromMemory(const void* data, uint32_t size, D3DTexture** out);
 
+// Renders to level 0 of the texture, or to the back buffer for null; the stored viewport is set
+// again either way.
+HRESULT D3D_SetRenderTarget(D3DTexture* texture);
+HRESULT D3D_SetTexture(D3DTexture* texture, uint32_t stage);
+
 // The texture list (creation order). Only under `GraphicsLock`.
 std::vector<D3DTexture*>& TextureList();
