@@ -2,10 +2,10 @@
 // purge thread, the event feed), installs every subsystem's services, runs `WinMain` and stops
 // what it started.
 #include "online/install_online.h"
-#include "online/server_requests.h"
 #include "platform/win32/sdl_events.h"
 #include "platform/wininet/wininet.h"
 #include "script/interim_script_process.h"
+#include "services/shell.h"
 #include "shell/core/cache_registry.h"
 #include "shell/core/pack.h"
 #include "shell/core/random.h"
@@ -18,7 +18,7 @@ namespace {
 void InstallServices() {
   InstallInterimScriptProcess();
   InstallOnlineServices();
-  online::SetAccountSource(CurrentAccount);
+  ShellServices().CurrentAccount = CurrentAccount;
 }
 
 }  // namespace

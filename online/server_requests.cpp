@@ -7,13 +7,13 @@
 #include <atomic>
 #include <cctype>
 #include <cstdio>
-#include <mutex>
 #include <span>
 
 #include "online/http_request.h"
 #include "online/url_text.h"
 #include "platform/wininet/wininet.h"
 #include "services/online.h"
+#include "services/shell.h"
 #include "shell/core/log.h"
 #include "shell/core/settings.h"
 #include "shell/core/settings_store.h"
@@ -25,14 +25,9 @@ namespace {
 constexpr size_t kAccountHeaderSize = 12;  // the "ZF" block's header, never sent
 constexpr const char* kProductFolder = "corvalis_plus/";
 
-std::mutex accountMutex;
-AccountSource accountSource;
 std::atomic<bool> insecureServerLogged{false};
 
-std::vector<uint8_t> StoredAccount() {
-  std::lock_guard lock(accountMutex);
-  return accountSource ? accountSource() : std::vector<uint8_t>();
-}
+std::vector<uint8_t> StoredAccount() { return ShellServices().CurrentAccount(); }
 
 std::string ReadTextSetting(const char* name) {
   char text[1024] = {};
@@ -110,11 +105,6 @@ bool ReadReply(HttpRequest& request, const std::string& address, char* buffer, u
 }
 
 }  // namespace
-
-void SetAccountSource(AccountSource source) {
-  std::lock_guard lock(accountMutex);
-  accountSource = std::move(source);
-}
 
 bool IsServerPageName(const std::string& page) {
   std::string rest = page.starts_with("../") ? page.substr(3) : page;

@@ -3,18 +3,11 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
-#include <vector>
 
 #include "online/form_data.h"
 
 namespace online {
-
-// Where the stored account (a "ZF" block: a 12-byte header, then raw deflate data) comes from; read
-// on every request. None installed: no account.
-using AccountSource = std::function<std::vector<uint8_t>()>;
-void SetAccountSource(AccountSource source);
 
 // GET of base address + "corvalis_plus/" + page (when given) + "?" + the common query and the
 // account (+ "&" + extra, when not empty); one read of at most `limit` bytes into `buffer`, which

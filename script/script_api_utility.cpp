@@ -9,9 +9,11 @@
 #include "script/script_stack.h"
 #include "script/script_value.h"
 #include "script/script_vars.h"
-#include "script/shell_facts.h"
 #include "services/online.h"
+#include "shell/core/canvas.h"
+#include "shell/core/launch_settings.h"
 #include "shell/core/log.h"
+#include "shell/core/login_state.h"
 #include "shell/core/settings_store.h"
 #include "shell/core/version.h"
 #include "shell/core/whole_file.h"
@@ -45,14 +47,6 @@ int32_t BitRShift(int32_t a, int32_t n, bool keepSign) {
   return static_cast<int32_t>(static_cast<uint32_t>(a) >> shift);
 }
 
-int32_t VisualSize(bool width) {
-  int32_t left = 0, top = 0, right = 0, bottom = 0;
-  ScriptShellFacts().LetterboxRect(&left, &top, &right, &bottom);
-  return width ? right - left : bottom - top;
-}
-
-bool IsOnline() { return ScriptShellFacts().IsOnline(); }
-
 // The reply is copied out of the request's buffer so that it outlives the call.
 const char* RequestGameServer(const char* command, const char* params) {
   char buffer[1024 + 1] = {};
@@ -80,19 +74,19 @@ constexpr ScriptRow kFunctions[] = {
     ScriptFunction<"_bitlshift", BitLShift>,
     ScriptFunction<"_bitrshift", BitRShift>,
     ScriptFunction<"_complement", [](int32_t a) { return ~a; }>,
-    ScriptFunction<"_ClientWidth", [] { return ScriptShellFacts().ScreenWidth(); }>,
-    ScriptFunction<"_ClientHeight", [] { return ScriptShellFacts().ScreenHeight(); }>,
+    ScriptFunction<"_ClientWidth", [] { return LaunchSettings.ScreenWidth; }>,
+    ScriptFunction<"_ClientHeight", [] { return LaunchSettings.ScreenHeight; }>,
     ScriptFunction<"_ClientWidthBase", [] { return int32_t{1024}; }>,
     ScriptFunction<"_ClientHeightBase", [] { return int32_t{576}; }>,
-    ScriptFunction<"_VisualWidth", [] { return VisualSize(true); }>,
-    ScriptFunction<"_VisualHeight", [] { return VisualSize(false); }>,
+    ScriptFunction<"_VisualWidth",
+                   [] { return static_cast<int32_t>(LetterboxRect.right - LetterboxRect.left); }>,
+    ScriptFunction<"_VisualHeight",
+                   [] { return static_cast<int32_t>(LetterboxRect.bottom - LetterboxRect.top); }>,
     ScriptFunction<"_GetVersion", GetVersionWord>,
     ScriptFunction<"_IsExist",
                    [](const char* path) { return path && FileExists(nullptr, path, nullptr); }>,
     ScriptFunction<"_GetLoginParam",
-                   [](const char* key) {
-                     return key ? ScriptShellFacts().GetServerValue(key) : nullptr;
-                   }>,
+                   [](const char* key) { return key ? GetServerValue(key) : nullptr; }>,
     // Registered twice: the second entry stays and answers as the first.
     ScriptFunction<"IsLogin", IsOnline>,
     ScriptFunction<"IsDebug", [] { return false; }>,

@@ -30,27 +30,18 @@ size_t Find(const char* text, size_t from, size_t length, bool (*match)(char)) {
   return from;
 }
 
-// Key=value lines from `i` on. A line ending right after "=" has an empty value; text without "="
-// ends the parse, and so does the reply's end after the last value.
+// Key=value lines from `i` on, each cut at its line end. A line ending right after "=" has an empty
+// value; a line without "=" is no pair and is passed over.
 void ReadPairs(char* reply, size_t i, size_t length, LoginReply& out) {
-  while (out.count < kMaxLoginReplyPairs) {
-    i = Find(reply, i, length, [](char c) { return !IsLineEnd(c); });
-    const size_t equals = Find(reply, i, length, [](char c) { return c == '='; });
-    if (equals >= length) return;
-    reply[equals] = '\0';
-    LoginReplyPair& pair = out.pairs[out.count++];
-    pair.key = reply + i;
-    const size_t valueStart = equals + 1;
-    if (valueStart < length && IsLineEnd(reply[valueStart])) {
-      pair.value = reply + equals;  // the zero just written: an empty text
-      i = valueStart;
-      continue;
+  while (i < length && out.count < kMaxLoginReplyPairs) {
+    const size_t lineEnd = Find(reply, i, length, IsLineEnd);
+    const size_t equals = Find(reply, i, lineEnd, [](char c) { return c == '='; });
+    reply[lineEnd] = '\0';
+    if (equals < lineEnd) {
+      reply[equals] = '\0';
+      out.pairs[out.count++] = LoginReplyPair{reply + i, reply + equals + 1};
     }
-    const size_t valueEnd = Find(reply, valueStart, length, IsLineEnd);
-    pair.value = reply + valueStart;
-    if (valueEnd >= length) return;  // the value runs to the reply's own terminator
-    reply[valueEnd] = '\0';
-    i = valueEnd + 1;
+    i = lineEnd + 1;
   }
 }
 
@@ -61,21 +52,16 @@ int32_t SplitLoginReply(char* reply, size_t length, LoginReply& out) {
   if (!reply) return out.code;
   length = strnlen(reply, length);
   reply[length] = '\0';  // the terminator's place: no text runs past the given length
-  size_t i = Find(reply, 0, length, [](char c) { return c != ' '; });
+  const size_t i = Find(reply, 0, length, [](char c) { return c != ' '; });
   if (i >= length) return out.code;
-  const size_t tokenEnd = Find(reply, i, length, [](char c) { return c == ' ' || IsLineEnd(c); });
+  // The first line: the code, then after a space the message up to the line's end. A line that
+  // ends after the code has an empty message; the lines after it hold the pairs.
+  const size_t lineEnd = Find(reply, i, length, IsLineEnd);
+  const size_t tokenEnd = Find(reply, i, lineEnd, [](char c) { return c == ' '; });
   out.code = ReadCode(reply + i, tokenEnd - i);
-  i = tokenEnd;
-  // A first line without a space after the code has no message.
-  if (i < length && reply[i] == ' ') {
-    reply[i++] = '\0';
-    i = Find(reply, i, length, [](char c) { return !IsLineEnd(c); });
-    const size_t messageEnd = Find(reply, i, length, IsLineEnd);
-    out.message = reply + i;
-    if (messageEnd >= length) return out.code;
-    reply[messageEnd] = '\0';
-    i = messageEnd + 1;
-  }
-  ReadPairs(reply, i, length, out);
+  if (tokenEnd < lineEnd) out.message = reply + tokenEnd + 1;
+  reply[tokenEnd] = '\0';
+  reply[lineEnd] = '\0';
+  ReadPairs(reply, lineEnd + 1, length, out);
   return out.code;
 }

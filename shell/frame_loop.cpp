@@ -28,13 +28,11 @@
 #include "shell/startup.h"
 #include "shell/disguise/window_disguise.h"
 
-int32_t LoopPaused = 0;
 int32_t StepOnce = 0;
 int32_t GdiModeActive = 0;
 int32_t GdiModeDepth = 0;
 int32_t ScreenResetPending = 0;
 int32_t AppActive = 1;
-int32_t QuitFlag = 0;
 int32_t ShowFps = 0;
 double LastFrameTime = 0.0;
 double FpsPeriodStart = 0.0;

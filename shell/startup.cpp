@@ -3,12 +3,10 @@
 #include "shell/startup.h"
 
 #include <algorithm>
-#include <cstring>
 #include <mutex>
 #include <string>
 
 #include "media/device/d3d_application.h"
-#include "media/device/device_helpers.h"
 #include "media/fonts/fonts.h"
 #include "media/input/input.h"
 #include "media/movie/movie.h"
@@ -22,18 +20,19 @@
 #include "platform/win32/sdl_events.h"
 #include "script/interim_script_process.h"
 #include "script/lua_scripter.h"
-#include "script/shell_facts.h"
 #include "services/online.h"
 #include "services/scenario.h"
 #include "services/widget_toolkit.h"
 #include "shell/window/accelerators.h"
 #include "shell/core/cache_registry.h"
+#include "shell/core/canvas.h"
 #include "shell/core/log.h"
 #include "shell/core/pack.h"
 #include "shell/core/path_table.h"
 #include "shell/core/process.h"
 #include "shell/core/settings.h"
 #include "shell/core/settings_store.h"
+#include "shell/core/shell_state.h"
 #include "shell/core/system_report.h"
 #include "shell/core/version.h"
 #include "shell/core/whole_file.h"
@@ -46,12 +45,7 @@
 #include "shell/launcher/launcher_login.h"
 #include "shell/window/main_window.h"
 
-const SystemReport* TheSystemReport = nullptr;
-int32_t UiScale = 20;
-double CanvasScale = 1.0;
-RECT LetterboxRect{0, 0, 1024, 576};
 uint8_t UseEvr = 0;
-LOGFONTA UiFont = UiFontTemplate(20);
 
 namespace {
 
@@ -137,21 +131,6 @@ bool StartGdiplus() {
   return GdiplusToken != 0;
 }
 
-// What the script functions read of the screen and the login.
-void InstallShellFacts() {
-  script_shell_facts& facts = ScriptShellFacts();
-  facts.ScreenWidth = [] { return LaunchSettings.ScreenWidth; };
-  facts.ScreenHeight = [] { return LaunchSettings.ScreenHeight; };
-  facts.LetterboxRect = [](int32_t* left, int32_t* top, int32_t* right, int32_t* bottom) {
-    *left = LetterboxRect.left;
-    *top = LetterboxRect.top;
-    *right = LetterboxRect.right;
-    *bottom = LetterboxRect.bottom;
-  };
-  facts.IsOnline = [] { return Settings.ConnectNetwork != 0 && LoginSucceeded; };
-  facts.GetServerValue = [](const char* key) { return FindLoginValue(key); };
-}
-
 // Steps 8 to 33: true when the main loop may run.
 bool StartEngine() {
   if (!D3D_CreateApplication()) return false;
@@ -160,7 +139,7 @@ bool StartEngine() {
   if (ShowLauncher() == IDCANCEL) return false;
   UiScale = ComputeCanvas(LaunchSettings.ScreenWidth, LaunchSettings.ScreenHeight).uiScale;
   RegWriteDword("main", "SafetyQuit", 1);
-  if (Settings.ConnectNetwork != 0 && LoginSucceeded) ReadDword("AdvNude", &Settings.AdvNude);
+  if (IsOnline()) ReadDword("AdvNude", &Settings.AdvNude);
   if (CreateMainWindow() == nullptr) return false;
 
   LogPrintf("\r\n[DirectSound]");
@@ -172,8 +151,6 @@ bool StartEngine() {
     ShowDeviceFailure();
     return false;
   }
-  SetShaderEnableSource(&LaunchSettings.ShaderEnable);
-  orvane::graphic::set_screen_size_source(&LaunchSettings.ScreenWidth, &LaunchSettings.ScreenHeight);
   orvane::graphic::screen().update();
   ApplyWindowStyle();
   InstallMoviePresenter();
@@ -181,9 +158,7 @@ bool StartEngine() {
   TheD3DApplication->device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
   const CanvasValues canvas = ComputeCanvas(LaunchSettings.ScreenWidth, LaunchSettings.ScreenHeight);
   CanvasScale = canvas.scale;
-  SetFontCanvasScaleSource(&CanvasScale);
   LetterboxRect = canvas.letterbox;
-  InstallShellFacts();
 
   StartInput();
   if (!StartGdiplus()) return false;
@@ -223,17 +198,6 @@ void Teardown() {
 }
 
 }  // namespace
-
-LOGFONTA UiFontTemplate(int32_t height) {
-  LOGFONTA font{};
-  font.lfHeight = height;
-  font.lfWeight = FW_BOLD;
-  font.lfCharSet = SHIFTJIS_CHARSET;
-  font.lfQuality = ANTIALIASED_QUALITY;
-  const std::string face = SjisText("ＭＳ ゴシック");
-  std::memcpy(font.lfFaceName, face.c_str(), std::min(face.size() + 1, sizeof(font.lfFaceName)));
-  return font;
-}
 
 CanvasValues ComputeCanvas(int32_t screenWidth, int32_t screenHeight) {
   CanvasValues values{};

@@ -4,18 +4,12 @@
 #include <algorithm>
 
 #include "media/device/d3d_application.h"
+#include "shell/core/launch_settings.h"
 #include "shell/core/settings.h"
 
 namespace {
-const int32_t kShaderEnableDefault = 1;
-const int32_t* ShaderEnable = &kShaderEnableDefault;
-
-bool ShadersOn() { return ShaderEnable != nullptr && *ShaderEnable != 0; }
+bool ShadersOn() { return LaunchSettings.ShaderEnable != 0; }
 }  // namespace
-
-void SetShaderEnableSource(const int32_t* shaderEnable) {
-  ShaderEnable = shaderEnable != nullptr ? shaderEnable : &kShaderEnableDefault;
-}
 
 bool UsableVertexShader20() {
   if (!ShadersOn() || TheD3DApplication == nullptr) return false;

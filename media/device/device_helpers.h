@@ -4,10 +4,6 @@
 
 #include <cstdint>
 
-// Where the launcher's "ShaderEnable" switch lives; the shell points it at its running value at
-// start-up. Until then the switch reads as on.
-void SetShaderEnableSource(const int32_t* shaderEnable);
-
 // "ShaderEnable" is on and the device's vertex (pixel) shader version is at least 2.0.
 bool UsableVertexShader20();
 bool UsablePixelShader20();

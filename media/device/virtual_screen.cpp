@@ -1,16 +1,12 @@
 // The canvas fit (scale, bars, filter, canvas rectangle) and the shared-matrix operations.
 #include "media/device/virtual_screen.h"
 
+#include "shell/core/launch_settings.h"
 #include "shell/core/utilities.h"
 
 namespace orvane::graphic {
 
 namespace {
-const int32_t kCanvasWidth = 1024;
-const int32_t kCanvasHeight = 576;
-const int32_t* ScreenWidth = &kCanvasWidth;
-const int32_t* ScreenHeight = &kCanvasHeight;
-
 matrix_ptr make_matrix(const D3DXMATRIX& m) { return std::make_shared<D3DXMATRIXA16>(m); }
 }  // namespace
 
@@ -69,16 +65,12 @@ matrix_ptr matrix_scaling(float x, float y, float z) {
   return make_matrix(*D3DXMatrixScaling(&m, x, y, z));
 }
 
-void set_screen_size_source(const int32_t* width, const int32_t* height) {
-  ScreenWidth = width != nullptr ? width : &kCanvasWidth;
-  ScreenHeight = height != nullptr ? height : &kCanvasHeight;
-}
-
 screen_t::screen_t() { update(); }
 
 void screen_t::update() {
-  const auto w = static_cast<float>(*ScreenWidth);
-  const auto h = static_cast<float>(*ScreenHeight);
+  // The screen is the launcher's "ScreenWidth" x "ScreenHeight".
+  const auto w = static_cast<float>(LaunchSettings.ScreenWidth);
+  const auto h = static_cast<float>(LaunchSettings.ScreenHeight);
   if (double(screen_rect[0]) == 0.0 && double(screen_rect[1]) == 0.0 && double(screen_rect[2]) == double(w) &&
       double(screen_rect[3]) == double(h)) {
     return;

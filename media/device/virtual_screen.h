@@ -32,10 +32,6 @@ matrix_ptr matrix_translation(float x, float y, float z);
 matrix_ptr matrix_rotation_y(float angle);
 matrix_ptr matrix_scaling(float x, float y, float z);
 
-// Where the screen size comes from: the launcher's "ScreenWidth" and "ScreenHeight", which the
-// shell points to at start-up. Until then the canvas size.
-void set_screen_size_source(const int32_t* width, const int32_t* height);
-
 struct screen_t {
   float scale = 1.0f;
   uint32_t filter = 1;                // D3DTEXF_POINT at scale 1.0, else D3DTEXF_LINEAR

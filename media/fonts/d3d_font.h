@@ -117,10 +117,6 @@ const char* GdiplusStatusName(int32_t status);
 // The icon sheet of the curly-bracket markup: 16 x 16 icons; nothing in the engine sets it.
 extern D3DTexture* MarkupIconTexture;
 
-// Where the canvas scale lives (the shell points it at its value at start-up); icons are drawn with
-// point filtering at exactly 1.0, else linear. Until then the scale reads as 1.0.
-void SetFontCanvasScaleSource(const double* canvasScale);
-
 // The font list in creation order. Only under `FontLock`.
 std::vector<D3DFont*>& FontList();
 CriticalSection& FontLock();

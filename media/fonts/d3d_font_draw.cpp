@@ -17,12 +17,10 @@
 #include "media/device/d3d_texture.h"
 #include "platform/gdiplus/glyph_alpha.h"
 #include "platform/text/cp932.h"
+#include "shell/core/canvas.h"
 #include "shell/core/log.h"
 
 namespace {
-
-constexpr double kRestingCanvasScale = 1.0;
-const double* CanvasScaleSource = &kRestingCanvasScale;
 
 bool IsLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
@@ -180,10 +178,6 @@ GlyphWorkers& Workers() {
 }  // namespace
 
 size_t GlyphWorkerCount() { return Workers().Helpers(); }
-
-void SetFontCanvasScaleSource(const double* canvasScale) {
-  CanvasScaleSource = canvasScale != nullptr ? canvasScale : &kRestingCanvasScale;
-}
 
 struct D3DFont::Pen {
   float x = 0, y = 0;
@@ -387,7 +381,7 @@ HRESULT D3DFont::DrawIcon(uint32_t index, Pen& pen) {
   const float height = static_cast<float>(SpaceHeight());
   const float width = height * cellW / cellH;
   const float destination[4] = {pen.x, pen.y, pen.x + width, pen.y + height};
-  const uint32_t filter = *CanvasScaleSource == 1.0 ? D3DTEXF_POINT : D3DTEXF_LINEAR;
+  const uint32_t filter = CanvasScale == 1.0 ? D3DTEXF_POINT : D3DTEXF_LINEAR;
   D3DDevice()->SetSamplerState(0, D3DSAMP_MINFILTER, filter);
   D3DDevice()->SetSamplerState(0, D3DSAMP_MAGFILTER, filter);
   const HRESULT hr = D3DTexture::DrawQuad(0xFFFFFFFF, source, icons, destination);

@@ -1,38 +1,10 @@
-// The launcher's running values, read over their defaults, and the present parameters a record of
-// them gives.
+// The present parameters a record of the launcher's values gives, and the start without the dialog.
 #include "shell/launcher/launch_settings.h"
 
 #include "media/device/d3d_application.h"
 #include "platform/win32/time.h"
 #include "shell/core/pack.h"
-#include "shell/core/settings_store.h"
 #include "shell/launcher/launcher_display.h"
-
-LaunchSettingsRecord LaunchSettings;
-bool LoginSucceeded = false;
-
-namespace {
-void ReadDword(const char* name, int32_t* value) { RegReadValue("main", name, value, sizeof(*value)); }
-}  // namespace
-
-void ReadLaunchSettings() {
-  LaunchSettings = LaunchSettingsRecord{};
-  ReadDword("DevType", &LaunchSettings.DevType);
-  ReadDword("Fullscreen", &LaunchSettings.Fullscreen);
-  ReadDword("Fullcolor", &LaunchSettings.Fullcolor);
-  ReadDword("Vsync", &LaunchSettings.Vsync);
-  ReadDword("HWCursor", &LaunchSettings.HWCursor);
-  ReadDword("ShaderEnable", &LaunchSettings.ShaderEnable);
-  ReadDword("PadEnable", &LaunchSettings.PadEnable);
-  ReadDword("WheelEnable", &LaunchSettings.WheelEnable);
-  ReadDword("ScreenWidth", &LaunchSettings.ScreenWidth);
-  ReadDword("ScreenHeight", &LaunchSettings.ScreenHeight);
-  ReadDword("RefreshRate", &LaunchSettings.RefreshRate);
-  ReadDword("DepthFormat", &LaunchSettings.DepthFormat);
-  ReadDword("FieldReduce", &LaunchSettings.FieldReduce);
-  ReadDword("CharReduce", &LaunchSettings.CharReduce);
-  ReadDword("DrawMode", &LaunchSettings.DrawMode);
-}
 
 D3DPRESENT_PARAMETERS PresentParametersFor(const LaunchSettingsRecord& settings, const D3DDISPLAYMODE& desktop) {
   D3DPRESENT_PARAMETERS p = DefaultPresentSettings();

@@ -1,15 +1,16 @@
 // The login test's worker and the hand-over of its result to the main thread. The worker touches
-// nothing but its own record: a page closed meanwhile never hears from it.
+// nothing but its own record: a page closed meanwhile never hears from it, and a result that comes
+// after the launcher ended reaches the login state through a window of its own.
 #include "shell/launcher/launcher_login.h"
-
-#include <strings.h>
 
 #include <chrono>
 #include <cstring>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/text/sjis_text.h"
 #include "platform/win32/dialog.h"
@@ -18,9 +19,6 @@
 #include "platform/win32/window.h"
 #include "platform/wininet/wininet.h"
 #include "services/online.h"
-#include "shell/launcher/launch_settings.h"
-
-std::vector<LoginValue> LoginValues;
 
 namespace {
 
@@ -48,10 +46,11 @@ struct LoginTask {
 
 std::shared_ptr<LoginTask> LoginThread;  // main thread only
 
-// Tests left running when the launcher ended; joined at exit after the requests are cancelled.
+// Tests left running when the launcher ended, main thread only; their results come in through
+// `window`, and the ones still running at exit are joined after the requests are cancelled.
 struct StrayTests {
-  std::mutex mutex;
   std::vector<std::shared_ptr<LoginTask>> tasks;
+  HWND window = nullptr;
   ~StrayTests() {
     InternetCancelRequests();
     for (auto& task : tasks) {
@@ -92,6 +91,46 @@ void RunLoginTest(std::shared_ptr<LoginTask> task) {
   if (target) PostMessageA(target, kMsgLoginResult, 0, 0);
 }
 
+bool IsDone(LoginTask& task) {
+  std::lock_guard lock(task.mutex);
+  return task.done;
+}
+
+// A reply replaces the login values whatever its code; code 100 is a successful login.
+void ApplyResult(const LoginResult& result) {
+  if (!result.replied) return;
+  LoginValues = result.values;
+  if (result.code == kLoginCode) LoginSucceeded = true;
+}
+
+void TakeStrayResults() {
+  std::erase_if(Strays().tasks, [](const std::shared_ptr<LoginTask>& task) {
+    if (!IsDone(*task)) return false;
+    task->thread.join();
+    ApplyResult(task->result);
+    return true;
+  });
+}
+
+LRESULT StrayResultProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != kMsgLoginResult) return DefWindowProcA(window, message, wParam, lParam);
+  TakeStrayResults();
+  return 0;
+}
+
+// The window that takes in the results of tests nobody waits for any more; made on first use.
+HWND StrayResultWindow() {
+  StrayTests& strays = Strays();
+  if (strays.window) return strays.window;
+  WNDCLASSEXA windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = StrayResultProc;
+  windowClass.lpszClassName = "LoginResult";
+  RegisterClassExA(&windowClass);
+  strays.window = CreateWindowExA(0, "LoginResult", "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+  return strays.window;
+}
+
 void SetTestButton(HWND page, bool running) {
   if (!page || !IsWindow(page)) return;
   SetDlgItemTextA(page, kIdLoginTest, SjisText(running ? "ログイン中です…" : "ログインテスト"));
@@ -112,21 +151,9 @@ void ShowResult(HWND page, const LoginResult& result) {
 
 }  // namespace
 
-const char* FindLoginValue(const char* key) {
-  if (!key) return nullptr;
-  for (const LoginValue& entry : LoginValues) {
-    if (strcasecmp(entry.key.c_str(), key) == 0) return entry.value.c_str();
-  }
-  return nullptr;
-}
-
 bool LoginTestRunning() { return LoginThread != nullptr; }
 
-bool LoginTestFinished() {
-  if (!LoginThread) return false;
-  std::lock_guard lock(LoginThread->mutex);
-  return LoginThread->done;
-}
+bool LoginTestFinished() { return LoginThread && IsDone(*LoginThread); }
 
 void StartLoginTest(HWND page, HWND owner) {
   if (LoginThread) return;
@@ -152,10 +179,7 @@ void TakeLoginResult() {
   LoginThread = nullptr;
   task->thread.join();
   const LoginResult& result = task->result;
-  if (result.replied) {
-    LoginValues = result.values;
-    if (result.code == kLoginCode) LoginSucceeded = true;
-  }
+  ApplyResult(result);
   if (task->page && IsWindow(task->page)) {
     ShowResult(task->page, result);
     SetTestButton(task->page, false);
@@ -171,17 +195,21 @@ void LoginPageClosing(HWND page) {
 
 void AbandonLoginTest() {
   if (!LoginThread) return;
-  if (LoginTestFinished()) {
+  const HWND window = StrayResultWindow();
+  bool running = false;
+  {
+    // Checked under the worker's lock: a worker finishing now posts to the new target, or is done.
+    std::lock_guard lock(LoginThread->mutex);
+    running = !LoginThread->done;
+    if (running) {
+      LoginThread->page = nullptr;
+      LoginThread->target = window;
+    }
+  }
+  if (!running) {
     TakeLoginResult();
     return;
   }
-  {
-    std::lock_guard lock(LoginThread->mutex);
-    LoginThread->page = nullptr;
-    LoginThread->target = nullptr;
-  }
-  StrayTests& strays = Strays();
-  std::lock_guard lock(strays.mutex);
-  strays.tasks.push_back(std::move(LoginThread));
+  Strays().tasks.push_back(std::move(LoginThread));
   LoginThread = nullptr;
 }

@@ -3,23 +3,13 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <vector>
 
 #include "platform/win32/types.h"
+#include "shell/core/login_state.h"
 
 // Posted to the window that takes a finished test's result in (the page, else the launcher).
 inline constexpr UINT kMsgLoginResult = WM_APP + 0x21;
 inline constexpr int kIdLoginTest = 1419;
-
-// The pairs of the last login reply, replaced by every reply read (whatever its code).
-struct LoginValue {
-  std::string key;
-  std::string value;
-};
-extern std::vector<LoginValue> LoginValues;
-// The value of the key, compared case-insensitively; null when the last reply had none.
-const char* FindLoginValue(const char* key);
 
 // True from the start of a test until the main thread has taken its result in (`LoginThread`).
 bool LoginTestRunning();
@@ -36,5 +26,6 @@ bool WaitLoginTest(uint32_t milliseconds);
 void TakeLoginResult();
 // A page going away: a running test's result goes to the owner from now on.
 void LoginPageClosing(HWND page);
-// The launcher going away: a test still running finishes on its own and its result is dropped.
+// The launcher going away: a test still running finishes on its own, and its reply still sets the
+// login values and `LoginSucceeded` when it comes, through the queue like any other.
 void AbandonLoginTest();

@@ -35,9 +35,9 @@ constexpr int kIdResetResolution = 1266;
 constexpr int kIdBestResolution = 1265;
 constexpr int kIdStandard = 1267;
 
-// Each box takes at most this many bytes, so that the encoded account ("username=", "&password=",
-// every byte possibly as three) always fits its 1023 bytes whole.
-constexpr int kAccountBoxLimit = 160;
+// Each box takes at most the 79 bytes the server reads of each; the encoded account ("username=",
+// "&password=", every byte possibly as three) then always fits its 1023 bytes whole.
+constexpr int kAccountBoxLimit = 79;
 constexpr size_t kAccountTextLimit = 1023;
 constexpr int kAccountLevel = 6;
 

@@ -7,6 +7,7 @@
 #include "platform/text/sjis_text.h"
 #include "platform/win32/dialog.h"
 #include "platform/win32/messages.h"
+#include "shell/core/login_state.h"
 #include "shell/core/settings.h"
 #include "shell/core/settings_store.h"
 #include "shell/core/system_report.h"
@@ -273,7 +274,7 @@ void OnDestroy(HWND page) {
   for (const WrittenValue& written : kWritten) {
     RegWriteDword("main", written.name, static_cast<uint32_t>(Settings.*written.value));
   }
-  if (Settings.ConnectNetwork && LoginSucceeded) {
+  if (IsOnline()) {
     RegWriteDword("main", "AdvNude", static_cast<uint32_t>(Settings.AdvNude));
   }
 }

@@ -21,7 +21,6 @@
 #include "shell/frame_loop.h"
 #include "shell/launcher/launch_settings.h"
 
-HWND MainWindow = nullptr;
 HINSTANCE InstanceHandle = nullptr;
 HMENU MainMenu = nullptr;
 

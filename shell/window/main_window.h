@@ -8,6 +8,7 @@
 
 #include "platform/win32/types.h"
 #include "platform/win32/virtual_keys.h"
+#include "shell/core/shell_state.h"
 
 // Application messages of the main window.
 inline constexpr UINT kMsgClose = 0x40A;       // set QuitFlag, save "WindowRect", destroy the window
@@ -19,7 +20,6 @@ inline constexpr UINT kMsgActivation = 0x412;  // wParam: 1 active, 0 inactive
 inline constexpr DWORD kWindowedStyle = 0x00CA0000;    // caption, system menu, minimise box
 inline constexpr DWORD kFullScreenStyle = 0x90080000;  // popup, visible, system menu
 
-extern HWND MainWindow;
 extern HINSTANCE InstanceHandle;
 // Menu 102; null until the menu commands build it. Attached in windowed mode and while the
 // full-screen menu bar shows.

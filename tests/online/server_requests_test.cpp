@@ -17,6 +17,7 @@
 #include "platform/wininet/wininet.h"
 #include "platform/win32/dialog_hooks.h"
 #include "services/online.h"
+#include "services/shell.h"
 #include "shell/core/settings.h"
 #include "shell/core/settings_store.h"
 #include "tests/online/loopback_server.h"
@@ -30,6 +31,8 @@ const std::vector<uint8_t> kAccount = [] {
   block.resize(block.size() + 56, 'a');
   return block;
 }();
+std::vector<uint8_t> StoredAccount() { return kAccount; }
+std::vector<uint8_t> NoAccount() { return {}; }
 const std::string kAccountBase64 =
     "+/9hYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFh\r\nYQ==";
 // The common query and the account as the address carries it.
@@ -47,7 +50,7 @@ class ServerRequestsTest : public ::testing::Test {
   void SetUp() override {
     InternetAllowRequests();
     Settings.ConnectNetwork = 1;
-    online::SetAccountSource([] { return kAccount; });
+    ShellServices().CurrentAccount = StoredAccount;
     WriteText("InfoServer", server.Base());
     WriteText("InfoServerCAFile", LoopbackServer::TlsFiles().certificate);
     SetMessageBoxHook([this](const char* text, const char* caption, UINT) {
@@ -119,7 +122,7 @@ TEST_F(ServerRequestsTest, TheTopPageNeverCarriesTheAccount) {
   char reply[64];
   uint32_t count = 0;
   for (const bool accountStored : {true, false}) {
-    online::SetAccountSource(accountStored ? online::AccountSource([] { return kAccount; }) : nullptr);
+    ShellServices().CurrentAccount = accountStored ? StoredAccount : NoAccount;
     ASSERT_TRUE(online::ServerGetTopPage(reply, sizeof(reply) - 1, &count)) << accountStored;
     EXPECT_EQ(std::string(reply, count), "<p>news</p>");
     const SeenRequest seen = server.Last();
@@ -147,8 +150,8 @@ TEST_F(ServerRequestsTest, NothingIsSentWithoutConsentAccountOrSafeAddress) {
     const char* page;
   } cases[] = {
       {"networking off", [] { Settings.ConnectNetwork = 0; }, "p.php"},
-      {"no account", [] { online::SetAccountSource(nullptr); }, "p.php"},
-      {"header only", [] { online::SetAccountSource([] { return std::vector<uint8_t>(12, 1); }); }, "p.php"},
+      {"no account", [] { ShellServices().CurrentAccount = NoAccount; }, "p.php"},
+      {"header only", [] { ShellServices().CurrentAccount = [] { return std::vector<uint8_t>(12, 1); }; }, "p.php"},
       {"no server", [] { WriteText("InfoServer", ""); }, "p.php"},
       {"plain http", [this] { WriteText("InfoServer", "http://127.0.0.1:" + std::to_string(server.Port()) + "/"); },
        "p.php"},

@@ -39,6 +39,10 @@ TEST(LoginReply, SplitsCodeMessageAndPairs) {
       {"   ", -1, "", {}},
       {"  200", 200, "", {}},
       {"100\ntoken=t\n", 100, "", {{"token", "t"}}},  // no space after the code: no message
+      {"100 \ntoken=abc", 100, "", {{"token", "abc"}}},  // the first line ends: an empty message
+      {"100 \r\ntoken=abc\r\n", 100, "", {{"token", "abc"}}},
+      {"100 ok\nnote\ntoken=abc\n", 100, "ok", {{"token", "abc"}}},  // a line without "=" is no pair
+      {"100 ok\na=1\n\nplain\r\nb=2", 100, "ok", {{"a", "1"}, {"b", "2"}}},
       {"100 ok\nempty=\nnext=1\n", 100, "ok", {{"empty", ""}, {"next", "1"}}},
       {"100 ok\nlast=tail", 100, "ok", {{"last", "tail"}}},  // the last value ends with the reply
       {"100 ok\ntrailing text", 100, "ok", {}},

@@ -11,6 +11,7 @@
 #include "services/save_menus.h"
 #include "services/scenario.h"
 #include "services/scene_renderer.h"
+#include "services/shell.h"
 #include "services/widget_toolkit.h"
 
 namespace {
@@ -35,6 +36,7 @@ TEST(ServiceTables, EveryEntryHasAnInterimBody) {
   ExpectEveryEntrySet(SceneRendererServices(), "scene renderer");
   ExpectEveryEntrySet(BattleServices(), "battle");
   ExpectEveryEntrySet(OnlineServices(), "online");
+  ExpectEveryEntrySet(ShellServices(), "shell");
 }
 
 TEST(ServiceTables, AnInstalledBodyServesEveryCallerUntilPutBack) {

@@ -7,6 +7,7 @@
 #include "media/device/d3d_application.h"
 #include "media/device/device_helpers.h"
 #include "media/device/virtual_screen.h"
+#include "shell/core/launch_settings.h"
 
 namespace {
 
@@ -98,12 +99,10 @@ TEST(VirtualScreenTest, FitsTheCanvasWithBarsAndFilter) {
       {1280, 1024, 1.25f, 2, {0, 152, 1280, 872}, true, {0, 0, 1280, 152}, {0, 871, 1280, 1024}},
       {2560, 1080, 1.875f, 2, {320, 0, 2240, 1080}, true, {0, 0, 320, 1080}, {2239, 0, 2560, 1080}},
   };
-  int32_t width = 0, height = 0;
-  orvane::graphic::set_screen_size_source(&width, &height);
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-    width = c.width;
-    height = c.height;
+    LaunchSettings.ScreenWidth = c.width;
+    LaunchSettings.ScreenHeight = c.height;
     orvane::graphic::screen_t screen;
     EXPECT_FLOAT_EQ(screen.scale, c.scale);
     EXPECT_EQ(screen.filter, c.filter);
@@ -117,7 +116,7 @@ TEST(VirtualScreenTest, FitsTheCanvasWithBarsAndFilter) {
     screen.update();
     EXPECT_EQ(screen.bars.get(), bars);
   }
-  orvane::graphic::set_screen_size_source(nullptr, nullptr);
+  LaunchSettings = LaunchSettingsRecord{};
 }
 
 TEST(SharedMatrixTest, IdentityIsSharedAndSingularMatricesThrow) {

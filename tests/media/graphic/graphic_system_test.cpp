@@ -14,19 +14,16 @@
 #include "media/graphic/render_guards.h"
 #include "media/graphic/scene_defaults.h"
 #include "media/device/virtual_screen.h"
+#include "shell/core/launch_settings.h"
 
 namespace {
 
 using namespace orvane::graphic;
 using graphic_test::GraphicDevice;
 
-int32_t screen_width = 1024;
-int32_t screen_height = 576;
-
 void UseScreenSize(int32_t width, int32_t height) {
-  screen_width = width;
-  screen_height = height;
-  set_screen_size_source(&screen_width, &screen_height);
+  LaunchSettings.ScreenWidth = width;
+  LaunchSettings.ScreenHeight = height;
   screen().update();
 }
 

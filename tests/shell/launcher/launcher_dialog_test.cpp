@@ -14,7 +14,6 @@
 #include <string>
 
 #include "online/install_online.h"
-#include "online/server_requests.h"
 #include "platform/registry/registry.h"
 #include "platform/text/sjis_text.h"
 #include "platform/win32/dialog.h"
@@ -23,6 +22,7 @@
 #include "platform/win32/time.h"
 #include "platform/win32/window.h"
 #include "platform/wininet/wininet.h"
+#include "services/shell.h"
 #include "shell/launcher/account_store.h"
 #include "shell/core/settings.h"
 #include "shell/core/settings_store.h"
@@ -73,7 +73,7 @@ class LauncherTest : public ::testing::Test {
     setenv(kAccountStoreVariable, "file", 1);
     ForceHeadlessDialogs(true);
     InstallOnlineServices();
-    online::SetAccountSource(CurrentAccount);  // as the program does
+    ShellServices().CurrentAccount = CurrentAccount;  // as the program does
     RegisterLauncherTemplates();
   }
   void SetUp() override {
@@ -214,6 +214,15 @@ TEST_F(LauncherTest, AccountGoesToTheAccountStoreOnlyAndAnEmptyNameIsNoAccount) 
   EXPECT_NE(stat(AccountFilePath().c_str(), &facts), 0);
 }
 
+// The boxes take the 79 bytes the server reads of each, never half a double-byte character.
+TEST_F(LauncherTest, AccountBoxesTakeAtMost79Bytes) {
+  OpenPage();
+  StoreAccountAs(std::string(100, 'u'), std::string(78, 'p') + SjisText("パ"));
+  EXPECT_EQ(Text(1366), std::string(79, 'u'));
+  EXPECT_EQ(Text(1367), std::string(78, 'p'));
+  EXPECT_EQ(AccountText(), "username=" + std::string(79, 'u') + "&password=" + std::string(78, 'p') + '\0');
+}
+
 TEST_F(LauncherTest, ClearAsksAndEmptiesTheAccountAndBoxes) {
   OpenPage();
   StoreAccountAs("me", "pw");
@@ -267,6 +276,8 @@ TEST_F(LauncherTest, LoginTestFromThePageShowsItsResult) {
   const Case cases[] = {
       {"success", "100 welcome back\ntoken=abc\n", true, SjisText("ログインに成功しました"), "abc"},
       {"refused", "201 wrong password\nToken=\n", false, SjisText("エラー"), ""},
+      {"no message", "100 \ntoken=abc\n", true, SjisText("ログインに成功しました"), "abc"},
+      {"a line without a pair", "100 ok\nnote\ntoken=abc\n", true, SjisText("ログインに成功しました"), "abc"},
       {"no answer", "", false, SjisText("エラー"), "old"},
   };
   for (const Case& c : cases) {
@@ -283,7 +294,7 @@ TEST_F(LauncherTest, LoginTestFromThePageShowsItsResult) {
     EXPECT_EQ(Text(kIdLoginTest), SjisText("ログイン中です…"));
     ASSERT_TRUE(PumpUntil([&] { return !LoginTestRunning(); }));
     EXPECT_EQ(LoginSucceeded, c.succeeded);
-    const char* token = FindLoginValue("TOKEN");
+    const char* token = GetServerValue("TOKEN");
     EXPECT_EQ(token ? token : "<none>", c.token);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].substr(0, c.caption.size()), c.caption);
@@ -358,12 +369,16 @@ TEST_F(LauncherStartTest, ServerThatDoesNotAnswerInTimeLeadsToTheQuestion) {
   StoreAccountAs("me", "pw");
   DestroyWindow(page);
   page = nullptr;
-  SetLoginReply("100 late\n", 5600);
+  SetLoginReply("100 late\ntoken=late\n", 5600);
+  SetReceiveTimeout(8000);
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(Run(), IDOK);
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(5000));
   EXPECT_EQ(boxes.size(), 1u);
-  EXPECT_FALSE(LoginSucceeded) << "the late reply is dropped";
+  EXPECT_FALSE(LoginSucceeded) << "not answered yet";
+  // The answer that comes after the launcher ended still logs in, through the queue.
+  ASSERT_TRUE(PumpUntil([] { return LoginSucceeded; }));
+  EXPECT_STREQ(GetServerValue("token"), "late");
 }
 
 TEST_F(LauncherStartTest, PageTestStillRunningAfterASecondEndsTheLauncherWithoutASecondLogin) {
@@ -380,6 +395,8 @@ TEST_F(LauncherStartTest, PageTestStillRunningAfterASecondEndsTheLauncherWithout
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(Run(), IDOK);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2400));
+  EXPECT_FALSE(LoginSucceeded);
+  ASSERT_TRUE(PumpUntil([] { return LoginSucceeded; })) << "the page's test still logs in";
   EXPECT_TRUE(boxes.empty());
   EXPECT_EQ(server.Count(), 1);
 }

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "online/install_online.h"
-#include "online/server_requests.h"
 #include "platform/fs/paths.h"
 #include "platform/registry/registry.h"
 #include "platform/text/sjis_text.h"
@@ -18,6 +17,7 @@
 #include "platform/win32/dialog_hooks.h"
 #include "platform/win32/message_box.h"
 #include "platform/wininet/wininet.h"
+#include "services/shell.h"
 #include "shell/core/settings.h"
 #include "shell/core/settings_store.h"
 #include "shell/core/whole_file.h"
@@ -46,7 +46,7 @@ class PostScreenshotTest : public ::testing::Test {
   void SetUp() override {
     InternetAllowRequests();
     Settings.ConnectNetwork = 1;
-    online::SetAccountSource([] { return kAccount; });
+    ShellServices().CurrentAccount = [] { return kAccount; };
     WriteText("InfoServer", server.Base());
     WriteText("InfoServerCAFile", LoopbackServer::TlsFiles().certificate);
     path = platform::ToGamePath(std::string(std::getenv("TMPDIR")) + "/240309_070504.png");
@@ -68,7 +68,7 @@ class PostScreenshotTest : public ::testing::Test {
   void TearDown() override {
     SetMessageBoxHook(nullptr);
     SetDialogShownHook(nullptr);
-    online::SetAccountSource(nullptr);
+    ShellServices().CurrentAccount = [] { return std::vector<uint8_t>(); };
   }
 
   // Runs the dialog; `user` acts once it is up.

@@ -1,0 +1,15 @@
+// What the libraries below the shell call of it: the stored account that requests to the
+// information server carry. The values the shell keeps for them are plain values in shell_core.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+struct shell_services {
+  // A copy of the stored account (a "ZF" block of the user name and password); empty when none is
+  // stored. Any thread.
+  std::vector<uint8_t> (*CurrentAccount)();
+};
+
+// The one table; interim bodies until the shell installs its own.
+shell_services& ShellServices();
