@@ -4,6 +4,5 @@
 
 #include "online/server_requests.h"
 
-// Installs ServerGet and ServerPost. The shell gives the stored account through
-// online::SetAccountSource.
+// Installs ServerGet and ServerPost. The stored account comes from the shell's services table.
 void InstallOnlineServices();
