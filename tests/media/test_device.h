@@ -1,11 +1,12 @@
-// The headless GL device the media layer's pixel tests draw on: the one device record with a small
-// X8R8G8B8 back buffer and a D24S8 depth buffer.
+// The headless GL device the media layer's pixel tests draw on: the one device record with the
+// shared headless back and depth buffers.
 #pragma once
 
 #include <cstdint>
 
 #include "media/device/d3d_application.h"
 #include "platform/d3d9/d3d9.h"
+#include "tests/platform/d3d9/headless_device.h"
 
 namespace media_test {
 
@@ -14,15 +15,7 @@ namespace media_test {
 inline HRESULT CreateTestDevice(uint32_t width, uint32_t height) {
   SetDeviceCooperativeLevelForTest(D3D_OK);
   if (D3D_CreateApplication() != 1) return E_FAIL;
-  D3DPRESENT_PARAMETERS parameters{};
-  parameters.BackBufferWidth = width;
-  parameters.BackBufferHeight = height;
-  parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
-  parameters.BackBufferCount = 1;
-  parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
-  parameters.Windowed = TRUE;
-  parameters.EnableAutoDepthStencil = TRUE;
-  parameters.AutoDepthStencilFormat = D3DFMT_D24S8;
+  D3DPRESENT_PARAMETERS parameters = headless_device::PresentParameters(width, height);
   TheD3DApplication->presentParameters = parameters;
   return TheD3DApplication->direct3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, 0x46, &parameters,
                                                    &TheD3DApplication->device);

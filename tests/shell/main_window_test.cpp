@@ -30,6 +30,7 @@
 
 namespace {
 
+#include "tests/shell/runtime_folder.h"
 namespace fs = std::filesystem;
 
 int32_t ReadMain(const char* name) {
@@ -81,12 +82,7 @@ class WatchingProcess : public CProcess {
 class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base != nullptr ? base : "/tmp") + "/run-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    runtime = pattern;
-    if (const char* suite = std::getenv("XDG_RUNTIME_DIR")) suiteRuntime = suite;
-    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    ASSERT_FALSE(runtime.path().empty());
 
     ResetFrameLoopState();
     ResetNullDeviceStats();
@@ -110,8 +106,6 @@ class MainWindowTest : public ::testing::Test {
     DestroyAcceleratorTable(accelerators);
     D3D_DestroyApplication();
     SetNullDeviceCooperativeLevel(D3D_OK);
-    fs::remove_all(runtime);
-    setenv("XDG_RUNTIME_DIR", suiteRuntime.c_str(), 1);
   }
 
   void Pump() {
@@ -126,8 +120,7 @@ class MainWindowTest : public ::testing::Test {
     Pump();
   }
 
-  std::string runtime;
-  std::string suiteRuntime;
+  RuntimeFolder runtime;
   HACCEL accelerators = nullptr;
   bool sawQuit = false;
 };
@@ -314,7 +307,7 @@ TEST_F(MainWindowTest, ASecondInstanceGetsNoWindow) {
 
   // Another process sees the lock held while the window lives, and free once it is gone.
   const std::string path = InstanceLockPath("corvalis_plus");
-  EXPECT_EQ(path, runtime + "/corvalis_plus.lock");
+  EXPECT_EQ(path, runtime.path() + "/corvalis_plus.lock");
   InstanceLock other;
   EXPECT_EQ(other.Take(path), InstanceLock::Result::HeldElsewhere);
   DestroyWindow(MainWindow);

@@ -13,9 +13,10 @@
 #include "media/device/d3d_effect.h"
 #include "media/device/d3d_surface.h"
 #include "media/device/d3d_texture.h"
-#include "platform/d3dx/d3dx_image.h"
 #include "platform/d3d9/null_device.h"
+#include "platform/d3dx/d3dx_image.h"
 #include "platform/fs/paths.h"
+#include "tests/platform/d3d9/headless_device.h"
 
 namespace {
 
@@ -59,24 +60,7 @@ class MediaDevice : public ::testing::Test {
     return platform::ToGamePath(disk);
   }
 
-  std::vector<D3DCOLOR> ReadBackBuffer() {
-    IDirect3DSurface9* back = nullptr;
-    device_->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
-    IDirect3DSurface9* copy = nullptr;
-    EXPECT_EQ(device_->CreateOffscreenPlainSurface(kWidth, kHeight, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, &copy, nullptr),
-              D3D_OK);
-    EXPECT_EQ(device_->GetRenderTargetData(back, copy), D3D_OK);
-    D3DLOCKED_RECT locked;
-    EXPECT_EQ(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
-    std::vector<D3DCOLOR> pixels(kWidth * kHeight);
-    for (uint32_t y = 0; y < kHeight; ++y) {
-      std::memcpy(&pixels[y * kWidth], static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch, kWidth * 4);
-    }
-    copy->UnlockRect();
-    copy->Release();
-    back->Release();
-    return pixels;
-  }
+  std::vector<D3DCOLOR> ReadBackBuffer() { return headless_device::ReadBackBuffer(device_); }
   static ::testing::AssertionResult AreaIs(const std::vector<D3DCOLOR>& pixels, int left, int top, int right,
                                            int bottom, D3DCOLOR expected, int tolerance = 3) {
     for (int y = top; y < bottom; ++y) {

@@ -104,27 +104,7 @@ class GraphicDevice : public ::testing::Test {
     return texture;
   }
 
-  std::vector<D3DCOLOR> ReadBackBuffer() {
-    IDirect3DSurface9* back = nullptr;
-    device_->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
-    D3DSURFACE_DESC desc{};
-    back->GetDesc(&desc);
-    IDirect3DSurface9* copy = nullptr;
-    EXPECT_EQ(device_->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &copy,
-                                                   nullptr),
-              D3D_OK);
-    EXPECT_EQ(device_->GetRenderTargetData(back, copy), D3D_OK);
-    D3DLOCKED_RECT locked{};
-    EXPECT_EQ(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
-    std::vector<D3DCOLOR> pixels(static_cast<size_t>(desc.Width) * desc.Height);
-    for (uint32_t y = 0; y < desc.Height; ++y) {
-      std::memcpy(&pixels[y * desc.Width], static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch, desc.Width * 4);
-    }
-    copy->UnlockRect();
-    copy->Release();
-    back->Release();
-    return pixels;
-  }
+  std::vector<D3DCOLOR> ReadBackBuffer() { return headless_device::ReadBackBuffer(device_); }
 
   uint32_t width_ = kWidth;
   uint32_t height_ = kHeight;

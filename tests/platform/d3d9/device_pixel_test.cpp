@@ -11,6 +11,7 @@
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/gl/gl_device.h"
 #include "platform/d3d9/gl/gl_direct3d.h"
+#include "tests/platform/d3d9/headless_device.h"
 
 namespace {
 
@@ -33,15 +34,7 @@ class DevicePixels : public ::testing::Test {
   void SetUp() override {
     SetDeviceCooperativeLevelForTest(D3D_OK);
     direct3d_ = CreateGlDirect3D();
-    D3DPRESENT_PARAMETERS parameters{};
-    parameters.BackBufferWidth = kWidth;
-    parameters.BackBufferHeight = kHeight;
-    parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
-    parameters.BackBufferCount = 1;
-    parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    parameters.Windowed = TRUE;
-    parameters.EnableAutoDepthStencil = TRUE;
-    parameters.AutoDepthStencilFormat = D3DFMT_D24S8;
+    D3DPRESENT_PARAMETERS parameters = headless_device::PresentParameters(kWidth, kHeight);
     parameters_ = parameters;
     const HRESULT hr = direct3d_->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, 0x46, &parameters, &device_);
     if (hr == D3DERR_NOTAVAILABLE) GTEST_SKIP() << "no GL context here";
@@ -53,32 +46,10 @@ class DevicePixels : public ::testing::Test {
     direct3d_->Release();
   }
 
-  // The surface's pixels as D3DCOLOR values, row by row.
   std::vector<D3DCOLOR> Read(IDirect3DSurface9* surface) {
-    D3DSURFACE_DESC desc;
-    surface->GetDesc(&desc);
-    IDirect3DSurface9* copy = nullptr;
-    EXPECT_EQ(device_->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &copy,
-                                                   nullptr),
-              D3D_OK);
-    EXPECT_EQ(device_->GetRenderTargetData(surface, copy), D3D_OK);
-    D3DLOCKED_RECT locked;
-    EXPECT_EQ(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
-    std::vector<D3DCOLOR> pixels(static_cast<size_t>(desc.Width) * desc.Height);
-    for (uint32_t y = 0; y < desc.Height; ++y) {
-      std::memcpy(&pixels[y * desc.Width], static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch, desc.Width * 4);
-    }
-    copy->UnlockRect();
-    copy->Release();
-    return pixels;
+    return headless_device::ReadPixels(device_, surface);
   }
-  std::vector<D3DCOLOR> ReadBackBuffer() {
-    IDirect3DSurface9* back = nullptr;
-    device_->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
-    auto pixels = Read(back);
-    back->Release();
-    return pixels;
-  }
+  std::vector<D3DCOLOR> ReadBackBuffer() { return headless_device::ReadBackBuffer(device_); }
   static D3DCOLOR At(const std::vector<D3DCOLOR>& pixels, uint32_t x, uint32_t y, uint32_t width = kWidth) {
     return pixels[y * width + x];
   }

@@ -13,6 +13,7 @@
 #include "platform/win32/dialog_template.h"
 #include "platform/win32/sdl_events.h"
 #include "platform/win32/window.h"
+#include "tests/platform/d3d9/headless_device.h"
 #include "window_pixels.h"
 
 namespace {
@@ -77,12 +78,8 @@ class WindowPresent : public ::testing::Test {
 
   HRESULT MakeDevice(D3DDEVTYPE type, BOOL windowed, uint32_t width = kBackWidth, uint32_t height = kBackHeight) {
     direct3d_ = CreateGlDirect3D();
-    D3DPRESENT_PARAMETERS parameters{};
-    parameters.BackBufferWidth = width;
-    parameters.BackBufferHeight = height;
-    parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
-    parameters.BackBufferCount = 1;
-    parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    D3DPRESENT_PARAMETERS parameters = headless_device::PresentParameters(width, height);
+    parameters.EnableAutoDepthStencil = FALSE;
     parameters.hDeviceWindow = window_;
     parameters.Windowed = windowed;
     parameters.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;

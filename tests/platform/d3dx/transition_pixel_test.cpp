@@ -5,9 +5,10 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/d3d9/gl/gl_direct3d.h"
 #include "platform/d3dx/d3dx_effect.h"
 #include "platform/d3dx/d3dx_tex.h"
-#include "platform/d3d9/gl/gl_direct3d.h"
+#include "tests/platform/d3d9/headless_device.h"
 
 namespace {
 
@@ -23,12 +24,7 @@ class TransitionPixels : public testing::Test {
  protected:
   void SetUp() override {
     direct3d_ = CreateGlDirect3D();
-    D3DPRESENT_PARAMETERS parameters{};
-    parameters.BackBufferWidth = kSize;
-    parameters.BackBufferHeight = kSize;
-    parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
-    parameters.Windowed = TRUE;
-    parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    D3DPRESENT_PARAMETERS parameters = headless_device::PresentParameters(kSize, kSize);
     if (FAILED(direct3d_->CreateDevice(0, D3DDEVTYPE_REF, nullptr, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &parameters,
                                        &device_))) {
       GTEST_SKIP() << "no GL context here";
@@ -95,20 +91,10 @@ class TransitionPixels : public testing::Test {
   }
 
   std::vector<D3DCOLOR> MiddleRow() {
-    IDirect3DSurface9* back = nullptr;
-    IDirect3DSurface9* copy = nullptr;
-    device_->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
-    device_->CreateOffscreenPlainSurface(kSize, kSize, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, &copy, nullptr);
+    const std::vector<D3DCOLOR> pixels = headless_device::ReadBackBuffer(device_);
     std::vector<D3DCOLOR> row(kSize, 0xDEADBEEF);
-    if (back != nullptr && copy != nullptr && SUCCEEDED(device_->GetRenderTargetData(back, copy))) {
-      D3DLOCKED_RECT locked{};
-      copy->LockRect(&locked, nullptr, D3DLOCK_READONLY);
-      const auto* pixels = reinterpret_cast<const D3DCOLOR*>(static_cast<uint8_t*>(locked.pBits) + kSize / 2 * locked.Pitch);
-      for (uint32_t x = 0; x < kSize; ++x) row[x] = pixels[x] & 0xFFFFFF;
-      copy->UnlockRect();
-    }
-    if (back != nullptr) back->Release();
-    if (copy != nullptr) copy->Release();
+    if (pixels.size() < size_t(kSize) * kSize) return row;
+    for (uint32_t x = 0; x < kSize; ++x) row[x] = pixels[size_t(kSize / 2) * kSize + x] & 0xFFFFFF;
     return row;
   }
 

@@ -41,6 +41,7 @@
 #include "shell/window/main_window.h"
 #include "shell/disguise/window_disguise_memo.h"
 #include "tests/shell/main_queue_pump.h"
+#include "tests/shell/runtime_folder.h"
 
 namespace {
 
@@ -81,12 +82,7 @@ struct Question {
 class DisguiseTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base != nullptr ? base : "/tmp") + "/run-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    runtime = pattern;
-    if (const char* suite = std::getenv("XDG_RUNTIME_DIR")) suiteRuntime = suite;
-    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    ASSERT_FALSE(runtime.path().empty());
     SetDataRoots("BrenlowWorks\\corvalis_plus", "BrenlowWorks\\corvalis");
     fs::remove(MemoDiskPath());
 
@@ -136,8 +132,6 @@ class DisguiseTest : public ::testing::Test {
     DestroyAcceleratorTable(accelerators);
     D3D_DestroyApplication();
     fs::remove(MemoDiskPath());
-    fs::remove_all(runtime);
-    setenv("XDG_RUNTIME_DIR", suiteRuntime.c_str(), 1);
   }
 
   // Presses the answer planned for the disguise's question and notes what it asked.
@@ -193,8 +187,7 @@ class DisguiseTest : public ::testing::Test {
     EXPECT_TRUE(IsTableWindowVisible(MainWindow));
   }
 
-  std::string runtime;
-  std::string suiteRuntime;
+  RuntimeFolder runtime;
   HACCEL accelerators = nullptr;
   bool sawQuit = false;
   int answer = IDYES;
