@@ -174,7 +174,8 @@ TEST_F(PostScreenshotTest, TheUploadCarriesTheMarkTheTitleAndTheFile) {
     EXPECT_EQ(notice, SjisText("\nデータをアップロード中です..."));
     const SeenRequest seen = server.Last();
     EXPECT_EQ(seen.method, "POST");
-    EXPECT_EQ(seen.query.find("account"), std::string::npos);
+    EXPECT_NE(seen.query.find("&account="), std::string::npos);
+    EXPECT_EQ(seen.Header("Authorization"), "");
     EXPECT_NE(seen.Header("Content-Type").find("multipart/form-data; boundary="), std::string::npos);
     ASSERT_EQ(seen.files.count("ss"), 1u);
     EXPECT_EQ(seen.files.find("ss")->second.content, kPicture);
