@@ -9,6 +9,9 @@
 #include "script/script_binder.h"
 
 #include "script/script_vars.h"
+#include "shell/core/canvas.h"
+#include "shell/core/launch_settings.h"
+#include "shell/core/login_state.h"
 #include "script_test_support.h"
 
 namespace {
@@ -259,6 +262,24 @@ TEST_F(ScriptApiTest, UtilityAnswers) {
   EXPECT_FALSE(s_.Eval("_IsExist('Z:\\\\no\\\\such.file')")[0].boolean);
   ASSERT_TRUE(s_.Run("_DispDebugMsg('hello from a script')"));
   EXPECT_NE(output_.find("hello from a script"), std::string::npos);
+}
+
+TEST_F(ScriptApiTest, ScreenAndLoginFunctionsAnswerTheShellsValues) {
+  LaunchSettings.ScreenWidth = 1280;
+  LaunchSettings.ScreenHeight = 1024;
+  LetterboxRect = RECT{0, 152, 1280, 872};
+  LoginSucceeded = true;
+  LoginValues = {{"token", "abc"}, {"Token", "def"}};
+  EXPECT_EQ(s_.Number("_ClientWidth()"), 1280);
+  EXPECT_EQ(s_.Number("_ClientHeight()"), 1024);
+  EXPECT_EQ(s_.Number("_VisualWidth()"), 1280);
+  EXPECT_EQ(s_.Number("_VisualHeight()"), 720);
+  EXPECT_TRUE(s_.Eval("IsLogin()")[0].boolean);
+  EXPECT_EQ(s_.Eval("_GetLoginParam('TOKEN')")[0].text, "abc");
+  LaunchSettings = LaunchSettingsRecord{};
+  LetterboxRect = RECT{0, 0, 1024, 576};
+  LoginSucceeded = false;
+  LoginValues.clear();
 }
 
 TEST_F(ScriptApiTest, IncludeRunsAScriptOnce) {
