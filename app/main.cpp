@@ -1,11 +1,14 @@
 // The program entry: starts what runs before `WinMain` (the random seed, the cache registry's
 // purge thread, the event feed), installs every subsystem's services, runs `WinMain` and stops
 // what it started.
+#include <cstdio>
+
 #include "online/install_online.h"
 #include "platform/win32/sdl_events.h"
 #include "platform/wininet/wininet.h"
 #include "script/interim_script_process.h"
 #include "services/shell.h"
+#include "shell/command_line.h"
 #include "shell/core/cache_registry.h"
 #include "shell/core/pack.h"
 #include "shell/core/random.h"
@@ -24,6 +27,12 @@ void InstallServices() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const CommandLineAnswer arguments = ReadCommandLine(argc, argv);
+  std::fputs(arguments.standardError.c_str(), stderr);
+  if (arguments.exit) {
+    std::fputs(arguments.standardOutput.c_str(), stdout);
+    return 0;
+  }
   SeedRandom();
   StartCacheRegistry();
   StartSdlEvents();

@@ -3,6 +3,7 @@
 #include "shell/startup.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <mutex>
 #include <string>
 
@@ -13,11 +14,16 @@
 #include "media/sound/music.h"
 #include "media/sound/sound.h"
 #include "media/device/virtual_screen.h"
+#include "platform/fs/paths.h"
 #include "platform/gdiplus/startup.h"
+#include "platform/registry/registry.h"
+#include "platform/text/cp932.h"
 #include "platform/text/sjis_text.h"
 #include "platform/win32/dialog_hooks.h"
 #include "platform/win32/message_box.h"
+#include "platform/win32/messages.h"
 #include "platform/win32/sdl_events.h"
+#include "platform/win32/window.h"
 #include "script/interim_script_process.h"
 #include "script/lua_scripter.h"
 #include "services/online.h"
@@ -59,14 +65,16 @@ double ScaleFor(int32_t width, int32_t height) {
 
 bool ReadDword(const char* name, int32_t* value) { return RegReadValue("main", name, value, sizeof(*value)); }
 
-// Step 1: the product's and the earlier product's document roots.
+// The document roots of this product and of the earlier one, whose folder the path table also
+// searches.
 void SetRoots() {
   const std::string product = std::string(kMaker) + "\\" + kProductKey;
   const std::string earlier = std::string(kMaker) + "\\" + kEarlierProductKey;
   SetDataRoots(product.c_str(), earlier.c_str());
 }
 
-// Step 2: false when the player chose to go back to the desktop.
+// After a run that did not end properly (its crash mark is still set) the notice offers the game,
+// the desktop, or a mail to support with that run's log. False when the player chose the desktop.
 bool OfferCrashRecovery() {
   int32_t safetyQuit = 0;
   if (!ReadDword("SafetyQuit", &safetyQuit) || safetyQuit == 0) return true;
@@ -78,22 +86,46 @@ bool OfferCrashRecovery() {
   return ShowCrashNotice() != 2;
 }
 
-// Step 3: this run's log starts as an empty file.
-void StartLog() {
+// The log's game path; empty without a user folder.
+std::string LogPath() {
   const std::string name = std::string(kProductKey) + ".log";
-  if (const char* path = BuildPath(PathKey::kUserFile, name.c_str())) WriteWholeFile(path, nullptr, 0);
+  const char* path = BuildPath(PathKey::kUserFile, name.c_str());
+  return path != nullptr ? path : "";
 }
 
-// Step 14: the account comes from the account store, never from the settings store.
+// This run's log starts as an empty file: the support mail sends the log of one run.
+void StartLog() {
+  if (const std::string path = LogPath(); !path.empty()) WriteWholeFile(path.c_str(), nullptr, 0);
+}
+
+// Settings the store cannot write would be lost without a word, and with them the crash mark: the
+// player is told once and the game runs on. The crash mark's cleared value is what the crash
+// notice left, so writing it changes nothing.
+void CheckSettingsKept() {
+  if (RegWriteDword("main", "SafetyQuit", 0)) return;
+  const std::string store = Utf8ToCp932(platform::RegistryUserFilePath());
+  LogPrintf("Settings: \"%s\" cannot be written; "
+            "settings will not be kept and crash detection is off",
+            store.c_str());
+  std::string text = SjisText(
+      "設定を保存できません。設定の変更はこの起動の間だけ有効で、"
+      "異常終了の検出も行われません。\r\n");
+  text += store;
+  MessageBoxA(nullptr, text.c_str(), SjisText("お知らせ"), MB_OK | MB_ICONWARNING);
+}
+
+// The account the launcher logs in with comes from the account store, never from the settings
+// store.
 void ReadAccount() { LoadStoredAccount(); }
 
-// Steps 9 to 15: false when the update check launched an update.
+// The settings, the cursor table, the first-start network question and the stored account, then
+// the update check: false when it launched an update, which takes this run's place.
 bool ReadStartSettings() {
   ReadMainSettings();
   if (Settings.EvrMode == 0) Settings.EvrMode = TheSystemReport->isVista != 0 ? 1 : -1;
   UseEvr = Settings.EvrMode >= 0 ? 1 : 0;
   LoadCursorTable();
-  ReadNetworkSettings();  // steps 12 and 13
+  ReadNetworkSettings();  // asks the network question on a first start
   ReadAccount();
   if (Settings.ConnectNetwork != 0 && Settings.AutoUpdate != 0) {
     if (OnlineServices().CheckUpdate(nullptr) == 1) return false;
@@ -101,7 +133,16 @@ bool ReadStartSettings() {
   return true;
 }
 
-// Step 23's failure notice.
+// The notice shown when the start script cannot be read (no packs, or none that holds it): there is
+// no game to show, and the log says why.
+void ShowDataFailure() {
+  std::string text = SjisText(
+      "ゲームデータを読み込めませんでした。詳しくは次のログファイルをご覧ください。\r\n");
+  text += Utf8ToCp932(platform::ToDiskPath(LogPath()));
+  MessageBoxA(MainWindow, text.c_str(), SjisText("エラー"), MB_OK | MB_ICONERROR);
+}
+
+// The notice shown when the 3D device cannot be made.
 void ShowDeviceFailure() {
   MessageBoxA(MainWindow,
               SjisText("Direct3Dの初期化に失敗しました。ビデオカードのドライバを更新するか、\r\n"
@@ -109,7 +150,7 @@ void ShowDeviceFailure() {
               SjisText("エラー"), MB_OK | MB_ICONERROR);
 }
 
-// Step 26.
+// Mouse and keyboard, and the pad the player chose when it is still attached, else the first one.
 void StartInput() {
   LogPrintf("\r\n[DirectInput]");
   if (FAILED(DIApplication::Create(InstanceHandle)) || TheDIApplication == nullptr) return;
@@ -131,11 +172,11 @@ bool StartGdiplus() {
   return GdiplusToken != 0;
 }
 
-// Steps 8 to 33: true when the main loop may run.
+// From the 3D object to the start script: true when the main loop may run.
 bool StartEngine() {
   if (!D3D_CreateApplication()) return false;
   if (!ReadStartSettings()) return false;
-  // Step 16 (COM module and control hosting) has nothing to prepare here.
+  // The launcher's news page needs no control hosting prepared beforehand.
   if (ShowLauncher() == IDCANCEL) return false;
   UiScale = ComputeCanvas(LaunchSettings.ScreenWidth, LaunchSettings.ScreenHeight).uiScale;
   RegWriteDword("main", "SafetyQuit", 1);
@@ -171,11 +212,23 @@ bool StartEngine() {
   scenario.InitVariables(1);
   scenario.LoadVoiceTable();
   scenario.LoadTitleData();
-  ExecuteStartScript();
-  return true;
+  if (ExecuteStartScript()) return true;
+  ShowDataFailure();
+  return false;
+}
+
+// A failure after the window was made leaves it up: it goes first, so that no black window stays on
+// screen while the rest ends. The quit message it posts has no loop left to end.
+void CloseLeftWindow() {
+  if (MainWindow == nullptr) return;
+  ShowTableWindow(MainWindow, SW_HIDE);
+  DestroyWindow(MainWindow);
+  MSG quit{};
+  PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
 }
 
 void Teardown() {
+  CloseLeftWindow();
   ScenarioServices().ResetScenario();
   ReleaseAllProcesses();  // the full reset releases every process; the stand-in's too
   DestroyScriptManager();
@@ -211,24 +264,41 @@ CanvasValues ComputeCanvas(int32_t screenWidth, int32_t screenHeight) {
   return values;
 }
 
-int WinMain(HINSTANCE instance, HINSTANCE, char*, int) {
+namespace {
+
+// From the data roots to the teardown, in the one instance that runs.
+void RunGame(HINSTANCE instance) {
   SetRoots();
-  if (!OfferCrashRecovery()) return 0;
+  if (!OfferCrashRecovery()) return;
   StartLog();
   // From here on the dialog layer's lines go to this run's log. The notice above wrote to the
-  // debugger output only: a line in the log file before step 3 would cut short the previous run's
-  // log, which its support mail copies.
+  // debugger output only: a line in the log file before it starts would cut short the previous
+  // run's log, which its support mail copies.
   SetDialogLogHook([](const char* line) { LogPrintf("%s", line); });
+  CheckSettingsKept();
   MountPacks(BuildPath(PathKey::kProgramFile, "*.pak"));
   TheSystemReport = &GetSystemInfoReport();
   LogProductBanner();
   InstanceHandle = instance;
-  // Step 7's COM apartment has no counterpart here.
+  // The main thread needs no COM apartment here.
 
   if (StartEngine()) {
     RunMainLoop(LoadMainAccelerators());
     RegWriteDword("main", "SafetyQuit", 0);
   }
   Teardown();
+}
+
+}  // namespace
+
+int WinMain(HINSTANCE instance, HINSTANCE, char*, int) {
+  // The running copy's crash mark, log and settings are its own: the lock comes before any of them
+  // is read, and a second copy ends without touching them.
+  if (!ClaimInstance()) {
+    std::fputs("corvalis_plus: the game is already running; this copy ends.\n", stderr);
+    return 0;
+  }
+  RunGame(instance);
+  ReleaseInstance();
   return 0;
 }

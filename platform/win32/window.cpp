@@ -469,6 +469,17 @@ int GetSystemMetrics(int index) {
   return 0;
 }
 
+std::vector<RECT> GetDisplayRects() {
+  std::vector<RECT> displays;
+  const int count = EnsureSdlVideo() ? SDL_GetNumVideoDisplays() : 0;
+  for (int index = 0; index < count; ++index) {
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(index, &bounds) != 0) continue;
+    displays.push_back(RECT{bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h});
+  }
+  return displays;
+}
+
 int ShowCursor(BOOL show) {
   Table& table = TheTable();
   std::lock_guard lock(table.mutex);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <thread>
+#include <vector>
 
 #include "platform/win32/types.h"
 
@@ -139,6 +140,9 @@ BOOL SetForegroundWindow(HWND hwnd);
 
 // SM_CXSCREEN and SM_CYSCREEN: the desktop of the first display, or 1920 x 1080 without one.
 int GetSystemMetrics(int index);
+// The bounds of every display in desktop coordinates, the primary one first; none without a
+// display.
+std::vector<RECT> GetDisplayRects();
 // The display counter of the mouse pointer; shown while it is 0 or more.
 int ShowCursor(BOOL show);
 

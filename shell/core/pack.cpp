@@ -292,7 +292,9 @@ bool _CPack::Mount(const char* path, ManualResetEvent* event) {
   }
   LoadedToc loaded;
   if (const uint32_t error = LoadToc(*volume, &loaded)) {
-    if (error == platform::kErrorBadFormat) LogPrintf("_CPack::Mount: bad format \"%s\"", path);
+    if (error == platform::kErrorBadFormat) {
+      LogPrintf("_CPack::Mount: damaged \"%s\": bad header or table of contents", path);
+    }
     return MountFail(event, error);
   }
 
@@ -506,7 +508,12 @@ bool _CPack::ReadEntry(const PackEntry* entry, void* destination, uint32_t limit
     last_error_ = 0;
     return true;
   }
-  if (!Inflate(volume, entry->record, target)) return false;
+  if (!Inflate(volume, entry->record, target)) {
+    const bool cut = last_error_ == platform::kErrorHandleEof;
+    LogPrintf("_CPack::Read: damaged \"%s\": its volume %s (error %u)", entry->name.c_str(),
+              cut ? "ends before its data" : "cannot be read", last_error_);
+    return false;
+  }
   // Fewer bytes than reported would hand the caller stale memory as file contents.
   if (target.produced < target.wanted) {
     LogPrintf("_CPack::Read: bad data \"%s\"", entry->name.c_str());

@@ -3,10 +3,12 @@
 #include "shell/window/main_window.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "media/device/d3d_application.h"
 #include "media/movie/movie.h"
 #include "platform/dinput/input_feed.h"
+#include "platform/registry/registry.h"
 #include "platform/win32/accelerator_table.h"
 #include "platform/win32/dialog.h"
 #include "platform/win32/error_text.h"
@@ -28,17 +30,23 @@ namespace {
 
 constexpr const char* kClassName = "corvalis_plus";
 
-// Held from the window's creation to its destruction; the kernel drops it if the process dies.
+// Held by start-up for the whole run, or by a window made without start-up for its lifetime; the
+// kernel drops it if the process dies.
 InstanceLock& TheInstanceLock() {
   static InstanceLock* lock = new InstanceLock;
   return *lock;
 }
+bool WindowTookLock = false;
 
-// One instance: the lock file, named by the class and not the title, which a disguise changes.
-bool TakeInstanceLock() {
+// The lock file is named by the class and not the title, which a disguise changes.
+InstanceLock::Result TakeLock() { return TheInstanceLock().Take(InstanceLockPath(kClassName)); }
+
+// One instance: no window of the class in this process, and the lock ours.
+bool TakeWindowLock() {
   if (FindWindowA(kClassName, nullptr) != nullptr) return false;
-  switch (TheInstanceLock().Take(InstanceLockPath(kClassName))) {
-    case InstanceLock::Result::Taken: return true;
+  if (TheInstanceLock().held()) return true;
+  switch (TakeLock()) {
+    case InstanceLock::Result::Taken: WindowTookLock = true; return true;
     case InstanceLock::Result::HeldElsewhere: return false;
     case InstanceLock::Result::Unavailable: break;
   }
@@ -53,24 +61,55 @@ RECT OuterRect(bool menu) {
   return rect;
 }
 
-// The centred position, with "WindowRect"'s left and top over it when the value can be read (a
-// value larger than 16 bytes cannot).
-POINT StoredPosition(int width, int height) {
-  RECT stored{(GetSystemMetrics(SM_CXSCREEN) - width) / 2, (GetSystemMetrics(SM_CYSCREEN) - height) / 2, 0, 0};
+// The displays as they are now; without one, the invented desktop the window layer reports.
+std::vector<RECT> CurrentDisplays() {
+  std::vector<RECT> displays = GetDisplayRects();
+  if (displays.empty()) {
+    displays.push_back(RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
+  }
+  return displays;
+}
+
+LONG Overlap(LONG low, LONG high, LONG displayLow, LONG displayHigh) {
+  return std::max<LONG>(0, std::min(high, displayHigh) - std::max(low, displayLow));
+}
+
+// The display a window at this place overlaps most; none at all: the primary one.
+const RECT& DisplayFor(LONG left, LONG top, int width, int height,
+                       const std::vector<RECT>& displays) {
+  const RECT* best = &displays.front();
+  int64_t bestArea = 0;
+  for (const RECT& display : displays) {
+    const int64_t area = int64_t{Overlap(left, left + width, display.left, display.right)} *
+                         Overlap(top, top + height, display.top, display.bottom);
+    if (area > bestArea) {
+      best = &display;
+      bestArea = area;
+    }
+  }
+  return *best;
+}
+
+// Creation raises a negative offset to the edge; the style's placement takes any offset below 1
+// as the edge. Both lower it to the room the display leaves.
+LONG Clamp(LONG offset, LONG room, WindowPlacement placement) {
+  if (placement == WindowPlacement::kStyle) {
+    if (offset > room) offset = room;
+    return offset < 1 ? 0 : offset;
+  }
+  if (offset < 0) offset = 0;
+  return offset > room ? room : offset;
+}
+
+// The position from "WindowRect" (when it can be read: a value larger than 16 bytes cannot), else
+// centred on the primary display, kept on its display.
+POINT StoredPosition(int width, int height, WindowPlacement placement) {
+  const std::vector<RECT> displays = CurrentDisplays();
+  const RECT& primary = displays.front();
+  RECT stored{primary.left + (primary.right - primary.left - width) / 2,
+              primary.top + (primary.bottom - primary.top - height) / 2, 0, 0};
   RegReadValue("main", "WindowRect", &stored, sizeof(stored));
-  return POINT{stored.left, stored.top};
-}
-
-LONG ClampForCreation(LONG value, LONG room) {
-  if (value < 0) value = 0;
-  if (value > room) value = room;
-  return value;
-}
-
-LONG ClampForStyle(LONG value, LONG room) {
-  if (value > room) value = room;
-  if (value < 1) value = 0;
-  return value;
+  return PlaceOnDisplays(POINT{stored.left, stored.top}, width, height, displays, placement);
 }
 
 // The present parameters of the settings in the current screen mode.
@@ -105,7 +144,7 @@ void InstallWindowHooks(HWND hwnd) {
 }  // namespace
 
 HWND CreateMainWindow() {
-  if (!TakeInstanceLock()) return nullptr;
+  if (!TakeWindowLock()) return nullptr;
 
   WNDCLASSEXA windowClass{};
   windowClass.cbSize = sizeof(windowClass);
@@ -118,17 +157,16 @@ HWND CreateMainWindow() {
   const RECT outer = OuterRect(false);
   const int width = outer.right - outer.left;
   const int height = outer.bottom - outer.top;
-  const POINT stored = StoredPosition(width, height);
-  const LONG left = ClampForCreation(stored.x, GetSystemMetrics(SM_CXSCREEN) - width);
-  const LONG top = ClampForCreation(stored.y, GetSystemMetrics(SM_CYSCREEN) - height);
+  const POINT place = StoredPosition(width, height, WindowPlacement::kCreation);
 
-  HWND hwnd = CreateWindowExA(WS_EX_APPWINDOW, kClassName, GetProductName(), kWindowedStyle, left, top, width,
-                              height, nullptr, nullptr, InstanceHandle, nullptr);
+  HWND hwnd = CreateWindowExA(WS_EX_APPWINDOW, kClassName, GetProductName(), kWindowedStyle,
+                              place.x, place.y, width, height, nullptr, nullptr, InstanceHandle,
+                              nullptr);
   if (hwnd == nullptr) {
     std::string text;
     FormatSystemMessage(static_cast<uint32_t>(E_FAIL), &text);
     LogPrintf("%s", text.c_str());
-    TheInstanceLock().Release();
+    ReleaseInstanceLock();
     return nullptr;
   }
   MainWindow = hwnd;
@@ -152,10 +190,8 @@ void ApplyWindowStyle() {
   if (full) {
     SetWindowPos(MainWindow, HWND_TOPMOST, 0, 0, width, height, SWP_FRAMECHANGED);
   } else {
-    const POINT stored = StoredPosition(width, height);
-    const LONG left = ClampForStyle(stored.x, GetSystemMetrics(SM_CXSCREEN) - width);
-    const LONG top = ClampForStyle(stored.y, GetSystemMetrics(SM_CYSCREEN) - height);
-    SetWindowPos(MainWindow, HWND_NOTOPMOST, left, top, width, height, SWP_FRAMECHANGED);
+    const POINT place = StoredPosition(width, height, WindowPlacement::kStyle);
+    SetWindowPos(MainWindow, HWND_NOTOPMOST, place.x, place.y, width, height, SWP_FRAMECHANGED);
   }
   ShowTableWindow(MainWindow, SW_SHOWNORMAL);
   SetForegroundWindow(MainWindow);
@@ -203,4 +239,28 @@ bool IsMainWindowShown() {
   return MainWindow != nullptr && IsTableWindowVisible(MainWindow) && !IsIconic(MainWindow);
 }
 
-void ReleaseInstanceLock() { TheInstanceLock().Release(); }
+POINT PlaceOnDisplays(POINT stored, int width, int height, const std::vector<RECT>& displays,
+                      WindowPlacement placement) {
+  const RECT& display = DisplayFor(stored.x, stored.y, width, height, displays);
+  const LONG left = Clamp(stored.x - display.left, display.right - display.left - width, placement);
+  const LONG top = Clamp(stored.y - display.top, display.bottom - display.top - height, placement);
+  return POINT{display.left + left, display.top + top};
+}
+
+void SaveWindowRect(HWND hwnd) {
+  // Without a display the window's place is on an invented desktop, meaningless to the next run.
+  if (IsFullScreen() || IsHeadlessRun()) return;
+  RECT rect{};
+  if (!GetWindowRect(hwnd, &rect)) return;
+  RegWriteValue("main", "WindowRect", REG_BINARY, &rect, sizeof(rect));
+}
+
+bool ClaimInstance() { return TakeLock() != InstanceLock::Result::HeldElsewhere; }
+
+void ReleaseInstance() { TheInstanceLock().Release(); }
+
+void ReleaseInstanceLock() {
+  if (!WindowTookLock) return;
+  WindowTookLock = false;
+  TheInstanceLock().Release();
+}

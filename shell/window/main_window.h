@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/win32/types.h"
 #include "platform/win32/virtual_keys.h"
@@ -63,5 +64,22 @@ bool MatchTypedWord(const char* word);
 
 // The window exists and is neither minimised nor hidden.
 bool IsMainWindowShown();
-// Lets another instance start: the window is gone.
+// Which of the two clamps of a stored position applies: creation raises a negative offset to
+// the display's edge, the style's placement takes any offset below 1 as the edge.
+enum class WindowPlacement { kCreation, kStyle };
+// A windowed window of the given outer size at a stored position: kept on the display it overlaps
+// most, or brought onto the primary display (the first) when it lies off every one, then clamped
+// so that it does not reach past that display.
+POINT PlaceOnDisplays(POINT stored, int width, int height, const std::vector<RECT>& displays,
+                      WindowPlacement placement);
+// Stores the windowed window's rectangle as "WindowRect"; nothing in full screen or without a
+// display.
+void SaveWindowRect(HWND hwnd);
+
+// Start-up takes the one-instance lock for the whole run, before it reads or writes anything of
+// the running copy's: false when another copy holds it. A runtime folder that cannot hold the lock
+// answers true (the window logs it).
+bool ClaimInstance();
+void ReleaseInstance();
+// The window is gone: lets another instance start when the window took the lock for itself.
 void ReleaseInstanceLock();

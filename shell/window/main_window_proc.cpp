@@ -48,10 +48,7 @@ void PollInput() {
 
 LRESULT OnClose(HWND hwnd) {
   QuitFlag = 1;
-  if (!IsFullScreen()) {
-    RECT rect{};
-    if (GetWindowRect(hwnd, &rect)) RegWriteValue("main", "WindowRect", REG_BINARY, &rect, sizeof(rect));
-  }
+  SaveWindowRect(hwnd);
   ShowTableWindow(hwnd, SW_HIDE);
   DestroyWindow(hwnd);
   return 0;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the built program headless as a newcomer would, three times in one home of its own:
-# ended by SIGTERM (clean exit, "SafetyQuit" back at 0), killed by SIGKILL ("SafetyQuit" stays 1,
-# the settings file intact), and started again (the crash notice's default button starts the game).
+# ended by SIGTERM (clean exit, "SafetyQuit" back at 0; a second copy meanwhile ends at once),
+# killed by SIGKILL ("SafetyQuit" stays 1, the settings file intact), and started again (the crash
+# notice's default button starts the game). "--help" prints the usage and starts nothing.
 set -u
 program=$1
 home=$2
@@ -34,11 +35,20 @@ wait_started() {
 
 safety_quit() { grep -i '^"SafetyQuit"=' "$store"; }
 
-# 1. Started, logged, ended by SIGTERM.
+# The usage, and no game.
+"$program" --help >"$home/help" 2>&1 || fail "--help ended with $?"
+grep -q "^Usage: " "$home/help" || fail "no usage: $(cat "$home/help")"
+
+# 1. Started, logged, ended by SIGTERM. A second copy meanwhile says so on standard error and ends,
+# leaving the running copy's log and settings as they were.
 start 1
 wait_started
 grep -q "^Product: " "$log" || fail "no banner in the log"
 sleep 0.5
+before=$(cat "$log" "$store" | md5sum)
+"$program" >"$home/stdout.second" 2>"$home/stderr.second" || fail "the second copy ended with $?"
+[ "$(wc -l <"$home/stderr.second")" -eq 1 ] || fail "the second copy said: $(cat "$home/stderr.second")"
+[ "$(cat "$log" "$store" | md5sum)" = "$before" ] || fail "the second copy changed the log or the store"
 kill -TERM "$pid"
 wait "$pid"
 code=$?

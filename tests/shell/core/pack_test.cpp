@@ -297,7 +297,7 @@ TEST_F(PackTest, CorruptVolumesAreRefusedWithBadFormat) {
     EXPECT_FALSE(MountBytes("bad.pak", c.bytes)) << c.what;
     EXPECT_EQ(pack_.LastError(), 11u) << c.what;
     ASSERT_FALSE(logged.empty()) << c.what;
-    EXPECT_NE(logged[0].find("_CPack::Mount: bad format \""), std::string::npos) << logged[0];
+    EXPECT_NE(logged[0].find("_CPack::Mount: damaged \""), std::string::npos) << logged[0];
   }
   EXPECT_EQ(pack_.GetFileCount(), 0u);
   ManualResetEvent event;
