@@ -1,5 +1,6 @@
 // The other page: effects and picture cache, cursor set, disguise kinds, help balloons, cursor
 // auto-move, texture filters and the battle speed.
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -221,7 +222,9 @@ void OnReset(HWND page) {
   Settings.CursorSpeed = 4;
   SetCheck(page, kAutoMoveCheck, 1);
   ShowCursorSpeed(page);
-  Settings.CursorImage = kDefaultCursorImage;
+  // The default set may lie past a shorter cursor table: the last set stands in, as at start-up.
+  const auto sets = static_cast<int32_t>(CursorSetCount());
+  Settings.CursorImage = sets > 0 ? std::min(kDefaultCursorImage, sets - 1) : kDefaultCursorImage;
   SendDlgItemMessageA(page, kCursorList, CB_SETCURSEL, static_cast<WPARAM>(Settings.CursorImage), 0);
   Settings.BalloonEnable = 1;
   Settings.BalloonTime = 500;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/text/sjis_text.h"
 #include "platform/win32/dialog.h"
@@ -14,6 +15,7 @@
 #include "media/device/d3d_application.h"
 #include "shell/core/settings.h"
 #include "shell/core/settings_store.h"
+#include "shell/cursor/cursor.h"
 #include "shell/frame_loop.h"
 #include "shell/settings_dialog/settings_dialog_pages.h"
 #include "tests/shell/settings_dialog/page_fixture.h"
@@ -176,6 +178,22 @@ TEST_F(PageTest, OtherPageSlidersListsAndMissingControls) {
   EXPECT_EQ(Stored("FullScreenDisguiseType"), 2);
   EXPECT_EQ(Settings.LimitDifferenceCG, 1) << "no control on the page: the value is left as it is";
   EXPECT_EQ(Settings.AdvNude, 1);
+}
+
+// A cursor table of two sets has no set 2: the reset picks the last set there is, as start-up does.
+TEST_F(PageTest, OtherPageResetStaysWithinTheCursorTable) {
+  std::vector<uint8_t> table(2 * kCursorRecordSize, 0);
+  table[0] = 'a';
+  table[kCursorRecordSize] = 'b';
+  Settings.CursorImage = 0;
+  ASSERT_TRUE(LoadCursorTableFromBytes(table.data(), table.size()));
+  Open(kOtherPageTemplate, OtherPageProc);
+  UserClick(Item(1371));
+  EXPECT_EQ(Settings.CursorImage, 1);
+  EXPECT_EQ(SendMessageA(Item(1364), CB_GETCURSEL, 0, 0), 1);
+  Close();
+  EXPECT_EQ(Stored("CursorImage"), 1);
+  LoadCursorTableFromBytes(nullptr, 0);
 }
 
 TEST_F(PageTest, OtherPageFilterListsFollowTheDeviceAndWriteAtOnce) {
