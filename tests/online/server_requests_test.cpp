@@ -31,8 +31,6 @@ const std::vector<uint8_t> kAccount = [] {
   block.resize(block.size() + 56, 'a');
   return block;
 }();
-std::vector<uint8_t> StoredAccount() { return kAccount; }
-std::vector<uint8_t> NoAccount() { return {}; }
 const std::string kAccountBase64 =
     "+/9hYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFh\r\nYQ==";
 // The common query and the account as the address carries it.
@@ -40,6 +38,8 @@ std::string CommonQuery() {
   return OnlineServices().BuildServerQuery() + "&account=%2b%2f" + kAccountBase64.substr(2, 74) +
          "%0D%0AYQ==";
 }
+std::vector<uint8_t> StoredAccount() { return kAccount; }
+std::vector<uint8_t> NoAccount() { return {}; }
 
 void WriteText(const char* name, const std::string& value) {
   ASSERT_TRUE(RegWriteValue("main", name, REG_SZ, value.c_str(), 0));
