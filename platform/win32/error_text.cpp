@@ -1,8 +1,11 @@
 // The system message table for the codes the game meets: the system errors of its file, memory and
-// network calls, and the generic result codes.
+// network calls, and the generic result codes; the C library's sentences for error numbers; the
+// thread's last error.
 #include "platform/win32/error_text.h"
 
 #include <array>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -59,11 +62,34 @@ const char* Lookup(uint32_t code) {
   return Find(kResultCodes, code);
 }
 
+// The C library's sentence for an error-number code, with the line break the system's messages
+// end in; empty for another code or a number the library does not know.
+std::string ErrnoText(uint32_t code) {
+  if ((code & 0x7FFF0000u) != kErrnoErrorBit) return {};
+  const int error = static_cast<int>(code & 0xFFFFu);
+  char buffer[256];
+  const char* sentence = strerror_r(error, buffer, sizeof buffer);  // the GNU form
+  char unknown[32];
+  std::snprintf(unknown, sizeof unknown, "Unknown error %d", error);
+  if (sentence == nullptr || std::strcmp(sentence, unknown) == 0) return {};
+  return std::string(sentence) + "\r\n";
+}
+
+thread_local uint32_t LastError = 0;
+
 }  // namespace
 
 bool FormatSystemMessage(uint32_t code, std::string* text) {
-  const char* found = Lookup(code);
-  if (found == nullptr) return false;
-  *text = found;
+  if (const char* found = Lookup(code)) {
+    *text = found;
+    return true;
+  }
+  std::string sentence = ErrnoText(code);
+  if (sentence.empty()) return false;
+  *text = std::move(sentence);
   return true;
 }
+
+uint32_t GetLastError() { return LastError; }
+
+void SetLastError(uint32_t error) { LastError = error; }

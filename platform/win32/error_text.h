@@ -31,6 +31,17 @@ constexpr HRESULT HRESULT_FROM_WIN32(uint32_t error) {
   return static_cast<HRESULT>((error & 0xFFFFu) | (FACILITY_WIN32 << 16) | 0x80000000u);
 }
 
+// A failure the platform met as a C library error number, as a system error code: the
+// application bit (29) over the number, which keeps it apart from every system error of the
+// table. As a result code it may carry the severity bit as well.
+inline constexpr uint32_t kErrnoErrorBit = 0x20000000u;
+constexpr uint32_t SystemErrorFromErrno(int error) { return kErrnoErrorBit | (static_cast<uint32_t>(error) & 0xFFFFu); }
+
 // The system's message for a system error code or a result code, as the system gives it (ending in
-// "\r\n"). False, and the text untouched, when the system has no message for the code.
+// "\r\n"): the message table's text, or the C library's for an error-number code. False, and the
+// text untouched, when the system has no message for the code.
 bool FormatSystemMessage(uint32_t code, std::string* text);
+
+// The last system error of the calling thread, as the calls that fail with one leave it.
+uint32_t GetLastError();
+void SetLastError(uint32_t error);

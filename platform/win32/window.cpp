@@ -14,6 +14,7 @@
 #include "platform/win32/messages.h"
 #include "platform/win32/sdl_events.h"
 #include "platform/win32/timers.h"
+#include "platform/win32/window_icon.h"
 
 namespace {
 
@@ -23,6 +24,9 @@ struct WindowClass {
   std::string name;
   WNDPROC proc;
   ATOM atom;
+  UINT style = 0;
+  HICON icon = nullptr;
+  HBRUSH brush = nullptr;
 };
 
 struct Window {
@@ -85,8 +89,30 @@ ATOM RegisterClassExA(const WNDCLASSEXA* windowClass) {
   std::lock_guard lock(table.mutex);
   if (FindClassLocked(table, windowClass->lpszClassName)) return 0;
   const ATOM atom = table.nextAtom++;
-  table.classes[atom] = {windowClass->lpszClassName, windowClass->lpfnWndProc, atom};
+  table.classes[atom] = {windowClass->lpszClassName, windowClass->lpfnWndProc, atom, windowClass->style,
+                         windowClass->hIcon, windowClass->hbrBackground};
   return atom;
+}
+
+BOOL GetClassInfoExA(HINSTANCE, const char* className, WNDCLASSEXA* out) {
+  if (!className || !out) return FALSE;
+  Table& table = TheTable();
+  std::lock_guard lock(table.mutex);
+  const WindowClass* windowClass = FindClassLocked(table, className);
+  if (!windowClass) return FALSE;
+  *out = WNDCLASSEXA{};
+  out->cbSize = sizeof(WNDCLASSEXA);
+  out->style = windowClass->style;
+  out->lpfnWndProc = windowClass->proc;
+  out->hIcon = windowClass->icon;
+  out->hbrBackground = windowClass->brush;
+  out->lpszClassName = windowClass->name.c_str();
+  return TRUE;
+}
+
+HGDIOBJ GetStockObject(int index) {
+  constexpr uintptr_t kStockObject = 0x80000000u;  // keeps every stock handle non-null
+  return index >= 0 ? reinterpret_cast<HGDIOBJ>(kStockObject | static_cast<uintptr_t>(index)) : nullptr;
 }
 
 BOOL UnregisterClassA(const char* className, HINSTANCE) {
@@ -108,10 +134,12 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowNam
   if (!className) return nullptr;
   Table& table = TheTable();
   HWND hwnd = nullptr;
+  HICON icon = nullptr;
   {
     std::lock_guard lock(table.mutex);
     const WindowClass* windowClass = FindClassLocked(table, className);
     if (!windowClass) return nullptr;
+    icon = windowClass->icon;
     hwnd = reinterpret_cast<HWND>(table.nextHandle);
     table.nextHandle += 4;
     Window& window = table.windows[Key(hwnd)];
@@ -122,6 +150,7 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowNam
     window.menu = menu;
     window.visible = (style & kStyleVisible) != 0;
   }
+  if (icon) SetClassLongPtrA(hwnd, GCLP_HICON, reinterpret_cast<LONG_PTR>(icon));
   CREATESTRUCTA create{param, instance, menu,      parent,   height, width,
                        y,     x,        static_cast<LONG>(style), windowName, className, exStyle};
   if (SendMessageA(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {

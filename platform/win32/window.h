@@ -42,8 +42,17 @@ struct CREATESTRUCTA {
   DWORD dwExStyle;
 };
 
-// 0 when the class has no name or procedure, or a class of that name exists already.
+// Stock objects by number. Our windows paint no background of their own: a class keeps its brush
+// as the record of what it asked for.
+inline constexpr int BLACK_BRUSH = 4;
+using HGDIOBJ = void*;
+HGDIOBJ GetStockObject(int index);
+
+// 0 when the class has no name or procedure, or a class of that name exists already. A window made
+// from the class starts with the class's icon (GCLP_HICON).
 ATOM RegisterClassExA(const WNDCLASSEXA* windowClass);
+// The class as registered: name, style, procedure, icon and brush; FALSE for an unknown class.
+BOOL GetClassInfoExA(HINSTANCE instance, const char* className, WNDCLASSEXA* windowClass);
 // Fails while a window of the class still exists.
 BOOL UnregisterClassA(const char* className, HINSTANCE instance);
 

@@ -25,8 +25,9 @@ uint32_t MakeArgbClamped(uint32_t r, uint32_t g, uint32_t b, uint32_t a);
 // 1 when either coordinate differs.
 int PointsDiffer(int32_t ax, int32_t ay, int32_t bx, int32_t by);
 
-// The system's message text for a result code (with its line break) and found = true; else
-// "HRESULT(%08x)" and found = false.
+// The system's message text for a result code (with its line break) and found = true: the message
+// table's, or the C library's for a failure met as an error number; else "HRESULT(%08x)" and
+// found = false.
 std::string HresultText(HRESULT code, bool* found = nullptr);
 
 // The program file's full game path, read once.

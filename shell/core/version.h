@@ -56,3 +56,6 @@ int GetVersionWord();
 
 // The start-up banner: "Product: %s %d.%02d%c" and "Path: %s".
 void LogProductBanner();
+
+// The program's icon resource: the main window's class, the launcher and its settings page show it.
+inline constexpr int kProgramIcon = 197;

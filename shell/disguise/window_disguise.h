@@ -100,6 +100,8 @@ class TDISGUISE_NOTEPAD : public TDISGUISE {
   // Both looks ask from the editor; `disableMain` keeps the main window off meanwhile.
   bool AskFromEditor(const char* text, HWND owner, const char* caption, HICON icon, bool appWindow,
                      bool disableMain);
+  // Opens the editor over the rectangle, its messages going to `proc`, and hides the main window.
+  bool OpenEditor(const RECT& rect, WNDPROC proc);
   // The shared part of the editor's creation, once its window exists.
   void PrepareEditor(HWND editor);
   void TakeGdiMode();

@@ -85,6 +85,20 @@ struct LoopEnd {
 
 TDISGUISE_NOTEPAD::TDISGUISE_NOTEPAD() : TDISGUISE(kEditorIcon, EditorTitle()) {}
 
+bool TDISGUISE_NOTEPAD::OpenEditor(const RECT& rect, WNDPROC proc) {
+  EditorWindowParams params;
+  params.title = EditorTitle();
+  params.rect = rect;
+  params.owner = MainWindow;
+  params.menu = EditorMenuBar();
+  params.proc = proc;
+  params.param = this;
+  if (CreateEditorWindow(params) == nullptr) return false;
+  ShowTableWindow(MainWindow, SW_HIDE);
+  FocusEditorText(editor_);
+  return true;
+}
+
 bool TDISGUISE_NOTEPAD::AskFromEditor(const char* text, HWND, const char* caption, HICON icon,
                                       bool appWindow, bool disableMain) {
   const HWND owner = editor_ != nullptr && IsWindow(editor_) ? editor_ : nullptr;
@@ -135,17 +149,8 @@ bool TDISGUISE_NOTEPAD_WINDOW::MakeEditor() {
   RECT client{};
   GetClientRect(MainWindow, &client);
   const RECT outer = MainRect();
-  EditorWindowParams params;
-  params.title = EditorTitle();
-  params.rect = RECT{outer.left, outer.top, outer.left + client.right, outer.top + client.bottom};
-  params.owner = MainWindow;
-  params.menu = EditorMenuBar();
-  params.proc = EditorProc;
-  params.param = this;
-  if (CreateEditorWindow(params) == nullptr) return false;
-  ShowTableWindow(MainWindow, SW_HIDE);
-  FocusEditorText(editor_);
-  return true;
+  return OpenEditor(RECT{outer.left, outer.top, outer.left + client.right, outer.top + client.bottom},
+                    EditorProc);
 }
 
 LRESULT TDISGUISE_NOTEPAD_WINDOW::EditorProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -223,17 +228,7 @@ bool TDISGUISE_NOTEPAD_FULLSCREEN::Run() {
 
 bool TDISGUISE_NOTEPAD_FULLSCREEN::MakeEditor() {
   mainRect_ = MainRect();
-  EditorWindowParams params;
-  params.title = EditorTitle();
-  params.rect = mainRect_;
-  params.owner = MainWindow;
-  params.menu = EditorMenuBar();
-  params.proc = EditorProc;
-  params.param = this;
-  if (CreateEditorWindow(params) == nullptr) return false;
-  ShowTableWindow(MainWindow, SW_HIDE);
-  FocusEditorText(editor_);
-  return true;
+  return OpenEditor(mainRect_, EditorProc);
 }
 
 void TDISGUISE_NOTEPAD_FULLSCREEN::RunLoop() {

@@ -9,6 +9,7 @@
 #include "platform/win32/time.h"
 #include "platform/win32/timers.h"
 #include "platform/win32/window.h"
+#include "platform/win32/window_icon.h"
 #include "shell/launcher/account_store.h"
 #include "shell/core/pack.h"
 #include "shell/core/settings.h"
@@ -108,15 +109,10 @@ HWND MakePage(HWND dialog, int tab) {
                             reinterpret_cast<LPARAM>(dialog));
 }
 
-void SetTitle(HWND window) {
-  const char* product = GetProductName();
-  if (product && *product) SetWindowTextA(window, product);
-}
-
 void InitLauncher(HWND dialog) {
   launcher = LauncherState{};
   launcher.dialog = dialog;
-  SetTitle(dialog);
+  ShowProgramIconAndTitle(dialog);
   const HWND tab = GetDlgItem(dialog, kIdLauncherTab);
   AddTab(tab, "お知らせ");
   AddTab(tab, "環境設定");
@@ -175,6 +171,13 @@ void RegisterLauncherTemplates() {
   RegisterDialogTemplate(LauncherTemplate());
   RegisterDialogTemplate(SettingsPageTemplate());
   RegisterDialogTemplate(NewsPageTemplate());
+}
+
+void ShowProgramIconAndTitle(HWND window) {
+  const HICON icon = LoadIconA(nullptr, MAKEINTRESOURCEA(kProgramIcon));
+  SetClassLongPtrA(window, GCLP_HICON, reinterpret_cast<LONG_PTR>(icon));
+  const char* product = GetProductName();
+  if (product && *product) SetWindowTextA(window, product);
 }
 
 HWND LauncherDialog() { return launcher.dialog; }

@@ -21,6 +21,10 @@ INT_PTR LauncherProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 INT_PTR SettingsPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
 INT_PTR NewsPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
 
+// The program's icon as the window's class icon and the product name as its title: the launcher
+// and its settings page both show them.
+void ShowProgramIconAndTitle(HWND window);
+
 // The open launcher and its current page; null when there is none.
 HWND LauncherDialog();
 HWND LauncherPage();

@@ -12,7 +12,6 @@
 #include "shell/launcher/account_store.h"
 #include "shell/core/settings.h"
 #include "shell/core/settings_store.h"
-#include "shell/core/version.h"
 #include "shell/core/zblock.h"
 #include "shell/launcher/launch_settings.h"
 #include "shell/launcher/launcher.h"
@@ -286,8 +285,7 @@ void ShowStoredAccount(HWND page) {
 void InitPage(HWND page, HWND owner) {
   pageOwner = owner;
   PlacePage(page);
-  const char* product = GetProductName();
-  if (product && *product) SetWindowTextA(page, product);
+  ShowProgramIconAndTitle(page);
   AttachHelpTable(page, kHelp);
   SendDlgItemMessageA(page, kIdUser, EM_SETLIMITTEXT, kAccountBoxLimit, 0);
   SendDlgItemMessageA(page, kIdPassword, EM_SETLIMITTEXT, kAccountBoxLimit, 0);

@@ -17,6 +17,7 @@
 #include "platform/win32/sdl_events.h"
 #include "platform/win32/sdl_window_events.h"
 #include "platform/win32/window.h"
+#include "platform/win32/window_icon.h"
 #include "shell/core/log.h"
 #include "shell/core/settings_store.h"
 #include "shell/core/version.h"
@@ -151,6 +152,8 @@ HWND CreateMainWindow() {
   windowClass.style = CS_DBLCLKS;
   windowClass.lpfnWndProc = MainWndProc;
   windowClass.hInstance = InstanceHandle;
+  windowClass.hIcon = LoadIconA(InstanceHandle, MAKEINTRESOURCEA(kProgramIcon));
+  windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
   windowClass.lpszClassName = kClassName;
   RegisterClassExA(&windowClass);  // a class left by an earlier window of this run is reused
 
@@ -164,7 +167,7 @@ HWND CreateMainWindow() {
                               nullptr);
   if (hwnd == nullptr) {
     std::string text;
-    FormatSystemMessage(static_cast<uint32_t>(E_FAIL), &text);
+    FormatSystemMessage(GetLastError(), &text);
     LogPrintf("%s", text.c_str());
     ReleaseInstanceLock();
     return nullptr;

@@ -16,10 +16,13 @@
 #include "platform/d3d9/null_device.h"
 #include "platform/registry/registry.h"
 #include "platform/win32/accelerator_table.h"
+#include "platform/win32/debug_output.h"
+#include "platform/win32/error_text.h"
 #include "platform/win32/instance_lock.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/sdl_window_events.h"
 #include "platform/win32/window.h"
+#include "platform/win32/window_icon.h"
 #include "shell/window/accelerators.h"
 #include "shell/core/process.h"
 #include "shell/core/settings.h"
@@ -300,6 +303,35 @@ TEST_F(MainWindowTest, SlicedSleepStopsWhenAnotherWindowIsInFront) {
   start = Clock::now();
   SendMessageA(MainWindow, kMsgSleep, 100, 1);  // two slices of 80 ms
   EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(160));
+}
+
+TEST_F(MainWindowTest, TheClassShowsTheProgramsIconOnBlack) {
+  WNDCLASSEXA windowClass{};
+  ASSERT_TRUE(GetClassInfoExA(nullptr, "corvalis_plus", &windowClass));
+  EXPECT_EQ(IconResourceId(windowClass.hIcon), 197);
+  EXPECT_EQ(windowClass.hbrBackground, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  EXPECT_EQ(IconResourceId(reinterpret_cast<HICON>(GetClassLongPtrA(MainWindow, GCLP_HICON))), 197);
+}
+
+// A window whose creation fails with a system error logs that error's text.
+TEST_F(MainWindowTest, AFailedCreationLogsTheSystemsError) {
+  DestroyWindow(MainWindow);
+  ASSERT_TRUE(UnregisterClassA("corvalis_plus", nullptr));
+  WNDCLASSEXA refusing{};
+  refusing.cbSize = sizeof(refusing);
+  refusing.lpszClassName = "corvalis_plus";
+  refusing.lpfnWndProc = [](HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    if (msg != WM_CREATE) return DefWindowProcA(hwnd, msg, wParam, lParam);
+    SetLastError(5);
+    return -1;
+  };
+  ASSERT_NE(RegisterClassExA(&refusing), 0);
+  std::string log;
+  SetDebugOutputSink([&log](std::string_view text) { log += text; });
+  EXPECT_EQ(CreateMainWindow(), nullptr);
+  SetDebugOutputSink({});
+  UnregisterClassA("corvalis_plus", nullptr);
+  EXPECT_NE(log.find("Access is denied."), std::string::npos) << log;
 }
 
 TEST_F(MainWindowTest, ASecondInstanceGetsNoWindow) {

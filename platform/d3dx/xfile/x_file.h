@@ -19,6 +19,8 @@ inline constexpr size_t kMaxNesting = 64;                  // objects, template 
 inline constexpr size_t kMaxDecompressedBytes = 64u << 20;  // a compressed file's inflated size
 
 bool SameGuid(const GUID& a, const GUID& b);
+// The id's sixteen bytes in memory order: a key for maps of ids.
+std::string IdKey(const GUID& g);
 // "DC475F64-B932-4F21-95D2-9254B8D0157D", without braces; false when the text is not one.
 bool ParseGuid(std::string_view text, GUID* out);
 

@@ -59,15 +59,6 @@ void AppendLittleEndian(std::vector<uint8_t>* out, uint64_t v, size_t bytes) {
   for (size_t i = 0; i < bytes; ++i) out->push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
-std::string IdKey(const GUID& g) {
-  std::string key(16, '\0');
-  std::memcpy(key.data(), &g.Data1, 4);
-  std::memcpy(key.data() + 4, &g.Data2, 2);
-  std::memcpy(key.data() + 6, &g.Data3, 2);
-  std::memcpy(key.data() + 8, g.Data4, 8);
-  return key;
-}
-
 bool IsSeparator(TokenKind k) { return k == TokenKind::kComma || k == TokenKind::kSemicolon; }
 
 }  // namespace

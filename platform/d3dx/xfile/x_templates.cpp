@@ -33,6 +33,13 @@ bool Hex(std::string_view text, size_t at, size_t digits, uint32_t* out) {
   return true;
 }
 
+bool IsZero(const GUID& g) {
+  static const GUID zero{};
+  return SameGuid(g, zero);
+}
+
+}  // namespace
+
 std::string IdKey(const GUID& g) {
   std::string key(16, '\0');
   std::memcpy(key.data(), &g.Data1, 4);
@@ -41,13 +48,6 @@ std::string IdKey(const GUID& g) {
   std::memcpy(key.data() + 8, g.Data4, 8);
   return key;
 }
-
-bool IsZero(const GUID& g) {
-  static const GUID zero{};
-  return SameGuid(g, zero);
-}
-
-}  // namespace
 
 bool SameGuid(const GUID& a, const GUID& b) {
   return a.Data1 == b.Data1 && a.Data2 == b.Data2 && a.Data3 == b.Data3 &&

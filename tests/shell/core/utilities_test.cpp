@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <limits>
 
@@ -54,6 +55,10 @@ TEST(UtilitiesTest, ResultCodeTexts) {
       {E_FAIL, "Unspecified error\r\n", true},
       {static_cast<HRESULT>(0x88760868u), "HRESULT(88760868)", false},
       {static_cast<HRESULT>(0x80070FFFu), "HRESULT(80070fff)", false},
+      // Failures met as C library error numbers read as the library words them.
+      {static_cast<HRESULT>(SystemErrorFromErrno(ENOSPC)), "No space left on device\r\n", true},
+      {static_cast<HRESULT>(0x80000000u | SystemErrorFromErrno(EACCES)), "Permission denied\r\n", true},
+      {static_cast<HRESULT>(SystemErrorFromErrno(9999)), "HRESULT(2000270f)", false},
   };
   for (const Case& c : cases) {
     bool found = !c.found;

@@ -21,6 +21,7 @@
 #include "platform/win32/messages.h"
 #include "platform/win32/time.h"
 #include "platform/win32/window.h"
+#include "platform/win32/window_icon.h"
 #include "platform/wininet/wininet.h"
 #include "services/shell.h"
 #include "shell/launcher/account_store.h"
@@ -330,6 +331,20 @@ class LauncherStartTest : public LauncherTest {
  protected:
   INT_PTR Run() { return ShowLauncher(); }
 };
+
+TEST_F(LauncherStartTest, TheLauncherAndItsPageShowTheProgramsIcon) {
+  static LONG_PTR launcherIcon, pageIcon;
+  launcherIcon = pageIcon = 0;
+  SetDialogShownHook([](HWND dialog, int id) {
+    if (id != kLauncherTemplate) return;
+    launcherIcon = GetClassLongPtrA(dialog, GCLP_HICON);
+    UserSelectTab(GetDlgItem(dialog, kIdLauncherTab), 1);
+    pageIcon = GetClassLongPtrA(LauncherPage(), GCLP_HICON);
+  });
+  EXPECT_EQ(Run(), IDOK);
+  EXPECT_EQ(IconResourceId(reinterpret_cast<HICON>(launcherIcon)), 197);
+  EXPECT_EQ(IconResourceId(reinterpret_cast<HICON>(pageIcon)), 197);
+}
 
 TEST_F(LauncherStartTest, StartsWithoutLoginWhenNoAccountIsStored) {
   EXPECT_EQ(Run(), IDOK);
