@@ -22,6 +22,7 @@ void InstallServices() {
   InstallInterimScriptProcess();
   InstallOnlineServices();
   ShellServices().CurrentAccount = CurrentAccount;
+  ShellServices().PurgeAllCaches = PurgeAllCaches;
 }
 
 }  // namespace

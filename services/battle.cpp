@@ -1,6 +1,8 @@
 // Interim bodies of the battle system's services: no battle can be made, so operations on one do
-// nothing and there is nothing to clear; the direction clamp is the battle's own rule.
+// nothing and the battle's own caches are empty; the direction clamp is the battle's own rule.
 #include "services/battle.h"
+
+#include "services/shell.h"
 
 using orvane::battle::system_t;
 
@@ -42,7 +44,11 @@ void InstallEndingAndCamera(battle_services& t) {
   t.OnItemBoxLight = [](system_t*) {};
   t.ApplyQueuedDrain = [](system_t*) {};
   t.clear_all_battle_data = [] {};
-  t.clear_battle_caches = [] { return true; };
+  // The cached resources are purged whether or not a battle ever filled the battle's caches.
+  t.clear_battle_caches = [] {
+    ShellServices().PurgeAllCaches();
+    return true;
+  };
 }
 
 battle_services MakeInterim() {

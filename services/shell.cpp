@@ -1,4 +1,4 @@
-// Interim bodies of the shell's services: no account is stored.
+// Interim bodies of the shell's services: no account is stored and no cache is registered.
 #include "services/shell.h"
 
 namespace {
@@ -6,6 +6,7 @@ namespace {
 shell_services MakeInterim() {
   shell_services t{};
   t.CurrentAccount = [] { return std::vector<uint8_t>(); };
+  t.PurgeAllCaches = [] {};
   return t;
 }
 

@@ -67,6 +67,17 @@ TEST(ServiceTables, TextRevealIntervalFollowsTheSpeedTable) {
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(ScenarioServices().TextRevealInterval(c.speed), c.seconds) << c.speed;
 }
 
+TEST(ServiceTables, ClearingTheBattleCachesPurgesTheCachedResources) {
+  static int purges;
+  purges = 0;
+  shell_services& shell = ShellServices();
+  const auto interim = shell.PurgeAllCaches;
+  shell.PurgeAllCaches = [] { ++purges; };
+  EXPECT_TRUE(BattleServices().clear_battle_caches());
+  EXPECT_EQ(purges, 1);
+  shell.PurgeAllCaches = interim;
+}
+
 TEST(ServiceTables, BattleDirectionIsClampedToItsSentinels) {
   const int32_t cases[][2] = {{-5, -1}, {-1, -1}, {0, 0}, {7, 7}, {8, 8}, {9, 8}};
   for (const auto& c : cases) EXPECT_EQ(BattleServices().clamp_direction(c[0]), c[1]) << c[0];
