@@ -63,7 +63,8 @@ wait "$pid" 2>/dev/null
 [ "$(safety_quit)" = '"SafetyQuit"=dword:00000001' ] || fail "after SIGKILL: $(safety_quit)"
 head -n 1 "$store" | grep -q '^REGEDIT4' || fail "the store lost its header"
 grep -q '^\[HKEY_CURRENT_USER\\Software\\BrenlowWorks\\corvalis_plus\\main\]' "$store" || fail "the store lost its key"
-[ ! -e "$store.tmp" ] || fail "a half-written store was left behind"
+# The store is written to "<store>.new" and renamed over the old file.
+[ ! -e "$store.new" ] || fail "a half-written store was left behind"
 
 # 3. The next start shows the crash notice, takes its default button and runs the game.
 
