@@ -128,7 +128,9 @@ bool MakePack(const std::string& volumePath) {
   return pak::WriteDiskFile(platform::ToDiskPath(volumePath), pak::WrapToc(toc, 1, data));
 }
 
-double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double Seconds(std::chrono::steady_clock::duration d) {
+  return std::chrono::duration<double>(d).count();
+}
 
 // One pass over every file through ReadWholeFile, as the game reads its data.
 double TimeWholeFileReads() {
@@ -146,8 +148,8 @@ double TimeLibdeflate(libdeflate_decompressor* decompressor, std::vector<unsigne
   const auto start = std::chrono::steady_clock::now();
   for (size_t i = 0; i < g_corpus.streams.size(); ++i) {
     const std::string& stream = g_corpus.streams[i];
-    benchmark::DoNotOptimize(libdeflate_deflate_decompress(decompressor, stream.data(), stream.size(), out.data(),
-                                                           g_corpus.sizes[i], nullptr));
+    benchmark::DoNotOptimize(libdeflate_deflate_decompress(
+        decompressor, stream.data(), stream.size(), out.data(), g_corpus.sizes[i], nullptr));
   }
   return Seconds(std::chrono::steady_clock::now() - start);
 }
@@ -169,7 +171,8 @@ void BM_WholeFileVsLibdeflate(benchmark::State& state) {
   }
   libdeflate_free_decompressor(decompressor);
   std::sort(ratios.begin(), ratios.end());
-  const double bytes = static_cast<double>(state.iterations()) * static_cast<double>(g_corpus.total);
+  const double bytes =
+      static_cast<double>(state.iterations()) * static_cast<double>(g_corpus.total);
   state.counters["whole_MBps"] = bytes / wholeSeconds / 1e6;
   state.counters["libdeflate_MBps"] = bytes / libdeflateSeconds / 1e6;
   state.counters["ratio"] = ratios[ratios.size() / 2];
@@ -178,7 +181,8 @@ void BM_WholeFileVsLibdeflate(benchmark::State& state) {
 // The lookup in front of each read: the disk miss beside the program, then the pack's entry.
 void BM_FileExists(benchmark::State& state) {
   for (auto _ : state) {
-    for (const std::string& path : g_corpus.paths) benchmark::DoNotOptimize(FileExists(nullptr, path.c_str(), nullptr));
+    for (const std::string& path : g_corpus.paths)
+      benchmark::DoNotOptimize(FileExists(nullptr, path.c_str(), nullptr));
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * g_corpus.paths.size()));
 }
@@ -219,9 +223,11 @@ int main(int argc, char** argv) {
     uint32_t size = 0;
     const FileBlock block = ReadWholeFile(0, g_corpus.paths[i].c_str(), &size);
     const std::string& stream = g_corpus.streams[i];
-    const bool inflated = libdeflate_deflate_decompress(decompressor, stream.data(), stream.size(), out.data(),
-                                                        g_corpus.sizes[i], nullptr) == LIBDEFLATE_SUCCESS;
-    if (!block || size != g_corpus.sizes[i] || !inflated || memcmp(block.get(), out.data(), size) != 0) {
+    const bool inflated =
+        libdeflate_deflate_decompress(decompressor, stream.data(), stream.size(), out.data(),
+                                      g_corpus.sizes[i], nullptr) == LIBDEFLATE_SUCCESS;
+    if (!block || size != g_corpus.sizes[i] || !inflated ||
+        memcmp(block.get(), out.data(), size) != 0) {
       fprintf(stderr, "cannot read %s\n", g_corpus.paths[i].c_str());
       return 1;
     }
@@ -240,12 +246,14 @@ int main(int argc, char** argv) {
 
   std::map<std::string, double>& values = reporter.values;
   if (values.count("ratio")) {
-    printf("ReadWholeFile %.1f MB/s, libdeflate alone %.1f MB/s\n", values["whole_MBps"], values["libdeflate_MBps"]);
-    printf("ReadWholeFile / libdeflate = %.3f (median of A B pairs; goal >= 0.85)\n", values["ratio"]);
+    printf("ReadWholeFile %.1f MB/s, libdeflate alone %.1f MB/s\n", values["whole_MBps"],
+           values["libdeflate_MBps"]);
+    printf("ReadWholeFile / libdeflate = %.3f (median of A B pairs; goal >= 0.85)\n",
+           values["ratio"]);
   }
   if (values.count("items_per_second")) {
-    printf("lookups (disk miss, then pack): %.0f per second, %.2f us each\n", values["items_per_second"],
-           1e6 / values["items_per_second"]);
+    printf("lookups (disk miss, then pack): %.0f per second, %.2f us each\n",
+           values["items_per_second"], 1e6 / values["items_per_second"]);
   }
   ThePack().UnmountAll();
   return 0;

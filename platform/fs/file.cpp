@@ -302,7 +302,8 @@ bool WriteFileAtomically(std::string_view gamePath, const void* data, size_t n, 
   // A file there is refused as opening it for writing would be: read-only, or not ours to write.
   struct stat old {};
   const bool replacing = stat(disk.c_str(), &old) == 0;
-  if (replacing && (!(old.st_mode & S_IWUSR) || faccessat(AT_FDCWD, disk.c_str(), W_OK, AT_EACCESS) != 0)) {
+  if (replacing &&
+      (!(old.st_mode & S_IWUSR) || faccessat(AT_FDCWD, disk.c_str(), W_OK, AT_EACCESS) != 0)) {
     return Fail(error, EACCES);
   }
   const size_t slash = disk.find_last_of('/');

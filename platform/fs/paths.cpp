@@ -175,7 +175,8 @@ class FolderProbes {
     for (std::string_view folder = gameFolder;; folder = FolderOf(folder)) {
       probe->disk = ToDiskPath(folder);
       struct stat st {};
-      if (!probe->disk.empty() && stat(probe->disk.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return probe;
+      if (!probe->disk.empty() && stat(probe->disk.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        return probe;
       if (FolderOf(folder).empty()) return nullptr;
       probe->missing = std::string(folder.substr(FolderOf(folder).size() + 1));
     }
@@ -255,9 +256,12 @@ bool IsAbsentOnDisk(std::string_view gamePath) {
   if (folder.empty() || folder.size() + 1 >= gamePath.size()) return false;  // no name to look for
   const auto probe = Probes().Get(folder);
   if (!probe) return false;
-  const std::string_view name = probe->missing.empty() ? gamePath.substr(folder.size() + 1) : probe->missing;
+  const std::string_view name =
+      probe->missing.empty() ? gamePath.substr(folder.size() + 1) : probe->missing;
   const auto listing = Cache().Get(probe->disk);
-  if (listing && !listing->exact.count(Cp932ToUtf8(name)) && !listing->lowered.count(LowerCp932(name))) return true;
+  if (listing && !listing->exact.count(Cp932ToUtf8(name)) &&
+      !listing->lowered.count(LowerCp932(name)))
+    return true;
   // The folder went, or the missing one came: the probe is made again next time.
   if (!listing || !probe->missing.empty()) Probes().Forget(folder);
   return false;

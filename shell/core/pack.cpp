@@ -503,7 +503,8 @@ bool _CPack::ReadEntry(const PackEntry* entry, void* destination, uint32_t limit
   Volume& volume = *volumes_[entry->volume];
   // A whole file is decoded at once; whatever that refuses goes through the stream, which tells
   // a stream cut short from one that runs on.
-  if (target.wanted == entry->record.size && InflateWhole(volume, entry->record, target.destination)) {
+  if (target.wanted == entry->record.size &&
+      InflateWhole(volume, entry->record, target.destination)) {
     if (endsAtSize) *endsAtSize = true;
     last_error_ = 0;
     return true;
@@ -541,11 +542,14 @@ bool _CPack::SeekToStream(Volume& volume, const PackEntryRecord& record) {
 }
 
 // The packed stream read whole and decoded in one call into the stated size.
-bool _CPack::InflateWhole(Volume& volume, const PackEntryRecord& record, unsigned char* destination) {
+bool _CPack::InflateWhole(Volume& volume, const PackEntryRecord& record,
+                          unsigned char* destination) {
   const uint64_t offset = volume.data_start + record.data_offset;
   const uint32_t packedSize = static_cast<uint32_t>(record.packed_size);
   // A stream the volume cannot hold is left to the stream reader, which reports the short read.
-  if (offset < volume.data_start || offset > volume.file_size || packedSize > volume.file_size - offset) return false;
+  if (offset < volume.data_start || offset > volume.file_size ||
+      packedSize > volume.file_size - offset)
+    return false;
   if (!SeekToStream(volume, record)) return false;
   try {
     if (packed_buffer_.size() < packedSize) packed_buffer_.resize(packedSize);

@@ -220,7 +220,10 @@ TEST_F(PackTest, StreamsThatDisagreeWithTheirRecords) {
   const std::string contents(5000, 'q');
   std::string data;
   // Names of one length, so that every record starts `record` bytes after the one before.
-  std::string toc = pak::BuildToc({MakeFile("short.dat", contents), MakeFile("long0.dat", contents), MakeFile("cut00.dat", contents), MakeFile("junk0.dat", contents)}, 9, &data);
+  std::string toc =
+      pak::BuildToc({MakeFile("short.dat", contents), MakeFile("long0.dat", contents),
+                     MakeFile("cut00.dat", contents), MakeFile("junk0.dat", contents)},
+                    9, &data);
   const size_t record = 52 + sizeof("short.dat");
   PutU32(&toc, 8, 6000);                          // short.dat claims more than its stream holds
   PutU32(&toc, record + 8, 4000);                 // long0.dat claims less
@@ -321,14 +324,16 @@ TEST_F(PackTest, LookupsDuringAMergeWaitForIt) {
   std::string toc;
   for (uint32_t f = 0; f < kFolders; ++f) {
     toc += record(kFilesPerFolder, 0x10, "d" + std::to_string(f));
-    for (uint32_t i = 0; i < kFilesPerFolder; ++i) toc += record(0, 0x20, "f" + std::to_string(i) + ".dat");
+    for (uint32_t i = 0; i < kFilesPerFolder; ++i)
+      toc += record(0, 0x20, "f" + std::to_string(i) + ".dat");
   }
   const std::string path = WriteVolume("big.pak", pak::WrapToc(toc, kFolders, "", 1));
   ManualResetEvent event;
   ASSERT_TRUE(pack_.Mount(path.c_str(), &event));
   FileInfo info;
   for (int f = kFolders - 1; f >= 0; f -= 37) {
-    const std::string file = "d" + std::to_string(f) + "\\f" + std::to_string(kFilesPerFolder - 1 - f) + ".dat";
+    const std::string file =
+        "d" + std::to_string(f) + "\\f" + std::to_string(kFilesPerFolder - 1 - f) + ".dat";
     EXPECT_TRUE(pack_.Find(&info, file.c_str())) << file;
   }
   EXPECT_TRUE(event.IsSet()) << "a lookup returns only after the merge";

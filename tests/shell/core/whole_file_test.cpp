@@ -193,6 +193,9 @@ TEST_F(WholeFileTest, WritesReplaceTheFileAndMakeItsFolders) {
   EXPECT_EQ(size, 0u);
 
   // A folder of the path is a file: nothing can be written there.
+  EXPECT_FALSE(WriteWholeFile((path + "\\d.txt").c_str(), "x", 1));
+}
+
 // A miss is told by the folder listings: a file, and the folders on its way, that appear after it
 // are found, under any case.
 TEST_F(WholeFileTest, DiskFilesAppearingAfterAMissAreFound) {
@@ -229,7 +232,8 @@ TEST_F(WholeFileTest, WritesKeepWhatTheyReplace) {
   ASSERT_TRUE(WriteWholeFile((game + "kept.txt").c_str(), "new", 3));
   ASSERT_EQ(stat(kept.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0604u);
-  if (root) EXPECT_EQ(std::make_pair(st.st_uid, st.st_gid), std::make_pair(uid_t{1234}, gid_t{5678}));
+  if (root)
+    EXPECT_EQ(std::make_pair(st.st_uid, st.st_gid), std::make_pair(uid_t{1234}, gid_t{5678}));
   EXPECT_EQ(contents("kept.txt"), "new");
 
   WriteLoose("target.txt", "old");
@@ -247,10 +251,9 @@ TEST_F(WholeFileTest, WritesKeepWhatTheyReplace) {
   debug_.clear();
   EXPECT_FALSE(WriteWholeFile((game + "readonly.txt").c_str(), "new", 3));
   EXPECT_EQ(contents("readonly.txt"), "old");
-  EXPECT_NE(debug_.find("WriteWholeFile: cannot write \"" + game + "readonly.txt\" (error 5)"), std::string::npos) << debug_;
-}
-
-  EXPECT_FALSE(WriteWholeFile((path + "\\d.txt").c_str(), "x", 1));
+  EXPECT_NE(debug_.find("WriteWholeFile: cannot write \"" + game + "readonly.txt\" (error 5)"),
+            std::string::npos)
+      << debug_;
 }
 
 }  // namespace
