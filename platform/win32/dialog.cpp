@@ -152,7 +152,7 @@ HWND MakeDialog(const DialogTemplate& dialogTemplate, HWND parent, DLGPROC proc,
     std::lock_guard lock(table.mutex);
     table.dialogs[dialog] = record;
   }
-  if (!DialogsHeadless()) BuildDialogWidgets(dialog, dialogTemplate, parent);
+  if (!DialogsHeadless()) BuildDialogWidgets(dialog, dialogTemplate, parent, record->controls);
   const HWND firstControl = record->controls.empty() ? nullptr : record->controls.front();
   SendMessageA(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(firstControl), param);
   if (!IsWindow(dialog)) return nullptr;
@@ -230,6 +230,14 @@ const DialogTemplate* FindDialogTemplate(const char* name) {
   return it == table.templates.end() ? nullptr : &it->second;
 }
 
+std::vector<int> RegisteredDialogTemplates() {
+  DialogTable& table = Table();
+  std::lock_guard lock(table.mutex);
+  std::vector<int> ids;
+  for (const auto& [id, registered] : table.templates) ids.push_back(id);
+  return ids;
+}
+
 INT_PTR DialogBoxParamA(HINSTANCE instance, const char* templateName, HWND owner, DLGPROC proc,
                         LPARAM param) {
   return DialogBoxIndirectParamA(instance, FindDialogTemplate(templateName), owner, proc, param);
@@ -249,6 +257,8 @@ INT_PTR DialogBoxIndirectParamA(HINSTANCE, const DialogTemplate* dialogTemplate,
       RunShown(dialog, *record);
     }
   }
+  // Off the screen before its procedure hears WM_DESTROY: what follows may take a while.
+  ShowWindow(dialog, SW_HIDE);
   DestroyWindow(dialog);
   return record->result;
 }
@@ -285,6 +295,11 @@ bool IsDialog(HWND hwnd) { return FindDialog(hwnd) != nullptr; }
 int GetDialogTemplateId(HWND dialog) {
   const auto record = FindDialog(dialog);
   return record ? record->templateId : 0;
+}
+
+std::vector<HWND> GetDialogControls(HWND dialog) {
+  const auto record = FindDialog(dialog);
+  return record ? record->controls : std::vector<HWND>{};
 }
 
 HWND GetDlgItem(HWND dialog, int id) { return ControlOf(dialog, id); }

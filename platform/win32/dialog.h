@@ -2,6 +2,8 @@
 // and the functions that procedure calls on itself and on its controls.
 #pragma once
 
+#include <vector>
+
 #include "platform/win32/dialog_controls.h"
 #include "platform/win32/dialog_template.h"
 
@@ -25,6 +27,8 @@ BOOL EndDialog(HWND dialog, INT_PTR result);
 bool IsDialog(HWND hwnd);
 // The template id of a dialog (0 for one made from an unnamed template).
 int GetDialogTemplateId(HWND dialog);
+// The controls of a dialog in template order (empty for a window that is not a dialog).
+std::vector<HWND> GetDialogControls(HWND dialog);
 
 HWND GetDlgItem(HWND dialog, int id);
 int GetDlgCtrlID(HWND control);

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "platform/text/cp932.h"
+#include "platform/win32/dialog_units.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/window.h"
 
@@ -264,6 +265,7 @@ HWND CreateDialogControl(HWND dialog, const DialogControl& entry) {
   control->kind = entry.kind;
   control->id = entry.id;
   control->style = entry.style;
+  control->units = ShownControlUnits(entry);
   control->text = entry.text;
   control->enabled = (entry.style & WS_DISABLED) == 0;
   control->visible = (entry.style & WS_VISIBLE) != 0;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/control_tooltip.h"
 #include "platform/win32/dialog_template.h"
 
 struct ControlState;
@@ -28,6 +29,7 @@ struct ControlState {
   ControlKind kind = ControlKind::Static;
   int id = 0;
   DWORD style = 0;
+  RECT units{};                    // where the template puts it, in dialog units
   std::string text;                // CP932
   int check = BST_UNCHECKED;
   std::vector<ControlItem> items;  // combo box lines or tabs
@@ -39,6 +41,8 @@ struct ControlState {
   bool enabled = true;
   bool visible = true;
   bool whiteBackground = false;    // asked for by the dialog procedure's WM_CTLCOLORSTATIC
+  std::string tooltip;             // CP932; empty: none
+  TooltipTimingSource tooltipTiming = nullptr;
   std::unique_ptr<ControlView> view;
 };
 

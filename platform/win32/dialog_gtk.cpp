@@ -11,19 +11,24 @@
 #include <thread>
 
 #include "platform/text/cp932.h"
+#include "platform/win32/control_tooltip_gtk.h"
 #include "platform/win32/dialog.h"
+#include "platform/win32/dialog_area.h"
 #include "platform/win32/dialog_controls.h"
+#include "platform/win32/dialog_mnemonic.h"
+#include "platform/win32/dialog_style.h"
+#include "platform/win32/dialog_units.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/timers.h"
 
 namespace {
 
-constexpr int kTabStripHeight = 28;  // pixels taken by a tab control's strip above its pages
+constexpr int kTabPageInsetUnits = 4;  // a page's left edge inside its tab control
 
 struct DialogWidgets {
   GtkWidget* window = nullptr;  // null for a page inside another dialog
-  GtkWidget* fixed = nullptr;
-  int originX = 0, originY = 0;  // of this dialog's area inside `fixed`
+  GtkWidget* area = nullptr;
+  POINT origin{0, 0};  // of this dialog inside `area`, in dialog units
   std::vector<HWND> controls;
 };
 
@@ -32,9 +37,12 @@ std::map<HWND, DialogWidgets>& Widgets() {
   return *widgets;
 }
 
-// Dialog units to pixels for the toolkit's default font.
-int PixelsX(int units) { return units * 3 / 2; }
-int PixelsY(int units) { return units * 7 / 4; }
+// A rectangle in dialog units, moved by the origin, in pixels of the window's area.
+RECT AreaPixels(const RECT& units, POINT origin) {
+  return MapDialogUnits({units.left + origin.x, units.top + origin.y, units.right + origin.x,
+                         units.bottom + origin.y},
+                        DialogFontBaseUnits());
+}
 
 std::string Utf8(const std::string& cp932) { return Cp932ToUtf8(cp932); }
 
@@ -78,10 +86,15 @@ void GtkControlView::RefreshText(const ControlState& control) {
   switch (control.kind) {
     case ControlKind::PushButton:
     case ControlKind::CheckBox:
-      gtk_button_set_label(GTK_BUTTON(inner_), text.c_str());
+      gtk_button_set_label(GTK_BUTTON(inner_), ToolkitMnemonic(text).c_str());
       break;
-    case ControlKind::Static: gtk_label_set_text(GTK_LABEL(inner_), text.c_str()); break;
-    case ControlKind::GroupBox: gtk_frame_set_label(GTK_FRAME(inner_), text.c_str()); break;
+    case ControlKind::Static:
+      gtk_label_set_text_with_mnemonic(GTK_LABEL(inner_), ToolkitMnemonic(text).c_str());
+      break;
+    case ControlKind::GroupBox:
+      gtk_label_set_text_with_mnemonic(GTK_LABEL(gtk_frame_get_label_widget(GTK_FRAME(inner_))),
+                                       ToolkitMnemonic(text).c_str());
+      break;
     case ControlKind::Edit:
       if (GTK_IS_ENTRY(inner_)) {
         if (text != gtk_entry_get_text(GTK_ENTRY(inner_))) {
@@ -113,7 +126,8 @@ void GtkControlView::RefreshItems(const ControlState& control) {
     for (const ControlItem& item : control.items) {
       GtkWidget* page = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
       gtk_widget_show(page);
-      gtk_notebook_append_page(notebook, page, gtk_label_new(Utf8(item.text).c_str()));
+      GtkWidget* label = gtk_label_new_with_mnemonic(ToolkitMnemonic(Utf8(item.text)).c_str());
+      gtk_notebook_append_page(notebook, page, label);
     }
     shownItems_ = control.items.size();
   }
@@ -157,6 +171,7 @@ void GtkControlView::Refresh(const ControlState& control) {
       break;
     default: break;
   }
+  RefreshToolkitTooltip(outer_, control);
   gtk_widget_set_sensitive(outer_, control.enabled);
   gtk_widget_set_visible(outer_, control.visible);
   muted_ = false;
@@ -216,6 +231,7 @@ GtkWidget* MakeEdit(const ControlState& control, GtkWidget** inner) {
                      G_CALLBACK(OnBufferChanged), data);
     g_signal_connect(view, "focus-out-event", G_CALLBACK(OnFocusOut), data);
     GtkWidget* scrolled = gtk_scrolled_window_new(nullptr, nullptr);
+    gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(scrolled), GTK_SHADOW_IN);
     gtk_container_add(GTK_CONTAINER(scrolled), view);
     *inner = view;
     return scrolled;
@@ -236,11 +252,11 @@ GtkWidget* MakeWidget(const ControlState& control, GtkWidget** inner) {
   GtkWidget* widget = nullptr;
   switch (control.kind) {
     case ControlKind::PushButton:
-      widget = gtk_button_new_with_label("");
+      widget = gtk_button_new_with_mnemonic("");
       g_signal_connect(widget, "clicked", G_CALLBACK(OnClicked), data);
       break;
     case ControlKind::CheckBox:
-      widget = gtk_check_button_new_with_label("");
+      widget = gtk_check_button_new_with_mnemonic("");
       g_signal_connect(widget, "clicked", G_CALLBACK(OnClicked), data);
       break;
     case ControlKind::Static: {
@@ -253,7 +269,10 @@ GtkWidget* MakeWidget(const ControlState& control, GtkWidget** inner) {
       *inner = label;
       return box;
     }
-    case ControlKind::GroupBox: widget = gtk_frame_new(""); break;
+    case ControlKind::GroupBox:
+      widget = gtk_frame_new(nullptr);
+      gtk_frame_set_label_widget(GTK_FRAME(widget), gtk_label_new(""));
+      break;
     case ControlKind::Edit: return MakeEdit(control, inner);
     case ControlKind::ComboBox:
       widget = gtk_combo_box_text_new();
@@ -275,19 +294,6 @@ GtkWidget* MakeWidget(const ControlState& control, GtkWidget** inner) {
   return widget;
 }
 
-void InstallStyles() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
-  GtkCssProvider* provider = gtk_css_provider_new();
-  gtk_css_provider_load_from_data(provider, ".corvalis-white { background-color: #ffffff; }", -1,
-                                  nullptr);
-  gtk_style_context_add_provider_for_screen(gdk_screen_get_default(),
-                                            GTK_STYLE_PROVIDER(provider),
-                                            GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-  g_object_unref(provider);
-}
-
 gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer data) {
   SendMessageA(HwndOf(data), WM_CLOSE, 0, 0);
   return TRUE;
@@ -299,20 +305,22 @@ gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer data) {
   return TRUE;
 }
 
-// Where a page made inside a dialog or one of its controls begins: a control's own place (below
-// a tab control's strip), or the parent dialog's origin.
-bool PageOrigin(HWND parent, GtkWidget** fixed, int* x, int* y) {
+// Where a page made inside a dialog or one of its controls begins, in dialog units: a control's
+// own place (inside a tab control, below its strip), or the parent dialog's origin.
+bool PageOrigin(HWND parent, GtkWidget** area, POINT* origin) {
   const ControlState* control = FindControlState(parent);
   const HWND owner = control ? control->dialog : parent;
   const auto it = Widgets().find(owner);
   if (it == Widgets().end()) return false;
-  *fixed = it->second.fixed;
-  *x = it->second.originX;
-  *y = it->second.originY;
-  const GtkControlView* view = control ? ViewOf(parent) : nullptr;
-  if (!view || !view->Outer()) return true;
-  gtk_container_child_get(GTK_CONTAINER(*fixed), view->Outer(), "x", x, "y", y, nullptr);
-  if (control->kind == ControlKind::Tab) *y += kTabStripHeight;
+  *area = it->second.area;
+  *origin = it->second.origin;
+  if (!control) return true;
+  origin->x += control->units.left;
+  origin->y += control->units.top;
+  if (control->kind == ControlKind::Tab) {
+    origin->x += kTabPageInsetUnits;
+    origin->y += kTabStripUnits;
+  }
   return true;
 }
 
@@ -337,6 +345,22 @@ gboolean PumpSource(gpointer data) {
   return G_SOURCE_CONTINUE;
 }
 
+// A dialog of its own: a top-level window in the dialog look, its area the template's size.
+void MakeDialogWindow(HWND dialog, const DialogTemplate& dialogTemplate, DialogWidgets* widgets) {
+  widgets->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  StyleDialogWindow(widgets->window);
+  gtk_window_set_title(GTK_WINDOW(widgets->window), Utf8(dialogTemplate.caption).c_str());
+  gtk_window_set_resizable(GTK_WINDOW(widgets->window), FALSE);
+  gtk_window_set_position(GTK_WINDOW(widgets->window), GTK_WIN_POS_CENTER);
+  const RECT size = AreaPixels({0, 0, dialogTemplate.cx, dialogTemplate.cy}, {0, 0});
+  widgets->area = NewDialogArea(size.right, size.bottom);
+  StyleDialogArea(widgets->area);
+  gtk_container_add(GTK_CONTAINER(widgets->window), widgets->area);
+  gtk_widget_show(widgets->area);
+  g_signal_connect(widgets->window, "delete-event", G_CALLBACK(OnDelete), dialog);
+  g_signal_connect(widgets->window, "key-press-event", G_CALLBACK(OnKeyPress), dialog);
+}
+
 }  // namespace
 
 bool StartGtk() {
@@ -351,38 +375,23 @@ bool StartGtk() {
   return started;
 }
 
-void BuildDialogWidgets(HWND dialog, const DialogTemplate& dialogTemplate, HWND parent) {
+void BuildDialogWidgets(HWND dialog, const DialogTemplate& dialogTemplate, HWND parent,
+                        const std::vector<HWND>& controls) {
   if (!StartGtk()) return;
-  InstallStyles();
   DialogWidgets widgets;
-  GtkWidget* pageFixed = nullptr;
-  if (parent && PageOrigin(parent, &pageFixed, &widgets.originX, &widgets.originY)) {
-    widgets.fixed = pageFixed;
-  } else {
-    widgets.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    gtk_window_set_title(GTK_WINDOW(widgets.window), Utf8(dialogTemplate.caption).c_str());
-    gtk_window_set_resizable(GTK_WINDOW(widgets.window), FALSE);
-    gtk_window_set_position(GTK_WINDOW(widgets.window), GTK_WIN_POS_CENTER);
-    widgets.fixed = gtk_fixed_new();
-    gtk_widget_set_size_request(widgets.fixed, PixelsX(dialogTemplate.cx),
-                                PixelsY(dialogTemplate.cy));
-    gtk_container_add(GTK_CONTAINER(widgets.window), widgets.fixed);
-    gtk_widget_show(widgets.fixed);
-    g_signal_connect(widgets.window, "delete-event", G_CALLBACK(OnDelete), dialog);
-    g_signal_connect(widgets.window, "key-press-event", G_CALLBACK(OnKeyPress), dialog);
+  if (!parent || !PageOrigin(parent, &widgets.area, &widgets.origin)) {
+    MakeDialogWindow(dialog, dialogTemplate, &widgets);
   }
-  for (const DialogControl& entry : dialogTemplate.controls) {
-    const HWND hwnd = GetDlgItem(dialog, entry.id);
+  for (const HWND hwnd : controls) {
     ControlState* control = FindControlState(hwnd);
     if (!control || control->view) continue;
     GtkWidget* inner = nullptr;
     GtkWidget* outer = MakeWidget(*control, &inner);
-    gtk_widget_set_size_request(outer, PixelsX(entry.cx), PixelsY(entry.cy));
-    gtk_fixed_put(GTK_FIXED(widgets.fixed), outer, widgets.originX + PixelsX(entry.x),
-                  widgets.originY + PixelsY(entry.y));
+    PutInDialogArea(widgets.area, outer, AreaPixels(control->units, widgets.origin));
     gtk_widget_show_all(outer);
     control->view = std::make_unique<GtkControlView>(outer, inner);
-    if (widgets.window && (entry.style & BS_DEFPUSHBUTTON) && entry.kind == ControlKind::PushButton) {
+    const bool isDefault = control->kind == ControlKind::PushButton && (control->style & BS_DEFPUSHBUTTON);
+    if (widgets.window && isDefault) {
       gtk_widget_set_can_default(inner, TRUE);
       gtk_window_set_default(GTK_WINDOW(widgets.window), inner);
     }
@@ -397,7 +406,9 @@ void DestroyDialogWidgets(HWND dialog) {
   if (it == Widgets().end()) return;
   GtkWidget* window = it->second.window;
   Widgets().erase(it);
-  if (window) gtk_widget_destroy(window);
+  if (!window) return;
+  gtk_widget_destroy(window);
+  SyncDisplay();
 }
 
 void ShowDialogWidgets(HWND dialog, bool show) {
@@ -406,6 +417,7 @@ void ShowDialogWidgets(HWND dialog, bool show) {
   if (it->second.window) {
     gtk_widget_set_visible(it->second.window, show);
     if (show) gtk_window_present(GTK_WINDOW(it->second.window));
+    if (!show) SyncDisplay();
     return;
   }
   for (HWND control : it->second.controls) {
@@ -433,6 +445,33 @@ void SetDialogWidgetsTitle(HWND dialog, const std::string& titleCp932) {
 
 void FocusControlWidget(HWND control) {
   if (const GtkControlView* view = ViewOf(control)) gtk_widget_grab_focus(view->Inner());
+}
+
+GtkWidget* ControlOuterWidget(HWND control) {
+  const GtkControlView* view = ViewOf(control);
+  return view ? view->Outer() : nullptr;
+}
+
+GtkWidget* ControlInnerWidget(HWND control) {
+  const GtkControlView* view = ViewOf(control);
+  return view && view->Outer() ? view->Inner() : nullptr;
+}
+
+GtkWidget* DialogWindowWidget(HWND dialog) {
+  const auto it = Widgets().find(dialog);
+  if (it == Widgets().end()) return nullptr;
+  return it->second.window ? it->second.window : gtk_widget_get_toplevel(it->second.area);
+}
+
+bool DialogAreaOrigin(HWND dialog, POINT* origin) {
+  const auto it = Widgets().find(dialog);
+  if (it == Widgets().end()) return false;
+  *origin = it->second.origin;
+  return true;
+}
+
+void SyncDisplay() {
+  if (GdkDisplay* display = gdk_display_get_default()) gdk_display_sync(display);
 }
 
 bool RunModalLoop(const std::function<bool()>& done) {

@@ -4,19 +4,37 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/win32/dialog_template.h"
+
+typedef struct _GtkWidget GtkWidget;
 
 // Starts the toolkit once; false when there is no display or it cannot start.
 bool StartGtk();
 
 // A top-level window for a dialog without a parent dialog, else its controls inside the parent
-// dialog's area, placed at the parent control's position.
-void BuildDialogWidgets(HWND dialog, const DialogTemplate& dialogTemplate, HWND parent);
+// dialog's area, placed at the parent control's position. Every control keeps the rectangle its
+// template gives it, mapped through the dialog font.
+void BuildDialogWidgets(HWND dialog, const DialogTemplate& dialogTemplate, HWND parent,
+                        const std::vector<HWND>& controls);
 void DestroyDialogWidgets(HWND dialog);
 void ShowDialogWidgets(HWND dialog, bool show);
 void EnableDialogWidgets(HWND dialog, bool enable);
 void SetDialogWidgetsTitle(HWND dialog, const std::string& titleCp932);
+// The widgets behind a dialog and its controls, for reading back what the toolkit shows: a
+// control's outer widget (what sits at its rectangle) and inner one (what holds its text or value),
+// and the top-level window a dialog or page is drawn in; null without them.
+GtkWidget* ControlOuterWidget(HWND control);
+GtkWidget* ControlInnerWidget(HWND control);
+GtkWidget* DialogWindowWidget(HWND dialog);
+// Where a dialog's own area begins inside its window's area, in dialog units (0, 0 for a dialog of
+// its own); false for a dialog without widgets.
+bool DialogAreaOrigin(HWND dialog, POINT* origin);
+
+// Waits until the display has carried out every request made so far: a window hidden or
+// destroyed is off the screen when this returns, even when the toolkit's loop does not run again.
+void SyncDisplay();
 // Focus to the control (a button: it answers the Return key).
 void FocusControlWidget(HWND control);
 

@@ -164,3 +164,5 @@ struct DialogTemplate {
 // Templates are found by id, as resources are: the program registers its own at start.
 void RegisterDialogTemplate(const DialogTemplate& dialogTemplate);
 const DialogTemplate* FindDialogTemplate(const char* name);
+// The ids of every registered template, in ascending order.
+std::vector<int> RegisteredDialogTemplates();

@@ -9,6 +9,8 @@
 #include "platform/text/cp932.h"
 #include "platform/win32/dialog_gtk.h"
 #include "platform/win32/dialog_hooks.h"
+#include "platform/win32/dialog_mnemonic.h"
+#include "platform/win32/dialog_style.h"
 
 namespace {
 
@@ -16,7 +18,7 @@ namespace {
 constexpr const char* kDefaultCaption = "\x83\x47\x83\x89\x81\x5B";
 
 struct Button {
-  const char* label;  // UTF-8
+  const char* label;  // UTF-8, with the Windows access-key mark
   int answer;
 };
 
@@ -24,8 +26,8 @@ std::vector<Button> ButtonsOf(UINT type) {
   switch (type & MB_TYPEMASK) {
     case MB_OKCANCEL: return {{"OK", IDOK}, {"キャンセル", IDCANCEL}};
     case MB_YESNOCANCEL:
-      return {{"はい(_Y)", IDYES}, {"いいえ(_N)", IDNO}, {"キャンセル", IDCANCEL}};
-    case MB_YESNO: return {{"はい(_Y)", IDYES}, {"いいえ(_N)", IDNO}};
+      return {{"はい(&Y)", IDYES}, {"いいえ(&N)", IDNO}, {"キャンセル", IDCANCEL}};
+    case MB_YESNO: return {{"はい(&Y)", IDYES}, {"いいえ(&N)", IDNO}};
     default: return {{"OK", IDOK}};
   }
 }
@@ -52,13 +54,14 @@ void OnResponse(GtkDialog*, gint response, gpointer data) { *static_cast<gint*>(
 int ShowBox(const char* text, const char* caption, UINT type) {
   GtkWidget* box = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, IconOf(type), GTK_BUTTONS_NONE,
                                           "%s", ShownText(text).c_str());
+  StyleDialogWindow(box);
   gtk_window_set_title(GTK_WINDOW(box), Cp932ToUtf8(caption).c_str());
   gtk_window_set_keep_above(GTK_WINDOW(box), TRUE);
   const bool hasCancel = (type & MB_TYPEMASK) == MB_OKCANCEL || (type & MB_TYPEMASK) == MB_YESNOCANCEL;
   // A yes/no question has no close box: it must be answered.
   gtk_window_set_deletable(GTK_WINDOW(box), hasCancel || (type & MB_TYPEMASK) == MB_OK);
   for (const Button& button : ButtonsOf(type)) {
-    gtk_dialog_add_button(GTK_DIALOG(box), button.label, button.answer);
+    gtk_dialog_add_button(GTK_DIALOG(box), ToolkitMnemonic(button.label).c_str(), button.answer);
   }
   const int fallback = DefaultMessageBoxAnswer(type);
   gtk_dialog_set_default_response(GTK_DIALOG(box), fallback);
@@ -70,6 +73,7 @@ int ShowBox(const char* text, const char* caption, UINT type) {
   }
   const bool quit = !RunModalLoop([&] { return response != 0; });
   gtk_widget_destroy(box);
+  SyncDisplay();
   if (response > 0) return response;
   // Closed without a button (close box, Escape, the program quitting).
   if (quit || hasCancel) return hasCancel ? IDCANCEL : fallback;

@@ -10,6 +10,7 @@
 #include "platform/text/cp932.h"
 #include "platform/win32/dialog_gtk.h"
 #include "platform/win32/dialog_hooks.h"
+#include "platform/win32/dialog_mnemonic.h"
 #include "platform/win32/messages.h"
 
 namespace {
@@ -60,7 +61,9 @@ void OnActivate(GtkMenuItem*, gpointer data) {
 
 void OnDeactivate(GtkMenuShell*, gpointer data) { static_cast<Tracking*>(data)->done = true; }
 
-UINT_PTR ShowMenu(const std::vector<MenuItem>& items) {
+// The menu opens at the screen point it is given: a program's own call has no pointer event of the
+// toolkit's to open it at.
+UINT_PTR ShowMenu(const std::vector<MenuItem>& items, int x, int y) {
   Tracking tracking;
   GtkWidget* menu = gtk_menu_new();
   for (const MenuItem& item : items) {
@@ -68,7 +71,7 @@ UINT_PTR ShowMenu(const std::vector<MenuItem>& items) {
     if (item.flags & MF_SEPARATOR) {
       widget = gtk_separator_menu_item_new();
     } else {
-      const std::string label = Cp932ToUtf8(item.text);
+      const std::string label = ToolkitMnemonic(Cp932ToUtf8(item.text));
       widget = (item.flags & MF_CHECKED) ? gtk_check_menu_item_new_with_mnemonic(label.c_str())
                                          : gtk_menu_item_new_with_mnemonic(label.c_str());
       if (item.flags & MF_CHECKED) gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(widget), TRUE);
@@ -81,12 +84,15 @@ UINT_PTR ShowMenu(const std::vector<MenuItem>& items) {
   }
   g_signal_connect(menu, "deactivate", G_CALLBACK(OnDeactivate), &tracking);
   gtk_widget_show_all(menu);
-  gtk_menu_popup_at_pointer(GTK_MENU(menu), nullptr);
+  const GdkRectangle point{x, y, 1, 1};
+  gtk_menu_popup_at_rect(GTK_MENU(menu), gdk_get_default_root_window(), &point,
+                         GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST, nullptr);
   if (!gtk_widget_get_visible(menu)) tracking.done = true;
   RunModalLoop([&] { return tracking.done; });
   // "activate" follows "deactivate": let it arrive before judging.
   while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
   gtk_widget_destroy(menu);
+  SyncDisplay();
   return tracking.chosen;
 }
 
@@ -116,7 +122,7 @@ int GetMenuItemCount(HMENU menu) {
   return items ? static_cast<int>(items->size()) : -1;
 }
 
-int TrackPopupMenu(HMENU menu, UINT flags, int, int, int, HWND owner, const RECT*) {
+int TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*) {
   const std::vector<MenuItem>* found = Find(menu);
   if (!found) return 0;
   const std::vector<MenuItem> items = *found;  // the owner may change the menu meanwhile
@@ -126,7 +132,7 @@ int TrackPopupMenu(HMENU menu, UINT flags, int, int, int, HWND owner, const RECT
   } else if (DialogsHeadless()) {
     DialogLog("PopupMenu: no display, nothing chosen");
   } else {
-    chosen = ShowMenu(items);
+    chosen = ShowMenu(items, x, y);
   }
   if (!IsChoosable(items, chosen)) chosen = 0;
   if (flags & TPM_RETURNCMD) return static_cast<int>(chosen);

@@ -5,11 +5,12 @@
 #include <map>
 
 #include "platform/text/sjis_text.h"
+#include "platform/win32/control_tooltip.h"
 #include "platform/win32/dialog.h"
 #include "platform/win32/message_box.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/window.h"
-#include "shell/core/log.h"
+#include "shell/core/settings.h"
 
 namespace {
 
@@ -24,14 +25,8 @@ std::map<HWND, BalloonHook>& Hooks() {
   return *hooks;
 }
 
-// The dialog layer draws no tooltip window of its own, so the text is kept with the control (and
-// offered to tests) and the missing balloon is said once per run.
-void NoteNoBalloonWindow() {
-  static bool said = false;
-  if (said) return;
-  said = true;
-  LogPrintf("Help balloons: the dialog toolkit has no balloon window; help texts are kept only");
-}
+// The balloon shows as the toolkit's tip, as long as balloons are on, after the chosen delay.
+TooltipTiming BalloonTiming() { return {Settings.BalloonEnable != 0, Settings.BalloonTime}; }
 
 LRESULT BalloonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   auto& hooks = Hooks();
@@ -65,7 +60,7 @@ void AttachHelpBalloon(HWND control, const char* text) {
   hook.previous = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(control, GWLP_WNDPROC));
   hooks[control] = hook;
   SetWindowLongPtrA(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&BalloonProc));
-  NoteNoBalloonWindow();
+  SetControlTooltip(control, hook.text.c_str(), BalloonTiming);
 }
 
 std::string HelpBalloonText(HWND control) {

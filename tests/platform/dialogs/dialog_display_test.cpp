@@ -1,5 +1,6 @@
-// Dialogs on a real display (run under xvfb-run): the focused default button answers the Return
-// key typed by xdotool, through the toolkit's own signals; skipped without a display.
+// Dialogs on a real display (run under xvfb-run), read back from the toolkit: controls at their
+// template rectangles, the items, values, captions and tips that messages set, keys typed by
+// xdotool, and windows that leave the screen as soon as they end. Skipped without a display.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -7,10 +8,16 @@
 #include <string>
 #include <thread>
 
+#include "platform/win32/control_tooltip.h"
 #include "platform/win32/dialog.h"
 #include "platform/win32/dialog_hooks.h"
+#include "platform/win32/dialog_probe.h"
 #include "platform/win32/message_box.h"
+#include "platform/win32/popup_menu.h"
 #include "platform/win32/timers.h"
+#include "platform/win32/toolkit_pump.h"
+#include "platform/win32/window.h"
+#include "tests/platform/dialogs/shown_layout.h"
 
 namespace {
 
@@ -24,6 +31,15 @@ void TypeReturnSoon(const std::string& title) {
       std::this_thread::sleep_for(std::chrono::milliseconds(250));
     }
   }).detach();
+}
+
+// The toolkit's events for a while, as a dialog's loop would run them.
+void Pump(int milliseconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  while (std::chrono::steady_clock::now() < end) {
+    PumpToolkitEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
 }
 
 int& TimerTicks() {
@@ -47,6 +63,134 @@ INT_PTR FilledProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   return FALSE;
 }
 
+INT_PTR QuietProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+
+constexpr DWORD kShown = WS_VISIBLE | WS_TABSTOP;
+
+// Every kind of control, some touching, a static over a group box, and a tab control for a page.
+const DialogTemplate kProbe{9145, "layout probe", 300, 200,
+                            {{ControlKind::GroupBox, 20, "&Group", 5, 5, 140, 60, WS_VISIBLE},
+                             {ControlKind::Static, 21, "Name && _id (&N)", 10, 18, 60, 10, WS_VISIBLE},
+                             {ControlKind::Edit, 22, "", 70, 16, 70, 12},
+                             {ControlKind::CheckBox, 23, "&Check", 10, 32, 60, 10},
+                             {ControlKind::ComboBox, 24, "", 10, 45, 130, 80, kShown | CBS_DROPDOWNLIST},
+                             {ControlKind::Trackbar, 25, "", 150, 5, 100, 15},
+                             {ControlKind::Progress, 26, "", 150, 20, 100, 8},
+                             {ControlKind::Tab, 27, "", 150, 30, 145, 120},
+                             {ControlKind::PushButton, 1, "&Start", 180, 180, 55, 14,
+                              kShown | BS_DEFPUSHBUTTON},
+                             {ControlKind::PushButton, 2, "Close", 235, 180, 60, 14}}};
+const DialogTemplate kProbePage{9146, "", 135, 100,
+                                {{ControlKind::CheckBox, 30, "&Inner", 0, 0, 70, 10},
+                                 {ControlKind::PushButton, 31, "Reset", 75, 86, 60, 14}}};
+
+class ShownDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (DialogsHeadless()) GTEST_SKIP() << "no display";
+    RegisterDialogTemplate(kProbe);
+    RegisterDialogTemplate(kProbePage);
+    dialog_ = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(kProbe.id), nullptr, QuietProc, 0);
+    ASSERT_NE(dialog_, nullptr);
+  }
+  void TearDown() override {
+    if (dialog_) DestroyWindow(dialog_);
+  }
+  HWND Item(int id) const { return GetDlgItem(dialog_, id); }
+  LRESULT Send(int id, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+    return SendDlgItemMessageA(dialog_, id, message, wParam, lParam);
+  }
+  void AddTab(const char* text) {
+    TCITEMA item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = const_cast<char*>(text);
+    Send(27, TCM_INSERTITEMA, static_cast<WPARAM>(Send(27, TCM_GETITEMCOUNT)),
+         reinterpret_cast<LPARAM>(&item));
+  }
+  HWND dialog_ = nullptr;
+};
+
+TEST_F(ShownDialogTest, ControlsAndPagesKeepTheirTemplateRectangles) {
+  AddTab("One");
+  AddTab("Two");
+  const HWND page = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(kProbePage.id), Item(27), QuietProc, 0);
+  ASSERT_NE(page, nullptr);
+  Pump(300);
+  shown_layout::ExpectPageShownInTab(dialog_, page, Item(27), "probe_dialog.png");
+  DestroyWindow(page);
+}
+
+TEST_F(ShownDialogTest, ListsSlidersAndTabsShowWhatTheirMessagesSet) {
+  Send(24, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("1024 x 576 "));
+  Send(24, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("1280 x 720 \x81\x69\x83\x8F\x83\x43\x83\x68\x81\x6A"));
+  Send(24, CB_SETCURSEL, 1);
+  EXPECT_EQ(ShownControlItems(Item(24)),
+            (std::vector<std::string>{"1024 x 576 ", "1280 x 720 （ワイド）"}));
+  EXPECT_EQ(ShownControlSelection(Item(24)), 1);
+  Send(24, CB_DELETESTRING, 0);
+  EXPECT_EQ(ShownControlItems(Item(24)).size(), 1u);
+  EXPECT_EQ(ShownControlSelection(Item(24)), 0) << "the selected line moved up";
+  Send(24, CB_RESETCONTENT);
+  EXPECT_TRUE(ShownControlItems(Item(24)).empty());
+  EXPECT_EQ(ShownControlSelection(Item(24)), -1);
+
+  Send(25, TBM_SETRANGEMIN, FALSE, 1);
+  Send(25, TBM_SETRANGEMAX, FALSE, 4);
+  Send(25, TBM_SETPOS, TRUE, 3);
+  ShownRange range = ShownSliderRange(Item(25));
+  EXPECT_EQ(range.minimum, 1);
+  EXPECT_EQ(range.maximum, 4);
+  EXPECT_EQ(range.value, 3);
+  Send(25, TBM_SETRANGE, TRUE, MAKELPARAM(0, 359));
+  Send(25, TBM_SETPOS, TRUE, 400);
+  range = ShownSliderRange(Item(25));
+  EXPECT_EQ(range.maximum, 359);
+  EXPECT_EQ(range.value, 359);
+
+  AddTab("\x83\x54\x83\x45\x83\x93\x83\x68(&S)");
+  AddTab("Other");
+  Send(27, TCM_SETCURSEL, 1);
+  EXPECT_EQ(ShownControlItems(Item(27)), (std::vector<std::string>{"サウンド(_S)", "Other"}));
+  EXPECT_EQ(ShownControlSelection(Item(27)), 1);
+}
+
+TEST_F(ShownDialogTest, CaptionsShowAccessKeysTheToolkitsWay) {
+  struct Case {
+    int id;
+    const char* shown;
+  };
+  const Case cases[] = {{1, "_Start"}, {2, "Close"}, {21, "Name & __id (_N)"}, {20, "_Group"},
+                        {23, "_Check"}};
+  for (const Case& c : cases) {
+    const ShownCaption caption = ShownControlCaption(Item(c.id));
+    EXPECT_EQ(caption.text, c.shown) << c.id;
+    EXPECT_TRUE(caption.mnemonic) << c.id;
+  }
+  SetDlgItemTextA(dialog_, 23, "\x83\x74\x83\x8B\x83\x4A\x83\x89\x81\x5B(&C)");
+  EXPECT_EQ(ShownControlCaption(Item(23)).text, "フルカラー(_C)");
+}
+
+bool tipsShown = true;
+TooltipTiming TestTiming() { return {tipsShown, 500}; }
+
+TEST_F(ShownDialogTest, TipsShowWhenThePointerRestsAndTheTimingAllows) {
+  ASSERT_TRUE(SetControlTooltip(Item(1), "\x8A\x4A\x8E\x6E\r\nline two", TestTiming));
+  EXPECT_EQ(ShownControlTooltip(Item(1)), "開始\nline two");
+  EXPECT_EQ(ShownControlTooltip(Item(2)), "");
+  Pump(300);
+  tipsShown = true;
+  ASSERT_TRUE(MovePointerOver(Item(1)));
+  Pump(1500);
+  EXPECT_TRUE(TooltipWindowShown());
+  MovePointerOver(Item(23));
+  Pump(300);
+  tipsShown = false;
+  MovePointerOver(Item(1));
+  Pump(1500);
+  EXPECT_FALSE(TooltipWindowShown()) << "tips switched off";
+  tipsShown = true;
+}
+
 TEST(DialogDisplayTest, ReturnPressesTheFocusedDefaultButton) {
   if (DialogsHeadless()) GTEST_SKIP() << "no display";
   const DialogTemplate shown{9144, "probe", 220, 150,
@@ -61,12 +205,62 @@ TEST(DialogDisplayTest, ReturnPressesTheFocusedDefaultButton) {
   TypeReturnSoon("probe");
   EXPECT_EQ(DialogBoxIndirectParamA(nullptr, &shown, nullptr, FilledProc, 0), 11);
   EXPECT_GT(TimerTicks(), 0) << "our timers ran while the dialog was up";
+  EXPECT_FALSE(shown_layout::WindowOnScreen("probe")) << "an ended dialog leaves the screen at once";
+}
+
+void AnswerNo(HWND, UINT, UINT_PTR id, DWORD) {
+  if (AnswerShownMessageBox(IDNO)) KillTimer(nullptr, id);
+}
+
+TEST(DialogDisplayTest, MessageBoxButtonsCarryAccessKeysAndLeaveTheScreenAtOnce) {
+  if (DialogsHeadless()) GTEST_SKIP() << "no display";
+  // Read and pictured once the box is up, then answered by a later tick.
+  static std::vector<ShownCaption> buttons;
+  static ShownImage image;
+  buttons.clear();
+  image = {};
+  SetTimer(nullptr, 0, 300, [](HWND, UINT, UINT_PTR id, DWORD) {
+    buttons = ShownMessageBoxButtons();
+    if (buttons.empty()) return;
+    image = CaptureMessageBox(shown_layout::ArtefactPath("message_box.png"));
+    KillTimer(nullptr, id);
+    SetTimer(nullptr, 0, 10, AnswerNo);
+  });
+  EXPECT_EQ(MessageBoxA(nullptr, "Go on?", "Question", MB_YESNO | MB_ICONQUESTION), IDNO);
+  EXPECT_FALSE(shown_layout::WindowOnScreen("Question")) << "an answered box leaves the screen at once";
+  ASSERT_EQ(buttons.size(), 2u);
+  EXPECT_EQ(buttons[0].text, "はい(_Y)");
+  EXPECT_TRUE(buttons[0].mnemonic);
+  EXPECT_EQ(buttons[1].text, "いいえ(_N)");
+  EXPECT_GT(image.width, 0);
+  EXPECT_TRUE(shown_layout::HasInk(image, {0, 0, image.width, image.height}));
 }
 
 TEST(DialogDisplayTest, ReturnAnswersAMessageBoxWithItsDefault) {
   if (DialogsHeadless()) GTEST_SKIP() << "no display";
   TypeReturnSoon("Question");
   EXPECT_EQ(MessageBoxA(nullptr, "Go on?", "Question", MB_YESNO | MB_DEFBUTTON2), IDNO);
+}
+
+TEST(DialogDisplayTest, MenuItemsCarryAccessKeys) {
+  if (DialogsHeadless()) GTEST_SKIP() << "no display";
+  const HMENU menu = CreatePopupMenu();
+  AppendMenuA(menu, MF_STRING, 100, "&Save && quit");
+  AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+  AppendMenuA(menu, MF_STRING, 101, "snake_case");
+  static std::vector<ShownCaption> items;
+  items.clear();
+  SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    items = ShownMenuItems();
+    DismissShownMenu();
+  });
+  EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 0, 0, 0, nullptr, nullptr), 0);
+  DestroyMenu(menu);
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0].text, "_Save & quit");
+  EXPECT_TRUE(items[0].mnemonic);
+  EXPECT_EQ(items[1].text, "snake__case");
 }
 
 }  // namespace
