@@ -214,7 +214,8 @@ INT_PTR LauncherProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 INT_PTR ShowLauncher() {
   RegisterLauncherTemplates();
   const INT_PTR result = DialogBoxParamA(nullptr, MAKEINTRESOURCEA(kLauncherTemplate), nullptr, LauncherProc, 0);
-  // A test the launcher did not wait for finishes alone; nobody is left to show its result.
+  // A test the launcher did not wait for finishes alone: its reply still reaches the login state,
+  // with no box to show it.
   AbandonLoginTest();
   return result;
 }
