@@ -141,7 +141,8 @@ D3DXVECTOR3* PerpendicularVector(const D3DXVECTOR3* v, D3DXVECTOR3* out, const D
   return out;
 }
 
-bool ScreenToWorldRay(const RECT* rect, float x, float y, D3DXVECTOR3* origin, D3DXVECTOR3* direction) {
+bool ScreenToWorldRay(const RECT* rect, float x, float y, D3DXVECTOR3* origin,
+                      D3DXVECTOR3* direction) {
   const D3DApplication* app = TheD3DApplication;
   if (app == nullptr) return false;
   const D3DPRESENT_PARAMETERS& buffer = app->presentParameters;

@@ -69,7 +69,8 @@ D3DXVECTOR3* PerpendicularVector(const D3DXVECTOR3* v, D3DXVECTOR3* out, const D
 // the device record's cached world, view and projection: origin and unnormalised direction in the
 // space before the world transform. False, leaving both untouched, without a device record, for an
 // empty rectangle or when world x view has no inverse.
-bool ScreenToWorldRay(const RECT* rect, float x, float y, D3DXVECTOR3* origin, D3DXVECTOR3* direction);
+bool ScreenToWorldRay(const RECT* rect, float x, float y, D3DXVECTOR3* origin,
+                      D3DXVECTOR3* direction);
 
 // The closest points of line A (through P0 and P1) and line B (through Q0 and Q1), with their
 // parameters along P0->P1 (s) and Q0->Q1 (t). False for parallel lines, whose points are then

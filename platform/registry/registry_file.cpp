@@ -297,7 +297,9 @@ RegistryTree ParseRegistryText(std::string_view text, size_t* badLines) {
     }
     if (line.starts_with('[')) {
       key.clear();
-      std::string path = line.ends_with(']') && line.size() >= 3 ? FromFileText(line.substr(1, line.size() - 2)) : "";
+      std::string path = line.ends_with(']') && line.size() >= 3
+                             ? FromFileText(line.substr(1, line.size() - 2))
+                             : "";
       if (!IsValidRegistryKeyPath(path)) {
         ++bad;
         tree.KeepLine(key, line);

@@ -35,7 +35,9 @@ constexpr HRESULT HRESULT_FROM_WIN32(uint32_t error) {
 // application bit (29) over the number, which keeps it apart from every system error of the
 // table. As a result code it may carry the severity bit as well.
 inline constexpr uint32_t kErrnoErrorBit = 0x20000000u;
-constexpr uint32_t SystemErrorFromErrno(int error) { return kErrnoErrorBit | (static_cast<uint32_t>(error) & 0xFFFFu); }
+constexpr uint32_t SystemErrorFromErrno(int error) {
+  return kErrnoErrorBit | (static_cast<uint32_t>(error) & 0xFFFFu);
+}
 
 // The system's message for a system error code or a result code, as the system gives it (ending in
 // "\r\n"): the message table's text, or the C library's for an error-number code. False, and the

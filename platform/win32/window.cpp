@@ -89,8 +89,8 @@ ATOM RegisterClassExA(const WNDCLASSEXA* windowClass) {
   std::lock_guard lock(table.mutex);
   if (FindClassLocked(table, windowClass->lpszClassName)) return 0;
   const ATOM atom = table.nextAtom++;
-  table.classes[atom] = {windowClass->lpszClassName, windowClass->lpfnWndProc, atom, windowClass->style,
-                         windowClass->hIcon, windowClass->hbrBackground};
+  table.classes[atom] = {windowClass->lpszClassName, windowClass->lpfnWndProc, atom,
+                         windowClass->style, windowClass->hIcon, windowClass->hbrBackground};
   return atom;
 }
 
@@ -112,7 +112,8 @@ BOOL GetClassInfoExA(HINSTANCE, const char* className, WNDCLASSEXA* out) {
 
 HGDIOBJ GetStockObject(int index) {
   constexpr uintptr_t kStockObject = 0x80000000u;  // keeps every stock handle non-null
-  return index >= 0 ? reinterpret_cast<HGDIOBJ>(kStockObject | static_cast<uintptr_t>(index)) : nullptr;
+  return index >= 0 ? reinterpret_cast<HGDIOBJ>(kStockObject | static_cast<uintptr_t>(index))
+                    : nullptr;
 }
 
 BOOL UnregisterClassA(const char* className, HINSTANCE) {

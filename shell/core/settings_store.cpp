@@ -81,14 +81,15 @@ uint32_t RegValueSize(const char* name) {
 bool RegWriteValue(const char* section, const char* name, uint32_t type, const void* data, uint32_t size) {
   if (size == 0 && data) size = DefaultSize(type, data);
   OpenKey key;
-  int32_t result = RegCreateKeyExA(HKEY_CURRENT_USER, KeyPath(section).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                   KEY_WRITE, nullptr, key.out(), nullptr);
-  if (result == ERROR_SUCCESS) result = RegSetValueExA(key.get(), name, 0, type, static_cast<const uint8_t*>(data), size);
+  int32_t result = RegCreateKeyExA(HKEY_CURRENT_USER, KeyPath(section).c_str(), 0, nullptr,
+                                   REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, key.out(), nullptr);
+  if (result == ERROR_SUCCESS)
+    result = RegSetValueExA(key.get(), name, 0, type, static_cast<const uint8_t*>(data), size);
   // A name the store cannot keep as it is (no CP932 text, a control character) is refused, not
   // written changed: the log says which.
   if (result == ERROR_INVALID_PARAMETER) {
-    LogPrintf("RegWriteValue: the settings store refused \"%s\" in section \"%s\"", name ? name : "",
-              section ? section : "");
+    LogPrintf("RegWriteValue: the settings store refused \"%s\" in section \"%s\"",
+              name ? name : "", section ? section : "");
   }
   return result == ERROR_SUCCESS;
 }

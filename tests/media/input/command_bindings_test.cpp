@@ -123,7 +123,8 @@ TEST_F(CommandBindingsTest, StoredElementsOverTheDefaults) {
       {"three numbers", {Number(0x10), Number(0x11), Number(0x12)}, true, {0x10, 0x11, 0x12, 0x39, 0x20, 0x1E, 0x01}},
       {"a string", {Number(0x10), text, Number(0x12)}, true, {0x10, 0x2D, 0x12, 0x39, 0x20, 0x1E, 0x01}},
       {"fractions truncate", {Number(3.9), Number(-0.5), Number(-7.5)}, true, {3, 0, -7, 0x39, 0x20, 0x1E, 0x01}},
-      {"beyond the keyboard", {Number(256), Number(1e300), Number(-1e300)}, true, {0x2C, 0x2D, -1, 0x39, 0x20, 0x1E, 0x01}},
+      {"beyond the keyboard", {Number(256), Number(1e300), Number(-1e300)}, true,
+       {0x2C, 0x2D, -1, 0x39, 0x20, 0x1E, 0x01}},
       {"not finite", {Number(nan), Number(inf), Number(-inf)}, true, {0x2C, 0x2D, 0x2E, 0x39, 0x20, 0x1E, 0x01}},
       {"empty array", {}, false, {0x2C, 0x2D, 0x2E, 0x39, 0x20, 0x1E, 0x01}},
   };
@@ -150,7 +151,8 @@ TEST_F(CommandBindingsTest, PadAndMouseCodesOutsideTheirDevicesKeepTheirDefaults
   EXPECT_EQ(codes, (binding_set_t{0, 127, 2, 3, 5, 4, 8}));
   build_battle_bindings();
   EXPECT_EQ(command_bindings.at(11).codes[device_mouse], codes_t{3});
-  EXPECT_EQ(command_bindings.at(13).codes[device_mouse], codes_t{3}) << "the stored 8 leaves the default 3";
+  EXPECT_EQ(command_bindings.at(13).codes[device_mouse], codes_t{3})
+      << "the stored 8 leaves the default 3";
   EXPECT_EQ(command_bindings.at(14).codes[device_mouse], codes_t{7});
 }
 

@@ -40,7 +40,8 @@ class MeshPixels : public mesh_test::ModelFiles {
   void Draw(D3DObject* object, const D3DXVECTOR3& lightDirection) {
     const D3DXVECTOR3 eye{0, 0, -5}, at{0, 0, 0}, up{0, 1, 0};
     D3DXMatrixLookAtLH(&view_, &eye, &at, &up);
-    D3DXMatrixPerspectiveFovLH(&projection_, static_cast<float>(M_PI / 4), float(kWidth) / kHeight, 1.0f, 100.0f);
+    D3DXMatrixPerspectiveFovLH(&projection_, static_cast<float>(M_PI / 4), float(kWidth) / kHeight,
+                               1.0f, 100.0f);
     D3D_SetTransform(D3DTS_VIEW, &view_);
     D3D_SetTransform(D3DTS_PROJECTION, &projection_);
     D3DLIGHT9 light{};
@@ -66,21 +67,25 @@ class MeshPixels : public mesh_test::ModelFiles {
     device_->EndScene();
   }
 
-  static D3DObjFrame* CrateFrame(D3DObject* object) { return D3DObjFrame::Find(object->rootFrame, "Crate", false); }
+  static D3DObjFrame* CrateFrame(D3DObject* object) {
+    return D3DObjFrame::Find(object->rootFrame, "Crate", false);
+  }
 
   // Where a point of the world lands on the back buffer, in pixels.
   POINT ScreenPoint(const D3DXVECTOR3& world) const {
     const D3DXMATRIX viewProjection = view_ * projection_;
     D3DXVECTOR3 clip;
     D3DXVec3TransformCoord(&clip, &world, &viewProjection);
-    return POINT{static_cast<LONG>((clip.x + 1) * kWidth / 2), static_cast<LONG>((1 - clip.y) * kHeight / 2)};
+    return POINT{static_cast<LONG>((clip.x + 1) * kWidth / 2),
+                 static_cast<LONG>((1 - clip.y) * kHeight / 2)};
   }
 
   D3DCOLOR CentrePixel() { return PixelAt(POINT{kWidth / 2, kHeight / 2}); }
 
   D3DCOLOR PixelAt(POINT at) {
     const std::vector<D3DCOLOR> pixels = headless_device::ReadBackBuffer(device_);
-    return pixels.empty() ? 0 : pixels[static_cast<size_t>(at.y) * kWidth + static_cast<size_t>(at.x)];
+    return pixels.empty() ? 0
+                          : pixels[static_cast<size_t>(at.y) * kWidth + static_cast<size_t>(at.x)];
   }
 
   IDirect3DDevice9* device_ = nullptr;
@@ -134,13 +139,14 @@ TEST_F(MeshPixels, PickRayThroughADrawnModelMeetsItsOrigin) {
   D3DXMatrixTranslation(&crate->worldTransform, 1.0f, 0.5f, 0);
   Draw(crate, {0, 0, 1});
   const D3DXMATRIX& drawn = CrateFrame(crate)->combined;
-  EXPECT_EQ(std::memcmp(&TheD3DApplication->world, &drawn, sizeof drawn), 0) << "the record keeps what was drawn";
+  EXPECT_EQ(std::memcmp(&TheD3DApplication->world, &drawn, sizeof drawn), 0)
+      << "the record keeps what was drawn";
   const POINT centre = ScreenPoint(D3DXVECTOR3(drawn._41, drawn._42, drawn._43));
   ExpectNear(PixelAt(centre), 0xC8A050);
 
   D3DXVECTOR3 origin, direction;
-  ASSERT_TRUE(ScreenToWorldRay(nullptr, static_cast<float>(centre.x), static_cast<float>(centre.y), &origin,
-                               &direction));
+  ASSERT_TRUE(ScreenToWorldRay(nullptr, static_cast<float>(centre.x), static_cast<float>(centre.y),
+                               &origin, &direction));
   // The distance from the crate's origin to the ray.
   D3DXVECTOR3 across;
   const D3DXVECTOR3 toOrigin = -origin;

@@ -127,11 +127,12 @@ TEST(RegistryTextTest, UnreadableLinesAreCountedAndWrittenBackAsTheyWere) {
   const std::string written = WriteRegistryText(tree);
   const size_t firstKey = written.find("\n[HKEY_CURRENT_USER\\A]\n");
   ASSERT_NE(firstKey, std::string::npos) << written;
-  for (const char* loose : {"\"Orphan\"=dword:00000001\n", "[HKEY_CURRENT_USER\\\\B]\n", "\"Lost\"=dword:00000001\n",
-                            "[]\n"}) {
+  for (const char* loose : {"\"Orphan\"=dword:00000001\n", "[HKEY_CURRENT_USER\\\\B]\n",
+                            "\"Lost\"=dword:00000001\n", "[]\n"}) {
     EXPECT_LT(written.find(loose), firstKey) << loose;
   }
-  for (const char* kept : {"\"BadHex\"=hex:0g\n", "\"BadEscape\"=\"a\\n\"\n", "garbage\n", "; a comment\n"}) {
+  for (const char* kept :
+       {"\"BadHex\"=hex:0g\n", "\"BadEscape\"=\"a\\n\"\n", "garbage\n", "; a comment\n"}) {
     const size_t at = written.find(kept);
     EXPECT_NE(at, std::string::npos) << kept;
     EXPECT_GT(at, firstKey) << kept;
@@ -266,7 +267,8 @@ TEST_F(RegistryFileTest, WritesStayWithinWhatTheParserReadsBack) {
 
 TEST_F(RegistryFileTest, BadLinesInTheFileDoNotStopTheOthersAndOutliveAWrite) {
   fs::create_directories(fs::path(path_).parent_path());
-  std::ofstream(path_) << "REGEDIT4\n; kept by hand\n[" << kMain << "]\n\"A\"=dword:zz\n\"B\"=dword:00000002\n";
+  std::ofstream(path_) << "REGEDIT4\n; kept by hand\n[" << kMain
+                       << "]\n\"A\"=dword:zz\n\"B\"=dword:00000002\n";
   RegistryFile file(path_, false);
   RegistryValue value;
   EXPECT_EQ(file.Query(kMain, "A", &value), 2u);
@@ -287,7 +289,8 @@ TEST_F(RegistryFileTest, NamesThatAreNoCp932TextAreRefused) {
   const std::vector<uint8_t> one{1, 0, 0, 0};
   const std::string kanji = "\x93\xFA";  // a CP932 character is kept
   ASSERT_EQ(file.SetValue(kMain, kanji, REG_DWORD, one), 0u);
-  for (const std::string bad : {std::string("Lead\x82"), std::string("\x85\x40"), std::string("\xFD")}) {
+  for (const std::string bad :
+       {std::string("Lead\x82"), std::string("\x85\x40"), std::string("\xFD")}) {
     SCOPED_TRACE(bad);
     EXPECT_EQ(file.SetValue(kMain, bad, REG_DWORD, one), 87u);
     EXPECT_EQ(file.SetValue(std::string(kMain) + "\\" + bad, "A", REG_DWORD, one), 87u);

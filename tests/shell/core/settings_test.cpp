@@ -138,7 +138,8 @@ TEST_F(SettingsTest, NamesTheStoreCannotKeepAreRefusedWithALogLine) {
   EXPECT_FALSE(RegWriteDword("main\x82", "SafetyQuit", 5));
   SetDebugOutputSink({});
   // The log shows the bytes as they came; the stray lead byte takes the quote after it.
-  EXPECT_NE(debug.find("RegWriteValue: the settings store refused \"Lead"), std::string::npos) << debug;
+  EXPECT_NE(debug.find("RegWriteValue: the settings store refused \"Lead"), std::string::npos)
+      << debug;
   EXPECT_NE(debug.find("in section \"Main\""), std::string::npos) << debug;
   EXPECT_NE(debug.find("refused \"SafetyQuit\" in section \"main"), std::string::npos) << debug;
   int32_t value = 0;
