@@ -1,6 +1,8 @@
-// The program entry: starts what runs before `WinMain` (the random seed, the cache registry's
-// purge thread, the event feed), installs every subsystem's services, runs `WinMain` and stops
-// what it started.
+// The program: reads the arguments, starts what runs before `WinMain` (the random seed, the cache
+// registry's purge thread, the event feed), installs every subsystem's services, runs `WinMain` and
+// stops what it started.
+#include "app/main.h"
+
 #include <cstdio>
 
 #include "online/install_online.h"
@@ -27,7 +29,7 @@ void InstallServices() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int RunProgram(int argc, char** argv) {
   const CommandLineAnswer arguments = ReadCommandLine(argc, argv);
   std::fputs(arguments.standardError.c_str(), stderr);
   if (arguments.exit) {

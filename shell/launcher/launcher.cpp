@@ -109,6 +109,8 @@ HWND MakePage(HWND dialog, int tab) {
                             reinterpret_cast<LPARAM>(dialog));
 }
 
+void OnStartTimer(HWND dialog);
+
 void InitLauncher(HWND dialog) {
   launcher = LauncherState{};
   launcher.dialog = dialog;
@@ -123,6 +125,7 @@ void InitLauncher(HWND dialog) {
   SetDlgItemTextA(dialog, IDOK, SjisText("データを読み込んでいます..."));
   EnableWindow(GetDlgItem(dialog, IDOK), FALSE);
   SetTimer(dialog, kStartButtonTimer, kStartTimerMs, nullptr);
+  OnStartTimer(dialog);  // packs mounted by now need not wait for the first tick
 }
 
 void OnStartTimer(HWND dialog) {
