@@ -1,4 +1,5 @@
-// The wildcard match, stepping by character so that a trail byte is never matched on its own.
+// The wildcard match, stepping by character so that a trail byte is never matched on its own, or by
+// byte for the pack archive.
 #include "platform/fs/wildcard.h"
 
 #include "platform/text/cp932.h"
@@ -10,11 +11,25 @@ size_t CharacterLength(std::string_view text, size_t at) {
   return IsDBCSLeadByte(static_cast<unsigned char>(text[at])) && at + 1 < text.size() ? 2 : 1;
 }
 
+unsigned char FoldAscii(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte;
+}
+
+size_t UnitLength(std::string_view text, size_t at, WildcardUnit unit) {
+  return unit == WildcardUnit::kCharacter ? CharacterLength(text, at) : 1;
+}
+
+bool SameUnit(std::string_view a, std::string_view b, WildcardUnit unit) {
+  if (unit == WildcardUnit::kCharacter) return a == b;
+  return FoldAscii(a[0]) == FoldAscii(b[0]);
+}
+
 }  // namespace
 
-// A "*" remembers where it stood and, on a mismatch, takes one more character of the name, so long
-// names cannot make the match exponential.
-bool WildcardMatch(std::string_view pattern, std::string_view name) {
+// A "*" remembers where it stood and, on a mismatch, takes one more unit of the name, so long names
+// cannot make the match exponential.
+bool WildcardMatch(std::string_view pattern, std::string_view name, WildcardUnit unit) {
   size_t p = 0, n = 0;
   size_t star = std::string_view::npos, resume = 0;
   while (n < name.size()) {
@@ -24,10 +39,10 @@ bool WildcardMatch(std::string_view pattern, std::string_view name) {
       continue;
     }
     if (p < pattern.size()) {
-      const size_t patternLength = CharacterLength(pattern, p);
-      const size_t nameLength = CharacterLength(name, n);
+      const size_t patternLength = UnitLength(pattern, p, unit);
+      const size_t nameLength = UnitLength(name, n, unit);
       if ((pattern[p] == '?' && patternLength == 1) ||
-          pattern.substr(p, patternLength) == name.substr(n, nameLength)) {
+          SameUnit(pattern.substr(p, patternLength), name.substr(n, nameLength), unit)) {
         p += patternLength;
         n += nameLength;
         continue;
@@ -35,7 +50,7 @@ bool WildcardMatch(std::string_view pattern, std::string_view name) {
     }
     if (star == std::string_view::npos) return false;
     p = star + 1;
-    resume += CharacterLength(name, resume);
+    resume += UnitLength(name, resume, unit);
     n = resume;
   }
   while (p < pattern.size() && pattern[p] == '*') ++p;

@@ -13,6 +13,7 @@
 #include "platform/fs/file.h"
 #include "platform/fs/file_search.h"
 #include "platform/fs/paths.h"
+#include "platform/fs/wildcard.h"
 #include "platform/text/cp932.h"
 #include "shell/core/log.h"
 #include "shell/core/zstream.h"
@@ -110,12 +111,7 @@ bool InflateToc(const unsigned char* packed, uint32_t packedSize, unsigned char*
 // The program folder, lowered, with its trailing backslash: paths under it are looked up
 // without it.
 const std::string& ProgramPrefix() {
-  static const std::string prefix = [] {
-    std::string path = platform::GetModuleFileName();
-    const size_t slash = path.rfind('\\');
-    path.resize(slash == std::string::npos ? 0 : slash + 1);
-    return LowerPackName(path).value_or(std::string());
-  }();
+  static const std::string prefix = LowerPackName(platform::GetProgramFolder()).value_or("");
   return prefix;
 }
 
@@ -162,30 +158,9 @@ std::optional<std::string> LowerPackName(std::string_view name) {
   return LowerCp932(name);
 }
 
-// Iterative form of the recursive rule: a "*" remembers where it stood and retries one byte
-// further on a mismatch, so long names cannot make the match exponential.
+// The pack's search steps by byte and folds ASCII letters, unlike a search of the disk.
 bool WildcardMatch(std::string_view pattern, std::string_view name) {
-  auto lower = [](unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; };
-  size_t p = 0, n = 0;
-  size_t star = std::string_view::npos, resume = 0;
-  while (n < name.size()) {
-    if (p < pattern.size() && pattern[p] == '*') {
-      star = p++;
-      resume = n;
-    } else if (p < pattern.size() &&
-               (pattern[p] == '?' || lower(static_cast<unsigned char>(pattern[p])) ==
-                                         lower(static_cast<unsigned char>(name[n])))) {
-      ++p;
-      ++n;
-    } else if (star != std::string_view::npos) {
-      p = star + 1;
-      n = ++resume;
-    } else {
-      return false;
-    }
-  }
-  while (p < pattern.size() && pattern[p] == '*') ++p;
-  return p == pattern.size();
+  return platform::WildcardMatch(pattern, name, platform::WildcardUnit::kByteFoldingAscii);
 }
 
 PackDirectory::PackDirectory() {

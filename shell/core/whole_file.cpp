@@ -17,26 +17,8 @@
 
 namespace {
 
-// The offset just past the last backslash, stepping by character: a trail byte may be a backslash.
-size_t NameOffset(const std::string& path) {
-  size_t offset = 0;
-  for (const char* p = path.c_str(); *p != '\0'; p = CharNextA(p)) {
-    if (*p == '\\') offset = static_cast<size_t>(p - path.c_str()) + 1;
-  }
-  return offset;
-}
-
-// The program file's folder with its trailing backslash, computed once.
-const std::string& ProgramFolder() {
-  static const std::string folder = [] {
-    const std::string path = platform::GetModuleFileName();
-    return path.substr(0, NameOffset(path));
-  }();
-  return folder;
-}
-
 bool HasWildcard(const std::string& path) {
-  return path.find_first_of("*?", NameOffset(path)) != std::string::npos;
+  return path.find_first_of("*?", platform::LastComponentOffset(path)) != std::string::npos;
 }
 
 void FillFromDisk(FileInfo* info, std::string name, const platform::FileFacts& facts) {
@@ -62,7 +44,7 @@ bool FindOnDisk(const std::string& fullPath, FileInfo* info) {
   platform::FileSearch search;
   platform::FoundFile found;
   if (!search.First(fullPath, &found)) return false;
-  if (info != nullptr) FillFromDisk(info, fullPath.substr(0, NameOffset(fullPath)) + found.name, found.facts);
+  if (info != nullptr) FillFromDisk(info, fullPath.substr(0, platform::LastComponentOffset(fullPath)) + found.name, found.facts);
   return true;
 }
 
@@ -87,7 +69,7 @@ bool ReadFromDisk(const std::string& fullPath, unsigned char* buffer, uint32_t n
 }  // namespace
 
 bool FileExists(FileInfo* info, const char* path, int* inPack) {
-  const std::string fullPath = platform::IsRelativeGamePath(path) ? ProgramFolder() + path : std::string(path);
+  const std::string fullPath = platform::IsRelativeGamePath(path) ? platform::GetProgramFolder() + path : std::string(path);
   if (FindOnDisk(fullPath, info)) {
     if (inPack != nullptr) *inPack = 0;
     return true;

@@ -1,4 +1,5 @@
-// The wildcard match: "*" and "?" by character, a double-byte character counting as one.
+// The wildcard match: "*" and "?" by character, a double-byte character counting as one, or by
+// byte with ASCII letters folded.
 #include "platform/fs/wildcard.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,26 @@ TEST(WildcardMatch, Cases) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(platform::WildcardMatch(c.pattern, c.name), c.matches)
+        << c.pattern << " / " << c.name;
+  }
+}
+
+TEST(WildcardMatch, ByByteFoldingAscii) {
+  struct Case {
+    std::string pattern;
+    std::string name;
+    bool matches;
+  };
+  const Case cases[] = {
+      {"ITEM.*", "item.dat", true},
+      {"i?em.DAT", "ITEM.dat", true},
+      {"?.txt", "\x95\x5C.txt", false},  // a byte at a time: a double-byte character is two
+      {"??.txt", "\x95\x5C.txt", true},
+      {"*\x5C", "\x95\x5C", true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::WildcardMatch(c.pattern, c.name, platform::WildcardUnit::kByteFoldingAscii),
+              c.matches)
         << c.pattern << " / " << c.name;
   }
 }
