@@ -289,7 +289,7 @@ TEST_F(RegistryFileTest, NamesThatAreNoCp932TextAreRefused) {
   const std::vector<uint8_t> one{1, 0, 0, 0};
   const std::string kanji = "\x93\xFA";  // a CP932 character is kept
   ASSERT_EQ(file.SetValue(kMain, kanji, REG_DWORD, one), 0u);
-  for (const std::string bad :
+  for (const std::string& bad :
        {std::string("Lead\x82"), std::string("\x85\x40"), std::string("\xFD")}) {
     SCOPED_TRACE(bad);
     EXPECT_EQ(file.SetValue(kMain, bad, REG_DWORD, one), 87u);

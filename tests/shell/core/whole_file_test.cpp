@@ -228,12 +228,15 @@ TEST_F(WholeFileTest, WritesKeepWhatTheyReplace) {
   ASSERT_EQ(chmod(kept.c_str(), 0604), 0);
   // Another owner can be given only with root's rights.
   const bool root = geteuid() == 0;
-  if (root) ASSERT_EQ(chown(kept.c_str(), 1234, 5678), 0);
+  if (root) {
+    ASSERT_EQ(chown(kept.c_str(), 1234, 5678), 0);
+  }
   ASSERT_TRUE(WriteWholeFile((game + "kept.txt").c_str(), "new", 3));
   ASSERT_EQ(stat(kept.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0604u);
-  if (root)
+  if (root) {
     EXPECT_EQ(std::make_pair(st.st_uid, st.st_gid), std::make_pair(uid_t{1234}, gid_t{5678}));
+  }
   EXPECT_EQ(contents("kept.txt"), "new");
 
   WriteLoose("target.txt", "old");
