@@ -41,7 +41,8 @@ gboolean OnDelayOver(gpointer data) {
 
 gboolean OnQueryTooltip(GtkWidget* widget, gint, gint, gboolean keyboard, GtkTooltip*, gpointer) {
   const TooltipTiming timing = TimingOf(widget);
-  const bool wait = !keyboard && timing.delayMs > kToolkitRestMs && StateOf(widget) != TipState::Ready;
+  const bool wait =
+      !keyboard && timing.delayMs > kToolkitRestMs && StateOf(widget) != TipState::Ready;
   if (timing.shown && !wait) return FALSE;  // the toolkit's own handler shows the text
   if (timing.shown && StateOf(widget) == TipState::Idle) {
     SetState(widget, TipState::Waiting);
@@ -77,6 +78,7 @@ void RefreshToolkitTooltip(GtkWidget* widget, const ControlState& control) {
   std::string text = Cp932ToUtf8(control.tooltip);
   std::erase(text, '\r');
   gchar* shown = gtk_widget_get_tooltip_text(widget);
-  if (text != (shown ? shown : "")) gtk_widget_set_tooltip_text(widget, text.empty() ? nullptr : text.c_str());
+  if (text != (shown ? shown : ""))
+    gtk_widget_set_tooltip_text(widget, text.empty() ? nullptr : text.c_str());
   g_free(shown);
 }

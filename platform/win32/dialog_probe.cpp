@@ -40,7 +40,8 @@ GtkWidget* CaptionLabel(HWND control) {
 
 ShownCaption CaptionOf(GtkWidget* label) {
   if (!label || !GTK_IS_LABEL(label)) return {};
-  return {gtk_label_get_label(GTK_LABEL(label)), gtk_label_get_use_underline(GTK_LABEL(label)) != 0};
+  return {gtk_label_get_label(GTK_LABEL(label)),
+          gtk_label_get_use_underline(GTK_LABEL(label)) != 0};
 }
 
 // Lets the toolkit handle and draw everything it has pending.
@@ -52,10 +53,23 @@ void Settle() {
   SyncDisplay();
 }
 
+// The pointer to the screen's corner, off every dialog: a tip it raised goes away.
+void ParkPointer(GtkWidget* widget) {
+  GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(widget));
+  gdk_device_warp(gdk_seat_get_pointer(seat), gtk_widget_get_screen(widget), 0, 0);
+}
+
 ShownImage Capture(GtkWidget* window, const std::string& pngPath) {
   if (!window || !gtk_widget_get_mapped(window)) return {};
+  ParkPointer(window);
   Settle();
   GdkWindow* drawn = gtk_widget_get_window(window);
+  // The whole window drawn now, as it stands: the picture never mixes two frames.
+  gdk_window_invalidate_rect(drawn, nullptr, TRUE);
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  gdk_window_process_updates(drawn, TRUE);
+  G_GNUC_END_IGNORE_DEPRECATIONS
+  SyncDisplay();
   GdkPixbuf* pixbuf = gdk_pixbuf_get_from_window(drawn, 0, 0, gdk_window_get_width(drawn),
                                                  gdk_window_get_height(drawn));
   if (!pixbuf) return {};
@@ -175,7 +189,8 @@ std::vector<std::string> ShownControlItems(HWND control) {
   if (inner && GTK_IS_NOTEBOOK(inner)) {
     GtkNotebook* notebook = GTK_NOTEBOOK(inner);
     for (gint i = 0; i < gtk_notebook_get_n_pages(notebook); ++i) {
-      GtkWidget* label = gtk_notebook_get_tab_label(notebook, gtk_notebook_get_nth_page(notebook, i));
+      GtkWidget* label =
+          gtk_notebook_get_tab_label(notebook, gtk_notebook_get_nth_page(notebook, i));
       items.push_back(CaptionOf(label).text);
     }
     return items;
@@ -242,7 +257,9 @@ std::vector<ShownCaption> ShownMessageBoxButtons() {
   return captions;
 }
 
-ShownImage CaptureMessageBox(const std::string& pngPath) { return Capture(ShownMessageBox(), pngPath); }
+ShownImage CaptureMessageBox(const std::string& pngPath) {
+  return Capture(ShownMessageBox(), pngPath);
+}
 
 bool AnswerShownMessageBox(int answer) {
   GtkWidget* box = ShownMessageBox();
@@ -253,7 +270,8 @@ bool AnswerShownMessageBox(int answer) {
 
 std::vector<ShownCaption> ShownMenuItems() {
   std::vector<ShownCaption> captions;
-  if (GtkWidget* menu = ShownMenu()) gtk_container_foreach(GTK_CONTAINER(menu), AddMenuCaption, &captions);
+  if (GtkWidget* menu = ShownMenu())
+    gtk_container_foreach(GTK_CONTAINER(menu), AddMenuCaption, &captions);
   return captions;
 }
 

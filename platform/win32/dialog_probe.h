@@ -45,8 +45,9 @@ struct ShownImage {
   int width = 0, height = 0;
   std::vector<uint32_t> pixels;
 };
-// Lets the toolkit draw everything pending, takes the window holding the dialog and writes it as a
-// PNG file; an empty image when the window is not on screen or the file cannot be written.
+// Moves the pointer off the dialogs (a tip would cover them), lets the toolkit draw everything
+// pending, takes the window holding the dialog and writes it as a PNG file; an empty image when
+// the window is not on screen or the file cannot be written.
 ShownImage CaptureDialog(HWND dialog, const std::string& pngPath);
 
 // The message box on screen: its buttons' captions, its picture, and an answer as a click gives.

@@ -8,19 +8,27 @@
 
 namespace {
 
+// Widgets among a template's controls, and what each gives up to fit one line of the font.
+constexpr const char* kCompactRules[][2] = {
+    {"button", "min-height: 0; min-width: 0; padding: 0 4px;"},
+    {"checkbutton", "padding: 0;"},
+    {"checkbutton check", "min-width: 12px; min-height: 12px; margin: 0 4px 0 0;"},
+    {"entry", "min-height: 0; padding: 0 3px;"},
+    {"combobox button", "min-height: 0; padding: 0 4px;"},
+    {"notebook tab", "min-height: 0; padding: 2px 8px;"},
+    {"scale", "min-height: 0; padding: 0 6px;"},
+    {"progressbar trough", "min-height: 4px;"},
+    {"progressbar progress", "min-height: 4px;"},
+};
+
 std::string StyleSheet() {
-  const std::string area = std::string(".") + kDialogAreaStyleClass;
-  return std::string(".") + kDialogStyleClass + " { font-family: \"" + kDialogFontFamily +
-         "\"; font-size: " + std::to_string(kDialogFontPoints) + "pt; }\n" +
-         area + " button { min-height: 0; min-width: 0; padding: 0 4px; }\n" +
-         area + " checkbutton { padding: 0; }\n" +
-         area + " checkbutton check { min-width: 12px; min-height: 12px; margin: 0 4px 0 0; }\n" +
-         area + " entry { min-height: 0; padding: 0 3px; }\n" +
-         area + " combobox button { min-height: 0; padding: 0 4px; }\n" +
-         area + " notebook tab { min-height: 0; padding: 2px 8px; }\n" +
-         area + " scale { min-height: 0; padding: 0 6px; }\n" +
-         area + " progressbar trough, " + area + " progressbar progress { min-height: 4px; }\n" +
-         "." + kWhiteStyleClass + " { background-color: #ffffff; }\n";
+  std::string sheet = std::string(".") + kDialogStyleClass + " { font-family: \"" +
+                      kDialogFontFamily + "\"; font-size: " + std::to_string(kDialogFontPoints) +
+                      "pt; }\n";
+  for (const auto& [widget, rule] : kCompactRules) {
+    sheet += std::string(".") + kDialogAreaStyleClass + " " + widget + " { " + rule + " }\n";
+  }
+  return sheet + "." + kWhiteStyleClass + " { background-color: #ffffff; }\n";
 }
 
 void InstallStyleSheet() {

@@ -25,8 +25,8 @@ namespace {
 // Its search can fail when another window goes away while it walks the window tree: it tries again.
 void TypeReturnSoon(const std::string& title) {
   std::thread([title] {
-    const std::string command =
-        "xdotool search --sync --onlyvisible --name '^" + title + "$' windowfocus --sync key Return";
+    const std::string command = "xdotool search --sync --onlyvisible --name '^" + title +
+                                "$' windowfocus --sync key Return";
     for (int attempt = 0; attempt < 20 && std::system(command.c_str()) != 0; ++attempt) {
       std::this_thread::sleep_for(std::chrono::milliseconds(250));
     }
@@ -68,19 +68,25 @@ INT_PTR QuietProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 constexpr DWORD kShown = WS_VISIBLE | WS_TABSTOP;
 
 // Every kind of control, some touching, a static over a group box, and a tab control for a page.
-const DialogTemplate kProbe{9145, "layout probe", 300, 200,
-                            {{ControlKind::GroupBox, 20, "&Group", 5, 5, 140, 60, WS_VISIBLE},
-                             {ControlKind::Static, 21, "Name && _id (&N)", 10, 18, 60, 10, WS_VISIBLE},
-                             {ControlKind::Edit, 22, "", 70, 16, 70, 12},
-                             {ControlKind::CheckBox, 23, "&Check", 10, 32, 60, 10},
-                             {ControlKind::ComboBox, 24, "", 10, 45, 130, 80, kShown | CBS_DROPDOWNLIST},
-                             {ControlKind::Trackbar, 25, "", 150, 5, 100, 15},
-                             {ControlKind::Progress, 26, "", 150, 20, 100, 8},
-                             {ControlKind::Tab, 27, "", 150, 30, 145, 120},
-                             {ControlKind::PushButton, 1, "&Start", 180, 180, 55, 14,
-                              kShown | BS_DEFPUSHBUTTON},
-                             {ControlKind::PushButton, 2, "Close", 235, 180, 60, 14}}};
-const DialogTemplate kProbePage{9146, "", 135, 100,
+const DialogTemplate kProbe{
+    9145,
+    "layout probe",
+    300,
+    200,
+    {{ControlKind::GroupBox, 20, "&Group", 5, 5, 140, 60, WS_VISIBLE},
+     {ControlKind::Static, 21, "Name && _id (&N)", 10, 18, 60, 10, WS_VISIBLE},
+     {ControlKind::Edit, 22, "", 70, 16, 70, 12},
+     {ControlKind::CheckBox, 23, "&Check", 10, 32, 60, 10},
+     {ControlKind::ComboBox, 24, "", 10, 45, 130, 80, kShown | CBS_DROPDOWNLIST},
+     {ControlKind::Trackbar, 25, "", 150, 5, 100, 15},
+     {ControlKind::Progress, 26, "", 150, 20, 100, 8},
+     {ControlKind::Tab, 27, "", 150, 30, 145, 120},
+     {ControlKind::PushButton, 1, "&Start", 180, 180, 55, 14, kShown | BS_DEFPUSHBUTTON},
+     {ControlKind::PushButton, 2, "Close", 235, 180, 60, 14}}};
+const DialogTemplate kProbePage{9146,
+                                "",
+                                135,
+                                100,
                                 {{ControlKind::CheckBox, 30, "&Inner", 0, 0, 70, 10},
                                  {ControlKind::PushButton, 31, "Reset", 75, 86, 60, 14}}};
 
@@ -113,7 +119,8 @@ class ShownDialogTest : public ::testing::Test {
 TEST_F(ShownDialogTest, ControlsAndPagesKeepTheirTemplateRectangles) {
   AddTab("One");
   AddTab("Two");
-  const HWND page = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(kProbePage.id), Item(27), QuietProc, 0);
+  const HWND page =
+      CreateDialogParamA(nullptr, MAKEINTRESOURCEA(kProbePage.id), Item(27), QuietProc, 0);
   ASSERT_NE(page, nullptr);
   Pump(300);
   shown_layout::ExpectPageShownInTab(dialog_, page, Item(27), "probe_dialog.png");
@@ -122,7 +129,8 @@ TEST_F(ShownDialogTest, ControlsAndPagesKeepTheirTemplateRectangles) {
 
 TEST_F(ShownDialogTest, ListsSlidersAndTabsShowWhatTheirMessagesSet) {
   Send(24, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("1024 x 576 "));
-  Send(24, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("1280 x 720 \x81\x69\x83\x8F\x83\x43\x83\x68\x81\x6A"));
+  Send(24, CB_ADDSTRING, 0,
+       reinterpret_cast<LPARAM>("1280 x 720 \x81\x69\x83\x8F\x83\x43\x83\x68\x81\x6A"));
   Send(24, CB_SETCURSEL, 1);
   EXPECT_EQ(ShownControlItems(Item(24)),
             (std::vector<std::string>{"1024 x 576 ", "1280 x 720 （ワイド）"}));
@@ -159,8 +167,8 @@ TEST_F(ShownDialogTest, CaptionsShowAccessKeysTheToolkitsWay) {
     int id;
     const char* shown;
   };
-  const Case cases[] = {{1, "_Start"}, {2, "Close"}, {21, "Name & __id (_N)"}, {20, "_Group"},
-                        {23, "_Check"}};
+  const Case cases[] = {
+      {1, "_Start"}, {2, "Close"}, {21, "Name & __id (_N)"}, {20, "_Group"}, {23, "_Check"}};
   for (const Case& c : cases) {
     const ShownCaption caption = ShownControlCaption(Item(c.id));
     EXPECT_EQ(caption.text, c.shown) << c.id;
@@ -193,19 +201,23 @@ TEST_F(ShownDialogTest, TipsShowWhenThePointerRestsAndTheTimingAllows) {
 
 TEST(DialogDisplayTest, ReturnPressesTheFocusedDefaultButton) {
   if (DialogsHeadless()) GTEST_SKIP() << "no display";
-  const DialogTemplate shown{9144, "probe", 220, 150,
-                             {{ControlKind::ComboBox, 10, "", 5, 5, 100, 60},
-                              {ControlKind::Trackbar, 11, "", 5, 25, 100, 15},
-                              {ControlKind::Edit, 12, "", 5, 45, 200, 60,
-                               WS_VISIBLE | ES_MULTILINE | ES_READONLY},
-                              {ControlKind::PushButton, 1, "OK", 5, 120, 60, 14,
-                               WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON},
-                              {ControlKind::PushButton, 2, "Cancel", 70, 120, 60, 14}}};
+  const DialogTemplate shown{
+      9144,
+      "probe",
+      220,
+      150,
+      {{ControlKind::ComboBox, 10, "", 5, 5, 100, 60},
+       {ControlKind::Trackbar, 11, "", 5, 25, 100, 15},
+       {ControlKind::Edit, 12, "", 5, 45, 200, 60, WS_VISIBLE | ES_MULTILINE | ES_READONLY},
+       {ControlKind::PushButton, 1, "OK", 5, 120, 60, 14,
+        WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON},
+       {ControlKind::PushButton, 2, "Cancel", 70, 120, 60, 14}}};
   TimerTicks() = 0;
   TypeReturnSoon("probe");
   EXPECT_EQ(DialogBoxIndirectParamA(nullptr, &shown, nullptr, FilledProc, 0), 11);
   EXPECT_GT(TimerTicks(), 0) << "our timers ran while the dialog was up";
-  EXPECT_FALSE(shown_layout::WindowOnScreen("probe")) << "an ended dialog leaves the screen at once";
+  EXPECT_FALSE(shown_layout::WindowOnScreen("probe"))
+      << "an ended dialog leaves the screen at once";
 }
 
 void AnswerNo(HWND, UINT, UINT_PTR id, DWORD) {
@@ -227,7 +239,8 @@ TEST(DialogDisplayTest, MessageBoxButtonsCarryAccessKeysAndLeaveTheScreenAtOnce)
     SetTimer(nullptr, 0, 10, AnswerNo);
   });
   EXPECT_EQ(MessageBoxA(nullptr, "Go on?", "Question", MB_YESNO | MB_ICONQUESTION), IDNO);
-  EXPECT_FALSE(shown_layout::WindowOnScreen("Question")) << "an answered box leaves the screen at once";
+  EXPECT_FALSE(shown_layout::WindowOnScreen("Question"))
+      << "an answered box leaves the screen at once";
   ASSERT_EQ(buttons.size(), 2u);
   EXPECT_EQ(buttons[0].text, "はい(_Y)");
   EXPECT_TRUE(buttons[0].mnemonic);

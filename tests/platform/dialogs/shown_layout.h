@@ -50,7 +50,8 @@ inline std::vector<Placed> ShownControls(HWND dialog) {
   const DialogTemplate* shape = FindDialogTemplate(MAKEINTRESOURCEA(GetDialogTemplateId(dialog)));
   const std::vector<HWND> controls = GetDialogControls(dialog);
   if (!shape || shape->controls.size() != controls.size()) {
-    ADD_FAILURE() << "dialog " << GetDialogTemplateId(dialog) << ": controls do not match the template";
+    ADD_FAILURE() << "dialog " << GetDialogTemplateId(dialog)
+                  << ": controls do not match the template";
     return placed;
   }
   for (size_t i = 0; i < controls.size(); ++i) {

@@ -45,9 +45,11 @@ void ExpectResolutionsShown(HWND page) {
 }
 
 void ExpectTipsShown(HWND page) {
-  EXPECT_EQ(ShownControlTooltip(GetDlgItem(page, kIdFullscreen)), "画面全体を使ってゲームをプレイします。");
-  EXPECT_EQ(ShownControlTooltip(GetDlgItem(page, kIdResolution)),
-            "ゲーム画面の解像度を指定します。\n下の方ほど高品質ですが、速度が低下することがあります。");
+  EXPECT_EQ(ShownControlTooltip(GetDlgItem(page, kIdFullscreen)),
+            "画面全体を使ってゲームをプレイします。");
+  EXPECT_EQ(
+      ShownControlTooltip(GetDlgItem(page, kIdResolution)),
+      "ゲーム画面の解像度を指定します。\n下の方ほど高品質ですが、速度が低下することがあります。");
   EXPECT_EQ(ShownControlTooltip(GetDlgItem(page, 1374)), "") << "an empty help text shows no tip";
 }
 
@@ -57,8 +59,10 @@ TEST(LauncherScreenshotTest, BothPagesShowAsTheirTemplatesAndTheLauncherLeavesAt
   ASSERT_TRUE(RegWriteDword("main", "ConnectNetwork", 0));
   FakeDirect3D* fake = InstallFakeDirect3D();
   fake->desktop = {1280, 1024, 60, D3DFMT_X8R8G8B8};
-  fake->modes = {{800, 600, 60, D3DFMT_X8R8G8B8}, {1024, 576, 60, D3DFMT_X8R8G8B8},
-                 {1024, 768, 60, D3DFMT_X8R8G8B8}, {1280, 720, 60, D3DFMT_X8R8G8B8}};
+  fake->modes = {{800, 600, 60, D3DFMT_X8R8G8B8},
+                 {1024, 576, 60, D3DFMT_X8R8G8B8},
+                 {1024, 768, 60, D3DFMT_X8R8G8B8},
+                 {1280, 720, 60, D3DFMT_X8R8G8B8}};
   HWND launcher = nullptr;
   std::string title;
   shown_layout::ShownSteps steps({

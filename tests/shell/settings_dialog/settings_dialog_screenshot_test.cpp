@@ -35,7 +35,8 @@ const PageCase kPages[] = {
     {kVoicePageTemplate, "settings_voice_page.png", 1149,
      "シナリオパートでページを切り替えるときに再生中の音声をストップします。"},
     {kOtherPageTemplate, "settings_other_page.png", 1364, "マウスカーソルの見た目を変更します。"},
-    {kEnvironmentPageTemplate, "settings_environment_page.png", 1227, "動作環境の表示を切り替えます。"},
+    {kEnvironmentPageTemplate, "settings_environment_page.png", 1227,
+     "動作環境の表示を切り替えます。"},
 };
 
 void ExpectPageShown(HWND dialog, HWND page, const PageCase& c) {
@@ -51,7 +52,9 @@ TEST(SettingsDialogScreenshotTest, EveryPageShowsAsItsTemplateAndTheDialogLeaves
   HWND page = nullptr;
   std::vector<std::function<void()>> steps;
   for (size_t i = 0; i < std::size(kPages); ++i) {
-    if (i > 0) steps.push_back([&, i] { UserSelectTab(GetDlgItem(dialog, kTabControl), static_cast<int>(i)); });
+    if (i > 0)
+      steps.push_back(
+          [&, i] { UserSelectTab(GetDlgItem(dialog, kTabControl), static_cast<int>(i)); });
     steps.push_back([&, i] { ExpectPageShown(dialog, page, kPages[i]); });
   }
   steps.push_back([&] { PressDlgButton(dialog, IDOK); });
