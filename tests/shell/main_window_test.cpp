@@ -30,10 +30,10 @@
 #include "shell/frame_loop.h"
 #include "shell/launcher/launch_settings.h"
 #include "tests/shell/main_queue_pump.h"
+#include "tests/shell/runtime_folder.h"
 
 namespace {
 
-#include "tests/shell/runtime_folder.h"
 namespace fs = std::filesystem;
 
 int32_t ReadMain(const char* name) {
