@@ -8,6 +8,7 @@ namespace {
 
 constexpr int32_t R = GL_RED, G = GL_GREEN, B = GL_BLUE, A = GL_ALPHA, O = GL_ONE, Z = GL_ZERO;
 
+// clang-format off: one format a line reads as a table.
 const FormatInfo kFormats[] = {
     {D3DFMT_A8R8G8B8, 4, false, false, false, GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, {}},
     {D3DFMT_X8R8G8B8, 4, false, false, false, GL_RGB8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, {R, G, B, O}},
@@ -45,6 +46,7 @@ const FormatInfo kFormats[] = {
     {D3DFMT_D32, 4, false, true, false, GL_DEPTH_COMPONENT32, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, {}},
     {D3DFMT_D32F_LOCKABLE, 4, false, true, false, GL_DEPTH_COMPONENT32F, GL_DEPTH_COMPONENT, GL_FLOAT, {}},
 };
+// clang-format on
 
 }  // namespace
 
