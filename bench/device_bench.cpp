@@ -52,12 +52,13 @@ double GlyphFrame(GlDevice* device, bool batched, uint64_t* calls) {
 
 GLuint BareProgram() {
   const char* vertex =
-      "#version 330 core\nvoid main() { vec2 p = vec2(gl_VertexID & 1, gl_VertexID >> 1) * 2.0 - 1.0;"
+      "#version 330 core\nvoid main() { vec2 p = vec2(gl_VertexID & 1, gl_VertexID >> 1) * 2.0 - "
+      "1.0;"
       " gl_Position = vec4(p, 0.0, 1.0); }\n";
-  const char* fragment =
-      "#version 330 core\nout vec4 o; uniform vec4 c; void main() { o = c; }\n";
+  const char* fragment = "#version 330 core\nout vec4 o; uniform vec4 c; void main() { o = c; }\n";
   const GLuint program = glCreateProgram();
-  for (auto [type, source] : {std::pair{GL_VERTEX_SHADER, vertex}, std::pair{GL_FRAGMENT_SHADER, fragment}}) {
+  for (auto [type, source] :
+       {std::pair{GL_VERTEX_SHADER, vertex}, std::pair{GL_FRAGMENT_SHADER, fragment}}) {
     const GLuint shader = glCreateShader(type);
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
@@ -101,10 +102,12 @@ int main() {
     batched += GlyphFrame(gl, true, &batchedCalls);
     unbatched += GlyphFrame(gl, false, &unbatchedCalls);
   }
-  std::printf("(a) 2000 glyph quads: batched %.3f ms in %llu GL draws, one by one %.3f ms in %llu; speed-up %.1fx "
-              "(at most 4 draws and at least 5x wanted)\n",
-              batched * 100.0, static_cast<unsigned long long>(batchedCalls), unbatched * 100.0,
-              static_cast<unsigned long long>(unbatchedCalls), unbatched / batched);
+  std::printf(
+      "(a) 2000 glyph quads: batched %.3f ms in %llu GL draws, one by one %.3f ms in %llu; "
+      "speed-up %.1fx "
+      "(at most 4 draws and at least 5x wanted)\n",
+      batched * 100.0, static_cast<unsigned long long>(batchedCalls), unbatched * 100.0,
+      static_cast<unsigned long long>(unbatchedCalls), unbatched / batched);
   device->SetTexture(0, nullptr);
   texture->Release();
 
@@ -147,9 +150,10 @@ int main() {
     bareTime += Seconds(start);
   }
   const double pixels = 10.0 * 20.0 * kWidth * kHeight / 1e6;
-  std::printf("(b) 20 blended layers at 1024x576: device %.1f Mpixel/s, bare GL %.1f Mpixel/s, ratio %.2f "
-              "(at least 0.85 wanted)\n",
-              pixels / deviceTime, pixels / bareTime, bareTime / deviceTime);
+  std::printf(
+      "(b) 20 blended layers at 1024x576: device %.1f Mpixel/s, bare GL %.1f Mpixel/s, ratio %.2f "
+      "(at least 0.85 wanted)\n",
+      pixels / deviceTime, pixels / bareTime, bareTime / deviceTime);
   glDeleteVertexArrays(1, &vertexArray);
   glDeleteProgram(bare);
   device->Release();

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "media/device/d3d_application.h"
-#include "media/fonts/d3d_font.h"
 #include "media/device/d3d_texture.h"
+#include "media/fonts/d3d_font.h"
 #include "media/fonts/fonts.h"
 #include "platform/d3d9/gl/gl_device.h"
 
@@ -33,8 +33,10 @@ std::vector<std::string> KanjiPage(int first) {
     for (int c = 0; c < kColumns; ++c, ++index) {
       const int row = 16 + index / 94, cell = index % 94;  // JIS X 0208 row and cell
       const int j1 = row + 0x20, j2 = cell + 0x21;
-      const unsigned char s1 = static_cast<unsigned char>(((j1 + 1) >> 1) + (j1 <= 0x5E ? 0x70 : 0xB0));
-      const unsigned char s2 = static_cast<unsigned char>(j2 + ((j1 & 1) != 0 ? (j2 < 0x60 ? 0x1F : 0x20) : 0x7E));
+      const unsigned char s1 =
+          static_cast<unsigned char>(((j1 + 1) >> 1) + (j1 <= 0x5E ? 0x70 : 0xB0));
+      const unsigned char s2 =
+          static_cast<unsigned char>(j2 + ((j1 & 1) != 0 ? (j2 < 0x60 ? 0x1F : 0x20) : 0x7E));
       line += static_cast<char>(s1);
       line += static_cast<char>(s2);
     }
@@ -42,7 +44,8 @@ std::vector<std::string> KanjiPage(int first) {
   return lines;
 }
 
-double DrawPage(GlDevice* device, D3DFont* font, const std::vector<std::string>& page, double* gathering = nullptr) {
+double DrawPage(GlDevice* device, D3DFont* font, const std::vector<std::string>& page,
+                double* gathering = nullptr) {
   const auto start = std::chrono::steady_clock::now();
   for (int line = 0; line < kLines; ++line) font->Draw(page[line].c_str(), 0, line * 26, false);
   if (gathering != nullptr) *gathering = Seconds(start);
@@ -54,7 +57,8 @@ double DrawPage(GlDevice* device, D3DFont* font, const std::vector<std::string>&
 double DrawQuads(GlDevice* device, D3DTexture* texture) {
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < kGlyphs; ++i) {
-    const float x = static_cast<float>((i % kColumns) * 24), y = static_cast<float>((i / kColumns) * 26);
+    const float x = static_cast<float>((i % kColumns) * 24),
+                y = static_cast<float>((i / kColumns) * 26);
     const float source[4] = {0, 0, 24, 24};
     const float destination[4] = {x, y, x + 24, y + 24};
     D3DTexture::DrawQuad(0xFFFFFFFF, source, texture, destination);
@@ -86,7 +90,8 @@ int main() {
   key.lfWeight = FW_NORMAL;
   key.lfCharSet = SHIFTJIS_CHARSET;
   key.lfQuality = ANTIALIASED_QUALITY;
-  std::strcpy(key.lfFaceName, "\x82\x6c\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4e");  // the gothic face
+  std::strcpy(key.lfFaceName,
+              "\x82\x6c\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4e");  // the gothic face
   double coldBest = 1e9, warmBest = 1e9, quadsBest = 1e9, renderBest = 1e9;
   D3DTexture* plain = nullptr;
   D3D_CreateTexture(&plain, 1024, 1024, 0, D3DFMT_A4R4G4B4, D3DPOOL_MANAGED);
@@ -98,18 +103,23 @@ int main() {
     }
     const auto page = KanjiPage(round * kGlyphs);
     double rendering = 0;
-    coldBest = std::min(coldBest, DrawPage(device, font, page, &rendering));  // every glyph rendered anew
+    coldBest =
+        std::min(coldBest, DrawPage(device, font, page, &rendering));  // every glyph rendered anew
     renderBest = std::min(renderBest, rendering);
-    for (int again = 0; again < 5; ++again) warmBest = std::min(warmBest, DrawPage(device, font, page));
-    for (int again = 0; again < 5; ++again) quadsBest = std::min(quadsBest, DrawQuads(device, plain));
+    for (int again = 0; again < 5; ++again)
+      warmBest = std::min(warmBest, DrawPage(device, font, page));
+    for (int again = 0; again < 5; ++again)
+      quadsBest = std::min(quadsBest, DrawQuads(device, plain));
     font->Release();
   }
   device->EndScene();
-  std::printf("cold page: %.3f ms, %.0f new glyphs/s (at least 100000)\n", coldBest * 1e3, kGlyphs / coldBest);
-  std::printf("  of which rendering the glyphs into the cells: %.3f ms; the upload and drawing: %.3f ms\n",
-              renderBest * 1e3, (coldBest - renderBest) * 1e3);
-  std::printf("warm page: %.3f ms; %d plain quads: %.3f ms; ratio %.2f (at most 1.5)\n", warmBest * 1e3, kGlyphs,
-              quadsBest * 1e3, warmBest / quadsBest);
+  std::printf("cold page: %.3f ms, %.0f new glyphs/s (at least 100000)\n", coldBest * 1e3,
+              kGlyphs / coldBest);
+  std::printf(
+      "  of which rendering the glyphs into the cells: %.3f ms; the upload and drawing: %.3f ms\n",
+      renderBest * 1e3, (coldBest - renderBest) * 1e3);
+  std::printf("warm page: %.3f ms; %d plain quads: %.3f ms; ratio %.2f (at most 1.5)\n",
+              warmBest * 1e3, kGlyphs, quadsBest * 1e3, warmBest / quadsBest);
   plain->Release();
   D3D_DestroyApplication();
   return 0;

@@ -24,8 +24,12 @@ WAVEFORMATEX Pcm(WORD channels, DWORD rate, WORD bits) {
 IDirectSoundBuffer8* MakeVoice(IDirectSound8* device, int index) {
   static const DWORD rates[] = {44100, 22050, 48000, 11025};
   WAVEFORMATEX format = Pcm(index % 2 ? 2 : 1, rates[index % 4], index % 3 ? 16 : 8);
-  DSBUFFERDESC desc{sizeof(DSBUFFERDESC), DSBCAPS_CTRLVOLUME | DSBCAPS_CTRLPAN, format.nAvgBytesPerSec * 2, 0,
-                    &format, {}};
+  DSBUFFERDESC desc{sizeof(DSBUFFERDESC),
+                    DSBCAPS_CTRLVOLUME | DSBCAPS_CTRLPAN,
+                    format.nAvgBytesPerSec * 2,
+                    0,
+                    &format,
+                    {}};
   IDirectSoundBuffer8* buffer = nullptr;
   device->CreateSoundBuffer(&desc, &buffer, nullptr);
   void* part = nullptr;
@@ -62,8 +66,8 @@ void MixOneSecond(benchmark::State& state) {
   }
   const double share = seconds / static_cast<double>(state.iterations());
   state.counters["core_share"] = share;
-  std::printf("mixing %d voices for 1 s of output: %.3f %% of one core (target: under 2 %%)\n", kVoices,
-              share * 100.0);
+  std::printf("mixing %d voices for 1 s of output: %.3f %% of one core (target: under 2 %%)\n",
+              kVoices, share * 100.0);
   for (IDirectSoundBuffer8* voice : voices) voice->Release();
   device->Release();
 }

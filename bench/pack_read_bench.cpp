@@ -54,8 +54,9 @@ uint32_t PickSize(Random& random) {
 
 // Text that compresses as the game's scripts, tables and text meshes do.
 std::string MakeText(Random& random, uint32_t size) {
-  static const char* const kWords[] = {"local", "function", "return", "end", "_face", "_msg", "if", "then",
-                                       "item", "enemy", "count", "mesh", "frame", "true", "false", "nil"};
+  static const char* const kWords[] = {"local", "function", "return", "end",   "_face", "_msg",
+                                       "if",    "then",     "item",   "enemy", "count", "mesh",
+                                       "frame", "true",     "false",  "nil"};
   std::string text;
   text.reserve(size + 128);
   char line[128];
@@ -63,14 +64,17 @@ std::string MakeText(Random& random, uint32_t size) {
   while (text.size() < size) {
     int n = 0;
     if (kind == 0) {
-      n = snprintf(line, sizeof line, "  %s %s_%u = %u -- %s\n", kWords[random.Below(16)], kWords[random.Below(16)],
-                   random.Below(100), random.Below(10000), kWords[random.Below(16)]);
+      n = snprintf(line, sizeof line, "  %s %s_%u = %u -- %s\n", kWords[random.Below(16)],
+                   kWords[random.Below(16)], random.Below(100), random.Below(10000),
+                   kWords[random.Below(16)]);
     } else if (kind == 1) {
-      n = snprintf(line, sizeof line, "%u,%u,%s_%03u,%u.%02u\n", random.Below(5000), random.Below(99),
-                   kWords[random.Below(16)], random.Below(1000), random.Below(100), random.Below(100));
+      n = snprintf(line, sizeof line, "%u,%u,%s_%03u,%u.%02u\n", random.Below(5000),
+                   random.Below(99), kWords[random.Below(16)], random.Below(1000),
+                   random.Below(100), random.Below(100));
     } else {
-      n = snprintf(line, sizeof line, "  %d.%06u;%d.%06u;%d.%06u;,\n", static_cast<int>(random.Below(20)) - 10,
-                   random.Below(1000000), static_cast<int>(random.Below(20)) - 10, random.Below(1000000),
+      n = snprintf(line, sizeof line, "  %d.%06u;%d.%06u;%d.%06u;,\n",
+                   static_cast<int>(random.Below(20)) - 10, random.Below(1000000),
+                   static_cast<int>(random.Below(20)) - 10, random.Below(1000000),
                    static_cast<int>(random.Below(20)) - 10, random.Below(1000000));
     }
     text.append(line, static_cast<size_t>(n));
@@ -233,8 +237,8 @@ int main(int argc, char** argv) {
     }
   }
   libdeflate_free_decompressor(decompressor);
-  printf("pack: %zu files, %.1f MB unpacked, %.1f MB packed\n", g_corpus.paths.size(), g_corpus.total / 1e6,
-         [] {
+  printf("pack: %zu files, %.1f MB unpacked, %.1f MB packed\n", g_corpus.paths.size(),
+         g_corpus.total / 1e6, [] {
            uint64_t packed = 0;
            for (const std::string& stream : g_corpus.streams) packed += stream.size();
            return packed / 1e6;

@@ -33,14 +33,16 @@ ID3DXSkinInfo* MakeSkin() {
       weights[bone].push_back(share[k]);
     }
   for (uint32_t b = 0; b < kBones; ++b)
-    skin->SetBoneInfluence(b, static_cast<uint32_t>(vertices[b].size()), vertices[b].data(), weights[b].data());
+    skin->SetBoneInfluence(b, static_cast<uint32_t>(vertices[b].size()), vertices[b].data(),
+                           weights[b].data());
   return skin;
 }
 
 void SkinOneFrame(benchmark::State& state) {
   ID3DXSkinInfo* skin = MakeSkin();
   std::vector<Vertex> rest(kVertices), out(kVertices);
-  for (uint32_t v = 0; v < kVertices; ++v) rest[v] = {{v * 0.01f, 1.0f, -v * 0.02f}, {0.0f, 1.0f, 0.0f}};
+  for (uint32_t v = 0; v < kVertices; ++v)
+    rest[v] = {{v * 0.01f, 1.0f, -v * 0.02f}, {0.0f, 1.0f, 0.0f}};
   std::vector<D3DXMATRIX> bones(kBones);
   double seconds = 0;
   int frame = 0;
@@ -59,8 +61,10 @@ void SkinOneFrame(benchmark::State& state) {
   }
   const double perFrame = seconds / static_cast<double>(state.iterations());
   state.counters["ms_per_frame"] = perFrame * 1000.0;
-  std::printf("skinning %u vertices, %u bones, %u influences each: %.3f ms a frame, %.2f of the 1 ms budget\n",
-              kVertices, kBones, kInfluences, perFrame * 1000.0, perFrame / 0.001);
+  std::printf(
+      "skinning %u vertices, %u bones, %u influences each: %.3f ms a frame, %.2f of the 1 ms "
+      "budget\n",
+      kVertices, kBones, kInfluences, perFrame * 1000.0, perFrame / 0.001);
   skin->Release();
 }
 

@@ -45,7 +45,8 @@ std::string Format(const char* format, auto... values) {
 
 BOOL AddHeaders(HINTERNET request, const std::string& lines) {
   if (lines.empty()) return TRUE;
-  return HttpAddRequestHeadersA(request, lines.c_str(), DWORD(-1), HTTP_ADDREQ_FLAG_ADD | HTTP_ADDREQ_FLAG_REPLACE);
+  return HttpAddRequestHeadersA(request, lines.c_str(), DWORD(-1),
+                                HTTP_ADDREQ_FLAG_ADD | HTTP_ADDREQ_FLAG_REPLACE);
 }
 
 BOOL Write(HINTERNET request, const void* bytes, size_t size) {
@@ -53,7 +54,9 @@ BOOL Write(HINTERNET request, const void* bytes, size_t size) {
   return InternetWriteFile(request, bytes, static_cast<DWORD>(size), &written) && written == size;
 }
 
-BOOL Write(HINTERNET request, const std::string& text) { return Write(request, text.data(), text.size()); }
+BOOL Write(HINTERNET request, const std::string& text) {
+  return Write(request, text.data(), text.size());
+}
 
 // One file part of a multipart body: its head and the byte count of its contents.
 struct FilePart {
@@ -141,13 +144,15 @@ BOOL HttpRequest::CrackUrl(const char* url) {
   return cracked;
 }
 
-bool HttpRequest::Connect(const char* host, INTERNET_PORT port, const char* user, const char* password) {
+bool HttpRequest::Connect(const char* host, INTERNET_PORT port, const char* user,
+                          const char* password) {
   if (!internet) return false;
   for (HINTERNET* handle : {&request, &connection}) {
     if (*handle) InternetCloseHandle(*handle);
     *handle = nullptr;
   }
-  connection = InternetConnectA(internet, host, port, user, password, INTERNET_SERVICE_HTTP, kRequestFlags, 0);
+  connection = InternetConnectA(internet, host, port, user, password, INTERNET_SERVICE_HTTP,
+                                kRequestFlags, 0);
   return connection != nullptr;
 }
 
@@ -156,14 +161,16 @@ bool HttpRequest::OpenPost(const char* objectName) {
   if (request) InternetCloseHandle(request);
   // An https address is asked for securely; the request flags alone would send it in the clear.
   const DWORD secure = urlParts.scheme == INTERNET_SCHEME_HTTPS ? INTERNET_FLAG_SECURE : 0;
-  request = HttpOpenRequestA(connection, "POST", objectName, nullptr, nullptr, nullptr, kRequestFlags | secure, 0);
+  request = HttpOpenRequestA(connection, "POST", objectName, nullptr, nullptr, nullptr,
+                             kRequestFlags | secure, 0);
   return request != nullptr;
 }
 
 DWORD HttpRequest::StatusCode() const {
   DWORD status = 0;
   DWORD length = sizeof(status);
-  if (!request || !HttpQueryInfoA(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &length, nullptr)) {
+  if (!request || !HttpQueryInfoA(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status,
+                                  &length, nullptr)) {
     return 0;
   }
   return status;
@@ -181,7 +188,8 @@ BOOL HttpRequest::PostForm(const char* url, const FormData& form) {
   objectName = std::string(urlParts.path) + urlParts.extra;
   if (objectName.size() >= kUrlBuffer) return FALSE;
   if (!OpenPost(objectName.c_str())) return FALSE;
-  if (!AddHeaders(request, "Accept:*/*\r\n") || !AddHeaders(request, "Accept-Language: ja-JP\r\n") ||
+  if (!AddHeaders(request, "Accept:*/*\r\n") ||
+      !AddHeaders(request, "Accept-Language: ja-JP\r\n") ||
       !AddHeaders(request, "Connection: Keep-Alive\r\n") ||
       !AddHeaders(request, "Cache-Control: no-cache\r\n")) {
     return FALSE;
@@ -198,15 +206,19 @@ BOOL HttpRequest::PostUrlEncoded(const FormData& form) {
     body += UrlEncodeText(field.value ? static_cast<const char*>(field.value) : "");
   }
   static const char kHeader[] = "Content-Type: application/x-www-form-urlencoded\r\n";
-  return HttpSendRequestA(request, kHeader, sizeof(kHeader) - 1, body.data(), static_cast<DWORD>(body.size()));
+  return HttpSendRequestA(request, kHeader, sizeof(kHeader) - 1, body.data(),
+                          static_cast<DWORD>(body.size()));
 }
 
 BOOL HttpRequest::PostMultipart(const FormData& form) {
   // The C runtime's generator, cut to its classic 15 bits so that the boundary keeps 39 characters;
   // the third value drawn is written first.
-  const unsigned first = std::rand() & 0x7FFF, second = std::rand() & 0x7FFF, third = std::rand() & 0x7FFF;
-  const std::string boundary = Format("---------------------------%04x%04x%04x", third, second, first);
-  if (!AddHeaders(request, Format("Content-Type: multipart/form-data; boundary=%s\r\n", boundary.c_str()))) {
+  const unsigned first = std::rand() & 0x7FFF, second = std::rand() & 0x7FFF,
+                 third = std::rand() & 0x7FFF;
+  const std::string boundary =
+      Format("---------------------------%04x%04x%04x", third, second, first);
+  if (!AddHeaders(request,
+                  Format("Content-Type: multipart/form-data; boundary=%s\r\n", boundary.c_str()))) {
     return FALSE;
   }
 
@@ -232,14 +244,16 @@ BOOL HttpRequest::PostMultipart(const FormData& form) {
   }
   std::string texts;
   for (const FormField& field : form.texts) {
-    texts += Format("--%s\r\nContent-Disposition: form-data; name=\"%s\"\r\n\r\n%s\r\n", boundary.c_str(),
-                    field.name ? field.name : "", field.value ? static_cast<const char*>(field.value) : "");
+    texts += Format("--%s\r\nContent-Disposition: form-data; name=\"%s\"\r\n\r\n%s\r\n",
+                    boundary.c_str(), field.name ? field.name : "",
+                    field.value ? static_cast<const char*>(field.value) : "");
   }
   const std::string closing = Format("--%s--\r\n", boundary.c_str());
   length += texts.size() + closing.size();
   if (length > INT32_MAX) return FALSE;
 
-  if (!AddHeaders(request, Format("Content-Length: %d\r\n", static_cast<int>(length)))) return FALSE;
+  if (!AddHeaders(request, Format("Content-Length: %d\r\n", static_cast<int>(length))))
+    return FALSE;
   INTERNET_BUFFERSA buffers{};
   buffers.dwStructSize = sizeof(buffers);
   buffers.dwBufferTotal = static_cast<DWORD>(length);
@@ -260,12 +274,14 @@ BOOL HttpRequest::PostMultipart(const FormData& form) {
   return HttpEndRequestA(request, nullptr, 0, 0);
 }
 
-void HttpStatusCallback(HINTERNET internet, DWORD_PTR context, DWORD status, void* information, DWORD length) {
+void HttpStatusCallback(HINTERNET internet, DWORD_PTR context, DWORD status, void* information,
+                        DWORD length) {
   StatusHandler handler;
   {
     std::lock_guard lock(registryMutex);
-    auto found = std::find_if(registry.begin(), registry.end(),
-                              [&](const RegistryEntry& entry) { return entry.internet == internet; });
+    auto found = std::find_if(registry.begin(), registry.end(), [&](const RegistryEntry& entry) {
+      return entry.internet == internet;
+    });
     if (found == registry.end() || !found->record->statusHandler) return;
     handler = found->record->statusHandler;
   }

@@ -24,7 +24,8 @@ struct UrlParts {
   char extra[1024] = {};  // the query with its leading "?"
 };
 
-inline constexpr DWORD kRequestFlags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_EXISTING_CONNECT | INTERNET_FLAG_NO_CACHE_WRITE;
+inline constexpr DWORD kRequestFlags =
+    INTERNET_FLAG_RELOAD | INTERNET_FLAG_EXISTING_CONNECT | INTERNET_FLAG_NO_CACHE_WRITE;
 
 class HttpRequest {
  public:
@@ -58,6 +59,7 @@ class HttpRequest {
 };
 
 // Passes a notification to the record whose internet handle it names, when that record has a handler.
-void HttpStatusCallback(HINTERNET internet, DWORD_PTR context, DWORD status, void* information, DWORD length);
+void HttpStatusCallback(HINTERNET internet, DWORD_PTR context, DWORD status, void* information,
+                        DWORD length);
 
 }  // namespace online

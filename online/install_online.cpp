@@ -6,10 +6,12 @@
 
 void InstallOnlineServices() {
   online_services& table = OnlineServices();
-  table.ServerGet = [](const char* page, const char* extraQuery, char* buffer, uint32_t size) -> int32_t {
+  table.ServerGet = [](const char* page, const char* extraQuery, char* buffer,
+                       uint32_t size) -> int32_t {
     return online::ServerGet(page, extraQuery, buffer, size) ? 1 : 0;
   };
-  table.ServerPost = [](const char* page, const FormList& form, char* buffer, uint32_t size) -> int32_t {
+  table.ServerPost = [](const char* page, const FormList& form, char* buffer,
+                        uint32_t size) -> int32_t {
     return online::ServerPost(page, online::FormDataOf(form), buffer, size) ? 1 : 0;
   };
 }

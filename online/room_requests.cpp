@@ -30,7 +30,8 @@ void ShowServerMessage(const RoomReply& reply) {
 }
 
 // The room's index before the colon; the field name after it.
-void AddRoomField(std::vector<RoomRecord>& rooms, const std::string& key, const std::string& value) {
+void AddRoomField(std::vector<RoomRecord>& rooms, const std::string& key,
+                  const std::string& value) {
   const size_t colon = key.find(':');
   if (colon == std::string::npos) return;
   const int32_t index = DecimalOf(std::string_view(key).substr(0, colon));
@@ -63,7 +64,8 @@ bool QueryRooms(const char* extraQuery, std::vector<RoomRecord>& rooms, int32_t*
   return true;
 }
 
-bool UploadFile(const char* kind, const void* bytes, uint32_t size, std::string* reply, const FormData* extra) {
+bool UploadFile(const char* kind, const void* bytes, uint32_t size, std::string* reply,
+                const FormData* extra) {
   FormData form = extra ? *extra : FormData{};
   form.texts.push_back({"name", kind, 0});
   form.files.push_back({"data", bytes, size});
@@ -105,8 +107,8 @@ bool DownloadFile(const char* name, FileBlock* bytes, uint32_t* size, std::strin
   }
   auto path = parsed.find("path");
   uint32_t read = 0;
-  if (path == parsed.end() ||
-      !ServerGet(path->second.c_str(), nullptr, reinterpret_cast<char*>(block.get()), announced, &read)) {
+  if (path == parsed.end() || !ServerGet(path->second.c_str(), nullptr,
+                                         reinterpret_cast<char*>(block.get()), announced, &read)) {
     return false;
   }
   // Fewer bytes than announced would hand out the rest of the block unfilled.

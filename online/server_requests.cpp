@@ -60,7 +60,8 @@ bool Prepare(Prepared& out, bool withAccount = true) {
   if (out.base.empty()) return false;
   // The account goes only to an https server whose certificate checks out.
   if (!StartsWithHttps(out.base)) {
-    if (!insecureServerLogged.exchange(true)) LogPrintf("InfoServer is not an https address: online requests are off");
+    if (!insecureServerLogged.exchange(true))
+      LogPrintf("InfoServer is not an https address: online requests are off");
     return false;
   }
   if (out.base.back() != '/') out.base += '/';
@@ -110,7 +111,9 @@ bool IsServerPageName(const std::string& page) {
   std::string rest = page.starts_with("../") ? page.substr(3) : page;
   if (rest.empty() || rest.front() == '/' || rest.find("//") != std::string::npos) return false;
   for (char c : rest) {
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '.' && c != '/' && c != '-') return false;
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '.' && c != '/' &&
+        c != '-')
+      return false;
   }
   size_t start = 0;
   while (start <= rest.size()) {
@@ -137,7 +140,8 @@ std::string SafeExtraQuery(const std::string& extra) {
   return safe;
 }
 
-bool ServerGet(const char* page, const char* extraQuery, char* buffer, uint32_t limit, uint32_t* count) {
+bool ServerGet(const char* page, const char* extraQuery, char* buffer, uint32_t limit,
+               uint32_t* count) {
   if (count) *count = 0;
   if (!buffer) return false;
   buffer[0] = '\0';
@@ -166,7 +170,8 @@ bool ServerGetTopPage(char* buffer, uint32_t limit, uint32_t* count) {
   return ReadReply(request, address, buffer, limit, count);
 }
 
-bool ServerPost(const char* page, const FormData& form, char* buffer, uint32_t limit, uint32_t* count) {
+bool ServerPost(const char* page, const FormData& form, char* buffer, uint32_t limit,
+                uint32_t* count) {
   if (count) *count = 0;
   if (!buffer) return false;
   buffer[0] = '\0';

@@ -46,9 +46,12 @@ std::string Base64Encode(std::span<const uint8_t> bytes) {
   for (size_t i = 0; i < characters.size(); ++i) {
     if (i > 0 && i % 76 == 0) out += "\r\n";
     const char c = characters[i];
-    if (c == '+') out += "%2b";
-    else if (c == '/') out += "%2f";
-    else out += c;
+    if (c == '+')
+      out += "%2b";
+    else if (c == '/')
+      out += "%2f";
+    else
+      out += c;
   }
   return out;
 }

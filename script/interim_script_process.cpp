@@ -23,7 +23,8 @@ bool TransferFromOutside(const char* name, const char* label, bool call) {
     module = name;
   }
   const std::string path = ScriptPathOf(module.c_str());
-  return call ? PushScript(path.c_str(), manager, label) : ReplaceScript(manager, path.c_str(), label);
+  return call ? PushScript(path.c_str(), manager, label)
+              : ReplaceScript(manager, path.c_str(), label);
 }
 
 }  // namespace
@@ -52,8 +53,12 @@ int32_t InterimScriptStackEvent(CLuaScripter*, ScriptStackEvent event, int32_t, 
 void InstallInterimScriptProcess() {
   scenario_services& services = ScenarioServices();
   services.OnScriptStackEvent = InterimScriptStackEvent;
-  services.ExecScript = [](const char* path, const char* label) { return TransferFromOutside(path, label, false); };
-  services.CallScript = [](const char* path, const char* label) { return TransferFromOutside(path, label, true); };
+  services.ExecScript = [](const char* path, const char* label) {
+    return TransferFromOutside(path, label, false);
+  };
+  services.CallScript = [](const char* path, const char* label) {
+    return TransferFromOutside(path, label, true);
+  };
 }
 
 bool ExecuteStartScript() {

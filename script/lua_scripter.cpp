@@ -167,8 +167,8 @@ bool CreateLuaState(LuaHolder& lua) {
   return ScriptErrorCount() == 0;
 }
 
-bool CallScriptFunction(LuaHolder& lua, const char* name, const ScriptVariants* args, ScriptVariants* results,
-                        int wanted) {
+bool CallScriptFunction(LuaHolder& lua, const char* name, const ScriptVariants* args,
+                        ScriptVariants* results, int wanted) {
   ScriptErrorCount() = 0;
   lua_State* L = lua.state;
   if (wanted < 0) wanted = 0;

@@ -76,8 +76,8 @@ int32_t& ScriptErrorCount();
 
 bool CreateLuaState(LuaHolder& lua);
 // Calls the global function `name`; results (when given) are appended, `wanted` of them.
-bool CallScriptFunction(LuaHolder& lua, const char* name, const ScriptVariants* args, ScriptVariants* results,
-                        int wanted);
+bool CallScriptFunction(LuaHolder& lua, const char* name, const ScriptVariants* args,
+                        ScriptVariants* results, int wanted);
 // Compiles and runs a chunk of Lua source; a binary chunk is refused.
 bool LoadScriptBuffer(LuaHolder& lua, const char* bytes, size_t size, const char* chunkName);
 void ReportScriptError(int status, lua_State* L, const char* context);

@@ -70,8 +70,8 @@ bool EqualsIgnoringCase(const std::string& a, const char* b) {
 }
 
 // Calls "_<id>_<what>_" with the label; an over-long name is cut to the 256-byte buffer.
-bool CallModuleFunction(CLuaScripter& manager, const std::string& identifier, const char* what, const char* label,
-                        ScriptVariants* results, int wanted) {
+bool CallModuleFunction(CLuaScripter& manager, const std::string& identifier, const char* what,
+                        const char* label, ScriptVariants* results, int wanted) {
   char name[256];
   std::snprintf(name, sizeof name, "_%s_%s_", identifier.c_str(), what);
   // The argument slot is reused: assigning keeps its storage, so a frame's run allocates nothing.
@@ -153,7 +153,8 @@ bool LoadScript(CLuaScripter& manager, const char* path) {
     LogPrintf("error: LoadScript: script is not found. %s", path);
     return false;
   }
-  const bool ok = LoadScriptBuffer(manager.lua, reinterpret_cast<const char*>(data.get()), size, path);
+  const bool ok =
+      LoadScriptBuffer(manager.lua, reinterpret_cast<const char*>(data.get()), size, path);
   if (ok) manager.loaded.insert(path);
   return ok;
 }
@@ -210,7 +211,8 @@ bool RunScript(CLuaScripter& manager) {
     }
     const size_t base = results.size();
     const ScriptFrame& top = manager.frames.back();
-    const bool called = CallModuleFunction(manager, top.identifier, "loop", top.label.c_str(), &results, 3);
+    const bool called =
+        CallModuleFunction(manager, top.identifier, "loop", top.label.c_str(), &results, 3);
     if (!called || ScriptErrorCount() > 0) {
       results.resize(base);
       ++ScriptErrorCount();
@@ -230,15 +232,16 @@ bool RunScript(CLuaScripter& manager) {
     static const ScriptFrame kNoFrame;
     const ScriptFrame& current = manager.frames.empty() ? kNoFrame : manager.frames.back();
     const char code = results[base].kind == ScriptVariant::kString && !results[base].text.empty()
-                          ? results[base].text[0] : '\0';
+                          ? results[base].text[0]
+                          : '\0';
     const char* script = ResultText(results[base + 1], current.module);
     const char* label = ResultText(results[base + 2], current.label);
     const std::string scriptText = script ? script : "";
     const std::string labelText = label ? label : "";
     results.resize(base);
     bool stop = false;
-    const bool ok = Transfer(manager, code, script ? scriptText.c_str() : nullptr, label ? labelText.c_str() : nullptr,
-                             &stop);
+    const bool ok = Transfer(manager, code, script ? scriptText.c_str() : nullptr,
+                             label ? labelText.c_str() : nullptr, &stop);
     if (!ok) {
       ++ScriptErrorCount();
       return false;
@@ -267,7 +270,8 @@ bool ExistScriptLabel(const char* path, const char* label) {
   }
   ScriptVariants results;
   const bool ok = CallModuleFunction(*manager, identifier, "exist", label, &results, 1);
-  return ok && results.size() == 1 && results[0].kind == ScriptVariant::kBoolean && results[0].boolean;
+  return ok && results.size() == 1 && results[0].kind == ScriptVariant::kBoolean &&
+         results[0].boolean;
 }
 
 bool IsScriptStackEmpty() {

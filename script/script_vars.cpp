@@ -57,7 +57,9 @@ double GetScriptVarF(const char* name) {
   return value;
 }
 
-void SetScriptVar(const char* name, int32_t value) { SetScriptVarPair(name, static_cast<uint32_t>(value), 0); }
+void SetScriptVar(const char* name, int32_t value) {
+  SetScriptVarPair(name, static_cast<uint32_t>(value), 0);
+}
 
 void SetScriptVarF(const char* name, double value) {
   uint64_t bits;

@@ -27,12 +27,13 @@ struct battle_services {
   void (*EndInit)(orvane::battle::system_t* battle);
   void (*Start)(orvane::battle::system_t* battle);
   // Throws "field not found. field:%d".
-  void (*ChangeField)(int32_t field, orvane::battle::system_t* battle, int32_t facing, int32_t x, int32_t y);
+  void (*ChangeField)(int32_t field, orvane::battle::system_t* battle, int32_t facing, int32_t x,
+                      int32_t y);
   // Below 0 gives -1, above 7 gives 8, else the direction itself.
   int32_t (*clamp_direction)(int32_t direction);
 
-  void (*AddEnterRectEvent)(orvane::battle::system_t* battle, int32_t field, int32_t x0, int32_t y0, int32_t x1,
-                            int32_t y1, int32_t event);
+  void (*AddEnterRectEvent)(orvane::battle::system_t* battle, int32_t field, int32_t x0, int32_t y0,
+                            int32_t x1, int32_t y1, int32_t event);
   bool (*HasEvent)(int32_t event, orvane::battle::system_t* battle, int32_t field);
   void (*RemoveEvent)(orvane::battle::system_t* battle, int32_t event, int32_t field);
   bool (*HasEventAllFields)(orvane::battle::system_t* battle, int32_t event);
@@ -53,8 +54,8 @@ struct battle_services {
   void (*TakeCameraHold)(orvane::battle::system_t* battle);
   void (*ReleaseCameraHold)(orvane::battle::system_t* battle);
   // Starts a shake when duration and amplitude are above 0.
-  void (*ShakeCamera)(orvane::battle::system_t* battle, double duration, double amplitude, double decay,
-                      double directionX, double directionZ);
+  void (*ShakeCamera)(orvane::battle::system_t* battle, double duration, double amplitude,
+                      double decay, double directionX, double directionZ);
 
   // Hooks fired by the item-box light and drain effects.
   void (*OnItemBoxLight)(orvane::battle::system_t* battle);

@@ -17,11 +17,11 @@ struct game_modes_services {
 
   // Each opens its screen as a named process on the process stack and returns it (the stack holds
   // it; the pointer is not a reference); null when it could not be made.
-  CProcess* (*CreateQuestResult)(int32_t race);                 // kind 6, "quest_result"
-  CProcess* (*CreateTimeattackResult)(int32_t a, int32_t b);    // kind 11, "timeattack_result"
-  CProcess* (*CreateTimeattackResultHiscore)();                 // the stored best record
-  CProcess* (*CreateHarvestResult)(bool harvest);               // kind 7 (true) or 10, "harvest_result"
-  CProcess* (*CreateTitleSelector)(bool flag, int32_t n);       // kind 9, "title_selector"
+  CProcess* (*CreateQuestResult)(int32_t race);               // kind 6, "quest_result"
+  CProcess* (*CreateTimeattackResult)(int32_t a, int32_t b);  // kind 11, "timeattack_result"
+  CProcess* (*CreateTimeattackResultHiscore)();               // the stored best record
+  CProcess* (*CreateHarvestResult)(bool harvest);          // kind 7 (true) or 10, "harvest_result"
+  CProcess* (*CreateTitleSelector)(bool flag, int32_t n);  // kind 9, "title_selector"
 };
 
 // The one table; interim bodies until the framework installs its own.

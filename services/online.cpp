@@ -6,8 +6,8 @@
 
 std::string FormatServerQuery(int32_t major, int32_t minor, int32_t revision) {
   char query[128];
-  std::snprintf(query, sizeof(query), "product=%s&type=%s&major=%d&minor=%d&revision=%d", "corvalis_plus",
-                "release", major, minor, revision);
+  std::snprintf(query, sizeof(query), "product=%s&type=%s&major=%d&minor=%d&revision=%d",
+                "corvalis_plus", "release", major, minor, revision);
   return query;
 }
 
@@ -35,7 +35,8 @@ online_services MakeInterim() {
   t.ParseLoginReply = SplitLoginReply;
   // No account is known here, so the query never carries one.
   t.BuildServerQuery = [] {
-    return FormatServerQuery(CORVALIS_VERSION_MAJOR, CORVALIS_VERSION_MINOR, CORVALIS_VERSION_REVISION);
+    return FormatServerQuery(CORVALIS_VERSION_MAJOR, CORVALIS_VERSION_MINOR,
+                             CORVALIS_VERSION_REVISION);
   };
   t.UrlEncode = UrlEncodeText;
   t.UrlDecode = UrlDecodeText;

@@ -55,7 +55,8 @@ struct online_services {
   // POST of the form to a page; the reply and the conditions as for ServerGet.
   int32_t (*ServerPost)(const char* page, const FormList& form, char* buffer, uint32_t size);
   // Fills the form list with copies of the text fields and the file fields.
-  void (*FormData)(FormList& form, std::span<const FormField> texts, std::span<const FormField> files);
+  void (*FormData)(FormList& form, std::span<const FormField> texts,
+                   std::span<const FormField> files);
   void (*FormDataFree)(FormList& form);
   void (*ShutdownSockets)();
   // Splits a reply of `length` bytes followed by its terminating zero (as ServerGet leaves it):

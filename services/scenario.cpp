@@ -9,7 +9,7 @@
 
 double TextRevealIntervalFor(int32_t textSpeed) {
   static constexpr double kSecondsPerCharacter[13] = {0.115, 0.095, 0.08, 0.065, 0.05,   0.04, 0.03,
-                                                       0.02,  0.015, 0.01, 0.005, 0.0025, 0.0};
+                                                      0.02,  0.015, 0.01, 0.005, 0.0025, 0.0};
   return kSecondsPerCharacter[std::clamp(textSpeed, 0, 12)];
 }
 
@@ -78,7 +78,8 @@ void InstallScriptsAndMessages(scenario_services& t) {
 }
 
 void InstallPicturesAndSound(scenario_services& t) {
-  t.ShowLayerImage = [](const char*, const char*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {};
+  t.ShowLayerImage = [](const char*, const char*, int32_t, int32_t, int32_t, int32_t, int32_t,
+                        int32_t, int32_t) {};
   t.PatchLayerImage = [](const char*, const char*, int32_t, int32_t) {};
   t.RenameLayer = [](const char*, const char*) {};
   t.SetLayerPriority = [](const char*, int32_t) {};
@@ -107,7 +108,9 @@ void InstallPicturesAndSound(scenario_services& t) {
 void InstallChanceAndTitle(scenario_services& t) {
   // Without the shared generator: the lowest value the draw could give.
   t.RandomBetween = [](int32_t a, int32_t b) -> int32_t { return a == b ? 0 : std::min(a, b); };
-  t.RandomRealBetween = [](double a, double b) -> float { return a == b ? 0.0f : static_cast<float>(std::min(a, b)); };
+  t.RandomRealBetween = [](double a, double b) -> float {
+    return a == b ? 0.0f : static_cast<float>(std::min(a, b));
+  };
   t.DrawLottery = []() -> int32_t { return -1; };
   t.SetSystemFlag = [](bool, int32_t) {};
   t.GetSystemFlag = [](int32_t) { return false; };

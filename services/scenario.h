@@ -30,9 +30,9 @@ inline constexpr int kVoiceGroupCount = 10;
 extern const std::array<VoiceGroupRow, kVoiceGroupCount + 1> VoiceGroupTable;
 
 // A group's state word, also what section "voice" stores under its name.
-inline constexpr uint32_t kVoiceGroupVolumeMask = 0xFFFF;   // volume 0..100
-inline constexpr uint32_t kVoiceGroupOff = 1u << 16;         // the group is switched off
-inline constexpr uint32_t kVoiceGroupSexOff = 1u << 17;      // its "male" or "female" switch is off
+inline constexpr uint32_t kVoiceGroupVolumeMask = 0xFFFF;  // volume 0..100
+inline constexpr uint32_t kVoiceGroupOff = 1u << 16;       // the group is switched off
+inline constexpr uint32_t kVoiceGroupSexOff = 1u << 17;    // its "male" or "female" switch is off
 
 // The state word of a group: volume clamped to 0..100, off when not enabled, sex-off when its
 // "male" or "female" switch is off.
@@ -76,7 +76,8 @@ struct scenario_services {
   bool (*GetLastGroupVoice)(int32_t group, std::string& fileName);
 
   // Layers and the message window texture.
-  void (*CaptureLayer)(const char* sourceLayer, const char* newLayer, int32_t priority, float scale);
+  void (*CaptureLayer)(const char* sourceLayer, const char* newLayer, int32_t priority,
+                       float scale);
   D3DTexture* (*MessageWindowTexture)();
 
   // Script stack owner and the scenario process.
@@ -94,35 +95,38 @@ struct scenario_services {
   void (*CloseMessagePage)(int32_t page, double seconds, bool mark);
   void (*SetSpeakerName)(const char* name);
   void (*SetFace)(const char* face);
-  void (*SetMessageFont)(double scale, bool bold, bool italic, bool underline, bool strikeout, const char* face,
-                         int32_t r, int32_t g, int32_t b);
+  void (*SetMessageFont)(double scale, bool bold, bool italic, bool underline, bool strikeout,
+                         const char* face, int32_t r, int32_t g, int32_t b);
   void (*SetMessageFrame)(const char* image1, const char* image2);
   int32_t (*GetTextColumns)();
   int32_t (*MeasureMessageText)(const char* text);
   void (*RecordBacklog)(const char* text, const char* speaker, const char* voice, const char* face);
   void (*ShowNotice)(const char* text, bool flag, int32_t number);
-  void (*OpenChoiceWindow)(int32_t id, bool cancel, int32_t initialItem, const std::array<const char*, 16>& items);
+  void (*OpenChoiceWindow)(int32_t id, bool cancel, int32_t initialItem,
+                           const std::array<const char*, 16>& items);
   void (*AddSelectItem)(const char* text, int32_t code, const char* balloon);
   void (*BranchToLabel)(int32_t index, const std::array<const char*, 16>& labels);
-  void (*SetSpriteLink)(const char* sprite, int32_t code, const std::array<const char*, 5>& animations);
+  void (*SetSpriteLink)(const char* sprite, int32_t code,
+                        const std::array<const char*, 5>& animations);
   void (*StartLink)(bool cancel, const char* sprite);
 
   // Pictures.
-  void (*ShowLayerImage)(const char* image, const char* layer, int32_t alpha, int32_t r, int32_t g, int32_t b,
-                         int32_t mode, int32_t w, int32_t h);
+  void (*ShowLayerImage)(const char* image, const char* layer, int32_t alpha, int32_t r, int32_t g,
+                         int32_t b, int32_t mode, int32_t w, int32_t h);
   void (*PatchLayerImage)(const char* image, const char* layer, int32_t x, int32_t y);
   void (*RenameLayer)(const char* layer, const char* newName);
   void (*SetLayerPriority)(const char* layer, int32_t priority);
   void (*ClearLayers)(const char* name);
-  void (*QueueLayerEffect)(int32_t kind, const std::array<double, 6>& numbers, const char* target, double a,
-                           double b);
+  void (*QueueLayerEffect)(int32_t kind, const std::array<double, 6>& numbers, const char* target,
+                           double a, double b);
   void (*SetLayerTransition)(const char* layer, const char* rule, double seconds);
   // 2 while the layer or sprite has queued changes, 1 when idle, 0 when not found (or empty name).
   int32_t (*WaitLayer)(double seconds, const char* name);
   void (*ShowStandingPicture)(const char* image, int32_t position, double seconds, double fourth);
-  void (*CaptureToLayer)(const char* layer, const char* source, int32_t mode, int32_t value, double seconds);
-  void (*CreateScenarioSprite)(const char* file, const char* name, double x, double y, const char* animation,
-                               bool flag);
+  void (*CaptureToLayer)(const char* layer, const char* source, int32_t mode, int32_t value,
+                         double seconds);
+  void (*CreateScenarioSprite)(const char* file, const char* name, double x, double y,
+                               const char* animation, bool flag);
 
   // Music, sounds, voices and movies.
   void (*PlayScenarioMusic)(int32_t track, int32_t mode, int32_t volume);
@@ -133,7 +137,8 @@ struct scenario_services {
   void (*FadeScenarioSound)(const char* name, int32_t volume, double seconds);
   void (*PlayVoice)(const char* name);
   void (*StopAllVoices)();
-  double (*GetVoiceTime)(const char* name);  // null: the longest remaining time of the playing voices
+  double (*GetVoiceTime)(
+      const char* name);  // null: the longest remaining time of the playing voices
   bool (*IsOncePlayVoice)(const char* name);
   int32_t (*GetVoiceVolume)(const char* name);
   void (*FadeVoice)(int32_t volume, double seconds);

@@ -37,13 +37,14 @@ uint32_t groupState[kVoiceGroupCount + 1] = {};
 // A DWORD of section "voice"; false when the key or value is missing or larger than 4 bytes.
 bool ReadVoiceDword(const char* name, uint32_t* value) {
   HKEY key = nullptr;
-  if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\BrenlowWorks\\corvalis_plus\\voice", 0, KEY_READ, &key) !=
-      ERROR_SUCCESS) {
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\BrenlowWorks\\corvalis_plus\\voice", 0, KEY_READ,
+                    &key) != ERROR_SUCCESS) {
     return false;
   }
   uint32_t read = 0;
   uint32_t size = sizeof(read);
-  const int32_t result = RegQueryValueExA(key, name, nullptr, nullptr, reinterpret_cast<uint8_t*>(&read), &size);
+  const int32_t result =
+      RegQueryValueExA(key, name, nullptr, nullptr, reinterpret_cast<uint8_t*>(&read), &size);
   RegCloseKey(key);
   if (result != ERROR_SUCCESS) return false;
   *value = read;

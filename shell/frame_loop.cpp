@@ -23,10 +23,10 @@
 #include "shell/core/log.h"
 #include "shell/core/process.h"
 #include "shell/cursor/cursor.h"
-#include "shell/launcher/launch_settings.h"
-#include "shell/window/main_window.h"
-#include "shell/startup.h"
 #include "shell/disguise/window_disguise.h"
+#include "shell/launcher/launch_settings.h"
+#include "shell/startup.h"
+#include "shell/window/main_window.h"
 
 int32_t StepOnce = 0;
 int32_t GdiModeActive = 0;
@@ -198,16 +198,22 @@ bool MakeFpsFonts() {
   // A font released by the engine's teardown is gone from the list: make it anew.
   std::lock_guard<CriticalSection> hold(FontLock());
   const auto& fonts = FontList();
-  if (fpsFont != nullptr && std::find(fonts.begin(), fonts.end(), fpsFont) == fonts.end()) fpsFont = nullptr;
-  if (fpsKanjiFont != nullptr && std::find(fonts.begin(), fonts.end(), fpsKanjiFont) == fonts.end()) fpsKanjiFont = nullptr;
+  if (fpsFont != nullptr && std::find(fonts.begin(), fonts.end(), fpsFont) == fonts.end())
+    fpsFont = nullptr;
+  if (fpsKanjiFont != nullptr && std::find(fonts.begin(), fonts.end(), fpsKanjiFont) == fonts.end())
+    fpsKanjiFont = nullptr;
   if (fpsFont != nullptr) return true;
-  if (FAILED(D3D_CreateFont(&fpsFont, FpsFontTemplate("Arial", ANSI_CHARSET, LaunchSettings.ScreenWidth * 13 / 1024), 256, 0))) {
+  if (FAILED(D3D_CreateFont(
+          &fpsFont, FpsFontTemplate("Arial", ANSI_CHARSET, LaunchSettings.ScreenWidth * 13 / 1024),
+          256, 0))) {
     if (fpsFont != nullptr) fpsFont->Release();
     fpsFont = nullptr;
     return false;
   }
   if (fpsKanjiFont == nullptr) {
-    D3D_CreateFont(&fpsKanjiFont, FpsFontTemplate(SjisText("ＭＳ ゴシック"), SHIFTJIS_CHARSET, LaunchSettings.ScreenWidth * 14 / 1024),
+    D3D_CreateFont(&fpsKanjiFont,
+                   FpsFontTemplate(SjisText("ＭＳ ゴシック"), SHIFTJIS_CHARSET,
+                                   LaunchSettings.ScreenWidth * 14 / 1024),
                    256, 0);
   }
   return true;
@@ -343,8 +349,9 @@ void DrawFpsOverlay() {
   const double period = FpsPeriodLength < 1.0 ? 1.0 : FpsPeriodLength;
   char text[256];
   std::snprintf(text, sizeof(text), "FPS=%.02f\r\n%dx%d(%s:%dHz)\r\n%s(%s)", FpsShownCount / period,
-                static_cast<int>(LaunchSettings.ScreenWidth), static_cast<int>(LaunchSettings.ScreenHeight),
-                parameters.Windowed ? "Win" : "Full", static_cast<int>(mode.RefreshRate), D3D_GetFormatName(mode.Format),
+                static_cast<int>(LaunchSettings.ScreenWidth),
+                static_cast<int>(LaunchSettings.ScreenHeight), parameters.Windowed ? "Win" : "Full",
+                static_cast<int>(mode.RefreshRate), D3D_GetFormatName(mode.Format),
                 D3D_GetFormatName(parameters.AutoDepthStencilFormat));
   const POINT origin{LetterboxRect.left, LetterboxRect.top};
   fpsFont->colour = 0xFF000000;

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "media/device/d3d_application.h"
+#include "media/device/virtual_screen.h"
 #include "media/fonts/fonts.h"
 #include "media/input/input.h"
 #include "media/movie/movie.h"
 #include "media/sound/music.h"
 #include "media/sound/sound.h"
-#include "media/device/virtual_screen.h"
 #include "platform/fs/paths.h"
 #include "platform/gdiplus/startup.h"
 #include "platform/registry/registry.h"
@@ -29,7 +29,6 @@
 #include "services/online.h"
 #include "services/scenario.h"
 #include "services/widget_toolkit.h"
-#include "shell/window/accelerators.h"
 #include "shell/core/cache_registry.h"
 #include "shell/core/canvas.h"
 #include "shell/core/log.h"
@@ -49,6 +48,7 @@
 #include "shell/launcher/launch_settings.h"
 #include "shell/launcher/launcher.h"
 #include "shell/launcher/launcher_login.h"
+#include "shell/window/accelerators.h"
 #include "shell/window/main_window.h"
 
 uint8_t UseEvr = 0;
@@ -63,7 +63,9 @@ double ScaleFor(int32_t width, int32_t height) {
   return std::min(width * (1.0 / 1024), height / 576.0);
 }
 
-bool ReadDword(const char* name, int32_t* value) { return RegReadValue("main", name, value, sizeof(*value)); }
+bool ReadDword(const char* name, int32_t* value) {
+  return RegReadValue("main", name, value, sizeof(*value));
+}
 
 // The document roots of this product and of the earlier one, whose folder the path table also
 // searches.
@@ -104,9 +106,10 @@ void StartLog() {
 void CheckSettingsKept() {
   if (RegWriteDword("main", "SafetyQuit", 0)) return;
   const std::string store = Utf8ToCp932(platform::RegistryUserFilePath());
-  LogPrintf("Settings: \"%s\" cannot be written; "
-            "settings will not be kept and crash detection is off",
-            store.c_str());
+  LogPrintf(
+      "Settings: \"%s\" cannot be written; "
+      "settings will not be kept and crash detection is off",
+      store.c_str());
   std::string text = SjisText(
       "設定を保存できません。設定の変更はこの起動の間だけ有効で、"
       "異常終了の検出も行われません。\r\n");
@@ -136,8 +139,8 @@ bool ReadStartSettings() {
 // The notice shown when the start script cannot be read (no packs, or none that holds it): there is
 // no game to show, and the log says why.
 void ShowDataFailure() {
-  std::string text = SjisText(
-      "ゲームデータを読み込めませんでした。詳しくは次のログファイルをご覧ください。\r\n");
+  std::string text =
+      SjisText("ゲームデータを読み込めませんでした。詳しくは次のログファイルをご覧ください。\r\n");
   text += Utf8ToCp932(platform::ToDiskPath(LogPath()));
   MessageBoxA(MainWindow, text.c_str(), SjisText("エラー"), MB_OK | MB_ICONERROR);
 }
@@ -196,14 +199,17 @@ bool StartEngine() {
   ApplyWindowStyle();
   InstallMoviePresenter();
   TheD3DApplication->LogMemory();
-  TheD3DApplication->device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
-  const CanvasValues canvas = ComputeCanvas(LaunchSettings.ScreenWidth, LaunchSettings.ScreenHeight);
+  TheD3DApplication->device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f,
+                                   0);
+  const CanvasValues canvas =
+      ComputeCanvas(LaunchSettings.ScreenWidth, LaunchSettings.ScreenHeight);
   CanvasScale = canvas.scale;
   LetterboxRect = canvas.letterbox;
 
   StartInput();
   if (!StartGdiplus()) return false;
-  if (const char* frames = BuildPath(PathKey::kBitmap, "frame.png")) WidgetToolkitServices().LoadUiFrameImages(frames);
+  if (const char* frames = BuildPath(PathKey::kBitmap, "frame.png"))
+    WidgetToolkitServices().LoadUiFrameImages(frames);
   UiFont = UiFontTemplate(UiScale);
   ReadTextureFilterSettings();
   SetCursorShape(kCursorShapeAtRest);

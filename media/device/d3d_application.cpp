@@ -70,36 +70,66 @@ const char* D3D_GetFormatName(D3DFORMAT format, uint32_t* bitsPerPixel) {
     uint32_t bits;
   };
   static const Entry entries[] = {
-      {D3DFMT_UNKNOWN, "UNKNOWN", 0},         {D3DFMT_R8G8B8, "R8G8B8", 24},
-      {D3DFMT_A8R8G8B8, "A8R8G8B8", 32},      {D3DFMT_X8R8G8B8, "X8R8G8B8", 32},
-      {D3DFMT_R5G6B5, "R5G6B5", 16},          {D3DFMT_X1R5G5B5, "X1R5G5B5", 16},
-      {D3DFMT_A1R5G5B5, "A1R5G5B5", 16},      {D3DFMT_A4R4G4B4, "A4R4G4B4", 16},
-      {D3DFMT_R3G3B2, "R3G3B2", 8},           {D3DFMT_A8, "A8", 8},
-      {D3DFMT_A8R3G3B2, "A8R3G3B2", 16},      {D3DFMT_X4R4G4B4, "X4R4G4B4", 16},
-      {D3DFMT_A2B10G10R10, "A2B10G10R10", 32}, {D3DFMT_A8B8G8R8, "A8B8G8R8", 32},
-      {D3DFMT_X8B8G8R8, "X8B8G8R8", 32},      {D3DFMT_G16R16, "G16R16", 32},
-      {D3DFMT_A2R10G10B10, "A2R10G10B10", 32}, {D3DFMT_A16B16G16R16, "A16B16G16R16", 64},
-      {D3DFMT_A8P8, "A8P8", 16},              {D3DFMT_P8, "P8", 8},
-      {D3DFMT_L8, "L8", 8},                   {D3DFMT_A8L8, "A8L8", 16},
-      {D3DFMT_A4L4, "A4L4", 8},               {D3DFMT_V8U8, "V8U8", 16},
-      {D3DFMT_L6V5U5, "L6V5U5", 16},          {D3DFMT_X8L8V8U8, "X8L8V8U8", 32},
-      {D3DFMT_Q8W8V8U8, "Q8W8V8U8", 32},      {D3DFMT_V16U16, "V16U16", 32},
-      {D3DFMT_A2W10V10U10, "A2W10V10U10", 32}, {D3DFMT_UYVY, "UYVY", 0},
-      {D3DFMT_R8G8_B8G8, "R8G8_B8G8", 32},    {D3DFMT_YUY2, "YUY2", 0},
-      {D3DFMT_G8R8_G8B8, "G8R8_G8B8", 32},    {D3DFMT_DXT1, "DXT1", 0},
-      {D3DFMT_DXT2, "DXT2", 0},               {D3DFMT_DXT3, "DXT3", 0},
-      {D3DFMT_DXT4, "DXT4", 0},               {D3DFMT_DXT5, "DXT5", 0},
-      {D3DFMT_D16_LOCKABLE, "D16_LOCKABLE", 16}, {D3DFMT_D32, "D32", 32},
-      {D3DFMT_D15S1, "D15S1", 16},            {D3DFMT_D24S8, "D24S8", 32},
-      {D3DFMT_D24X8, "D24X8", 32},            {D3DFMT_D24X4S4, "D24X4S4", 32},
-      {D3DFMT_D16, "D16", 16},                {D3DFMT_D32F_LOCKABLE, "D32F_LOCKABLE", 32},
-      {D3DFMT_D24FS8, "D24FS8", 32},          {D3DFMT_L16, "L16", 16},
-      {D3DFMT_VERTEXDATA, "VERTEXDATA", 0},   {D3DFMT_INDEX16, "INDEX16", 16},
-      {D3DFMT_INDEX32, "INDEX32", 32},        {D3DFMT_Q16W16V16U16, "Q16W16V16U16", 64},
-      {D3DFMT_MULTI2_ARGB8, "MULTI2_ARGB8", 0}, {D3DFMT_R16F, "R16F", 16},
-      {D3DFMT_G16R16F, "G16R16F", 32},        {D3DFMT_A16B16G16R16F, "A16B16G16R16F", 64},
-      {D3DFMT_R32F, "R32F", 32},              {D3DFMT_G32R32F, "G32R32F", 64},
-      {D3DFMT_A32B32G32R32F, "A32B32G32R32F", 128}, {D3DFMT_CxV8U8, "CxV8U8", 16},
+      {D3DFMT_UNKNOWN, "UNKNOWN", 0},
+      {D3DFMT_R8G8B8, "R8G8B8", 24},
+      {D3DFMT_A8R8G8B8, "A8R8G8B8", 32},
+      {D3DFMT_X8R8G8B8, "X8R8G8B8", 32},
+      {D3DFMT_R5G6B5, "R5G6B5", 16},
+      {D3DFMT_X1R5G5B5, "X1R5G5B5", 16},
+      {D3DFMT_A1R5G5B5, "A1R5G5B5", 16},
+      {D3DFMT_A4R4G4B4, "A4R4G4B4", 16},
+      {D3DFMT_R3G3B2, "R3G3B2", 8},
+      {D3DFMT_A8, "A8", 8},
+      {D3DFMT_A8R3G3B2, "A8R3G3B2", 16},
+      {D3DFMT_X4R4G4B4, "X4R4G4B4", 16},
+      {D3DFMT_A2B10G10R10, "A2B10G10R10", 32},
+      {D3DFMT_A8B8G8R8, "A8B8G8R8", 32},
+      {D3DFMT_X8B8G8R8, "X8B8G8R8", 32},
+      {D3DFMT_G16R16, "G16R16", 32},
+      {D3DFMT_A2R10G10B10, "A2R10G10B10", 32},
+      {D3DFMT_A16B16G16R16, "A16B16G16R16", 64},
+      {D3DFMT_A8P8, "A8P8", 16},
+      {D3DFMT_P8, "P8", 8},
+      {D3DFMT_L8, "L8", 8},
+      {D3DFMT_A8L8, "A8L8", 16},
+      {D3DFMT_A4L4, "A4L4", 8},
+      {D3DFMT_V8U8, "V8U8", 16},
+      {D3DFMT_L6V5U5, "L6V5U5", 16},
+      {D3DFMT_X8L8V8U8, "X8L8V8U8", 32},
+      {D3DFMT_Q8W8V8U8, "Q8W8V8U8", 32},
+      {D3DFMT_V16U16, "V16U16", 32},
+      {D3DFMT_A2W10V10U10, "A2W10V10U10", 32},
+      {D3DFMT_UYVY, "UYVY", 0},
+      {D3DFMT_R8G8_B8G8, "R8G8_B8G8", 32},
+      {D3DFMT_YUY2, "YUY2", 0},
+      {D3DFMT_G8R8_G8B8, "G8R8_G8B8", 32},
+      {D3DFMT_DXT1, "DXT1", 0},
+      {D3DFMT_DXT2, "DXT2", 0},
+      {D3DFMT_DXT3, "DXT3", 0},
+      {D3DFMT_DXT4, "DXT4", 0},
+      {D3DFMT_DXT5, "DXT5", 0},
+      {D3DFMT_D16_LOCKABLE, "D16_LOCKABLE", 16},
+      {D3DFMT_D32, "D32", 32},
+      {D3DFMT_D15S1, "D15S1", 16},
+      {D3DFMT_D24S8, "D24S8", 32},
+      {D3DFMT_D24X8, "D24X8", 32},
+      {D3DFMT_D24X4S4, "D24X4S4", 32},
+      {D3DFMT_D16, "D16", 16},
+      {D3DFMT_D32F_LOCKABLE, "D32F_LOCKABLE", 32},
+      {D3DFMT_D24FS8, "D24FS8", 32},
+      {D3DFMT_L16, "L16", 16},
+      {D3DFMT_VERTEXDATA, "VERTEXDATA", 0},
+      {D3DFMT_INDEX16, "INDEX16", 16},
+      {D3DFMT_INDEX32, "INDEX32", 32},
+      {D3DFMT_Q16W16V16U16, "Q16W16V16U16", 64},
+      {D3DFMT_MULTI2_ARGB8, "MULTI2_ARGB8", 0},
+      {D3DFMT_R16F, "R16F", 16},
+      {D3DFMT_G16R16F, "G16R16F", 32},
+      {D3DFMT_A16B16G16R16F, "A16B16G16R16F", 64},
+      {D3DFMT_R32F, "R32F", 32},
+      {D3DFMT_G32R32F, "G32R32F", 64},
+      {D3DFMT_A32B32G32R32F, "A32B32G32R32F", 128},
+      {D3DFMT_CxV8U8, "CxV8U8", 16},
   };
   for (const Entry& entry : entries) {
     if (entry.format != format) continue;
@@ -116,7 +146,8 @@ HRESULT D3DApplication::SelectDevice(uint32_t newAdapter, D3DDEVTYPE type) {
   D3DDISPLAYMODE desktop{};
   hr = direct3d->GetAdapterDisplayMode(newAdapter, &desktop);
   if (FAILED(hr)) return LogD3DFailure("", hr);
-  if (SUCCEEDED(direct3d->CheckDeviceType(newAdapter, type, D3DFMT_X8R8G8B8, D3DFMT_X8R8G8B8, FALSE))) {
+  if (SUCCEEDED(
+          direct3d->CheckDeviceType(newAdapter, type, D3DFMT_X8R8G8B8, D3DFMT_X8R8G8B8, FALSE))) {
     supportFlags |= 1;
   }
   hr = direct3d->CheckDeviceType(newAdapter, type, desktop.Format, desktop.Format, TRUE);
@@ -144,8 +175,9 @@ void D3DApplication::LogBuffers() {
     D3D_GetFormatName(mode.Format, &bits);
     LogPrintf(presentParameters.Windowed ? "\r\nChanged windowed mode: %dx%dx%d:%dHz"
                                          : "\r\nChanged fullscreen mode: %dx%dx%d:%dHz",
-              static_cast<int>(presentParameters.BackBufferWidth), static_cast<int>(presentParameters.BackBufferHeight),
-              static_cast<int>(bits), static_cast<int>(mode.RefreshRate));
+              static_cast<int>(presentParameters.BackBufferWidth),
+              static_cast<int>(presentParameters.BackBufferHeight), static_cast<int>(bits),
+              static_cast<int>(mode.RefreshRate));
   }
   IDirect3DSurface9* surface = nullptr;
   D3DSURFACE_DESC desc{};
@@ -157,8 +189,8 @@ void D3DApplication::LogBuffers() {
   surface = nullptr;
   if (!presentParameters.EnableAutoDepthStencil) return;
   if (SUCCEEDED(device->GetDepthStencilSurface(&surface)) && SUCCEEDED(surface->GetDesc(&desc))) {
-    LogPrintf("Depth Buffer: %dx%d(%s)", static_cast<int>(desc.Width), static_cast<int>(desc.Height),
-              D3D_GetFormatName(desc.Format));
+    LogPrintf("Depth Buffer: %dx%d(%s)", static_cast<int>(desc.Width),
+              static_cast<int>(desc.Height), D3D_GetFormatName(desc.Format));
   }
   if (surface != nullptr) surface->Release();
 }
@@ -184,7 +216,8 @@ void GetVideoMemory(IDirect3DDevice9* device, uint32_t caps, uint64_t* total, ui
 void D3DApplication::LogMemory() {
   std::lock_guard<CriticalSection> hold(GraphicsLock());
   if (device == nullptr) return;
-  LogPrintf("\r\n%-24s: %s", "AvailableTextureMem", FormatByteSize(device->GetAvailableTextureMem()));
+  LogPrintf("\r\n%-24s: %s", "AvailableTextureMem",
+            FormatByteSize(device->GetAvailableTextureMem()));
   struct Kind {
     uint32_t caps;
     const char* label;
@@ -244,9 +277,11 @@ void LogDevice(const D3DApplication& app, const char* behavior) {
   if (id.WHQLLevel != 0) LogPrintf("WHQL Certified.");
   LogPrintf("Device Type: %s", DeviceTypeName(app.deviceType));
   LogPrintf("Behavior: %s", behavior);
-  LogPrintf("Pixel Shader: %d.%d", static_cast<int>(D3DSHADER_VERSION_MAJOR(app.caps.PixelShaderVersion)),
+  LogPrintf("Pixel Shader: %d.%d",
+            static_cast<int>(D3DSHADER_VERSION_MAJOR(app.caps.PixelShaderVersion)),
             static_cast<int>(D3DSHADER_VERSION_MINOR(app.caps.PixelShaderVersion)));
-  LogPrintf("Vertex Shader: %d.%d", static_cast<int>(D3DSHADER_VERSION_MAJOR(app.caps.VertexShaderVersion)),
+  LogPrintf("Vertex Shader: %d.%d",
+            static_cast<int>(D3DSHADER_VERSION_MAJOR(app.caps.VertexShaderVersion)),
             static_cast<int>(D3DSHADER_VERSION_MINOR(app.caps.VertexShaderVersion)));
 }
 
@@ -257,7 +292,8 @@ void LogDesktop(const D3DDISPLAYMODE& desktop) {
   if (desktop.RefreshRate == 0) {
     LogPrintf("Desktop: %dx%dx%d", width, height, static_cast<int>(bits));
   } else {
-    LogPrintf("Desktop: %dx%dx%d(%dHz)", width, height, static_cast<int>(bits), static_cast<int>(desktop.RefreshRate));
+    LogPrintf("Desktop: %dx%dx%d(%dHz)", width, height, static_cast<int>(bits),
+              static_cast<int>(desktop.RefreshRate));
   }
 }
 
@@ -274,8 +310,9 @@ HRESULT SetDevice(uint32_t adapter, D3DDEVTYPE type) {
 
   const bool hardware = (app.caps.DevCaps & D3DDEVCAPS_HWTRANSFORMANDLIGHT) != 0 &&
                         app.caps.VertexShaderVersion > 0xFFFE0101u;
-  const uint32_t flags = (hardware ? D3DCREATE_HARDWARE_VERTEXPROCESSING : D3DCREATE_SOFTWARE_VERTEXPROCESSING) |
-                         D3DCREATE_MULTITHREADED | D3DCREATE_FPU_PRESERVE;
+  const uint32_t flags =
+      (hardware ? D3DCREATE_HARDWARE_VERTEXPROCESSING : D3DCREATE_SOFTWARE_VERTEXPROCESSING) |
+      D3DCREATE_MULTITHREADED | D3DCREATE_FPU_PRESERVE;
   hr = app.direct3d->CreateDevice(adapter, type, app.presentParameters.hDeviceWindow, flags,
                                   &app.presentParameters, &app.device);
   if (FAILED(hr)) return SetDeviceFailed(hr);
@@ -290,8 +327,9 @@ HRESULT SetDevice(uint32_t adapter, D3DDEVTYPE type) {
   if (FAILED(hr)) return SetDeviceFailed(hr);
   LogDesktop(desktop);
 
-  D3DVIEWPORT9 viewport{0, 0, app.presentParameters.BackBufferWidth, app.presentParameters.BackBufferHeight, 0.0f,
-                        1.0f};
+  D3DVIEWPORT9 viewport{
+      0,    0,   app.presentParameters.BackBufferWidth, app.presentParameters.BackBufferHeight,
+      0.0f, 1.0f};
   D3D_SetViewport(viewport);
   app.LogBuffers();
   return D3D_OK;
@@ -375,12 +413,14 @@ void D3D_UpdateScreenMatrix() {
   const float halfH = static_cast<float>(vp.Height) * 0.5f;
   const D3DXMATRIX& p = app.projection;
   // The horizontal pixel distance of the point (1, 1, 1 / P34) after projection.
-  app.screenSizeFactor = (p._11 + p._21 + p._31 / p._34 + p._41) / (p._14 + p._24 + 1.0f + p._44) * halfW;
+  app.screenSizeFactor =
+      (p._11 + p._21 + p._31 / p._34 + p._41) / (p._14 + p._24 + 1.0f + p._44) * halfW;
 
-  app.viewportMatrix = D3DXMATRIX(halfW, 0, 0, 0,                               //
-                                  0, -halfH, 0, 0,                              //
-                                  0, 0, vp.MaxZ - vp.MinZ, 0,                   //
-                                  static_cast<float>(vp.X) + halfW, static_cast<float>(vp.Y) + halfH, vp.MinZ, 1);
+  app.viewportMatrix =
+      D3DXMATRIX(halfW, 0, 0, 0,              //
+                 0, -halfH, 0, 0,             //
+                 0, 0, vp.MaxZ - vp.MinZ, 0,  //
+                 static_cast<float>(vp.X) + halfW, static_cast<float>(vp.Y) + halfH, vp.MinZ, 1);
   D3DXMatrixMultiply(&app.viewProjection, &app.view, &app.projection);
   D3DXMatrixMultiply(&app.screenProjection, &app.viewProjection, &app.viewportMatrix);
 }
@@ -406,7 +446,9 @@ bool D3D_ProjectToScreen(const float* world, float* out) {
   return true;
 }
 
-IDirect3DDevice9* D3DDevice() { return TheD3DApplication != nullptr ? TheD3DApplication->device : nullptr; }
+IDirect3DDevice9* D3DDevice() {
+  return TheD3DApplication != nullptr ? TheD3DApplication->device : nullptr;
+}
 
 HRESULT LogD3DFailure(const char* tag, HRESULT hr) {
   LogPrintf("%s: %s", tag, D3DErrorText(hr));

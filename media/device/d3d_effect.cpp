@@ -19,7 +19,9 @@ std::vector<D3DEffect*>& EffectList() {
 }
 
 namespace {
-const char* NameOrNone(const D3DEffect* effect) { return effect->name.empty() ? "(no name)" : effect->name.c_str(); }
+const char* NameOrNone(const D3DEffect* effect) {
+  return effect->name.empty() ? "(no name)" : effect->name.c_str();
+}
 }  // namespace
 
 D3DEffect::D3DEffect() {
@@ -56,8 +58,9 @@ HRESULT D3DEffect::Load(const char* newPath) {
 
   IDirect3DDevice9* device = TheD3DApplication != nullptr ? TheD3DApplication->device : nullptr;
   ID3DXBuffer* errors = nullptr;
-  HRESULT hr = D3DXCreateEffect(device, file.get(), size, nullptr, nullptr,
-                                D3DXSHADER_SKIPVALIDATION | D3DXFX_NOT_CLONEABLE, nullptr, &effect, &errors);
+  HRESULT hr =
+      D3DXCreateEffect(device, file.get(), size, nullptr, nullptr,
+                       D3DXSHADER_SKIPVALIDATION | D3DXFX_NOT_CLONEABLE, nullptr, &effect, &errors);
   if (errors != nullptr) {
     if (FAILED(hr)) LogPrintf("%s", static_cast<const char*>(errors->GetBufferPointer()));
     errors->Release();
@@ -67,7 +70,8 @@ HRESULT D3DEffect::Load(const char* newPath) {
     if (name.empty()) name = platform::LastComponent(newPath);
     return hr;
   }
-  LogPrintf("%s: %s \"%s\"", "D3DEffect::Load", D3DErrorText(hr), newPath != nullptr ? newPath : "(NULL)");
+  LogPrintf("%s: %s \"%s\"", "D3DEffect::Load", D3DErrorText(hr),
+            newPath != nullptr ? newPath : "(NULL)");
   return hr;
 }
 

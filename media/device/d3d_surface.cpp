@@ -47,8 +47,8 @@ HRESULT D3DSurface::CreateDepthStencilSurface(uint32_t width, uint32_t height) {
   if (device == nullptr) return E_FAIL;
   if (surface != nullptr) surface->Release();
   surface = nullptr;
-  const HRESULT hr =
-      device->CreateDepthStencilSurface(width, height, D3DFMT_D16, D3DMULTISAMPLE_NONE, 0, TRUE, &surface, nullptr);
+  const HRESULT hr = device->CreateDepthStencilSurface(
+      width, height, D3DFMT_D16, D3DMULTISAMPLE_NONE, 0, TRUE, &surface, nullptr);
   if (FAILED(hr)) return LogD3DFailure("D3DSurface::CreateDepthStencilSurface", hr);
   surface->GetDesc(&description);
   lockable = -1;
@@ -62,13 +62,14 @@ HRESULT D3DSurface::Restore() {
   const D3DSURFACE_DESC& d = description;
   HRESULT hr;
   if (lockable != -1) {
-    hr = device->CreateRenderTarget(d.Width, d.Height, d.Format, d.MultiSampleType, d.MultiSampleQuality, lockable,
-                                    &surface, nullptr);
+    hr = device->CreateRenderTarget(d.Width, d.Height, d.Format, d.MultiSampleType,
+                                    d.MultiSampleQuality, lockable, &surface, nullptr);
   } else if (discard != -1) {
-    hr = device->CreateDepthStencilSurface(d.Width, d.Height, d.Format, d.MultiSampleType, d.MultiSampleQuality,
-                                           discard, &surface, nullptr);
+    hr = device->CreateDepthStencilSurface(d.Width, d.Height, d.Format, d.MultiSampleType,
+                                           d.MultiSampleQuality, discard, &surface, nullptr);
   } else {
-    hr = device->CreateOffscreenPlainSurface(d.Width, d.Height, d.Format, d.Pool, &surface, nullptr);
+    hr =
+        device->CreateOffscreenPlainSurface(d.Width, d.Height, d.Format, d.Pool, &surface, nullptr);
   }
   if (FAILED(hr)) return LogD3DFailure("D3DSurface::Restore", hr);
   return hr;

@@ -29,7 +29,8 @@ D3DFORMAT BackBufferFormat() {
   D3DFORMAT format = TheD3DApplication->presentParameters.BackBufferFormat;
   if (format != D3DFMT_UNKNOWN) return format;
   IDirect3DSurface9* back = nullptr;
-  if (FAILED(D3DDevice()->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back))) return D3DFMT_X8R8G8B8;
+  if (FAILED(D3DDevice()->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back)))
+    return D3DFMT_X8R8G8B8;
   D3DSURFACE_DESC desc{};
   back->GetDesc(&desc);
   back->Release();
@@ -53,7 +54,8 @@ HRESULT CopyLevel0(IDirect3DTexture9* from, IDirect3DTexture9* to) {
   HRESULT hr = from->GetSurfaceLevel(0, &source);
   if (SUCCEEDED(hr)) hr = to->GetSurfaceLevel(0, &destination);
   if (SUCCEEDED(hr)) {
-    hr = D3DXLoadSurfaceFromSurface(destination, nullptr, nullptr, source, nullptr, nullptr, D3DX_FILTER_NONE, 0);
+    hr = D3DXLoadSurfaceFromSurface(destination, nullptr, nullptr, source, nullptr, nullptr,
+                                    D3DX_FILTER_NONE, 0);
   }
   if (source != nullptr) source->Release();
   if (destination != nullptr) destination->Release();
@@ -65,8 +67,8 @@ void ReleaseTexture(IDirect3DTexture9*& texture) {
   texture = nullptr;
 }
 
-D3DTexture* FindIn(const char* path, uint32_t options, D3DFORMAT format, uint32_t filter, bool exact,
-                   uint32_t usage, D3DPOOL pool, D3DCOLOR colorKey) {
+D3DTexture* FindIn(const char* path, uint32_t options, D3DFORMAT format, uint32_t filter,
+                   bool exact, uint32_t usage, D3DPOOL pool, D3DCOLOR colorKey) {
   if (path == nullptr) return nullptr;
   std::lock_guard<CriticalSection> hold(GraphicsLock());
   for (D3DTexture* record : TextureList()) {
@@ -74,7 +76,8 @@ D3DTexture* FindIn(const char* path, uint32_t options, D3DFORMAT format, uint32_
     if (record->path.empty() || lstrcmpiA(record->path.c_str(), path) != 0) continue;
     if (format != D3DFMT_UNKNOWN && record->format != format) continue;
     if (filter != D3DX_FILTER_NONE && record->filter != filter) continue;
-    if (exact && (record->usage != usage || record->pool != pool || record->colorKey != colorKey)) continue;
+    if (exact && (record->usage != usage || record->pool != pool || record->colorKey != colorKey))
+      continue;
     return record;
   }
   return nullptr;
@@ -108,14 +111,15 @@ int32_t D3DTexture::Release() {
   return left;
 }
 
-HRESULT D3DTexture::Create(uint32_t newWidth, uint32_t newHeight, uint32_t newUsage, D3DFORMAT newFormat,
-                           D3DPOOL newPool) {
+HRESULT D3DTexture::Create(uint32_t newWidth, uint32_t newHeight, uint32_t newUsage,
+                           D3DFORMAT newFormat, D3DPOOL newPool) {
   IDirect3DDevice9* device = D3DDevice();
   if (device == nullptr) return E_FAIL;
   ReleaseTexture(texture);
   flags |= 1;
   if (newFormat == D3DFMT_UNKNOWN) newFormat = BackBufferFormat();
-  HRESULT hr = D3DXCreateTexture(device, newWidth, newHeight, 1, newUsage, newFormat, newPool, &texture);
+  HRESULT hr =
+      D3DXCreateTexture(device, newWidth, newHeight, 1, newUsage, newFormat, newPool, &texture);
   if (FAILED(hr)) return LogD3DFailure("D3DTexture::Create", hr);
   D3DSURFACE_DESC desc{};
   texture->GetLevelDesc(0, &desc);
@@ -129,8 +133,8 @@ HRESULT D3DTexture::Create(uint32_t newWidth, uint32_t newHeight, uint32_t newUs
   return D3D_OK;
 }
 
-HRESULT D3DTexture::Create(const void* data, uint32_t size, uint32_t newUsage, D3DFORMAT newFormat, D3DPOOL newPool,
-                           uint32_t newFilter, D3DCOLOR newColorKey) {
+HRESULT D3DTexture::Create(const void* data, uint32_t size, uint32_t newUsage, D3DFORMAT newFormat,
+                           D3DPOOL newPool, uint32_t newFilter, D3DCOLOR newColorKey) {
   IDirect3DDevice9* device = D3DDevice();
   if (device == nullptr) return E_FAIL;
   D3DXIMAGE_INFO info{};
@@ -140,8 +144,8 @@ HRESULT D3DTexture::Create(const void* data, uint32_t size, uint32_t newUsage, D
 
   const D3DFORMAT adapterFormat = BackBufferFormat();
   for (;;) {
-    hr = TheD3DApplication->direct3d->CheckDeviceFormat(TheD3DApplication->adapter, D3DDEVTYPE_HAL, adapterFormat, 0,
-                                                        D3DRTYPE_TEXTURE, newFormat);
+    hr = TheD3DApplication->direct3d->CheckDeviceFormat(
+        TheD3DApplication->adapter, D3DDEVTYPE_HAL, adapterFormat, 0, D3DRTYPE_TEXTURE, newFormat);
     if (SUCCEEDED(hr)) break;
     if (!FallbackFormat(&newFormat)) return LogD3DFailure("D3DTexture::Create(memory)", hr);
   }
@@ -150,9 +154,9 @@ HRESULT D3DTexture::Create(const void* data, uint32_t size, uint32_t newUsage, D
   const uint32_t reduction = std::max<uint32_t>(TextureReduction, 1);
   if (reduction > 1) newFilter = D3DX_FILTER_LINEAR;
   ReleaseTexture(texture);
-  hr = D3DXCreateTextureFromFileInMemoryEx(device, data, size, info.Width / reduction, info.Height / reduction,
-                                           D3DX_DEFAULT, newUsage, newFormat, newPool, newFilter, D3DX_DEFAULT,
-                                           newColorKey, nullptr, nullptr, &texture);
+  hr = D3DXCreateTextureFromFileInMemoryEx(
+      device, data, size, info.Width / reduction, info.Height / reduction, D3DX_DEFAULT, newUsage,
+      newFormat, newPool, newFilter, D3DX_DEFAULT, newColorKey, nullptr, nullptr, &texture);
   if (FAILED(hr)) return LogD3DFailure("D3DTexture::Create(memory)", hr);
 
   D3DSURFACE_DESC desc{};
@@ -171,15 +175,16 @@ HRESULT D3DTexture::Create(const void* data, uint32_t size, uint32_t newUsage, D
   return D3D_OK;
 }
 
-HRESULT D3DTexture::Create(const char* newPath, uint32_t newUsage, D3DFORMAT newFormat, D3DPOOL newPool,
-                           uint32_t newFilter, D3DCOLOR newColorKey) {
+HRESULT D3DTexture::Create(const char* newPath, uint32_t newUsage, D3DFORMAT newFormat,
+                           D3DPOOL newPool, uint32_t newFilter, D3DCOLOR newColorKey) {
   if (D3DDevice() == nullptr) return E_FAIL;
   // The lease goes back when it leaves this scope, whatever happened.
   ImageLease lease = TheImageCache().Get(newPath);
   if (lease.bytes == nullptr) return LogD3DFailure("D3DTexture::Create(file)", E_FAIL, newPath);
   ReleaseTexture(texture);
   path = newPath;
-  const HRESULT hr = Create(lease.bytes, lease.size, newUsage, newFormat, newPool, newFilter, newColorKey);
+  const HRESULT hr =
+      Create(lease.bytes, lease.size, newUsage, newFormat, newPool, newFilter, newColorKey);
   if (SUCCEEDED(hr) && name.empty()) name = platform::LastComponent(newPath);
   return hr;
 }
@@ -199,7 +204,8 @@ HRESULT D3DTexture::Backup() {
 
 HRESULT D3DTexture::Restore() {
   HRESULT hr = D3D_OK;
-  if (texture == nullptr) hr = D3DXCreateTexture(D3DDevice(), width, height, 1, usage, format, pool, &texture);
+  if (texture == nullptr)
+    hr = D3DXCreateTexture(D3DDevice(), width, height, 1, usage, format, pool, &texture);
   if (SUCCEEDED(hr)) {
     if (backup != nullptr) {
       hr = CopyLevel0(backup, texture);
@@ -216,8 +222,8 @@ HRESULT D3DTexture::Load(const void* data, uint32_t size, const RECT& destinatio
   IDirect3DSurface9* surface = nullptr;
   HRESULT hr = texture->GetSurfaceLevel(0, &surface);
   if (SUCCEEDED(hr)) {
-    hr = D3DXLoadSurfaceFromFileInMemory(surface, nullptr, &destination, data, size, nullptr, D3DX_FILTER_NONE, 0,
-                                         nullptr);
+    hr = D3DXLoadSurfaceFromFileInMemory(surface, nullptr, &destination, data, size, nullptr,
+                                         D3DX_FILTER_NONE, 0, nullptr);
     surface->Release();
   }
   if (FAILED(hr)) return LogD3DFailure("D3DTexture::Load", hr);
@@ -231,7 +237,8 @@ HRESULT D3DTexture::LoadFileAt(const char* filePath, D3DTexture* record, int32_t
   D3DXIMAGE_INFO info{};
   const HRESULT hr = D3DXGetImageInfoFromFileInMemory(file.get(), size, &info);
   if (FAILED(hr)) return hr;
-  const RECT destination{x, y, x + static_cast<int32_t>(info.Width), y + static_cast<int32_t>(info.Height)};
+  const RECT destination{x, y, x + static_cast<int32_t>(info.Width),
+                         y + static_cast<int32_t>(info.Height)};
   return record->Load(file.get(), size, destination);
 }
 
@@ -247,7 +254,8 @@ HRESULT D3DTexture::ColorFill() {
   return hr;
 }
 
-HRESULT D3DTexture::DrawPrimitive(D3DTexture* record, uint32_t fvf, const void* vertices, uint32_t stride) {
+HRESULT D3DTexture::DrawPrimitive(D3DTexture* record, uint32_t fvf, const void* vertices,
+                                  uint32_t stride) {
   IDirect3DDevice9* device = D3DDevice();
   HRESULT hr = device->SetTexture(0, record != nullptr ? record->texture : nullptr);
   if (FAILED(hr)) LogD3DFailure("D3D_SetTexture", hr);
@@ -266,7 +274,8 @@ struct QuadVertex {  // D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1
 static_assert(sizeof(QuadVertex) == 28);
 }  // namespace
 
-HRESULT D3DTexture::DrawQuad(D3DCOLOR colour, const float* source, D3DTexture* record, const float* destination) {
+HRESULT D3DTexture::DrawQuad(D3DCOLOR colour, const float* source, D3DTexture* record,
+                             const float* destination) {
   float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
   if (source != nullptr && record != nullptr && record->texture != nullptr) {
     D3DSURFACE_DESC desc{};
@@ -287,7 +296,8 @@ HRESULT D3DTexture::DrawQuad(D3DCOLOR colour, const float* source, D3DTexture* r
   return DrawPrimitive(record, 0x144, quad, sizeof(QuadVertex));
 }
 
-HRESULT D3DTexture::DrawRect(const float* destination, const float* source, D3DTexture* record, D3DCOLOR colour) {
+HRESULT D3DTexture::DrawRect(const float* destination, const float* source, D3DTexture* record,
+                             D3DCOLOR colour) {
   float image[4] = {0, 0, 0, 0};
   if (source == nullptr && record != nullptr) {
     image[2] = static_cast<float>(record->imageWidth);
@@ -297,7 +307,8 @@ HRESULT D3DTexture::DrawRect(const float* destination, const float* source, D3DT
   return DrawQuad(colour, source, record, destination);
 }
 
-HRESULT D3DTexture::DrawAt(const float* source, D3DTexture* record, float x, float y, D3DCOLOR colour) {
+HRESULT D3DTexture::DrawAt(const float* source, D3DTexture* record, float x, float y,
+                           D3DCOLOR colour) {
   float image[4] = {0, 0, 0, 0};
   if (source == nullptr && record != nullptr) {
     image[2] = static_cast<float>(record->imageWidth);
@@ -313,20 +324,21 @@ D3DTexture* D3D_FindTexture(const char* path, uint32_t options, D3DFORMAT format
   return FindIn(path, options, format, filter, false, 0, D3DPOOL_DEFAULT, 0);
 }
 
-D3DTexture* D3D_FindTexture(const char* path, uint32_t options, D3DFORMAT format, uint32_t filter, uint32_t usage,
-                            D3DPOOL pool, D3DCOLOR colorKey) {
+D3DTexture* D3D_FindTexture(const char* path, uint32_t options, D3DFORMAT format, uint32_t filter,
+                            uint32_t usage, D3DPOOL pool, D3DCOLOR colorKey) {
   return FindIn(path, options, format, filter, true, usage, pool, colorKey);
 }
 
-HRESULT D3D_LoadTexture(const char* path, D3DTexture** out, uint32_t options, uint32_t usage, D3DFORMAT format,
-                        uint32_t filter, D3DPOOL pool, D3DCOLOR colorKey) {
+HRESULT D3D_LoadTexture(const char* path, D3DTexture** out, uint32_t options, uint32_t usage,
+                        D3DFORMAT format, uint32_t filter, D3DPOOL pool, D3DCOLOR colorKey) {
   *out = nullptr;
   if (D3DDevice() == nullptr) return E_FAIL;
   if ((options & kLoadAlwaysNew) == 0) {
     std::lock_guard<CriticalSection> hold(GraphicsLock());
     // Shared only with a load of the same usage, pool and colour key: a record made for another
     // pool or key holds other pixels or dies at another time.
-    if (D3DTexture* found = D3D_FindTexture(path, kFindSkipBlank, format, filter, usage, pool, colorKey)) {
+    if (D3DTexture* found =
+            D3D_FindTexture(path, kFindSkipBlank, format, filter, usage, pool, colorKey)) {
       found->AddRef();
       *out = found;
       return S_OK;
@@ -342,8 +354,8 @@ HRESULT D3D_LoadTexture(const char* path, D3DTexture** out, uint32_t options, ui
   return hr;
 }
 
-HRESULT D3D_CreateTexture(D3DTexture** out, uint32_t width, uint32_t height, uint32_t usage, D3DFORMAT format,
-                          D3DPOOL pool) {
+HRESULT D3D_CreateTexture(D3DTexture** out, uint32_t width, uint32_t height, uint32_t usage,
+                          D3DFORMAT format, D3DPOOL pool) {
   *out = nullptr;
   if (D3DDevice() == nullptr) return E_FAIL;
   auto* record = new D3DTexture();
@@ -360,7 +372,8 @@ HRESULT D3D_LoadTextureFromMemory(const void* data, uint32_t size, D3DTexture** 
   *out = nullptr;
   if (D3DDevice() == nullptr) return E_FAIL;
   auto* record = new D3DTexture();
-  const HRESULT hr = record->Create(data, size, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_FILTER_NONE, 0);
+  const HRESULT hr =
+      record->Create(data, size, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_FILTER_NONE, 0);
   if (FAILED(hr)) {
     record->Release();
     return hr;

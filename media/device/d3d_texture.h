@@ -25,8 +25,8 @@ class D3DTexture {
   // Blank texture of one level; format 0 is the present parameters' back-buffer format.
   HRESULT Create(uint32_t width, uint32_t height, uint32_t usage, D3DFORMAT format, D3DPOOL pool);
   // From an image file in memory; format 0 is the image's own. `TextureReduction` divides the size.
-  HRESULT Create(const void* data, uint32_t size, uint32_t usage, D3DFORMAT format, D3DPOOL pool, uint32_t filter,
-                 D3DCOLOR colorKey);
+  HRESULT Create(const void* data, uint32_t size, uint32_t usage, D3DFORMAT format, D3DPOOL pool,
+                 uint32_t filter, D3DCOLOR colorKey);
   // From an image file (through the image cache); the record keeps the path.
   HRESULT Create(const char* path, uint32_t usage, D3DFORMAT format, D3DPOOL pool, uint32_t filter,
                  D3DCOLOR colorKey);
@@ -44,12 +44,15 @@ class D3DTexture {
   HRESULT ColorFill();
 
   // A two-triangle strip from user memory with the record (or no texture) on stage 0.
-  static HRESULT DrawPrimitive(D3DTexture* record, uint32_t fvf, const void* vertices, uint32_t stride);
+  static HRESULT DrawPrimitive(D3DTexture* record, uint32_t fvf, const void* vertices,
+                               uint32_t stride);
   // One screen quad at `QuadDepth`, corners moved by -0.5 pixel; `source` in texels (null: whole
   // texture), `destination` in pixels, both as left, top, right, bottom.
-  static HRESULT DrawQuad(D3DCOLOR colour, const float* source, D3DTexture* record, const float* destination);
+  static HRESULT DrawQuad(D3DCOLOR colour, const float* source, D3DTexture* record,
+                          const float* destination);
   // The source (null: the image part) stretched into the destination.
-  static HRESULT DrawRect(const float* destination, const float* source, D3DTexture* record, D3DCOLOR colour);
+  static HRESULT DrawRect(const float* destination, const float* source, D3DTexture* record,
+                          D3DCOLOR colour);
   // The source (null: the image part) unscaled with its top-left corner at (x, y).
   static HRESULT DrawAt(const float* source, D3DTexture* record, float x, float y, D3DCOLOR colour);
 
@@ -79,23 +82,23 @@ extern uint32_t TextureReduction;
 extern float QuadDepth;
 
 // Option bits of `D3D_FindTexture` and `D3D_LoadTexture`.
-inline constexpr uint32_t kFindSkipBlank = 1;   // find: records made blank do not match
-inline constexpr uint32_t kLoadAlwaysNew = 1;   // load: never share
+inline constexpr uint32_t kFindSkipBlank = 1;  // find: records made blank do not match
+inline constexpr uint32_t kLoadAlwaysNew = 1;  // load: never share
 
 // The first record (in creation order) whose path equals `path` ignoring case, whose format equals
 // `format` unless it is 0 and whose filter equals `filter` unless it is D3DX_FILTER_NONE. No count
 // is raised.
 D3DTexture* D3D_FindTexture(const char* path, uint32_t options, D3DFORMAT format, uint32_t filter);
 // The same, also matching usage, pool and colour key exactly: what a shared load may hand out.
-D3DTexture* D3D_FindTexture(const char* path, uint32_t options, D3DFORMAT format, uint32_t filter, uint32_t usage,
-                            D3DPOOL pool, D3DCOLOR colorKey);
+D3DTexture* D3D_FindTexture(const char* path, uint32_t options, D3DFORMAT format, uint32_t filter,
+                            uint32_t usage, D3DPOOL pool, D3DCOLOR colorKey);
 
 // A record of the image file, shared with an equal earlier load unless `options` bit 0 is set.
-HRESULT D3D_LoadTexture(const char* path, D3DTexture** out, uint32_t options, uint32_t usage, D3DFORMAT format,
-                        uint32_t filter, D3DPOOL pool, D3DCOLOR colorKey);
+HRESULT D3D_LoadTexture(const char* path, D3DTexture** out, uint32_t options, uint32_t usage,
+                        D3DFORMAT format, uint32_t filter, D3DPOOL pool, D3DCOLOR colorKey);
 // A new record with a blank texture.
-HRESULT D3D_CreateTexture(D3DTexture** out, uint32_t width, uint32_t height, uint32_t usage, D3DFORMAT format,
-                          D3DPOOL pool);
+HRESULT D3D_CreateTexture(D3DTexture** out, uint32_t width, uint32_t height, uint32_t usage,
+                          D3DFORMAT format, D3DPOOL pool);
 // A new managed record from an image in memory, in its own format, unfiltered, without colour key.
 HRESULT D3D_LoadTextureFromMemory(const void* data, uint32_t size, D3DTexture** out);
 

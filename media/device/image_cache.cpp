@@ -36,10 +36,8 @@ bool HasAlpha(D3DFORMAT format) {
     case D3DFMT_DXT2:
     case D3DFMT_DXT3:
     case D3DFMT_DXT4:
-    case D3DFMT_DXT5:
-      return true;
-    default:
-      return false;
+    case D3DFMT_DXT5: return true;
+    default: return false;
   }
 }
 
@@ -119,7 +117,8 @@ void ImageCache::EvictOldest() {
   entries_.erase(oldest);
 }
 
-std::shared_ptr<const std::vector<uint8_t>> ImageCache::DecodeToBmp(const uint8_t* bytes, uint32_t size) {
+std::shared_ptr<const std::vector<uint8_t>> ImageCache::DecodeToBmp(const uint8_t* bytes,
+                                                                    uint32_t size) {
   std::lock_guard<CriticalSection> hold(GraphicsLock());
   if (factoryState_ == 0) CreateFactory();
   if (factoryState_ != 1) return nullptr;
@@ -128,8 +127,8 @@ std::shared_ptr<const std::vector<uint8_t>> ImageCache::DecodeToBmp(const uint8_
   if (!DecodeImageFile({bytes, size}, &image)) return nullptr;
   auto bmp = std::make_shared<std::vector<uint8_t>>();
   const bool alpha = HasAlpha(image.info.format);
-  if (!EncodeImageFile(D3DXIFF_BMP, image.pixels.data(), image.width(), image.height(), image.width() * 4, alpha,
-                       bmp.get())) {
+  if (!EncodeImageFile(D3DXIFF_BMP, image.pixels.data(), image.width(), image.height(),
+                       image.width() * 4, alpha, bmp.get())) {
     return nullptr;
   }
   return bmp;

@@ -71,8 +71,8 @@ void screen_t::update() {
   // The screen is the launcher's "ScreenWidth" x "ScreenHeight".
   const auto w = static_cast<float>(LaunchSettings.ScreenWidth);
   const auto h = static_cast<float>(LaunchSettings.ScreenHeight);
-  if (double(screen_rect[0]) == 0.0 && double(screen_rect[1]) == 0.0 && double(screen_rect[2]) == double(w) &&
-      double(screen_rect[3]) == double(h)) {
+  if (double(screen_rect[0]) == 0.0 && double(screen_rect[1]) == 0.0 &&
+      double(screen_rect[2]) == double(w) && double(screen_rect[3]) == double(h)) {
     return;
   }
   screen_rect[0] = 0;
@@ -102,10 +102,12 @@ void screen_t::update() {
     const auto i = [](float v) { return static_cast<int32_t>(v); };
     if (wide) {
       pair[0] = RECT{i(screen_rect[0]), i(screen_rect[1]), i(canvas_rect[0]), i(screen_rect[3])};
-      pair[1] = RECT{i(canvas_rect[2] - 1), i(screen_rect[1]), i(screen_rect[2]), i(screen_rect[3])};
+      pair[1] =
+          RECT{i(canvas_rect[2] - 1), i(screen_rect[1]), i(screen_rect[2]), i(screen_rect[3])};
     } else {
       pair[0] = RECT{i(screen_rect[0]), i(screen_rect[1]), i(screen_rect[2]), i(canvas_rect[1])};
-      pair[1] = RECT{i(screen_rect[0]), i(canvas_rect[3] - 1), i(screen_rect[2]), i(screen_rect[3])};
+      pair[1] =
+          RECT{i(screen_rect[0]), i(canvas_rect[3] - 1), i(screen_rect[2]), i(screen_rect[3])};
     }
     bars = std::move(pair);
   }

@@ -34,8 +34,8 @@ matrix_ptr matrix_scaling(float x, float y, float z);
 
 struct screen_t {
   float scale = 1.0f;
-  uint32_t filter = 1;                // D3DTEXF_POINT at scale 1.0, else D3DTEXF_LINEAR
-  std::unique_ptr<RECT[]> bars;       // two bars in pixels, or null
+  uint32_t filter = 1;           // D3DTEXF_POINT at scale 1.0, else D3DTEXF_LINEAR
+  std::unique_ptr<RECT[]> bars;  // two bars in pixels, or null
   float screen_rect[4] = {0, 0, -1, -1};
   float canvas_rect[4] = {0, 0, 0, 0};
 

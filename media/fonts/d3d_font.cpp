@@ -27,22 +27,29 @@ constexpr int32_t kLargestAtlas = 16384;
 
 // The glyph box of one character as packing measures it: the string's bounding box when the
 // character has ink, else the room its range takes (the space).
-bool MeasureGlyphBox(const Gdiplus::Graphics& graphics, const Gdiplus::Font& font, const Gdiplus::StringFormat& format,
-                     char character, int32_t width, int32_t height, Gdiplus::Rect* box) {
+bool MeasureGlyphBox(const Gdiplus::Graphics& graphics, const Gdiplus::Font& font,
+                     const Gdiplus::StringFormat& format, char character, int32_t width,
+                     int32_t height, Gdiplus::Rect* box) {
   const Gdiplus::RectF layout{0, 0, static_cast<float>(width), static_cast<float>(height)};
   Gdiplus::Region region;
-  if (graphics.MeasureCharacterRanges(&character, 1, &font, layout, &format, 1, &region) != Gdiplus::Ok) return false;
+  if (graphics.MeasureCharacterRanges(&character, 1, &font, layout, &format, 1, &region) !=
+      Gdiplus::Ok)
+    return false;
   if (region.IsEmpty()) return region.GetBounds(box) == Gdiplus::Ok;
   Gdiplus::RectF bounds;
-  if (graphics.MeasureString(&character, 1, &font, Gdiplus::RectF{}, &format, &bounds) != Gdiplus::Ok) return false;
+  if (graphics.MeasureString(&character, 1, &font, Gdiplus::RectF{}, &format, &bounds) !=
+      Gdiplus::Ok)
+    return false;
   *box = Gdiplus::Rect{static_cast<int32_t>(bounds.X), static_cast<int32_t>(bounds.Y),
-                       static_cast<int32_t>(bounds.Width + 0.5f), static_cast<int32_t>(bounds.Height + 0.5f)};
+                       static_cast<int32_t>(bounds.Width + 0.5f),
+                       static_cast<int32_t>(bounds.Height + 0.5f)};
   return true;
 }
 
 uint32_t MaxTextureSide() {
   if (TheD3DApplication == nullptr) return 0;
-  return std::min(TheD3DApplication->caps.MaxTextureWidth, TheD3DApplication->caps.MaxTextureHeight);
+  return std::min(TheD3DApplication->caps.MaxTextureWidth,
+                  TheD3DApplication->caps.MaxTextureHeight);
 }
 
 // The bitmap's alpha as white texels of the texture's format in level 0 at (left, top).
@@ -121,7 +128,8 @@ HRESULT D3DFont::PackGlyphs(int32_t width, int32_t height, const Gdiplus::Graphi
     }
     if (y + static_cast<int32_t>(lineHeight) > height) return D3DERR_MOREDATA;
     if (drawing != nullptr && brush != nullptr) {
-      const Gdiplus::PointF at{static_cast<float>(std::max(0, x - box.X + 1)), static_cast<float>(std::max(0, y - box.Y))};
+      const Gdiplus::PointF at{static_cast<float>(std::max(0, x - box.X + 1)),
+                               static_cast<float>(std::max(0, y - box.Y))};
       if (drawing->DrawString(&character, 1, &font, at, brush) != Gdiplus::Ok) return E_FAIL;
       RECT& entry = glyphs[c - kFirstGlyph];
       entry.left = x + std::max(0, box.X - x - 1);
@@ -135,8 +143,8 @@ HRESULT D3DFont::PackGlyphs(int32_t width, int32_t height, const Gdiplus::Graphi
   return D3D_OK;
 }
 
-HRESULT D3DFont::BuildAtlas(uint32_t size, const Gdiplus::Graphics& measuring, const Gdiplus::Font& font,
-                            const Gdiplus::StringFormat& format) {
+HRESULT D3DFont::BuildAtlas(uint32_t size, const Gdiplus::Graphics& measuring,
+                            const Gdiplus::Font& font, const Gdiplus::StringFormat& format) {
   HRESULT hr = D3D_CreateTexture(&atlas, size, size, 0, D3DFMT_A4R4G4B4, D3DPOOL_MANAGED);
   if (FAILED(hr)) {
     atlas = nullptr;
@@ -150,8 +158,10 @@ HRESULT D3DFont::BuildAtlas(uint32_t size, const Gdiplus::Graphics& measuring, c
   graphics.SetTextRenderingHint(renderingHint);
   const Gdiplus::SolidBrush white(Gdiplus::Color(Gdiplus::Color::White));
   // Packing again from the top: the line height met so far stays, as measuring left it.
-  hr = PackGlyphs(static_cast<int32_t>(size), static_cast<int32_t>(size), measuring, font, format, &graphics, &white);
-  if (SUCCEEDED(hr)) hr = WriteTexels(atlas, bitmap, RECT{0, 0, static_cast<LONG>(size), static_cast<LONG>(size)});
+  hr = PackGlyphs(static_cast<int32_t>(size), static_cast<int32_t>(size), measuring, font, format,
+                  &graphics, &white);
+  if (SUCCEEDED(hr))
+    hr = WriteTexels(atlas, bitmap, RECT{0, 0, static_cast<LONG>(size), static_cast<LONG>(size)});
   if (FAILED(hr)) {
     atlas->Release();
     atlas = nullptr;
@@ -159,7 +169,8 @@ HRESULT D3DFont::BuildAtlas(uint32_t size, const Gdiplus::Graphics& measuring, c
   return hr;
 }
 
-void D3DFont::MeasureGlyphsWithoutAtlas(const Gdiplus::Graphics& measuring, const Gdiplus::Font& font,
+void D3DFont::MeasureGlyphsWithoutAtlas(const Gdiplus::Graphics& measuring,
+                                        const Gdiplus::Font& font,
                                         const Gdiplus::StringFormat& format, int32_t* tallest) {
   for (char32_t c = kFirstGlyph; c <= kLastGlyph; ++c) {
     Gdiplus::Rect box;
@@ -170,8 +181,9 @@ void D3DFont::MeasureGlyphsWithoutAtlas(const Gdiplus::Graphics& measuring, cons
 }
 
 HRESULT D3DFont::Create(const LOGFONTA& font, uint32_t cellTextureSize, uint32_t options) {
-  renderingHint = font.lfQuality == NONANTIALIASED_QUALITY ? Gdiplus::TextRenderingHintSingleBitPerPixelGridFit
-                                                            : Gdiplus::TextRenderingHintAntiAlias;
+  renderingHint = font.lfQuality == NONANTIALIASED_QUALITY
+                      ? Gdiplus::TextRenderingHintSingleBitPerPixelGridFit
+                      : Gdiplus::TextRenderingHintAntiAlias;
   key = font;
   key.lfFaceName[LF_FACESIZE - 1] = '\0';
   // A negative height is the character height: its size is the magnitude, not a negative box.
@@ -188,7 +200,8 @@ HRESULT D3DFont::Create(const LOGFONTA& font, uint32_t cellTextureSize, uint32_t
 
   int32_t size = 128;
   HRESULT hr = D3DERR_MOREDATA;
-  while ((hr = PackGlyphs(size, size, hinted, *face_, format, nullptr, nullptr)) == D3DERR_MOREDATA) {
+  while ((hr = PackGlyphs(size, size, hinted, *face_, format, nullptr, nullptr)) ==
+         D3DERR_MOREDATA) {
     if (size >= kLargestAtlas) break;
     size *= 2;
   }
@@ -196,23 +209,27 @@ HRESULT D3DFont::Create(const LOGFONTA& font, uint32_t cellTextureSize, uint32_t
   glyphs.assign(kGlyphCount, RECT{});
 
   const bool tooLarge = static_cast<uint32_t>(size) > MaxTextureSide();
-  if (!tooLarge && (options & kFontNoAtlas) == 0) BuildAtlas(static_cast<uint32_t>(size), hinted, *face_, format);
+  if (!tooLarge && (options & kFontNoAtlas) == 0)
+    BuildAtlas(static_cast<uint32_t>(size), hinted, *face_, format);
   int32_t tallest = 0;
   if (atlas == nullptr) MeasureGlyphsWithoutAtlas(hinted, *face_, format, &tallest);
 
   if (!IsShiftJis() && atlas != nullptr) return D3D_OK;
-  hr = D3D_CreateTexture(&cells, cellTextureSize, cellTextureSize, 0, D3DFMT_A4R4G4B4, D3DPOOL_MANAGED);
+  hr = D3D_CreateTexture(&cells, cellTextureSize, cellTextureSize, 0, D3DFMT_A4R4G4B4,
+                         D3DPOOL_MANAGED);
   if (FAILED(hr)) {
     cells = nullptr;
     return LogD3DFailure("D3DFont::Create", hr);
   }
   char name[112];
-  std::snprintf(name, sizeof(name), "SJIS:%s( %d, %d )", key.lfFaceName, font.lfWidth, font.lfHeight);
+  std::snprintf(name, sizeof(name), "SJIS:%s( %d, %d )", key.lfFaceName, font.lfWidth,
+                font.lfHeight);
   cells->name = name;
   // The texture is made on the device now: making it at the first text's draw costs that text
   // more than rendering its glyphs.
   cells->texture->PreLoad();
-  cellWidth = font.lfWidth != 0 ? 2 * static_cast<uint32_t>(std::abs(font.lfWidth)) : static_cast<uint32_t>(height);
+  cellWidth = font.lfWidth != 0 ? 2 * static_cast<uint32_t>(std::abs(font.lfWidth))
+                                : static_cast<uint32_t>(height);
   if (font.lfWeight == FW_BOLD) cellWidth += 1;
   if (font.lfItalic != 0) {
     Gdiplus::RectF zero;
@@ -222,7 +239,9 @@ HRESULT D3DFont::Create(const LOGFONTA& font, uint32_t cellTextureSize, uint32_t
   cellHeight = static_cast<uint32_t>(std::max(height, tallest));
   // A cell larger than the texture (or of no size) leaves no cells: double-byte glyphs are then
   // not drawn, rather than dividing by zero or picking from an empty table.
-  cellCount = cellWidth == 0 || cellHeight == 0 ? 0 : (cells->width / cellHeight) * (cells->width / cellWidth);
+  cellCount = cellWidth == 0 || cellHeight == 0
+                  ? 0
+                  : (cells->width / cellHeight) * (cells->width / cellWidth);
   cellTable.assign(cellCount, FontCell{});
   lineHeight = std::max(lineHeight, cellHeight);
   if (cellCount == 0) return D3D_OK;
@@ -236,7 +255,8 @@ HRESULT D3DFont::Create(const LOGFONTA& font, uint32_t cellTextureSize, uint32_t
   return D3D_OK;
 }
 
-HRESULT D3D_CreateFont(D3DFont** out, const LOGFONTA& font, uint32_t cellTextureSize, uint32_t options) {
+HRESULT D3D_CreateFont(D3DFont** out, const LOGFONTA& font, uint32_t cellTextureSize,
+                       uint32_t options) {
   std::lock_guard<CriticalSection> hold(FontLock());
   for (D3DFont* existing : FontList()) {
     if (std::memcmp(&existing->key, &font, sizeof(LOGFONTA)) != 0) continue;

@@ -46,8 +46,9 @@ class D3DFont {
 
   // Measures (no brush) or draws (with a bitmap graphics and brush) the ASCII glyphs into a W x H
   // atlas; D3DERR_MOREDATA when they do not fit.
-  HRESULT PackGlyphs(int32_t width, int32_t height, const Gdiplus::Graphics& measuring, const Gdiplus::Font& font,
-                     const Gdiplus::StringFormat& format, Gdiplus::Graphics* drawing, const Gdiplus::SolidBrush* brush);
+  HRESULT PackGlyphs(int32_t width, int32_t height, const Gdiplus::Graphics& measuring,
+                     const Gdiplus::Font& font, const Gdiplus::StringFormat& format,
+                     Gdiplus::Graphics* drawing, const Gdiplus::SolidBrush* brush);
 
   int32_t count = 1;
   D3DTexture* atlas = nullptr;
@@ -81,9 +82,10 @@ class D3DFont {
   // (on the glyph workers when there are several) before any of the text's quads is issued.
   void PrepareCells(const char* text);
   void RenderCells(const std::vector<size_t>& taken);
-  void RasterizeCell(const Gdiplus::Font& face, Gdiplus::Bitmap& bitmap, uint32_t code, uint8_t* texels,
-                     int32_t pitch) const;
-  bool RasterizeCellDirectly(const Gdiplus::Font& face, uint32_t code, uint8_t* texels, int32_t pitch) const;
+  void RasterizeCell(const Gdiplus::Font& face, Gdiplus::Bitmap& bitmap, uint32_t code,
+                     uint8_t* texels, int32_t pitch) const;
+  bool RasterizeCellDirectly(const Gdiplus::Font& face, uint32_t code, uint8_t* texels,
+                             int32_t pitch) const;
   HRESULT DrawClipped(D3DTexture* texture, const RECT& source, const Pen& pen);
   int32_t SpaceHeight() const;
   bool IsShiftJis() const { return key.lfCharSet == SHIFTJIS_CHARSET; }
@@ -102,7 +104,8 @@ class D3DFont {
 
 // Shares a font of the same key (and cell texture width) or makes a new one; the new font stays in
 // `out` and in the list even when its creation failed.
-HRESULT D3D_CreateFont(D3DFont** out, const LOGFONTA& font, uint32_t cellTextureSize, uint32_t options);
+HRESULT D3D_CreateFont(D3DFont** out, const LOGFONTA& font, uint32_t cellTextureSize,
+                       uint32_t options);
 
 // Clips a glyph quad to the clip rectangle (left, top, right, bottom each), moving the source by
 // the same amounts; false when the destination lies wholly outside.

@@ -13,8 +13,8 @@
 #include <thread>
 
 #include "media/device/d3d_application.h"
-#include "media/fonts/d3d_font.h"
 #include "media/device/d3d_texture.h"
+#include "media/fonts/d3d_font.h"
 #include "platform/gdiplus/glyph_alpha.h"
 #include "platform/text/cp932.h"
 #include "shell/core/canvas.h"
@@ -106,7 +106,8 @@ class GlyphWorkers {
   void Run(const std::function<void(size_t)>& task) {
     std::lock_guard<std::mutex> oneRun(runMutex_);
     task_ = &task;
-    state_.store(((state_.load() >> kGenerationShift) + 1) << kGenerationShift);  // open, nobody in it
+    state_.store(((state_.load() >> kGenerationShift) + 1)
+                 << kGenerationShift);  // open, nobody in it
     if (sleepers_.load() > 0) {
       std::lock_guard<std::mutex> hold(mutex_);
       wake_.notify_all();
@@ -171,7 +172,8 @@ constexpr size_t kFewestSharedGlyphs = 8;
 
 GlyphWorkers& Workers() {
   // hardware_concurrency may answer 0 (unknown): one thread then.
-  static GlyphWorkers workers(std::clamp<size_t>(std::thread::hardware_concurrency(), 1, kMostGlyphThreads) - 1);
+  static GlyphWorkers workers(
+      std::clamp<size_t>(std::thread::hardware_concurrency(), 1, kMostGlyphThreads) - 1);
   return workers;
 }
 
@@ -212,9 +214,10 @@ int32_t D3DFont::SpaceHeight() const {
 }
 
 HRESULT D3DFont::DrawClipped(D3DTexture* texture, const RECT& area, const Pen& pen) {
-  float source[4] = {static_cast<float>(area.left), static_cast<float>(area.top), static_cast<float>(area.right),
-                     static_cast<float>(area.bottom)};
-  float destination[4] = {pen.x, pen.y, pen.x + (source[2] - source[0]), pen.y + (source[3] - source[1])};
+  float source[4] = {static_cast<float>(area.left), static_cast<float>(area.top),
+                     static_cast<float>(area.right), static_cast<float>(area.bottom)};
+  float destination[4] = {pen.x, pen.y, pen.x + (source[2] - source[0]),
+                          pen.y + (source[3] - source[1])};
   if (!ClipGlyphQuad(destination, source, pen.clip)) return S_OK;
   return D3DTexture::DrawQuad(pen.colour, source, texture, destination);
 }
@@ -253,8 +256,8 @@ void D3DFont::ForgetCell(size_t index) {
   cell.code = 0;
 }
 
-void D3DFont::RasterizeCell(const Gdiplus::Font& face, Gdiplus::Bitmap& bitmap, uint32_t code, uint8_t* texels,
-                            int32_t pitch) const {
+void D3DFont::RasterizeCell(const Gdiplus::Font& face, Gdiplus::Bitmap& bitmap, uint32_t code,
+                            uint8_t* texels, int32_t pitch) const {
   if (RasterizeCellDirectly(face, code, texels, pitch)) return;
   bitmap.Clear();
   Gdiplus::Graphics graphics(&bitmap);
@@ -263,14 +266,16 @@ void D3DFont::RasterizeCell(const Gdiplus::Font& face, Gdiplus::Bitmap& bitmap, 
   const char bytes[2] = {static_cast<char>(code & 0xFF), static_cast<char>(code >> 8)};
   const Gdiplus::PointF at{static_cast<float>(-std::abs(key.lfHeight) / 6.0), 0};
   graphics.DrawString(bytes, code > 0xFF ? 2 : 1, &face, at, &white);
-  Gdiplus::WriteGlyphTexels(bitmap, 0, 0, static_cast<int32_t>(cellWidth), static_cast<int32_t>(cellHeight), texels,
-                            pitch, cells->format);
+  Gdiplus::WriteGlyphTexels(bitmap, 0, 0, static_cast<int32_t>(cellWidth),
+                            static_cast<int32_t>(cellHeight), texels, pitch, cells->format);
 }
 
 // A lone character without underline or strikeout: its coverage goes straight into the cell's
 // texels, placed as drawing it on the cell bitmap would place it, with no bitmap in between.
-bool D3DFont::RasterizeCellDirectly(const Gdiplus::Font& face, uint32_t code, uint8_t* texels, int32_t pitch) const {
-  if ((face.GetStyle() & (Gdiplus::FontStyleUnderline | Gdiplus::FontStyleStrikeout)) != 0) return false;
+bool D3DFont::RasterizeCellDirectly(const Gdiplus::Font& face, uint32_t code, uint8_t* texels,
+                                    int32_t pitch) const {
+  if ((face.GetStyle() & (Gdiplus::FontStyleUnderline | Gdiplus::FontStyleStrikeout)) != 0)
+    return false;
   const char bytes[2] = {static_cast<char>(code & 0xFF), static_cast<char>(code >> 8)};
   const std::u32string character = Cp932ToUtf32(std::string_view(bytes, code > 0xFF ? 2 : 1));
   if (character.size() != 1) return false;
@@ -281,9 +286,11 @@ bool D3DFont::RasterizeCellDirectly(const Gdiplus::Font& face, uint32_t code, ui
   if (!face.LoadGlyph(character[0], oneBit, true, &glyph, oneBit)) return false;
   // The pen of text drawn from the cell's left edge less the text's margin, as the bitmap path does.
   const float at = static_cast<float>(-std::abs(key.lfHeight) / 6.0);
-  const double pen = std::floor((static_cast<double>(std::llround((at + face.GetSize() / 6.0f) * 64.0)) + 32) / 64.0);
-  return Gdiplus::WriteGlyphBlock(glyph, static_cast<int32_t>(pen), face.Ascent(), static_cast<int32_t>(cellWidth),
-                                  static_cast<int32_t>(cellHeight), texels, pitch, cells->format);
+  const double pen = std::floor(
+      (static_cast<double>(std::llround((at + face.GetSize() / 6.0f) * 64.0)) + 32) / 64.0);
+  return Gdiplus::WriteGlyphBlock(glyph, static_cast<int32_t>(pen), face.Ascent(),
+                                  static_cast<int32_t>(cellWidth), static_cast<int32_t>(cellHeight),
+                                  texels, pitch, cells->format);
 }
 
 FontCell* D3DFont::RenderCell(uint32_t code) {
@@ -302,7 +309,9 @@ FontCell* D3DFont::RenderCell(uint32_t code) {
 uint32_t D3DFont::CellCode(const char* character, const char* next) const {
   const auto lead = static_cast<unsigned char>(*character);
   if (next - character == 2) {
-    return IsShiftJis() ? lead | static_cast<uint32_t>(static_cast<unsigned char>(character[1])) << 8 : 0;
+    return IsShiftJis()
+               ? lead | static_cast<uint32_t>(static_cast<unsigned char>(character[1])) << 8
+               : 0;
   }
   const bool inAtlas = atlas != nullptr && lead >= 0x20 && lead <= 0x7E;
   if (IsShiftJis()) return inAtlas ? 0 : lead;
@@ -310,10 +319,12 @@ uint32_t D3DFont::CellCode(const char* character, const char* next) const {
 }
 
 void D3DFont::PrepareCells(const char* text) {
-  if (cells == nullptr || cells->texture == nullptr || cellBitmap_ == nullptr || cellTable.empty()) return;
+  if (cells == nullptr || cells->texture == nullptr || cellBitmap_ == nullptr || cellTable.empty())
+    return;
   // Fewer new glyphs than cells: none of them can take the cell of another one of this text.
   std::vector<size_t> taken;
-  for (TextToken token = ReadToken(text); token.kind != TextToken::End && taken.size() + 1 < cellTable.size();
+  for (TextToken token = ReadToken(text);
+       token.kind != TextToken::End && taken.size() + 1 < cellTable.size();
        token = ReadToken(token.next)) {
     if (token.kind != TextToken::Character) continue;
     const uint32_t code = CellCode(token.at, token.next);
@@ -335,9 +346,11 @@ void D3DFont::RenderCells(const std::vector<size_t>& taken) {
     const Gdiplus::Font& face = helper ? *workerFaces_[thread] : *face_;
     Gdiplus::Bitmap& bitmap = helper ? *workerBitmaps_[thread] : *cellBitmap_;
     for (size_t job = next++; job < taken.size(); job = next++)
-      RasterizeCell(face, bitmap, cellTable[taken[job]].code, texels.data() + job * cellBytes, pitch);
+      RasterizeCell(face, bitmap, cellTable[taken[job]].code, texels.data() + job * cellBytes,
+                    pitch);
   };
-  if (taken.size() >= kFewestSharedGlyphs && !workerFaces_.empty() && workerFaces_.size() == Workers().Helpers()) {
+  if (taken.size() >= kFewestSharedGlyphs && !workerFaces_.empty() &&
+      workerFaces_.size() == Workers().Helpers()) {
     Workers().Run(render);
   } else {
     render(workerFaces_.size());
@@ -352,7 +365,8 @@ void D3DFont::RenderCells(const std::vector<size_t>& taken) {
     }
     for (uint32_t row = 0; row < cellHeight; ++row) {
       std::memcpy(static_cast<uint8_t*>(locked.pBits) + static_cast<size_t>(row) * locked.Pitch,
-                  texels.data() + job * cellBytes + static_cast<size_t>(row) * pitch, static_cast<size_t>(pitch));
+                  texels.data() + job * cellBytes + static_cast<size_t>(row) * pitch,
+                  static_cast<size_t>(pitch));
     }
     cells->texture->UnlockRect(0);
   }
@@ -361,7 +375,9 @@ void D3DFont::RenderCells(const std::vector<size_t>& taken) {
 HRESULT D3DFont::DrawCellGlyph(uint32_t code, Pen& pen) {
   if (cells == nullptr || cells->texture == nullptr || cellBitmap_ == nullptr) return S_OK;
   if (cellTable.empty()) {
-    if (!cellsUnusableLogged_) LogPrintf("%s: %s \"%s\"", "D3DFont::Draw", "no glyph cell fits the cell texture", cells->name.c_str());
+    if (!cellsUnusableLogged_)
+      LogPrintf("%s: %s \"%s\"", "D3DFont::Draw", "no glyph cell fits the cell texture",
+                cells->name.c_str());
     cellsUnusableLogged_ = true;
     return S_OK;
   }
@@ -375,9 +391,11 @@ HRESULT D3DFont::DrawIcon(uint32_t index, Pen& pen) {
   // Without an icon sheet the span is consumed and the pen stays where it is.
   D3DTexture* icons = MarkupIconTexture;
   if (index >= 256 || icons == nullptr || icons->texture == nullptr) return S_OK;
-  const float cellW = static_cast<float>(icons->width) / 16.0f, cellH = static_cast<float>(icons->height) / 16.0f;
-  const float source[4] = {cellW * static_cast<float>(index % 16), cellH * static_cast<float>(index / 16),
-                           cellW * static_cast<float>(index % 16 + 1), cellH * static_cast<float>(index / 16 + 1)};
+  const float cellW = static_cast<float>(icons->width) / 16.0f,
+              cellH = static_cast<float>(icons->height) / 16.0f;
+  const float source[4] = {
+      cellW * static_cast<float>(index % 16), cellH * static_cast<float>(index / 16),
+      cellW * static_cast<float>(index % 16 + 1), cellH * static_cast<float>(index / 16 + 1)};
   const float height = static_cast<float>(SpaceHeight());
   const float width = height * cellW / cellH;
   const float destination[4] = {pen.x, pen.y, pen.x + width, pen.y + height};
@@ -409,7 +427,8 @@ HRESULT D3DFont::Draw(const char* text, int32_t x, int32_t y, bool colourMarkup)
   pen.clip[3] = static_cast<float>(desc.Height);
   PrepareCells(text);
   HRESULT result = S_OK;
-  for (TextToken token = ReadToken(text); token.kind != TextToken::End; token = ReadToken(token.next)) {
+  for (TextToken token = ReadToken(text); token.kind != TextToken::End;
+       token = ReadToken(token.next)) {
     if (token.kind == TextToken::Break) {
       pen.x = static_cast<float>(x);
       pen.y += static_cast<float>(SpaceHeight());
@@ -458,7 +477,8 @@ void D3DFont::GetTextExtent(const char* text, int32_t* width, int32_t* height) c
   const int32_t h = SpaceHeight();
   double lineWidth = 0;
   int32_t lineHeight = 0;
-  for (TextToken token = ReadToken(text); token.kind != TextToken::End; token = ReadToken(token.next)) {
+  for (TextToken token = ReadToken(text); token.kind != TextToken::End;
+       token = ReadToken(token.next)) {
     if (token.kind == TextToken::Break) {
       lineWidth = 0;
       lineHeight = 0;

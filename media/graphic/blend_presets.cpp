@@ -12,16 +12,16 @@ std::array<blend_ptr, blend_preset_count> MakePresets() {
     uint32_t source, destination, operation;
   };
   static constexpr Row rows[blend_preset_count] = {
-      {D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DBLENDOP_ADD},       // alpha blending
-      {D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DBLENDOP_ADD},       // the default blend
-      {D3DBLEND_SRCALPHA, D3DBLEND_ONE, D3DBLENDOP_ADD},               // additive
-      {D3DBLEND_ZERO, D3DBLEND_INVSRCCOLOR, D3DBLENDOP_ADD},           // darken by the source
-      {D3DBLEND_ZERO, D3DBLEND_INVDESTCOLOR, D3DBLENDOP_ADD},          // destination x its inverse
-      {D3DBLEND_INVDESTCOLOR, D3DBLEND_ONE, D3DBLENDOP_ADD},           // screen
-      {D3DBLEND_SRCALPHA, D3DBLEND_ONE, D3DBLENDOP_REVSUBTRACT},       // subtractive
-      {D3DBLEND_INVDESTCOLOR, D3DBLEND_INVSRCCOLOR, D3DBLENDOP_ADD},   // exclusion-like
-      {D3DBLEND_ZERO, D3DBLEND_SRCCOLOR, D3DBLENDOP_ADD},              // multiply
-      {D3DBLEND_DESTCOLOR, D3DBLEND_SRCCOLOR, D3DBLENDOP_ADD},         // double multiply
+      {D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DBLENDOP_ADD},      // alpha blending
+      {D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DBLENDOP_ADD},      // the default blend
+      {D3DBLEND_SRCALPHA, D3DBLEND_ONE, D3DBLENDOP_ADD},              // additive
+      {D3DBLEND_ZERO, D3DBLEND_INVSRCCOLOR, D3DBLENDOP_ADD},          // darken by the source
+      {D3DBLEND_ZERO, D3DBLEND_INVDESTCOLOR, D3DBLENDOP_ADD},         // destination x its inverse
+      {D3DBLEND_INVDESTCOLOR, D3DBLEND_ONE, D3DBLENDOP_ADD},          // screen
+      {D3DBLEND_SRCALPHA, D3DBLEND_ONE, D3DBLENDOP_REVSUBTRACT},      // subtractive
+      {D3DBLEND_INVDESTCOLOR, D3DBLEND_INVSRCCOLOR, D3DBLENDOP_ADD},  // exclusion-like
+      {D3DBLEND_ZERO, D3DBLEND_SRCCOLOR, D3DBLENDOP_ADD},             // multiply
+      {D3DBLEND_DESTCOLOR, D3DBLEND_SRCCOLOR, D3DBLENDOP_ADD},        // double multiply
   };
   std::array<blend_ptr, blend_preset_count> presets;
   for (size_t id = 0; id < blend_preset_count; ++id) {
@@ -43,7 +43,8 @@ void find_blend(uint32_t source, uint32_t destination, uint32_t operation, blend
   const auto& presets = blend_presets();
   for (size_t id = 1; id < blend_preset_count; ++id) {
     const raw_blend_t& preset = *presets[id];
-    if (preset.source == source && preset.destination == destination && preset.operation == operation) {
+    if (preset.source == source && preset.destination == destination &&
+        preset.operation == operation) {
       out = presets[id];
       return;
     }

@@ -137,7 +137,8 @@ void device_state_t::apply_states() {
       saved.reset();
       if (FAILED(device->GetSamplerState(sampler, type, &value))) continue;
       saved = value;
-      device->SetSamplerState(sampler, type, sampler == 0 ? samplers[row].value0 : samplers[row].value1);
+      device->SetSamplerState(sampler, type,
+                              sampler == 0 ? samplers[row].value0 : samplers[row].value1);
     }
   }
   for (size_t row = 0; row < stage_state_rows; ++row) {
@@ -148,7 +149,8 @@ void device_state_t::apply_states() {
       saved.reset();
       if (FAILED(device->GetTextureStageState(stage, type, &value))) continue;
       saved = value;
-      device->SetTextureStageState(stage, type, stage == 0 ? stage_rows[row].value0 : stage_rows[row].value1);
+      device->SetTextureStageState(stage, type,
+                                   stage == 0 ? stage_rows[row].value0 : stage_rows[row].value1);
     }
   }
 }
@@ -221,7 +223,9 @@ void device_state_t::restore_items() {
   if (material_) device->SetMaterial(material_->get());
   if (fvf_) device->SetFVF(*fvf_);
   if (indices_) device->SetIndices(indices_->get());
-  if (stream_source_) device->SetStreamSource(0, stream_source_->buffer.get(), stream_source_->offset, stream_source_->stride);
+  if (stream_source_)
+    device->SetStreamSource(0, stream_source_->buffer.get(), stream_source_->offset,
+                            stream_source_->stride);
   if (texture_) device->SetTexture(0, texture_->get());
   if (render_target_) device->SetRenderTarget(0, render_target_->get());
   if (light_enable_) device->LightEnable(0, *light_enable_);
@@ -233,14 +237,18 @@ void device_state_t::restore_states() {
   for (size_t row = 0; row < stage_state_rows; ++row) {
     for (uint32_t stage = 0; stage < 2; ++stage) {
       const auto& saved = stage_[row * 2 + stage];
-      if (saved) device->SetTextureStageState(stage, static_cast<D3DTEXTURESTAGESTATETYPE>(stage_rows[row].type), *saved);
+      if (saved)
+        device->SetTextureStageState(
+            stage, static_cast<D3DTEXTURESTAGESTATETYPE>(stage_rows[row].type), *saved);
     }
   }
   const auto& samplers = sampler_rows();
   for (size_t row = 0; row < sampler_state_rows; ++row) {
     for (uint32_t sampler = 0; sampler < 2; ++sampler) {
       const auto& saved = sampler_[row * 2 + sampler];
-      if (saved) device->SetSamplerState(sampler, static_cast<D3DSAMPLERSTATETYPE>(samplers[row].type), *saved);
+      if (saved)
+        device->SetSamplerState(sampler, static_cast<D3DSAMPLERSTATETYPE>(samplers[row].type),
+                                *saved);
     }
   }
   for (size_t row = 0; row < render_state_rows; ++row) {

@@ -28,7 +28,9 @@ void detach_camera(camera_ptr& pointer) { detach(pointer); }
 void detach_light(light_ptr& pointer) { detach(pointer); }
 void detach_material(material_ptr& pointer) { detach(pointer); }
 
-IDirect3DDevice9* current_device() { return TheD3DApplication != nullptr ? TheD3DApplication->device : nullptr; }
+IDirect3DDevice9* current_device() {
+  return TheD3DApplication != nullptr ? TheD3DApplication->device : nullptr;
+}
 
 D3DXVECTOR3 camera_orbit_offset(const raw_camera_t& camera) {
   // (0, 0, -d) turned about x by the pitch, then about y by the yaw (row vectors).

@@ -5,9 +5,9 @@
 #include <stdexcept>
 
 #include "media/device/d3d_application.h"
+#include "media/device/virtual_screen.h"
 #include "media/graphic/render_guards.h"
 #include "media/graphic/scene_defaults.h"
-#include "media/device/virtual_screen.h"
 #include "platform/win32/error_text.h"
 
 namespace orvane::graphic {

@@ -4,12 +4,13 @@
 
 #include "media/device/d3d_application.h"
 #include "media/device/d3d_texture.h"
-#include "media/graphic/graphic_system.h"
 #include "media/device/virtual_screen.h"
+#include "media/graphic/graphic_system.h"
 #include "platform/win32/error_text.h"
 
 HRESULT D3D_SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) {
-  if (TheD3DApplication == nullptr || TheD3DApplication->device == nullptr) return D3DERR_INVALIDCALL;
+  if (TheD3DApplication == nullptr || TheD3DApplication->device == nullptr)
+    return D3DERR_INVALIDCALL;
   D3DApplication& app = *TheD3DApplication;
   if (state == D3DTS_WORLD) app.world = *matrix;
   if (state == D3DTS_VIEW) app.view = *matrix;
@@ -43,7 +44,8 @@ sampler_state_guard_t::sampler_state_guard_t(uint32_t sampler, D3DSAMPLERSTATETY
   saved_ = device != nullptr && SUCCEEDED(device->GetSamplerState(sampler, type, &value_));
 }
 
-sampler_state_guard_t::sampler_state_guard_t(uint32_t sampler, D3DSAMPLERSTATETYPE type, uint32_t value)
+sampler_state_guard_t::sampler_state_guard_t(uint32_t sampler, D3DSAMPLERSTATETYPE type,
+                                             uint32_t value)
     : sampler_state_guard_t(sampler, type) {
   if (saved_) current_device()->SetSamplerState(sampler, type, value);
 }
@@ -60,10 +62,12 @@ texture_guard_t::texture_guard_t(uint32_t stage, IDirect3DBaseTexture9* texture)
   if (saved_) device->SetTexture(stage, texture);
 }
 
-texture_guard_t::texture_guard_t(uint32_t stage) : texture_guard_t(stage, static_cast<IDirect3DBaseTexture9*>(nullptr)) {}
+texture_guard_t::texture_guard_t(uint32_t stage)
+    : texture_guard_t(stage, static_cast<IDirect3DBaseTexture9*>(nullptr)) {}
 
 texture_guard_t::texture_guard_t(uint32_t stage, const D3DTexture* record)
-    : texture_guard_t(stage, static_cast<IDirect3DBaseTexture9*>(record != nullptr ? record->texture : nullptr)) {}
+    : texture_guard_t(stage, static_cast<IDirect3DBaseTexture9*>(record != nullptr ? record->texture
+                                                                                   : nullptr)) {}
 
 texture_guard_t::~texture_guard_t() {
   IDirect3DDevice9* device = current_device();

@@ -4,8 +4,8 @@
 #include <mutex>
 
 #include "media/device/d3d_application.h"
-#include "platform/text/cp932.h"
 #include "platform/d3dx/d3dx_image.h"
+#include "platform/text/cp932.h"
 #include "platform/win32/error_text.h"
 
 namespace smart_ptr {
@@ -91,11 +91,14 @@ void file_texture_t::load() {
   state_ = failed;
 }
 
-memory_texture_t::memory_texture_t(const void* bytes, size_t count, const char* name) : texture_t(name) {
+memory_texture_t::memory_texture_t(const void* bytes, size_t count, const char* name)
+    : texture_t(name) {
   if (TheD3DApplication == nullptr || TheD3DApplication->device == nullptr) return;
   if (bytes == nullptr || count == 0 || count > UINT32_MAX) return;
   D3DTexture* record = nullptr;
-  if (FAILED(D3D_LoadTextureFromMemory(bytes, static_cast<uint32_t>(count), &record)) || record == nullptr) return;
+  if (FAILED(D3D_LoadTextureFromMemory(bytes, static_cast<uint32_t>(count), &record)) ||
+      record == nullptr)
+    return;
   smart_ptr::wrap_texture(record, engine_);
   engine_->name = name_;
 }

@@ -31,7 +31,8 @@ codes_t first_two(const code_map_t& map, int32_t key) {
   const auto found = map.find(key);
   if (found == map.end()) return {};
   const codes_t& codes = found->second;
-  return codes_t(codes.begin(), codes.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(codes.size(), 2)));
+  return codes_t(codes.begin(),
+                 codes.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(codes.size(), 2)));
 }
 
 input_binding_t make_binding(int32_t mode, codes_t keyboard, codes_t pad, codes_t mouse) {
@@ -44,8 +45,9 @@ input_binding_t make_binding(int32_t mode, codes_t keyboard, codes_t pad, codes_
 }
 
 // Keyboard and pad codes from map key `key`; the defaults only when neither map has codes for it.
-void from_maps(int32_t id, int32_t key, int32_t mode, const codes_t& keyboard_default, const codes_t& pad_default,
-               const code_map_t& keyboard_map, const code_map_t& pad_map) {
+void from_maps(int32_t id, int32_t key, int32_t mode, const codes_t& keyboard_default,
+               const codes_t& pad_default, const code_map_t& keyboard_map,
+               const code_map_t& pad_map) {
   codes_t keyboard = first_two(keyboard_map, key);
   codes_t pad = first_two(pad_map, key);
   if (keyboard.empty() && pad.empty()) {
@@ -68,7 +70,8 @@ void build_extra() {
   command_binding(20) = make_binding(0, {}, {}, {1});
 }
 
-void build_main(const code_map_t& mouse_map, const code_map_t& keyboard_map, const code_map_t& pad_map) {
+void build_main(const code_map_t& mouse_map, const code_map_t& keyboard_map,
+                const code_map_t& pad_map) {
   from_maps(0, 0, 0, {DIK_Z}, {0}, keyboard_map, pad_map);
   command_binding(1) = command_binding(0);
   command_binding(1).repeat_mode = 2;
@@ -109,7 +112,8 @@ code_map_t code_map_of(const binding_set_t& codes) {
   return map;
 }
 
-code_map_t load_code_map(const char* set_name, default_filler_t fill_defaults, input_device device) {
+code_map_t load_code_map(const char* set_name, default_filler_t fill_defaults,
+                         input_device device) {
   binding_set_t codes{};
   if (!load_input_bindings(set_name, codes.data(), fill_defaults, device)) return {};
   return code_map_of(codes);
@@ -123,7 +127,8 @@ kept_mapping key_mapping;
 kept_mapping pad_mapping;
 std::optional<std::string> pad_set_name;
 
-constexpr std::array<int32_t, kMappingSlots> kBuiltInPadMapping = {-1, -1, -1, -1, 0, 1, 2, 3, 4, -1, -1, -1};
+constexpr std::array<int32_t, kMappingSlots> kBuiltInPadMapping = {-1, -1, -1, -1, 0,  1,
+                                                                   2,  3,  4,  -1, -1, -1};
 
 bool read_mapping(const char* name, kept_mapping& mapping) {
   return RegReadValue("custom", name, mapping.codes.data(), kMappingBytes);
@@ -152,8 +157,8 @@ int32_t device_code_count(input_device device) {
 
 input_binding_t& command_binding(int32_t id) { return command_bindings[id]; }
 
-bool build_command_table(bool main, bool extra, const code_map_t& mouse_map, const code_map_t& keyboard_map,
-                         const code_map_t& pad_map) {
+bool build_command_table(bool main, bool extra, const code_map_t& mouse_map,
+                         const code_map_t& keyboard_map, const code_map_t& pad_map) {
   if (extra) build_extra();
   if (main) build_main(mouse_map, keyboard_map, pad_map);
   return true;
@@ -161,9 +166,10 @@ bool build_command_table(bool main, bool extra, const code_map_t& mouse_map, con
 
 bool build_default_bindings(bool main, bool extra) {
   const code_map_t mouse_map = {{0, {0}}, {2, {3}}, {3, {4}}, {4, {1}}, {5, {5}}};
-  const code_map_t keyboard_map = {{0, {DIK_Z}}, {2, {DIK_X}}, {3, {DIK_C}}, {4, {DIK_SPACE}},
+  const code_map_t keyboard_map = {{0, {DIK_Z}},      {2, {DIK_X}}, {3, {DIK_C}}, {4, {DIK_SPACE}},
                                    {5, {DIK_ESCAPE}}, {7, {DIK_A}}, {8, {DIK_D}}};
-  const code_map_t pad_map = {{0, {0}}, {2, {1}}, {3, {2}}, {4, {3}}, {5, {8}}, {7, {4, 6}}, {8, {5, 7}}};
+  const code_map_t pad_map = {{0, {0}}, {2, {1}},    {3, {2}},   {4, {3}},
+                              {5, {8}}, {7, {4, 6}}, {8, {5, 7}}};
   return build_command_table(main, extra, mouse_map, keyboard_map, pad_map);
 }
 
@@ -187,9 +193,12 @@ void fill_pad_defaults(int32_t* codes) {
   std::copy(defaults.begin(), defaults.end(), codes);
 }
 
-int32_t binding_slot_command(size_t slot) { return slot < kBindingSlots ? kSlotCommands[slot] : -1; }
+int32_t binding_slot_command(size_t slot) {
+  return slot < kBindingSlots ? kSlotCommands[slot] : -1;
+}
 
-bool load_input_bindings(const char* set_name, int32_t* codes, default_filler_t fill_defaults, input_device device) {
+bool load_input_bindings(const char* set_name, int32_t* codes, default_filler_t fill_defaults,
+                         input_device device) {
   fill_defaults(codes);
   if (set_name == nullptr || *set_name == '\0') return false;
   const uint32_t size = RegValueSize(set_name);
@@ -226,14 +235,17 @@ const std::string& pad_binding_set_name() {
   GUID guid{};
   bool no_pad = false;
   char text[1024];
-  if (pad_instance_guid(&guid, &no_pad) && GuidToText(&guid, text, sizeof text)) *pad_set_name = "pad_" + std::string(text);
+  if (pad_instance_guid(&guid, &no_pad) && GuidToText(&guid, text, sizeof text))
+    *pad_set_name = "pad_" + std::string(text);
   return *pad_set_name;
 }
 
 void build_battle_bindings() {
   const code_map_t mouse_map = load_code_map("mouse", fill_mouse_defaults, device_mouse);
-  const code_map_t keyboard_map = load_code_map("keyboard", fill_keyboard_defaults, device_keyboard);
-  const code_map_t pad_map = load_code_map(pad_binding_set_name().c_str(), fill_pad_defaults, device_pad);
+  const code_map_t keyboard_map =
+      load_code_map("keyboard", fill_keyboard_defaults, device_keyboard);
+  const code_map_t pad_map =
+      load_code_map(pad_binding_set_name().c_str(), fill_pad_defaults, device_pad);
   command_bindings.clear();
   build_command_table(true, true, mouse_map, keyboard_map, pad_map);
 }
@@ -270,9 +282,10 @@ bool GuidToText(const GUID* guid, char* buffer, size_t size) {
   if (buffer == nullptr || size == 0) return false;
   buffer[0] = '\0';
   if (guid == nullptr) return true;
-  const int written = std::snprintf(buffer, size, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", guid->Data1,
-                                    guid->Data2, guid->Data3, guid->Data4[0], guid->Data4[1], guid->Data4[2],
-                                    guid->Data4[3], guid->Data4[4], guid->Data4[5], guid->Data4[6], guid->Data4[7]);
+  const int written =
+      std::snprintf(buffer, size, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", guid->Data1,
+                    guid->Data2, guid->Data3, guid->Data4[0], guid->Data4[1], guid->Data4[2],
+                    guid->Data4[3], guid->Data4[4], guid->Data4[5], guid->Data4[6], guid->Data4[7]);
   return written > 0 && static_cast<size_t>(written) < size;
 }
 

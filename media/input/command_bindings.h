@@ -18,8 +18,9 @@ enum input_device : int { device_keyboard = 0, device_pad = 1, device_mouse = 2 
 int32_t device_code_count(input_device device);
 
 struct input_binding_t {
-  bool keep_held = false;   // a partial reset of an input state keeps the held state
-  int32_t repeat_mode = 0;  // 0 none, 1 the keyboard's delay and interval, 2 the state's own interval
+  bool keep_held = false;  // a partial reset of an input state keeps the held state
+  int32_t repeat_mode =
+      0;  // 0 none, 1 the keyboard's delay and interval, 2 the state's own interval
   std::array<std::vector<int32_t>, 3> codes;  // by input_device
 };
 
@@ -33,8 +34,8 @@ input_binding_t& command_binding(int32_t id);
 
 // With extra: commands 9, 10, 19 and 20; with main: 0-5, 7, 8 and the mouse commands 11-16 and 18,
 // from the code maps where they hold codes and from the defaults where they do not. True.
-bool build_command_table(bool main, bool extra, const code_map_t& mouse_map, const code_map_t& keyboard_map,
-                         const code_map_t& pad_map);
+bool build_command_table(bool main, bool extra, const code_map_t& mouse_map,
+                         const code_map_t& keyboard_map, const code_map_t& pad_map);
 bool build_default_bindings(bool main, bool extra);
 void rebuild_default_bindings(bool main, bool extra);
 
@@ -52,7 +53,8 @@ int32_t binding_slot_command(size_t slot);
 // Fills the defaults, then the stored set of that name in section "config" over them. True when a
 // stored document holding a non-empty array was found. Elements that are not finite numbers, and
 // codes past the device's range, keep their default; a negative code is no input.
-bool load_input_bindings(const char* set_name, int32_t* codes, default_filler_t fill_defaults, input_device device);
+bool load_input_bindings(const char* set_name, int32_t* codes, default_filler_t fill_defaults,
+                         input_device device);
 // Writes the set as a value document under section "config"; a failed write is silent.
 void save_input_binding_set(const char* set_name, const int32_t* codes);
 // The bytes save_input_binding_set writes.

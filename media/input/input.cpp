@@ -56,7 +56,8 @@ void ClearPad(DIJOYSTATE2& state) {
 }
 
 // One repeat timer: T the input clock, D the delay before the first repeat, I the interval.
-void UpdateTimer(double& timer, bool down, bool wasDown, double now, double delay, double interval) {
+void UpdateTimer(double& timer, bool down, bool wasDown, double now, double delay,
+                 double interval) {
   if (!down) {
     timer = 0.0;
     return;
@@ -91,7 +92,8 @@ struct PadSearch {
 BOOL KeepLowestPad(const DIDEVICEINSTANCEA* instance, void* ref) {
   auto* search = static_cast<PadSearch*>(ref);
   IDirectInputDevice8A* device = nullptr;
-  if (FAILED(search->input->CreateDevice(instance->guidInstance, &device, nullptr))) return DIENUM_CONTINUE;
+  if (FAILED(search->input->CreateDevice(instance->guidInstance, &device, nullptr)))
+    return DIENUM_CONTINUE;
   DIPROPDWORD id{{sizeof(DIPROPDWORD), sizeof(DIPROPHEADER), 0, DIPH_DEVICE}, 0};
   if (FAILED(device->GetProperty(DIPROP_JOYSTICKID, &id.diph)) || id.dwData >= search->keptId) {
     device->Release();
@@ -112,7 +114,8 @@ struct RangeWalk {
 
 BOOL SetAxisRange(const DIDEVICEOBJECTINSTANCEA* object, void* ref) {
   auto* walk = static_cast<RangeWalk*>(ref);
-  DIPROPRANGE range{{sizeof(DIPROPRANGE), sizeof(DIPROPHEADER), object->dwType, DIPH_BYID}, walk->min, walk->max};
+  DIPROPRANGE range{
+      {sizeof(DIPROPRANGE), sizeof(DIPROPHEADER), object->dwType, DIPH_BYID}, walk->min, walk->max};
   const HRESULT hr = walk->device->SetProperty(DIPROP_RANGE, &range.diph);
   if (SUCCEEDED(hr)) return DIENUM_CONTINUE;
   walk->failure = hr;
@@ -137,7 +140,8 @@ HRESULT DIApplication::Create(HINSTANCE instance) {
 HRESULT DIApplication::Initialize(HINSTANCE instanceHandle) {
   std::lock_guard<CriticalSection> hold(InputLock());
   void* created = nullptr;
-  const HRESULT hr = DirectInput8Create(instanceHandle, DIRECTINPUT_VERSION, IID_IDirectInput8A, &created, nullptr);
+  const HRESULT hr = DirectInput8Create(instanceHandle, DIRECTINPUT_VERSION, IID_IDirectInput8A,
+                                        &created, nullptr);
   if (FAILED(hr)) {
     LogFailure("DIApplication::Initialize", hr);
     Destroy();
@@ -167,7 +171,8 @@ HRESULT DIApplication::SetKeyboardDevice() {
   const HWND target = GetInputWindow();
   HRESULT hr = directInput->CreateDevice(GUID_SysKeyboard, &device, nullptr);
   if (SUCCEEDED(hr)) hr = device->SetDataFormat(&c_dfDIKeyboard);
-  if (SUCCEEDED(hr)) hr = device->SetCooperativeLevel(target, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND);
+  if (SUCCEEDED(hr))
+    hr = device->SetCooperativeLevel(target, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND);
   if (FAILED(hr)) {
     LogFailure("DIApplication::SetKeyboardDevice", hr);
     if (device != nullptr) device->Release();
@@ -192,7 +197,8 @@ HRESULT DIApplication::SetMouseDevice() {
   const HWND target = GetInputWindow();
   HRESULT hr = directInput->CreateDevice(GUID_SysMouse, &device, nullptr);
   if (SUCCEEDED(hr)) hr = device->SetDataFormat(&c_dfDIMouse2);
-  if (SUCCEEDED(hr)) hr = device->SetCooperativeLevel(target, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND);
+  if (SUCCEEDED(hr))
+    hr = device->SetCooperativeLevel(target, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND);
   if (FAILED(hr)) {
     LogFailure("DIApplication::SetMouseDevice", hr);
     if (device != nullptr) device->Release();
@@ -207,9 +213,10 @@ HRESULT DIApplication::SetMouseDevice() {
   mouseDevice->GetCapabilities(&mouseCaps);
   wheelGranularity = 0;
   if (mouseCaps.dwAxes >= 3) {
-    DIPROPDWORD granularity{{sizeof(DIPROPDWORD), sizeof(DIPROPHEADER), DIMOFS_Z, DIPH_BYOFFSET}, 0};
-    if (SUCCEEDED(mouseDevice->GetProperty(DIPROP_GRANULARITY, &granularity.diph)) && granularity.dwData >= 1 &&
-        granularity.dwData <= 0x7FFFFFFFu) {
+    DIPROPDWORD granularity{{sizeof(DIPROPDWORD), sizeof(DIPROPHEADER), DIMOFS_Z, DIPH_BYOFFSET},
+                            0};
+    if (SUCCEEDED(mouseDevice->GetProperty(DIPROP_GRANULARITY, &granularity.diph)) &&
+        granularity.dwData >= 1 && granularity.dwData <= 0x7FFFFFFFu) {
       wheelGranularity = static_cast<int32_t>(granularity.dwData);
     }
   }
@@ -226,7 +233,8 @@ HRESULT DIApplication::CreatePad(const uint8_t* instanceGuid, IDirectInputDevice
     return directInput->CreateDevice(guid, device, nullptr);
   }
   PadSearch search{directInput};
-  const HRESULT hr = directInput->EnumDevices(DI8DEVCLASS_GAMECTRL, KeepLowestPad, &search, DIEDFL_ATTACHEDONLY);
+  const HRESULT hr =
+      directInput->EnumDevices(DI8DEVCLASS_GAMECTRL, KeepLowestPad, &search, DIEDFL_ATTACHEDONLY);
   if (FAILED(hr)) {
     if (search.kept != nullptr) search.kept->Release();
     return hr;
@@ -267,7 +275,8 @@ HRESULT DIApplication::RecordPad(IDirectInputDevice8A* device) {
   if (FAILED(hr)) return hr;
   const BYTE type = GET_DIDEVICE_TYPE(caps.dwDevType);
   LogPrintf("Device Name: %s(%s)", info.tszProductName, info.tszInstanceName);
-  LogPrintf("Device Type: %s (0x%02x, sub:0x%02x)", PadTypeName(type), type, GET_DIDEVICE_SUBTYPE(caps.dwDevType));
+  LogPrintf("Device Type: %s (0x%02x, sub:0x%02x)", PadTypeName(type), type,
+            GET_DIDEVICE_SUBTYPE(caps.dwDevType));
   LogPrintf("Axes: %d", static_cast<int>(caps.dwAxes));
   LogPrintf("Buttons: %d", static_cast<int>(caps.dwButtons));
   LogPrintf("POVs: %d", static_cast<int>(caps.dwPOVs));
@@ -305,7 +314,8 @@ HRESULT DIApplication::SetAcquire(uint32_t mask, bool acquire) {
   std::lock_guard<CriticalSection> hold(InputLock());
   DIApplication* object = TheDIApplication;
   if (object == nullptr) return E_FAIL;
-  IDirectInputDevice8A* const devices[] = {object->keyboardDevice, object->mouseDevice, object->padDevice};
+  IDirectInputDevice8A* const devices[] = {object->keyboardDevice, object->mouseDevice,
+                                           object->padDevice};
   const uint32_t bits[] = {kKeyboardBit, kMouseBit, kPadBit};
   for (int i = 0; i < 3; ++i) {
     if (devices[i] == nullptr || (mask & bits[i]) == 0) continue;
@@ -336,7 +346,8 @@ void DIApplication::ClearForInactive() {
 
 // Poll, else re-acquire, then the immediate state. A device that cannot be read reads as released;
 // its error is kept and, unless quiet, logged and returned for the poll to end at once.
-HRESULT DIApplication::ReadDevice(IDirectInputDevice8A* device, DWORD size, void* current, HRESULT* kept) {
+HRESULT DIApplication::ReadDevice(IDirectInputDevice8A* device, DWORD size, void* current,
+                                  HRESULT* kept) {
   HRESULT hr = device->Poll();
   if (FAILED(hr)) hr = device->Acquire();
   if (SUCCEEDED(hr)) hr = device->GetDeviceState(size, current);
@@ -376,15 +387,16 @@ HRESULT DIApplication::Poll() {
 void DIApplication::UpdateTimers() {
   const double now = inputClock, delay = repeatDelay, interval = repeatInterval;
   for (size_t i = 0; i < keyTimers.size(); ++i) {
-    UpdateTimer(keyTimers[i], (keys[i] & 0x80) != 0, (previousKeys[i] & 0x80) != 0, now, delay, interval);
+    UpdateTimer(keyTimers[i], (keys[i] & 0x80) != 0, (previousKeys[i] & 0x80) != 0, now, delay,
+                interval);
   }
   for (size_t i = 0; i < mouseTimers.size(); ++i) {
     UpdateTimer(mouseTimers[i], (mouseState.rgbButtons[i] & 0x80) != 0,
                 (previousMouseState.rgbButtons[i] & 0x80) != 0, now, delay, interval);
   }
   for (size_t i = 0; i < padTimers.size(); ++i) {
-    UpdateTimer(padTimers[i], (padState.rgbButtons[i] & 0x80) != 0, (previousPadState.rgbButtons[i] & 0x80) != 0,
-                now, delay, interval);
+    UpdateTimer(padTimers[i], (padState.rgbButtons[i] & 0x80) != 0,
+                (previousPadState.rgbButtons[i] & 0x80) != 0, now, delay, interval);
   }
   // A direction counts as a new press when the previous value did not already point that way: an
   // axis that swings from one end to the other within a poll still presses the new direction.
@@ -403,5 +415,6 @@ bool DIApplication::KeyPressed(uint32_t key) const {
 
 bool DIApplication::PadButtonPressed(uint32_t button) const {
   if (button >= 128) return false;
-  return (padState.rgbButtons[button] & 0x80) != 0 && (previousPadState.rgbButtons[button] & 0x80) == 0;
+  return (padState.rgbButtons[button] & 0x80) != 0 &&
+         (previousPadState.rgbButtons[button] & 0x80) == 0;
 }

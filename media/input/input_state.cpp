@@ -26,7 +26,8 @@ bool key_down(const DIApplication& input, uint8_t key) { return (input.keys[key]
 
 // A divisor below 1 counts as 1.
 float normalised_axis(LONG value, int32_t range_min, int32_t range_max) {
-  const double divisor = value < 0 ? -static_cast<double>(range_min) : static_cast<double>(range_max);
+  const double divisor =
+      value < 0 ? -static_cast<double>(range_min) : static_cast<double>(range_max);
   return static_cast<float>(value / std::max(divisor, 1.0));
 }
 
@@ -36,14 +37,14 @@ struct heading {
 };
 
 heading keyboard_heading(const DIApplication& input) {
-  const bool up = key_down(input, DIK_NUMPAD7) || key_down(input, DIK_NUMPAD9) || key_down(input, DIK_UP) ||
-                  key_down(input, DIK_NUMPAD8);
-  const bool right = key_down(input, DIK_NUMPAD3) || key_down(input, DIK_NUMPAD9) || key_down(input, DIK_RIGHT) ||
-                     key_down(input, DIK_NUMPAD6);
-  const bool down = key_down(input, DIK_NUMPAD1) || key_down(input, DIK_NUMPAD3) || key_down(input, DIK_DOWN) ||
-                    key_down(input, DIK_NUMPAD2);
-  const bool left = key_down(input, DIK_NUMPAD7) || key_down(input, DIK_NUMPAD1) || key_down(input, DIK_LEFT) ||
-                    key_down(input, DIK_NUMPAD4);
+  const bool up = key_down(input, DIK_NUMPAD7) || key_down(input, DIK_NUMPAD9) ||
+                  key_down(input, DIK_UP) || key_down(input, DIK_NUMPAD8);
+  const bool right = key_down(input, DIK_NUMPAD3) || key_down(input, DIK_NUMPAD9) ||
+                     key_down(input, DIK_RIGHT) || key_down(input, DIK_NUMPAD6);
+  const bool down = key_down(input, DIK_NUMPAD1) || key_down(input, DIK_NUMPAD3) ||
+                    key_down(input, DIK_DOWN) || key_down(input, DIK_NUMPAD2);
+  const bool left = key_down(input, DIK_NUMPAD7) || key_down(input, DIK_NUMPAD1) ||
+                    key_down(input, DIK_LEFT) || key_down(input, DIK_NUMPAD4);
   if (left == right && up == down) return {};
   const float gx = static_cast<float>(right) - static_cast<float>(left);
   const float gy = static_cast<float>(down) - static_cast<float>(up);
@@ -65,8 +66,10 @@ bool code_down(const DIApplication& input, input_device device, int32_t code) {
   if (code < 0 || code >= device_code_count(device)) return false;
   switch (device) {
     case device_keyboard: return (input.keys[code] & 0x80) != 0;
-    case device_pad: return device_capabilities.pad_buttons != 0 && input.padState.rgbButtons[code] != 0;
-    default: return device_capabilities.mouse_buttons != 0 && input.mouseState.rgbButtons[code] != 0;
+    case device_pad:
+      return device_capabilities.pad_buttons != 0 && input.padState.rgbButtons[code] != 0;
+    default:
+      return device_capabilities.mouse_buttons != 0 && input.mouseState.rgbButtons[code] != 0;
   }
 }
 
@@ -171,12 +174,14 @@ void system_t::direction() {
     direction_source = source_none;
     direction_magnitude = 0.0f;
   }
-  if (keys.magnitude > 0 && (direction_source == source_none || direction_source == source_keyboard)) {
+  if (keys.magnitude > 0 &&
+      (direction_source == source_none || direction_source == source_keyboard)) {
     direction_source = source_keyboard;
     direction_angle = keys.angle;
     direction_magnitude = keys.magnitude;
   }
-  if (stick.magnitude > 0 && (direction_source == source_none || direction_source == source_stick)) {
+  if (stick.magnitude > 0 &&
+      (direction_source == source_none || direction_source == source_stick)) {
     direction_source = source_stick;
     direction_angle = stick.angle;
     direction_magnitude = stick.magnitude;

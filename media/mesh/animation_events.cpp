@@ -29,7 +29,8 @@ DSSound* MakeEventSound(int32_t number) {
   char path[kPathBufferSize];
   if (BuildPathTo(PathKey::kSound, path, name) == nullptr) return nullptr;
   DSSound* sound = nullptr;
-  if (FAILED(TheDirectSound->CreateWaveBuffer(0, path, &sound, kEventSoundFlags, 1.0f))) return nullptr;
+  if (FAILED(TheDirectSound->CreateWaveBuffer(0, path, &sound, kEventSoundFlags, 1.0f)))
+    return nullptr;
   return sound;
 }
 
@@ -42,8 +43,8 @@ AnimationEventRecord::~AnimationEventRecord() {
   }
 }
 
-bool ParseAnimationEvents(const uint8_t* data, size_t size, std::string* setName, uint32_t* playbackType,
-                          std::vector<AnimationEventKey>* keys) {
+bool ParseAnimationEvents(const uint8_t* data, size_t size, std::string* setName,
+                          uint32_t* playbackType, std::vector<AnimationEventKey>* keys) {
   if (data == nullptr) return false;
   const void* end = std::memchr(data, 0, size);
   if (end == nullptr) return false;
@@ -106,7 +107,8 @@ HRESULT RebuildSet(ID3DXAnimationSet* set, bool fromKeyframes, const AnimationEv
   const double ticks = set->GetSourceTicksPerSecond();
   const double period = set->GetPeriod();
   std::vector<D3DXKEY_CALLBACK> keys;
-  const auto found = table != nullptr ? table->find(set->GetName()) : AnimationEventTable::const_iterator();
+  const auto found =
+      table != nullptr ? table->find(set->GetName()) : AnimationEventTable::const_iterator();
   if (table != nullptr && found != table->end()) {
     const AnimationEventRecord& record = *found->second;
     playback = static_cast<D3DXPLAYBACK_TYPE>(record.playbackType);
@@ -117,13 +119,14 @@ HRESULT RebuildSet(ID3DXAnimationSet* set, bool fromKeyframes, const AnimationEv
   ID3DXBuffer* data = nullptr;
   HRESULT hr = CompressedDataOf(set, fromKeyframes, &data);
   if (SUCCEEDED(hr))
-    hr = D3DXCreateCompressedAnimationSet(set->GetName(), ticks, playback, data, static_cast<uint32_t>(keys.size()),
-                                          keys.data(), rebuilt);
+    hr = D3DXCreateCompressedAnimationSet(set->GetName(), ticks, playback, data,
+                                          static_cast<uint32_t>(keys.size()), keys.data(), rebuilt);
   if (data != nullptr) data->Release();
   return hr;
 }
 
-HRESULT RebuildSets(ID3DXAnimationController* controller, const AnimationEventTable* table, bool fromKeyframes) {
+HRESULT RebuildSets(ID3DXAnimationController* controller, const AnimationEventTable* table,
+                    bool fromKeyframes) {
   struct Pair {
     ID3DXAnimationSet* old;
     ID3DXCompressedAnimationSet* rebuilt;
@@ -158,11 +161,13 @@ HRESULT RebuildSets(ID3DXAnimationController* controller, const AnimationEventTa
 
 }  // namespace
 
-HRESULT CompressAnimationSets(ID3DXAnimationController* controller, const AnimationEventTable* table) {
+HRESULT CompressAnimationSets(ID3DXAnimationController* controller,
+                              const AnimationEventTable* table) {
   return RebuildSets(controller, table, true);
 }
 
-HRESULT RebuildCompressedAnimationSets(ID3DXAnimationController* controller, const AnimationEventTable* table) {
+HRESULT RebuildCompressedAnimationSets(ID3DXAnimationController* controller,
+                                       const AnimationEventTable* table) {
   return RebuildSets(controller, table, false);
 }
 

@@ -53,11 +53,13 @@ class D3DObjectHandler : public ID3DXAnimationCallbackHandler {
 
 // Reads an event block: the set name (zero-terminated), playback type, key count and keys.
 // False, and nothing read, when the block is shorter than its fields.
-bool ParseAnimationEvents(const uint8_t* data, size_t size, std::string* setName, uint32_t* playbackType,
-                          std::vector<AnimationEventKey>* keys);
+bool ParseAnimationEvents(const uint8_t* data, size_t size, std::string* setName,
+                          uint32_t* playbackType, std::vector<AnimationEventKey>* keys);
 
 // Rebuild the controller's sets as compressed sets with callback keys: the file's keys of the set's
 // record and one end key one 1/30 s step before the set's end. The first rebuild starts from the
 // keyframed sets the file gave, later ones from the compressed sets.
-HRESULT CompressAnimationSets(ID3DXAnimationController* controller, const AnimationEventTable* table);
-HRESULT RebuildCompressedAnimationSets(ID3DXAnimationController* controller, const AnimationEventTable* table);
+HRESULT CompressAnimationSets(ID3DXAnimationController* controller,
+                              const AnimationEventTable* table);
+HRESULT RebuildCompressedAnimationSets(ID3DXAnimationController* controller,
+                                       const AnimationEventTable* table);

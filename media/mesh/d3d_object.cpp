@@ -16,7 +16,9 @@
 #include "shell/core/log.h"
 #include "shell/core/whole_file.h"
 
-void LogMeshFailure(const char* tag, HRESULT result) { LogPrintf("%s: %s", tag, D3DErrorText(result)); }
+void LogMeshFailure(const char* tag, HRESULT result) {
+  LogPrintf("%s: %s", tag, D3DErrorText(result));
+}
 
 std::vector<D3DObject*>& ObjectList() {
   static std::vector<D3DObject*> list;
@@ -95,8 +97,8 @@ HRESULT D3DObject::LoadObject(const char* filePath) {
   D3DObjLoadUserData userData(this);
   IDirect3DDevice9* device = TheD3DApplication != nullptr ? TheD3DApplication->device : nullptr;
   D3DXFRAME* root = nullptr;
-  HRESULT hr = D3DXLoadMeshHierarchyFromXInMemory(file.get(), size, D3DXMESH_MANAGED, device, &allocator, &userData,
-                                                  &root, &controller);
+  HRESULT hr = D3DXLoadMeshHierarchyFromXInMemory(file.get(), size, D3DXMESH_MANAGED, device,
+                                                  &allocator, &userData, &root, &controller);
   if (SUCCEEDED(hr)) {
     rootFrame = static_cast<D3DObjFrame*>(root);
     hr = SetUpBoneMatrices();
@@ -135,7 +137,8 @@ HRESULT SetUpBones(D3DObjFrame* root, D3DObjFrame* frame) {
       c->boneMatrices.assign(bones, nullptr);
       for (uint32_t b = 0; b < bones; ++b) {
         const char* boneName = c->pSkinInfo->GetBoneName(b);
-        auto* bone = boneName != nullptr ? static_cast<D3DObjFrame*>(D3DXFrameFind(root, boneName)) : nullptr;
+        auto* bone = boneName != nullptr ? static_cast<D3DObjFrame*>(D3DXFrameFind(root, boneName))
+                                         : nullptr;
         if (bone == nullptr) return E_FAIL;
         c->boneMatrices[b] = &bone->combined;
       }
@@ -150,8 +153,8 @@ HRESULT SetUpBones(D3DObjFrame* root, D3DObjFrame* frame) {
 
 HRESULT D3DObject::SetUpBoneMatrices() { return SetUpBones(rootFrame, rootFrame); }
 
-bool D3DObject::ForEachMeshContainer(D3DObject* object, D3DObjFrame* frame, ContainerCallback callback,
-                                     void* context) {
+bool D3DObject::ForEachMeshContainer(D3DObject* object, D3DObjFrame* frame,
+                                     ContainerCallback callback, void* context) {
   if (frame == nullptr) return true;
   for (auto* c = static_cast<D3DObjMeshContainer*>(frame->pMeshContainer); c != nullptr;
        c = static_cast<D3DObjMeshContainer*>(c->pNextMeshContainer)) {
@@ -161,7 +164,8 @@ bool D3DObject::ForEachMeshContainer(D3DObject* object, D3DObjFrame* frame, Cont
   return ForEachMeshContainer(object, frame->FirstChild(), callback, context);
 }
 
-bool SetContainerAlphaCallback(D3DObject*, D3DObjFrame*, D3DObjMeshContainer* container, void* context) {
+bool SetContainerAlphaCallback(D3DObject*, D3DObjFrame*, D3DObjMeshContainer* container,
+                               void* context) {
   const auto alpha = static_cast<int32_t>(reinterpret_cast<intptr_t>(context));
   return SUCCEEDED(D3DObjMeshContainer::SetAlpha(container, alpha));
 }

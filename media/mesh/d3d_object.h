@@ -33,7 +33,8 @@ class D3DObject {
 
   // Called for callback keys that play no sound: data is null for a set's end key, else the key's
   // kind and value words (`AnimationEventData`).
-  using UserCallback = void (*)(D3DObject* object, const char* setName, const void* data, void* context);
+  using UserCallback = void (*)(D3DObject* object, const char* setName, const void* data,
+                                void* context);
 
   // Count 1, flags 6, no set started; entered in the object list.
   D3DObject();
@@ -63,12 +64,14 @@ class D3DObject {
 
   // Calls the callback for every container of the frame, then of its siblings' subtrees, then of
   // its children's subtrees; false at the first callback that returns false.
-  using ContainerCallback = bool (*)(D3DObject* object, D3DObjFrame* frame, D3DObjMeshContainer* container,
-                                     void* context);
-  static bool ForEachMeshContainer(D3DObject* object, D3DObjFrame* frame, ContainerCallback callback, void* context);
+  using ContainerCallback = bool (*)(D3DObject* object, D3DObjFrame* frame,
+                                     D3DObjMeshContainer* container, void* context);
+  static bool ForEachMeshContainer(D3DObject* object, D3DObjFrame* frame,
+                                   ContainerCallback callback, void* context);
 
   // Model custom data.
-  void AddAnimationEvents(const std::string& setName, uint32_t playbackType, std::vector<AnimationEventKey> keys);
+  void AddAnimationEvents(const std::string& setName, uint32_t playbackType,
+                          std::vector<AnimationEventKey> keys);
   HRESULT AssignEvent();
   HRESULT OnAnimationCallback(uint32_t track, void* data);
 
@@ -110,7 +113,8 @@ D3DObject* D3D_FindObject(const char* name);
 // Engine shutdown: every object, then every container left.
 void D3D_ReleaseAllObjects();
 // Fades a whole model: the context word is the alpha itself (0-255, as an intptr_t).
-bool SetContainerAlphaCallback(D3DObject* object, D3DObjFrame* frame, D3DObjMeshContainer* container, void* context);
+bool SetContainerAlphaCallback(D3DObject* object, D3DObjFrame* frame,
+                               D3DObjMeshContainer* container, void* context);
 
 // "%s: %s" with the operation's tag and the result's text.
 void LogMeshFailure(const char* tag, HRESULT result);

@@ -4,8 +4,8 @@
 
 #include <new>
 
-#include "media/mesh/d3d_object.h"
 #include "media/device/d3d_texture.h"
+#include "media/mesh/d3d_object.h"
 #include "platform/d3dx/d3dx_image.h"
 #include "platform/d3dx/d3dx_skin.h"
 #include "platform/fs/paths.h"
@@ -29,7 +29,8 @@ HRESULT AllocateHierarchy::DestroyMeshContainer(D3DXMESHCONTAINER* meshContainer
   return S_OK;
 }
 
-void SplitTextureName(const char* textureFileName, std::string* textureName, std::string* materialName) {
+void SplitTextureName(const char* textureFileName, std::string* textureName,
+                      std::string* materialName) {
   const std::string file(platform::LastComponent(textureFileName));
   // The first "#" of the name, stepping by character: a trail byte is never taken for one.
   size_t hash = std::string::npos;
@@ -60,7 +61,8 @@ std::string TexturePath(const std::string& basePath, const std::string& textureN
   return basePath.substr(0, nameOffset) + textureName;
 }
 
-void LoadMaterials(D3DObjMeshContainer* c, const D3DXMATERIAL* materials, const std::string& basePath) {
+void LoadMaterials(D3DObjMeshContainer* c, const D3DXMATERIAL* materials,
+                   const std::string& basePath) {
   for (uint32_t i = 0; i < c->NumMaterials; ++i) {
     D3DXMATERIAL& m = c->materials[i];
     m = materials[i];
@@ -71,8 +73,8 @@ void LoadMaterials(D3DObjMeshContainer* c, const D3DXMATERIAL* materials, const 
     SplitTextureName(materials[i].pTextureFilename, &textureName, &c->materialNames[i]);
     if (textureName.empty()) continue;
     D3DTexture* texture = nullptr;
-    const HRESULT hr = D3D_LoadTexture(TexturePath(basePath, textureName).c_str(), &texture, 0, 0, D3DFMT_UNKNOWN,
-                                       D3DX_FILTER_NONE, D3DPOOL_MANAGED, 0);
+    const HRESULT hr = D3D_LoadTexture(TexturePath(basePath, textureName).c_str(), &texture, 0, 0,
+                                       D3DFMT_UNKNOWN, D3DX_FILTER_NONE, D3DPOOL_MANAGED, 0);
     if (FAILED(hr)) continue;
     c->textures[i] = texture;
     c->textureFlags[i] = textureName[0] == '@' ? 1 : 0;
@@ -103,7 +105,8 @@ HRESULT MakeSkinnedWorkingMesh(D3DObjMeshContainer* c, ID3DXSkinInfo* skinInfo) 
   c->MeshData.pMesh = nullptr;
   IDirect3DDevice9* device = nullptr;
   c->restMesh->GetDevice(&device);
-  const HRESULT hr = c->restMesh->CloneMeshFVF(D3DXMESH_MANAGED, c->restMesh->GetFVF(), device, &c->MeshData.pMesh);
+  const HRESULT hr = c->restMesh->CloneMeshFVF(D3DXMESH_MANAGED, c->restMesh->GetFVF(), device,
+                                               &c->MeshData.pMesh);
   if (device != nullptr) device->Release();
   if (FAILED(hr)) return hr;
   return c->ReadAttributeTable();
@@ -112,9 +115,10 @@ HRESULT MakeSkinnedWorkingMesh(D3DObjMeshContainer* c, ID3DXSkinInfo* skinInfo) 
 }  // namespace
 
 HRESULT AllocateHierarchy::CreateMeshContainer(const char* name, const D3DXMESHDATA* meshData,
-                                               const D3DXMATERIAL* materials, const D3DXEFFECTINSTANCE*,
-                                               uint32_t numMaterials, const uint32_t* adjacency,
-                                               ID3DXSkinInfo* skinInfo, D3DXMESHCONTAINER** newMeshContainer) {
+                                               const D3DXMATERIAL* materials,
+                                               const D3DXEFFECTINSTANCE*, uint32_t numMaterials,
+                                               const uint32_t* adjacency, ID3DXSkinInfo* skinInfo,
+                                               D3DXMESHCONTAINER** newMeshContainer) {
   *newMeshContainer = nullptr;
   if (meshData == nullptr || meshData->Type != D3DXMESHTYPE_MESH || meshData->pMesh == nullptr ||
       meshData->pMesh->GetFVF() == 0) {
@@ -134,7 +138,8 @@ HRESULT AllocateHierarchy::CreateMeshContainer(const char* name, const D3DXMESHD
     LoadMaterials(c, materials, basePath);
     ApplyMaterialNameList(c, materialNames_);
     const uint32_t faces = meshData->pMesh->GetNumFaces();
-    if (adjacency != nullptr) c->adjacency.assign(adjacency, adjacency + static_cast<size_t>(faces) * 3);
+    if (adjacency != nullptr)
+      c->adjacency.assign(adjacency, adjacency + static_cast<size_t>(faces) * 3);
     c->pAdjacency = c->adjacency.empty() ? nullptr : c->adjacency.data();
     c->MeshData = *meshData;
     c->MeshData.pMesh->AddRef();

@@ -22,7 +22,8 @@ class AllocateHierarchy : public ID3DXAllocateHierarchy {
   explicit AllocateHierarchy(D3DObject* object = nullptr) : object_(object) {}
 
   HRESULT CreateFrame(const char* name, D3DXFRAME** newFrame) override;
-  HRESULT CreateMeshContainer(const char* name, const D3DXMESHDATA* meshData, const D3DXMATERIAL* materials,
+  HRESULT CreateMeshContainer(const char* name, const D3DXMESHDATA* meshData,
+                              const D3DXMATERIAL* materials,
                               const D3DXEFFECTINSTANCE* effectInstances, uint32_t numMaterials,
                               const uint32_t* adjacency, ID3DXSkinInfo* skinInfo,
                               D3DXMESHCONTAINER** newMeshContainer) override;
@@ -42,4 +43,5 @@ class AllocateHierarchy : public ID3DXAllocateHierarchy {
 // The texture file name of a material and the material name it carries: "wall#stone.png" names the
 // material "stone" and loads "wall.png"; "#stone.png" only names it. `materialName` is left alone
 // when the name gives none.
-void SplitTextureName(const char* textureFileName, std::string* textureName, std::string* materialName);
+void SplitTextureName(const char* textureFileName, std::string* textureName,
+                      std::string* materialName);

@@ -12,7 +12,9 @@ namespace {
 
 constexpr double kStep = 1.0 / 30.0;
 
-const char* ObjectName(const std::string& name) { return name.empty() ? "(no name)" : name.c_str(); }
+const char* ObjectName(const std::string& name) {
+  return name.empty() ? "(no name)" : name.c_str();
+}
 
 }  // namespace
 
@@ -40,12 +42,16 @@ HRESULT D3DObject::SwitchAnimation(uint32_t index, double fade) {
     controller->SetTrackWeight(newTrack, 1.0f);
   } else {
     bool keyed = controller->KeyTrackEnable(oldTrack, FALSE, now + fade) != 0;
-    keyed = controller->KeyTrackSpeed(oldTrack, 0.0f, now, fade, D3DXTRANSITION_LINEAR) != 0 && keyed;
-    keyed = controller->KeyTrackWeight(oldTrack, 0.0f, now, fade, D3DXTRANSITION_LINEAR) != 0 && keyed;
+    keyed =
+        controller->KeyTrackSpeed(oldTrack, 0.0f, now, fade, D3DXTRANSITION_LINEAR) != 0 && keyed;
+    keyed =
+        controller->KeyTrackWeight(oldTrack, 0.0f, now, fade, D3DXTRANSITION_LINEAR) != 0 && keyed;
     controller->SetTrackEnable(newTrack, TRUE);
     controller->SetTrackPosition(newTrack, 0.0);
-    keyed = controller->KeyTrackSpeed(newTrack, 1.0f, now, fade, D3DXTRANSITION_LINEAR) != 0 && keyed;
-    keyed = controller->KeyTrackWeight(newTrack, 1.0f, now, fade, D3DXTRANSITION_LINEAR) != 0 && keyed;
+    keyed =
+        controller->KeyTrackSpeed(newTrack, 1.0f, now, fade, D3DXTRANSITION_LINEAR) != 0 && keyed;
+    keyed =
+        controller->KeyTrackWeight(newTrack, 1.0f, now, fade, D3DXTRANSITION_LINEAR) != 0 && keyed;
     if (!keyed) return E_FAIL;
   }
   currentPeriod = period;
@@ -84,7 +90,8 @@ int32_t D3DObject::FindAnimationSet(const char* setName) const {
 }
 
 HRESULT D3DObject::ResetAnimation() {
-  const HRESULT hr = controller != nullptr ? controller->SetTrackEnable(currentTrack, FALSE) : E_FAIL;
+  const HRESULT hr =
+      controller != nullptr ? controller->SetTrackEnable(currentTrack, FALSE) : E_FAIL;
   if (FAILED(hr)) {
     LogMeshFailure("D3DObject::ResetAnimation", hr);
     return hr;
@@ -97,7 +104,8 @@ double D3DObject::GetAnimationPeriod(const char* setName) const {
   const int32_t index = FindAnimationSet(setName);
   if (index < 0) return currentPeriod;
   ID3DXAnimationSet* set = nullptr;
-  if (controller == nullptr || FAILED(controller->GetAnimationSet(static_cast<uint32_t>(index), &set)) || set == nullptr)
+  if (controller == nullptr ||
+      FAILED(controller->GetAnimationSet(static_cast<uint32_t>(index), &set)) || set == nullptr)
     return -1.0;
   const double period = set->GetPeriod();
   set->Release();

@@ -22,7 +22,8 @@ HRESULT CloneContainer(const D3DObjMeshContainer* source, D3DObjMeshContainer** 
   c->sourcePath = source->sourcePath;
   if (SUCCEEDED(hr)) hr = CloneMeshAsIs(source->MeshData.pMesh, &c->MeshData.pMesh);
   c->MeshData.Type = source->MeshData.Type;
-  if (SUCCEEDED(hr) && source->restMesh != nullptr) hr = CloneMeshAsIs(source->restMesh, &c->restMesh);
+  if (SUCCEEDED(hr) && source->restMesh != nullptr)
+    hr = CloneMeshAsIs(source->restMesh, &c->restMesh);
   if (SUCCEEDED(hr) && source->pSkinInfo != nullptr) hr = source->pSkinInfo->Clone(&c->pSkinInfo);
   if (FAILED(hr)) {
     c->Release();
@@ -74,8 +75,9 @@ HRESULT CloneFrame(const D3DObjFrame* source, D3DXFRAME** out) {
 
 HRESULT CloneController(const D3DObject* source, D3DObject* copy) {
   ID3DXAnimationController* from = source->controller;
-  HRESULT hr = from->CloneAnimationController(from->GetMaxNumAnimationOutputs(), from->GetMaxNumAnimationSets(),
-                                              from->GetMaxNumTracks(), from->GetMaxNumEvents(), &copy->controller);
+  HRESULT hr = from->CloneAnimationController(
+      from->GetMaxNumAnimationOutputs(), from->GetMaxNumAnimationSets(), from->GetMaxNumTracks(),
+      from->GetMaxNumEvents(), &copy->controller);
   if (FAILED(hr)) return hr;
   hr = D3DXFrameRegisterNamedMatrices(copy->rootFrame, copy->controller);
   for (uint32_t track = 0; track < copy->controller->GetMaxNumTracks(); ++track)
@@ -112,7 +114,8 @@ D3DObject* D3DObject::Duplicate(const D3DObject* source) {
   copy->setNames = source->setNames;
   // Records are shared, not copied: the cloned controller shares the source's animation sets, whose
   // callback keys point into these records, so they must live as long as either object.
-  if (source->eventTable) copy->eventTable = std::make_unique<AnimationEventTable>(*source->eventTable);
+  if (source->eventTable)
+    copy->eventTable = std::make_unique<AnimationEventTable>(*source->eventTable);
   copy->userCallback = source->userCallback;
   copy->userContext = source->userContext;
   copy->currentSet = source->currentSet;

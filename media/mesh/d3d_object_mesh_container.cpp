@@ -7,10 +7,10 @@
 #include <mutex>
 #include <new>
 
-#include "media/mesh/d3d_object_frame.h"
 #include "media/device/d3d_texture.h"
 #include "media/device/device_helpers.h"
 #include "media/graphic/render_guards.h"
+#include "media/mesh/d3d_object_frame.h"
 #include "platform/d3dx/d3dx_skin.h"
 
 CriticalSection& MeshLock() {
@@ -115,7 +115,8 @@ HRESULT D3DObjMeshContainer::ReadAttributeTable() {
   return hr;
 }
 
-HRESULT D3DObjMeshContainer::SetWorldTransform(D3DObjMeshContainer* container, const D3DObjFrame* frame) {
+HRESULT D3DObjMeshContainer::SetWorldTransform(D3DObjMeshContainer* container,
+                                               const D3DObjFrame* frame) {
   D3DXMATRIX world;
   D3DXMatrixIdentity(&world);
   if (!container->IsSkinned() && frame != nullptr) world = frame->combined;
@@ -138,7 +139,8 @@ HRESULT D3DObjMeshContainer::UpdateSkin(D3DObjMeshContainer* container) {
   static std::vector<D3DXMATRIX> scratch;
   std::lock_guard hold(skinningLock);
   if (scratch.size() < bones) scratch.resize(bones);
-  for (uint32_t b = 0; b < bones; ++b) D3DXMatrixMultiply(&scratch[b], skin->GetBoneOffsetMatrix(b), container->boneMatrices[b]);
+  for (uint32_t b = 0; b < bones; ++b)
+    D3DXMatrixMultiply(&scratch[b], skin->GetBoneOffsetMatrix(b), container->boneMatrices[b]);
 
   void* source = nullptr;
   void* destination = nullptr;
@@ -158,9 +160,11 @@ bool IsEnd(const D3DVERTEXELEMENT9& e) { return e.Stream == 0xFF; }
 
 }  // namespace
 
-int32_t D3D_FindDeclElement(const D3DVERTEXELEMENT9* declaration, uint8_t usage, uint8_t usageIndex) {
+int32_t D3D_FindDeclElement(const D3DVERTEXELEMENT9* declaration, uint8_t usage,
+                            uint8_t usageIndex) {
   for (uint32_t i = 0; i < MAXD3DDECLLENGTH && !IsEnd(declaration[i]); ++i) {
-    if (declaration[i].Usage == usage && declaration[i].UsageIndex == usageIndex) return declaration[i].Offset;
+    if (declaration[i].Usage == usage && declaration[i].UsageIndex == usageIndex)
+      return declaration[i].Offset;
   }
   return -1;
 }
@@ -219,7 +223,8 @@ HRESULT FillColours(ID3DXMesh* mesh, int32_t offset, uint32_t colour) {
   const HRESULT hr = mesh->LockVertexBuffer(0, reinterpret_cast<void**>(&vertices));
   if (FAILED(hr)) return hr;
   const uint32_t stride = mesh->GetNumBytesPerVertex();
-  for (uint32_t v = 0; v < mesh->GetNumVertices(); ++v) std::memcpy(vertices + v * stride + offset, &colour, 4);
+  for (uint32_t v = 0; v < mesh->GetNumVertices(); ++v)
+    std::memcpy(vertices + v * stride + offset, &colour, 4);
   return mesh->UnlockVertexBuffer();
 }
 
@@ -254,7 +259,8 @@ HRESULT AddColourElement(D3DObjMeshContainer* c) {
 
 // Skinning moves only positions and normals, so the drawn mesh of a skinned container takes the
 // rest mesh's new colours here.
-void CopyColours(const uint8_t* source, uint32_t stride, int32_t offset, uint32_t count, ID3DXMesh* working) {
+void CopyColours(const uint8_t* source, uint32_t stride, int32_t offset, uint32_t count,
+                 ID3DXMesh* working) {
   const int32_t workingOffset = D3D_GetMeshElementOffset(working, D3DDECLUSAGE_COLOR, 0);
   uint8_t* destination = nullptr;
   if (workingOffset < 0 || working->GetNumVertices() != count ||
@@ -286,7 +292,8 @@ HRESULT D3DObjMeshContainer::SetAlpha(D3DObjMeshContainer* c, int32_t alpha) {
   const uint32_t count = mesh->GetNumVertices();
   if (c->baseColours.size() != count) {
     c->baseColours.resize(count);
-    for (uint32_t v = 0; v < count; ++v) std::memcpy(&c->baseColours[v], vertices + v * stride + offset, 4);
+    for (uint32_t v = 0; v < count; ++v)
+      std::memcpy(&c->baseColours[v], vertices + v * stride + offset, 4);
   }
   const uint32_t a = static_cast<uint32_t>(ClampAlpha(alpha));
   for (uint32_t v = 0; v < count; ++v) {

@@ -43,15 +43,15 @@ struct D3DObjMeshContainer : D3DXMESHCONTAINER {
   static HRESULT SetAlpha(D3DObjMeshContainer* container, int32_t alpha);
 
   int32_t count = 1;
-  std::string nameText;  // what Name points at
+  std::string nameText;    // what Name points at
   std::string sourcePath;  // empty: none
   int32_t alpha = 255;
   std::vector<uint32_t> baseColours;
-  std::vector<D3DXMATERIAL> materials;  // what pMaterials points at
+  std::vector<D3DXMATERIAL> materials;     // what pMaterials points at
   std::vector<std::string> materialNames;  // empty: none
   std::vector<D3DTexture*> textures;
   std::vector<D3DTexture*> secondTextures;
-  std::vector<uint32_t> textureFlags;  // 1: the texture's file name begins with "@"
+  std::vector<uint32_t> textureFlags;   // 1: the texture's file name begins with "@"
   std::shared_ptr<void> renderRecords;  // the scene renderer's per-material records
   uint32_t visitCounter = 0;
   std::vector<uint32_t> adjacency;  // what pAdjacency points at
@@ -70,7 +70,8 @@ CriticalSection& MeshLock();
 std::vector<D3DObjMeshContainer*>& MeshContainerList();
 
 // The offset of the first element of that usage and index, or -1.
-int32_t D3D_FindDeclElement(const D3DVERTEXELEMENT9* declaration, uint8_t usage, uint8_t usageIndex);
+int32_t D3D_FindDeclElement(const D3DVERTEXELEMENT9* declaration, uint8_t usage,
+                            uint8_t usageIndex);
 // The same on the mesh's declaration; -1 when it cannot be read.
 int32_t D3D_GetMeshElementOffset(ID3DXMesh* mesh, uint8_t usage, uint8_t usageIndex);
 // Unless an element of the same usage and index is present, appends the element at the current

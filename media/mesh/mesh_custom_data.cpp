@@ -34,7 +34,8 @@ class MaterialNameScan {
   void Walk(const xf::XDataObject& o) {
     if (o.IsType(xf::TID_D3DRMMesh)) lists_->push_back({o.name, {}});
     if (o.IsType(xf::TID_D3DRMMaterial)) AddMaterial(o.name);
-    if (!o.IsType(xf::TID_D3DRMFrame) && !o.IsType(xf::TID_D3DRMMesh) && !o.IsType(xf::TID_D3DRMMeshMaterialList))
+    if (!o.IsType(xf::TID_D3DRMFrame) && !o.IsType(xf::TID_D3DRMMesh) &&
+        !o.IsType(xf::TID_D3DRMMeshMaterialList))
       return;
     for (const auto& child : o.children) {
       // A referenced material counts where it is referenced; references are not walked further,
@@ -135,7 +136,8 @@ HRESULT D3DObjLoadUserData::LoadTopLevelData(ID3DXFileData* data) {
 
 HRESULT D3DObjLoadUserData::LoadFrameChildData(D3DXFRAME*, ID3DXFileData*) { return 0; }
 
-HRESULT D3DObjLoadUserData::LoadMeshChildData(D3DXMESHCONTAINER* meshContainer, ID3DXFileData* data) {
+HRESULT D3DObjLoadUserData::LoadMeshChildData(D3DXMESHCONTAINER* meshContainer,
+                                              ID3DXFileData* data) {
   if (!IsType(data, xf::TID_MeshMaterialName)) return 0;
   size_t size = 0;
   const void* bytes = nullptr;

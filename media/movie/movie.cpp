@@ -37,7 +37,8 @@ DSMovie9* FindMoviePlayer(HWND window) {
   return found == MoviePlayers.end() ? nullptr : found->second;
 }
 
-RECT MovieDestinationRect(const RECT& client, LONG width, LONG height, LONG aspectWidth, LONG aspectHeight) {
+RECT MovieDestinationRect(const RECT& client, LONG width, LONG height, LONG aspectWidth,
+                          LONG aspectHeight) {
   int64_t w = width;
   int64_t h = height;
   if (h < 0 && aspectWidth > 0) h = w * aspectHeight / aspectWidth;
@@ -100,8 +101,8 @@ HRESULT DSMovie9::OpenEVR(HWND window, const char* filePath) {
                                 reinterpret_cast<void**>(&graph));
   IBaseFilter* renderer = nullptr;
   if (SUCCEEDED(hr)) {
-    hr = CoCreateInstance(CLSID_EnhancedVideoRenderer, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
-                          reinterpret_cast<void**>(&renderer));
+    hr = CoCreateInstance(CLSID_EnhancedVideoRenderer, nullptr, CLSCTX_INPROC_SERVER,
+                          IID_IBaseFilter, reinterpret_cast<void**>(&renderer));
   }
   if (SUCCEEDED(hr)) {
     // Not reached: no enhanced renderer exists to connect.
@@ -120,8 +121,8 @@ HRESULT DSMovie9::OpenVMR9(HWND window, const char* filePath) {
   HRESULT hr = CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
                                 reinterpret_cast<void**>(&graph));
   if (SUCCEEDED(hr)) {
-    hr = CoCreateInstance(CLSID_VideoMixingRenderer9, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
-                          reinterpret_cast<void**>(&renderer));
+    hr = CoCreateInstance(CLSID_VideoMixingRenderer9, nullptr, CLSCTX_INPROC_SERVER,
+                          IID_IBaseFilter, reinterpret_cast<void**>(&renderer));
   }
   if (SUCCEEDED(hr)) hr = graph->AddFilter(renderer, "VMR9");
   if (SUCCEEDED(hr)) hr = Query(renderer, IID_IVMRFilterConfig9, &config);
@@ -130,7 +131,8 @@ HRESULT DSMovie9::OpenVMR9(HWND window, const char* filePath) {
   if (SUCCEEDED(hr)) hr = vmrControl->SetVideoClippingWindow(window);
   if (SUCCEEDED(hr)) hr = ConnectFile(filePath, renderer);
   LONG width = 0, height = 0, aspectWidth = 0, aspectHeight = 0;
-  if (SUCCEEDED(hr)) hr = vmrControl->GetNativeVideoSize(&width, &height, &aspectWidth, &aspectHeight);
+  if (SUCCEEDED(hr))
+    hr = vmrControl->GetNativeVideoSize(&width, &height, &aspectWidth, &aspectHeight);
   if (SUCCEEDED(hr)) {
     RECT client{};
     GetClientRect(window, &client);
@@ -154,12 +156,14 @@ HRESULT DSMovie9::ConnectFile(const char* filePath, IBaseFilter* renderer) {
   SetMovieSoundDevice(TheDirectSound != nullptr ? TheDirectSound->device : nullptr);
   HRESULT hr = graph->AddSourceFilter(filePath, filePath, &sourceFilter);
   if (SUCCEEDED(hr)) {
-    hr = CoCreateInstance(CLSID_CaptureGraphBuilder2, nullptr, CLSCTX_INPROC_SERVER, IID_ICaptureGraphBuilder2,
-                          reinterpret_cast<void**>(&captureBuilder));
+    hr = CoCreateInstance(CLSID_CaptureGraphBuilder2, nullptr, CLSCTX_INPROC_SERVER,
+                          IID_ICaptureGraphBuilder2, reinterpret_cast<void**>(&captureBuilder));
   }
   if (SUCCEEDED(hr)) hr = captureBuilder->SetFiltergraph(graph);
-  if (SUCCEEDED(hr)) hr = captureBuilder->RenderStream(nullptr, &MEDIATYPE_Video, sourceFilter, nullptr, renderer);
-  if (SUCCEEDED(hr)) captureBuilder->RenderStream(nullptr, &MEDIATYPE_Audio, sourceFilter, nullptr, nullptr);
+  if (SUCCEEDED(hr))
+    hr = captureBuilder->RenderStream(nullptr, &MEDIATYPE_Video, sourceFilter, nullptr, renderer);
+  if (SUCCEEDED(hr))
+    captureBuilder->RenderStream(nullptr, &MEDIATYPE_Audio, sourceFilter, nullptr, nullptr);
   return hr;
 }
 
@@ -169,7 +173,8 @@ HRESULT DSMovie9::Finish(HWND window) {
   if (SUCCEEDED(hr)) hr = Query(graph, IID_IMediaSeeking, &mediaSeeking);
   if (SUCCEEDED(hr)) hr = Query(graph, IID_IBasicVideo, &basicVideo);
   if (SUCCEEDED(hr)) hr = Query(graph, IID_IBasicAudio, &basicAudio);
-  if (SUCCEEDED(hr)) hr = mediaEvents->SetNotifyWindow(reinterpret_cast<OAHWND>(window), kMovieNotifyMessage, 0);
+  if (SUCCEEDED(hr))
+    hr = mediaEvents->SetNotifyWindow(reinterpret_cast<OAHWND>(window), kMovieNotifyMessage, 0);
   if (FAILED(hr)) return hr;
   MoviePlayers[window] = this;
   videoWindow = window;

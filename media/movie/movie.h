@@ -76,7 +76,8 @@ DSMovie9* FindMoviePlayer(HWND window);
 
 // The largest rectangle of the video's proportions centred in the client rectangle. A negative
 // height stands for width x aspectHeight / aspectWidth.
-RECT MovieDestinationRect(const RECT& client, LONG width, LONG height, LONG aspectWidth, LONG aspectHeight);
+RECT MovieDestinationRect(const RECT& client, LONG width, LONG height, LONG aspectWidth,
+                          LONG aspectHeight);
 
 // Makes the windowless renderer draw through the 3D device: the picture as a texture stretched over
 // the destination rectangle on black, then presented. Installed by start-up once the device exists.

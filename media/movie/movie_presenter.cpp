@@ -35,8 +35,9 @@ struct SavedStageState {
 bool UploadPicture(IDirect3DDevice9* device, const VideoImage& image) {
   if (pictureTexture == nullptr || textureWidth != image.width || textureHeight != image.height) {
     ReleaseMoviePresenter();
-    if (FAILED(device->CreateTexture(static_cast<uint32_t>(image.width), static_cast<uint32_t>(image.height), 1, 0,
-                                     D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &pictureTexture, nullptr))) {
+    if (FAILED(device->CreateTexture(static_cast<uint32_t>(image.width),
+                                     static_cast<uint32_t>(image.height), 1, 0, D3DFMT_A8R8G8B8,
+                                     D3DPOOL_MANAGED, &pictureTexture, nullptr))) {
       pictureTexture = nullptr;
       return false;
     }
@@ -55,8 +56,10 @@ bool UploadPicture(IDirect3DDevice9* device, const VideoImage& image) {
 }
 
 void DrawPicture(IDirect3DDevice9* device, const RECT& destination) {
-  SavedRenderState renderStates[] = {{D3DRS_ZENABLE, D3DZB_FALSE, 0},     {D3DRS_ALPHABLENDENABLE, 0, 0},
-                                     {D3DRS_ALPHATESTENABLE, 0, 0},       {D3DRS_LIGHTING, 0, 0},
+  SavedRenderState renderStates[] = {{D3DRS_ZENABLE, D3DZB_FALSE, 0},
+                                     {D3DRS_ALPHABLENDENABLE, 0, 0},
+                                     {D3DRS_ALPHATESTENABLE, 0, 0},
+                                     {D3DRS_LIGHTING, 0, 0},
                                      {D3DRS_CULLMODE, D3DCULL_NONE, 0}};
   SavedStageState stageStates[] = {{D3DTSS_COLOROP, D3DTOP_SELECTARG1, 0},
                                    {D3DTSS_COLORARG1, D3DTA_TEXTURE, 0},

@@ -43,8 +43,8 @@ D3DFORMAT AdapterFormat() {
 
 HRESULT UsableSurfaceFormat(D3DFORMAT* format) {
   for (;;) {
-    const HRESULT hr = TheD3DApplication->direct3d->CheckDeviceFormat(TheD3DApplication->adapter, D3DDEVTYPE_HAL,
-                                                                      AdapterFormat(), 0, D3DRTYPE_SURFACE, *format);
+    const HRESULT hr = TheD3DApplication->direct3d->CheckDeviceFormat(
+        TheD3DApplication->adapter, D3DDEVTYPE_HAL, AdapterFormat(), 0, D3DRTYPE_SURFACE, *format);
     if (SUCCEEDED(hr) || !FallbackSurfaceFormat(format)) return hr;
   }
 }
@@ -54,7 +54,8 @@ HRESULT UsableSurfaceFormat(D3DFORMAT* format) {
 // The device-reset and teardown parts that belong to the planes.
 void D3D_ReleaseDefaultPlaneSurfaces() {
   for (D3DPlane* plane : PlaneList()) {
-    if (plane->surfacePool == D3DPOOL_DEFAULT && plane->surface != nullptr) ReleaseInterface(plane->surface);
+    if (plane->surfacePool == D3DPOOL_DEFAULT && plane->surface != nullptr)
+      ReleaseInterface(plane->surface);
   }
 }
 
@@ -127,7 +128,8 @@ HRESULT D3DPlane::CreateSurface(uint32_t width, uint32_t height, D3DFORMAT forma
   HRESULT hr = device->CreateOffscreenPlainSurface(width, height, format, pool, &surface, nullptr);
   if (FAILED(hr)) return LogD3DFailure("D3DPlane::CreateSurface", hr);
   if (pool == D3DPOOL_DEFAULT) {
-    hr = device->CreateOffscreenPlainSurface(width, height, format, D3DPOOL_SYSTEMMEM, &surfaceCopy, nullptr);
+    hr = device->CreateOffscreenPlainSurface(width, height, format, D3DPOOL_SYSTEMMEM, &surfaceCopy,
+                                             nullptr);
     if (FAILED(hr)) {
       ReleaseSurfaces();
       return LogD3DFailure("D3DPlane::CreateSurface", hr);
@@ -149,7 +151,8 @@ HRESULT D3DPlane::RestoreSurface() {
   if (surface == nullptr) {
     D3DSURFACE_DESC desc{};
     surfaceCopy->GetDesc(&desc);
-    hr = device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, surfacePool, &surface, nullptr);
+    hr = device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, surfacePool,
+                                             &surface, nullptr);
     if (FAILED(hr)) return LogD3DFailure("D3DPlane::RestoreSurface", hr);
   }
   const POINT origin{0, 0};
@@ -163,7 +166,8 @@ HRESULT D3DPlane::LoadSurface(const char* path, D3DPOOL pool, D3DFORMAT format) 
   FileBlock file = path != nullptr ? ReadWholeFile(0, path, &bytes) : nullptr;
   HRESULT hr = file != nullptr ? D3D_OK : E_FAIL;
   if (pool == D3DPOOL_MANAGED) pool = D3DPOOL_DEFAULT;
-  if (SUCCEEDED(hr) && (D3DDevice() == nullptr || TheD3DApplication->direct3d == nullptr)) hr = E_FAIL;
+  if (SUCCEEDED(hr) && (D3DDevice() == nullptr || TheD3DApplication->direct3d == nullptr))
+    hr = E_FAIL;
   if (SUCCEEDED(hr) && surface == nullptr) {
     D3DXIMAGE_INFO info{};
     hr = D3DXGetImageInfoFromFileInMemory(file.get(), bytes, &info);
@@ -174,9 +178,10 @@ HRESULT D3DPlane::LoadSurface(const char* path, D3DPOOL pool, D3DFORMAT format) 
   if (SUCCEEDED(hr)) {
     // The image layer keeps no palettes: the plane's palette is not filled.
     IDirect3DSurface9* target = surfaceCopy != nullptr ? surfaceCopy : surface;
-    hr = D3DXLoadSurfaceFromFileInMemory(target, nullptr, nullptr, file.get(), bytes, nullptr, D3DX_FILTER_NONE, 0,
-                                         nullptr);
-    if (SUCCEEDED(hr) && surfaceCopy != nullptr) hr = D3DDevice()->UpdateSurface(surfaceCopy, nullptr, surface, nullptr);
+    hr = D3DXLoadSurfaceFromFileInMemory(target, nullptr, nullptr, file.get(), bytes, nullptr,
+                                         D3DX_FILTER_NONE, 0, nullptr);
+    if (SUCCEEDED(hr) && surfaceCopy != nullptr)
+      hr = D3DDevice()->UpdateSurface(surfaceCopy, nullptr, surface, nullptr);
   }
   if (SUCCEEDED(hr) && name.empty()) name = platform::LastComponent(path);
   if (FAILED(hr)) {
@@ -193,7 +198,8 @@ void D3DPlane::ReleaseVB() {
   flags &= ~kPlaneHasVertexBuffer;
 }
 
-HRESULT D3DPlane::CreateVB(uint32_t newFvf, const PlaneVertex* vertices, uint32_t newCount, D3DPOOL pool) {
+HRESULT D3DPlane::CreateVB(uint32_t newFvf, const PlaneVertex* vertices, uint32_t newCount,
+                           D3DPOOL pool) {
   ReleaseVB();
   if (newFvf != kPlaneFvf) {
     LogPrintf("%s: invalid fvf format.", "D3DPlane::CreateVB");
@@ -204,7 +210,8 @@ HRESULT D3DPlane::CreateVB(uint32_t newFvf, const PlaneVertex* vertices, uint32_
   vertexCopy.assign(newCount, PlaneVertex{});
   if (vertices != nullptr) std::copy(vertices, vertices + newCount, vertexCopy.begin());
   stride = sizeof(PlaneVertex);
-  const HRESULT hr = device->CreateVertexBuffer(newCount * stride, 0, kPlaneFvf, pool, &vertexBuffer, nullptr);
+  const HRESULT hr =
+      device->CreateVertexBuffer(newCount * stride, 0, kPlaneFvf, pool, &vertexBuffer, nullptr);
   if (FAILED(hr)) {
     vertexCopy.clear();
     return LogD3DFailure("D3DPlane::CreateVB", hr);
@@ -224,7 +231,8 @@ HRESULT D3DPlane::Transform(bool full) {
   if (scale[1] < 0) D3DXMatrixMultiply(&m, &m, D3DXMatrixRotationX(&step, 3.1415927f));
   D3DXMatrixMultiply(&m, &m, D3DXMatrixScaling(&step, std::fabs(scale[0]), std::fabs(scale[1]), 1));
   D3DXMatrixMultiply(&m, &m, D3DXMatrixRotationZ(&step, angle));
-  D3DXMatrixMultiply(&m, &m, D3DXMatrixTranslation(&step, position[0] - 0.5f, position[1] - 0.5f, position[2]));
+  D3DXMatrixMultiply(
+      &m, &m, D3DXMatrixTranslation(&step, position[0] - 0.5f, position[1] - 0.5f, position[2]));
 
   bounds[0] = bounds[1] = 3.4028235e38f;
   bounds[2] = bounds[3] = -3.4028235e38f;
@@ -252,7 +260,8 @@ HRESULT D3DPlane::Transform(bool full) {
       b.z = moved.z;
     }
     if ((flags & kPlaneColourChanged) != 0) b.colour = colour;
-    if ((flags & kPlaneAlphaChanged) != 0) b.colour = (c.colour & 0x00FFFFFFu) | (colour & 0xFF000000u);
+    if ((flags & kPlaneAlphaChanged) != 0)
+      b.colour = (c.colour & 0x00FFFFFFu) | (colour & 0xFF000000u);
     bounds[0] = std::min(bounds[0], b.x);
     bounds[1] = std::min(bounds[1], b.y);
     bounds[2] = std::max(bounds[2], b.x);
@@ -278,7 +287,8 @@ void D3DPlane::SetTexture(D3DTexture* newTexture) {
 
 // Four vertices in strip order (top-left, top-right, bottom-left, bottom-right), white, texels from
 // (0, 0) to (u, v).
-HRESULT D3DPlane::MakeQuad(float left, float top, float right, float bottom, float u, float v, D3DPOOL pool) {
+HRESULT D3DPlane::MakeQuad(float left, float top, float right, float bottom, float u, float v,
+                           D3DPOOL pool) {
   const PlaneVertex quad[4] = {{left, top, 0, 1, 0xFFFFFFFF, 0, 0},
                                {right, top, 0, 1, 0xFFFFFFFF, u, 0},
                                {left, bottom, 0, 1, 0xFFFFFFFF, 0, v},
@@ -290,15 +300,16 @@ HRESULT D3DPlane::CreateTexture(uint32_t width, uint32_t height) {
   DropTexture();
   ReleaseVB();
   if (D3DDevice() == nullptr) return LogD3DFailure("D3DPlane::CreateTexture", E_FAIL);
-  HRESULT hr = D3D_CreateTexture(&texture, width, height, D3DUSAGE_RENDERTARGET, D3DFMT_UNKNOWN, D3DPOOL_DEFAULT);
+  HRESULT hr = D3D_CreateTexture(&texture, width, height, D3DUSAGE_RENDERTARGET, D3DFMT_UNKNOWN,
+                                 D3DPOOL_DEFAULT);
   if (FAILED(hr)) {
     texture = nullptr;
     return LogD3DFailure("D3DPlane::CreateTexture", hr);
   }
   flags |= kPlaneRenderTarget;
   const float w = static_cast<float>(width), h = static_cast<float>(height);
-  hr = MakeQuad(0, 0, w, h, w / static_cast<float>(texture->width), h / static_cast<float>(texture->height),
-                D3DPOOL_SYSTEMMEM);
+  hr = MakeQuad(0, 0, w, h, w / static_cast<float>(texture->width),
+                h / static_cast<float>(texture->height), D3DPOOL_SYSTEMMEM);
   if (FAILED(hr)) return LogD3DFailure("D3DPlane::CreateTexture", hr);
   return D3D_OK;
 }
@@ -306,14 +317,16 @@ HRESULT D3DPlane::CreateTexture(uint32_t width, uint32_t height) {
 HRESULT D3DPlane::LoadTexture(const char* path, uint32_t options, D3DFORMAT format, D3DPOOL pool) {
   DropTexture();
   ReleaseVB();
-  HRESULT hr = path != nullptr ? D3D_LoadTexture(path, &texture, options, 0, format, D3DX_FILTER_NONE, pool, 0)
-                               : E_FAIL;
+  HRESULT hr = path != nullptr
+                   ? D3D_LoadTexture(path, &texture, options, 0, format, D3DX_FILTER_NONE, pool, 0)
+                   : E_FAIL;
   if (FAILED(hr)) {
     texture = nullptr;
     return LogD3DFailure("D3DPlane::LoadTexture", hr, path);
   }
   if (name.empty()) name = platform::LastComponent(path);
-  const float w = static_cast<float>(texture->imageWidth), h = static_cast<float>(texture->imageHeight);
+  const float w = static_cast<float>(texture->imageWidth),
+              h = static_cast<float>(texture->imageHeight);
   hr = MakeQuad(-0.5f, -0.5f, w - 0.5f, h - 0.5f, w / static_cast<float>(texture->width),
                 h / static_cast<float>(texture->height), D3DPOOL_SYSTEMMEM);
   if (FAILED(hr)) {
@@ -331,7 +344,8 @@ HRESULT D3DPlane::Draw(bool applyBlend) {
   if (vertexBuffer == nullptr || vertexCount < 3) return S_OK;
   IDirect3DDevice9* device = D3DDevice();
   if (device == nullptr) return LogD3DFailure("D3DPlane::Draw", E_FAIL);
-  if ((flags & (kPlanePositionChanged | kPlaneColourChanged | kPlaneAlphaChanged)) != 0) Transform(false);
+  if ((flags & (kPlanePositionChanged | kPlaneColourChanged | kPlaneAlphaChanged)) != 0)
+    Transform(false);
   if (filter != 0) {
     device->SetSamplerState(0, D3DSAMP_MINFILTER, filter);
     device->SetSamplerState(0, D3DSAMP_MAGFILTER, filter);
@@ -354,7 +368,8 @@ HRESULT D3DPlane::Update(double step) {
   return S_OK;
 }
 
-HRESULT D3D_LoadPlane(const char* path, D3DPlane** out, bool asTexture, D3DFORMAT format, D3DPOOL pool) {
+HRESULT D3D_LoadPlane(const char* path, D3DPlane** out, bool asTexture, D3DFORMAT format,
+                      D3DPOOL pool) {
   *out = new (std::nothrow) D3DPlane();
   if (*out == nullptr) return E_OUTOFMEMORY;
   if (asTexture) return (*out)->LoadTexture(path, 0, format, pool);
@@ -364,14 +379,16 @@ HRESULT D3D_LoadPlane(const char* path, D3DPlane** out, bool asTexture, D3DFORMA
 HRESULT D3D_CreatePlaneFromRect(const RECT* rect, D3DPlane** out) {
   *out = nullptr;
   D3DTexture* message = ScenarioServices().MessageWindowTexture();
-  if (message == nullptr || message->texture == nullptr) return LogD3DFailure("D3D_CreatePlaneFromRect", E_FAIL);
+  if (message == nullptr || message->texture == nullptr)
+    return LogD3DFailure("D3D_CreatePlaneFromRect", E_FAIL);
   D3DSURFACE_DESC desc{};
   message->texture->GetLevelDesc(0, &desc);
   const RECT whole{0, 0, static_cast<LONG>(desc.Width), static_cast<LONG>(desc.Height)};
   const RECT& area = rect != nullptr ? *rect : whole;
   *out = new (std::nothrow) D3DPlane();
   if (*out == nullptr) return E_OUTOFMEMORY;
-  const float w = static_cast<float>(area.right - area.left), h = static_cast<float>(area.bottom - area.top);
+  const float w = static_cast<float>(area.right - area.left),
+              h = static_cast<float>(area.bottom - area.top);
   const float tw = static_cast<float>(desc.Width), th = static_cast<float>(desc.Height);
   const float u0 = area.left / tw, u1 = area.right / tw, v0 = area.top / th, v1 = area.bottom / th;
   const PlaneVertex quad[4] = {{-0.5f, -0.5f, 0, 1, 0xFFFFFFFF, u0, v0},

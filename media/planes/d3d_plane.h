@@ -100,7 +100,8 @@ class D3DPlane {
  private:
   void ReleaseSurfaces();
   void DropTexture();
-  HRESULT MakeQuad(float left, float top, float right, float bottom, float u, float v, D3DPOOL pool);
+  HRESULT MakeQuad(float left, float top, float right, float bottom, float u, float v,
+                   D3DPOOL pool);
 };
 
 // The plane list in creation order. Only under `GraphicsLock`.
@@ -111,7 +112,8 @@ extern D3DPlane* CursorPlane;
 
 // A new plane with the picture loaded as a texture (load options 0) or into a surface; the plane
 // stays in `out` even when the load failed.
-HRESULT D3D_LoadPlane(const char* path, D3DPlane** out, bool asTexture, D3DFORMAT format, D3DPOOL pool);
+HRESULT D3D_LoadPlane(const char* path, D3DPlane** out, bool asTexture, D3DFORMAT format,
+                      D3DPOOL pool);
 // A quad showing a rectangle (null: all) of the scenario's message texture.
 HRESULT D3D_CreatePlaneFromRect(const RECT* rect, D3DPlane** out);
 // A new plane with a default-pool surface of the size, stored in `CursorPlane`.

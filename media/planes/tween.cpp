@@ -31,7 +31,9 @@ float t_cos(double t) { return static_cast<float>((std::cos((1.0 - t) * kPi) + 1
 float t_sqrt(double t) { return static_cast<float>(std::sqrt(t)); }
 float t_sqrt2(double t) { return static_cast<float>(std::sqrt(std::sqrt(t))); }
 float t_sqrt3(double t) { return static_cast<float>(std::sqrt(std::sqrt(std::sqrt(t)))); }
-float t_sqrt4(double t) { return static_cast<float>(std::sqrt(std::sqrt(std::sqrt(std::sqrt(t))))); }
+float t_sqrt4(double t) {
+  return static_cast<float>(std::sqrt(std::sqrt(std::sqrt(std::sqrt(t)))));
+}
 // The first power of the family: t itself, the value the scripts' own curve of this name has.
 float t_pow(double t) { return static_cast<float>(t); }
 float t_pow2(double t) { return static_cast<float>(t * t); }
@@ -43,7 +45,9 @@ float t_rsin(double t) { return static_cast<float>(std::sin(t * kPi)); }
 float t_rcos(double t) { return static_cast<float>((std::cos((2.0 * t - 1.0) * kPi) + 1.0) * 0.5); }
 float t_rsqrt(double t) { return static_cast<float>(std::sqrt(RiseAndFall(t))); }
 float t_rsqrt2(double t) { return static_cast<float>(std::sqrt(std::sqrt(RiseAndFall(t)))); }
-float t_rsqrt3(double t) { return static_cast<float>(std::sqrt(std::sqrt(std::sqrt(RiseAndFall(t))))); }
+float t_rsqrt3(double t) {
+  return static_cast<float>(std::sqrt(std::sqrt(std::sqrt(RiseAndFall(t)))));
+}
 float t_rsqrt4(double t) {
   return static_cast<float>(std::sqrt(std::sqrt(std::sqrt(std::sqrt(RiseAndFall(t))))));
 }
@@ -104,7 +108,8 @@ D3DXVECTOR3 Along(const D3DXVECTOR3& start, const D3DXVECTOR3& step, float amoun
 
 }  // namespace
 
-D3DXVECTOR3* GetRotationAxisAngle(D3DXVECTOR3* axis, const D3DXVECTOR3* a, float* angle, const D3DXVECTOR3* b) {
+D3DXVECTOR3* GetRotationAxisAngle(D3DXVECTOR3* axis, const D3DXVECTOR3* a, float* angle,
+                                  const D3DXVECTOR3* b) {
   D3DXVec3Cross(axis, a, b);
   const float length = D3DXVec3Length(axis);
   if (length < kParallel) {
@@ -165,7 +170,8 @@ bool ScreenToWorldRay(const RECT* rect, float x, float y, D3DXVECTOR3* origin,
 }
 
 bool ClosestPointsOfLines(const D3DXVECTOR3* p0, const D3DXVECTOR3* p1, const D3DXVECTOR3* q0,
-                          const D3DXVECTOR3* q1, D3DXVECTOR3* onA, D3DXVECTOR3* onB, float* s, float* t) {
+                          const D3DXVECTOR3* q1, D3DXVECTOR3* onA, D3DXVECTOR3* onB, float* s,
+                          float* t) {
   const D3DXVECTOR3 d1 = *p1 - *p0;
   const D3DXVECTOR3 d2 = *q1 - *q0;
   const D3DXVECTOR3 r = *q0 - *p0;

@@ -54,7 +54,8 @@ float t_pi4(double t);
 // Axis and angle of the rotation that turns direction a into direction b (unit length expected).
 // The axis is a x b, not normalised; nearly parallel directions turn by 0 (or, opposite, by a half
 // turn) about an axis perpendicular to a.
-D3DXVECTOR3* GetRotationAxisAngle(D3DXVECTOR3* axis, const D3DXVECTOR3* a, float* angle, const D3DXVECTOR3* b);
+D3DXVECTOR3* GetRotationAxisAngle(D3DXVECTOR3* axis, const D3DXVECTOR3* a, float* angle,
+                                  const D3DXVECTOR3* b);
 
 // The rotation that turns a into b, followed by the one that turns the first's image of `up`
 // into `wantedUp`.
@@ -76,4 +77,5 @@ bool ScreenToWorldRay(const RECT* rect, float x, float y, D3DXVECTOR3* origin,
 // parameters along P0->P1 (s) and Q0->Q1 (t). False for parallel lines, whose points are then
 // Q0 projected onto A and P0 projected onto B (a line of one point gives that point).
 bool ClosestPointsOfLines(const D3DXVECTOR3* p0, const D3DXVECTOR3* p1, const D3DXVECTOR3* q0,
-                          const D3DXVECTOR3* q1, D3DXVECTOR3* onA, D3DXVECTOR3* onB, float* s, float* t);
+                          const D3DXVECTOR3* q1, D3DXVECTOR3* onA, D3DXVECTOR3* onB, float* s,
+                          float* t);

@@ -105,7 +105,8 @@ std::string LoopFileName(std::string name) {
 DSSound* LiveSound(const MusicPiece& piece) {
   if (!piece.sound || !TheDirectSound) return nullptr;
   const auto& sounds = TheDirectSound->sounds;
-  return std::find(sounds.begin(), sounds.end(), piece.sound) != sounds.end() ? piece.sound : nullptr;
+  return std::find(sounds.begin(), sounds.end(), piece.sound) != sounds.end() ? piece.sound
+                                                                              : nullptr;
 }
 
 // --- The worker thread ---
@@ -128,7 +129,8 @@ bool Refill(MusicStream& stream, DSSound& sound, uint32_t* lastWrite) {
   void* part2 = nullptr;
   DWORD bytes1 = 0;
   DWORD bytes2 = 0;
-  if (FAILED(sound.buffer->Lock(*lastWrite, gap, &part1, &bytes1, &part2, &bytes2, 0))) return false;
+  if (FAILED(sound.buffer->Lock(*lastWrite, gap, &part1, &bytes1, &part2, &bytes2, 0)))
+    return false;
   stream.Fill(static_cast<uint8_t*>(part1), bytes1);
   if (part2) stream.Fill(static_cast<uint8_t*>(part2), bytes2);
   sound.buffer->Unlock(part1, bytes1, part2, bytes2);
@@ -158,7 +160,8 @@ void PlayPiece(MusicPiece& piece) {
   const bool streamed = piece.mode == kMusicIntroAndLoop || size.size > kRing - 1;
   const uint32_t bufferSize = streamed ? kRing : size.size;
   DSSound* sound = nullptr;
-  if (FAILED(TheDirectSound->CreateWaveBuffer(bufferSize, piece.name.c_str(), &sound, DSBCAPS_CTRLVOLUME, 1.0f))) {
+  if (FAILED(TheDirectSound->CreateWaveBuffer(bufferSize, piece.name.c_str(), &sound,
+                                              DSBCAPS_CTRLVOLUME, 1.0f))) {
     return;
   }
   const bool loop = piece.mode != kMusicOnce || bufferSize != size.size;
@@ -176,7 +179,8 @@ void PlayPiece(MusicPiece& piece) {
   if (!stream.Open(path, size, consumed, piece.mode, format.wBitsPerSample == 8 ? 0x80 : 0)) return;
   if (piece.mode == kMusicIntroAndLoop) {
     const std::string loopPath = MusicPath(LoopFileName(piece.name));
-    if (const MusicFileSize loopSize = SizeMusicFile(loopPath); loopSize.size > 0) stream.OpenLoop(loopPath, loopSize);
+    if (const MusicFileSize loopSize = SizeMusicFile(loopPath); loopSize.size > 0)
+      stream.OpenLoop(loopPath, loopSize);
   }
 
   {
@@ -222,7 +226,8 @@ bool StopPiece(const std::shared_ptr<MusicPiece>& piece, uint32_t waitMs) {
 LRESULT OnPlay(WPARAM mode, const char* name) {
   Player& player = ThePlayer();
   if (!player.created || !name) return 0;
-  if (player.piece && player.piece->playing && lstrcmpiA(player.piece->name.c_str(), name) == 0) return 0;
+  if (player.piece && player.piece->playing && lstrcmpiA(player.piece->name.c_str(), name) == 0)
+    return 0;
   if (player.piece) {
     // A thread that does not stop within a second keeps the old piece; the request is dropped.
     if (!StopPiece(player.piece, kPlayWaitMs)) return 0;
@@ -287,7 +292,8 @@ void OnFadeStep(HWND window) {
   Player& player = ThePlayer();
   player.fadeValue += player.fadeStep;
   int32_t volume = static_cast<int32_t>(player.fadeValue);
-  volume = player.fadeStep < 0 ? std::max(volume, MusicTargetVolume) : std::min(volume, MusicTargetVolume);
+  volume = player.fadeStep < 0 ? std::max(volume, MusicTargetVolume)
+                               : std::min(volume, MusicTargetVolume);
   MusicCurrentVolume = volume;
   SendMessageA(window, WM_MUSIC_VOLUME, static_cast<WPARAM>(volume), 0);
   if (volume != MusicTargetVolume) return;
@@ -326,9 +332,7 @@ LRESULT MusicWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_TIMER:
       if (wParam == kMusicFadeTimer) OnFadeStep(window);
       return 0;
-    case WM_DESTROY:
-      OnDestroy();
-      return 0;
+    case WM_DESTROY: OnDestroy(); return 0;
     default: return DefWindowProcA(window, message, wParam, lParam);
   }
 }
@@ -345,7 +349,8 @@ bool CreateMusicWindow() {
   windowClass.lpszClassName = "MUSIC";
   RegisterClassExA(&windowClass);
   const HWND owner = TheDirectSound ? TheDirectSound->window : nullptr;
-  MusicWindow = CreateWindowExA(kExAppWindow, "MUSIC", "MUSIC", 0, 0, 0, 0, 0, owner, nullptr, nullptr, nullptr);
+  MusicWindow = CreateWindowExA(kExAppWindow, "MUSIC", "MUSIC", 0, 0, 0, 0, 0, owner, nullptr,
+                                nullptr, nullptr);
   if (!MusicWindow) UnregisterClassA("MUSIC", nullptr);
   return MusicWindow != nullptr;
 }
@@ -367,7 +372,8 @@ void PlayMusic(const char* fileName, int mode, int) {
   if (player.fadeStep != 0) StopMusic();
   player.paused = true;
   KillTimer(MusicWindow, kMusicFadeTimer);
-  SendMessageA(MusicWindow, WM_MUSIC_PLAY, static_cast<WPARAM>(mode), reinterpret_cast<LPARAM>(player.requestedName));
+  SendMessageA(MusicWindow, WM_MUSIC_PLAY, static_cast<WPARAM>(mode),
+               reinterpret_cast<LPARAM>(player.requestedName));
 }
 
 void StopMusic() {

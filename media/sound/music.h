@@ -9,7 +9,7 @@
 #include "platform/win32/types.h"
 
 // Messages of the music window.
-inline constexpr UINT WM_MUSIC_PLAY = 0x400;     // wParam mode, lParam the file name
+inline constexpr UINT WM_MUSIC_PLAY = 0x400;  // wParam mode, lParam the file name
 inline constexpr UINT WM_MUSIC_STOP = 0x401;
 inline constexpr UINT WM_MUSIC_PAUSE = 0x402;    // wParam non-zero pauses, 0 resumes
 inline constexpr UINT WM_MUSIC_VOLUME = 0x403;   // wParam 0..10000

@@ -15,7 +15,8 @@ constexpr uint32_t kHeaderProbe = 4096;
 
 MusicFileSize SizeMusicFile(const std::string& path) {
   platform::File file;
-  if (!file.Open(path, platform::File::Access::Read, platform::File::Disposition::OpenExisting)) return {};
+  if (!file.Open(path, platform::File::Access::Read, platform::File::Disposition::OpenExisting))
+    return {};
   std::vector<uint8_t> head(kHeaderProbe);
   uint32_t got = 0;
   if (!file.Read(head.data(), kHeaderProbe, &got)) return {};
@@ -25,7 +26,8 @@ MusicFileSize SizeMusicFile(const std::string& path) {
   const int64_t bytes = file.Size();
   if (bytes < 0 || static_cast<uint64_t>(bytes) < header.dataOffset) return {};
   // The declared size is believed only as far as the file holds it, in whole frames.
-  const uint64_t held = std::min<uint64_t>(header.dataSize, static_cast<uint64_t>(bytes) - header.dataOffset);
+  const uint64_t held =
+      std::min<uint64_t>(header.dataSize, static_cast<uint64_t>(bytes) - header.dataOffset);
   const uint16_t align = header.format.nBlockAlign;
   MusicFileSize size;
   size.size = static_cast<uint32_t>(held - held % align);
@@ -34,14 +36,14 @@ MusicFileSize SizeMusicFile(const std::string& path) {
   return size;
 }
 
-bool MusicStream::Open(const std::string& path, const MusicFileSize& size, uint32_t consumed, int mode,
-                       uint8_t silence) {
+bool MusicStream::Open(const std::string& path, const MusicFileSize& size, uint32_t consumed,
+                       int mode, uint8_t silence) {
   size_ = size;
   consumed_ = std::min(consumed, size.size);
   mode_ = mode;
   silence_ = silence;
   if (!current_->Open(path, platform::File::Access::Read, platform::File::Disposition::OpenExisting,
-                     platform::File::Hint::Sequential)) {
+                      platform::File::Hint::Sequential)) {
     return false;
   }
   return current_->Seek(int64_t{size.dataOffset} + consumed_, platform::File::From::Begin);
@@ -50,7 +52,7 @@ bool MusicStream::Open(const std::string& path, const MusicFileSize& size, uint3
 bool MusicStream::OpenLoop(const std::string& path, const MusicFileSize& size) {
   loopSize_ = size;
   return loop_->Open(path, platform::File::Access::Read, platform::File::Disposition::OpenExisting,
-                    platform::File::Hint::Sequential);
+                     platform::File::Hint::Sequential);
 }
 
 uint32_t MusicStream::Read(uint8_t* out, uint32_t n) {

@@ -26,7 +26,8 @@ MusicFileSize SizeMusicFile(const std::string& path);
 class MusicStream {
  public:
   // Opens the file with `consumed` of its `size` bytes already in the buffer. False when it does not open.
-  bool Open(const std::string& path, const MusicFileSize& size, uint32_t consumed, int mode, uint8_t silence);
+  bool Open(const std::string& path, const MusicFileSize& size, uint32_t consumed, int mode,
+            uint8_t silence);
   // The loop file that follows the current one once it ends (the introduction-and-loop mode).
   bool OpenLoop(const std::string& path, const MusicFileSize& size);
   // Writes exactly n bytes: the next samples, then what the mode puts after the last one.

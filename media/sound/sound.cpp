@@ -24,7 +24,9 @@ CriticalSection& SoundLock() {
 
 namespace {
 
-void LogFailure(const char* tag, HRESULT result) { LogPrintf("%s: %s", tag, DSErrorText(result).c_str()); }
+void LogFailure(const char* tag, HRESULT result) {
+  LogPrintf("%s: %s", tag, DSErrorText(result).c_str());
+}
 
 UINT_PTR TimerIdOf(const DSSound& sound) { return kSoundTimerBase + sound.id; }
 
@@ -83,7 +85,8 @@ bool FindOutput(GUID* guid) {
   LogPrintf("Sound Driver Name: %s", record.description.c_str());
   if (!record.driverFile.empty()) LogPrintf("Driver File Name: %s", record.driverFile.c_str());
   LogPrintf("Driver Version: %d.%02d.%02d.%04d", static_cast<int>(record.versionHigh >> 16),
-            static_cast<int>(record.versionHigh & 0xFFFF), static_cast<int>(record.versionLow >> 16),
+            static_cast<int>(record.versionHigh & 0xFFFF),
+            static_cast<int>(record.versionLow >> 16),
             static_cast<int>(record.versionLow & 0xFFFF));
   *guid = search.guid;
   return true;
@@ -98,13 +101,24 @@ std::string DSErrorText(HRESULT result) {
   };
   // Codes the sound interface shares with every interface keep their general names.
   static constexpr Name kNames[] = {
-      {DS_OK, "DS_OK"}, {DSERR_ALLOCATED, "DSERR_ALLOCATED"}, {DSERR_CONTROLUNAVAIL, "DSERR_CONTROLUNAVAIL"},
-      {E_INVALIDARG, "E_INVALIDARG"}, {DSERR_INVALIDCALL, "DSERR_INVALIDCALL"}, {E_FAIL, "E_FAIL"},
-      {DSERR_PRIOLEVELNEEDED, "DSERR_PRIOLEVELNEEDED"}, {E_OUTOFMEMORY, "E_OUTOFMEMORY"},
-      {DSERR_BADFORMAT, "DSERR_BADFORMAT"}, {E_NOTIMPL, "E_NOTIMPL"}, {DSERR_NODRIVER, "DSERR_NODRIVER"},
-      {DSERR_ALREADYINITIALIZED, "DSERR_ALREADYINITIALIZED"}, {DSERR_NOAGGREGATION, "DSERR_NOAGGREGATION"},
-      {DSERR_BUFFERLOST, "DSERR_BUFFERLOST"}, {DSERR_OTHERAPPHASPRIO, "DSERR_OTHERAPPHASPRIO"},
-      {DSERR_UNINITIALIZED, "DSERR_UNINITIALIZED"}, {E_NOINTERFACE, "E_NOINTERFACE"}, {E_POINTER, "E_POINTER"},
+      {DS_OK, "DS_OK"},
+      {DSERR_ALLOCATED, "DSERR_ALLOCATED"},
+      {DSERR_CONTROLUNAVAIL, "DSERR_CONTROLUNAVAIL"},
+      {E_INVALIDARG, "E_INVALIDARG"},
+      {DSERR_INVALIDCALL, "DSERR_INVALIDCALL"},
+      {E_FAIL, "E_FAIL"},
+      {DSERR_PRIOLEVELNEEDED, "DSERR_PRIOLEVELNEEDED"},
+      {E_OUTOFMEMORY, "E_OUTOFMEMORY"},
+      {DSERR_BADFORMAT, "DSERR_BADFORMAT"},
+      {E_NOTIMPL, "E_NOTIMPL"},
+      {DSERR_NODRIVER, "DSERR_NODRIVER"},
+      {DSERR_ALREADYINITIALIZED, "DSERR_ALREADYINITIALIZED"},
+      {DSERR_NOAGGREGATION, "DSERR_NOAGGREGATION"},
+      {DSERR_BUFFERLOST, "DSERR_BUFFERLOST"},
+      {DSERR_OTHERAPPHASPRIO, "DSERR_OTHERAPPHASPRIO"},
+      {DSERR_UNINITIALIZED, "DSERR_UNINITIALIZED"},
+      {E_NOINTERFACE, "E_NOINTERFACE"},
+      {E_POINTER, "E_POINTER"},
   };
   for (const Name& name : kNames) {
     if (name.code == result) return name.text;
@@ -174,7 +188,8 @@ HRESULT DirectSound::SetUpDevice(HWND owner) {
   window = owner;
   HRESULT result = device->SetCooperativeLevel(owner, DSSCL_PRIORITY);
   if (SUCCEEDED(result)) {
-    DSBUFFERDESC desc{sizeof(DSBUFFERDESC), DSBCAPS_PRIMARYBUFFER | DSBCAPS_CTRL3D, 0, 0, nullptr, {}};
+    DSBUFFERDESC desc{
+        sizeof(DSBUFFERDESC), DSBCAPS_PRIMARYBUFFER | DSBCAPS_CTRL3D, 0, 0, nullptr, {}};
     result = device->CreateSoundBuffer(&desc, &primary, nullptr);
   }
   if (SUCCEEDED(result)) {
@@ -190,25 +205,27 @@ void DirectSound::DestroyAllSounds() {
   while (!sounds.empty()) DeleteSound(sounds.front());
 }
 
-HRESULT DirectSound::CreateWaveBuffer(uint32_t minimumLength, const char* fileName, DSSound** out, DWORD flags,
-                                      float gain) {
+HRESULT DirectSound::CreateWaveBuffer(uint32_t minimumLength, const char* fileName, DSSound** out,
+                                      DWORD flags, float gain) {
   *out = nullptr;
   WAVEFORMATEX format{};
   std::vector<uint8_t> pcm;
   HRESULT result = E_FAIL;
   if (DecodeSoundFile(fileName, &format, &pcm, minimumLength, gain) != 0) {
     // Beyond the decoded bytes the buffer holds silence.
-    if (pcm.size() < minimumLength) pcm.resize(minimumLength, format.wBitsPerSample == 8 ? 0x80 : 0);
+    if (pcm.size() < minimumLength)
+      pcm.resize(minimumLength, format.wBitsPerSample == 8 ? 0x80 : 0);
     result = CreateBuffer(out, flags, format, pcm.data(), static_cast<uint32_t>(pcm.size()));
   }
   if (FAILED(result)) {
-    LogPrintf("%s: %s \"%s\"", "DirectSound::CreateWaveBuffer", DSErrorText(result).c_str(), fileName);
+    LogPrintf("%s: %s \"%s\"", "DirectSound::CreateWaveBuffer", DSErrorText(result).c_str(),
+              fileName);
   }
   return result;
 }
 
-HRESULT DirectSound::CreateBuffer(DSSound** out, DWORD flags, const WAVEFORMATEX& format, const void* data,
-                                  uint32_t size) {
+HRESULT DirectSound::CreateBuffer(DSSound** out, DWORD flags, const WAVEFORMATEX& format,
+                                  const void* data, uint32_t size) {
   *out = nullptr;
   if (!device) return E_FAIL;
   std::lock_guard lock(SoundLock());
@@ -216,7 +233,8 @@ HRESULT DirectSound::CreateBuffer(DSSound** out, DWORD flags, const WAVEFORMATEX
   sound->references = 1;
 
   WAVEFORMATEX wave = format;
-  DSBUFFERDESC desc{sizeof(DSBUFFERDESC), flags | DSBCAPS_CTRLVOLUME | DSBCAPS_GLOBALFOCUS, size, 0, &wave, {}};
+  DSBUFFERDESC desc{
+      sizeof(DSBUFFERDESC), flags | DSBCAPS_CTRLVOLUME | DSBCAPS_GLOBALFOCUS, size, 0, &wave, {}};
   IDirectSoundBuffer8* created = nullptr;
   HRESULT result = device->CreateSoundBuffer(&desc, &created, nullptr);
   if (FAILED(result)) {
@@ -349,7 +367,8 @@ HRESULT DSSound::PlayAndDelete() {
     DeleteSound(this);
     return result;
   }
-  if (manager && manager->window) SetTimer(manager->window, TimerIdOf(*this), 1000, PlayAndDeleteTick);
+  if (manager && manager->window)
+    SetTimer(manager->window, TimerIdOf(*this), 1000, PlayAndDeleteTick);
   return result;
 }
 

@@ -58,7 +58,8 @@ class DSSound {
   DWORD creationFlags = 0;
   DirectSound* manager = nullptr;
   IDirectSoundBuffer8* buffer = nullptr;
-  uint32_t bufferBytes = 0;  // the buffer's size, which its length and position are measured against
+  uint32_t bufferBytes =
+      0;  // the buffer's size, which its length and position are measured against
   int32_t fadeStepsLeft = 0;
   LONG fadeStep = 0;
   LONG fadeTarget = 0;
@@ -67,7 +68,7 @@ class DSSound {
 // One record of the sound device list.
 struct SoundDeviceRecord {
   std::string description;
-  std::string driverFile;  // or the hardware id when no file name is known
+  std::string driverFile;    // or the hardware id when no file name is known
   uint32_t versionHigh = 0;  // major << 16 | minor
   uint32_t versionLow = 0;   // build << 16 | revision
 };

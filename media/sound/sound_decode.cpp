@@ -20,12 +20,16 @@ constexpr uint32_t kHeaderBytes = 44;
 
 const char* ConversionErrorText(uint32_t code) {
   static const char* const kLow[] = {
-      "unspecified error.", "device ID out of range.", "driver failed enable.", "device already allocated.",
-      "device handle is invalid.", "no device driver present.", "memory allocation error.",
-      "function isn't supported.", "error value out of range.", "invalid flag passed.",
-      "invalid parameter passed.", "handle being used.", "specified alias not found.",
-      "bad registry database.", "registry key not found.", "registry read error.", "registry write error.",
-      "registry delete error.", "registry value not found.", "driver does not call DriverCallback.",
+      "unspecified error.",         "device ID out of range.",
+      "driver failed enable.",      "device already allocated.",
+      "device handle is invalid.",  "no device driver present.",
+      "memory allocation error.",   "function isn't supported.",
+      "error value out of range.",  "invalid flag passed.",
+      "invalid parameter passed.",  "handle being used.",
+      "specified alias not found.", "bad registry database.",
+      "registry key not found.",    "registry read error.",
+      "registry write error.",      "registry delete error.",
+      "registry value not found.",  "driver does not call DriverCallback.",
       "more data to be returned."};
   if (code >= 1 && code <= 21) return kLow[code - 1];
   switch (code) {
@@ -33,7 +37,8 @@ const char* ConversionErrorText(uint32_t code) {
     case 513: return "busy.";
     case 514: return "The stream header specified in pash is currently not prepared.";
     case 515:
-      return "The user chose the Cancel button or the Close command on the System menu to close the dialog box.";
+      return "The user chose the Cancel button or the Close command on the System menu to close "
+             "the dialog box.";
     default: return "unknown error.";
   }
 }
@@ -58,22 +63,26 @@ size_t Id3v2Size(std::span<const uint8_t> bytes) {
   return size + 10 <= bytes.size() ? size + 10 : 0;
 }
 
-bool IsMpegAudio(std::span<const uint8_t> bytes) { return bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] > 0xDF; }
+bool IsMpegAudio(std::span<const uint8_t> bytes) {
+  return bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] > 0xDF;
+}
 
-bool IsOgg(std::span<const uint8_t> bytes) { return bytes.size() >= 3 && std::memcmp(bytes.data(), "Ogg", 3) == 0; }
+bool IsOgg(std::span<const uint8_t> bytes) {
+  return bytes.size() >= 3 && std::memcmp(bytes.data(), "Ogg", 3) == 0;
+}
 
 uint8_t SilenceOf(const WAVEFORMATEX& format) { return format.wBitsPerSample == 8 ? 0x80 : 0; }
 
-bool DecodeMpeg(const char* fileName, std::span<const uint8_t> bytes, size_t limit, WAVEFORMATEX* format,
-                std::vector<uint8_t>* pcm) {
+bool DecodeMpeg(const char* fileName, std::span<const uint8_t> bytes, size_t limit,
+                WAVEFORMATEX* format, std::vector<uint8_t>* pcm) {
   uint32_t error = 0;
   if (DecodeMp3(bytes, limit, format, pcm, &error)) return true;
   LogPrintf("%s:ACM Error(%s): %s", "dslib", fileName, ConversionErrorText(error));
   return false;
 }
 
-bool DecodeVorbis(const char* fileName, std::span<const uint8_t> bytes, size_t limit, WAVEFORMATEX* format,
-                  std::vector<uint8_t>* pcm) {
+bool DecodeVorbis(const char* fileName, std::span<const uint8_t> bytes, size_t limit,
+                  WAVEFORMATEX* format, std::vector<uint8_t>* pcm) {
   int error = 0;
   if (DecodeOgg(bytes, limit, format, pcm, &error)) return true;
   if (error != 0) LogPrintf("%s:Ogg/Vorbis Error(%s): %s", "dslib", fileName, OggErrorText(error));
@@ -102,11 +111,12 @@ void ApplyGain(const WAVEFORMATEX& format, std::vector<uint8_t>* pcm, float gain
   }
 }
 
-uint32_t DecodeSoundFile(const char* fileName, WAVEFORMATEX* format, std::vector<uint8_t>* pcm, uint32_t length,
-                         float gain) {
+uint32_t DecodeSoundFile(const char* fileName, WAVEFORMATEX* format, std::vector<uint8_t>* pcm,
+                         uint32_t length, float gain) {
   uint32_t limit = 0;
   if (!pcm || length != 0) {
-    limit = length <= std::numeric_limits<uint32_t>::max() - kHeaderBytes ? length + kHeaderBytes : 0;
+    limit =
+        length <= std::numeric_limits<uint32_t>::max() - kHeaderBytes ? length + kHeaderBytes : 0;
   }
   uint32_t read = 0;
   const FileBlock file = ReadWholeFile(limit, fileName, &read);

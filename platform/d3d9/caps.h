@@ -12,10 +12,10 @@ struct GlLimits {
   std::string vendor;
   std::string renderer;
   std::string version;
-  bool software = false;           // Mesa's software rasterizers
+  bool software = false;  // Mesa's software rasterizers
   uint32_t maxTextureSize = 0;
-  uint32_t maxAnisotropy = 1;      // 1 without anisotropic filtering
-  bool s3tc = false;               // compressed DXT textures
+  uint32_t maxAnisotropy = 1;         // 1 without anisotropic filtering
+  bool s3tc = false;                  // compressed DXT textures
   std::set<D3DFORMAT> renderTargets;  // colour formats a framebuffer accepts
   std::set<D3DFORMAT> depthStencils;  // depth formats a framebuffer accepts
 };
@@ -24,7 +24,8 @@ struct GlLimits {
 void FillCapsFromLimits(const GlLimits& limits, D3DDEVTYPE type, uint32_t adapter, D3DCAPS9* caps);
 
 // D3D_OK when a resource of the usage and type can have the format, else D3DERR_NOTAVAILABLE.
-HRESULT CheckFormatFromLimits(const GlLimits& limits, uint32_t usage, D3DRESOURCETYPE type, D3DFORMAT format);
+HRESULT CheckFormatFromLimits(const GlLimits& limits, uint32_t usage, D3DRESOURCETYPE type,
+                              D3DFORMAT format);
 
 // The back-buffer formats a device presents: X8R8G8B8 and A8R8G8B8, and R5G6B5 where GL renders to it.
 bool BackBufferFormatSupported(const GlLimits& limits, D3DFORMAT format);

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "platform/win32/guid.h"
 #include "platform/win32/error_text.h"
+#include "platform/win32/guid.h"
 #include "platform/win32/types.h"
 
 using D3DCOLOR = uint32_t;
@@ -16,7 +16,6 @@ constexpr uint32_t MAKEFOURCC(char a, char b, char c, char d) {
          (static_cast<uint32_t>(static_cast<uint8_t>(c)) << 16) |
          (static_cast<uint32_t>(static_cast<uint8_t>(d)) << 24);
 }
-
 
 // Result codes (facility 0x876).
 inline constexpr HRESULT D3D_OK = S_OK;
@@ -440,7 +439,11 @@ enum D3DSTENCILOP : uint32_t {
   D3DSTENCILOP_DECR = 8,
 };
 enum D3DFOGMODE : uint32_t { D3DFOG_NONE = 0, D3DFOG_EXP = 1, D3DFOG_EXP2 = 2, D3DFOG_LINEAR = 3 };
-enum D3DMATERIALCOLORSOURCE : uint32_t { D3DMCS_MATERIAL = 0, D3DMCS_COLOR1 = 1, D3DMCS_COLOR2 = 2 };
+enum D3DMATERIALCOLORSOURCE : uint32_t {
+  D3DMCS_MATERIAL = 0,
+  D3DMCS_COLOR1 = 1,
+  D3DMCS_COLOR2 = 2
+};
 
 // Texture stage states and the combiner's operations and arguments.
 enum D3DTEXTURESTAGESTATETYPE : uint32_t {
@@ -557,10 +560,16 @@ inline constexpr uint32_t D3DFVF_TEXTUREFORMAT1 = 3;
 inline constexpr uint32_t D3DFVF_TEXTUREFORMAT2 = 0;
 inline constexpr uint32_t D3DFVF_TEXTUREFORMAT3 = 1;
 inline constexpr uint32_t D3DFVF_TEXTUREFORMAT4 = 2;
-constexpr uint32_t D3DFVF_TEXCOORDSIZE1(uint32_t index) { return D3DFVF_TEXTUREFORMAT1 << (index * 2 + 16); }
+constexpr uint32_t D3DFVF_TEXCOORDSIZE1(uint32_t index) {
+  return D3DFVF_TEXTUREFORMAT1 << (index * 2 + 16);
+}
 constexpr uint32_t D3DFVF_TEXCOORDSIZE2(uint32_t) { return D3DFVF_TEXTUREFORMAT2; }
-constexpr uint32_t D3DFVF_TEXCOORDSIZE3(uint32_t index) { return D3DFVF_TEXTUREFORMAT3 << (index * 2 + 16); }
-constexpr uint32_t D3DFVF_TEXCOORDSIZE4(uint32_t index) { return D3DFVF_TEXTUREFORMAT4 << (index * 2 + 16); }
+constexpr uint32_t D3DFVF_TEXCOORDSIZE3(uint32_t index) {
+  return D3DFVF_TEXTUREFORMAT3 << (index * 2 + 16);
+}
+constexpr uint32_t D3DFVF_TEXCOORDSIZE4(uint32_t index) {
+  return D3DFVF_TEXTUREFORMAT4 << (index * 2 + 16);
+}
 
 // Vertex declarations.
 enum D3DDECLTYPE : uint8_t {

@@ -99,16 +99,19 @@ int DeviceStateShadow::SamplerSlot(uint32_t sampler) {
   return -1;
 }
 
-HRESULT DeviceStateShadow::SetSamplerState(uint32_t sampler, D3DSAMPLERSTATETYPE type, uint32_t value) {
+HRESULT DeviceStateShadow::SetSamplerState(uint32_t sampler, D3DSAMPLERSTATETYPE type,
+                                           uint32_t value) {
   const int slot = SamplerSlot(sampler);
   if (slot < 0 || type == 0 || type >= kSamplerStates) return D3DERR_INVALIDCALL;
   sampler_[slot][type] = value;
   return D3D_OK;
 }
 
-HRESULT DeviceStateShadow::GetSamplerState(uint32_t sampler, D3DSAMPLERSTATETYPE type, uint32_t* value) const {
+HRESULT DeviceStateShadow::GetSamplerState(uint32_t sampler, D3DSAMPLERSTATETYPE type,
+                                           uint32_t* value) const {
   const int slot = SamplerSlot(sampler);
-  if (value == nullptr || slot < 0 || type == 0 || type >= kSamplerStates) return D3DERR_INVALIDCALL;
+  if (value == nullptr || slot < 0 || type == 0 || type >= kSamplerStates)
+    return D3DERR_INVALIDCALL;
   *value = sampler_[slot][type];
   return D3D_OK;
 }
@@ -119,7 +122,8 @@ float DeviceStateShadow::RenderFloat(D3DRENDERSTATETYPE state) const {
   return value;
 }
 
-HRESULT DeviceStateShadow::SetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type, uint32_t value) {
+HRESULT DeviceStateShadow::SetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type,
+                                                uint32_t value) {
   if (stage >= kStages || type == 0 || type >= kStageStates) return D3DERR_INVALIDCALL;
   stage_[stage][type] = value;
   return D3D_OK;
@@ -127,7 +131,8 @@ HRESULT DeviceStateShadow::SetTextureStageState(uint32_t stage, D3DTEXTURESTAGES
 
 HRESULT DeviceStateShadow::GetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type,
                                                 uint32_t* value) const {
-  if (value == nullptr || stage >= kStages || type == 0 || type >= kStageStates) return D3DERR_INVALIDCALL;
+  if (value == nullptr || stage >= kStages || type == 0 || type >= kStageStates)
+    return D3DERR_INVALIDCALL;
   *value = stage_[stage][type];
   return D3D_OK;
 }

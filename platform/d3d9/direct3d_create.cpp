@@ -10,6 +10,7 @@
 IDirect3D9* Direct3DCreate9(uint32_t sdkVersion) {
   if (sdkVersion != D3D_SDK_VERSION) return nullptr;
   const char* chosen = std::getenv("CORVALIS_D3D_DEVICE");
-  if (NullDirect3DChosen() || (chosen != nullptr && std::strcmp(chosen, "null") == 0)) return CreateNullDirect3D();
+  if (NullDirect3DChosen() || (chosen != nullptr && std::strcmp(chosen, "null") == 0))
+    return CreateNullDirect3D();
   return CreateGlDirect3D();
 }

@@ -85,7 +85,8 @@ class NullDevice final : public IDirect3DDevice9 {
     if (!parameters_.Windowed) {
       mode->Width = parameters_.BackBufferWidth;
       mode->Height = parameters_.BackBufferHeight;
-      if (parameters_.FullScreen_RefreshRateInHz != 0) mode->RefreshRate = parameters_.FullScreen_RefreshRateInHz;
+      if (parameters_.FullScreen_RefreshRateInHz != 0)
+        mode->RefreshRate = parameters_.FullScreen_RefreshRateInHz;
     }
     return D3D_OK;
   }
@@ -101,10 +102,12 @@ class NullDevice final : public IDirect3DDevice9 {
   HRESULT GetSamplerState(uint32_t sampler, D3DSAMPLERSTATETYPE type, uint32_t* value) override {
     return states_.GetSamplerState(sampler, type, value);
   }
-  HRESULT SetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type, uint32_t value) override {
+  HRESULT SetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type,
+                               uint32_t value) override {
     return states_.SetTextureStageState(stage, type, value);
   }
-  HRESULT GetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type, uint32_t* value) override {
+  HRESULT GetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type,
+                               uint32_t* value) override {
     return states_.GetTextureStageState(stage, type, value);
   }
 
@@ -114,7 +117,8 @@ class NullDevice final : public IDirect3DDevice9 {
   void FillBackBufferSize() {
     if (parameters_.BackBufferWidth == 0) parameters_.BackBufferWidth = kNullDesktopWidth;
     if (parameters_.BackBufferHeight == 0) parameters_.BackBufferHeight = kNullDesktopHeight;
-    if (parameters_.BackBufferFormat == D3DFMT_UNKNOWN) parameters_.BackBufferFormat = D3DFMT_X8R8G8B8;
+    if (parameters_.BackBufferFormat == D3DFMT_UNKNOWN)
+      parameters_.BackBufferFormat = D3DFMT_X8R8G8B8;
     if (parameters_.BackBufferCount == 0) parameters_.BackBufferCount = 1;
   }
 
@@ -125,7 +129,8 @@ class NullDevice final : public IDirect3DDevice9 {
 class NullDirect3D final : public IDirect3D9 {
  public:
   uint32_t GetAdapterCount() override { return 1; }
-  HRESULT GetAdapterIdentifier(uint32_t adapter, uint32_t, D3DADAPTER_IDENTIFIER9* identifier) override {
+  HRESULT GetAdapterIdentifier(uint32_t adapter, uint32_t,
+                               D3DADAPTER_IDENTIFIER9* identifier) override {
     if (adapter != 0 || identifier == nullptr) return D3DERR_INVALIDCALL;
     std::memset(identifier, 0, sizeof(*identifier));
     std::strcpy(identifier->Driver, "null");
@@ -147,8 +152,8 @@ class NullDirect3D final : public IDirect3D9 {
   HRESULT CheckDeviceType(uint32_t adapter, D3DDEVTYPE, D3DFORMAT, D3DFORMAT, BOOL) override {
     return adapter == 0 ? D3D_OK : D3DERR_INVALIDCALL;
   }
-  HRESULT CreateDevice(uint32_t adapter, D3DDEVTYPE, HWND, uint32_t, D3DPRESENT_PARAMETERS* parameters,
-                       IDirect3DDevice9** device) override {
+  HRESULT CreateDevice(uint32_t adapter, D3DDEVTYPE, HWND, uint32_t,
+                       D3DPRESENT_PARAMETERS* parameters, IDirect3DDevice9** device) override {
     if (device == nullptr) return D3DERR_INVALIDCALL;
     *device = nullptr;
     if (adapter != 0 || parameters == nullptr) return D3DERR_INVALIDCALL;

@@ -69,11 +69,12 @@ class ID3DXAnimationSet : public D3DUnknown {
   virtual HRESULT GetAnimationIndexByName(const char* name, uint32_t* index) = 0;
   // The animation's scale, rotation and translation at a periodic position; between keys scale and
   // translation are interpolated linearly and rotation spherically.
-  virtual HRESULT GetSRT(double periodicPosition, uint32_t animation, D3DXVECTOR3* scale, D3DXQUATERNION* rotation,
-                         D3DXVECTOR3* translation) = 0;
+  virtual HRESULT GetSRT(double periodicPosition, uint32_t animation, D3DXVECTOR3* scale,
+                         D3DXQUATERNION* rotation, D3DXVECTOR3* translation) = 0;
   // The first callback key at or after a position (track time, seconds) going forward through the
   // periods; D3DERR_NOTFOUND when the set has none ahead.
-  virtual HRESULT GetCallback(double position, uint32_t flags, double* callbackPosition, void** callbackData) = 0;
+  virtual HRESULT GetCallback(double position, uint32_t flags, double* callbackPosition,
+                              void** callbackData) = 0;
   virtual D3DXPLAYBACK_TYPE GetPlaybackType() = 0;
   virtual double GetSourceTicksPerSecond() = 0;
   virtual uint32_t GetNumCallbackKeys() = 0;
@@ -89,12 +90,15 @@ class ID3DXKeyframedAnimationSet : public ID3DXAnimationSet {
   virtual uint32_t GetNumTranslationKeys(uint32_t animation) = 0;
   virtual HRESULT GetTranslationKeys(uint32_t animation, D3DXKEY_VECTOR3* keys) = 0;
   // Keys in time order; the set holds as many animations as it was made for.
-  virtual HRESULT RegisterAnimationSRTKeys(const char* name, uint32_t numScaleKeys, uint32_t numRotationKeys,
-                                           uint32_t numTranslationKeys, const D3DXKEY_VECTOR3* scaleKeys,
+  virtual HRESULT RegisterAnimationSRTKeys(const char* name, uint32_t numScaleKeys,
+                                           uint32_t numRotationKeys, uint32_t numTranslationKeys,
+                                           const D3DXKEY_VECTOR3* scaleKeys,
                                            const D3DXKEY_QUATERNION* rotationKeys,
-                                           const D3DXKEY_VECTOR3* translationKeys, uint32_t* index) = 0;
+                                           const D3DXKEY_VECTOR3* translationKeys,
+                                           uint32_t* index) = 0;
   // Our compressed form keeps every key exactly (lossiness and hierarchy are accepted and ignored).
-  virtual HRESULT Compress(uint32_t flags, float lossiness, D3DXFRAME* hierarchy, ID3DXBuffer** compressedData) = 0;
+  virtual HRESULT Compress(uint32_t flags, float lossiness, D3DXFRAME* hierarchy,
+                           ID3DXBuffer** compressedData) = 0;
 };
 
 class ID3DXCompressedAnimationSet : public ID3DXAnimationSet {
@@ -102,13 +106,17 @@ class ID3DXCompressedAnimationSet : public ID3DXAnimationSet {
   virtual HRESULT GetCompressedData(ID3DXBuffer** compressedData) = 0;
 };
 
-HRESULT D3DXCreateKeyframedAnimationSet(const char* name, double ticksPerSecond, D3DXPLAYBACK_TYPE playback,
-                                        uint32_t numAnimations, uint32_t numCallbackKeys,
-                                        const D3DXKEY_CALLBACK* callbackKeys, ID3DXKeyframedAnimationSet** set);
+HRESULT D3DXCreateKeyframedAnimationSet(const char* name, double ticksPerSecond,
+                                        D3DXPLAYBACK_TYPE playback, uint32_t numAnimations,
+                                        uint32_t numCallbackKeys,
+                                        const D3DXKEY_CALLBACK* callbackKeys,
+                                        ID3DXKeyframedAnimationSet** set);
 // D3DERR_INVALIDCALL when the data is not a block that Compress made.
-HRESULT D3DXCreateCompressedAnimationSet(const char* name, double ticksPerSecond, D3DXPLAYBACK_TYPE playback,
-                                         ID3DXBuffer* compressedData, uint32_t numCallbackKeys,
-                                         const D3DXKEY_CALLBACK* callbackKeys, ID3DXCompressedAnimationSet** set);
+HRESULT D3DXCreateCompressedAnimationSet(const char* name, double ticksPerSecond,
+                                         D3DXPLAYBACK_TYPE playback, ID3DXBuffer* compressedData,
+                                         uint32_t numCallbackKeys,
+                                         const D3DXKEY_CALLBACK* callbackKeys,
+                                         ID3DXCompressedAnimationSet** set);
 
 class ID3DXAnimationCallbackHandler {
  public:
@@ -155,11 +163,12 @@ class ID3DXAnimationController : public D3DUnknown {
 
   // Keyed changes at a global time. Speed and weight move from their value at startTime to the new
   // one over duration seconds.
-  virtual D3DXEVENTHANDLE KeyTrackSpeed(uint32_t track, float newSpeed, double startTime, double duration,
-                                        D3DXTRANSITION_TYPE transition) = 0;
-  virtual D3DXEVENTHANDLE KeyTrackWeight(uint32_t track, float newWeight, double startTime, double duration,
-                                         D3DXTRANSITION_TYPE transition) = 0;
-  virtual D3DXEVENTHANDLE KeyTrackPosition(uint32_t track, double newPosition, double startTime) = 0;
+  virtual D3DXEVENTHANDLE KeyTrackSpeed(uint32_t track, float newSpeed, double startTime,
+                                        double duration, D3DXTRANSITION_TYPE transition) = 0;
+  virtual D3DXEVENTHANDLE KeyTrackWeight(uint32_t track, float newWeight, double startTime,
+                                         double duration, D3DXTRANSITION_TYPE transition) = 0;
+  virtual D3DXEVENTHANDLE KeyTrackPosition(uint32_t track, double newPosition,
+                                           double startTime) = 0;
   virtual D3DXEVENTHANDLE KeyTrackEnable(uint32_t track, BOOL newEnable, double startTime) = 0;
   virtual HRESULT UnkeyEvent(D3DXEVENTHANDLE event) = 0;
   virtual HRESULT UnkeyAllTrackEvents(uint32_t track) = 0;
@@ -168,8 +177,9 @@ class ID3DXAnimationController : public D3DUnknown {
 
   // A new controller with the same sets (shared, so maxNumAnimationSets must hold them), the tracks
   // that fit, the time, and no outputs and no events.
-  virtual HRESULT CloneAnimationController(uint32_t maxNumAnimationOutputs, uint32_t maxNumAnimationSets,
-                                           uint32_t maxNumTracks, uint32_t maxNumEvents,
+  virtual HRESULT CloneAnimationController(uint32_t maxNumAnimationOutputs,
+                                           uint32_t maxNumAnimationSets, uint32_t maxNumTracks,
+                                           uint32_t maxNumEvents,
                                            ID3DXAnimationController** clone) = 0;
 };
 

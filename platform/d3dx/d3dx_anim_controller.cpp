@@ -180,25 +180,27 @@ class CD3DXAnimationController final : public ID3DXAnimationController {
     return Key(track, EventKind::kEnable, startTime, 0, D3DXTRANSITION_LINEAR, newEnable ? 1 : 0);
   }
   HRESULT UnkeyEvent(D3DXEVENTHANDLE event) override {
-    const auto it = std::find_if(events_.begin(), events_.end(), [&](const Event& e) { return e.handle == event; });
+    const auto it = std::find_if(events_.begin(), events_.end(),
+                                 [&](const Event& e) { return e.handle == event; });
     if (it == events_.end()) return D3DERR_INVALIDCALL;
     events_.erase(it);
     return D3D_OK;
   }
   HRESULT UnkeyAllTrackEvents(uint32_t track) override {
     if (track >= tracks_.size()) return D3DERR_INVALIDCALL;
-    events_.erase(std::remove_if(events_.begin(), events_.end(), [&](const Event& e) { return e.track == track; }),
+    events_.erase(std::remove_if(events_.begin(), events_.end(),
+                                 [&](const Event& e) { return e.track == track; }),
                   events_.end());
     return D3D_OK;
   }
   HRESULT ValidateEvent(D3DXEVENTHANDLE event) override {
-    const bool pending =
-        std::any_of(events_.begin(), events_.end(), [&](const Event& e) { return e.handle == event; });
+    const bool pending = std::any_of(events_.begin(), events_.end(),
+                                     [&](const Event& e) { return e.handle == event; });
     return pending ? D3D_OK : D3DERR_INVALIDCALL;
   }
 
-  HRESULT CloneAnimationController(uint32_t maxOutputs, uint32_t maxSets, uint32_t maxTracks, uint32_t maxEvents,
-                                   ID3DXAnimationController** clone) override {
+  HRESULT CloneAnimationController(uint32_t maxOutputs, uint32_t maxSets, uint32_t maxTracks,
+                                   uint32_t maxEvents, ID3DXAnimationController** clone) override {
     if (!clone || maxSets < sets_.size()) return D3DERR_INVALIDCALL;
     auto* copy = new CD3DXAnimationController(maxOutputs, maxSets, maxTracks, maxEvents);
     for (ID3DXAnimationSet* s : sets_) copy->RegisterAnimationSet(s);
@@ -219,8 +221,8 @@ class CD3DXAnimationController final : public ID3DXAnimationController {
     return D3D_OK;
   }
 
-  D3DXEVENTHANDLE Key(uint32_t track, EventKind kind, double start, double duration, D3DXTRANSITION_TYPE transition,
-                      double value) {
+  D3DXEVENTHANDLE Key(uint32_t track, EventKind kind, double start, double duration,
+                      D3DXTRANSITION_TYPE transition, double value) {
     if (track >= tracks_.size() || events_.size() >= maxEvents_ || !(duration >= 0)) return 0;
     if (++lastHandle_ == 0) ++lastHandle_;
     events_.push_back({lastHandle_, track, kind, start, duration, transition, value});
@@ -327,7 +329,8 @@ HRESULT CD3DXAnimationController::AdvanceTime(double dt, ID3DXAnimationCallbackH
     if (!t.desc.Enable) continue;
     const double from = t.desc.Position;
     t.desc.Position += dt * t.desc.Speed;
-    if (t.set && handler) PassedKeys(t.set, from, t.desc.Position, [&](void* data) { passed.push_back({i, data}); });
+    if (t.set && handler)
+      PassedKeys(t.set, from, t.desc.Position, [&](void* data) { passed.push_back({i, data}); });
   }
   WriteOutputs();
   // Called last, so that a handler may change the tracks for the next step.
@@ -341,6 +344,7 @@ HRESULT D3DXCreateAnimationController(uint32_t maxNumAnimationOutputs, uint32_t 
                                       uint32_t maxNumTracks, uint32_t maxNumEvents,
                                       ID3DXAnimationController** controller) {
   if (!controller || maxNumTracks == 0) return D3DERR_INVALIDCALL;
-  *controller = new CD3DXAnimationController(maxNumAnimationOutputs, maxNumAnimationSets, maxNumTracks, maxNumEvents);
+  *controller = new CD3DXAnimationController(maxNumAnimationOutputs, maxNumAnimationSets,
+                                             maxNumTracks, maxNumEvents);
   return D3D_OK;
 }

@@ -63,10 +63,12 @@ bool ReadAnimationKey(const XDataObject& o, Keys* keys, std::string* reason) {
     return true;
   };
   uint32_t type = 0, count = 0;
-  if (!u32(&type) || !u32(&count) || count > (d.size() - at) / 8) return Fail(reason, "animation key shorter than its count");
+  if (!u32(&type) || !u32(&count) || count > (d.size() - at) / 8)
+    return Fail(reason, "animation key shorter than its count");
   for (uint32_t k = 0; k < count; ++k) {
     uint32_t time = 0, n = 0;
-    if (!u32(&time) || !u32(&n) || n > (d.size() - at) / 4) return Fail(reason, "animation key shorter than its count");
+    if (!u32(&time) || !u32(&n) || n > (d.size() - at) / 4)
+      return Fail(reason, "animation key shorter than its count");
     std::vector<float> values(n);
     if (n) std::memcpy(values.data(), d.data() + at, n * 4u);
     at += n * 4u;
@@ -77,7 +79,8 @@ bool ReadAnimationKey(const XDataObject& o, Keys* keys, std::string* reason) {
 
 template <class Key>
 void SortByTime(std::vector<Key>* keys) {
-  std::stable_sort(keys->begin(), keys->end(), [](const Key& a, const Key& b) { return a.Time < b.Time; });
+  std::stable_sort(keys->begin(), keys->end(),
+                   [](const Key& a, const Key& b) { return a.Time < b.Time; });
 }
 
 void FillFromFrame(const D3DXFRAME* frame, Keys* keys) {
@@ -93,8 +96,9 @@ void FillFromFrame(const D3DXFRAME* frame, Keys* keys) {
 
 }  // namespace
 
-HRESULT BuildAnimationSetFromX(const XDataObject& setObject, double ticksPerSecond, const D3DXFRAME* root,
-                               ID3DXKeyframedAnimationSet** set, std::string* reason) {
+HRESULT BuildAnimationSetFromX(const XDataObject& setObject, double ticksPerSecond,
+                               const D3DXFRAME* root, ID3DXKeyframedAnimationSet** set,
+                               std::string* reason) {
   std::vector<std::string> order;
   std::map<std::string, Keys> byFrame;
   for (const auto& c : setObject.children) {
@@ -104,11 +108,13 @@ HRESULT BuildAnimationSetFromX(const XDataObject& setObject, double ticksPerSeco
     auto [it, added] = byFrame.try_emplace(target->name);
     if (added) order.push_back(target->name);
     for (const auto& k : c.object->children)
-      if (!k.reference && k.object->IsType(xf::TID_D3DRMAnimationKey) && !ReadAnimationKey(*k.object, &it->second, reason))
+      if (!k.reference && k.object->IsType(xf::TID_D3DRMAnimationKey) &&
+          !ReadAnimationKey(*k.object, &it->second, reason))
         return E_FAIL;
   }
-  HRESULT hr = D3DXCreateKeyframedAnimationSet(setObject.name.c_str(), ticksPerSecond, D3DXPLAY_LOOP,
-                                               static_cast<uint32_t>(order.size()), 0, nullptr, set);
+  HRESULT hr =
+      D3DXCreateKeyframedAnimationSet(setObject.name.c_str(), ticksPerSecond, D3DXPLAY_LOOP,
+                                      static_cast<uint32_t>(order.size()), 0, nullptr, set);
   if (FAILED(hr)) return hr;
   for (const std::string& name : order) {
     Keys& k = byFrame[name];
@@ -116,10 +122,10 @@ HRESULT BuildAnimationSetFromX(const XDataObject& setObject, double ticksPerSeco
     SortByTime(&k.rotation);
     SortByTime(&k.translation);
     FillFromFrame(D3DXFrameFind(root, name.c_str()), &k);
-    hr = (*set)->RegisterAnimationSRTKeys(name.c_str(), static_cast<uint32_t>(k.scale.size()),
-                                         static_cast<uint32_t>(k.rotation.size()),
-                                         static_cast<uint32_t>(k.translation.size()), k.scale.data(),
-                                         k.rotation.data(), k.translation.data(), nullptr);
+    hr = (*set)->RegisterAnimationSRTKeys(
+        name.c_str(), static_cast<uint32_t>(k.scale.size()),
+        static_cast<uint32_t>(k.rotation.size()), static_cast<uint32_t>(k.translation.size()),
+        k.scale.data(), k.rotation.data(), k.translation.data(), nullptr);
     if (FAILED(hr)) {
       (*set)->Release();
       *set = nullptr;

@@ -13,4 +13,5 @@
 // express, so it is conjugated on the way in. Keys of the wrong size are skipped. E_FAIL, with a
 // reason, when a block is shorter than its counts.
 HRESULT BuildAnimationSetFromX(const platform::xfile::XDataObject& setObject, double ticksPerSecond,
-                               const D3DXFRAME* root, ID3DXKeyframedAnimationSet** set, std::string* reason);
+                               const D3DXFRAME* root, ID3DXKeyframedAnimationSet** set,
+                               std::string* reason);

@@ -42,12 +42,14 @@ float LastTime(const std::vector<Key>& keys) {
 template <class Interface>
 class AnimationSetBase : public Interface {
  public:
-  AnimationSetBase(const char* name, double ticksPerSecond, D3DXPLAYBACK_TYPE playback, uint32_t numCallbackKeys,
-                   const D3DXKEY_CALLBACK* callbackKeys)
+  AnimationSetBase(const char* name, double ticksPerSecond, D3DXPLAYBACK_TYPE playback,
+                   uint32_t numCallbackKeys, const D3DXKEY_CALLBACK* callbackKeys)
       : name_(name ? name : ""), ticks_(ticksPerSecond), playback_(playback) {
-    if (numCallbackKeys > 0 && callbackKeys) callbacks_.assign(callbackKeys, callbackKeys + numCallbackKeys);
-    std::stable_sort(callbacks_.begin(), callbacks_.end(),
-                     [](const D3DXKEY_CALLBACK& a, const D3DXKEY_CALLBACK& b) { return a.Time < b.Time; });
+    if (numCallbackKeys > 0 && callbackKeys)
+      callbacks_.assign(callbackKeys, callbackKeys + numCallbackKeys);
+    std::stable_sort(
+        callbacks_.begin(), callbacks_.end(),
+        [](const D3DXKEY_CALLBACK& a, const D3DXKEY_CALLBACK& b) { return a.Time < b.Time; });
   }
 
   const char* GetName() override { return name_.c_str(); }
@@ -61,8 +63,7 @@ class AnimationSetBase : public Interface {
     const double period = GetPeriod();
     if (period <= 0) return 0;
     switch (playback_) {
-      case D3DXPLAY_ONCE:
-        return std::clamp(position, 0.0, period);
+      case D3DXPLAY_ONCE: return std::clamp(position, 0.0, period);
       case D3DXPLAY_PINGPONG: {
         const double p = std::fmod(position, 2 * period);
         const double q = p < 0 ? p + 2 * period : p;
@@ -87,8 +88,8 @@ class AnimationSetBase : public Interface {
     *index = it->second;
     return D3D_OK;
   }
-  HRESULT GetSRT(double periodicPosition, uint32_t animation, D3DXVECTOR3* scale, D3DXQUATERNION* rotation,
-                 D3DXVECTOR3* translation) override {
+  HRESULT GetSRT(double periodicPosition, uint32_t animation, D3DXVECTOR3* scale,
+                 D3DXQUATERNION* rotation, D3DXVECTOR3* translation) override {
     if (animation >= animations_.size()) return D3DERR_INVALIDCALL;
     const Animation& a = animations_[animation];
     const double t = periodicPosition * ticks_;
@@ -107,7 +108,8 @@ class AnimationSetBase : public Interface {
     if (translation) *translation = Sample(a.translation, t, D3DXVECTOR3(0, 0, 0), lerp);
     return D3D_OK;
   }
-  HRESULT GetCallback(double position, uint32_t flags, double* callbackPosition, void** callbackData) override;
+  HRESULT GetCallback(double position, uint32_t flags, double* callbackPosition,
+                      void** callbackData) override;
   D3DXPLAYBACK_TYPE GetPlaybackType() override { return playback_; }
   double GetSourceTicksPerSecond() override { return ticks_; }
   uint32_t GetNumCallbackKeys() override { return static_cast<uint32_t>(callbacks_.size()); }
@@ -132,8 +134,8 @@ class AnimationSetBase : public Interface {
 };
 
 template <class Interface>
-HRESULT AnimationSetBase<Interface>::GetCallback(double position, uint32_t flags, double* callbackPosition,
-                                                 void** callbackData) {
+HRESULT AnimationSetBase<Interface>::GetCallback(double position, uint32_t flags,
+                                                 double* callbackPosition, void** callbackData) {
   const double period = GetPeriod();
   if (callbacks_.empty() || ticks_ <= 0) return D3DERR_NOTFOUND;
   const bool excluding = (flags & D3DXCALLBACK_SEARCH_EXCLUDING_INITIAL_POSITION) != 0;
@@ -143,7 +145,8 @@ HRESULT AnimationSetBase<Interface>::GetCallback(double position, uint32_t flags
   double length = period;
   if (playback_ == D3DXPLAY_PINGPONG) {
     for (auto it = callbacks_.rbegin(); it != callbacks_.rend(); ++it)
-      if (it->Time / ticks_ < period) cycle.emplace_back(2 * period - it->Time / ticks_, it->pCallbackData);
+      if (it->Time / ticks_ < period)
+        cycle.emplace_back(2 * period - it->Time / ticks_, it->pCallbackData);
     length = 2 * period;
   }
   const bool repeats = playback_ != D3DXPLAY_ONCE && length > 0;
@@ -216,7 +219,8 @@ bool ReadKeys(Reader& r, std::vector<D3DXKEY_VECTOR3>* keys) {
   if (!r.Count(&n, 16)) return false;
   keys->resize(n);
   for (auto& k : *keys)
-    if (!r.F32(&k.Time) || !r.F32(&k.Value.x) || !r.F32(&k.Value.y) || !r.F32(&k.Value.z)) return false;
+    if (!r.F32(&k.Time) || !r.F32(&k.Value.x) || !r.F32(&k.Value.y) || !r.F32(&k.Value.z))
+      return false;
   return true;
 }
 
@@ -225,7 +229,8 @@ bool ReadKeys(Reader& r, std::vector<D3DXKEY_QUATERNION>* keys) {
   if (!r.Count(&n, 20)) return false;
   keys->resize(n);
   for (auto& k : *keys)
-    if (!r.F32(&k.Time) || !r.F32(&k.Value.x) || !r.F32(&k.Value.y) || !r.F32(&k.Value.z) || !r.F32(&k.Value.w))
+    if (!r.F32(&k.Time) || !r.F32(&k.Value.x) || !r.F32(&k.Value.y) || !r.F32(&k.Value.z) ||
+        !r.F32(&k.Value.w))
       return false;
   return true;
 }
@@ -257,7 +262,8 @@ bool Unpack(const uint8_t* bytes, size_t size, std::vector<Animation>* animation
     if (!r.Count(&length, 1)) return false;
     a.name.resize(length);
     if (!r.Raw(a.name.data(), length)) return false;
-    if (!ReadKeys(r, &a.scale) || !ReadKeys(r, &a.rotation) || !ReadKeys(r, &a.translation)) return false;
+    if (!ReadKeys(r, &a.scale) || !ReadKeys(r, &a.rotation) || !ReadKeys(r, &a.translation))
+      return false;
   }
   return r.AtEnd();
 }
@@ -271,12 +277,18 @@ bool InTimeOrder(const Key* keys, uint32_t n) {
 
 class CD3DXKeyframedAnimationSet final : public AnimationSetBase<ID3DXKeyframedAnimationSet> {
  public:
-  CD3DXKeyframedAnimationSet(const char* name, double ticks, D3DXPLAYBACK_TYPE playback, uint32_t capacity,
-                             uint32_t numCallbackKeys, const D3DXKEY_CALLBACK* callbackKeys)
-      : AnimationSetBase(name, ticks, playback, numCallbackKeys, callbackKeys), capacity_(capacity) {}
+  CD3DXKeyframedAnimationSet(const char* name, double ticks, D3DXPLAYBACK_TYPE playback,
+                             uint32_t capacity, uint32_t numCallbackKeys,
+                             const D3DXKEY_CALLBACK* callbackKeys)
+      : AnimationSetBase(name, ticks, playback, numCallbackKeys, callbackKeys),
+        capacity_(capacity) {}
 
-  uint32_t GetNumScaleKeys(uint32_t a) override { return a < animations_.size() ? Size(animations_[a].scale) : 0; }
-  HRESULT GetScaleKeys(uint32_t a, D3DXKEY_VECTOR3* keys) override { return CopyOut(a, &Animation::scale, keys); }
+  uint32_t GetNumScaleKeys(uint32_t a) override {
+    return a < animations_.size() ? Size(animations_[a].scale) : 0;
+  }
+  HRESULT GetScaleKeys(uint32_t a, D3DXKEY_VECTOR3* keys) override {
+    return CopyOut(a, &Animation::scale, keys);
+  }
   uint32_t GetNumRotationKeys(uint32_t a) override {
     return a < animations_.size() ? Size(animations_[a].rotation) : 0;
   }
@@ -292,8 +304,8 @@ class CD3DXKeyframedAnimationSet final : public AnimationSetBase<ID3DXKeyframedA
 
   HRESULT RegisterAnimationSRTKeys(const char* name, uint32_t numScale, uint32_t numRotation,
                                    uint32_t numTranslation, const D3DXKEY_VECTOR3* scale,
-                                   const D3DXKEY_QUATERNION* rotation, const D3DXKEY_VECTOR3* translation,
-                                   uint32_t* index) override {
+                                   const D3DXKEY_QUATERNION* rotation,
+                                   const D3DXKEY_VECTOR3* translation, uint32_t* index) override {
     if (!name || animations_.size() >= capacity_ || byName_.count(name)) return D3DERR_INVALIDCALL;
     if ((numScale && !scale) || (numRotation && !rotation) || (numTranslation && !translation))
       return D3DERR_INVALIDCALL;
@@ -355,24 +367,31 @@ bool ValidSetArguments(double ticksPerSecond, D3DXPLAYBACK_TYPE playback, uint32
 
 }  // namespace
 
-HRESULT D3DXCreateKeyframedAnimationSet(const char* name, double ticksPerSecond, D3DXPLAYBACK_TYPE playback,
-                                        uint32_t numAnimations, uint32_t numCallbackKeys,
-                                        const D3DXKEY_CALLBACK* callbackKeys, ID3DXKeyframedAnimationSet** set) {
-  if (!set || !ValidSetArguments(ticksPerSecond, playback, numCallbackKeys, callbackKeys)) return D3DERR_INVALIDCALL;
-  *set = new CD3DXKeyframedAnimationSet(name, ticksPerSecond, playback, numAnimations, numCallbackKeys, callbackKeys);
+HRESULT D3DXCreateKeyframedAnimationSet(const char* name, double ticksPerSecond,
+                                        D3DXPLAYBACK_TYPE playback, uint32_t numAnimations,
+                                        uint32_t numCallbackKeys,
+                                        const D3DXKEY_CALLBACK* callbackKeys,
+                                        ID3DXKeyframedAnimationSet** set) {
+  if (!set || !ValidSetArguments(ticksPerSecond, playback, numCallbackKeys, callbackKeys))
+    return D3DERR_INVALIDCALL;
+  *set = new CD3DXKeyframedAnimationSet(name, ticksPerSecond, playback, numAnimations,
+                                        numCallbackKeys, callbackKeys);
   return D3D_OK;
 }
 
-HRESULT D3DXCreateCompressedAnimationSet(const char* name, double ticksPerSecond, D3DXPLAYBACK_TYPE playback,
-                                         ID3DXBuffer* compressedData, uint32_t numCallbackKeys,
-                                         const D3DXKEY_CALLBACK* callbackKeys, ID3DXCompressedAnimationSet** set) {
-  if (!set || !compressedData || !ValidSetArguments(ticksPerSecond, playback, numCallbackKeys, callbackKeys))
+HRESULT D3DXCreateCompressedAnimationSet(const char* name, double ticksPerSecond,
+                                         D3DXPLAYBACK_TYPE playback, ID3DXBuffer* compressedData,
+                                         uint32_t numCallbackKeys,
+                                         const D3DXKEY_CALLBACK* callbackKeys,
+                                         ID3DXCompressedAnimationSet** set) {
+  if (!set || !compressedData ||
+      !ValidSetArguments(ticksPerSecond, playback, numCallbackKeys, callbackKeys))
     return D3DERR_INVALIDCALL;
   std::vector<Animation> animations;
-  if (!Unpack(static_cast<const uint8_t*>(compressedData->GetBufferPointer()), compressedData->GetBufferSize(),
-              &animations))
+  if (!Unpack(static_cast<const uint8_t*>(compressedData->GetBufferPointer()),
+              compressedData->GetBufferSize(), &animations))
     return D3DERR_INVALIDCALL;
-  *set = new CD3DXCompressedAnimationSet(name, ticksPerSecond, playback, std::move(animations), numCallbackKeys,
-                                         callbackKeys);
+  *set = new CD3DXCompressedAnimationSet(name, ticksPerSecond, playback, std::move(animations),
+                                         numCallbackKeys, callbackKeys);
   return D3D_OK;
 }

@@ -26,7 +26,8 @@ bool Matches(D3DXHANDLE handle, const std::string& name) {
 uint32_t FloatSlots(const EffectParamDecl& decl) { return decl.bytes / 4; }
 
 bool HoldsFloats(EffectParamType type) {
-  return type != EffectParamType::Int && type != EffectParamType::Bool && type != EffectParamType::Texture;
+  return type != EffectParamType::Int && type != EffectParamType::Bool &&
+         type != EffectParamType::Texture;
 }
 
 }  // namespace
@@ -122,7 +123,8 @@ HRESULT ID3DXEffect::Begin(uint32_t* passes, uint32_t flags) {
 }
 
 HRESULT ID3DXEffect::BeginPass(uint32_t pass) {
-  if (!begun_ || pass_ >= 0 || pass >= techniques_[technique_].passes.size()) return D3DERR_INVALIDCALL;
+  if (!begun_ || pass_ >= 0 || pass >= techniques_[technique_].passes.size())
+    return D3DERR_INVALIDCALL;
   pass_ = int(pass);
   for (const EffectStateDecl& state : techniques_[technique_].passes[pass].states) {
     device_->SetRenderState(D3DRENDERSTATETYPE(state.state), state.value);
@@ -151,7 +153,8 @@ HRESULT ID3DXEffect::End() {
   begun_ = false;
   pass_ = -1;
   if (hooks_.use) hooks_.use(device_, nullptr);
-  for (const SavedState& state : saved_) device_->SetRenderState(D3DRENDERSTATETYPE(state.state), state.value);
+  for (const SavedState& state : saved_)
+    device_->SetRenderState(D3DRENDERSTATETYPE(state.state), state.value);
   saved_.clear();
   return D3D_OK;
 }
@@ -174,14 +177,16 @@ void ID3DXEffect::Upload(bool all) {
     } else if (decl.type == EffectParamType::Matrix) {
       program->SetMatrix(decl.name, reinterpret_cast<const float*>(param.value.data()));
     } else {
-      program->SetFloats(decl.name, reinterpret_cast<const float*>(param.value.data()), FloatSlots(decl));
+      program->SetFloats(decl.name, reinterpret_cast<const float*>(param.value.data()),
+                         FloatSlots(decl));
     }
   }
 }
 
 HRESULT ID3DXEffect::SetFloats(D3DXHANDLE parameter, const float* values, uint32_t count) {
   Param* param = Find(parameter);
-  if (param == nullptr || values == nullptr || param->decl.type == EffectParamType::Texture) return D3DERR_INVALIDCALL;
+  if (param == nullptr || values == nullptr || param->decl.type == EffectParamType::Texture)
+    return D3DERR_INVALIDCALL;
   if (count > FloatSlots(param->decl)) return D3DERR_INVALIDCALL;
   if (HoldsFloats(param->decl.type)) {
     std::memcpy(param->value.data(), values, size_t(count) * 4);
@@ -196,7 +201,8 @@ HRESULT ID3DXEffect::SetFloats(D3DXHANDLE parameter, const float* values, uint32
 
 HRESULT ID3DXEffect::GetFloats(D3DXHANDLE parameter, float* values, uint32_t count) {
   Param* param = Find(parameter);
-  if (param == nullptr || values == nullptr || param->decl.type == EffectParamType::Texture) return D3DERR_INVALIDCALL;
+  if (param == nullptr || values == nullptr || param->decl.type == EffectParamType::Texture)
+    return D3DERR_INVALIDCALL;
   if (count > FloatSlots(param->decl)) return D3DERR_INVALIDCALL;
   if (HoldsFloats(param->decl.type)) {
     std::memcpy(values, param->value.data(), size_t(count) * 4);
@@ -208,8 +214,12 @@ HRESULT ID3DXEffect::GetFloats(D3DXHANDLE parameter, float* values, uint32_t cou
   return D3D_OK;
 }
 
-HRESULT ID3DXEffect::SetFloat(D3DXHANDLE parameter, float value) { return SetFloats(parameter, &value, 1); }
-HRESULT ID3DXEffect::GetFloat(D3DXHANDLE parameter, float* value) { return GetFloats(parameter, value, 1); }
+HRESULT ID3DXEffect::SetFloat(D3DXHANDLE parameter, float value) {
+  return SetFloats(parameter, &value, 1);
+}
+HRESULT ID3DXEffect::GetFloat(D3DXHANDLE parameter, float* value) {
+  return GetFloats(parameter, value, 1);
+}
 
 HRESULT ID3DXEffect::SetFloatArray(D3DXHANDLE parameter, const float* values, uint32_t count) {
   return SetFloats(parameter, values, count);
@@ -240,7 +250,9 @@ HRESULT ID3DXEffect::GetInt(D3DXHANDLE parameter, int32_t* value) {
   return hr;
 }
 
-HRESULT ID3DXEffect::SetBool(D3DXHANDLE parameter, BOOL value) { return SetInt(parameter, value != 0 ? 1 : 0); }
+HRESULT ID3DXEffect::SetBool(D3DXHANDLE parameter, BOOL value) {
+  return SetInt(parameter, value != 0 ? 1 : 0);
+}
 
 HRESULT ID3DXEffect::GetBool(D3DXHANDLE parameter, BOOL* value) {
   int32_t stored = 0;
@@ -297,7 +309,8 @@ HRESULT ID3DXEffect::GetTexture(D3DXHANDLE parameter, IDirect3DBaseTexture9** te
 
 HRESULT ID3DXEffect::SetValue(D3DXHANDLE parameter, const void* data, uint32_t bytes) {
   Param* param = Find(parameter);
-  if (param == nullptr || data == nullptr || param->decl.type == EffectParamType::Texture) return D3DERR_INVALIDCALL;
+  if (param == nullptr || data == nullptr || param->decl.type == EffectParamType::Texture)
+    return D3DERR_INVALIDCALL;
   if (bytes > param->value.size()) return D3DERR_INVALIDCALL;
   std::memcpy(param->value.data(), data, bytes);
   param->dirty = true;
@@ -306,7 +319,8 @@ HRESULT ID3DXEffect::SetValue(D3DXHANDLE parameter, const void* data, uint32_t b
 
 HRESULT ID3DXEffect::GetValue(D3DXHANDLE parameter, void* data, uint32_t bytes) {
   Param* param = Find(parameter);
-  if (param == nullptr || data == nullptr || param->decl.type == EffectParamType::Texture) return D3DERR_INVALIDCALL;
+  if (param == nullptr || data == nullptr || param->decl.type == EffectParamType::Texture)
+    return D3DERR_INVALIDCALL;
   if (bytes > param->value.size()) return D3DERR_INVALIDCALL;
   std::memcpy(data, param->value.data(), bytes);
   return D3D_OK;
@@ -324,13 +338,14 @@ HRESULT Refuse(ID3DXBuffer** errors, const std::string& text) {
 
 }  // namespace
 
-HRESULT D3DXCreateEffect(IDirect3DDevice9* device, const void* data, uint32_t size, const D3DXMACRO* defines,
-                         ID3DXInclude* include, uint32_t flags, ID3DXEffectPool* pool, ID3DXEffect** effect,
-                         ID3DXBuffer** errors) {
+HRESULT D3DXCreateEffect(IDirect3DDevice9* device, const void* data, uint32_t size,
+                         const D3DXMACRO* defines, ID3DXInclude* include, uint32_t flags,
+                         ID3DXEffectPool* pool, ID3DXEffect** effect, ID3DXBuffer** errors) {
   if (errors != nullptr) *errors = nullptr;
   if (effect == nullptr) return D3DERR_INVALIDCALL;
   *effect = nullptr;
-  if (device == nullptr || data == nullptr || defines != nullptr || include != nullptr || pool != nullptr) {
+  if (device == nullptr || data == nullptr || defines != nullptr || include != nullptr ||
+      pool != nullptr) {
     return D3DERR_INVALIDCALL;
   }
   EffectFileDecl file;

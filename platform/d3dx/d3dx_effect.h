@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "platform/d3d9/d3d9.h"
+#include "platform/d3dx/d3dx_buffer.h"
 #include "platform/d3dx/d3dx_effect_file.h"
 #include "platform/d3dx/d3dx_math.h"
-#include "platform/d3dx/d3dx_buffer.h"
 
 using D3DXHANDLE = const char*;
 
@@ -130,6 +130,6 @@ class ID3DXEffect : public D3DUnknown {
 
 // An effect from our effect file in memory. Macros, include handler and pool must be null. A
 // file that does not read or compile gives E_FAIL and, when `errors` is given, the message.
-HRESULT D3DXCreateEffect(IDirect3DDevice9* device, const void* data, uint32_t size, const D3DXMACRO* defines,
-                         ID3DXInclude* include, uint32_t flags, ID3DXEffectPool* pool, ID3DXEffect** effect,
-                         ID3DXBuffer** errors);
+HRESULT D3DXCreateEffect(IDirect3DDevice9* device, const void* data, uint32_t size,
+                         const D3DXMACRO* defines, ID3DXInclude* include, uint32_t flags,
+                         ID3DXEffectPool* pool, ID3DXEffect** effect, ID3DXBuffer** errors);

@@ -35,16 +35,33 @@ constexpr NamedValue kStates[] = {
 };
 
 constexpr NamedValue kValues[] = {
-    {"false", 0}, {"true", 1},
-    {"Zero", D3DBLEND_ZERO}, {"One", D3DBLEND_ONE}, {"SrcColor", D3DBLEND_SRCCOLOR},
-    {"InvSrcColor", D3DBLEND_INVSRCCOLOR}, {"SrcAlpha", D3DBLEND_SRCALPHA}, {"InvSrcAlpha", D3DBLEND_INVSRCALPHA},
-    {"DestAlpha", D3DBLEND_DESTALPHA}, {"InvDestAlpha", D3DBLEND_INVDESTALPHA}, {"DestColor", D3DBLEND_DESTCOLOR},
+    {"false", 0},
+    {"true", 1},
+    {"Zero", D3DBLEND_ZERO},
+    {"One", D3DBLEND_ONE},
+    {"SrcColor", D3DBLEND_SRCCOLOR},
+    {"InvSrcColor", D3DBLEND_INVSRCCOLOR},
+    {"SrcAlpha", D3DBLEND_SRCALPHA},
+    {"InvSrcAlpha", D3DBLEND_INVSRCALPHA},
+    {"DestAlpha", D3DBLEND_DESTALPHA},
+    {"InvDestAlpha", D3DBLEND_INVDESTALPHA},
+    {"DestColor", D3DBLEND_DESTCOLOR},
     {"InvDestColor", D3DBLEND_INVDESTCOLOR},
-    {"Add", D3DBLENDOP_ADD}, {"Subtract", D3DBLENDOP_SUBTRACT}, {"RevSubtract", D3DBLENDOP_REVSUBTRACT},
-    {"Min", D3DBLENDOP_MIN}, {"Max", D3DBLENDOP_MAX},
-    {"None", D3DCULL_NONE}, {"CW", D3DCULL_CW}, {"CCW", D3DCULL_CCW},
-    {"Never", D3DCMP_NEVER}, {"Less", D3DCMP_LESS}, {"Equal", D3DCMP_EQUAL}, {"LessEqual", D3DCMP_LESSEQUAL},
-    {"Greater", D3DCMP_GREATER}, {"NotEqual", D3DCMP_NOTEQUAL}, {"GreaterEqual", D3DCMP_GREATEREQUAL},
+    {"Add", D3DBLENDOP_ADD},
+    {"Subtract", D3DBLENDOP_SUBTRACT},
+    {"RevSubtract", D3DBLENDOP_REVSUBTRACT},
+    {"Min", D3DBLENDOP_MIN},
+    {"Max", D3DBLENDOP_MAX},
+    {"None", D3DCULL_NONE},
+    {"CW", D3DCULL_CW},
+    {"CCW", D3DCULL_CCW},
+    {"Never", D3DCMP_NEVER},
+    {"Less", D3DCMP_LESS},
+    {"Equal", D3DCMP_EQUAL},
+    {"LessEqual", D3DCMP_LESSEQUAL},
+    {"Greater", D3DCMP_GREATER},
+    {"NotEqual", D3DCMP_NOTEQUAL},
+    {"GreaterEqual", D3DCMP_GREATEREQUAL},
     {"Always", D3DCMP_ALWAYS},
 };
 
@@ -55,9 +72,9 @@ struct TypeWord {
 };
 
 constexpr TypeWord kTypes[] = {
-    {"float", EffectParamType::Float, 1},   {"float2", EffectParamType::Float2, 2},
-    {"float3", EffectParamType::Float3, 3}, {"float4", EffectParamType::Float4, 4},
-    {"int", EffectParamType::Int, 1},       {"bool", EffectParamType::Bool, 1},
+    {"float", EffectParamType::Float, 1},      {"float2", EffectParamType::Float2, 2},
+    {"float3", EffectParamType::Float3, 3},    {"float4", EffectParamType::Float4, 4},
+    {"int", EffectParamType::Int, 1},          {"bool", EffectParamType::Bool, 1},
     {"float4x4", EffectParamType::Matrix, 16},
 };
 
@@ -97,8 +114,9 @@ std::vector<std::string_view> Words(std::string_view line) {
 bool IsName(std::string_view word) {
   if (word.empty() || word.size() > kMaxEffectNameLength) return false;
   if (!(std::isalpha(static_cast<unsigned char>(word[0])) || word[0] == '_')) return false;
-  return std::all_of(word.begin(), word.end(),
-                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+  return std::all_of(word.begin(), word.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+  });
 }
 
 bool ParseUnsigned(std::string_view word, uint32_t* value) {
@@ -174,10 +192,12 @@ class Reader {
     for (const TypeWord& type : kTypes) {
       if (keyword == type.word) return Value(words, type);
     }
-    return Error("unknown keyword \"" + std::string(keyword.substr(0, kMaxEffectNameLength)) + "\"");
+    return Error("unknown keyword \"" + std::string(keyword.substr(0, kMaxEffectNameLength)) +
+                 "\"");
   }
 
-  bool NewParam(std::string_view name, EffectParamType type, uint32_t bytes, EffectParamDecl** param) {
+  bool NewParam(std::string_view name, EffectParamType type, uint32_t bytes,
+                EffectParamDecl** param) {
     if (!IsName(name)) return Error("bad parameter name");
     if (effect_->params.size() >= kMaxEffectParams) return Error("too many parameters");
     for (const EffectParamDecl& other : effect_->params) {
@@ -216,7 +236,8 @@ class Reader {
     }
     for (uint32_t i = 0; i < type.floats; ++i) {
       if (type.type == EffectParamType::Int || type.type == EffectParamType::Bool) {
-        const int32_t whole = type.type == EffectParamType::Bool ? int32_t(values[i] != 0.0f) : int32_t(values[i]);
+        const int32_t whole =
+            type.type == EffectParamType::Bool ? int32_t(values[i] != 0.0f) : int32_t(values[i]);
         std::memcpy(param->initial.data() + i * 4, &whole, 4);
       } else {
         std::memcpy(param->initial.data() + i * 4, &values[i], 4);
@@ -228,7 +249,8 @@ class Reader {
   // texture <name> : <stage>
   bool Texture(const std::vector<std::string_view>& words) {
     uint32_t stage = 0;
-    if (words.size() != 4 || words[2] != ":" || !ParseUnsigned(words[3], &stage) || stage > kMaxEffectStage) {
+    if (words.size() != 4 || words[2] != ":" || !ParseUnsigned(words[3], &stage) ||
+        stage > kMaxEffectStage) {
       return Error("expected texture <name> : <stage 0-15>");
     }
     EffectParamDecl* param = nullptr;
@@ -257,7 +279,8 @@ class Reader {
 
   bool Pass(const std::vector<std::string_view>& words) {
     if (effect_->techniques.empty()) return Error("pass outside a technique");
-    if (words.size() > 2 || (words.size() == 2 && !IsName(words[1]))) return Error("expected pass [<name>]");
+    if (words.size() > 2 || (words.size() == 2 && !IsName(words[1])))
+      return Error("expected pass [<name>]");
     auto& passes = effect_->techniques.back().passes;
     if (passes.size() >= kMaxEffectPasses) return Error("too many passes");
     passes.push_back({});

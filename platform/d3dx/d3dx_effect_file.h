@@ -24,14 +24,24 @@
 #include <string>
 #include <vector>
 
-enum class EffectParamType : uint8_t { Float, Float2, Float3, Float4, Int, Bool, Matrix, Texture, Raw };
+enum class EffectParamType : uint8_t {
+  Float,
+  Float2,
+  Float3,
+  Float4,
+  Int,
+  Bool,
+  Matrix,
+  Texture,
+  Raw
+};
 
 struct EffectParamDecl {
   std::string name;
   EffectParamType type = EffectParamType::Float;
-  uint32_t bytes = 0;             // size of the value (0 for a texture)
-  std::vector<uint8_t> initial;   // `bytes` bytes: the default value
-  uint32_t stage = 0;             // texture stage of a texture parameter
+  uint32_t bytes = 0;            // size of the value (0 for a texture)
+  std::vector<uint8_t> initial;  // `bytes` bytes: the default value
+  uint32_t stage = 0;            // texture stage of a texture parameter
 };
 
 struct EffectStateDecl {

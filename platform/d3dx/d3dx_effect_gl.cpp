@@ -27,18 +27,10 @@ class GlEffectProgram final : public EffectProgram {
     Describe(at, name, &size, &type);
     const GLsizei n = GLsizei(count);
     switch (type) {
-      case GL_FLOAT_VEC2:
-        glUniform2fv(at, std::max(1, n / 2), values);
-        break;
-      case GL_FLOAT_VEC3:
-        glUniform3fv(at, std::max(1, n / 3), values);
-        break;
-      case GL_FLOAT_VEC4:
-        glUniform4fv(at, std::max(1, n / 4), values);
-        break;
-      default:
-        glUniform1fv(at, std::min(n, size), values);
-        break;
+      case GL_FLOAT_VEC2: glUniform2fv(at, std::max(1, n / 2), values); break;
+      case GL_FLOAT_VEC3: glUniform3fv(at, std::max(1, n / 3), values); break;
+      case GL_FLOAT_VEC4: glUniform4fv(at, std::max(1, n / 4), values); break;
+      default: glUniform1fv(at, std::min(n, size), values); break;
     }
   }
 
@@ -53,7 +45,8 @@ class GlEffectProgram final : public EffectProgram {
   }
 
   void SetViewport(const D3DVIEWPORT9& viewport) {
-    const float screen[4] = {float(viewport.X), float(viewport.Y), float(viewport.Width), float(viewport.Height)};
+    const float screen[4] = {float(viewport.X), float(viewport.Y), float(viewport.Width),
+                             float(viewport.Height)};
     SetFloats("u_screen", screen, 4);
     const float depth[2] = {viewport.MinZ, viewport.MaxZ};
     SetFloats("u_depthRange", depth, 2);

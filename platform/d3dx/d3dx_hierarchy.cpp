@@ -61,7 +61,8 @@ HRESULT D3DXFrameDestroy(D3DXFRAME* frameRoot, ID3DXAllocateHierarchy* allocator
 
 D3DXFRAME* D3DXFrameFind(const D3DXFRAME* frameRoot, const char* name) {
   for (const D3DXFRAME* frame = frameRoot; frame; frame = frame->pFrameSibling) {
-    if (frame->Name && name && std::strcmp(frame->Name, name) == 0) return const_cast<D3DXFRAME*>(frame);
+    if (frame->Name && name && std::strcmp(frame->Name, name) == 0)
+      return const_cast<D3DXFRAME*>(frame);
     if (!frame->Name && !name) return const_cast<D3DXFRAME*>(frame);
     if (D3DXFRAME* found = D3DXFrameFind(frame->pFrameFirstChild, name)) return found;
   }
@@ -72,8 +73,8 @@ HRESULT D3DXFrameRegisterNamedMatrices(D3DXFRAME* frameRoot, ID3DXAnimationContr
   if (!controller) return D3DERR_INVALIDCALL;
   for (D3DXFRAME* frame = frameRoot; frame; frame = frame->pFrameSibling) {
     if (frame->Name && frame->Name[0]) {
-      const HRESULT hr =
-          controller->RegisterAnimationOutput(frame->Name, &frame->TransformationMatrix, nullptr, nullptr, nullptr);
+      const HRESULT hr = controller->RegisterAnimationOutput(
+          frame->Name, &frame->TransformationMatrix, nullptr, nullptr, nullptr);
       if (FAILED(hr)) return hr;
     }
     const HRESULT hr = D3DXFrameRegisterNamedMatrices(frame->pFrameFirstChild, controller);
@@ -85,6 +86,7 @@ HRESULT D3DXFrameRegisterNamedMatrices(D3DXFRAME* frameRoot, ID3DXAnimationContr
 uint32_t D3DXFrameNumNamedMatrices(const D3DXFRAME* frameRoot) {
   uint32_t n = 0;
   for (const D3DXFRAME* frame = frameRoot; frame; frame = frame->pFrameSibling)
-    n += (frame->Name && frame->Name[0] ? 1 : 0) + D3DXFrameNumNamedMatrices(frame->pFrameFirstChild);
+    n += (frame->Name && frame->Name[0] ? 1 : 0) +
+         D3DXFrameNumNamedMatrices(frame->pFrameFirstChild);
   return n;
 }

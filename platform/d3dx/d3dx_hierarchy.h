@@ -56,9 +56,11 @@ class ID3DXAllocateHierarchy {
  public:
   virtual ~ID3DXAllocateHierarchy() = default;
   virtual HRESULT CreateFrame(const char* name, D3DXFRAME** newFrame) = 0;
-  virtual HRESULT CreateMeshContainer(const char* name, const D3DXMESHDATA* meshData, const D3DXMATERIAL* materials,
-                                      const D3DXEFFECTINSTANCE* effectInstances, uint32_t numMaterials,
-                                      const uint32_t* adjacency, ID3DXSkinInfo* skinInfo,
+  virtual HRESULT CreateMeshContainer(const char* name, const D3DXMESHDATA* meshData,
+                                      const D3DXMATERIAL* materials,
+                                      const D3DXEFFECTINSTANCE* effectInstances,
+                                      uint32_t numMaterials, const uint32_t* adjacency,
+                                      ID3DXSkinInfo* skinInfo,
                                       D3DXMESHCONTAINER** newMeshContainer) = 0;
   virtual HRESULT DestroyFrame(D3DXFRAME* frame) = 0;
   virtual HRESULT DestroyMeshContainer(D3DXMESHCONTAINER* meshContainer) = 0;
@@ -96,7 +98,8 @@ class ID3DXLoadUserData {
 // controller (null when the file has no animation set) has two tracks, an output for every named
 // frame, and set 0 on track 0. On failure everything made so far is given back to the allocator.
 HRESULT D3DXLoadMeshHierarchyFromXInMemory(const void* memory, uint32_t size, uint32_t options,
-                                           IDirect3DDevice9* device, ID3DXAllocateHierarchy* allocator,
+                                           IDirect3DDevice9* device,
+                                           ID3DXAllocateHierarchy* allocator,
                                            ID3DXLoadUserData* userData, D3DXFRAME** frameHierarchy,
                                            ID3DXAnimationController** animationController);
 

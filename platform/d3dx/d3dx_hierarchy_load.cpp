@@ -100,7 +100,8 @@ HRESULT HierarchyLoader::LoadFrame(const XDataObject& o, D3DXFRAME** slot) {
   for (const auto& c : o.children) {
     const XDataObject& child = *c.object;
     if (child.IsType(xf::TID_D3DRMFrameTransformMatrix)) {
-      if (child.data.size() >= 64) std::memcpy(&frame->TransformationMatrix.m[0][0], child.data.data(), 64);
+      if (child.data.size() >= 64)
+        std::memcpy(&frame->TransformationMatrix.m[0][0], child.data.data(), 64);
     } else if (child.IsType(xf::TID_D3DRMFrame)) {
       if (!c.reference) hr = LoadFrame(child, SiblingEnd(&frame->pFrameFirstChild));
     } else if (child.IsType(xf::TID_D3DRMMesh)) {
@@ -122,8 +123,8 @@ HRESULT HierarchyLoader::LoadMesh(const XDataObject& o, D3DXFRAME* frame) {
   const D3DXMESHDATA meshData{D3DXMESHTYPE_MESH, parts.mesh};
   D3DXMESHCONTAINER* container = nullptr;
   hr = allocator_->CreateMeshContainer(o.name.c_str(), &meshData, parts.materials.data(), nullptr,
-                                       static_cast<uint32_t>(parts.materials.size()), parts.adjacency.data(),
-                                       parts.skin, &container);
+                                       static_cast<uint32_t>(parts.materials.size()),
+                                       parts.adjacency.data(), parts.skin, &container);
   if (FAILED(hr)) return hr;
   if (!container) return S_OK;
   container->pNextMeshContainer = nullptr;
@@ -133,9 +134,11 @@ HRESULT HierarchyLoader::LoadMesh(const XDataObject& o, D3DXFRAME* frame) {
   if (!userData_) return S_OK;
   for (const auto& c : o.children) {
     const XDataObject& child = *c.object;
-    if (c.reference || child.IsType(xf::TID_D3DRMMeshNormals) || child.IsType(xf::TID_D3DRMMeshTextureCoords) ||
-        child.IsType(xf::TID_D3DRMMeshVertexColors) || child.IsType(xf::TID_D3DRMMeshMaterialList) ||
-        child.IsType(xf::DXFILEOBJ_SkinWeights) || child.IsType(xf::DXFILEOBJ_XSkinMeshHeader))
+    if (c.reference || child.IsType(xf::TID_D3DRMMeshNormals) ||
+        child.IsType(xf::TID_D3DRMMeshTextureCoords) ||
+        child.IsType(xf::TID_D3DRMMeshVertexColors) ||
+        child.IsType(xf::TID_D3DRMMeshMaterialList) || child.IsType(xf::DXFILEOBJ_SkinWeights) ||
+        child.IsType(xf::DXFILEOBJ_XSkinMeshHeader))
       continue;
     ID3DXFileData data(child);
     hr = userData_->LoadMeshChildData(container, &data);
@@ -144,7 +147,8 @@ HRESULT HierarchyLoader::LoadMesh(const XDataObject& o, D3DXFRAME* frame) {
   return S_OK;
 }
 
-HRESULT MakeController(const HierarchyLoader& loader, ID3DXAnimationController** controller, std::string* reason) {
+HRESULT MakeController(const HierarchyLoader& loader, ID3DXAnimationController** controller,
+                       std::string* reason) {
   std::vector<ID3DXKeyframedAnimationSet*> sets;
   HRESULT hr = S_OK;
   for (const XDataObject* o : loader.Sets()) {
@@ -154,8 +158,9 @@ HRESULT MakeController(const HierarchyLoader& loader, ID3DXAnimationController**
     sets.push_back(set);
   }
   if (SUCCEEDED(hr))
-    hr = D3DXCreateAnimationController(D3DXFrameNumNamedMatrices(loader.Root()), static_cast<uint32_t>(sets.size()),
-                                       kTracks, kEvents, controller);
+    hr = D3DXCreateAnimationController(D3DXFrameNumNamedMatrices(loader.Root()),
+                                       static_cast<uint32_t>(sets.size()), kTracks, kEvents,
+                                       controller);
   if (SUCCEEDED(hr)) hr = D3DXFrameRegisterNamedMatrices(loader.Root(), *controller);
   for (ID3DXKeyframedAnimationSet* set : sets) {
     if (SUCCEEDED(hr)) hr = (*controller)->RegisterAnimationSet(set);
@@ -178,7 +183,8 @@ HRESULT MakeController(const HierarchyLoader& loader, ID3DXAnimationController**
 }  // namespace
 
 HRESULT D3DXLoadMeshHierarchyFromXInMemory(const void* memory, uint32_t size, uint32_t options,
-                                           IDirect3DDevice9* device, ID3DXAllocateHierarchy* allocator,
+                                           IDirect3DDevice9* device,
+                                           ID3DXAllocateHierarchy* allocator,
                                            ID3DXLoadUserData* userData, D3DXFRAME** frameHierarchy,
                                            ID3DXAnimationController** animationController) {
   if (!memory || size == 0 || !allocator || !frameHierarchy) return D3DERR_INVALIDCALL;
@@ -196,7 +202,8 @@ HRESULT D3DXLoadMeshHierarchyFromXInMemory(const void* memory, uint32_t size, ui
   HierarchyLoader loader(options, device, allocator, userData);
   HRESULT hr = loader.Load(*doc);
   ID3DXAnimationController* controller = nullptr;
-  if (SUCCEEDED(hr) && animationController && !loader.Sets().empty()) hr = MakeController(loader, &controller, &reason);
+  if (SUCCEEDED(hr) && animationController && !loader.Sets().empty())
+    hr = MakeController(loader, &controller, &reason);
   if (FAILED(hr)) {
     const std::string why = loader.Reason().empty() ? reason : loader.Reason();
     if (!why.empty()) OutputDebugStringA(("model file refused: " + why + "\n").c_str());

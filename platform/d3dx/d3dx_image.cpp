@@ -36,16 +36,11 @@ bool ReadImageFileInfo(std::span<const uint8_t> bytes, ImageFileInfo* info) {
   D3DXIMAGE_FILEFORMAT format;
   if (!DetectImageFileFormat(bytes, &format)) return false;
   switch (format) {
-    case D3DXIFF_PNG:
-      return ReadPngInfo(bytes, info);
-    case D3DXIFF_JPG:
-      return ReadJpegInfo(bytes, info);
-    case D3DXIFF_DDS:
-      return ReadDdsInfo(bytes, info);
-    case D3DXIFF_BMP:
-      return ReadBmpInfo(bytes, info);
-    default:
-      return ReadTgaInfo(bytes, info);
+    case D3DXIFF_PNG: return ReadPngInfo(bytes, info);
+    case D3DXIFF_JPG: return ReadJpegInfo(bytes, info);
+    case D3DXIFF_DDS: return ReadDdsInfo(bytes, info);
+    case D3DXIFF_BMP: return ReadBmpInfo(bytes, info);
+    default: return ReadTgaInfo(bytes, info);
   }
 }
 
@@ -55,18 +50,10 @@ bool DecodeImageFile(std::span<const uint8_t> bytes, DecodedImage* image) {
   if (!DetectImageFileFormat(bytes, &format)) return false;
   bool decoded = false;
   switch (format) {
-    case D3DXIFF_PNG:
-      decoded = DecodePng(bytes, image);
-      break;
-    case D3DXIFF_JPG:
-      decoded = DecodeJpeg(bytes, image);
-      break;
-    case D3DXIFF_DDS:
-      decoded = DecodeDds(bytes, image);
-      break;
-    default:
-      decoded = DecodeBmpOrTga(bytes, image);
-      break;
+    case D3DXIFF_PNG: decoded = DecodePng(bytes, image); break;
+    case D3DXIFF_JPG: decoded = DecodeJpeg(bytes, image); break;
+    case D3DXIFF_DDS: decoded = DecodeDds(bytes, image); break;
+    default: decoded = DecodeBmpOrTga(bytes, image); break;
   }
   if (!decoded) *image = DecodedImage{};
   return decoded;
@@ -76,15 +63,16 @@ void ApplyColorKey(DecodedImage* image, D3DCOLOR colorKey) {
   if (colorKey == 0) return;
   for (size_t at = 0; at + 4 <= image->pixels.size(); at += 4) {
     uint8_t* pixel = image->pixels.data() + at;
-    const D3DCOLOR argb = pixel[0] | (pixel[1] << 8) | (pixel[2] << 16) | (D3DCOLOR(pixel[3]) << 24);
+    const D3DCOLOR argb =
+        pixel[0] | (pixel[1] << 8) | (pixel[2] << 16) | (D3DCOLOR(pixel[3]) << 24);
     if (argb == colorKey) std::memset(pixel, 0, 4);
   }
 }
 
 namespace {
 
-void CopyOverlap(const uint8_t* bgra, uint32_t width, uint32_t height, uint32_t pitch, uint32_t targetWidth,
-                 uint32_t targetHeight, uint8_t* out) {
+void CopyOverlap(const uint8_t* bgra, uint32_t width, uint32_t height, uint32_t pitch,
+                 uint32_t targetWidth, uint32_t targetHeight, uint8_t* out) {
   const uint32_t rows = std::min(height, targetHeight);
   const size_t rowBytes = size_t(std::min(width, targetWidth)) * 4;
   for (uint32_t y = 0; y < rows; ++y) {
@@ -92,20 +80,21 @@ void CopyOverlap(const uint8_t* bgra, uint32_t width, uint32_t height, uint32_t 
   }
 }
 
-void PickNearest(const uint8_t* bgra, uint32_t width, uint32_t height, uint32_t pitch, uint32_t targetWidth,
-                 uint32_t targetHeight, uint8_t* out) {
+void PickNearest(const uint8_t* bgra, uint32_t width, uint32_t height, uint32_t pitch,
+                 uint32_t targetWidth, uint32_t targetHeight, uint8_t* out) {
   for (uint32_t y = 0; y < targetHeight; ++y) {
     const uint32_t sy = uint32_t((uint64_t(y) * 2 + 1) * height / (uint64_t(targetHeight) * 2));
     for (uint32_t x = 0; x < targetWidth; ++x) {
       const uint32_t sx = uint32_t((uint64_t(x) * 2 + 1) * width / (uint64_t(targetWidth) * 2));
-      std::memcpy(out + (size_t(y) * targetWidth + x) * 4, bgra + size_t(sy) * pitch + size_t(sx) * 4, 4);
+      std::memcpy(out + (size_t(y) * targetWidth + x) * 4,
+                  bgra + size_t(sy) * pitch + size_t(sx) * 4, 4);
     }
   }
 }
 
 // Each target pixel is the mean of the source pixels of its box (at least one pixel each way).
-void AverageBoxes(const uint8_t* bgra, uint32_t width, uint32_t height, uint32_t pitch, uint32_t targetWidth,
-                  uint32_t targetHeight, uint8_t* out) {
+void AverageBoxes(const uint8_t* bgra, uint32_t width, uint32_t height, uint32_t pitch,
+                  uint32_t targetWidth, uint32_t targetHeight, uint8_t* out) {
   for (uint32_t y = 0; y < targetHeight; ++y) {
     const uint32_t y0 = uint32_t(uint64_t(y) * height / targetHeight);
     const uint32_t y1 = std::max(y0 + 1, uint32_t(uint64_t(y + 1) * height / targetHeight));
@@ -128,8 +117,9 @@ void AverageBoxes(const uint8_t* bgra, uint32_t width, uint32_t height, uint32_t
 
 }  // namespace
 
-std::vector<uint8_t> ScaleImage(const uint8_t* bgra, uint32_t width, uint32_t height, uint32_t pitch,
-                                uint32_t targetWidth, uint32_t targetHeight, uint32_t filter) {
+std::vector<uint8_t> ScaleImage(const uint8_t* bgra, uint32_t width, uint32_t height,
+                                uint32_t pitch, uint32_t targetWidth, uint32_t targetHeight,
+                                uint32_t filter) {
   std::vector<uint8_t> out(size_t(targetWidth) * targetHeight * 4, 0);
   if (width == 0 || height == 0 || out.empty()) return out;
   const uint32_t kind = filter & 0xFF;

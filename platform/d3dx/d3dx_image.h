@@ -44,8 +44,8 @@ inline constexpr uint64_t kMaxImagePixels = 64ull * 1024 * 1024;
 struct ImageFileInfo {
   uint32_t width = 0;
   uint32_t height = 0;
-  uint32_t mipLevels = 1;                      // levels the file stores (only DDS holds more than 1)
-  D3DFORMAT format = D3DFMT_UNKNOWN;           // the format the file stores its pixels in
+  uint32_t mipLevels = 1;             // levels the file stores (only DDS holds more than 1)
+  D3DFORMAT format = D3DFMT_UNKNOWN;  // the format the file stores its pixels in
   D3DXIMAGE_FILEFORMAT fileFormat = D3DXIFF_BMP;
 };
 
@@ -73,10 +73,11 @@ void ApplyColorKey(DecodedImage* image, D3DCOLOR colorKey);
 // A new width x height BGRA picture from a BGRA one, with a filter as the texture loaders take it:
 // NONE copies the overlap and leaves transparent black beyond the source, POINT picks the nearest
 // pixel, the others average the source box each target pixel covers.
-std::vector<uint8_t> ScaleImage(const uint8_t* bgra, uint32_t width, uint32_t height, uint32_t pitch,
-                                uint32_t targetWidth, uint32_t targetHeight, uint32_t filter);
+std::vector<uint8_t> ScaleImage(const uint8_t* bgra, uint32_t width, uint32_t height,
+                                uint32_t pitch, uint32_t targetWidth, uint32_t targetHeight,
+                                uint32_t filter);
 
 // Encodes a BGRA picture (rows top-down, `pitch` bytes apart) as a BMP, PNG, JPEG or TGA file.
 // With `keepAlpha` false the file stores no alpha. False for another container or a failed write.
-bool EncodeImageFile(D3DXIMAGE_FILEFORMAT format, const uint8_t* bgra, uint32_t width, uint32_t height,
-                     uint32_t pitch, bool keepAlpha, std::vector<uint8_t>* file);
+bool EncodeImageFile(D3DXIMAGE_FILEFORMAT format, const uint8_t* bgra, uint32_t width,
+                     uint32_t height, uint32_t pitch, bool keepAlpha, std::vector<uint8_t>* file);

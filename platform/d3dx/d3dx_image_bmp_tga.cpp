@@ -21,7 +21,9 @@
 
 namespace {
 
-uint16_t Read16(std::span<const uint8_t> bytes, size_t at) { return uint16_t(bytes[at] | (bytes[at + 1] << 8)); }
+uint16_t Read16(std::span<const uint8_t> bytes, size_t at) {
+  return uint16_t(bytes[at] | (bytes[at + 1] << 8));
+}
 uint32_t Read32(std::span<const uint8_t> bytes, size_t at) {
   return uint32_t(bytes[at]) | (uint32_t(bytes[at + 1]) << 8) | (uint32_t(bytes[at + 2]) << 16) |
          (uint32_t(bytes[at + 3]) << 24);
@@ -70,8 +72,10 @@ bool ReadBmpInfo(std::span<const uint8_t> bytes, ImageFileInfo* info) {
   }
   const bool masks = compression == kBiBitfields && bytes.size() >= 66;
   const uint32_t redMask = masks ? Read32(bytes, 54) : 0;
-  const uint32_t alphaMask = masks && headerSize >= 56 && bytes.size() >= 70 ? Read32(bytes, 66) : 0;
-  *info = {uint32_t(width), uint32_t(rows), 1, BmpFormat(bitCount, redMask, alphaMask), D3DXIFF_BMP};
+  const uint32_t alphaMask =
+      masks && headerSize >= 56 && bytes.size() >= 70 ? Read32(bytes, 66) : 0;
+  *info = {uint32_t(width), uint32_t(rows), 1, BmpFormat(bitCount, redMask, alphaMask),
+           D3DXIFF_BMP};
   return true;
 }
 
@@ -115,7 +119,8 @@ bool DecodeBmpOrTga(std::span<const uint8_t> bytes, DecodedImage* image) {
   if (!bmp && !ReadTgaInfo(bytes, &info)) return false;
   if (bytes.size() > INT_MAX) return false;
   int width = 0, height = 0, channels = 0;
-  stbi_uc* rgba = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4);
+  stbi_uc* rgba = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width,
+                                        &height, &channels, 4);
   if (rgba == nullptr) return false;
   if (uint32_t(width) != info.width || uint32_t(height) != info.height) {
     stbi_image_free(rgba);

@@ -51,13 +51,15 @@ constexpr MaskedFormat kMaskedFormats[] = {
 };
 
 bool IsDxt(uint32_t fourCc) {
-  return fourCc == D3DFMT_DXT1 || fourCc == D3DFMT_DXT2 || fourCc == D3DFMT_DXT3 || fourCc == D3DFMT_DXT4 ||
-         fourCc == D3DFMT_DXT5;
+  return fourCc == D3DFMT_DXT1 || fourCc == D3DFMT_DXT2 || fourCc == D3DFMT_DXT3 ||
+         fourCc == D3DFMT_DXT4 || fourCc == D3DFMT_DXT5;
 }
 
 D3DFORMAT FormatOf(const DdsLayout& layout) {
-  if (layout.flags & kFlagFourCc) return IsDxt(layout.fourCc) ? D3DFORMAT(layout.fourCc) : D3DFMT_UNKNOWN;
-  if (layout.bitCount != 8 && layout.bitCount != 16 && layout.bitCount != 24 && layout.bitCount != 32) {
+  if (layout.flags & kFlagFourCc)
+    return IsDxt(layout.fourCc) ? D3DFORMAT(layout.fourCc) : D3DFMT_UNKNOWN;
+  if (layout.bitCount != 8 && layout.bitCount != 16 && layout.bitCount != 24 &&
+      layout.bitCount != 32) {
     return D3DFMT_UNKNOWN;
   }
   std::array<uint32_t, 4> masks = layout.masks;
@@ -82,15 +84,20 @@ bool ReadLayout(std::span<const uint8_t> bytes, DdsLayout* layout, ImageFileInfo
   if (bytes.size() < kHeaderEnd || Read32(bytes, 0) != MAKEFOURCC('D', 'D', 'S', ' ')) return false;
   if (Read32(bytes, 4) != 124 || Read32(bytes, 76) != 32) return false;
   if (Read32(bytes, 112) & (kCaps2CubeMap | kCaps2Volume)) return false;  // plain 2D textures only
-  *layout = {Read32(bytes, 16), Read32(bytes, 12), std::max(1u, Read32(bytes, 28)), Read32(bytes, 80),
-             Read32(bytes, 84), Read32(bytes, 88),
+  *layout = {Read32(bytes, 16),
+             Read32(bytes, 12),
+             std::max(1u, Read32(bytes, 28)),
+             Read32(bytes, 80),
+             Read32(bytes, 84),
+             Read32(bytes, 88),
              {Read32(bytes, 92), Read32(bytes, 96), Read32(bytes, 100), Read32(bytes, 104)}};
   if (!ImageSizeAllowed(layout->width, layout->height)) return false;
   const D3DFORMAT format = FormatOf(*layout);
   if (format == D3DFMT_UNKNOWN) return false;
   if (Level0Bytes(*layout) > bytes.size() - kHeaderEnd) return false;
   const uint32_t fullChain = std::bit_width(std::max(layout->width, layout->height));
-  *info = {layout->width, layout->height, std::min(layout->mipLevels, fullChain), format, D3DXIFF_DDS};
+  *info = {layout->width, layout->height, std::min(layout->mipLevels, fullChain), format,
+           D3DXIFF_DDS};
   return true;
 }
 
@@ -122,7 +129,8 @@ void DecodeMasked(std::span<const uint8_t> data, const DdsLayout& layout, uint8_
 }
 
 // The four colours of a DXT colour block, as B, G, R, A.
-void BlockPalette(const uint8_t* block, bool allowTransparent, std::array<std::array<uint8_t, 4>, 4>* colours) {
+void BlockPalette(const uint8_t* block, bool allowTransparent,
+                  std::array<std::array<uint8_t, 4>, 4>* colours) {
   const uint32_t c0 = block[0] | (block[1] << 8);
   const uint32_t c1 = block[2] | (block[3] << 8);
   auto expand = [](uint32_t c, std::array<uint8_t, 4>* out) {
@@ -155,8 +163,9 @@ std::array<uint8_t, 16> BlockAlpha(const uint8_t* block, bool interpolated) {
   }
   std::array<uint32_t, 8> levels{block[0], block[1]};
   for (uint32_t i = 2; i < 8; ++i) {
-    levels[i] = block[0] > block[1] ? ((8 - i) * block[0] + (i - 1) * block[1]) / 7
-                                    : (i < 6 ? ((6 - i) * block[0] + (i - 1) * block[1]) / 5 : (i == 6 ? 0 : 255));
+    levels[i] = block[0] > block[1]
+                    ? ((8 - i) * block[0] + (i - 1) * block[1]) / 7
+                    : (i < 6 ? ((6 - i) * block[0] + (i - 1) * block[1]) / 5 : (i == 6 ? 0 : 255));
   }
   uint64_t bits = 0;
   for (int i = 0; i < 6; ++i) bits |= uint64_t(block[2 + i]) << (8 * i);
@@ -174,7 +183,8 @@ void DecodeDxt(std::span<const uint8_t> data, const DdsLayout& layout, uint8_t* 
       const uint8_t* block = data.data() + (size_t(by) * across + bx) * blockBytes;
       std::array<uint8_t, 16> alpha{};
       alpha.fill(0xFF);
-      if (!dxt1) alpha = BlockAlpha(block, layout.fourCc != D3DFMT_DXT2 && layout.fourCc != D3DFMT_DXT3);
+      if (!dxt1)
+        alpha = BlockAlpha(block, layout.fourCc != D3DFMT_DXT2 && layout.fourCc != D3DFMT_DXT3);
       const uint8_t* colourBlock = dxt1 ? block : block + 8;
       std::array<std::array<uint8_t, 4>, 4> colours;
       BlockPalette(colourBlock, dxt1, &colours);

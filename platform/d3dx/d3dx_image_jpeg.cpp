@@ -62,12 +62,14 @@ bool RunJpeg(JpegJob* job) {
   cinfo.mem->max_memory_to_use = kMaxWorkingMemory;
   jpeg_mem_src(&cinfo, job->bytes.data(), static_cast<unsigned long>(job->bytes.size()));
   jpeg_read_header(&cinfo, TRUE);
-  if (!ImageSizeAllowed(cinfo.image_width, cinfo.image_height)) OnError(reinterpret_cast<j_common_ptr>(&cinfo));
+  if (!ImageSizeAllowed(cinfo.image_width, cinfo.image_height))
+    OnError(reinterpret_cast<j_common_ptr>(&cinfo));
   const bool gray = cinfo.jpeg_color_space == JCS_GRAYSCALE;
   const bool colour = cinfo.jpeg_color_space == JCS_YCbCr || cinfo.jpeg_color_space == JCS_RGB;
   // Four-channel (CMYK) pictures are not read.
   if (!gray && !colour) OnError(reinterpret_cast<j_common_ptr>(&cinfo));
-  job->info = {cinfo.image_width, cinfo.image_height, 1, gray ? D3DFMT_L8 : D3DFMT_X8R8G8B8, D3DXIFF_JPG};
+  job->info = {cinfo.image_width, cinfo.image_height, 1, gray ? D3DFMT_L8 : D3DFMT_X8R8G8B8,
+               D3DXIFF_JPG};
   if (job->wantPixels) {
     cinfo.out_color_space = JCS_EXT_BGRA;
     jpeg_start_decompress(&cinfo);

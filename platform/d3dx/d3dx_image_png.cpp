@@ -35,18 +35,15 @@ void OnWarning(png_structp, png_const_charp) {}
 
 D3DFORMAT StoredFormat(int colorType, int bitDepth, bool hasTransparency) {
   switch (colorType) {
-    case PNG_COLOR_TYPE_PALETTE:
-      return D3DFMT_P8;
+    case PNG_COLOR_TYPE_PALETTE: return D3DFMT_P8;
     case PNG_COLOR_TYPE_GRAY:
       if (hasTransparency) return D3DFMT_A8L8;
       return bitDepth == 16 ? D3DFMT_L16 : D3DFMT_L8;
-    case PNG_COLOR_TYPE_GRAY_ALPHA:
-      return D3DFMT_A8L8;
+    case PNG_COLOR_TYPE_GRAY_ALPHA: return D3DFMT_A8L8;
     case PNG_COLOR_TYPE_RGB:
       if (bitDepth == 16) return D3DFMT_A16B16G16R16;
       return hasTransparency ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
-    default:
-      return bitDepth == 16 ? D3DFMT_A16B16G16R16 : D3DFMT_A8R8G8B8;
+    default: return bitDepth == 16 ? D3DFMT_A16B16G16R16 : D3DFMT_A8R8G8B8;
   }
 }
 
@@ -56,7 +53,8 @@ void RequestBgra(png_structp png, png_infop info, int colorType, int bitDepth) {
   if (colorType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) png_set_expand_gray_1_2_4_to_8(png);
   if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
   if (bitDepth == 16) png_set_strip_16(png);
-  if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+  if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
+    png_set_gray_to_rgb(png);
   png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
   png_set_bgr(png);
   png_set_interlace_handling(png);
@@ -92,7 +90,8 @@ bool RunPng(PngJob* job) {
     if (png_get_rowbytes(png, info) != size_t{width} * 4) png_error(png, "unexpected row size");
     job->pixels->resize(size_t{width} * height * 4);
     job->rows.resize(height);
-    for (uint32_t y = 0; y < height; ++y) job->rows[y] = job->pixels->data() + size_t{y} * width * 4;
+    for (uint32_t y = 0; y < height; ++y)
+      job->rows[y] = job->pixels->data() + size_t{y} * width * 4;
     png_read_image(png, job->rows.data());
   }
   png_destroy_read_struct(&png, &info, nullptr);

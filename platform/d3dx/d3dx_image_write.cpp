@@ -23,7 +23,8 @@ void Append(void* context, void* data, int size) {
 }
 
 // The writer takes R, G, B (and A) packed rows.
-std::vector<uint8_t> ToRgb(const uint8_t* bgra, uint32_t width, uint32_t height, uint32_t pitch, int channels) {
+std::vector<uint8_t> ToRgb(const uint8_t* bgra, uint32_t width, uint32_t height, uint32_t pitch,
+                           int channels) {
   std::vector<uint8_t> out(size_t(width) * height * channels);
   for (uint32_t y = 0; y < height; ++y) {
     const uint8_t* in = bgra + size_t(y) * pitch;
@@ -40,8 +41,8 @@ std::vector<uint8_t> ToRgb(const uint8_t* bgra, uint32_t width, uint32_t height,
 
 }  // namespace
 
-bool EncodeImageFile(D3DXIMAGE_FILEFORMAT format, const uint8_t* bgra, uint32_t width, uint32_t height,
-                     uint32_t pitch, bool keepAlpha, std::vector<uint8_t>* file) {
+bool EncodeImageFile(D3DXIMAGE_FILEFORMAT format, const uint8_t* bgra, uint32_t width,
+                     uint32_t height, uint32_t pitch, bool keepAlpha, std::vector<uint8_t>* file) {
   file->clear();
   if (width == 0 || height == 0 || width > kMaxImageSide || height > kMaxImageSide) return false;
   // JPEG stores no alpha.
@@ -62,8 +63,7 @@ bool EncodeImageFile(D3DXIMAGE_FILEFORMAT format, const uint8_t* bgra, uint32_t 
     case D3DXIFF_TGA:
       written = stbi_write_tga_to_func(Append, file, w, h, channels, rgb.data());
       break;
-    default:
-      break;
+    default: break;
   }
   if (written == 0) file->clear();
   return written != 0;

@@ -7,13 +7,26 @@
 #include <cmath>
 #include <cstring>
 
-D3DXMATRIX::D3DXMATRIX(float m11, float m12, float m13, float m14, float m21, float m22, float m23, float m24,
-                       float m31, float m32, float m33, float m34, float m41, float m42, float m43, float m44)
+D3DXMATRIX::D3DXMATRIX(float m11, float m12, float m13, float m14, float m21, float m22, float m23,
+                       float m24, float m31, float m32, float m33, float m34, float m41, float m42,
+                       float m43, float m44)
     : D3DMATRIX{} {
-  _11 = m11; _12 = m12; _13 = m13; _14 = m14;
-  _21 = m21; _22 = m22; _23 = m23; _24 = m24;
-  _31 = m31; _32 = m32; _33 = m33; _34 = m34;
-  _41 = m41; _42 = m42; _43 = m43; _44 = m44;
+  _11 = m11;
+  _12 = m12;
+  _13 = m13;
+  _14 = m14;
+  _21 = m21;
+  _22 = m22;
+  _23 = m23;
+  _24 = m24;
+  _31 = m31;
+  _32 = m32;
+  _33 = m33;
+  _34 = m34;
+  _41 = m41;
+  _42 = m42;
+  _43 = m43;
+  _44 = m44;
 }
 
 D3DXMATRIX D3DXMATRIX::operator*(const D3DXMATRIX& o) const {
@@ -43,12 +56,15 @@ D3DXVECTOR4* D3DXVec2Transform(D3DXVECTOR4* out, const D3DXVECTOR2* v, const D3D
   return D3DXVec4Transform(out, &in, m);
 }
 
-float D3DXVec3Dot(const D3DXVECTOR3* a, const D3DXVECTOR3* b) { return a->x * b->x + a->y * b->y + a->z * b->z; }
+float D3DXVec3Dot(const D3DXVECTOR3* a, const D3DXVECTOR3* b) {
+  return a->x * b->x + a->y * b->y + a->z * b->z;
+}
 float D3DXVec3LengthSq(const D3DXVECTOR3* v) { return D3DXVec3Dot(v, v); }
 float D3DXVec3Length(const D3DXVECTOR3* v) { return std::sqrt(D3DXVec3LengthSq(v)); }
 
 D3DXVECTOR3* D3DXVec3Cross(D3DXVECTOR3* out, const D3DXVECTOR3* a, const D3DXVECTOR3* b) {
-  const D3DXVECTOR3 r(a->y * b->z - a->z * b->y, a->z * b->x - a->x * b->z, a->x * b->y - a->y * b->x);
+  const D3DXVECTOR3 r(a->y * b->z - a->z * b->y, a->z * b->x - a->x * b->z,
+                      a->x * b->y - a->y * b->x);
   *out = r;
   return out;
 }
@@ -90,7 +106,8 @@ D3DXVECTOR3* D3DXVec3TransformCoord(D3DXVECTOR3* out, const D3DXVECTOR3* v, cons
 }
 
 D3DXVECTOR3* D3DXVec3TransformNormal(D3DXVECTOR3* out, const D3DXVECTOR3* v, const D3DMATRIX* m) {
-  const D3DXVECTOR3 r(v->x * m->_11 + v->y * m->_21 + v->z * m->_31, v->x * m->_12 + v->y * m->_22 + v->z * m->_32,
+  const D3DXVECTOR3 r(v->x * m->_11 + v->y * m->_21 + v->z * m->_31,
+                      v->x * m->_12 + v->y * m->_22 + v->z * m->_32,
                       v->x * m->_13 + v->y * m->_23 + v->z * m->_33);
   *out = r;
   return out;
@@ -99,7 +116,8 @@ D3DXVECTOR3* D3DXVec3TransformNormal(D3DXVECTOR3* out, const D3DXVECTOR3* v, con
 namespace {
 
 // world x view x projection, a missing matrix being the identity.
-D3DXMATRIX CombinedTransform(const D3DMATRIX* projection, const D3DMATRIX* view, const D3DMATRIX* world) {
+D3DXMATRIX CombinedTransform(const D3DMATRIX* projection, const D3DMATRIX* view,
+                             const D3DMATRIX* world) {
   D3DXMATRIX m;
   D3DXMatrixIdentity(&m);
   for (const D3DMATRIX* part : {world, view, projection}) {
@@ -112,15 +130,18 @@ D3DXMATRIX CombinedTransform(const D3DMATRIX* projection, const D3DMATRIX* view,
 
 D3DXVECTOR3 ToViewport(const D3DXVECTOR3& clip, const D3DVIEWPORT9* viewport) {
   if (!viewport) return clip;
-  return D3DXVECTOR3(static_cast<float>(viewport->X) + (1.0f + clip.x) * static_cast<float>(viewport->Width) / 2.0f,
-                     static_cast<float>(viewport->Y) + (1.0f - clip.y) * static_cast<float>(viewport->Height) / 2.0f,
+  return D3DXVECTOR3(static_cast<float>(viewport->X) +
+                         (1.0f + clip.x) * static_cast<float>(viewport->Width) / 2.0f,
+                     static_cast<float>(viewport->Y) +
+                         (1.0f - clip.y) * static_cast<float>(viewport->Height) / 2.0f,
                      viewport->MinZ + clip.z * (viewport->MaxZ - viewport->MinZ));
 }
 
 }  // namespace
 
 D3DXVECTOR3* D3DXVec3Project(D3DXVECTOR3* out, const D3DXVECTOR3* v, const D3DVIEWPORT9* viewport,
-                             const D3DMATRIX* projection, const D3DMATRIX* view, const D3DMATRIX* world) {
+                             const D3DMATRIX* projection, const D3DMATRIX* view,
+                             const D3DMATRIX* world) {
   const D3DXMATRIX m = CombinedTransform(projection, view, world);
   D3DXVECTOR3 clip;
   D3DXVec3TransformCoord(&clip, v, &m);
@@ -128,9 +149,10 @@ D3DXVECTOR3* D3DXVec3Project(D3DXVECTOR3* out, const D3DXVECTOR3* v, const D3DVI
   return out;
 }
 
-D3DXVECTOR3* D3DXVec3ProjectArray(D3DXVECTOR3* out, uint32_t outStride, const D3DXVECTOR3* v, uint32_t vStride,
-                                  const D3DVIEWPORT9* viewport, const D3DMATRIX* projection,
-                                  const D3DMATRIX* view, const D3DMATRIX* world, uint32_t count) {
+D3DXVECTOR3* D3DXVec3ProjectArray(D3DXVECTOR3* out, uint32_t outStride, const D3DXVECTOR3* v,
+                                  uint32_t vStride, const D3DVIEWPORT9* viewport,
+                                  const D3DMATRIX* projection, const D3DMATRIX* view,
+                                  const D3DMATRIX* world, uint32_t count) {
   const D3DXMATRIX m = CombinedTransform(projection, view, world);
   auto* outBytes = reinterpret_cast<unsigned char*>(out);
   const auto* inBytes = reinterpret_cast<const unsigned char*>(v);
@@ -146,14 +168,17 @@ D3DXVECTOR3* D3DXVec3ProjectArray(D3DXVECTOR3* out, uint32_t outStride, const D3
 }
 
 D3DXVECTOR3* D3DXVec3Unproject(D3DXVECTOR3* out, const D3DXVECTOR3* v, const D3DVIEWPORT9* viewport,
-                               const D3DMATRIX* projection, const D3DMATRIX* view, const D3DMATRIX* world) {
+                               const D3DMATRIX* projection, const D3DMATRIX* view,
+                               const D3DMATRIX* world) {
   const D3DXMATRIX m = CombinedTransform(projection, view, world);
   D3DXMATRIX inverse;
   if (!D3DXMatrixInverse(&inverse, nullptr, &m)) return nullptr;
   D3DXVECTOR3 clip = *v;
   if (viewport) {
-    clip.x = 2.0f * (v->x - static_cast<float>(viewport->X)) / static_cast<float>(viewport->Width) - 1.0f;
-    clip.y = 1.0f - 2.0f * (v->y - static_cast<float>(viewport->Y)) / static_cast<float>(viewport->Height);
+    clip.x = 2.0f * (v->x - static_cast<float>(viewport->X)) / static_cast<float>(viewport->Width) -
+             1.0f;
+    clip.y = 1.0f -
+             2.0f * (v->y - static_cast<float>(viewport->Y)) / static_cast<float>(viewport->Height);
     clip.z = (v->z - viewport->MinZ) / (viewport->MaxZ - viewport->MinZ);
   }
   D3DXVec3TransformCoord(out, &clip, &inverse);
@@ -177,8 +202,8 @@ D3DXMATRIX* D3DXMatrixMultiply(D3DXMATRIX* out, const D3DXMATRIX* a, const D3DXM
   D3DXMATRIX r;
   for (int row = 0; row < 4; ++row)
     for (int col = 0; col < 4; ++col)
-      r.m[row][col] = a->m[row][0] * b->m[0][col] + a->m[row][1] * b->m[1][col] + a->m[row][2] * b->m[2][col] +
-                      a->m[row][3] * b->m[3][col];
+      r.m[row][col] = a->m[row][0] * b->m[0][col] + a->m[row][1] * b->m[1][col] +
+                      a->m[row][2] * b->m[2][col] + a->m[row][3] * b->m[3][col];
   *out = r;
   return out;
 }
@@ -315,12 +340,14 @@ D3DXMATRIX* D3DXMatrixLookAtLH(D3DXMATRIX* out, const D3DXVECTOR3* eye, const D3
   D3DXVec3Normalize(&xaxis, &xaxis);
   D3DXVECTOR3 yaxis;
   D3DXVec3Cross(&yaxis, &zaxis, &xaxis);
-  *out = D3DXMATRIX(xaxis.x, yaxis.x, zaxis.x, 0, xaxis.y, yaxis.y, zaxis.y, 0, xaxis.z, yaxis.z, zaxis.z, 0,
-                    -D3DXVec3Dot(&xaxis, eye), -D3DXVec3Dot(&yaxis, eye), -D3DXVec3Dot(&zaxis, eye), 1);
+  *out = D3DXMATRIX(xaxis.x, yaxis.x, zaxis.x, 0, xaxis.y, yaxis.y, zaxis.y, 0, xaxis.z, yaxis.z,
+                    zaxis.z, 0, -D3DXVec3Dot(&xaxis, eye), -D3DXVec3Dot(&yaxis, eye),
+                    -D3DXVec3Dot(&zaxis, eye), 1);
   return out;
 }
 
-D3DXMATRIX* D3DXMatrixPerspectiveFovLH(D3DXMATRIX* out, float fovY, float aspect, float zNear, float zFar) {
+D3DXMATRIX* D3DXMatrixPerspectiveFovLH(D3DXMATRIX* out, float fovY, float aspect, float zNear,
+                                       float zFar) {
   const float yScale = 1.0f / std::tan(fovY / 2.0f);
   const float xScale = yScale / aspect;
   const float depth = zFar / (zFar - zNear);
@@ -329,21 +356,24 @@ D3DXMATRIX* D3DXMatrixPerspectiveFovLH(D3DXMATRIX* out, float fovY, float aspect
 }
 
 D3DXMATRIX* D3DXMatrixOrthoLH(D3DXMATRIX* out, float width, float height, float zNear, float zFar) {
-  *out = D3DXMATRIX(2.0f / width, 0, 0, 0, 0, 2.0f / height, 0, 0, 0, 0, 1.0f / (zFar - zNear), 0,  //
-                    0, 0, zNear / (zNear - zFar), 1);
+  *out =
+      D3DXMATRIX(2.0f / width, 0, 0, 0, 0, 2.0f / height, 0, 0, 0, 0, 1.0f / (zFar - zNear), 0,  //
+                 0, 0, zNear / (zNear - zFar), 1);
   return out;
 }
 
-D3DXMATRIX* D3DXMatrixOrthoOffCenterLH(D3DXMATRIX* out, float left, float right, float bottom, float top,
-                                       float zNear, float zFar) {
-  *out = D3DXMATRIX(2.0f / (right - left), 0, 0, 0, 0, 2.0f / (top - bottom), 0, 0, 0, 0, 1.0f / (zFar - zNear), 0,
-                    (left + right) / (left - right), (top + bottom) / (bottom - top), zNear / (zNear - zFar), 1);
+D3DXMATRIX* D3DXMatrixOrthoOffCenterLH(D3DXMATRIX* out, float left, float right, float bottom,
+                                       float top, float zNear, float zFar) {
+  *out = D3DXMATRIX(2.0f / (right - left), 0, 0, 0, 0, 2.0f / (top - bottom), 0, 0, 0, 0,
+                    1.0f / (zFar - zNear), 0, (left + right) / (left - right),
+                    (top + bottom) / (bottom - top), zNear / (zNear - zFar), 1);
   return out;
 }
 
 HRESULT D3DXMatrixDecompose(D3DXVECTOR3* scale, D3DXQUATERNION* rotation, D3DXVECTOR3* translation,
                             const D3DXMATRIX* m) {
-  const D3DXVECTOR3 rows[3] = {{m->_11, m->_12, m->_13}, {m->_21, m->_22, m->_23}, {m->_31, m->_32, m->_33}};
+  const D3DXVECTOR3 rows[3] = {
+      {m->_11, m->_12, m->_13}, {m->_21, m->_22, m->_23}, {m->_31, m->_32, m->_33}};
   const D3DXVECTOR3 s(D3DXVec3Length(&rows[0]), D3DXVec3Length(&rows[1]), D3DXVec3Length(&rows[2]));
   *translation = D3DXVECTOR3(m->_41, m->_42, m->_43);
   *scale = s;
@@ -383,7 +413,8 @@ D3DXQUATERNION* D3DXQuaternionNormalize(D3DXQUATERNION* out, const D3DXQUATERNIO
   return out;
 }
 
-D3DXQUATERNION* D3DXQuaternionMultiply(D3DXQUATERNION* out, const D3DXQUATERNION* a, const D3DXQUATERNION* b) {
+D3DXQUATERNION* D3DXQuaternionMultiply(D3DXQUATERNION* out, const D3DXQUATERNION* a,
+                                       const D3DXQUATERNION* b) {
   // The Hamilton product b a: rotating by a, then by b.
   const D3DXQUATERNION r(b->w * a->x + b->x * a->w + b->y * a->z - b->z * a->y,
                          b->w * a->y - b->x * a->z + b->y * a->w + b->z * a->x,
@@ -393,7 +424,8 @@ D3DXQUATERNION* D3DXQuaternionMultiply(D3DXQUATERNION* out, const D3DXQUATERNION
   return out;
 }
 
-D3DXQUATERNION* D3DXQuaternionRotationAxis(D3DXQUATERNION* out, const D3DXVECTOR3* axis, float angle) {
+D3DXQUATERNION* D3DXQuaternionRotationAxis(D3DXQUATERNION* out, const D3DXVECTOR3* axis,
+                                           float angle) {
   D3DXVECTOR3 v;
   D3DXVec3Normalize(&v, axis);
   const float s = std::sin(angle / 2.0f);
@@ -405,21 +437,26 @@ D3DXQUATERNION* D3DXQuaternionRotationMatrix(D3DXQUATERNION* out, const D3DXMATR
   const float trace = m->_11 + m->_22 + m->_33;
   if (trace > 0.0f) {
     const float s = 2.0f * std::sqrt(trace + 1.0f);
-    *out = D3DXQUATERNION((m->_23 - m->_32) / s, (m->_31 - m->_13) / s, (m->_12 - m->_21) / s, s / 4.0f);
+    *out = D3DXQUATERNION((m->_23 - m->_32) / s, (m->_31 - m->_13) / s, (m->_12 - m->_21) / s,
+                          s / 4.0f);
   } else if (m->_11 >= m->_22 && m->_11 >= m->_33) {
     const float s = 2.0f * std::sqrt(1.0f + m->_11 - m->_22 - m->_33);
-    *out = D3DXQUATERNION(s / 4.0f, (m->_12 + m->_21) / s, (m->_13 + m->_31) / s, (m->_23 - m->_32) / s);
+    *out = D3DXQUATERNION(s / 4.0f, (m->_12 + m->_21) / s, (m->_13 + m->_31) / s,
+                          (m->_23 - m->_32) / s);
   } else if (m->_22 >= m->_33) {
     const float s = 2.0f * std::sqrt(1.0f + m->_22 - m->_11 - m->_33);
-    *out = D3DXQUATERNION((m->_12 + m->_21) / s, s / 4.0f, (m->_23 + m->_32) / s, (m->_31 - m->_13) / s);
+    *out = D3DXQUATERNION((m->_12 + m->_21) / s, s / 4.0f, (m->_23 + m->_32) / s,
+                          (m->_31 - m->_13) / s);
   } else {
     const float s = 2.0f * std::sqrt(1.0f + m->_33 - m->_11 - m->_22);
-    *out = D3DXQUATERNION((m->_13 + m->_31) / s, (m->_23 + m->_32) / s, s / 4.0f, (m->_12 - m->_21) / s);
+    *out = D3DXQUATERNION((m->_13 + m->_31) / s, (m->_23 + m->_32) / s, s / 4.0f,
+                          (m->_12 - m->_21) / s);
   }
   return out;
 }
 
-D3DXQUATERNION* D3DXQuaternionRotationYawPitchRoll(D3DXQUATERNION* out, float yaw, float pitch, float roll) {
+D3DXQUATERNION* D3DXQuaternionRotationYawPitchRoll(D3DXQUATERNION* out, float yaw, float pitch,
+                                                   float roll) {
   const D3DXVECTOR3 xAxis(1, 0, 0), yAxis(0, 1, 0), zAxis(0, 0, 1);
   D3DXQUATERNION qRoll, qPitch, qYaw;
   D3DXQuaternionRotationAxis(&qRoll, &zAxis, roll);
@@ -431,8 +468,8 @@ D3DXQUATERNION* D3DXQuaternionRotationYawPitchRoll(D3DXQUATERNION* out, float ya
   return out;
 }
 
-D3DXQUATERNION* D3DXQuaternionSlerp(D3DXQUATERNION* out, const D3DXQUATERNION* a, const D3DXQUATERNION* b,
-                                    float t) {
+D3DXQUATERNION* D3DXQuaternionSlerp(D3DXQUATERNION* out, const D3DXQUATERNION* a,
+                                    const D3DXQUATERNION* b, float t) {
   float dot = D3DXQuaternionDot(a, b);
   float sign = 1.0f;
   if (dot < 0.0f) {
@@ -448,14 +485,16 @@ D3DXQUATERNION* D3DXQuaternionSlerp(D3DXQUATERNION* out, const D3DXQUATERNION* a
     wb = std::sin(t * theta) / sinTheta;
   }
   wb *= sign;
-  const D3DXQUATERNION r(wa * a->x + wb * b->x, wa * a->y + wb * b->y, wa * a->z + wb * b->z, wa * a->w + wb * b->w);
+  const D3DXQUATERNION r(wa * a->x + wb * b->x, wa * a->y + wb * b->y, wa * a->z + wb * b->z,
+                         wa * a->w + wb * b->w);
   *out = r;
   return out;
 }
 
 // ---- planes ----
 
-D3DXPLANE* D3DXPlaneFromPoints(D3DXPLANE* out, const D3DXVECTOR3* p1, const D3DXVECTOR3* p2, const D3DXVECTOR3* p3) {
+D3DXPLANE* D3DXPlaneFromPoints(D3DXPLANE* out, const D3DXVECTOR3* p1, const D3DXVECTOR3* p2,
+                               const D3DXVECTOR3* p3) {
   const D3DXVECTOR3 e1 = *p2 - *p1, e2 = *p3 - *p1;
   D3DXVECTOR3 normal;
   D3DXVec3Cross(&normal, &e1, &e2);
@@ -474,14 +513,15 @@ namespace {
 
 D3DXVECTOR3 PositionAt(const D3DXVECTOR3* first, uint32_t stride, uint32_t i) {
   D3DXVECTOR3 v;
-  std::memcpy(&v.x, reinterpret_cast<const unsigned char*>(first) + static_cast<size_t>(i) * stride, sizeof(float) * 3);
+  std::memcpy(&v.x, reinterpret_cast<const unsigned char*>(first) + static_cast<size_t>(i) * stride,
+              sizeof(float) * 3);
   return v;
 }
 
 }  // namespace
 
-HRESULT D3DXComputeBoundingBox(const D3DXVECTOR3* first, uint32_t count, uint32_t stride, D3DXVECTOR3* min,
-                               D3DXVECTOR3* max) {
+HRESULT D3DXComputeBoundingBox(const D3DXVECTOR3* first, uint32_t count, uint32_t stride,
+                               D3DXVECTOR3* min, D3DXVECTOR3* max) {
   if (!first || !min || !max) return D3DERR_INVALIDCALL;
   D3DXVECTOR3 lo(FLT_MAX, FLT_MAX, FLT_MAX), hi(-FLT_MAX, -FLT_MAX, -FLT_MAX);
   for (uint32_t i = 0; i < count; ++i) {
@@ -494,8 +534,8 @@ HRESULT D3DXComputeBoundingBox(const D3DXVECTOR3* first, uint32_t count, uint32_
   return D3D_OK;
 }
 
-HRESULT D3DXComputeBoundingSphere(const D3DXVECTOR3* first, uint32_t count, uint32_t stride, D3DXVECTOR3* center,
-                                  float* radius) {
+HRESULT D3DXComputeBoundingSphere(const D3DXVECTOR3* first, uint32_t count, uint32_t stride,
+                                  D3DXVECTOR3* center, float* radius) {
   if (!first || !center || !radius || count == 0) return D3DERR_INVALIDCALL;
   D3DXVECTOR3 sum;
   for (uint32_t i = 0; i < count; ++i) sum += PositionAt(first, stride, i);
@@ -510,8 +550,8 @@ HRESULT D3DXComputeBoundingSphere(const D3DXVECTOR3* first, uint32_t count, uint
   return D3D_OK;
 }
 
-BOOL D3DXBoxBoundProbe(const D3DXVECTOR3* min, const D3DXVECTOR3* max, const D3DXVECTOR3* rayPosition,
-                       const D3DXVECTOR3* rayDirection) {
+BOOL D3DXBoxBoundProbe(const D3DXVECTOR3* min, const D3DXVECTOR3* max,
+                       const D3DXVECTOR3* rayPosition, const D3DXVECTOR3* rayDirection) {
   const float lo[3] = {min->x, min->y, min->z}, hi[3] = {max->x, max->y, max->z};
   const float p[3] = {rayPosition->x, rayPosition->y, rayPosition->z};
   const float d[3] = {rayDirection->x, rayDirection->y, rayDirection->z};

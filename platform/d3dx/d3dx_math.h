@@ -51,9 +51,24 @@ struct D3DXVECTOR3 : D3DVECTOR {
   D3DXVECTOR3 operator-() const { return {-x, -y, -z}; }
   D3DXVECTOR3 operator*(float s) const { return {x * s, y * s, z * s}; }
   D3DXVECTOR3 operator/(float s) const { return {x / s, y / s, z / s}; }
-  D3DXVECTOR3& operator+=(const D3DXVECTOR3& o) { x += o.x; y += o.y; z += o.z; return *this; }
-  D3DXVECTOR3& operator-=(const D3DXVECTOR3& o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
-  D3DXVECTOR3& operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
+  D3DXVECTOR3& operator+=(const D3DXVECTOR3& o) {
+    x += o.x;
+    y += o.y;
+    z += o.z;
+    return *this;
+  }
+  D3DXVECTOR3& operator-=(const D3DXVECTOR3& o) {
+    x -= o.x;
+    y -= o.y;
+    z -= o.z;
+    return *this;
+  }
+  D3DXVECTOR3& operator*=(float s) {
+    x *= s;
+    y *= s;
+    z *= s;
+    return *this;
+  }
   bool operator==(const D3DXVECTOR3& o) const { return x == o.x && y == o.y && z == o.z; }
 };
 inline D3DXVECTOR3 operator*(float s, const D3DXVECTOR3& v) { return v * s; }
@@ -62,7 +77,9 @@ struct D3DXVECTOR4 {
   float x = 0, y = 0, z = 0, w = 0;
   D3DXVECTOR4() = default;
   D3DXVECTOR4(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
-  bool operator==(const D3DXVECTOR4& o) const { return x == o.x && y == o.y && z == o.z && w == o.w; }
+  bool operator==(const D3DXVECTOR4& o) const {
+    return x == o.x && y == o.y && z == o.z && w == o.w;
+  }
 };
 
 struct D3DXQUATERNION {
@@ -82,7 +99,8 @@ struct D3DXMATRIX : D3DMATRIX {
   D3DXMATRIX() : D3DMATRIX{} {}
   D3DXMATRIX(const D3DMATRIX& o) : D3DMATRIX(o) {}  // NOLINT: the interface converts implicitly
   D3DXMATRIX(float m11, float m12, float m13, float m14, float m21, float m22, float m23, float m24,
-             float m31, float m32, float m33, float m34, float m41, float m42, float m43, float m44);
+             float m31, float m32, float m33, float m34, float m41, float m42, float m43,
+             float m44);
   float& operator()(unsigned row, unsigned col) { return m[row][col]; }
   float operator()(unsigned row, unsigned col) const { return m[row][col]; }
   D3DXMATRIX operator*(const D3DXMATRIX& o) const;
@@ -114,13 +132,16 @@ D3DXVECTOR4* D3DXVec3Transform(D3DXVECTOR4* out, const D3DXVECTOR3* v, const D3D
 D3DXVECTOR4* D3DXVec4Transform(D3DXVECTOR4* out, const D3DXVECTOR4* v, const D3DMATRIX* m);
 // Object space to viewport pixels and depth; a null matrix counts as the identity.
 D3DXVECTOR3* D3DXVec3Project(D3DXVECTOR3* out, const D3DXVECTOR3* v, const D3DVIEWPORT9* viewport,
-                             const D3DMATRIX* projection, const D3DMATRIX* view, const D3DMATRIX* world);
-D3DXVECTOR3* D3DXVec3ProjectArray(D3DXVECTOR3* out, uint32_t outStride, const D3DXVECTOR3* v, uint32_t vStride,
-                                  const D3DVIEWPORT9* viewport, const D3DMATRIX* projection,
-                                  const D3DMATRIX* view, const D3DMATRIX* world, uint32_t count);
+                             const D3DMATRIX* projection, const D3DMATRIX* view,
+                             const D3DMATRIX* world);
+D3DXVECTOR3* D3DXVec3ProjectArray(D3DXVECTOR3* out, uint32_t outStride, const D3DXVECTOR3* v,
+                                  uint32_t vStride, const D3DVIEWPORT9* viewport,
+                                  const D3DMATRIX* projection, const D3DMATRIX* view,
+                                  const D3DMATRIX* world, uint32_t count);
 // Viewport pixels and depth back to object space; null when the combined matrix has no inverse.
 D3DXVECTOR3* D3DXVec3Unproject(D3DXVECTOR3* out, const D3DXVECTOR3* v, const D3DVIEWPORT9* viewport,
-                               const D3DMATRIX* projection, const D3DMATRIX* view, const D3DMATRIX* world);
+                               const D3DMATRIX* projection, const D3DMATRIX* view,
+                               const D3DMATRIX* world);
 
 // Matrices.
 D3DXMATRIX* D3DXMatrixIdentity(D3DXMATRIX* out);
@@ -141,11 +162,13 @@ D3DXMATRIX* D3DXMatrixRotationAxis(D3DXMATRIX* out, const D3DXVECTOR3* axis, flo
 // Roll about z, then pitch about x, then yaw about y.
 D3DXMATRIX* D3DXMatrixRotationYawPitchRoll(D3DXMATRIX* out, float yaw, float pitch, float roll);
 D3DXMATRIX* D3DXMatrixRotationQuaternion(D3DXMATRIX* out, const D3DXQUATERNION* q);
-D3DXMATRIX* D3DXMatrixLookAtLH(D3DXMATRIX* out, const D3DXVECTOR3* eye, const D3DXVECTOR3* at, const D3DXVECTOR3* up);
-D3DXMATRIX* D3DXMatrixPerspectiveFovLH(D3DXMATRIX* out, float fovY, float aspect, float zNear, float zFar);
+D3DXMATRIX* D3DXMatrixLookAtLH(D3DXMATRIX* out, const D3DXVECTOR3* eye, const D3DXVECTOR3* at,
+                               const D3DXVECTOR3* up);
+D3DXMATRIX* D3DXMatrixPerspectiveFovLH(D3DXMATRIX* out, float fovY, float aspect, float zNear,
+                                       float zFar);
 D3DXMATRIX* D3DXMatrixOrthoLH(D3DXMATRIX* out, float width, float height, float zNear, float zFar);
-D3DXMATRIX* D3DXMatrixOrthoOffCenterLH(D3DXMATRIX* out, float left, float right, float bottom, float top,
-                                       float zNear, float zFar);
+D3DXMATRIX* D3DXMatrixOrthoOffCenterLH(D3DXMATRIX* out, float left, float right, float bottom,
+                                       float top, float zNear, float zFar);
 // Splits scale x rotation x translation; D3DERR_INVALIDCALL when a scale is 0.
 HRESULT D3DXMatrixDecompose(D3DXVECTOR3* scale, D3DXQUATERNION* rotation, D3DXVECTOR3* translation,
                             const D3DXMATRIX* m);
@@ -155,23 +178,28 @@ D3DXQUATERNION* D3DXQuaternionIdentity(D3DXQUATERNION* out);
 float D3DXQuaternionDot(const D3DXQUATERNION* a, const D3DXQUATERNION* b);
 float D3DXQuaternionLength(const D3DXQUATERNION* q);
 D3DXQUATERNION* D3DXQuaternionNormalize(D3DXQUATERNION* out, const D3DXQUATERNION* q);
-D3DXQUATERNION* D3DXQuaternionMultiply(D3DXQUATERNION* out, const D3DXQUATERNION* a, const D3DXQUATERNION* b);
-D3DXQUATERNION* D3DXQuaternionRotationAxis(D3DXQUATERNION* out, const D3DXVECTOR3* axis, float angle);
+D3DXQUATERNION* D3DXQuaternionMultiply(D3DXQUATERNION* out, const D3DXQUATERNION* a,
+                                       const D3DXQUATERNION* b);
+D3DXQUATERNION* D3DXQuaternionRotationAxis(D3DXQUATERNION* out, const D3DXVECTOR3* axis,
+                                           float angle);
 D3DXQUATERNION* D3DXQuaternionRotationMatrix(D3DXQUATERNION* out, const D3DXMATRIX* m);
-D3DXQUATERNION* D3DXQuaternionRotationYawPitchRoll(D3DXQUATERNION* out, float yaw, float pitch, float roll);
+D3DXQUATERNION* D3DXQuaternionRotationYawPitchRoll(D3DXQUATERNION* out, float yaw, float pitch,
+                                                   float roll);
 // Along the shorter arc.
-D3DXQUATERNION* D3DXQuaternionSlerp(D3DXQUATERNION* out, const D3DXQUATERNION* a, const D3DXQUATERNION* b, float t);
+D3DXQUATERNION* D3DXQuaternionSlerp(D3DXQUATERNION* out, const D3DXQUATERNION* a,
+                                    const D3DXQUATERNION* b, float t);
 
 // Planes.
-D3DXPLANE* D3DXPlaneFromPoints(D3DXPLANE* out, const D3DXVECTOR3* p1, const D3DXVECTOR3* p2, const D3DXVECTOR3* p3);
+D3DXPLANE* D3DXPlaneFromPoints(D3DXPLANE* out, const D3DXVECTOR3* p1, const D3DXVECTOR3* p2,
+                               const D3DXVECTOR3* p3);
 float D3DXPlaneDotCoord(const D3DXPLANE* plane, const D3DXVECTOR3* v);
 
 // Bounds of a strided array of positions (the first 12 bytes of each element).
-HRESULT D3DXComputeBoundingBox(const D3DXVECTOR3* first, uint32_t count, uint32_t stride, D3DXVECTOR3* min,
-                               D3DXVECTOR3* max);
+HRESULT D3DXComputeBoundingBox(const D3DXVECTOR3* first, uint32_t count, uint32_t stride,
+                               D3DXVECTOR3* min, D3DXVECTOR3* max);
 // Centre is the mean of the points, radius the greatest distance from it.
-HRESULT D3DXComputeBoundingSphere(const D3DXVECTOR3* first, uint32_t count, uint32_t stride, D3DXVECTOR3* center,
-                                  float* radius);
+HRESULT D3DXComputeBoundingSphere(const D3DXVECTOR3* first, uint32_t count, uint32_t stride,
+                                  D3DXVECTOR3* center, float* radius);
 // Whether the ray from rayPosition along rayDirection (forward only) meets the box.
-BOOL D3DXBoxBoundProbe(const D3DXVECTOR3* min, const D3DXVECTOR3* max, const D3DXVECTOR3* rayPosition,
-                       const D3DXVECTOR3* rayDirection);
+BOOL D3DXBoxBoundProbe(const D3DXVECTOR3* min, const D3DXVECTOR3* max,
+                       const D3DXVECTOR3* rayPosition, const D3DXVECTOR3* rayDirection);

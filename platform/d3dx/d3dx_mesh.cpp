@@ -33,14 +33,15 @@ HRESULT DrawThroughDevice(const D3DXSubsetDraw& d) {
     }
   }
   if (FAILED(hr)) return hr;
-  return d.device->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, d.minIndex, d.numVertices, d.primitiveCount,
-                                          d.indices, d.indexFormat, d.vertices, d.stride);
+  return d.device->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, d.minIndex, d.numVertices,
+                                          d.primitiveCount, d.indices, d.indexFormat, d.vertices,
+                                          d.stride);
 }
 
 class CD3DXMesh final : public ID3DXMesh {
  public:
-  CD3DXMesh(uint32_t faces, uint32_t vertices, uint32_t options, const D3DVERTEXELEMENT9* declaration,
-            IDirect3DDevice9* device)
+  CD3DXMesh(uint32_t faces, uint32_t vertices, uint32_t options,
+            const D3DVERTEXELEMENT9* declaration, IDirect3DDevice9* device)
       : faces_(faces), vertices_(vertices), options_(options), device_(device) {
     SetLayout(declaration);
     vertexBytes_.assign(static_cast<size_t>(vertices) * stride_, 0);
@@ -70,19 +71,21 @@ class CD3DXMesh final : public ID3DXMesh {
   }
 
   HRESULT UpdateSemantics(const D3DVERTEXELEMENT9* declaration) override {
-    if (!ValidLayout(declaration) || D3DXGetDeclVertexSize(declaration, 0) != stride_) return D3DERR_INVALIDCALL;
+    if (!ValidLayout(declaration) || D3DXGetDeclVertexSize(declaration, 0) != stride_)
+      return D3DERR_INVALIDCALL;
     SetLayout(declaration);
     return D3D_OK;
   }
 
-  HRESULT CloneMeshFVF(uint32_t options, uint32_t fvf, IDirect3DDevice9* device, ID3DXMesh** clone) override {
+  HRESULT CloneMeshFVF(uint32_t options, uint32_t fvf, IDirect3DDevice9* device,
+                       ID3DXMesh** clone) override {
     D3DVERTEXELEMENT9 declaration[MAX_FVF_DECL_SIZE];
     if (FAILED(D3DXDeclaratorFromFVF(fvf, declaration))) return D3DERR_INVALIDCALL;
     return CloneMesh(options, declaration, device, clone);
   }
 
-  HRESULT CloneMesh(uint32_t options, const D3DVERTEXELEMENT9* declaration, IDirect3DDevice9* device,
-                    ID3DXMesh** clone) override {
+  HRESULT CloneMesh(uint32_t options, const D3DVERTEXELEMENT9* declaration,
+                    IDirect3DDevice9* device, ID3DXMesh** clone) override {
     if (!clone || !ValidLayout(declaration)) return D3DERR_INVALIDCALL;
     if (!(options & D3DXMESH_32BIT) && vertices_ > 0x10000) return D3DERR_INVALIDCALL;
     auto* copy = new CD3DXMesh(faces_, vertices_, options, declaration, device ? device : device_);
@@ -137,7 +140,8 @@ class CD3DXMesh final : public ID3DXMesh {
     std::vector<uint32_t> attributes(faces_);
     const size_t faceBytes = 3 * IndexSize();
     for (uint32_t f = 0; f < faces_; ++f) {
-      std::memcpy(indices.data() + f * faceBytes, indexBytes_.data() + order[f] * faceBytes, faceBytes);
+      std::memcpy(indices.data() + f * faceBytes, indexBytes_.data() + order[f] * faceBytes,
+                  faceBytes);
       attributes[f] = attributes_[order[f]];
     }
     indexBytes_.swap(indices);
@@ -194,7 +198,9 @@ class CD3DXMesh final : public ID3DXMesh {
       if (e.Stream == 0xFF) break;
       const D3DVERTEXELEMENT9* match = nullptr;
       for (const D3DVERTEXELEMENT9& s : from.declaration_)
-        if (s.Stream != 0xFF && s.Usage == e.Usage && s.UsageIndex == e.UsageIndex && s.Type == e.Type) match = &s;
+        if (s.Stream != 0xFF && s.Usage == e.Usage && s.UsageIndex == e.UsageIndex &&
+            s.Type == e.Type)
+          match = &s;
       if (!match) continue;
       const size_t size = D3DXGetDeclTypeSize(e.Type);
       for (uint32_t v = 0; v < vertices_; ++v)
@@ -284,7 +290,8 @@ HRESULT CD3DXMesh::GenerateAdjacency(float epsilon, uint32_t* adjacency) {
       const D3DXVECTOR3 a = position(order[i]);
       for (size_t j = i + 1; j < order.size() && key(order[j]) - a.x <= epsilon; ++j) {
         const D3DXVECTOR3 b = position(order[j]);
-        if (std::abs(b.y - a.y) <= epsilon && std::abs(b.z - a.z) <= epsilon) rep[order[j]] = order[i];
+        if (std::abs(b.y - a.y) <= epsilon && std::abs(b.z - a.z) <= epsilon)
+          rep[order[j]] = order[i];
       }
     }
   }
@@ -300,7 +307,8 @@ HRESULT CD3DXMesh::GenerateAdjacency(float epsilon, uint32_t* adjacency) {
       const uint32_t a = rep[Index(f * 3 + k)];
       const uint32_t b = rep[Index(f * 3 + (k + 1) % 3)];
       const auto it = edges.find({b, a});
-      adjacency[f * 3 + k] = it == edges.end() || it->second / 3 == f ? 0xFFFFFFFFu : it->second / 3;
+      adjacency[f * 3 + k] =
+          it == edges.end() || it->second / 3 == f ? 0xFFFFFFFFu : it->second / 3;
     }
   return D3D_OK;
 }
@@ -314,8 +322,9 @@ HRESULT CD3DXMesh::DrawSubset(uint32_t attribId) {
   d.vertices = vertexBytes_.data();
   d.stride = stride_;
   std::vector<uint8_t> gathered;
-  const auto range = std::find_if(table_.begin(), table_.end(),
-                                  [attribId](const D3DXATTRIBUTERANGE& r) { return r.AttribId == attribId; });
+  const auto range =
+      std::find_if(table_.begin(), table_.end(),
+                   [attribId](const D3DXATTRIBUTERANGE& r) { return r.AttribId == attribId; });
   if (range != table_.end()) {
     if (range->FaceCount == 0) return D3D_OK;
     d.minIndex = range->VertexStart;
@@ -328,7 +337,8 @@ HRESULT CD3DXMesh::DrawSubset(uint32_t attribId) {
     uint32_t lo = std::numeric_limits<uint32_t>::max(), hi = 0;
     for (uint32_t f = 0; f < faces_; ++f) {
       if (attributes_[f] != attribId) continue;
-      gathered.insert(gathered.end(), indexBytes_.begin() + f * faceBytes, indexBytes_.begin() + (f + 1) * faceBytes);
+      gathered.insert(gathered.end(), indexBytes_.begin() + f * faceBytes,
+                      indexBytes_.begin() + (f + 1) * faceBytes);
       for (uint32_t k = 0; k < 3; ++k) {
         lo = std::min(lo, Index(f * 3 + k));
         hi = std::max(hi, Index(f * 3 + k));
@@ -349,13 +359,16 @@ HRESULT CD3DXMesh::DrawSubset(uint32_t attribId) {
 void D3DXSetSubsetDrawHookForTest(D3DXSubsetDrawHook hook) { DrawHook() = std::move(hook); }
 
 HRESULT D3DXCreateMesh(uint32_t numFaces, uint32_t numVertices, uint32_t options,
-                       const D3DVERTEXELEMENT9* declaration, IDirect3DDevice9* device, ID3DXMesh** mesh) {
+                       const D3DVERTEXELEMENT9* declaration, IDirect3DDevice9* device,
+                       ID3DXMesh** mesh) {
   if (!mesh || !declaration || numFaces == 0 || numVertices == 0) return D3DERR_INVALIDCALL;
   if (!(options & D3DXMESH_32BIT) && numVertices > 0x10000) return D3DERR_INVALIDCALL;
   const uint32_t n = D3DXGetDeclLength(declaration);
-  if (n >= MAXD3DDECLLENGTH || D3DXGetDeclVertexSize(declaration, 0) == 0) return D3DERR_INVALIDCALL;
+  if (n >= MAXD3DDECLLENGTH || D3DXGetDeclVertexSize(declaration, 0) == 0)
+    return D3DERR_INVALIDCALL;
   for (uint32_t i = 0; i < n; ++i)
-    if (declaration[i].Stream != 0 || D3DXGetDeclTypeSize(declaration[i].Type) == 0) return D3DERR_INVALIDCALL;
+    if (declaration[i].Stream != 0 || D3DXGetDeclTypeSize(declaration[i].Type) == 0)
+      return D3DERR_INVALIDCALL;
   *mesh = new CD3DXMesh(numFaces, numVertices, options, declaration, device);
   return D3D_OK;
 }

@@ -11,7 +11,6 @@
 #include "platform/d3dx/d3dx_buffer.h"
 #include "platform/d3dx/d3dx_math.h"
 
-
 // Mesh creation options.
 inline constexpr uint32_t D3DXMESH_32BIT = 0x001;
 inline constexpr uint32_t D3DXMESH_SYSTEMMEM = 0x110;
@@ -59,11 +58,12 @@ class ID3DXMesh : public D3DUnknown {
 
   // The layout changes only when the new one has the same vertex size.
   virtual HRESULT UpdateSemantics(const D3DVERTEXELEMENT9* declaration) = 0;
-  virtual HRESULT CloneMeshFVF(uint32_t options, uint32_t fvf, IDirect3DDevice9* device, ID3DXMesh** clone) = 0;
+  virtual HRESULT CloneMeshFVF(uint32_t options, uint32_t fvf, IDirect3DDevice9* device,
+                               ID3DXMesh** clone) = 0;
   // Elements of the new layout are copied from the element of the same usage and index, when the
   // mesh has one and its type matches; the rest start as zero bytes.
-  virtual HRESULT CloneMesh(uint32_t options, const D3DVERTEXELEMENT9* declaration, IDirect3DDevice9* device,
-                            ID3DXMesh** clone) = 0;
+  virtual HRESULT CloneMesh(uint32_t options, const D3DVERTEXELEMENT9* declaration,
+                            IDirect3DDevice9* device, ID3DXMesh** clone) = 0;
 
   // Locks hand out the processor copy; there is one lock of each kind at a time.
   virtual HRESULT LockVertexBuffer(uint32_t flags, void** data) = 0;
@@ -90,7 +90,8 @@ class ID3DXMesh : public D3DUnknown {
 HRESULT D3DXCreateMeshFVF(uint32_t numFaces, uint32_t numVertices, uint32_t options, uint32_t fvf,
                           IDirect3DDevice9* device, ID3DXMesh** mesh);
 HRESULT D3DXCreateMesh(uint32_t numFaces, uint32_t numVertices, uint32_t options,
-                       const D3DVERTEXELEMENT9* declaration, IDirect3DDevice9* device, ID3DXMesh** mesh);
+                       const D3DVERTEXELEMENT9* declaration, IDirect3DDevice9* device,
+                       ID3DXMesh** mesh);
 
 // Vertex normals: the normalised sum of the normals of the faces that use each vertex, weighted by
 // face area. The mesh must have a NORMAL element of three floats. adjacency may be null.

@@ -69,10 +69,11 @@ uint32_t D3DXGetDeclVertexSize(const D3DVERTEXELEMENT9* declaration, uint32_t st
 HRESULT D3DXDeclaratorFromFVF(uint32_t fvf, D3DVERTEXELEMENT9 declaration[MAX_FVF_DECL_SIZE]) {
   if (!declaration) return D3DERR_INVALIDCALL;
   const uint32_t position = fvf & D3DFVF_POSITION_MASK;
-  const uint32_t known = D3DFVF_POSITION_MASK | D3DFVF_NORMAL | D3DFVF_PSIZE | D3DFVF_DIFFUSE | D3DFVF_SPECULAR |
-                         D3DFVF_TEXCOUNT_MASK | 0xFFFF0000u;
+  const uint32_t known = D3DFVF_POSITION_MASK | D3DFVF_NORMAL | D3DFVF_PSIZE | D3DFVF_DIFFUSE |
+                         D3DFVF_SPECULAR | D3DFVF_TEXCOUNT_MASK | 0xFFFF0000u;
   if ((fvf & ~known) != 0) return D3DERR_INVALIDCALL;
-  if (position != 0 && position != D3DFVF_XYZ && position != D3DFVF_XYZRHW && position != D3DFVF_XYZW)
+  if (position != 0 && position != D3DFVF_XYZ && position != D3DFVF_XYZRHW &&
+      position != D3DFVF_XYZW)
     return D3DERR_INVALIDCALL;
   const uint32_t sets = (fvf & D3DFVF_TEXCOUNT_MASK) >> D3DFVF_TEXCOUNT_SHIFT;
   if (sets > 8) return D3DERR_INVALIDCALL;
@@ -111,11 +112,16 @@ HRESULT D3DXFVFFromDeclarator(const D3DVERTEXELEMENT9* declaration, uint32_t* fv
   const uint32_t n = D3DXGetDeclLength(declaration);
   for (uint32_t i = 0; i < n; ++i) {
     const D3DVERTEXELEMENT9& e = declaration[i];
-    if (e.Usage == D3DDECLUSAGE_POSITION) guess |= e.Type == D3DDECLTYPE_FLOAT4 ? D3DFVF_XYZW : D3DFVF_XYZ;
-    else if (e.Usage == D3DDECLUSAGE_POSITIONT) guess |= D3DFVF_XYZRHW;
-    else if (e.Usage == D3DDECLUSAGE_NORMAL) guess |= D3DFVF_NORMAL;
-    else if (e.Usage == D3DDECLUSAGE_PSIZE) guess |= D3DFVF_PSIZE;
-    else if (e.Usage == D3DDECLUSAGE_COLOR) guess |= e.UsageIndex == 0 ? D3DFVF_DIFFUSE : D3DFVF_SPECULAR;
+    if (e.Usage == D3DDECLUSAGE_POSITION)
+      guess |= e.Type == D3DDECLTYPE_FLOAT4 ? D3DFVF_XYZW : D3DFVF_XYZ;
+    else if (e.Usage == D3DDECLUSAGE_POSITIONT)
+      guess |= D3DFVF_XYZRHW;
+    else if (e.Usage == D3DDECLUSAGE_NORMAL)
+      guess |= D3DFVF_NORMAL;
+    else if (e.Usage == D3DDECLUSAGE_PSIZE)
+      guess |= D3DFVF_PSIZE;
+    else if (e.Usage == D3DDECLUSAGE_COLOR)
+      guess |= e.UsageIndex == 0 ? D3DFVF_DIFFUSE : D3DFVF_SPECULAR;
     else if (e.Usage == D3DDECLUSAGE_TEXCOORD && e.UsageIndex < 8 && e.Type <= D3DDECLTYPE_FLOAT4) {
       sets = std::max(sets, e.UsageIndex + 1u);
       setFloats[e.UsageIndex] = static_cast<uint32_t>(e.Type) + 1u;
@@ -126,8 +132,10 @@ HRESULT D3DXFVFFromDeclarator(const D3DVERTEXELEMENT9* declaration, uint32_t* fv
   guess |= sets << D3DFVF_TEXCOUNT_SHIFT;
   for (uint32_t set = 0; set < sets; ++set) {
     const uint32_t f = setFloats[set];
-    const uint32_t format = f == 1 ? D3DFVF_TEXTUREFORMAT1 : f == 3 ? D3DFVF_TEXTUREFORMAT3
-                            : f == 4 ? D3DFVF_TEXTUREFORMAT4 : D3DFVF_TEXTUREFORMAT2;
+    const uint32_t format = f == 1   ? D3DFVF_TEXTUREFORMAT1
+                            : f == 3 ? D3DFVF_TEXTUREFORMAT3
+                            : f == 4 ? D3DFVF_TEXTUREFORMAT4
+                                     : D3DFVF_TEXTUREFORMAT2;
     guess |= format << (16 + set * 2);
   }
   D3DVERTEXELEMENT9 expected[MAX_FVF_DECL_SIZE];

@@ -74,7 +74,9 @@ std::vector<const XDataObject*> ChildrenOf(const XDataObject& o, const GUID& typ
   return out;
 }
 
-uint8_t ColorByte(float f) { return static_cast<uint8_t>(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f); }
+uint8_t ColorByte(float f) {
+  return static_cast<uint8_t>(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 
 struct Source {
   std::vector<D3DXVECTOR3> positions;
@@ -95,9 +97,11 @@ bool ReadNormals(const XDataObject& o, Source* s, std::string* reason) {
   DataReader r(o.data);
   if (!ReadVectors(r, &s->normals) || !ReadFaces(r, &s->faceNormals))
     return Fail(reason, "mesh normals shorter than their counts");
-  if (s->faceNormals.size() != s->faces.size()) return Fail(reason, "mesh normals for another number of faces");
+  if (s->faceNormals.size() != s->faces.size())
+    return Fail(reason, "mesh normals for another number of faces");
   for (size_t f = 0; f < s->faces.size(); ++f) {
-    if (s->faceNormals[f].size() != s->faces[f].size()) return Fail(reason, "mesh normals for another polygon");
+    if (s->faceNormals[f].size() != s->faces[f].size())
+      return Fail(reason, "mesh normals for another polygon");
     for (uint32_t n : s->faceNormals[f])
       if (n >= s->normals.size()) return Fail(reason, "mesh normal index beyond the normals");
   }
@@ -108,10 +112,12 @@ bool ReadTextureCoords(const XDataObject& o, Source* s, std::string* reason) {
   DataReader r(o.data);
   uint32_t count = 0;
   if (!r.Count(&count, 8)) return Fail(reason, "texture coordinates shorter than their count");
-  if (count != s->positions.size()) return Fail(reason, "texture coordinates for another number of vertices");
+  if (count != s->positions.size())
+    return Fail(reason, "texture coordinates for another number of vertices");
   s->uvs.resize(count);
   for (D3DXVECTOR2& uv : s->uvs)
-    if (!r.F32(&uv.x) || !r.F32(&uv.y)) return Fail(reason, "texture coordinates shorter than their count");
+    if (!r.F32(&uv.x) || !r.F32(&uv.y))
+      return Fail(reason, "texture coordinates shorter than their count");
   return true;
 }
 
@@ -123,8 +129,10 @@ bool ReadVertexColors(const XDataObject& o, Source* s, std::string* reason) {
   for (uint32_t i = 0; i < count; ++i) {
     uint32_t index = 0;
     float c[4];
-    if (!r.U32(&index) || !r.Floats(c, 4)) return Fail(reason, "vertex colours shorter than their count");
-    if (index >= s->positions.size()) return Fail(reason, "vertex colour of a vertex the mesh lacks");
+    if (!r.U32(&index) || !r.Floats(c, 4))
+      return Fail(reason, "vertex colours shorter than their count");
+    if (index >= s->positions.size())
+      return Fail(reason, "vertex colour of a vertex the mesh lacks");
     s->colors[index] = (uint32_t{ColorByte(c[3])} << 24) | (uint32_t{ColorByte(c[0])} << 16) |
                        (uint32_t{ColorByte(c[1])} << 8) | ColorByte(c[2]);
   }
@@ -159,9 +167,11 @@ bool ReadMaterial(const XDataObject& o, D3DXMATERIAL* m, std::string* texture) {
 bool ReadMaterialList(const XDataObject& o, Source* s, XMeshParts* out, std::string* reason) {
   DataReader r(o.data);
   uint32_t materials = 0, indexes = 0;
-  if (!r.U32(&materials) || !r.Count(&indexes, 4)) return Fail(reason, "material list shorter than its counts");
+  if (!r.U32(&materials) || !r.Count(&indexes, 4))
+    return Fail(reason, "material list shorter than its counts");
   // A material count far beyond the file's bytes is refused: the list decides, not the count.
-  if (materials > o.data.size() + 64 * o.children.size()) return Fail(reason, "material count beyond the file");
+  if (materials > o.data.size() + 64 * o.children.size())
+    return Fail(reason, "material count beyond the file");
   std::vector<uint32_t> index(indexes);
   for (uint32_t& i : index) {
     if (!r.U32(&i)) return Fail(reason, "material list shorter than its counts");
@@ -187,10 +197,12 @@ struct BoneWeights {
   D3DXMATRIX offset;
 };
 
-bool ReadSkinWeights(const XDataObject& o, size_t vertexCount, BoneWeights* b, std::string* reason) {
+bool ReadSkinWeights(const XDataObject& o, size_t vertexCount, BoneWeights* b,
+                     std::string* reason) {
   DataReader r(o.data);
   uint32_t n = 0;
-  if (!r.String(&b->name) || !r.Count(&n, 8)) return Fail(reason, "skin weights shorter than their fields");
+  if (!r.String(&b->name) || !r.Count(&n, 8))
+    return Fail(reason, "skin weights shorter than their fields");
   b->vertices.resize(n);
   b->weights.resize(n);
   for (uint32_t& v : b->vertices) {
@@ -218,7 +230,8 @@ struct Welder {
     if (normal < 0) return position;
     int64_t& mine = normalOf[position];
     if (mine < 0) mine = normal;
-    if (mine == normal || s.normals[static_cast<size_t>(mine)] == s.normals[static_cast<size_t>(normal)])
+    if (mine == normal ||
+        s.normals[static_cast<size_t>(mine)] == s.normals[static_cast<size_t>(normal)])
       return position;
     const auto key = std::make_pair(position, static_cast<uint32_t>(normal));
     const auto it = copies.find(key);
@@ -238,8 +251,8 @@ XMeshParts::~XMeshParts() {
   if (skin) skin->Release();
 }
 
-HRESULT BuildMeshFromX(const XDataObject& meshObject, uint32_t options, IDirect3DDevice9* device, XMeshParts* out,
-                       std::string* reason) {
+HRESULT BuildMeshFromX(const XDataObject& meshObject, uint32_t options, IDirect3DDevice9* device,
+                       XMeshParts* out, std::string* reason) {
   Source s;
   DataReader r(meshObject.data);
   if (!ReadVectors(r, &s.positions) || !ReadFaces(r, &s.faces)) {
@@ -261,12 +274,16 @@ HRESULT BuildMeshFromX(const XDataObject& meshObject, uint32_t options, IDirect3
   for (const auto& c : meshObject.children) {
     const XDataObject& o = *c.object;
     bool ok = true;
-    if (o.IsType(xf::TID_D3DRMMeshNormals)) ok = ReadNormals(o, &s, reason);
-    else if (o.IsType(xf::TID_D3DRMMeshTextureCoords)) ok = ReadTextureCoords(o, &s, reason);
-    else if (o.IsType(xf::TID_D3DRMMeshVertexColors)) ok = ReadVertexColors(o, &s, reason);
+    if (o.IsType(xf::TID_D3DRMMeshNormals))
+      ok = ReadNormals(o, &s, reason);
+    else if (o.IsType(xf::TID_D3DRMMeshTextureCoords))
+      ok = ReadTextureCoords(o, &s, reason);
+    else if (o.IsType(xf::TID_D3DRMMeshVertexColors))
+      ok = ReadVertexColors(o, &s, reason);
     else if (o.IsType(xf::TID_D3DRMMeshMaterialList) && !hasMaterialList)
       ok = hasMaterialList = ReadMaterialList(o, &s, out, reason);
-    else if (o.IsType(xf::DXFILEOBJ_SkinWeights)) skinBlocks.push_back(&o);
+    else if (o.IsType(xf::DXFILEOBJ_SkinWeights))
+      skinBlocks.push_back(&o);
     if (!ok) return E_FAIL;
   }
   if (!hasMaterialList) {
@@ -282,7 +299,8 @@ HRESULT BuildMeshFromX(const XDataObject& meshObject, uint32_t options, IDirect3
   for (size_t f = 0; f < s.faces.size(); ++f) {
     const auto& face = s.faces[f];
     auto corner = [&](size_t k) {
-      return weld.Vertex(face[k], s.faceNormals.empty() ? -1 : static_cast<int64_t>(s.faceNormals[f][k]));
+      return weld.Vertex(face[k],
+                         s.faceNormals.empty() ? -1 : static_cast<int64_t>(s.faceNormals[f][k]));
     };
     for (size_t k = 1; k + 1 < face.size(); ++k) {
       indices.push_back(corner(0));
@@ -311,7 +329,8 @@ HRESULT BuildMeshFromX(const XDataObject& meshObject, uint32_t options, IDirect3
     std::memcpy(at, &s.positions[p].x, 12);
     at += 12;
     if (fvf & D3DFVF_NORMAL) {
-      const D3DXVECTOR3 n = weld.normalOf[v] < 0 ? D3DXVECTOR3() : s.normals[static_cast<size_t>(weld.normalOf[v])];
+      const D3DXVECTOR3 n =
+          weld.normalOf[v] < 0 ? D3DXVECTOR3() : s.normals[static_cast<size_t>(weld.normalOf[v])];
       std::memcpy(at, &n.x, 12);
       at += 12;
     }
@@ -326,8 +345,10 @@ HRESULT BuildMeshFromX(const XDataObject& meshObject, uint32_t options, IDirect3
   void* ib = nullptr;
   out->mesh->LockIndexBuffer(0, &ib);
   for (size_t i = 0; i < indices.size(); ++i) {
-    if (options & D3DXMESH_32BIT) static_cast<uint32_t*>(ib)[i] = indices[i];
-    else static_cast<uint16_t*>(ib)[i] = static_cast<uint16_t>(indices[i]);
+    if (options & D3DXMESH_32BIT)
+      static_cast<uint32_t*>(ib)[i] = indices[i];
+    else
+      static_cast<uint16_t*>(ib)[i] = static_cast<uint16_t>(indices[i]);
   }
   out->mesh->UnlockIndexBuffer();
   uint32_t* ab = nullptr;
@@ -340,13 +361,15 @@ HRESULT BuildMeshFromX(const XDataObject& meshObject, uint32_t options, IDirect3
 
   // Texture file names point into textureNames, which lives as long as the materials.
   for (size_t m = 0; m < out->materials.size(); ++m)
-    out->materials[m].pTextureFilename = out->textureNames[m].empty() ? nullptr : out->textureNames[m].data();
+    out->materials[m].pTextureFilename =
+        out->textureNames[m].empty() ? nullptr : out->textureNames[m].data();
 
   if (skinBlocks.empty()) return S_OK;
   // Each original vertex's influences reach all of its copies.
   std::vector<std::vector<uint32_t>> copiesOf(s.positions.size());
   for (uint32_t v = 0; v < vertexCount; ++v) copiesOf[weld.origin[v]].push_back(v);
-  hr = D3DXCreateSkinInfoFVF(vertexCount, fvf, static_cast<uint32_t>(skinBlocks.size()), &out->skin);
+  hr =
+      D3DXCreateSkinInfoFVF(vertexCount, fvf, static_cast<uint32_t>(skinBlocks.size()), &out->skin);
   if (FAILED(hr)) return hr;
   for (uint32_t b = 0; b < skinBlocks.size(); ++b) {
     BoneWeights bone;
@@ -360,7 +383,8 @@ HRESULT BuildMeshFromX(const XDataObject& meshObject, uint32_t options, IDirect3
       }
     out->skin->SetBoneName(b, bone.name.c_str());
     out->skin->SetBoneOffsetMatrix(b, &bone.offset);
-    out->skin->SetBoneInfluence(b, static_cast<uint32_t>(vertices.size()), vertices.data(), weights.data());
+    out->skin->SetBoneInfluence(b, static_cast<uint32_t>(vertices.size()), vertices.data(),
+                                weights.data());
   }
   return S_OK;
 }

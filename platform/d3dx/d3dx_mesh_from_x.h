@@ -9,8 +9,8 @@
 #include "platform/d3dx/xfile/x_file.h"
 
 struct XMeshParts {
-  ID3DXMesh* mesh = nullptr;        // one reference, released by the destructor
-  ID3DXSkinInfo* skin = nullptr;    // null without skin weights
+  ID3DXMesh* mesh = nullptr;      // one reference, released by the destructor
+  ID3DXSkinInfo* skin = nullptr;  // null without skin weights
   std::vector<D3DXMATERIAL> materials;
   std::vector<std::string> textureNames;  // what the materials' texture file names point into
   std::vector<uint32_t> adjacency;        // three words per face
@@ -25,5 +25,5 @@ struct XMeshParts {
 // copies share its texture coordinates, colour and bone influences. Faces are sorted by material,
 // with the attribute table made. S_FALSE for a mesh without faces (nothing to build); E_FAIL, with
 // a reason, when a count or an index does not fit the file.
-HRESULT BuildMeshFromX(const platform::xfile::XDataObject& meshObject, uint32_t options, IDirect3DDevice9* device,
-                       XMeshParts* out, std::string* reason);
+HRESULT BuildMeshFromX(const platform::xfile::XDataObject& meshObject, uint32_t options,
+                       IDirect3DDevice9* device, XMeshParts* out, std::string* reason);

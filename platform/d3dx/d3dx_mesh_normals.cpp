@@ -11,7 +11,8 @@ namespace {
 
 int ElementOffset(const D3DVERTEXELEMENT9* declaration, uint8_t usage, uint8_t type) {
   for (uint32_t i = 0; i < MAXD3DDECLLENGTH && declaration[i].Stream != 0xFF; ++i)
-    if (declaration[i].Usage == usage && declaration[i].UsageIndex == 0 && declaration[i].Type == type)
+    if (declaration[i].Usage == usage && declaration[i].UsageIndex == 0 &&
+        declaration[i].Type == type)
       return declaration[i].Offset;
   return -1;
 }

@@ -48,7 +48,8 @@ class CD3DXSkinInfo final : public ID3DXSkinInfo {
   D3DXMATRIX* GetBoneOffsetMatrix(uint32_t bone) override {
     return bone < bones_.size() ? &bones_[bone].offset : nullptr;
   }
-  HRESULT SetBoneInfluence(uint32_t bone, uint32_t count, const uint32_t* vertices, const float* weights) override {
+  HRESULT SetBoneInfluence(uint32_t bone, uint32_t count, const uint32_t* vertices,
+                           const float* weights) override {
     if (bone >= bones_.size() || (count > 0 && (!vertices || !weights))) return D3DERR_INVALIDCALL;
     for (uint32_t i = 0; i < count; ++i)
       if (vertices[i] >= vertices_) return D3DERR_INVALIDCALL;
@@ -81,7 +82,8 @@ class CD3DXSkinInfo final : public ID3DXSkinInfo {
     return SetDeclaration(declaration);
   }
   HRESULT SetDeclaration(const D3DVERTEXELEMENT9* declaration) override {
-    if (!declaration || D3DXGetDeclLength(declaration) >= MAXD3DDECLLENGTH) return D3DERR_INVALIDCALL;
+    if (!declaration || D3DXGetDeclLength(declaration) >= MAXD3DDECLLENGTH)
+      return D3DERR_INVALIDCALL;
     SetLayout(declaration);
     return D3D_OK;
   }
@@ -104,8 +106,9 @@ class CD3DXSkinInfo final : public ID3DXSkinInfo {
     return D3D_OK;
   }
 
-  HRESULT UpdateSkinnedMesh(const D3DXMATRIX* boneTransforms, const D3DXMATRIX* boneInvTransposeTransforms,
-                            const void* source, void* destination) override;
+  HRESULT UpdateSkinnedMesh(const D3DXMATRIX* boneTransforms,
+                            const D3DXMATRIX* boneInvTransposeTransforms, const void* source,
+                            void* destination) override;
 
  private:
   void SetLayout(const D3DVERTEXELEMENT9* declaration) {
@@ -159,7 +162,8 @@ inline void Accumulate(Blend& b, const D3DXMATRIX& m, float w) {
 }
 
 inline void TransformPoint(const Blend& b, const float* in, float* out) {
-  for (int c = 0; c < 3; ++c) out[c] = in[0] * b.m[0][c] + in[1] * b.m[1][c] + in[2] * b.m[2][c] + b.m[3][c];
+  for (int c = 0; c < 3; ++c)
+    out[c] = in[0] * b.m[0][c] + in[1] * b.m[1][c] + in[2] * b.m[2][c] + b.m[3][c];
 }
 
 inline void TransformDirection(const Blend& b, const float* in, float* out) {
@@ -167,11 +171,12 @@ inline void TransformDirection(const Blend& b, const float* in, float* out) {
 }
 
 HRESULT CD3DXSkinInfo::UpdateSkinnedMesh(const D3DXMATRIX* boneTransforms,
-                                         const D3DXMATRIX* boneInvTransposeTransforms, const void* source,
-                                         void* destination) {
+                                         const D3DXMATRIX* boneInvTransposeTransforms,
+                                         const void* source, void* destination) {
   if (!boneTransforms || !source || !destination || position_ < 0) return D3DERR_INVALIDCALL;
   BuildTable();
-  const D3DXMATRIX* normalTransforms = boneInvTransposeTransforms ? boneInvTransposeTransforms : boneTransforms;
+  const D3DXMATRIX* normalTransforms =
+      boneInvTransposeTransforms ? boneInvTransposeTransforms : boneTransforms;
   const auto* src = static_cast<const uint8_t*>(source);
   auto* dst = static_cast<uint8_t*>(destination);
   for (uint32_t v = 0; v < vertices_; ++v) {
@@ -184,7 +189,8 @@ HRESULT CD3DXSkinInfo::UpdateSkinnedMesh(const D3DXMATRIX* boneTransforms,
       continue;
     }
     Blend points{};
-    for (uint32_t i = first; i < last; ++i) Accumulate(points, boneTransforms[influences_[i].bone], influences_[i].weight);
+    for (uint32_t i = first; i < last; ++i)
+      Accumulate(points, boneTransforms[influences_[i].bone], influences_[i].weight);
     float p[3], q[3];
     std::memcpy(p, in + position_, 12);
     TransformPoint(points, p, q);
@@ -206,14 +212,16 @@ HRESULT CD3DXSkinInfo::UpdateSkinnedMesh(const D3DXMATRIX* boneTransforms,
 
 }  // namespace
 
-HRESULT D3DXCreateSkinInfo(uint32_t numVertices, const D3DVERTEXELEMENT9* declaration, uint32_t numBones,
-                           ID3DXSkinInfo** skin) {
-  if (!skin || !declaration || D3DXGetDeclLength(declaration) >= MAXD3DDECLLENGTH) return D3DERR_INVALIDCALL;
+HRESULT D3DXCreateSkinInfo(uint32_t numVertices, const D3DVERTEXELEMENT9* declaration,
+                           uint32_t numBones, ID3DXSkinInfo** skin) {
+  if (!skin || !declaration || D3DXGetDeclLength(declaration) >= MAXD3DDECLLENGTH)
+    return D3DERR_INVALIDCALL;
   *skin = new CD3DXSkinInfo(numVertices, declaration, numBones);
   return D3D_OK;
 }
 
-HRESULT D3DXCreateSkinInfoFVF(uint32_t numVertices, uint32_t fvf, uint32_t numBones, ID3DXSkinInfo** skin) {
+HRESULT D3DXCreateSkinInfoFVF(uint32_t numVertices, uint32_t fvf, uint32_t numBones,
+                              ID3DXSkinInfo** skin) {
   D3DVERTEXELEMENT9 declaration[MAX_FVF_DECL_SIZE];
   if (FAILED(D3DXDeclaratorFromFVF(fvf, declaration))) return D3DERR_INVALIDCALL;
   return D3DXCreateSkinInfo(numVertices, declaration, numBones, skin);

@@ -14,7 +14,8 @@ class ID3DXSkinInfo : public D3DUnknown {
   virtual HRESULT SetBoneOffsetMatrix(uint32_t bone, const D3DXMATRIX* offset) = 0;
   virtual D3DXMATRIX* GetBoneOffsetMatrix(uint32_t bone) = 0;  // null outside the bones
   // Replaces the bone's influences; vertices beyond the skin's vertex count are refused.
-  virtual HRESULT SetBoneInfluence(uint32_t bone, uint32_t count, const uint32_t* vertices, const float* weights) = 0;
+  virtual HRESULT SetBoneInfluence(uint32_t bone, uint32_t count, const uint32_t* vertices,
+                                   const float* weights) = 0;
   virtual uint32_t GetNumBoneInfluences(uint32_t bone) = 0;
   virtual HRESULT GetBoneInfluence(uint32_t bone, uint32_t* vertices, float* weights) = 0;
   virtual HRESULT GetMaxVertexInfluences(uint32_t* maxPerVertex) = 0;
@@ -31,10 +32,12 @@ class ID3DXSkinInfo : public D3DUnknown {
   // normals the same with the inverse-transposed matrices (the bone matrices when those are null),
   // without translation. A vertex no bone moves keeps its source position and normal; every other
   // byte of the destination is left as it is. Both buffers hold the skin's vertex count in its layout.
-  virtual HRESULT UpdateSkinnedMesh(const D3DXMATRIX* boneTransforms, const D3DXMATRIX* boneInvTransposeTransforms,
+  virtual HRESULT UpdateSkinnedMesh(const D3DXMATRIX* boneTransforms,
+                                    const D3DXMATRIX* boneInvTransposeTransforms,
                                     const void* source, void* destination) = 0;
 };
 
-HRESULT D3DXCreateSkinInfoFVF(uint32_t numVertices, uint32_t fvf, uint32_t numBones, ID3DXSkinInfo** skin);
-HRESULT D3DXCreateSkinInfo(uint32_t numVertices, const D3DVERTEXELEMENT9* declaration, uint32_t numBones,
-                           ID3DXSkinInfo** skin);
+HRESULT D3DXCreateSkinInfoFVF(uint32_t numVertices, uint32_t fvf, uint32_t numBones,
+                              ID3DXSkinInfo** skin);
+HRESULT D3DXCreateSkinInfo(uint32_t numVertices, const D3DVERTEXELEMENT9* declaration,
+                           uint32_t numBones, ID3DXSkinInfo** skin);

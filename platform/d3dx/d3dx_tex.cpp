@@ -19,7 +19,9 @@ struct Picture {
   std::vector<uint8_t> bgra;
 };
 
-uint32_t FullChain(uint32_t width, uint32_t height) { return std::bit_width(std::max({width, height, 1u})); }
+uint32_t FullChain(uint32_t width, uint32_t height) {
+  return std::bit_width(std::max({width, height, 1u}));
+}
 uint32_t Half(uint32_t size) { return std::max(1u, size / 2); }
 
 bool RectInside(const RECT& rect, uint32_t width, uint32_t height) {
@@ -35,7 +37,8 @@ Picture Crop(const Picture& picture, const RECT& rect) {
   Picture out{uint32_t(rect.right - rect.left), uint32_t(rect.bottom - rect.top), {}};
   out.bgra.resize(size_t(out.width) * out.height * 4);
   for (uint32_t y = 0; y < out.height; ++y) {
-    const uint8_t* from = picture.bgra.data() + ((size_t(rect.top) + y) * picture.width + rect.left) * 4;
+    const uint8_t* from =
+        picture.bgra.data() + ((size_t(rect.top) + y) * picture.width + rect.left) * 4;
     std::memcpy(out.bgra.data() + size_t(y) * out.width * 4, from, size_t(out.width) * 4);
   }
   return out;
@@ -44,8 +47,9 @@ Picture Crop(const Picture& picture, const RECT& rect) {
 Picture Scale(const Picture& picture, uint32_t width, uint32_t height, uint32_t filter) {
   if (picture.width == width && picture.height == height) return picture;
   if (filter == D3DX_DEFAULT) filter = D3DX_FILTER_TRIANGLE;
-  return {width, height, ScaleImage(picture.bgra.data(), picture.width, picture.height, picture.width * 4, width,
-                                    height, filter)};
+  return {width, height,
+          ScaleImage(picture.bgra.data(), picture.width, picture.height, picture.width * 4, width,
+                     height, filter)};
 }
 
 void KeyOut(Picture* picture, D3DCOLOR colorKey) {
@@ -55,7 +59,8 @@ void KeyOut(Picture* picture, D3DCOLOR colorKey) {
   picture->bgra = std::move(keyed.pixels);
 }
 
-HRESULT ReadSurface(IDirect3DSurface9* surface, const RECT* rect, Picture* picture, D3DSURFACE_DESC* desc) {
+HRESULT ReadSurface(IDirect3DSurface9* surface, const RECT* rect, Picture* picture,
+                    D3DSURFACE_DESC* desc) {
   if (surface == nullptr) return D3DERR_INVALIDCALL;
   HRESULT hr = surface->GetDesc(desc);
   if (FAILED(hr)) return hr;
@@ -70,7 +75,8 @@ HRESULT ReadSurface(IDirect3DSurface9* surface, const RECT* rect, Picture* pictu
   picture->bgra.resize(size_t(picture->width) * picture->height * 4);
   for (uint32_t y = 0; y < picture->height; ++y) {
     const auto* row = static_cast<const uint8_t*>(locked.pBits) + size_t(y) * locked.Pitch;
-    PixelsToBgra(desc->Format, row, picture->width, picture->bgra.data() + size_t(y) * picture->width * 4);
+    PixelsToBgra(desc->Format, row, picture->width,
+                 picture->bgra.data() + size_t(y) * picture->width * 4);
   }
   surface->UnlockRect();
   return D3D_OK;
@@ -87,14 +93,16 @@ HRESULT WriteSurface(IDirect3DSurface9* surface, const RECT& area, const Picture
   if (FAILED(hr)) return hr;
   for (uint32_t y = 0; y < picture.height; ++y) {
     auto* row = static_cast<uint8_t*>(locked.pBits) + size_t(y) * locked.Pitch;
-    PixelsFromBgra(desc.Format, picture.bgra.data() + size_t(y) * picture.width * 4, picture.width, row);
+    PixelsFromBgra(desc.Format, picture.bgra.data() + size_t(y) * picture.width * 4, picture.width,
+                   row);
   }
   return surface->UnlockRect();
 }
 
 // A surface the device cannot lock (a default-pool texture level) is filled through a
 // system-memory copy.
-HRESULT WriteLevel(IDirect3DDevice9* device, IDirect3DTexture9* texture, uint32_t level, const Picture& picture) {
+HRESULT WriteLevel(IDirect3DDevice9* device, IDirect3DTexture9* texture, uint32_t level,
+                   const Picture& picture) {
   IDirect3DSurface9* surface = nullptr;
   HRESULT hr = texture->GetSurfaceLevel(level, &surface);
   if (FAILED(hr)) return hr;
@@ -104,8 +112,8 @@ HRESULT WriteLevel(IDirect3DDevice9* device, IDirect3DTexture9* texture, uint32_
     D3DSURFACE_DESC desc{};
     surface->GetDesc(&desc);
     IDirect3DSurface9* staging = nullptr;
-    hr = device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &staging,
-                                             nullptr);
+    hr = device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format,
+                                             D3DPOOL_SYSTEMMEM, &staging, nullptr);
     if (SUCCEEDED(hr)) hr = WriteSurface(staging, whole, picture);
     if (SUCCEEDED(hr)) hr = device->UpdateSurface(staging, nullptr, surface, nullptr);
     if (staging != nullptr) staging->Release();
@@ -115,12 +123,14 @@ HRESULT WriteLevel(IDirect3DDevice9* device, IDirect3DTexture9* texture, uint32_
 }
 
 void FillInfo(const ImageFileInfo& image, D3DXIMAGE_INFO* info) {
-  *info = {image.width, image.height, 1, image.mipLevels, image.format, D3DRTYPE_TEXTURE, image.fileFormat};
+  *info = {image.width,      image.height,    1, image.mipLevels, image.format,
+           D3DRTYPE_TEXTURE, image.fileFormat};
 }
 
 HRESULT Decode(const void* data, uint32_t size, DecodedImage* image) {
   if (data == nullptr || size == 0) return D3DERR_INVALIDCALL;
-  if (!DecodeImageFile(std::span(static_cast<const uint8_t*>(data), size), image)) return D3DXERR_INVALIDDATA;
+  if (!DecodeImageFile(std::span(static_cast<const uint8_t*>(data), size), image))
+    return D3DXERR_INVALIDDATA;
   return D3D_OK;
 }
 
@@ -128,7 +138,8 @@ HRESULT Decode(const void* data, uint32_t size, DecodedImage* image) {
 void FitToDevice(IDirect3DDevice9* device, uint32_t mipLevels, uint32_t* width, uint32_t* height) {
   D3DCAPS9 caps{};
   if (device == nullptr || FAILED(device->GetDeviceCaps(&caps))) return;
-  const bool conditional = (caps.TextureCaps & D3DPTEXTURECAPS_NONPOW2CONDITIONAL) != 0 && mipLevels == 1;
+  const bool conditional =
+      (caps.TextureCaps & D3DPTEXTURECAPS_NONPOW2CONDITIONAL) != 0 && mipLevels == 1;
   if ((caps.TextureCaps & D3DPTEXTURECAPS_POW2) != 0 && !conditional) {
     *width = std::bit_ceil(*width);
     *height = std::bit_ceil(*height);
@@ -153,7 +164,8 @@ D3DFORMAT ChooseFormat(D3DFORMAT asked, const ImageFileInfo& image) {
   return ConvertiblePixelBytes(format) != 0 ? format : D3DFMT_A8R8G8B8;
 }
 
-HRESULT FillLevels(IDirect3DDevice9* device, IDirect3DTexture9* texture, Picture level, uint32_t mipFilter) {
+HRESULT FillLevels(IDirect3DDevice9* device, IDirect3DTexture9* texture, Picture level,
+                   uint32_t mipFilter) {
   if (mipFilter == D3DX_DEFAULT) mipFilter = D3DX_FILTER_BOX;
   const uint32_t levels = texture->GetLevelCount();
   for (uint32_t i = 0; i < levels; ++i) {
@@ -164,9 +176,10 @@ HRESULT FillLevels(IDirect3DDevice9* device, IDirect3DTexture9* texture, Picture
   return D3D_OK;
 }
 
-HRESULT EncodeSurface(D3DXIMAGE_FILEFORMAT format, IDirect3DSurface9* surface, const RECT* sourceRect,
-                      std::vector<uint8_t>* file) {
-  if (format != D3DXIFF_BMP && format != D3DXIFF_JPG && format != D3DXIFF_TGA && format != D3DXIFF_PNG) {
+HRESULT EncodeSurface(D3DXIMAGE_FILEFORMAT format, IDirect3DSurface9* surface,
+                      const RECT* sourceRect, std::vector<uint8_t>* file) {
+  if (format != D3DXIFF_BMP && format != D3DXIFF_JPG && format != D3DXIFF_TGA &&
+      format != D3DXIFF_PNG) {
     return D3DERR_INVALIDCALL;
   }
   Picture picture;
@@ -175,8 +188,10 @@ HRESULT EncodeSurface(D3DXIMAGE_FILEFORMAT format, IDirect3DSurface9* surface, c
   if (FAILED(hr)) return hr;
   const bool keepAlpha = FormatKeepsAlpha(desc.Format);
   const uint32_t pitch = picture.width * 4;
-  return EncodeImageFile(format, picture.bgra.data(), picture.width, picture.height, pitch, keepAlpha, file) ? D3D_OK
-                                                                                                             : E_FAIL;
+  return EncodeImageFile(format, picture.bgra.data(), picture.width, picture.height, pitch,
+                         keepAlpha, file)
+             ? D3D_OK
+             : E_FAIL;
 }
 
 }  // namespace
@@ -184,28 +199,32 @@ HRESULT EncodeSurface(D3DXIMAGE_FILEFORMAT format, IDirect3DSurface9* surface, c
 HRESULT D3DXGetImageInfoFromFileInMemory(const void* data, uint32_t size, D3DXIMAGE_INFO* info) {
   if (data == nullptr || size == 0 || info == nullptr) return D3DERR_INVALIDCALL;
   ImageFileInfo image;
-  if (!ReadImageFileInfo(std::span(static_cast<const uint8_t*>(data), size), &image)) return D3DXERR_INVALIDDATA;
+  if (!ReadImageFileInfo(std::span(static_cast<const uint8_t*>(data), size), &image))
+    return D3DXERR_INVALIDDATA;
   FillInfo(image, info);
   return D3D_OK;
 }
 
-HRESULT D3DXCreateTexture(IDirect3DDevice9* device, uint32_t width, uint32_t height, uint32_t mipLevels,
-                          uint32_t usage, D3DFORMAT format, D3DPOOL pool, IDirect3DTexture9** texture) {
+HRESULT D3DXCreateTexture(IDirect3DDevice9* device, uint32_t width, uint32_t height,
+                          uint32_t mipLevels, uint32_t usage, D3DFORMAT format, D3DPOOL pool,
+                          IDirect3DTexture9** texture) {
   if (device == nullptr || texture == nullptr) return D3DERR_INVALIDCALL;
   *texture = nullptr;
   width = std::max(width, 1u);
   height = std::max(height, 1u);
   FitToDevice(device, mipLevels, &width, &height);
   const uint32_t chain = FullChain(width, height);
-  const uint32_t levels = mipLevels == 0 || mipLevels == D3DX_DEFAULT ? chain : std::min(mipLevels, chain);
+  const uint32_t levels =
+      mipLevels == 0 || mipLevels == D3DX_DEFAULT ? chain : std::min(mipLevels, chain);
   return device->CreateTexture(width, height, levels, usage, format, pool, texture, nullptr);
 }
 
-HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void* data, uint32_t size,
-                                            uint32_t width, uint32_t height, uint32_t mipLevels, uint32_t usage,
-                                            D3DFORMAT format, D3DPOOL pool, uint32_t filter, uint32_t mipFilter,
-                                            D3DCOLOR colorKey, D3DXIMAGE_INFO* sourceInfo, PALETTEENTRY* palette,
-                                            IDirect3DTexture9** texture) {
+HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void* data,
+                                            uint32_t size, uint32_t width, uint32_t height,
+                                            uint32_t mipLevels, uint32_t usage, D3DFORMAT format,
+                                            D3DPOOL pool, uint32_t filter, uint32_t mipFilter,
+                                            D3DCOLOR colorKey, D3DXIMAGE_INFO* sourceInfo,
+                                            PALETTEENTRY* palette, IDirect3DTexture9** texture) {
   if (device == nullptr || texture == nullptr) return D3DERR_INVALIDCALL;
   *texture = nullptr;
   DecodedImage image;
@@ -217,7 +236,8 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void
   height = ChooseSide(height, image.height());
   if (mipLevels == D3DX_FROM_FILE) mipLevels = image.info.mipLevels;
   IDirect3DTexture9* made = nullptr;
-  hr = D3DXCreateTexture(device, width, height, mipLevels, usage, ChooseFormat(format, image.info), pool, &made);
+  hr = D3DXCreateTexture(device, width, height, mipLevels, usage, ChooseFormat(format, image.info),
+                         pool, &made);
   if (FAILED(hr)) return hr;
   D3DSURFACE_DESC desc{};
   made->GetLevelDesc(0, &desc);
@@ -233,15 +253,16 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void
 
 HRESULT D3DXCreateTextureFromFileInMemory(IDirect3DDevice9* device, const void* data, uint32_t size,
                                           IDirect3DTexture9** texture) {
-  return D3DXCreateTextureFromFileInMemoryEx(device, data, size, D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, 0,
-                                             D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr,
-                                             nullptr, texture);
+  return D3DXCreateTextureFromFileInMemoryEx(
+      device, data, size, D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, 0, D3DFMT_UNKNOWN,
+      D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr, texture);
 }
 
-HRESULT D3DXLoadSurfaceFromFileInMemory(IDirect3DSurface9* destination, const PALETTEENTRY* destinationPalette,
-                                        const RECT* destinationRect, const void* data, uint32_t size,
-                                        const RECT* sourceRect, uint32_t filter, D3DCOLOR colorKey,
-                                        D3DXIMAGE_INFO* sourceInfo) {
+HRESULT D3DXLoadSurfaceFromFileInMemory(IDirect3DSurface9* destination,
+                                        const PALETTEENTRY* destinationPalette,
+                                        const RECT* destinationRect, const void* data,
+                                        uint32_t size, const RECT* sourceRect, uint32_t filter,
+                                        D3DCOLOR colorKey, D3DXIMAGE_INFO* sourceInfo) {
   if (destination == nullptr) return D3DERR_INVALIDCALL;
   DecodedImage image;
   HRESULT hr = Decode(data, size, &image);
@@ -252,7 +273,8 @@ HRESULT D3DXLoadSurfaceFromFileInMemory(IDirect3DSurface9* destination, const PA
   if (FAILED(hr)) return hr;
   const RECT from = WholeOr(sourceRect, image.width(), image.height());
   const RECT to = WholeOr(destinationRect, desc.Width, desc.Height);
-  if (!RectInside(from, image.width(), image.height()) || !RectInside(to, desc.Width, desc.Height)) {
+  if (!RectInside(from, image.width(), image.height()) ||
+      !RectInside(to, desc.Width, desc.Height)) {
     return D3DERR_INVALIDCALL;
   }
   ApplyColorKey(&image, colorKey);
@@ -263,8 +285,8 @@ HRESULT D3DXLoadSurfaceFromFileInMemory(IDirect3DSurface9* destination, const PA
 
 namespace {
 
-HRESULT CopyBytes(IDirect3DSurface9* destination, const RECT& to, IDirect3DSurface9* source, const RECT& from,
-                  uint32_t pixelBytes) {
+HRESULT CopyBytes(IDirect3DSurface9* destination, const RECT& to, IDirect3DSurface9* source,
+                  const RECT& from, uint32_t pixelBytes) {
   D3DLOCKED_RECT in{}, out{};
   HRESULT hr = source->LockRect(&in, &from, D3DLOCK_READONLY);
   if (FAILED(hr)) return hr;
@@ -287,37 +309,36 @@ HRESULT CopyBytes(IDirect3DSurface9* destination, const RECT& to, IDirect3DSurfa
 uint32_t RawPixelBytes(D3DFORMAT format) {
   if (const uint32_t bytes = ConvertiblePixelBytes(format)) return bytes;
   switch (format) {
-    case D3DFMT_R16F:
-      return 2;
+    case D3DFMT_R16F: return 2;
     case D3DFMT_R32F:
     case D3DFMT_G16R16F:
-    case D3DFMT_G16R16:
-      return 4;
+    case D3DFMT_G16R16: return 4;
     case D3DFMT_A16B16G16R16F:
-    case D3DFMT_G32R32F:
-      return 8;
-    case D3DFMT_A32B32G32R32F:
-      return 16;
-    default:
-      return 0;
+    case D3DFMT_G32R32F: return 8;
+    case D3DFMT_A32B32G32R32F: return 16;
+    default: return 0;
   }
 }
 
 }  // namespace
 
-HRESULT D3DXLoadSurfaceFromSurface(IDirect3DSurface9* destination, const PALETTEENTRY* destinationPalette,
+HRESULT D3DXLoadSurfaceFromSurface(IDirect3DSurface9* destination,
+                                   const PALETTEENTRY* destinationPalette,
                                    const RECT* destinationRect, IDirect3DSurface9* source,
-                                   const PALETTEENTRY* sourcePalette, const RECT* sourceRect, uint32_t filter,
-                                   D3DCOLOR colorKey) {
+                                   const PALETTEENTRY* sourcePalette, const RECT* sourceRect,
+                                   uint32_t filter, D3DCOLOR colorKey) {
   if (destination == nullptr || source == nullptr) return D3DERR_INVALIDCALL;
   D3DSURFACE_DESC fromDesc{}, toDesc{};
-  if (FAILED(source->GetDesc(&fromDesc)) || FAILED(destination->GetDesc(&toDesc))) return D3DERR_INVALIDCALL;
+  if (FAILED(source->GetDesc(&fromDesc)) || FAILED(destination->GetDesc(&toDesc)))
+    return D3DERR_INVALIDCALL;
   const RECT from = WholeOr(sourceRect, fromDesc.Width, fromDesc.Height);
   const RECT to = WholeOr(destinationRect, toDesc.Width, toDesc.Height);
-  if (!RectInside(from, fromDesc.Width, fromDesc.Height) || !RectInside(to, toDesc.Width, toDesc.Height)) {
+  if (!RectInside(from, fromDesc.Width, fromDesc.Height) ||
+      !RectInside(to, toDesc.Width, toDesc.Height)) {
     return D3DERR_INVALIDCALL;
   }
-  const bool sameSize = from.right - from.left == to.right - to.left && from.bottom - from.top == to.bottom - to.top;
+  const bool sameSize =
+      from.right - from.left == to.right - to.left && from.bottom - from.top == to.bottom - to.top;
   const uint32_t rawBytes = RawPixelBytes(fromDesc.Format);
   if (fromDesc.Format == toDesc.Format && sameSize && colorKey == 0 && rawBytes != 0) {
     return CopyBytes(destination, to, source, from, rawBytes);
@@ -330,8 +351,9 @@ HRESULT D3DXLoadSurfaceFromSurface(IDirect3DSurface9* destination, const PALETTE
   return WriteSurface(destination, to, picture);
 }
 
-HRESULT D3DXSaveSurfaceToFileInMemory(ID3DXBuffer** file, D3DXIMAGE_FILEFORMAT format, IDirect3DSurface9* surface,
-                                      const PALETTEENTRY* palette, const RECT* sourceRect) {
+HRESULT D3DXSaveSurfaceToFileInMemory(ID3DXBuffer** file, D3DXIMAGE_FILEFORMAT format,
+                                      IDirect3DSurface9* surface, const PALETTEENTRY* palette,
+                                      const RECT* sourceRect) {
   if (file == nullptr) return D3DERR_INVALIDCALL;
   *file = nullptr;
   std::vector<uint8_t> bytes;
@@ -341,8 +363,9 @@ HRESULT D3DXSaveSurfaceToFileInMemory(ID3DXBuffer** file, D3DXIMAGE_FILEFORMAT f
   return D3D_OK;
 }
 
-HRESULT D3DXSaveSurfaceToFileA(const char* path, D3DXIMAGE_FILEFORMAT format, IDirect3DSurface9* surface,
-                               const PALETTEENTRY* palette, const RECT* sourceRect) {
+HRESULT D3DXSaveSurfaceToFileA(const char* path, D3DXIMAGE_FILEFORMAT format,
+                               IDirect3DSurface9* surface, const PALETTEENTRY* palette,
+                               const RECT* sourceRect) {
   if (path == nullptr || *path == '\0') return D3DERR_INVALIDCALL;
   std::vector<uint8_t> bytes;
   const HRESULT hr = EncodeSurface(format, surface, sourceRect, &bytes);

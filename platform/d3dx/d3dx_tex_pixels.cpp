@@ -95,9 +95,11 @@ void PixelsFromBgra(D3DFORMAT format, const uint8_t* bgra, uint32_t count, uint8
   }
   for (uint32_t i = 0; i < count; ++i) {
     const uint8_t* in = bgra + size_t{i} * 4;
-    const uint8_t red = layout->luminance ? uint8_t((77 * in[2] + 150 * in[1] + 29 * in[0] + 128) >> 8) : in[2];
-    const uint64_t value = Insert(red, layout->red) | Insert(in[1], layout->green) | Insert(in[0], layout->blue) |
-                           Insert(in[3], layout->alpha) | layout->unused;
+    const uint8_t red =
+        layout->luminance ? uint8_t((77 * in[2] + 150 * in[1] + 29 * in[0] + 128) >> 8) : in[2];
+    const uint64_t value = Insert(red, layout->red) | Insert(in[1], layout->green) |
+                           Insert(in[0], layout->blue) | Insert(in[3], layout->alpha) |
+                           layout->unused;
     std::memcpy(pixels + size_t{i} * layout->bytes, &value, layout->bytes);
   }
 }

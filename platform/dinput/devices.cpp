@@ -15,19 +15,26 @@ const DIDATAFORMAT c_dfDIKeyboard{sizeof(DIDATAFORMAT), 0, 0, 256, 0, nullptr};
 const DIDATAFORMAT c_dfDIMouse2{sizeof(DIDATAFORMAT), 0, 0, sizeof(DIMOUSESTATE2), 0, nullptr};
 const DIDATAFORMAT c_dfDIJoystick2{sizeof(DIDATAFORMAT), 0, 0, sizeof(DIJOYSTATE2), 0, nullptr};
 
-
 std::string DIErrorText(HRESULT result) {
   struct Name {
     HRESULT code;
     const char* text;
   };
   static constexpr Name kNames[] = {
-      {DI_OK, "DI_OK"}, {DI_NOEFFECT, "DI_NOEFFECT"}, {DIERR_OTHERAPPHASPRIO, "DIERR_OTHERAPPHASPRIO"},
-      {DIERR_INPUTLOST, "DIERR_INPUTLOST"}, {DIERR_NOTACQUIRED, "DIERR_NOTACQUIRED"},
-      {DIERR_NOTINITIALIZED, "DIERR_NOTINITIALIZED"}, {DIERR_INVALIDPARAM, "DIERR_INVALIDPARAM"},
-      {DIERR_DEVICENOTREG, "DIERR_DEVICENOTREG"}, {DIERR_OBJECTNOTFOUND, "DIERR_OBJECTNOTFOUND"},
-      {DIERR_UNSUPPORTED, "DIERR_UNSUPPORTED"}, {DIERR_UNPLUGGED, "DIERR_UNPLUGGED"},
-      {DIERR_GENERIC, "DIERR_GENERIC"}, {E_OUTOFMEMORY, "E_OUTOFMEMORY"}, {E_POINTER, "E_POINTER"},
+      {DI_OK, "DI_OK"},
+      {DI_NOEFFECT, "DI_NOEFFECT"},
+      {DIERR_OTHERAPPHASPRIO, "DIERR_OTHERAPPHASPRIO"},
+      {DIERR_INPUTLOST, "DIERR_INPUTLOST"},
+      {DIERR_NOTACQUIRED, "DIERR_NOTACQUIRED"},
+      {DIERR_NOTINITIALIZED, "DIERR_NOTINITIALIZED"},
+      {DIERR_INVALIDPARAM, "DIERR_INVALIDPARAM"},
+      {DIERR_DEVICENOTREG, "DIERR_DEVICENOTREG"},
+      {DIERR_OBJECTNOTFOUND, "DIERR_OBJECTNOTFOUND"},
+      {DIERR_UNSUPPORTED, "DIERR_UNSUPPORTED"},
+      {DIERR_UNPLUGGED, "DIERR_UNPLUGGED"},
+      {DIERR_GENERIC, "DIERR_GENERIC"},
+      {E_OUTOFMEMORY, "E_OUTOFMEMORY"},
+      {E_POINTER, "E_POINTER"},
   };
   for (const Name& name : kNames) {
     if (name.code == result) return name.text;
@@ -122,7 +129,17 @@ class KeyboardDevice final : public DeviceBase {
  public:
   HRESULT GetCapabilities(DIDEVCAPS* caps) override {
     if (caps == nullptr) return E_POINTER;
-    *caps = DIDEVCAPS{sizeof(DIDEVCAPS), DIDC_ATTACHED, DI8DEVTYPE_KEYBOARD | (4u << 8), 0, 128, 0, 0, 0, 0, 0, 0};
+    *caps = DIDEVCAPS{sizeof(DIDEVCAPS),
+                      DIDC_ATTACHED,
+                      DI8DEVTYPE_KEYBOARD | (4u << 8),
+                      0,
+                      128,
+                      0,
+                      0,
+                      0,
+                      0,
+                      0,
+                      0};
     return DI_OK;
   }
   HRESULT GetProperty(DIPROPID, DIPROPHEADER*) override { return DIERR_UNSUPPORTED; }
@@ -146,13 +163,15 @@ class MouseDevice final : public DeviceBase {
  public:
   HRESULT GetCapabilities(DIDEVCAPS* caps) override {
     if (caps == nullptr) return E_POINTER;
-    *caps = DIDEVCAPS{sizeof(DIDEVCAPS), DIDC_ATTACHED, DI8DEVTYPE_MOUSE | (2u << 8), 3, 5, 0, 0, 0, 0, 0, 0};
+    *caps = DIDEVCAPS{
+        sizeof(DIDEVCAPS), DIDC_ATTACHED, DI8DEVTYPE_MOUSE | (2u << 8), 3, 5, 0, 0, 0, 0, 0, 0};
     return DI_OK;
   }
   // The granularity of the wheel is one notch; the other axes move by single units.
   HRESULT GetProperty(DIPROPID property, DIPROPHEADER* header) override {
     if (header == nullptr || property != DIPROP_GRANULARITY) return DIERR_UNSUPPORTED;
-    if (header->dwHow != DIPH_BYOFFSET || header->dwSize < sizeof(DIPROPDWORD)) return DIERR_INVALIDPARAM;
+    if (header->dwHow != DIPH_BYOFFSET || header->dwSize < sizeof(DIPROPDWORD))
+      return DIERR_INVALIDPARAM;
     if (header->dwObj > DIMOFS_Z) return DIERR_OBJECTNOTFOUND;
     reinterpret_cast<DIPROPDWORD*>(header)->dwData = header->dwObj == DIMOFS_Z ? kWheelDelta : 1;
     return DI_OK;
@@ -186,9 +205,17 @@ class PadDevice final : public DeviceBase {
 
   HRESULT GetCapabilities(DIDEVCAPS* caps) override {
     if (caps == nullptr) return E_POINTER;
-    *caps = DIDEVCAPS{sizeof(DIDEVCAPS), Attached() ? DIDC_ATTACHED : 0u, kPadDevType, kPadAxisCount,
-                      kPadButtonCount, kPadPovCount, 0, 0, SDL_GameControllerGetFirmwareVersion(controller_),
-                      SDL_GameControllerGetProductVersion(controller_), 0};
+    *caps = DIDEVCAPS{sizeof(DIDEVCAPS),
+                      Attached() ? DIDC_ATTACHED : 0u,
+                      kPadDevType,
+                      kPadAxisCount,
+                      kPadButtonCount,
+                      kPadPovCount,
+                      0,
+                      0,
+                      SDL_GameControllerGetFirmwareVersion(controller_),
+                      SDL_GameControllerGetProductVersion(controller_),
+                      0};
     return DI_OK;
   }
   HRESULT EnumObjects(LPDIENUMDEVICEOBJECTSCALLBACKA callback, void* ref, DWORD flags) override {
@@ -227,11 +254,13 @@ class PadDevice final : public DeviceBase {
   void ReadState(void* data) override {
     ControllerReading reading;
     for (int axis = 0; axis < SDL_CONTROLLER_AXIS_MAX; ++axis) {
-      reading.axes[axis] = SDL_GameControllerGetAxis(controller_, static_cast<SDL_GameControllerAxis>(axis));
+      reading.axes[axis] =
+          SDL_GameControllerGetAxis(controller_, static_cast<SDL_GameControllerAxis>(axis));
     }
     for (int button = 0; button < SDL_CONTROLLER_BUTTON_MAX; ++button) {
       reading.buttons[button] =
-          SDL_GameControllerGetButton(controller_, static_cast<SDL_GameControllerButton>(button)) != 0;
+          SDL_GameControllerGetButton(controller_, static_cast<SDL_GameControllerButton>(button)) !=
+          0;
     }
     FillPadState(reading, ranges_, static_cast<DIJOYSTATE2*>(data));
   }
@@ -257,7 +286,8 @@ class PadDevice final : public DeviceBase {
 HRESULT PadDevice::GetProperty(DIPROPID property, DIPROPHEADER* header) {
   if (header == nullptr) return E_POINTER;
   if (property == DIPROP_JOYSTICKID) {
-    if (header->dwHow != DIPH_DEVICE || header->dwSize < sizeof(DIPROPDWORD)) return DIERR_INVALIDPARAM;
+    if (header->dwHow != DIPH_DEVICE || header->dwSize < sizeof(DIPROPDWORD))
+      return DIERR_INVALIDPARAM;
     reinterpret_cast<DIPROPDWORD*>(header)->dwData = joystickId_;
     return DI_OK;
   }
@@ -315,9 +345,11 @@ class DirectInput final : public IDirectInput8A {
     if (*device == nullptr && padsStarted_) *device = OpenPad(guid);
     return *device != nullptr ? DI_OK : DIERR_DEVICENOTREG;
   }
-  HRESULT EnumDevices(DWORD devClass, LPDIENUMDEVICESCALLBACKA callback, void* ref, DWORD flags) override {
+  HRESULT EnumDevices(DWORD devClass, LPDIENUMDEVICESCALLBACKA callback, void* ref,
+                      DWORD flags) override {
     if (callback == nullptr) return DIERR_INVALIDPARAM;
-    if (!padsStarted_ || (devClass != DI8DEVCLASS_GAMECTRL && devClass != DI8DEVCLASS_ALL)) return DI_OK;
+    if (!padsStarted_ || (devClass != DI8DEVCLASS_GAMECTRL && devClass != DI8DEVCLASS_ALL))
+      return DI_OK;
     for (int index = 0; index < SDL_NumJoysticks(); ++index) {
       if (!SDL_IsGameController(index)) continue;
       DIDEVICEINSTANCEA instance{};

@@ -6,18 +6,20 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/win32/guid.h"
 #include "platform/win32/error_text.h"
+#include "platform/win32/guid.h"
 #include "platform/win32/types.h"
 
 using ULONG = uint32_t;
 
-
 inline constexpr GUID GUID_NULL{};
 // The system keyboard and mouse, and the interface identifier of the input object.
-inline constexpr GUID GUID_SysKeyboard{0x6F1D2B61, 0xD5A0, 0x11CF, {0xBF, 0xC7, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
-inline constexpr GUID GUID_SysMouse{0x6F1D2B60, 0xD5A0, 0x11CF, {0xBF, 0xC7, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
-inline constexpr GUID IID_IDirectInput8A{0xBF798030, 0x483A, 0x4DA2, {0xAA, 0x99, 0x5D, 0x64, 0xED, 0x36, 0x97, 0x00}};
+inline constexpr GUID GUID_SysKeyboard{
+    0x6F1D2B61, 0xD5A0, 0x11CF, {0xBF, 0xC7, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
+inline constexpr GUID GUID_SysMouse{
+    0x6F1D2B60, 0xD5A0, 0x11CF, {0xBF, 0xC7, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
+inline constexpr GUID IID_IDirectInput8A{
+    0xBF798030, 0x483A, 0x4DA2, {0xAA, 0x99, 0x5D, 0x64, 0xED, 0x36, 0x97, 0x00}};
 
 inline constexpr DWORD DIRECTINPUT_VERSION = 0x0800;
 
@@ -58,7 +60,9 @@ inline constexpr BYTE DI8DEVTYPE_JOYSTICK = 0x14;
 inline constexpr BYTE DI8DEVTYPE_GAMEPAD = 0x15;
 inline constexpr BYTE DI8DEVTYPEGAMEPAD_STANDARD = 0x02;
 constexpr BYTE GET_DIDEVICE_TYPE(DWORD devType) { return static_cast<BYTE>(devType & 0xFF); }
-constexpr BYTE GET_DIDEVICE_SUBTYPE(DWORD devType) { return static_cast<BYTE>((devType >> 8) & 0xFF); }
+constexpr BYTE GET_DIDEVICE_SUBTYPE(DWORD devType) {
+  return static_cast<BYTE>((devType >> 8) & 0xFF);
+}
 
 // Object types of EnumObjects and of a property addressed by identifier.
 inline constexpr DWORD DIDFT_ALL = 0x00000000;
@@ -205,7 +209,8 @@ class IDirectInput8A {
   virtual ULONG AddRef() = 0;
   virtual ULONG Release() = 0;
   virtual HRESULT CreateDevice(REFGUID guid, IDirectInputDevice8A** device, void* outer) = 0;
-  virtual HRESULT EnumDevices(DWORD devClass, LPDIENUMDEVICESCALLBACKA callback, void* ref, DWORD flags) = 0;
+  virtual HRESULT EnumDevices(DWORD devClass, LPDIENUMDEVICESCALLBACKA callback, void* ref,
+                              DWORD flags) = 0;
 
  protected:
   virtual ~IDirectInput8A() = default;

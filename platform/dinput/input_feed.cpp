@@ -68,7 +68,8 @@ void OnWheel(Feed& feed, const SDL_MouseWheelEvent& wheel) {
   double notches = wheel.preciseY;
   if (wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
   // Bounded, so that a flood of events cannot push the sum past what a take can hand out.
-  if (std::isfinite(notches)) feed.wheel = std::clamp(feed.wheel + notches * kWheelDelta, -1e9, 1e9);
+  if (std::isfinite(notches))
+    feed.wheel = std::clamp(feed.wheel + notches * kWheelDelta, -1e9, 1e9);
 }
 
 void OnWindow(Feed& feed, const SDL_WindowEvent& window) {
@@ -91,27 +92,18 @@ void HandleInputEvent(const SDL_Event& event) {
   std::lock_guard hold(feed.mutex);
   switch (event.type) {
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
-      OnKey(feed, event.key);
-      break;
+    case SDL_KEYUP: OnKey(feed, event.key); break;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-      OnButton(feed, event.button);
-      break;
+    case SDL_MOUSEBUTTONUP: OnButton(feed, event.button); break;
     case SDL_MOUSEMOTION:
       feed.motionX += event.motion.xrel;
       feed.motionY += event.motion.yrel;
       feed.cursor = POINT{event.motion.x, event.motion.y};
       feed.cursorKnown = true;
       break;
-    case SDL_MOUSEWHEEL:
-      OnWheel(feed, event.wheel);
-      break;
-    case SDL_WINDOWEVENT:
-      OnWindow(feed, event.window);
-      break;
-    default:
-      break;
+    case SDL_MOUSEWHEEL: OnWheel(feed, event.wheel); break;
+    case SDL_WINDOWEVENT: OnWindow(feed, event.window); break;
+    default: break;
   }
 }
 

@@ -91,8 +91,10 @@ void FillPadState(const ControllerReading& reading, const PadRanges& ranges, DIJ
   for (const auto& [sdlButton, button] : kButtons) {
     if (reading.buttons[sdlButton]) state->rgbButtons[button] = 0x80;
   }
-  if (axes[SDL_CONTROLLER_AXIS_TRIGGERLEFT] >= kTriggerHalf) state->rgbButtons[kPadLeftTrigger] = 0x80;
-  if (axes[SDL_CONTROLLER_AXIS_TRIGGERRIGHT] >= kTriggerHalf) state->rgbButtons[kPadRightTrigger] = 0x80;
+  if (axes[SDL_CONTROLLER_AXIS_TRIGGERLEFT] >= kTriggerHalf)
+    state->rgbButtons[kPadLeftTrigger] = 0x80;
+  if (axes[SDL_CONTROLLER_AXIS_TRIGGERRIGHT] >= kTriggerHalf)
+    state->rgbButtons[kPadRightTrigger] = 0x80;
   const auto& b = reading.buttons;
   const bool up = b[SDL_CONTROLLER_BUTTON_DPAD_UP], right = b[SDL_CONTROLLER_BUTTON_DPAD_RIGHT];
   const bool down = b[SDL_CONTROLLER_BUTTON_DPAD_DOWN], left = b[SDL_CONTROLLER_BUTTON_DPAD_LEFT];

@@ -19,7 +19,9 @@ constexpr int64_t kWriteAhead = kRingFrames * 9 / 10;
 std::mutex deviceLock;
 IDirectSound8* soundDevice = nullptr;
 
-int64_t FrameOf(double seconds) { return static_cast<int64_t>(std::llround(seconds * kMovieSampleRate)); }
+int64_t FrameOf(double seconds) {
+  return static_cast<int64_t>(std::llround(seconds * kMovieSampleRate));
+}
 
 }  // namespace
 
@@ -44,7 +46,8 @@ std::unique_ptr<MovieAudioOut> MovieAudioOut::Create() {
   desc.dwBufferBytes = static_cast<DWORD>(kRingFrames * kBytesPerFrame);
   desc.lpwfxFormat = &format;
   IDirectSoundBuffer8* buffer = nullptr;
-  if (FAILED(soundDevice->CreateSoundBuffer(&desc, &buffer, nullptr)) || buffer == nullptr) return nullptr;
+  if (FAILED(soundDevice->CreateSoundBuffer(&desc, &buffer, nullptr)) || buffer == nullptr)
+    return nullptr;
   soundDevice->AddRef();
   return std::unique_ptr<MovieAudioOut>(new MovieAudioOut(soundDevice, buffer));
 }

@@ -17,7 +17,9 @@ using OAHWND = LONG_PTR;
 using REFCLSID = const GUID&;
 
 // Class and interface ids. The values are this layer's own: nothing outside the layer reads them.
-constexpr GUID MakeGraphId(uint32_t n) { return {0x6D766965u, 0x6772, 0x6170, {0x68, 0, 0, 0, 0, 0, 0, static_cast<uint8_t>(n)}}; }
+constexpr GUID MakeGraphId(uint32_t n) {
+  return {0x6D766965u, 0x6772, 0x6170, {0x68, 0, 0, 0, 0, 0, 0, static_cast<uint8_t>(n)}};
+}
 inline constexpr GUID CLSID_FilterGraph = MakeGraphId(1);
 inline constexpr GUID CLSID_EnhancedVideoRenderer = MakeGraphId(2);
 inline constexpr GUID CLSID_VideoMixingRenderer9 = MakeGraphId(3);
@@ -77,7 +79,8 @@ class IGraphBuilder : public IUnknown {
   // The name is the filter's label in the graph (the game passes CP932 bytes).
   virtual HRESULT AddFilter(IBaseFilter* filter, const char* name) = 0;
   // Opens a game path ("Z:\...") as a source filter; VFW_E_NOT_FOUND or VFW_E_INVALID_FILE_FORMAT.
-  virtual HRESULT AddSourceFilter(const char* fileName, const char* filterName, IBaseFilter** filter) = 0;
+  virtual HRESULT AddSourceFilter(const char* fileName, const char* filterName,
+                                  IBaseFilter** filter) = 0;
 };
 
 class IMediaControl : public IUnknown {
@@ -100,7 +103,8 @@ class IMediaEventEx : public IUnknown {
 class IMediaSeeking : public IUnknown {
  public:
   // Only the start (an absolute current position of 0) can be sought; the stop position is not set.
-  virtual HRESULT SetPositions(LONGLONG* current, DWORD currentFlags, LONGLONG* stop, DWORD stopFlags) = 0;
+  virtual HRESULT SetPositions(LONGLONG* current, DWORD currentFlags, LONGLONG* stop,
+                               DWORD stopFlags) = 0;
 };
 
 class IBasicVideo : public IUnknown {
@@ -124,7 +128,8 @@ class IVMRWindowlessControl9 : public IUnknown {
  public:
   virtual HRESULT SetVideoClippingWindow(HWND window) = 0;
   // Pixel size and display aspect ratio of the connected video; VFW_E_NOT_CONNECTED before that.
-  virtual HRESULT GetNativeVideoSize(LONG* width, LONG* height, LONG* aspectWidth, LONG* aspectHeight) = 0;
+  virtual HRESULT GetNativeVideoSize(LONG* width, LONG* height, LONG* aspectWidth,
+                                     LONG* aspectHeight) = 0;
   // Null leaves that rectangle as it is. The destination is in the window's client coordinates.
   virtual HRESULT SetVideoPosition(const RECT* source, const RECT* destination) = 0;
   // Draws the current frame into the window at the destination (HDC is not used).
@@ -146,7 +151,8 @@ class IMFVideoDisplayControl : public IUnknown {
  public:
   virtual HRESULT SetVideoWindow(HWND window) = 0;
   virtual HRESULT GetNativeVideoSize(SIZE* video, SIZE* aspect) = 0;
-  virtual HRESULT SetVideoPosition(const MFVideoNormalizedRect* source, const RECT* destination) = 0;
+  virtual HRESULT SetVideoPosition(const MFVideoNormalizedRect* source,
+                                   const RECT* destination) = 0;
   virtual HRESULT RepaintVideo() = 0;
 };
 
@@ -155,8 +161,8 @@ class ICaptureGraphBuilder2 : public IUnknown {
   virtual HRESULT SetFiltergraph(IGraphBuilder* graph) = 0;
   // Connects the source's first stream of the type to the renderer; a null renderer for audio means
   // the default audio renderer. VFW_E_NOT_FOUND when the source has no such stream.
-  virtual HRESULT RenderStream(const GUID* category, const GUID* type, IUnknown* source, IBaseFilter* compressor,
-                               IBaseFilter* renderer) = 0;
+  virtual HRESULT RenderStream(const GUID* category, const GUID* type, IUnknown* source,
+                               IBaseFilter* compressor, IBaseFilter* renderer) = 0;
 };
 
 HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID iid, void** out);

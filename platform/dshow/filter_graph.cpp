@@ -11,9 +11,9 @@
 
 namespace {
 
-constexpr double kDecodeLead = 0.3;    // seconds decoded ahead of the clock
-constexpr size_t kMaxPictures = 8;     // pictures waiting for their time
-constexpr double kIdleWait = 0.01;     // longest sleep of the stream thread while running
+constexpr double kDecodeLead = 0.3;  // seconds decoded ahead of the clock
+constexpr size_t kMaxPictures = 8;   // pictures waiting for their time
+constexpr double kIdleWait = 0.01;   // longest sleep of the stream thread while running
 
 }  // namespace
 
@@ -81,7 +81,8 @@ HRESULT FilterGraph::AddFilter(IBaseFilter* filter, const char* name) {
   return S_OK;
 }
 
-HRESULT FilterGraph::AddSourceFilter(const char* fileName, const char* filterName, IBaseFilter** filter) {
+HRESULT FilterGraph::AddSourceFilter(const char* fileName, const char* filterName,
+                                     IBaseFilter** filter) {
   if (fileName == nullptr || filter == nullptr) return E_POINTER;
   *filter = nullptr;
   const std::string diskPath = platform::ToDiskPath(fileName);
@@ -200,7 +201,8 @@ void FilterGraph::Restart() {
   }
 }
 
-HRESULT FilterGraph::SetPositions(LONGLONG* current, DWORD currentFlags, LONGLONG* stop, DWORD stopFlags) {
+HRESULT FilterGraph::SetPositions(LONGLONG* current, DWORD currentFlags, LONGLONG* stop,
+                                  DWORD stopFlags) {
   (void)stop;
   if (stopFlags != AM_SEEKING_NoPositioning) return E_NOTIMPL;
   if (current == nullptr || currentFlags == AM_SEEKING_NoPositioning) return S_OK;
@@ -307,7 +309,8 @@ bool FilterGraph::StreamStep(std::unique_lock<std::mutex>& lock) {
   sound_.clear();
 
   const bool wantPicture = renderer_ != nullptr && pictures_.empty();
-  if (!ended_ && pictures_.size() < kMaxPictures && (decodedUntil_ < now + kDecodeLead || wantPicture)) {
+  if (!ended_ && pictures_.size() < kMaxPictures &&
+      (decodedUntil_ < now + kDecodeLead || wantPicture)) {
     DecodeOne(lock);
     return true;
   }
@@ -340,7 +343,8 @@ void FilterGraph::DecodeOne(std::unique_lock<std::mutex>& lock) {
     pictures_.push_back(std::move(picture));
   }
   for (AudioChunk& chunk : sound) {
-    const double end = chunk.time + static_cast<double>(chunk.samples.size() / 2) / kMovieSampleRate;
+    const double end =
+        chunk.time + static_cast<double>(chunk.samples.size() / 2) / kMovieSampleRate;
     decodedUntil_ = std::max(decodedUntil_, end);
     mediaEnd_ = std::max(mediaEnd_, end);
     sound_.push_back(std::move(chunk));
@@ -382,9 +386,11 @@ HRESULT CaptureGraphBuilder::RenderStream(const GUID* category, const GUID* type
   if (graph_ == nullptr) return E_UNEXPECTED;
   if (type == nullptr || source == nullptr || compressor != nullptr) return E_INVALIDARG;
   IBaseFilter* sourceFilter = nullptr;
-  if (FAILED(source->QueryInterface(IID_IBaseFilter, reinterpret_cast<void**>(&sourceFilter)))) return E_INVALIDARG;
+  if (FAILED(source->QueryInterface(IID_IBaseFilter, reinterpret_cast<void**>(&sourceFilter))))
+    return E_INVALIDARG;
   HRESULT hr = VFW_E_CANNOT_RENDER;
-  if (*type == MEDIATYPE_Video && renderer != nullptr) hr = graph_->ConnectVideo(sourceFilter, renderer);
+  if (*type == MEDIATYPE_Video && renderer != nullptr)
+    hr = graph_->ConnectVideo(sourceFilter, renderer);
   if (*type == MEDIATYPE_Audio && renderer == nullptr) hr = graph_->ConnectAudio(sourceFilter);
   sourceFilter->Release();
   return hr;

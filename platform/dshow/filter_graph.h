@@ -43,7 +43,8 @@ class FilterGraph final : public IGraphBuilder,
   ULONG Release() override;
 
   HRESULT AddFilter(IBaseFilter* filter, const char* name) override;
-  HRESULT AddSourceFilter(const char* fileName, const char* filterName, IBaseFilter** filter) override;
+  HRESULT AddSourceFilter(const char* fileName, const char* filterName,
+                          IBaseFilter** filter) override;
 
   HRESULT Run() override;
   HRESULT Pause() override;
@@ -53,7 +54,8 @@ class FilterGraph final : public IGraphBuilder,
   HRESULT GetEvent(LONG* code, LONG_PTR* param1, LONG_PTR* param2, LONG timeout) override;
   HRESULT FreeEventParams(LONG code, LONG_PTR param1, LONG_PTR param2) override;
 
-  HRESULT SetPositions(LONGLONG* current, DWORD currentFlags, LONGLONG* stop, DWORD stopFlags) override;
+  HRESULT SetPositions(LONGLONG* current, DWORD currentFlags, LONGLONG* stop,
+                       DWORD stopFlags) override;
 
   HRESULT GetVideoSize(LONG* width, LONG* height) override;
 
@@ -84,8 +86,8 @@ class FilterGraph final : public IGraphBuilder,
   std::condition_variable events_;  // GetEvent: an event was queued
   std::mutex sourceLock_;           // decoding and seeking never overlap
   std::vector<IBaseFilter*> filters_;
-  SourceFilter* source_ = nullptr;      // held through filters_
-  VideoRenderer* renderer_ = nullptr;   // held through filters_
+  SourceFilter* source_ = nullptr;     // held through filters_
+  VideoRenderer* renderer_ = nullptr;  // held through filters_
   std::unique_ptr<MovieAudioOut> audio_;
   LONG volume_ = 0;
 
@@ -116,8 +118,8 @@ class CaptureGraphBuilder final : public ICaptureGraphBuilder2 {
   ULONG AddRef() override { return ++references_; }
   ULONG Release() override;
   HRESULT SetFiltergraph(IGraphBuilder* graph) override;
-  HRESULT RenderStream(const GUID* category, const GUID* type, IUnknown* source, IBaseFilter* compressor,
-                       IBaseFilter* renderer) override;
+  HRESULT RenderStream(const GUID* category, const GUID* type, IUnknown* source,
+                       IBaseFilter* compressor, IBaseFilter* renderer) override;
 
  private:
   ~CaptureGraphBuilder();

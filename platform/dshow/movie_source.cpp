@@ -87,7 +87,8 @@ MovieSource::~MovieSource() {
   avformat_close_input(&format_);
 }
 
-std::unique_ptr<MovieSource> MovieSource::OpenFile(const std::string& diskPath, std::string* error) {
+std::unique_ptr<MovieSource> MovieSource::OpenFile(const std::string& diskPath,
+                                                   std::string* error) {
   std::unique_ptr<MovieSource> source(new MovieSource());
   // The name is a file's name and nothing else: no network or pipe protocol, and no playlist that
   // reaches further than plain files.
@@ -103,7 +104,8 @@ std::unique_ptr<MovieSource> MovieSource::OpenFile(const std::string& diskPath, 
   return Finish(std::move(source), error);
 }
 
-std::unique_ptr<MovieSource> MovieSource::OpenMemory(const uint8_t* data, size_t size, std::string* error) {
+std::unique_ptr<MovieSource> MovieSource::OpenMemory(const uint8_t* data, size_t size,
+                                                     std::string* error) {
   std::unique_ptr<MovieSource> source(new MovieSource());
   source->io_ = std::make_unique<Io>();
   Io& io = *source->io_;
@@ -120,7 +122,8 @@ std::unique_ptr<MovieSource> MovieSource::OpenMemory(const uint8_t* data, size_t
   if (source->format_ == nullptr) return nullptr;
   source->format_->pb = io.context;
   source->format_->flags |= AVFMT_FLAG_CUSTOM_IO;
-  const int rc = avformat_open_input(&source->format_, nullptr, av_find_input_format("avi"), nullptr);
+  const int rc =
+      avformat_open_input(&source->format_, nullptr, av_find_input_format("avi"), nullptr);
   if (rc < 0) {
     *error = AvText(rc);
     return nullptr;
@@ -128,7 +131,8 @@ std::unique_ptr<MovieSource> MovieSource::OpenMemory(const uint8_t* data, size_t
   return Finish(std::move(source), error);
 }
 
-std::unique_ptr<MovieSource> MovieSource::Finish(std::unique_ptr<MovieSource> source, std::string* error) {
+std::unique_ptr<MovieSource> MovieSource::Finish(std::unique_ptr<MovieSource> source,
+                                                 std::string* error) {
   const int rc = avformat_find_stream_info(source->format_, nullptr);
   if (rc < 0) {
     *error = AvText(rc);
@@ -164,7 +168,8 @@ bool MovieSource::OpenDecoders(std::string* error) {
     aspectWidth_ = num > 0 ? num : width_;
     aspectHeight_ = den > 0 ? den : height_;
     const AVRational rate = av_guess_frame_rate(format_, stream, nullptr);
-    if (rate.num > 0 && rate.den > 0) frameDuration_ = std::clamp(av_q2d(av_inv_q(rate)), 0.001, 1.0);
+    if (rate.num > 0 && rate.den > 0)
+      frameDuration_ = std::clamp(av_q2d(av_inv_q(rate)), 0.001, 1.0);
   }
   OpenStream(AVMEDIA_TYPE_AUDIO, &audio_);
   if (!HasVideo() && !HasAudio()) {
@@ -178,7 +183,8 @@ bool MovieSource::OpenDecoders(std::string* error) {
 
 bool MovieSource::OpenStream(int type, Stream* stream) {
   const AVCodec* decoder = nullptr;
-  const int index = av_find_best_stream(format_, static_cast<AVMediaType>(type), -1, -1, &decoder, 0);
+  const int index =
+      av_find_best_stream(format_, static_cast<AVMediaType>(type), -1, -1, &decoder, 0);
   if (index < 0 || decoder == nullptr) return false;
   AVCodecContext* codec = avcodec_alloc_context3(decoder);
   if (codec == nullptr) return false;
@@ -214,8 +220,8 @@ bool MovieSource::DecodeNext(std::deque<VideoFrame>* video, std::deque<AudioChun
 }
 
 // A packet the decoder refuses is skipped: one damaged packet costs a picture, not the movie.
-void MovieSource::DecodePacket(Stream* stream, const AVPacket* packet, std::deque<VideoFrame>* video,
-                               std::deque<AudioChunk>* audio) {
+void MovieSource::DecodePacket(Stream* stream, const AVPacket* packet,
+                               std::deque<VideoFrame>* video, std::deque<AudioChunk>* audio) {
   const int sent = avcodec_send_packet(stream->codec, packet);
   if (sent < 0 && sent != AVERROR(EAGAIN)) return;
   while (avcodec_receive_frame(stream->codec, frame_) >= 0) {
@@ -232,8 +238,9 @@ void MovieSource::TakeVideoFrame(std::deque<VideoFrame>* video) {
   const int width = frame_->width;
   const int height = frame_->height;
   if (width <= 0 || height <= 0 || width > kMaxMovieSide || height > kMaxMovieSide) return;
-  scaler_ = sws_getCachedContext(scaler_, width, height, static_cast<AVPixelFormat>(frame_->format), width, height,
-                                 AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+  scaler_ =
+      sws_getCachedContext(scaler_, width, height, static_cast<AVPixelFormat>(frame_->format),
+                           width, height, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
   if (scaler_ == nullptr) return;
   VideoFrame out;
   out.image.width = width;
@@ -241,8 +248,10 @@ void MovieSource::TakeVideoFrame(std::deque<VideoFrame>* video) {
   out.image.bgra.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
   uint8_t* planes[4] = {out.image.bgra.data(), nullptr, nullptr, nullptr};
   int strides[4] = {width * 4, 0, 0, 0};
-  if (sws_scale(scaler_, frame_->data, frame_->linesize, 0, height, planes, strides) != height) return;
-  out.time = StreamSeconds(format_->streams[video_.index], frame_->best_effort_timestamp, nextVideoTime_);
+  if (sws_scale(scaler_, frame_->data, frame_->linesize, 0, height, planes, strides) != height)
+    return;
+  out.time =
+      StreamSeconds(format_->streams[video_.index], frame_->best_effort_timestamp, nextVideoTime_);
   nextVideoTime_ = out.time + frameDuration_;
   video->push_back(std::move(out));
 }
@@ -250,18 +259,20 @@ void MovieSource::TakeVideoFrame(std::deque<VideoFrame>* video) {
 bool MovieSource::SetUpResampler() {
   const int channels = frame_->ch_layout.nb_channels;
   if (channels <= 0 || frame_->sample_rate <= 0 || frame_->format < 0) return false;
-  if (resampler_ != nullptr && resamplerRate_ == frame_->sample_rate && resamplerFormat_ == frame_->format &&
-      resamplerChannels_ == channels) {
+  if (resampler_ != nullptr && resamplerRate_ == frame_->sample_rate &&
+      resamplerFormat_ == frame_->format && resamplerChannels_ == channels) {
     return true;
   }
   swr_free(&resampler_);
   AVChannelLayout input{};
-  if (frame_->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || av_channel_layout_copy(&input, &frame_->ch_layout) < 0) {
+  if (frame_->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC ||
+      av_channel_layout_copy(&input, &frame_->ch_layout) < 0) {
     av_channel_layout_default(&input, channels);
   }
   AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
   int rc = swr_alloc_set_opts2(&resampler_, &stereo, AV_SAMPLE_FMT_S16, kMovieSampleRate, &input,
-                               static_cast<AVSampleFormat>(frame_->format), frame_->sample_rate, 0, nullptr);
+                               static_cast<AVSampleFormat>(frame_->format), frame_->sample_rate, 0,
+                               nullptr);
   av_channel_layout_uninit(&input);
   if (rc >= 0) rc = swr_init(resampler_);
   if (rc < 0) {
@@ -281,8 +292,9 @@ void MovieSource::TakeAudioFrame(std::deque<AudioChunk>* audio) {
   AudioChunk chunk;
   chunk.samples.resize(static_cast<size_t>(room) * 2);
   uint8_t* out[1] = {reinterpret_cast<uint8_t*>(chunk.samples.data())};
-  const int got = swr_convert(resampler_, out, room, const_cast<const uint8_t**>(frame_->extended_data),
-                              frame_->nb_samples);
+  const int got =
+      swr_convert(resampler_, out, room, const_cast<const uint8_t**>(frame_->extended_data),
+                  frame_->nb_samples);
   if (got <= 0) return;
   chunk.samples.resize(static_cast<size_t>(got) * 2);
   chunk.time = static_cast<double>(samplesOut_) / kMovieSampleRate;

@@ -37,7 +37,8 @@ class MovieSource {
   // in `error`, when it cannot be read or has no stream that decodes.
   static std::unique_ptr<MovieSource> OpenFile(const std::string& diskPath, std::string* error);
   // Opens bytes held in memory as an AVI file; the bytes must outlive the source.
-  static std::unique_ptr<MovieSource> OpenMemory(const uint8_t* data, size_t size, std::string* error);
+  static std::unique_ptr<MovieSource> OpenMemory(const uint8_t* data, size_t size,
+                                                 std::string* error);
 
   bool HasVideo() const { return video_.index >= 0; }
   bool HasAudio() const { return audio_.index >= 0; }
@@ -67,7 +68,8 @@ class MovieSource {
   struct Io;
 
   MovieSource();
-  static std::unique_ptr<MovieSource> Finish(std::unique_ptr<MovieSource> source, std::string* error);
+  static std::unique_ptr<MovieSource> Finish(std::unique_ptr<MovieSource> source,
+                                             std::string* error);
   bool OpenDecoders(std::string* error);
   bool OpenStream(int type, Stream* stream);
   void DecodePacket(Stream* stream, const struct AVPacket* packet, std::deque<VideoFrame>* video,

@@ -19,5 +19,6 @@ struct VideoImage {
 // How the windowless renderer puts a picture on the screen: the device layer installs a function that
 // draws the image into the destination rectangle of the window's client area and presents it. Called
 // on the main thread only. Without one, repainting draws nothing and succeeds.
-using VideoPresentHook = std::function<HRESULT(HWND window, const VideoImage& image, const RECT& destination)>;
+using VideoPresentHook =
+    std::function<HRESULT(HWND window, const VideoImage& image, const RECT& destination)>;
 void SetVideoPresentHook(VideoPresentHook hook);

@@ -53,7 +53,8 @@ HRESULT VideoRenderer::SetVideoClippingWindow(HWND window) {
   return S_OK;
 }
 
-HRESULT VideoRenderer::GetNativeVideoSize(LONG* width, LONG* height, LONG* aspectWidth, LONG* aspectHeight) {
+HRESULT VideoRenderer::GetNativeVideoSize(LONG* width, LONG* height, LONG* aspectWidth,
+                                          LONG* aspectHeight) {
   std::lock_guard<std::mutex> guard(lock_);
   if (!connected_) return VFW_E_NOT_CONNECTED;
   if (width != nullptr) *width = width_;
@@ -66,13 +67,15 @@ HRESULT VideoRenderer::GetNativeVideoSize(LONG* width, LONG* height, LONG* aspec
 HRESULT VideoRenderer::SetVideoPosition(const RECT* source, const RECT* destination) {
   std::lock_guard<std::mutex> guard(lock_);
   if (source != nullptr) {
-    if (source->left < 0 || source->top < 0 || source->right <= source->left || source->bottom <= source->top) {
+    if (source->left < 0 || source->top < 0 || source->right <= source->left ||
+        source->bottom <= source->top) {
       return E_INVALIDARG;
     }
     source_ = *source;
   }
   if (destination != nullptr) {
-    if (destination->right < destination->left || destination->bottom < destination->top) return E_INVALIDARG;
+    if (destination->right < destination->left || destination->bottom < destination->top)
+      return E_INVALIDARG;
     destination_ = *destination;
   }
   return S_OK;
@@ -85,7 +88,8 @@ HRESULT VideoRenderer::RepaintVideo(HWND window, HDC dc) {
   return Draw(window);
 }
 
-void VideoRenderer::Connect(int32_t width, int32_t height, int32_t aspectWidth, int32_t aspectHeight) {
+void VideoRenderer::Connect(int32_t width, int32_t height, int32_t aspectWidth,
+                            int32_t aspectHeight) {
   std::lock_guard<std::mutex> guard(lock_);
   connected_ = true;
   width_ = width;

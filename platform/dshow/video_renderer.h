@@ -8,7 +8,9 @@
 
 #include "platform/dshow/dshow.h"
 
-class VideoRenderer final : public IBaseFilter, public IVMRFilterConfig9, public IVMRWindowlessControl9 {
+class VideoRenderer final : public IBaseFilter,
+                            public IVMRFilterConfig9,
+                            public IVMRWindowlessControl9 {
  public:
   VideoRenderer() = default;
 
@@ -18,7 +20,8 @@ class VideoRenderer final : public IBaseFilter, public IVMRFilterConfig9, public
 
   HRESULT SetRenderingMode(DWORD mode) override;
   HRESULT SetVideoClippingWindow(HWND window) override;
-  HRESULT GetNativeVideoSize(LONG* width, LONG* height, LONG* aspectWidth, LONG* aspectHeight) override;
+  HRESULT GetNativeVideoSize(LONG* width, LONG* height, LONG* aspectWidth,
+                             LONG* aspectHeight) override;
   HRESULT SetVideoPosition(const RECT* source, const RECT* destination) override;
   HRESULT RepaintVideo(HWND window, HDC dc) override;
 
@@ -45,6 +48,6 @@ class VideoRenderer final : public IBaseFilter, public IVMRFilterConfig9, public
   RECT source_{};
   RECT destination_{};
   VideoImage current_;
-  uint64_t serial_ = 0;     // pictures shown
-  uint64_t drawn_ = 0;      // the serial last drawn
+  uint64_t serial_ = 0;  // pictures shown
+  uint64_t drawn_ = 0;   // the serial last drawn
 };

@@ -23,7 +23,8 @@ std::unique_ptr<AudioOut> AudioOut::Open(std::shared_ptr<Mixer> mixer, const std
   wanted.callback = &AudioOut::Pull;
   wanted.userdata = out.get();
   SDL_AudioSpec obtained{};
-  out->device_ = SDL_OpenAudioDevice(name.empty() ? nullptr : name.c_str(), 0, &wanted, &obtained, 0);
+  out->device_ =
+      SDL_OpenAudioDevice(name.empty() ? nullptr : name.c_str(), 0, &wanted, &obtained, 0);
   if (out->device_ == 0) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;

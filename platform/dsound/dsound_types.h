@@ -10,7 +10,6 @@
 
 using ULONG = uint32_t;
 
-
 inline constexpr GUID IID_IDirectSoundBuffer = {
     0x279AFA85, 0x4981, 0x11CE, {0xA5, 0x21, 0x00, 0x20, 0xAF, 0x0B, 0xE5, 0x60}};
 inline constexpr GUID IID_IDirectSoundBuffer8 = {

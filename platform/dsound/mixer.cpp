@@ -74,10 +74,8 @@ void MixVoice(Voice& voice, float* out, size_t frames) {
 void MixAny(Voice& voice, float* out, size_t frames) {
   const bool eight = voice.format.wBitsPerSample == 8;
   switch (voice.format.nChannels) {
-    case 1:
-      return eight ? MixVoice<8, 1>(voice, out, frames) : MixVoice<16, 1>(voice, out, frames);
-    case 2:
-      return eight ? MixVoice<8, 2>(voice, out, frames) : MixVoice<16, 2>(voice, out, frames);
+    case 1: return eight ? MixVoice<8, 1>(voice, out, frames) : MixVoice<16, 1>(voice, out, frames);
+    case 2: return eight ? MixVoice<8, 2>(voice, out, frames) : MixVoice<16, 2>(voice, out, frames);
     default:
       return eight ? MixVoice<8, 0>(voice, out, frames) : MixVoice<16, 0>(voice, out, frames);
   }

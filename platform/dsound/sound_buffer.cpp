@@ -67,7 +67,8 @@ ULONG IDirectSoundBuffer8::Release() {
   return left;
 }
 
-HRESULT IDirectSoundBuffer8::GetFormat(LPWAVEFORMATEX format, DWORD sizeAllocated, DWORD* sizeWritten) {
+HRESULT IDirectSoundBuffer8::GetFormat(LPWAVEFORMATEX format, DWORD sizeAllocated,
+                                       DWORD* sizeWritten) {
   const WAVEFORMATEX& own = voice_ ? voice_->format : primaryFormat_;
   if (!format && !sizeWritten) return DSERR_INVALIDPARAM;
   if (!format) {
@@ -148,8 +149,8 @@ HRESULT IDirectSoundBuffer8::SetPan(LONG pan) {
   return DS_OK;
 }
 
-HRESULT IDirectSoundBuffer8::Lock(DWORD offset, DWORD bytes, void** part1, DWORD* bytes1, void** part2,
-                                  DWORD* bytes2, DWORD flags) {
+HRESULT IDirectSoundBuffer8::Lock(DWORD offset, DWORD bytes, void** part1, DWORD* bytes1,
+                                  void** part2, DWORD* bytes2, DWORD flags) {
   if (!voice_) return DSERR_INVALIDCALL;
   if (!part1 || !bytes1) return DSERR_INVALIDPARAM;
   const DWORD size = static_cast<DWORD>(voice_->samples.size());

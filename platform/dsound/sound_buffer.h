@@ -37,17 +37,18 @@ class IDirectSoundBuffer8 {
   // The primary buffer: its owner decides whether the format may be set.
   IDirectSoundBuffer8(IDirectSound8* owner, DWORD flags);
   // A secondary buffer of `bytes` bytes in `format`, which the owner has checked.
-  IDirectSoundBuffer8(std::shared_ptr<Mixer> mixer, DWORD flags, const WAVEFORMATEX& format, DWORD bytes);
+  IDirectSoundBuffer8(std::shared_ptr<Mixer> mixer, DWORD flags, const WAVEFORMATEX& format,
+                      DWORD bytes);
   ~IDirectSoundBuffer8();
 
   bool Owns(const void* part, DWORD bytes) const;
 
   std::atomic<ULONG> references_{1};
   DWORD flags_;
-  IDirectSound8* owner_ = nullptr;    // primary only; held, so it outlives the primary buffer
-  WAVEFORMATEX primaryFormat_{};      // primary only
-  std::shared_ptr<Mixer> mixer_;      // secondary only
-  std::unique_ptr<Voice> voice_;      // secondary only
+  IDirectSound8* owner_ = nullptr;  // primary only; held, so it outlives the primary buffer
+  WAVEFORMATEX primaryFormat_{};    // primary only
+  std::shared_ptr<Mixer> mixer_;    // secondary only
+  std::unique_ptr<Voice> voice_;    // secondary only
 };
 
 using IDirectSoundBuffer = IDirectSoundBuffer8;

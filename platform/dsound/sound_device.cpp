@@ -30,7 +30,8 @@ bool OutputName(const GUID& guid, std::string* name) {
 
 HRESULT CheckSecondary(const DSBUFFERDESC& desc) {
   if (!desc.lpwfxFormat) return DSERR_INVALIDPARAM;
-  if (desc.dwBufferBytes < DSBSIZE_MIN || desc.dwBufferBytes > DSBSIZE_MAX) return DSERR_INVALIDPARAM;
+  if (desc.dwBufferBytes < DSBSIZE_MIN || desc.dwBufferBytes > DSBSIZE_MAX)
+    return DSERR_INVALIDPARAM;
   if (!IsPlayableFormat(*desc.lpwfxFormat)) return DSERR_BADFORMAT;
   if (desc.dwBufferBytes < desc.lpwfxFormat->nBlockAlign) return DSERR_INVALIDPARAM;
   return DS_OK;
@@ -56,7 +57,8 @@ HRESULT IDirectSound8::SetCooperativeLevel(HWND window, DWORD level) {
   return DS_OK;
 }
 
-HRESULT IDirectSound8::CreateSoundBuffer(LPCDSBUFFERDESC desc, IDirectSoundBuffer8** out, void* outer) {
+HRESULT IDirectSound8::CreateSoundBuffer(LPCDSBUFFERDESC desc, IDirectSoundBuffer8** out,
+                                         void* outer) {
   if (!out) return DSERR_INVALIDPARAM;
   *out = nullptr;
   if (outer) return DSERR_NOAGGREGATION;

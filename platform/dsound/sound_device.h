@@ -47,5 +47,6 @@ HRESULT CreatePulledDirectSound8(IDirectSound8** out);
 // Lists the audio outputs: first the default one (no GUID, "Primary Sound Driver", no module),
 // then every output SDL knows, with a GUID DirectSoundCreate8 accepts and SDL's driver as the
 // module. The callback returns FALSE to stop the listing.
-using LPDSENUMCALLBACKA = BOOL (*)(LPGUID guid, const char* description, const char* module, void* context);
+using LPDSENUMCALLBACKA = BOOL (*)(LPGUID guid, const char* description, const char* module,
+                                   void* context);
 HRESULT DirectSoundEnumerateA(LPDSENUMCALLBACKA callback, void* context);

@@ -53,8 +53,9 @@ void SetError(uint32_t* error, uint32_t value) {
 
 bool IsHiddenName(const std::string& diskPath) {
   const size_t slash = diskPath.find_last_of('/');
-  const std::string_view name = slash == std::string::npos ? std::string_view(diskPath)
-                                                           : std::string_view(diskPath).substr(slash + 1);
+  const std::string_view name = slash == std::string::npos
+                                    ? std::string_view(diskPath)
+                                    : std::string_view(diskPath).substr(slash + 1);
   return name.size() > 1 && name[0] == '.' && name != "..";
 }
 
@@ -96,7 +97,7 @@ bool GetFileFacts(std::string_view gamePath, FileFacts* facts, uint32_t* error) 
 namespace {
 
 bool MakeDiskFolders(const std::string& disk) {
-  for (size_t slash = disk.find('/', 1); ; slash = disk.find('/', slash + 1)) {
+  for (size_t slash = disk.find('/', 1);; slash = disk.find('/', slash + 1)) {
     const std::string prefix = disk.substr(0, slash);
     if (!prefix.empty() && mkdir(prefix.c_str(), 0777) != 0 && errno != EEXIST) return false;
     if (slash == std::string::npos) break;
@@ -246,7 +247,8 @@ mode_t CurrentUmask() {
   std::ifstream status("/proc/self/status");
   std::string line;
   while (std::getline(status, line)) {
-    if (line.compare(0, 6, "Umask:") == 0) return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
+    if (line.compare(0, 6, "Umask:") == 0)
+      return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
   }
   return 022;
 }
@@ -307,7 +309,8 @@ bool WriteFileAtomically(std::string_view gamePath, const void* data, size_t n, 
     return Fail(error, EACCES);
   }
   const size_t slash = disk.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : disk.substr(0, slash));
+  const std::string folder =
+      slash == std::string::npos ? "." : (slash == 0 ? "/" : disk.substr(0, slash));
   const std::string name = slash == std::string::npos ? disk : disk.substr(slash + 1);
   if (name.empty()) return Fail(error, EINVAL);
 

@@ -74,7 +74,8 @@ class File {
   File& operator=(const File&) = delete;
 
   // Closes a file still open, then opens. Failure keeps the error in LastError().
-  bool Open(std::string_view gamePath, Access access, Disposition disposition, Hint hint = Hint::Normal);
+  bool Open(std::string_view gamePath, Access access, Disposition disposition,
+            Hint hint = Hint::Normal);
   void Close();
   bool IsOpen() const { return fd_ >= 0; }
 
@@ -82,8 +83,8 @@ class File {
   bool Read(void* buffer, uint32_t n, uint32_t* got);
   bool Write(const void* buffer, uint32_t n, uint32_t* written);
   bool Seek(int64_t distance, From from);
-  int64_t Tell();    // -1 on failure
-  int64_t Size();    // -1 on failure
+  int64_t Tell();  // -1 on failure
+  int64_t Size();  // -1 on failure
   uint32_t LastError() const { return last_error_; }
 
  private:
@@ -93,6 +94,7 @@ class File {
 
 // Writes a whole file so that a crash never leaves half of it: the bytes go to a new file beside it,
 // which is synced and renamed over the old one. Missing folders are created.
-bool WriteFileAtomically(std::string_view gamePath, const void* data, size_t n, uint32_t* error = nullptr);
+bool WriteFileAtomically(std::string_view gamePath, const void* data, size_t n,
+                         uint32_t* error = nullptr);
 
 }  // namespace platform

@@ -82,7 +82,8 @@ std::shared_ptr<const Listing> ReadListing(const std::string& folder, const Fold
   listing->stamp = stamp;
   const int64_t lastChange = std::max(Nanoseconds(stamp.mtime), Nanoseconds(stamp.ctime));
   const bool coarse = IsCoarse(stamp.mtime) && IsCoarse(stamp.ctime);
-  listing->trusted = Nanoseconds(now) - lastChange > (coarse ? kRacyCoarseNanoseconds : kRacyNanoseconds);
+  listing->trusted =
+      Nanoseconds(now) - lastChange > (coarse ? kRacyCoarseNanoseconds : kRacyNanoseconds);
   while (const dirent* entry = readdir(dir)) {
     const std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
@@ -105,7 +106,8 @@ class ListingCache {
     {
       std::lock_guard lock(mutex_);
       auto it = folders_.find(folder);
-      if (it != folders_.end() && it->second->trusted && it->second->stamp == stamp) return it->second;
+      if (it != folders_.end() && it->second->trusted && it->second->stamp == stamp)
+        return it->second;
     }
     auto listing = ReadListing(folder, stamp);
     if (!listing) return nullptr;
@@ -331,7 +333,8 @@ std::string GetTempFolder() {
   if (mkdir(folder.c_str(), 0700) == 0) chmod(folder.c_str(), 0700);
   struct stat st {};
   if (lstat(folder.c_str(), &st) != 0) return std::string();
-  if (!S_ISDIR(st.st_mode) || st.st_uid != getuid() || (st.st_mode & 07777) != 0700) return std::string();
+  if (!S_ISDIR(st.st_mode) || st.st_uid != getuid() || (st.st_mode & 07777) != 0700)
+    return std::string();
   return ToGamePath(folder) + "\\";
 }
 

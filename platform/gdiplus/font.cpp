@@ -47,7 +47,8 @@ struct Font::Face {
   }
 };
 
-Font::Font(const FontFamily* family, REAL emSize, INT style, Unit unit) : emSize_(emSize), style_(style) {
+Font::Font(const FontFamily* family, REAL emSize, INT style, Unit unit)
+    : emSize_(emSize), style_(style) {
   if (family == nullptr || !(emSize > 0) || emSize > 4096 || unit != UnitPixel) {
     status_ = InvalidParameter;
     return;
@@ -98,14 +99,17 @@ void Font::Open(const FontFamily& family) {
   }
   // The face's own style flags say what it lacks; the configuration's answer may already claim the
   // style it plans to synthesise.
-  const bool bold = (style_ & FontStyleBold) != 0 && (face->face->style_flags & FT_STYLE_FLAG_BOLD) == 0;
-  const bool slant = (style_ & FontStyleItalic) != 0 && (face->face->style_flags & FT_STYLE_FLAG_ITALIC) == 0;
+  const bool bold =
+      (style_ & FontStyleBold) != 0 && (face->face->style_flags & FT_STYLE_FLAG_BOLD) == 0;
+  const bool slant =
+      (style_ & FontStyleItalic) != 0 && (face->face->style_flags & FT_STYLE_FLAG_ITALIC) == 0;
   if (slant) {
     FT_Matrix shear = {0x10000, kSlant, 0, 0x10000};
     FT_Set_Transform(face->face, &shear, nullptr);
   }
   face->embolden = bold;
-  face->emboldenStrength = FT_MulFix(face->face->units_per_EM, face->face->size->metrics.y_scale) / 24;
+  face->emboldenStrength =
+      FT_MulFix(face->face->units_per_EM, face->face->size->metrics.y_scale) / 24;
   face_ = std::move(face);
 }
 
@@ -119,7 +123,8 @@ INT Font::LineSpacing() const {
   return static_cast<INT>((face_->face->size->metrics.height + 63) >> 6);
 }
 
-bool Font::LoadGlyph(char32_t character, bool oneBit, bool render, GlyphRaster* out, bool gridFit) const {
+bool Font::LoadGlyph(char32_t character, bool oneBit, bool render, GlyphRaster* out,
+                     bool gridFit) const {
   if (!face_ || out == nullptr) return false;
   FT_Face face = face_->face;
   FT_Int32 flags = FT_LOAD_NO_BITMAP | (oneBit ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL);
@@ -146,7 +151,8 @@ bool Font::LoadGlyph(char32_t character, bool oneBit, bool render, GlyphRaster* 
   }
   if (!render || !out->hasInk) return true;
 
-  if (FT_Render_Glyph(slot, oneBit ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0) return false;
+  if (FT_Render_Glyph(slot, oneBit ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0)
+    return false;
   const FT_Bitmap& bitmap = slot->bitmap;
   out->left = slot->bitmap_left;
   out->top = -slot->bitmap_top;

@@ -55,7 +55,8 @@ class Font {
   // load it. `oneBit` fits the outline for one-bit drawing and renders one bit per pixel. Without
   // `gridFit` an antialiased outline is taken as designed, unhinted: its edges then fall between
   // pixels, and loading it costs a third as much (one-bit outlines are always fitted).
-  bool LoadGlyph(char32_t character, bool oneBit, bool render, GlyphRaster* out, bool gridFit = true) const;
+  bool LoadGlyph(char32_t character, bool oneBit, bool render, GlyphRaster* out,
+                 bool gridFit = true) const;
 
  private:
   struct Face;

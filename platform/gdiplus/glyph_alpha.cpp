@@ -45,10 +45,11 @@ void TexelTable(D3DFORMAT format, uint32_t* texelOf) {
 
 }  // namespace
 
-bool WriteGlyphTexels(const Bitmap& source, INT left, INT top, INT width, INT height, uint8_t* texels,
-                      INT pitch, D3DFORMAT format) {
+bool WriteGlyphTexels(const Bitmap& source, INT left, INT top, INT width, INT height,
+                      uint8_t* texels, INT pitch, D3DFORMAT format) {
   const int bits = GlyphAlphaBits(format);
-  if (bits == 0 || texels == nullptr || left < 0 || top < 0 || width < 0 || height < 0) return false;
+  if (bits == 0 || texels == nullptr || left < 0 || top < 0 || width < 0 || height < 0)
+    return false;
   if (left > source.GetWidth() - width || top > source.GetHeight() - height) return false;
   const INT texelBytes = format == D3DFMT_A8R8G8B8 ? 4 : 2;
   if (pitch < width * texelBytes) return false;
@@ -63,20 +64,22 @@ bool WriteGlyphTexels(const Bitmap& source, INT left, INT top, INT width, INT he
         std::memcpy(row + static_cast<size_t>(x) * 2, &texel, 2);  // little-endian
       }
     } else {
-      for (INT x = 0; x < width; ++x) std::memcpy(row + static_cast<size_t>(x) * 4, &texelOf[alpha[x]], 4);
+      for (INT x = 0; x < width; ++x)
+        std::memcpy(row + static_cast<size_t>(x) * 4, &texelOf[alpha[x]], 4);
     }
   }
   return true;
 }
 
-bool WriteGlyphBlock(const GlyphRaster& glyph, INT penX, INT baseline, INT width, INT height, uint8_t* texels,
-                     INT pitch, D3DFORMAT format) {
+bool WriteGlyphBlock(const GlyphRaster& glyph, INT penX, INT baseline, INT width, INT height,
+                     uint8_t* texels, INT pitch, D3DFORMAT format) {
   if (GlyphAlphaBits(format) == 0 || texels == nullptr || width < 0 || height < 0) return false;
   const INT texelBytes = format == D3DFMT_A8R8G8B8 ? 4 : 2;
   if (pitch < width * texelBytes) return false;
   // Alpha 0 is the all-zero texel in every glyph format.
   for (INT y = 0; y < height; ++y)
-    std::memset(texels + static_cast<size_t>(y) * pitch, 0, static_cast<size_t>(width) * texelBytes);
+    std::memset(texels + static_cast<size_t>(y) * pitch, 0,
+                static_cast<size_t>(width) * texelBytes);
   if (glyph.coverage == nullptr) return true;
   uint32_t texelOf[256];
   TexelTable(format, texelOf);
@@ -86,10 +89,12 @@ bool WriteGlyphBlock(const GlyphRaster& glyph, INT penX, INT baseline, INT width
   const INT firstColumn = std::max(0, -x0), endColumn = std::min(glyph.width, width - x0);
   for (INT row = firstRow; row < endRow; ++row) {
     const uint8_t* source = glyph.coverage + static_cast<size_t>(row) * glyph.pitch;
-    uint8_t* target = texels + static_cast<size_t>(y0 + row) * pitch + static_cast<size_t>(x0) * texelBytes;
+    uint8_t* target =
+        texels + static_cast<size_t>(y0 + row) * pitch + static_cast<size_t>(x0) * texelBytes;
     for (INT column = firstColumn; column < endColumn; ++column) {
-      const unsigned coverage =
-          glyph.packedBits ? ((source[column >> 3] >> (7 - (column & 7))) & 1u) * 255u : source[column];
+      const unsigned coverage = glyph.packedBits
+                                    ? ((source[column >> 3] >> (7 - (column & 7))) & 1u) * 255u
+                                    : source[column];
       if (texelBytes == 2) {
         const auto texel = static_cast<uint16_t>(texelOf[coverage]);
         std::memcpy(target + static_cast<size_t>(column) * 2, &texel, 2);  // little-endian

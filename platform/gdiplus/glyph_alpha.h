@@ -24,14 +24,14 @@ uint32_t GlyphTexel(uint8_t coverage, D3DFORMAT format);
 // Writes the bitmap's [left, left + width) x [top, top + height) into texels of `format`, rows
 // `pitch` bytes apart; false, writing nothing, when the rectangle leaves the bitmap or the format
 // holds no glyphs.
-bool WriteGlyphTexels(const Bitmap& source, INT left, INT top, INT width, INT height, uint8_t* texels,
-                      INT pitch, D3DFORMAT format);
+bool WriteGlyphTexels(const Bitmap& source, INT left, INT top, INT width, INT height,
+                      uint8_t* texels, INT pitch, D3DFORMAT format);
 
 // Writes a `width` x `height` block of texels holding one rendered glyph whose pen sits at `penX`
 // on the row `baseline`: the glyph's coverage where it falls inside the block, alpha 0 elsewhere.
 // The same texels as drawing the glyph in white on a cleared bitmap and writing those, without
 // the bitmap. False, writing nothing, when the format holds no glyphs.
-bool WriteGlyphBlock(const GlyphRaster& glyph, INT penX, INT baseline, INT width, INT height, uint8_t* texels,
-                     INT pitch, D3DFORMAT format);
+bool WriteGlyphBlock(const GlyphRaster& glyph, INT penX, INT baseline, INT width, INT height,
+                     uint8_t* texels, INT pitch, D3DFORMAT format);
 
 }  // namespace Gdiplus

@@ -27,7 +27,9 @@ std::u32string Decode(const char* text, INT length) {
 REAL Margin(const Font& font) { return font.GetSize() / 6.0f; }
 
 // 1/64 pixel to the nearest pixel, rounding halves up also below zero.
-INT Pixels(int64_t value26_6) { return static_cast<INT>(std::floor((static_cast<double>(value26_6) + 32) / 64.0)); }
+INT Pixels(int64_t value26_6) {
+  return static_cast<INT>(std::floor((static_cast<double>(value26_6) + 32) / 64.0));
+}
 
 struct LineMetrics {
   int64_t advance26_6 = 0;
@@ -36,8 +38,8 @@ struct LineMetrics {
 };
 
 // Lays out characters [first, first + count) from the pen at 0.
-bool MeasureRun(const Font& font, const std::u32string& text, size_t first, size_t count, bool oneBit,
-                int64_t* startPen26_6, LineMetrics* metrics) {
+bool MeasureRun(const Font& font, const std::u32string& text, size_t first, size_t count,
+                bool oneBit, int64_t* startPen26_6, LineMetrics* metrics) {
   const size_t end = std::min(first + count, text.size());
   int64_t pen = 0;
   for (size_t i = 0; i < end; ++i) {
@@ -47,7 +49,8 @@ bool MeasureRun(const Font& font, const std::u32string& text, size_t first, size
     if (i >= first) {
       if (glyph.hasInk) {
         metrics->hasInk = true;
-        metrics->inkRight = std::max(metrics->inkRight, Pixels(pen - *startPen26_6) + glyph.inkRight);
+        metrics->inkRight =
+            std::max(metrics->inkRight, Pixels(pen - *startPen26_6) + glyph.inkRight);
       }
       metrics->advance26_6 += glyph.advance26_6;
     }
@@ -104,9 +107,7 @@ Status Graphics::SetTextRenderingHint(TextRenderingHint hint) {
   switch (hint) {
     case TextRenderingHintSystemDefault:
     case TextRenderingHintSingleBitPerPixelGridFit:
-    case TextRenderingHintAntiAlias:
-      hint_ = hint;
-      return Ok;
+    case TextRenderingHintAntiAlias: hint_ = hint; return Ok;
   }
   return InvalidParameter;
 }
@@ -118,30 +119,37 @@ Status Graphics::MeasureString(const char* text, INT length, const Font* font, c
   const std::u32string characters = Decode(text, length);
   int64_t start = 0;
   LineMetrics line;
-  if (!MeasureRun(*font, characters, 0, characters.size(), OneBit(), &start, &line)) return GenericError;
+  if (!MeasureRun(*font, characters, 0, characters.size(), OneBit(), &start, &line))
+    return GenericError;
   const REAL margin = Margin(*font);
-  const REAL textWidth = std::max(static_cast<REAL>(line.advance26_6) / 64.0f, static_cast<REAL>(line.inkRight));
-  *boundingBox = RectF{layout.X, layout.Y, margin + textWidth + margin, static_cast<REAL>(font->LineSpacing())};
+  const REAL textWidth =
+      std::max(static_cast<REAL>(line.advance26_6) / 64.0f, static_cast<REAL>(line.inkRight));
+  *boundingBox = RectF{layout.X, layout.Y, margin + textWidth + margin,
+                       static_cast<REAL>(font->LineSpacing())};
   return Ok;
 }
 
-Status Graphics::MeasureCharacterRanges(const char* text, INT length, const Font* font, const RectF& layout,
-                                        const StringFormat* format, INT regionCount, Region* regions) const {
+Status Graphics::MeasureCharacterRanges(const char* text, INT length, const Font* font,
+                                        const RectF& layout, const StringFormat* format,
+                                        INT regionCount, Region* regions) const {
   if (font == nullptr || format == nullptr || regions == nullptr) return InvalidParameter;
   if (regionCount != format->GetMeasurableCharacterRangeCount()) return InvalidParameter;
   if (font->GetLastStatus() != Ok) return font->GetLastStatus();
   const std::u32string characters = Decode(text, length);
   for (INT i = 0; i < regionCount; ++i) {
     const CharacterRange range = format->Ranges()[static_cast<size_t>(i)];
-    if (range.First < 0 || range.Length < 0 || static_cast<size_t>(range.First) + range.Length > characters.size())
+    if (range.First < 0 || range.Length < 0 ||
+        static_cast<size_t>(range.First) + range.Length > characters.size())
       return InvalidParameter;
     int64_t start = 0;
     LineMetrics run;
-    if (!MeasureRun(*font, characters, range.First, range.Length, OneBit(), &start, &run)) return GenericError;
+    if (!MeasureRun(*font, characters, range.First, range.Length, OneBit(), &start, &run))
+      return GenericError;
     Region& region = regions[i];
     region.empty_ = !run.hasInk;
-    region.bounds_ = RectF{layout.X + Margin(*font) + static_cast<REAL>(start) / 64.0f, layout.Y,
-                           static_cast<REAL>(run.advance26_6) / 64.0f, static_cast<REAL>(font->LineSpacing())};
+    region.bounds_ =
+        RectF{layout.X + Margin(*font) + static_cast<REAL>(start) / 64.0f, layout.Y,
+              static_cast<REAL>(run.advance26_6) / 64.0f, static_cast<REAL>(font->LineSpacing())};
   }
   return Ok;
 }
@@ -184,8 +192,9 @@ void Graphics::Composite(const GlyphRaster& glyph, INT penX, INT baseline, uint8
     const uint8_t* source = glyph.coverage + static_cast<size_t>(row) * glyph.pitch;
     uint8_t* target = pixels + static_cast<size_t>(y0 + row) * width + x0;
     for (INT column = firstColumn; column < endColumn; ++column) {
-      const unsigned coverage =
-          glyph.packedBits ? ((source[column >> 3] >> (7 - (column & 7))) & 1u) * 255u : source[column];
+      const unsigned coverage = glyph.packedBits
+                                    ? ((source[column >> 3] >> (7 - (column & 7))) & 1u) * 255u
+                                    : source[column];
       if (coverage == 0) continue;  // leaves the pixel as it is
       const unsigned a = coverage * alpha / 255u;
       target[column] = static_cast<uint8_t>(a + target[column] * (255u - a) / 255u);
@@ -198,7 +207,8 @@ void Graphics::FillRow(INT x0, INT x1, INT y, INT thickness, uint8_t alpha) {
   for (INT row = y; row < y + thickness; ++row) {
     if (row < 0 || row >= image_->GetHeight()) continue;
     for (INT x = std::max(0, x0); x < std::min(x1, image_->GetWidth()); ++x)
-      pixels[static_cast<size_t>(row) * image_->GetWidth() + x] = std::max(pixels[static_cast<size_t>(row) * image_->GetWidth() + x], alpha);
+      pixels[static_cast<size_t>(row) * image_->GetWidth() + x] =
+          std::max(pixels[static_cast<size_t>(row) * image_->GetWidth() + x], alpha);
   }
 }
 

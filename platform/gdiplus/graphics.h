@@ -41,7 +41,8 @@ class SolidBrush {
 
 class StringFormat {
  public:
-  explicit StringFormat(INT formatFlags = 0, uint16_t language = 0) : flags_(formatFlags), language_(language) {}
+  explicit StringFormat(INT formatFlags = 0, uint16_t language = 0)
+      : flags_(formatFlags), language_(language) {}
   Status SetMeasurableCharacterRanges(INT rangeCount, const CharacterRange* ranges);
   INT GetMeasurableCharacterRangeCount() const { return static_cast<INT>(ranges_.size()); }
   const std::vector<CharacterRange>& Ranges() const { return ranges_; }
@@ -83,7 +84,8 @@ class Graphics {
   // Draws CP932 text (`length` bytes, or up to the terminating zero when -1) with the layout box's
   // top-left at `origin`: the text starts a sixth of the em to the right of it, on the baseline
   // the font's ascent below it.
-  Status DrawString(const char* text, INT length, const Font* font, const PointF& origin, const SolidBrush* brush);
+  Status DrawString(const char* text, INT length, const Font* font, const PointF& origin,
+                    const SolidBrush* brush);
   // The box the text takes drawn at the layout's top-left: a sixth of the em on either side of the
   // text's advance (wider when ink overhangs it), one line high.
   Status MeasureString(const char* text, INT length, const Font* font, const RectF& layout,

@@ -10,7 +10,8 @@ namespace {
 std::atomic<uintptr_t> nextToken{1};
 }
 
-GpStatus GdiplusStartup(uintptr_t* token, const GdiplusStartupInput* input, GdiplusStartupOutput* output) {
+GpStatus GdiplusStartup(uintptr_t* token, const GdiplusStartupInput* input,
+                        GdiplusStartupOutput* output) {
   if (token == nullptr || input == nullptr) return InvalidParameter;
   *token = nextToken++;
   if (output != nullptr) *output = GdiplusStartupOutput{};

@@ -32,7 +32,8 @@ struct GdiplusStartupOutput {
 };
 
 // Ok and a non-zero token; InvalidParameter without a token pointer or input.
-GpStatus GdiplusStartup(uintptr_t* token, const GdiplusStartupInput* input, GdiplusStartupOutput* output);
+GpStatus GdiplusStartup(uintptr_t* token, const GdiplusStartupInput* input,
+                        GdiplusStartupOutput* output);
 void GdiplusShutdown(uintptr_t token);
 
 }  // namespace Gdiplus

@@ -100,7 +100,8 @@ bool Writable(const Root& root, uint32_t access) {
 
 }  // namespace
 
-int32_t RegOpenKeyExA(HKEY rootKey, const char* subKey, uint32_t options, uint32_t access, HKEY* result) {
+int32_t RegOpenKeyExA(HKEY rootKey, const char* subKey, uint32_t options, uint32_t access,
+                      HKEY* result) {
   Root root{};
   std::string path;
   if (!result || !RootOf(rootKey, &root)) return ERROR_INVALID_HANDLE;
@@ -110,8 +111,9 @@ int32_t RegOpenKeyExA(HKEY rootKey, const char* subKey, uint32_t options, uint32
   return ERROR_SUCCESS;
 }
 
-int32_t RegCreateKeyExA(HKEY rootKey, const char* subKey, uint32_t reserved, char* keyClass, uint32_t options,
-                        uint32_t access, const void* security, HKEY* result, uint32_t* disposition) {
+int32_t RegCreateKeyExA(HKEY rootKey, const char* subKey, uint32_t reserved, char* keyClass,
+                        uint32_t options, uint32_t access, const void* security, HKEY* result,
+                        uint32_t* disposition) {
   Root root{};
   std::string path;
   if (!result || !RootOf(rootKey, &root)) return ERROR_INVALID_HANDLE;
@@ -119,15 +121,16 @@ int32_t RegCreateKeyExA(HKEY rootKey, const char* subKey, uint32_t reserved, cha
   const bool existed = path == root.name || root.file->KeyExists(path);
   if (!existed) {
     if (root.file->ReadOnly()) return ERROR_ACCESS_DENIED;
-    if (const uint32_t error = root.file->CreateKey(path); error != 0) return static_cast<int32_t>(error);
+    if (const uint32_t error = root.file->CreateKey(path); error != 0)
+      return static_cast<int32_t>(error);
   }
   if (disposition) *disposition = existed ? REG_OPENED_EXISTING_KEY : REG_CREATED_NEW_KEY;
   *result = NewHandle(root.file, std::move(path), Writable(root, access));
   return ERROR_SUCCESS;
 }
 
-int32_t RegQueryValueExA(HKEY key, const char* name, uint32_t* reserved, uint32_t* type, uint8_t* data,
-                         uint32_t* size) {
+int32_t RegQueryValueExA(HKEY key, const char* name, uint32_t* reserved, uint32_t* type,
+                         uint8_t* data, uint32_t* size) {
   if (!IsOpenHandle(key)) return ERROR_INVALID_HANDLE;
   if (data && !size) return ERROR_INVALID_PARAMETER;
   platform::RegistryValue value;
@@ -145,8 +148,8 @@ int32_t RegQueryValueExA(HKEY key, const char* name, uint32_t* reserved, uint32_
   return ERROR_SUCCESS;
 }
 
-int32_t RegSetValueExA(HKEY key, const char* name, uint32_t reserved, uint32_t type, const uint8_t* data,
-                       uint32_t size) {
+int32_t RegSetValueExA(HKEY key, const char* name, uint32_t reserved, uint32_t type,
+                       const uint8_t* data, uint32_t size) {
   if (!IsOpenHandle(key)) return ERROR_INVALID_HANDLE;
   if (!key->writable) return ERROR_ACCESS_DENIED;
   if (size && !data) return ERROR_INVALID_PARAMETER;

@@ -44,19 +44,21 @@ inline constexpr int32_t ERROR_INVALID_PARAMETER = 87;
 inline constexpr int32_t ERROR_MORE_DATA = 234;
 
 // Opens an existing key (subKey empty or null: the root itself).
-int32_t RegOpenKeyExA(HKEY root, const char* subKey, uint32_t options, uint32_t access, HKEY* result);
+int32_t RegOpenKeyExA(HKEY root, const char* subKey, uint32_t options, uint32_t access,
+                      HKEY* result);
 
 // Opens a key, creating it (and the keys above it) when missing; disposition may be null.
-int32_t RegCreateKeyExA(HKEY root, const char* subKey, uint32_t reserved, char* keyClass, uint32_t options,
-                        uint32_t access, const void* security, HKEY* result, uint32_t* disposition);
+int32_t RegCreateKeyExA(HKEY root, const char* subKey, uint32_t reserved, char* keyClass,
+                        uint32_t options, uint32_t access, const void* security, HKEY* result,
+                        uint32_t* disposition);
 
 // With data null: reports the type and size. With data: copies the value when *size holds it,
 // else ERROR_MORE_DATA with the needed size in *size and the buffer untouched. type may be null.
-int32_t RegQueryValueExA(HKEY key, const char* name, uint32_t* reserved, uint32_t* type, uint8_t* data,
-                         uint32_t* size);
+int32_t RegQueryValueExA(HKEY key, const char* name, uint32_t* reserved, uint32_t* type,
+                         uint8_t* data, uint32_t* size);
 
-int32_t RegSetValueExA(HKEY key, const char* name, uint32_t reserved, uint32_t type, const uint8_t* data,
-                       uint32_t size);
+int32_t RegSetValueExA(HKEY key, const char* name, uint32_t reserved, uint32_t type,
+                       const uint8_t* data, uint32_t size);
 
 int32_t RegDeleteValueA(HKEY key, const char* name);
 

@@ -138,7 +138,8 @@ bool ParseData(std::string_view text, RegistryValue* value) {
   }
   std::string utf8;
   std::string_view rest;
-  if (!ParseQuoted(text, kUtf8PerCp932 * kMaxRegistryValueBytes, &utf8, &rest) || !rest.empty()) return false;
+  if (!ParseQuoted(text, kUtf8PerCp932 * kMaxRegistryValueBytes, &utf8, &rest) || !rest.empty())
+    return false;
   const std::string cp932 = FromFileText(utf8);
   if (cp932.size() + 1 > kMaxRegistryValueBytes) return false;
   value->type = kRegSz;
@@ -179,7 +180,8 @@ std::string HexBytes(const std::vector<uint8_t>& data) {
 // terminating zero, no other zero or control byte, and a text UTF-8 can carry both ways.
 bool FitsQuoted(const RegistryValue& value) {
   if (value.type != kRegSz || value.data.empty() || value.data.back() != 0) return false;
-  const std::string_view text(reinterpret_cast<const char*>(value.data.data()), value.data.size() - 1);
+  const std::string_view text(reinterpret_cast<const char*>(value.data.data()),
+                              value.data.size() - 1);
   return !HasControlByte(text) && SurvivesFileText(text);
 }
 
@@ -193,7 +195,8 @@ std::string DataText(const RegistryValue& value) {
   }
   if (value.type == kRegBinary) return "hex:" + HexBytes(value.data);
   if (FitsQuoted(value)) {
-    const std::string_view text(reinterpret_cast<const char*>(value.data.data()), value.data.size() - 1);
+    const std::string_view text(reinterpret_cast<const char*>(value.data.data()),
+                                value.data.size() - 1);
     return Quoted(ToFileText(text));
   }
   char type[24];
@@ -255,8 +258,10 @@ bool RegistryTree::Set(std::string_view path, std::string_view name, const Regis
   CreateKey(path);
   Key& key = keys_[Lower(path)];
   const auto [at, inserted] = key.values.try_emplace(Lower(name));
-  if (inserted) at->second.name = std::string(name);
-  else if (at->second.value == value) return false;
+  if (inserted)
+    at->second.name = std::string(name);
+  else if (at->second.value == value)
+    return false;
   at->second.value = value;
   return true;
 }
@@ -344,7 +349,8 @@ namespace {
 
 // Creates the folders above the file, user-only where they are new.
 bool MakeParentFolders(const std::string& path) {
-  for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+  for (size_t slash = path.find('/', 1); slash != std::string::npos;
+       slash = path.find('/', slash + 1)) {
     const std::string folder = path.substr(0, slash);
     if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
   }
@@ -363,7 +369,8 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 void SyncFolderOf(const std::string& path) {
   const size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos || slash == 0 ? std::string("/") : path.substr(0, slash);
+  const std::string folder =
+      slash == std::string::npos || slash == 0 ? std::string("/") : path.substr(0, slash);
   const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   fsync(fd);
@@ -375,7 +382,10 @@ class WriteLock {
  public:
   explicit WriteLock(const std::string& lockPath) {
     fd_ = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd_ < 0) { error_ = ErrorFromErrno(errno); return; }
+    if (fd_ < 0) {
+      error_ = ErrorFromErrno(errno);
+      return;
+    }
     while (flock(fd_, LOCK_EX) != 0) {
       if (errno == EINTR) continue;
       error_ = ErrorFromErrno(errno);
@@ -430,7 +440,8 @@ uint32_t RegistryFile::Load() {
   }
   struct stat st {};
   std::string text;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) > kMaxRegistryFileBytes) {
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+      static_cast<uint64_t>(st.st_size) > kMaxRegistryFileBytes) {
     load_error_ = kErrorBadFormat;
     close(fd);
     identity_ = IdentityOf(path_);
@@ -441,7 +452,10 @@ uint32_t RegistryFile::Load() {
   while (got < text.size()) {
     const ssize_t n = read(fd, text.data() + got, text.size() - got);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) { load_error_ = ErrorFromErrno(errno); break; }
+    if (n < 0) {
+      load_error_ = ErrorFromErrno(errno);
+      break;
+    }
     if (n == 0) break;
     got += static_cast<size_t>(n);
   }
@@ -521,7 +535,8 @@ uint32_t RegistryFile::CreateKey(std::string_view key) {
 
 uint32_t RegistryFile::SetValue(std::string_view key, std::string_view name, uint32_t type,
                                 std::span<const uint8_t> data) {
-  if (!IsValidRegistryKeyPath(key) || !IsValidRegistryValueName(name)) return kErrorInvalidParameter;
+  if (!IsValidRegistryKeyPath(key) || !IsValidRegistryValueName(name))
+    return kErrorInvalidParameter;
   if (!SurvivesFileText(key) || !SurvivesFileText(name)) return kErrorInvalidParameter;
   if (data.size() > kMaxRegistryValueBytes) return kErrorInvalidParameter;
   RegistryValue value;

@@ -115,8 +115,8 @@ class RegistryFile {
 
   static Identity IdentityFromStat(const struct stat& st);
   static Identity IdentityOf(const std::string& path);
-  uint32_t Load();                // reads the file into tree_; caller holds mutex_
-  void RefreshIfChanged();        // caller holds mutex_
+  uint32_t Load();          // reads the file into tree_; caller holds mutex_
+  void RefreshIfChanged();  // caller holds mutex_
   uint32_t Save(const RegistryTree& tree);
   template <typename Edit>
   uint32_t Modify(Edit edit);

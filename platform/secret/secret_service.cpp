@@ -14,7 +14,14 @@ const SecretSchema* ProductSchema() {
       "org.brenlowworks.corvalis_plus.Account",
       SECRET_SCHEMA_NONE,
       {{"product", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
-      0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+      0,
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr};
   return &schema;
 }
 
@@ -56,7 +63,8 @@ void WipeSecret(void* data, size_t size) {
 
 bool SecretServiceLookup(const char* product, size_t limit, std::vector<uint8_t>* blob) {
   GError* error = nullptr;
-  gchar* text = secret_password_lookup_sync(ProductSchema(), nullptr, &error, "product", product, nullptr);
+  gchar* text =
+      secret_password_lookup_sync(ProductSchema(), nullptr, &error, "product", product, nullptr);
   if (error) {
     g_error_free(error);
     return false;
@@ -72,8 +80,9 @@ bool SecretServiceLookup(const char* product, size_t limit, std::vector<uint8_t>
 bool SecretServiceStore(const char* product, const char* label, const std::vector<uint8_t>& blob) {
   std::string text = Hex(blob);
   GError* error = nullptr;
-  const gboolean stored = secret_password_store_sync(ProductSchema(), SECRET_COLLECTION_DEFAULT, label,
-                                                     text.c_str(), nullptr, &error, "product", product, nullptr);
+  const gboolean stored =
+      secret_password_store_sync(ProductSchema(), SECRET_COLLECTION_DEFAULT, label, text.c_str(),
+                                 nullptr, &error, "product", product, nullptr);
   WipeSecret(text.data(), text.size());
   if (error) g_error_free(error);
   return stored != FALSE;

@@ -101,8 +101,8 @@ uint64_t MaskOfSet(const cpu_set_t& set) {
 }
 
 // Windows thread priority levels and the nice values that stand for them.
-constexpr std::array<std::pair<int, int>, 7> kPriorityNice = {{
-    {15, -20}, {2, -10}, {1, -5}, {0, 0}, {-1, 5}, {-2, 10}, {-15, 19}}};
+constexpr std::array<std::pair<int, int>, 7> kPriorityNice = {
+    {{15, -20}, {2, -10}, {1, -5}, {0, 0}, {-1, 5}, {-2, 10}, {-15, 19}}};
 
 }  // namespace
 
@@ -350,8 +350,8 @@ std::vector<MountEntry> ParseMounts(std::string_view text) {
 
 uint32_t DriveTypeOfMount(const MountEntry& entry) {
   if (IsOneOf(entry.type, {"iso9660", "udf"})) return DRIVE_CDROM;
-  if (IsOneOf(entry.type, {"nfs", "nfs4", "cifs", "smb3", "smbfs", "ncpfs", "9p", "fuse.sshfs",
-                           "ceph"})) {
+  if (IsOneOf(entry.type,
+              {"nfs", "nfs4", "cifs", "smb3", "smbfs", "ncpfs", "9p", "fuse.sshfs", "ceph"})) {
     return DRIVE_REMOTE;
   }
   // Read-only images (squashfs) live on loop devices and are no drive of the user's.
@@ -369,12 +369,12 @@ std::vector<MountedVolume> ListMountedVolumes(size_t limit) {
     if (volumes.size() >= limit) break;
     const uint32_t type = DriveTypeOfMount(entry);
     if (type == DRIVE_UNKNOWN) continue;
-    struct stat status{};
+    struct stat status {};
     if (stat(entry.path.c_str(), &status) != 0 || !devices.insert(status.st_dev).second) continue;
     MountedVolume volume;
     volume.path = Utf8ToCp932(entry.path);
     volume.driveType = type;
-    struct statvfs space{};
+    struct statvfs space {};
     if (statvfs(entry.path.c_str(), &space) == 0) {
       volume.totalBytes = SaturatingProduct(space.f_blocks, space.f_frsize);
       volume.freeBytes = SaturatingProduct(space.f_bavail, space.f_frsize);

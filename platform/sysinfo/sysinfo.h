@@ -83,7 +83,7 @@ uint32_t DriveTypeOfMount(const MountEntry& entry);
 struct MountedVolume {
   std::string path;  // CP932
   uint32_t driveType = DRIVE_UNKNOWN;
-  uint64_t freeBytes = 0;   // available to the user
+  uint64_t freeBytes = 0;  // available to the user
   uint64_t totalBytes = 0;
 };
 // The storage mounts in the order of /proc/mounts, each file system once (bind mounts of one that

@@ -59,7 +59,8 @@ int lstrcmpiA(const char* a, const char* b) {
 
 namespace {
 
-constexpr const char* kUtf32Name = std::endian::native == std::endian::little ? "UTF-32LE" : "UTF-32BE";
+constexpr const char* kUtf32Name =
+    std::endian::native == std::endian::little ? "UTF-32LE" : "UTF-32BE";
 
 enum class Direction { Cp932ToUtf8, Utf8ToCp932, Cp932ToUtf32 };
 
@@ -73,7 +74,8 @@ class Converters {
   iconv_t Get(Direction direction) {
     iconv_t& cd = cds_[static_cast<int>(direction)];
     if (cd == Invalid()) cd = Open(direction);
-    if (cd != Invalid()) iconv(cd, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
+    if (cd != Invalid())
+      iconv(cd, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
     return cd;
   }
 
@@ -103,9 +105,12 @@ size_t BadCharacterLength(Direction direction, const char* in, size_t left) {
   const auto byte = static_cast<unsigned char>(*in);
   if (direction != Direction::Utf8ToCp932) return IsDBCSLeadByte(byte) && left >= 2 ? 2 : 1;
   size_t length = 1;
-  if (byte >= 0xF0 && byte <= 0xF4) length = 4;
-  else if (byte >= 0xE0) length = byte <= 0xEF ? 3 : 1;
-  else if (byte >= 0xC2) length = 2;
+  if (byte >= 0xF0 && byte <= 0xF4)
+    length = 4;
+  else if (byte >= 0xE0)
+    length = byte <= 0xEF ? 3 : 1;
+  else if (byte >= 0xC2)
+    length = 2;
   for (size_t i = 1; i < length; ++i)
     if (i >= left || (static_cast<unsigned char>(in[i]) & 0xC0) != 0x80) return i;
   return length;
@@ -162,8 +167,8 @@ std::u32string Cp932ToUtf32(std::string_view text) {
     return out;
   }
   const char32_t question = U'?';
-  const std::string bytes =
-      Convert(Direction::Cp932ToUtf32, text, std::string_view(reinterpret_cast<const char*>(&question), 4));
+  const std::string bytes = Convert(Direction::Cp932ToUtf32, text,
+                                    std::string_view(reinterpret_cast<const char*>(&question), 4));
   out.resize(bytes.size() / 4);
   std::memcpy(out.data(), bytes.data(), out.size() * 4);
   return out;

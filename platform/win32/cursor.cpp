@@ -98,17 +98,19 @@ BOOL SetCursorPos(int x, int y) {
   return TRUE;
 }
 
-HRESULT SetDeviceCursorProperties(IDirect3DDevice9* device, uint32_t hotX, uint32_t hotY, IDirect3DSurface9* image) {
+HRESULT SetDeviceCursorProperties(IDirect3DDevice9* device, uint32_t hotX, uint32_t hotY,
+                                  IDirect3DSurface9* image) {
   if (device == nullptr || image == nullptr) return D3DERR_INVALIDCALL;
   D3DSURFACE_DESC desc{};
   image->GetDesc(&desc);
-  if (desc.Format != D3DFMT_A8R8G8B8 || hotX >= desc.Width || hotY >= desc.Height) return D3DERR_INVALIDCALL;
+  if (desc.Format != D3DFMT_A8R8G8B8 || hotX >= desc.Width || hotY >= desc.Height)
+    return D3DERR_INVALIDCALL;
   D3DLOCKED_RECT locked{};
   if (FAILED(image->LockRect(&locked, nullptr, D3DLOCK_READONLY))) return D3DERR_INVALIDCALL;
   std::vector<uint32_t> pixels(static_cast<size_t>(desc.Width) * desc.Height);
   for (uint32_t y = 0; y < desc.Height; ++y) {
-    std::memcpy(&pixels[static_cast<size_t>(y) * desc.Width], static_cast<const uint8_t*>(locked.pBits) + y * locked.Pitch,
-                desc.Width * 4);
+    std::memcpy(&pixels[static_cast<size_t>(y) * desc.Width],
+                static_cast<const uint8_t*>(locked.pBits) + y * locked.Pitch, desc.Width * 4);
   }
   image->UnlockRect();
 
@@ -120,10 +122,11 @@ HRESULT SetDeviceCursorProperties(IDirect3DDevice9* device, uint32_t hotX, uint3
   p.display.hotY = hotY;
   p.display.pixels = std::move(pixels);
   if (HaveVideo()) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(p.display.pixels.data(), static_cast<int>(desc.Width),
-                                                              static_cast<int>(desc.Height), 32,
-                                                              static_cast<int>(desc.Width * 4), SDL_PIXELFORMAT_ARGB8888);
-    SDL_Cursor* cursor = surface != nullptr ? SDL_CreateColorCursor(surface, static_cast<int>(hotX), static_cast<int>(hotY))
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        p.display.pixels.data(), static_cast<int>(desc.Width), static_cast<int>(desc.Height), 32,
+        static_cast<int>(desc.Width * 4), SDL_PIXELFORMAT_ARGB8888);
+    SDL_Cursor* cursor = surface != nullptr ? SDL_CreateColorCursor(surface, static_cast<int>(hotX),
+                                                                    static_cast<int>(hotY))
                                             : nullptr;
     if (surface != nullptr) SDL_FreeSurface(surface);
     if (cursor != nullptr) {

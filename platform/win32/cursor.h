@@ -23,7 +23,8 @@ BOOL SetCursorPos(int x, int y);
 BOOL ScreenToClient(HWND hwnd, POINT* point);
 
 // The device cursor: an image of an A8R8G8B8 surface with its hotspot, and whether it is shown.
-HRESULT SetDeviceCursorProperties(IDirect3DDevice9* device, uint32_t hotX, uint32_t hotY, IDirect3DSurface9* image);
+HRESULT SetDeviceCursorProperties(IDirect3DDevice9* device, uint32_t hotX, uint32_t hotY,
+                                  IDirect3DSurface9* image);
 // Returns whether it was shown before.
 BOOL ShowDeviceCursor(IDirect3DDevice9* device, BOOL show);
 inline constexpr uint32_t D3DCURSOR_IMMEDIATE_UPDATE = 1;

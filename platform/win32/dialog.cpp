@@ -134,9 +134,9 @@ void AskStaticColours(HWND dialog, const DialogRecord& record) {
 HWND MakeDialog(const DialogTemplate& dialogTemplate, HWND parent, DLGPROC proc, LPARAM param,
                 bool modal) {
   RegisterDialogClass();
-  const HWND dialog = CreateWindowExA(dialogTemplate.exStyle, kDialogClass,
-                                      dialogTemplate.caption.c_str(), 0, 0, 0, dialogTemplate.cx,
-                                      dialogTemplate.cy, parent, nullptr, nullptr, nullptr);
+  const HWND dialog =
+      CreateWindowExA(dialogTemplate.exStyle, kDialogClass, dialogTemplate.caption.c_str(), 0, 0, 0,
+                      dialogTemplate.cx, dialogTemplate.cy, parent, nullptr, nullptr, nullptr);
   if (!dialog) return nullptr;
   auto record = std::make_shared<DialogRecord>();
   record->templateId = dialogTemplate.id;
@@ -145,7 +145,8 @@ HWND MakeDialog(const DialogTemplate& dialogTemplate, HWND parent, DLGPROC proc,
   record->parent = parent;
   record->modal = modal;
   for (const DialogControl& entry : dialogTemplate.controls) {
-    if (const HWND control = CreateDialogControl(dialog, entry)) record->controls.push_back(control);
+    if (const HWND control = CreateDialogControl(dialog, entry))
+      record->controls.push_back(control);
   }
   {
     DialogTable& table = Table();
@@ -265,7 +266,8 @@ INT_PTR DialogBoxIndirectParamA(HINSTANCE, const DialogTemplate* dialogTemplate,
 
 HWND CreateDialogParamA(HINSTANCE instance, const char* templateName, HWND parent, DLGPROC proc,
                         LPARAM param) {
-  return CreateDialogIndirectParamA(instance, FindDialogTemplate(templateName), parent, proc, param);
+  return CreateDialogIndirectParamA(instance, FindDialogTemplate(templateName), parent, proc,
+                                    param);
 }
 
 HWND CreateDialogIndirectParamA(HINSTANCE, const DialogTemplate* dialogTemplate, HWND parent,
@@ -319,8 +321,8 @@ UINT GetDlgItemTextA(HWND dialog, int id, char* buffer, int size) {
   if (buffer && size > 0) buffer[0] = '\0';
   const HWND control = GetDlgItem(dialog, id);
   if (!control || !buffer || size <= 0) return 0;
-  return static_cast<UINT>(
-      SendMessageA(control, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buffer)));
+  return static_cast<UINT>(SendMessageA(control, WM_GETTEXT, static_cast<WPARAM>(size),
+                                        reinterpret_cast<LPARAM>(buffer)));
 }
 
 BOOL SetDlgItemInt(HWND dialog, int id, UINT value, BOOL isSigned) {
@@ -344,8 +346,8 @@ UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned) {
   const long long value = std::strtoll(start, &end, 10);
   while (end && *end == ' ') ++end;
   if (!end || *end != '\0') return 0;
-  const bool inRange = isSigned ? value >= INT32_MIN && value <= INT32_MAX
-                                : value >= 0 && value <= UINT32_MAX;
+  const bool inRange =
+      isSigned ? value >= INT32_MIN && value <= INT32_MAX : value >= 0 && value <= UINT32_MAX;
   if (!inRange) return 0;
   if (translated) *translated = TRUE;
   return static_cast<UINT>(value);
@@ -433,8 +435,8 @@ int GetWindowTextA(HWND hwnd, char* buffer, int size) {
   if (!buffer || size <= 0) return 0;
   buffer[0] = '\0';
   if (IsDialogControl(hwnd)) {
-    return static_cast<int>(
-        SendMessageA(hwnd, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buffer)));
+    return static_cast<int>(SendMessageA(hwnd, WM_GETTEXT, static_cast<WPARAM>(size),
+                                         reinterpret_cast<LPARAM>(buffer)));
   }
   if (const auto record = FindDialog(hwnd)) {
     const size_t length = std::min(record->caption.size(), static_cast<size_t>(size - 1));

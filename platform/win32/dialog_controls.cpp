@@ -44,9 +44,7 @@ LRESULT CopyOut(const std::string& text, char* buffer, size_t size) {
   return static_cast<LRESULT>(length);
 }
 
-bool ValidItem(const ControlState& control, WPARAM index) {
-  return index < control.items.size();
-}
+bool ValidItem(const ControlState& control, WPARAM index) { return index < control.items.size(); }
 
 int ClampPosition(const ControlState& control, LPARAM position) {
   return static_cast<int>(std::clamp<LPARAM>(position, control.rangeMin, control.rangeMax));
@@ -106,8 +104,7 @@ LRESULT ComboMessage(ControlState& control, UINT message, WPARAM wParam, LPARAM 
       control.selection = ValidItem(control, wParam) ? static_cast<int>(wParam) : -1;
       Refresh(control);
       return control.selection;
-    case CB_GETITEMDATA:
-      return ValidItem(control, wParam) ? control.items[wParam].data : CB_ERR;
+    case CB_GETITEMDATA: return ValidItem(control, wParam) ? control.items[wParam].data : CB_ERR;
     case CB_SETITEMDATA:
       if (!ValidItem(control, wParam)) return CB_ERR;
       control.items[wParam].data = lParam;

@@ -29,19 +29,19 @@ struct ControlState {
   ControlKind kind = ControlKind::Static;
   int id = 0;
   DWORD style = 0;
-  RECT units{};                    // where the template puts it, in dialog units
-  std::string text;                // CP932
+  RECT units{};      // where the template puts it, in dialog units
+  std::string text;  // CP932
   int check = BST_UNCHECKED;
   std::vector<ControlItem> items;  // combo box lines or tabs
   int selection = -1;
   int rangeMin = 0, rangeMax = 100, position = 0;
   int ticFrequency = 1;
-  size_t limit = 0;                // 0: no limit
+  size_t limit = 0;  // 0: no limit
   int droppedWidth = 0;
   bool enabled = true;
   bool visible = true;
-  bool whiteBackground = false;    // asked for by the dialog procedure's WM_CTLCOLORSTATIC
-  std::string tooltip;             // CP932; empty: none
+  bool whiteBackground = false;  // asked for by the dialog procedure's WM_CTLCOLORSTATIC
+  std::string tooltip;           // CP932; empty: none
   TooltipTimingSource tooltipTiming = nullptr;
   std::unique_ptr<ControlView> view;
 };

@@ -240,7 +240,8 @@ GtkWidget* MakeEdit(const ControlState& control, GtkWidget** inner) {
   gtk_editable_set_editable(GTK_EDITABLE(entry), !(control.style & ES_READONLY));
   gtk_entry_set_visibility(GTK_ENTRY(entry), !(control.style & ES_PASSWORD));
   gtk_entry_set_activates_default(GTK_ENTRY(entry), TRUE);
-  if (control.style & ES_NUMBER) gtk_entry_set_input_purpose(GTK_ENTRY(entry), GTK_INPUT_PURPOSE_DIGITS);
+  if (control.style & ES_NUMBER)
+    gtk_entry_set_input_purpose(GTK_ENTRY(entry), GTK_INPUT_PURPOSE_DIGITS);
   g_signal_connect(entry, "changed", G_CALLBACK(OnEntryChanged), data);
   g_signal_connect(entry, "focus-out-event", G_CALLBACK(OnFocusOut), data);
   *inner = entry;
@@ -390,7 +391,8 @@ void BuildDialogWidgets(HWND dialog, const DialogTemplate& dialogTemplate, HWND 
     PutInDialogArea(widgets.area, outer, AreaPixels(control->units, widgets.origin));
     gtk_widget_show_all(outer);
     control->view = std::make_unique<GtkControlView>(outer, inner);
-    const bool isDefault = control->kind == ControlKind::PushButton && (control->style & BS_DEFPUSHBUTTON);
+    const bool isDefault =
+        control->kind == ControlKind::PushButton && (control->style & BS_DEFPUSHBUTTON);
     if (widgets.window && isDefault) {
       gtk_widget_set_can_default(inner, TRUE);
       gtk_window_set_default(GTK_WINDOW(widgets.window), inner);

@@ -15,7 +15,9 @@ using DLGPROC = INT_PTR (*)(HWND, UINT, WPARAM, LPARAM);
 inline const char* MAKEINTRESOURCEA(int id) {
   return reinterpret_cast<const char*>(static_cast<uintptr_t>(static_cast<WORD>(id)));
 }
-inline bool IS_INTRESOURCE(const char* name) { return (reinterpret_cast<uintptr_t>(name) >> 16) == 0; }
+inline bool IS_INTRESOURCE(const char* name) {
+  return (reinterpret_cast<uintptr_t>(name) >> 16) == 0;
+}
 
 // Dialog results and the standard button ids.
 inline constexpr int IDOK = 1;
@@ -140,7 +142,17 @@ inline constexpr int SW_SHOW = 5;
 inline constexpr int SW_MINIMIZE = 6;
 inline constexpr int SW_RESTORE = 9;
 
-enum class ControlKind { PushButton, CheckBox, Static, Edit, ComboBox, Trackbar, Tab, Progress, GroupBox };
+enum class ControlKind {
+  PushButton,
+  CheckBox,
+  Static,
+  Edit,
+  ComboBox,
+  Trackbar,
+  Tab,
+  Progress,
+  GroupBox
+};
 
 // One control: its kind, id, text (CP932) and rectangle in dialog units, with its styles.
 struct DialogControl {

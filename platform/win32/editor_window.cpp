@@ -28,7 +28,7 @@ struct Editor {
   WNDPROC proc = nullptr;
   std::string text;  // without a display
   bool focused = false;
-  RECT rect{};       // where the window stands, as the procedure last agreed
+  RECT rect{};  // where the window stands, as the procedure last agreed
   GtkWidget* window = nullptr;
   GtkWidget* view = nullptr;
 };
@@ -49,20 +49,24 @@ std::string MenuLabel(const std::string& cp932) {
   std::string utf8 = Cp932ToUtf8(cp932.substr(0, cp932.find('\t')));
   std::string label;
   for (const char c : utf8) {
-    if (c == '_') label += "__";
-    else label += c == '&' ? '_' : c;
+    if (c == '_')
+      label += "__";
+    else
+      label += c == '&' ? '_' : c;
   }
   return label;
 }
 
 void OnMenuActivate(GtkMenuItem* item, gpointer data) {
-  const auto id = static_cast<UINT>(reinterpret_cast<uintptr_t>(g_object_get_data(G_OBJECT(item), "corvalis-id")));
+  const auto id = static_cast<UINT>(
+      reinterpret_cast<uintptr_t>(g_object_get_data(G_OBJECT(item), "corvalis-id")));
   SendMessageA(static_cast<HWND>(data), WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), 0);
 }
 
 GtkWidget* MenuItemWidget(const std::string& text, UINT id, HWND hwnd) {
   GtkWidget* item = gtk_menu_item_new_with_mnemonic(MenuLabel(text).c_str());
-  g_object_set_data(G_OBJECT(item), "corvalis-id", reinterpret_cast<gpointer>(static_cast<uintptr_t>(id)));
+  g_object_set_data(G_OBJECT(item), "corvalis-id",
+                    reinterpret_cast<gpointer>(static_cast<uintptr_t>(id)));
   g_signal_connect(item, "activate", G_CALLBACK(OnMenuActivate), hwnd);
   return item;
 }
@@ -106,14 +110,16 @@ gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer data) {
 // A user's move: the procedure sees the new rectangle and may put it back.
 gboolean OnConfigure(GtkWidget* widget, GdkEventConfigure* event, gpointer data) {
   Editor* editor = Find(static_cast<HWND>(data));
-  if (editor == nullptr || (event->x == editor->rect.left && event->y == editor->rect.top)) return FALSE;
+  if (editor == nullptr || (event->x == editor->rect.left && event->y == editor->rect.top))
+    return FALSE;
   const LONG width = editor->rect.right - editor->rect.left;
   const LONG height = editor->rect.bottom - editor->rect.top;
   RECT moved{event->x, event->y, event->x + width, event->y + height};
   SendMessageA(editor->hwnd, WM_MOVING, 0, reinterpret_cast<LPARAM>(&moved));
   editor->rect = moved;
   SetWindowPos(editor->hwnd, HWND_TOP, moved.left, moved.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-  if (moved.left != event->x || moved.top != event->y) gtk_window_move(GTK_WINDOW(widget), moved.left, moved.top);
+  if (moved.left != event->x || moved.top != event->y)
+    gtk_window_move(GTK_WINDOW(widget), moved.left, moved.top);
   return FALSE;
 }
 
@@ -123,7 +129,8 @@ void BuildWidgets(Editor& editor, const EditorWindowParams& params) {
   gtk_window_set_title(GTK_WINDOW(window), Cp932ToUtf8(params.title).c_str());
   gtk_window_set_icon_name(GTK_WINDOW(window), kEditorIconName);
   const RECT& r = params.rect;
-  gtk_window_set_default_size(GTK_WINDOW(window), std::max<LONG>(1, r.right - r.left), std::max<LONG>(1, r.bottom - r.top));
+  gtk_window_set_default_size(GTK_WINDOW(window), std::max<LONG>(1, r.right - r.left),
+                              std::max<LONG>(1, r.bottom - r.top));
   gtk_window_move(GTK_WINDOW(window), r.left, r.top);
   GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
   gtk_box_pack_start(GTK_BOX(box), MenuBar(params.menu, editor.hwnd), FALSE, FALSE, 0);
@@ -211,7 +218,8 @@ HWND CreateEditorWindow(const EditorWindowParams& params) {
   RegisterEditorClass();
   const RECT& r = params.rect;
   return CreateWindowExA(0, kEditorClass, params.title.c_str(), 0, r.left, r.top, r.right - r.left,
-                         r.bottom - r.top, params.owner, nullptr, nullptr, const_cast<EditorWindowParams*>(&params));
+                         r.bottom - r.top, params.owner, nullptr, nullptr,
+                         const_cast<EditorWindowParams*>(&params));
 }
 
 bool IsEditorWindow(HWND hwnd) { return Find(hwnd) != nullptr; }
@@ -258,7 +266,8 @@ void ScrollEditorCaret(HWND hwnd) {
   Editor* editor = Find(hwnd);
   GtkTextBuffer* buffer = editor ? BufferOf(*editor) : nullptr;
   if (buffer == nullptr) return;
-  gtk_text_view_scroll_mark_onscreen(GTK_TEXT_VIEW(editor->view), gtk_text_buffer_get_insert(buffer));
+  gtk_text_view_scroll_mark_onscreen(GTK_TEXT_VIEW(editor->view),
+                                     gtk_text_buffer_get_insert(buffer));
 }
 
 void FocusEditorText(HWND hwnd) {

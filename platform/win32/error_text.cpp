@@ -27,14 +27,17 @@ constexpr std::array kSystemErrors{
     Message{11, "An attempt was made to load a program with an incorrect format.\r\n"},
     Message{14, "Not enough memory resources are available to complete this operation.\r\n"},
     Message{31, "A device attached to the system is not functioning.\r\n"},
-    Message{32, "The process cannot access the file because it is being used by another process.\r\n"},
+    Message{32,
+            "The process cannot access the file because it is being used by another process.\r\n"},
     Message{38, "Reached the end of the file.\r\n"},
     Message{80, "The file exists.\r\n"},
     Message{87, "The parameter is incorrect.\r\n"},
     Message{112, "There is not enough space on the disk.\r\n"},
     Message{122, "The data area passed to a system call is too small.\r\n"},
     Message{183, "Cannot create a file when that file already exists.\r\n"},
-    Message{995, "The I/O operation has been aborted because of either a thread exit or an application request.\r\n"},
+    Message{995,
+            "The I/O operation has been aborted because of either a thread exit or an application "
+            "request.\r\n"},
     Message{1460, "This operation returned because the timeout period expired.\r\n"},
 };
 
@@ -58,7 +61,8 @@ const char* Find(const std::array<Message, N>& table, uint32_t code) {
 
 const char* Lookup(uint32_t code) {
   if (code <= 0xFFFFu) return Find(kSystemErrors, code);
-  if ((code & 0xFFFF0000u) == (0x80000000u | (FACILITY_WIN32 << 16))) return Find(kSystemErrors, code & 0xFFFFu);
+  if ((code & 0xFFFF0000u) == (0x80000000u | (FACILITY_WIN32 << 16)))
+    return Find(kSystemErrors, code & 0xFFFFu);
   return Find(kResultCodes, code);
 }
 

@@ -15,5 +15,7 @@ using LPCGUID = const GUID*;
 using REFIID = const GUID&;
 using REFGUID = const GUID&;
 
-inline bool IsEqualGUID(const GUID& a, const GUID& b) { return std::memcmp(&a, &b, sizeof(GUID)) == 0; }
+inline bool IsEqualGUID(const GUID& a, const GUID& b) {
+  return std::memcmp(&a, &b, sizeof(GUID)) == 0;
+}
 inline bool operator==(const GUID& a, const GUID& b) { return IsEqualGUID(a, b); }

@@ -57,7 +57,8 @@ int ShowBox(const char* text, const char* caption, UINT type) {
   StyleDialogWindow(box);
   gtk_window_set_title(GTK_WINDOW(box), Cp932ToUtf8(caption).c_str());
   gtk_window_set_keep_above(GTK_WINDOW(box), TRUE);
-  const bool hasCancel = (type & MB_TYPEMASK) == MB_OKCANCEL || (type & MB_TYPEMASK) == MB_YESNOCANCEL;
+  const bool hasCancel =
+      (type & MB_TYPEMASK) == MB_OKCANCEL || (type & MB_TYPEMASK) == MB_YESNOCANCEL;
   // A yes/no question has no close box: it must be answered.
   gtk_window_set_deletable(GTK_WINDOW(box), hasCancel || (type & MB_TYPEMASK) == MB_OK);
   for (const Button& button : ButtonsOf(type)) {

@@ -32,8 +32,8 @@ struct Queue {
   int quitCode = 0;
   UINT arrivedKinds = 0;
   uint64_t changes = 0;
-  bool waiting = false;      // the main thread sleeps in the source's wait
-  bool wakeQueued = false;   // a wake has been sent to that wait already
+  bool waiting = false;     // the main thread sleeps in the source's wait
+  bool wakeQueued = false;  // a wake has been sent to that wait already
   MessageSource source;
 };
 
@@ -175,7 +175,8 @@ BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 LRESULT SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   WindowTarget target;
   if (!FindWindowTarget(hwnd, &target)) return 0;
-  if (target.thread == std::this_thread::get_id()) return target.proc(hwnd, message, wParam, lParam);
+  if (target.thread == std::this_thread::get_id())
+    return target.proc(hwnd, message, wParam, lParam);
 
   Queue& queue = TheQueue();
   SentCall call{hwnd, message, wParam, lParam};
@@ -235,7 +236,8 @@ LRESULT DispatchMessageA(const MSG* msg) {
 BOOL TranslateMessage(const MSG* msg) {
   if (!msg) return FALSE;
   const UINT m = msg->message;
-  return (m == WM_KEYDOWN || m == WM_KEYUP || m == WM_SYSKEYDOWN || m == WM_SYSKEYUP) ? TRUE : FALSE;
+  return (m == WM_KEYDOWN || m == WM_KEYUP || m == WM_SYSKEYDOWN || m == WM_SYSKEYUP) ? TRUE
+                                                                                      : FALSE;
 }
 
 void PostQuitMessage(int exitCode) {

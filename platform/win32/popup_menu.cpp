@@ -74,7 +74,8 @@ UINT_PTR ShowMenu(const std::vector<MenuItem>& items, int x, int y) {
       const std::string label = ToolkitMnemonic(Cp932ToUtf8(item.text));
       widget = (item.flags & MF_CHECKED) ? gtk_check_menu_item_new_with_mnemonic(label.c_str())
                                          : gtk_menu_item_new_with_mnemonic(label.c_str());
-      if (item.flags & MF_CHECKED) gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(widget), TRUE);
+      if (item.flags & MF_CHECKED)
+        gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(widget), TRUE);
       gtk_widget_set_sensitive(widget, Choosable(item));
       g_object_set_data(G_OBJECT(widget), "corvalis-tracking", &tracking);
       g_object_set_data(G_OBJECT(widget), "corvalis-id", reinterpret_cast<gpointer>(item.id));

@@ -24,7 +24,8 @@ int GetMenuItemCount(HMENU menu);
 // Shows the menu at the screen point until an item is chosen or the menu is dismissed. With
 // TPM_RETURNCMD the chosen command is returned (0: none); otherwise it is posted to the owner as
 // WM_COMMAND and TRUE returned when one was chosen. Without a display nothing is chosen (logged).
-int TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* rect);
+int TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner,
+                   const RECT* rect);
 
 // Chooses in place of a user (tests): the command to choose, 0 for none. Disabled items and
 // separators cannot be chosen.

@@ -51,18 +51,25 @@ WPARAM MouseFlags(const KeyState& state) {
 }
 
 LPARAM Point(int x, int y) {
-  return MAKELPARAM(static_cast<WORD>(static_cast<int16_t>(x)), static_cast<WORD>(static_cast<int16_t>(y)));
+  return MAKELPARAM(static_cast<WORD>(static_cast<int16_t>(x)),
+                    static_cast<WORD>(static_cast<int16_t>(y)));
 }
 
 // Keys without a character of their own, by position.
 WORD PositionKey(int scancode) {
-  if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9) return static_cast<WORD>('1' + scancode - SDL_SCANCODE_1);
-  if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12) return static_cast<WORD>(VK_F1 + scancode - SDL_SCANCODE_F1);
-  if (scancode >= SDL_SCANCODE_F13 && scancode <= SDL_SCANCODE_F24) return static_cast<WORD>(VK_F1 + 12 + scancode - SDL_SCANCODE_F13);
-  if (scancode >= SDL_SCANCODE_KP_1 && scancode <= SDL_SCANCODE_KP_9) return static_cast<WORD>(VK_NUMPAD0 + 1 + scancode - SDL_SCANCODE_KP_1);
+  if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9)
+    return static_cast<WORD>('1' + scancode - SDL_SCANCODE_1);
+  if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12)
+    return static_cast<WORD>(VK_F1 + scancode - SDL_SCANCODE_F1);
+  if (scancode >= SDL_SCANCODE_F13 && scancode <= SDL_SCANCODE_F24)
+    return static_cast<WORD>(VK_F1 + 12 + scancode - SDL_SCANCODE_F13);
+  if (scancode >= SDL_SCANCODE_KP_1 && scancode <= SDL_SCANCODE_KP_9)
+    return static_cast<WORD>(VK_NUMPAD0 + 1 + scancode - SDL_SCANCODE_KP_1);
   switch (scancode) {
     case SDL_SCANCODE_0: return '0';
-    case SDL_SCANCODE_RETURN: case SDL_SCANCODE_KP_ENTER: case SDL_SCANCODE_RETURN2: return VK_RETURN;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
+    case SDL_SCANCODE_RETURN2: return VK_RETURN;
     case SDL_SCANCODE_ESCAPE: return VK_ESCAPE;
     case SDL_SCANCODE_BACKSPACE: return VK_BACK;
     case SDL_SCANCODE_TAB: return VK_TAB;
@@ -71,7 +78,8 @@ WORD PositionKey(int scancode) {
     case SDL_SCANCODE_EQUALS: return VK_OEM_PLUS;
     case SDL_SCANCODE_LEFTBRACKET: return VK_OEM_4;
     case SDL_SCANCODE_RIGHTBRACKET: return VK_OEM_6;
-    case SDL_SCANCODE_BACKSLASH: case SDL_SCANCODE_NONUSHASH: return VK_OEM_5;
+    case SDL_SCANCODE_BACKSLASH:
+    case SDL_SCANCODE_NONUSHASH: return VK_OEM_5;
     case SDL_SCANCODE_SEMICOLON: return VK_OEM_1;
     case SDL_SCANCODE_APOSTROPHE: return VK_OEM_7;
     case SDL_SCANCODE_GRAVE: return VK_OEM_3;
@@ -98,29 +106,35 @@ WORD PositionKey(int scancode) {
     case SDL_SCANCODE_KP_MINUS: return VK_SUBTRACT;
     case SDL_SCANCODE_KP_PLUS: return VK_ADD;
     case SDL_SCANCODE_KP_0: return VK_NUMPAD0;
-    case SDL_SCANCODE_KP_PERIOD: case SDL_SCANCODE_KP_DECIMAL: return VK_DECIMAL;
+    case SDL_SCANCODE_KP_PERIOD:
+    case SDL_SCANCODE_KP_DECIMAL: return VK_DECIMAL;
     case SDL_SCANCODE_KP_COMMA: return VK_SEPARATOR;
     case SDL_SCANCODE_KP_EQUALS: return VK_OEM_PLUS;
     case SDL_SCANCODE_NONUSBACKSLASH: return VK_OEM_102;
-    case SDL_SCANCODE_APPLICATION: case SDL_SCANCODE_MENU: return VK_APPS;
+    case SDL_SCANCODE_APPLICATION:
+    case SDL_SCANCODE_MENU: return VK_APPS;
     case SDL_SCANCODE_EXECUTE: return VK_EXECUTE;
     case SDL_SCANCODE_HELP: return VK_HELP;
     case SDL_SCANCODE_SELECT: return VK_SELECT;
-    case SDL_SCANCODE_STOP: case SDL_SCANCODE_AUDIOSTOP: return VK_MEDIA_STOP;
-    case SDL_SCANCODE_MUTE: case SDL_SCANCODE_AUDIOMUTE: return VK_VOLUME_MUTE;
+    case SDL_SCANCODE_STOP:
+    case SDL_SCANCODE_AUDIOSTOP: return VK_MEDIA_STOP;
+    case SDL_SCANCODE_MUTE:
+    case SDL_SCANCODE_AUDIOMUTE: return VK_VOLUME_MUTE;
     case SDL_SCANCODE_VOLUMEUP: return VK_VOLUME_UP;
     case SDL_SCANCODE_VOLUMEDOWN: return VK_VOLUME_DOWN;
     case SDL_SCANCODE_INTERNATIONAL1: return VK_OEM_102;  // the "ro" key of Japanese keyboards
     case SDL_SCANCODE_INTERNATIONAL2: return VK_KANA;
-    case SDL_SCANCODE_INTERNATIONAL3: return VK_OEM_5;    // the yen key
+    case SDL_SCANCODE_INTERNATIONAL3: return VK_OEM_5;  // the yen key
     case SDL_SCANCODE_INTERNATIONAL4: return VK_CONVERT;
     case SDL_SCANCODE_INTERNATIONAL5: return VK_NONCONVERT;
     case SDL_SCANCODE_LANG1: return VK_KANA;
     case SDL_SCANCODE_LANG2: return VK_KANJI;
-    case SDL_SCANCODE_LANG3: case SDL_SCANCODE_LANG4: return VK_KANA;
+    case SDL_SCANCODE_LANG3:
+    case SDL_SCANCODE_LANG4: return VK_KANA;
     case SDL_SCANCODE_LANG5: return VK_KANJI;
     case SDL_SCANCODE_CANCEL: return VK_CANCEL;
-    case SDL_SCANCODE_CLEAR: case SDL_SCANCODE_KP_CLEAR: return VK_CLEAR;
+    case SDL_SCANCODE_CLEAR:
+    case SDL_SCANCODE_KP_CLEAR: return VK_CLEAR;
     case SDL_SCANCODE_CRSEL: return VK_CRSEL;
     case SDL_SCANCODE_EXSEL: return VK_EXSEL;
     case SDL_SCANCODE_LCTRL: return VK_LCONTROL;
@@ -189,20 +203,25 @@ void OnKey(HWND hwnd, const SDL_KeyboardEvent& key) {
     control = IsDown(state, VK_CONTROL) || (key.keysym.mod & KMOD_CTRL) != 0;
   }
   // Alt (without Ctrl) and F10 make system keys; the Alt key's own release is one too.
-  const bool system = (alt && !control) || vk == kVkF10 || (!press && (vk == VK_LMENU || vk == VK_RMENU));
-  const WORD messageKey = vk == VK_LSHIFT || vk == VK_RSHIFT     ? VK_SHIFT
+  const bool system =
+      (alt && !control) || vk == kVkF10 || (!press && (vk == VK_LMENU || vk == VK_RMENU));
+  const WORD messageKey = vk == VK_LSHIFT || vk == VK_RSHIFT       ? VK_SHIFT
                           : vk == VK_LCONTROL || vk == VK_RCONTROL ? VK_CONTROL
                           : vk == VK_LMENU || vk == VK_RMENU       ? VK_MENU
                                                                    : vk;
-  const UINT message = press ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
+  const UINT message =
+      press ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
   PostMessageA(hwnd, message, messageKey, KeyFlags(key.keysym.scancode, alt, wasDown, !press));
   const char character = press && !alt && !control ? ControlCharacter(vk) : 0;
-  if (character != 0) PostMessageA(hwnd, WM_CHAR, static_cast<unsigned char>(character), KeyFlags(key.keysym.scancode, false, wasDown, false));
+  if (character != 0)
+    PostMessageA(hwnd, WM_CHAR, static_cast<unsigned char>(character),
+                 KeyFlags(key.keysym.scancode, false, wasDown, false));
 }
 
 void OnText(HWND hwnd, const SDL_TextInputEvent& text) {
   // A double-byte character arrives as its lead byte, then its trail byte.
-  for (const char byte : Utf8ToCp932(text.text)) PostMessageA(hwnd, WM_CHAR, static_cast<unsigned char>(byte), 1);
+  for (const char byte : Utf8ToCp932(text.text))
+    PostMessageA(hwnd, WM_CHAR, static_cast<unsigned char>(byte), 1);
 }
 
 struct ButtonMessages {
@@ -214,9 +233,15 @@ struct ButtonMessages {
 
 bool ButtonFor(uint8_t button, ButtonMessages* out) {
   switch (button) {
-    case SDL_BUTTON_LEFT: *out = {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, MK_LBUTTON}; return true;
-    case SDL_BUTTON_RIGHT: *out = {WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK, MK_RBUTTON}; return true;
-    case SDL_BUTTON_MIDDLE: *out = {WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MBUTTONDBLCLK, MK_MBUTTON}; return true;
+    case SDL_BUTTON_LEFT:
+      *out = {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, MK_LBUTTON};
+      return true;
+    case SDL_BUTTON_RIGHT:
+      *out = {WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK, MK_RBUTTON};
+      return true;
+    case SDL_BUTTON_MIDDLE:
+      *out = {WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MBUTTONDBLCLK, MK_MBUTTON};
+      return true;
     default: return false;
   }
 }
@@ -232,7 +257,8 @@ void OnButton(HWND hwnd, const SDL_MouseButtonEvent& button) {
     std::lock_guard hold(state.mutex);
     if (press) {
       state.buttons |= messages.flag;
-      clickActivated = state.focusFresh && button.timestamp - state.focusTicks <= kClickActivationMs;
+      clickActivated =
+          state.focusFresh && button.timestamp - state.focusTicks <= kClickActivationMs;
       state.focusFresh = false;
     } else {
       state.buttons &= ~messages.flag;
@@ -240,7 +266,9 @@ void OnButton(HWND hwnd, const SDL_MouseButtonEvent& button) {
     flags = MouseFlags(state);
   }
   if (clickActivated) PostMessageA(hwnd, WM_ACTIVATE, MAKEWPARAM(WA_CLICKACTIVE, 0), 0);
-  const UINT message = !press ? messages.up : button.clicks == 2 ? messages.doubleClick : messages.down;
+  const UINT message = !press               ? messages.up
+                       : button.clicks == 2 ? messages.doubleClick
+                                            : messages.down;
   PostMessageA(hwnd, message, flags, Point(button.x, button.y));
 }
 
@@ -269,7 +297,8 @@ void OnWheel(HWND hwnd, const SDL_MouseWheelEvent& wheel) {
   // The wheel's point is on the screen, not in the client area.
   POINT point{wheel.mouseX, wheel.mouseY};
   ClientToScreen(hwnd, &point);
-  const WPARAM wParam = MAKEWPARAM(static_cast<WORD>(flags), static_cast<WORD>(static_cast<int16_t>(delta)));
+  const WPARAM wParam =
+      MAKEWPARAM(static_cast<WORD>(flags), static_cast<WORD>(static_cast<int16_t>(delta)));
   PostMessageA(hwnd, WM_MOUSEWHEEL, wParam, Point(point.x, point.y));
 }
 
@@ -344,7 +373,8 @@ void PostWindowMessages(HWND hwnd, const SDL_Event& event) {
 
 WORD VirtualKeyFromSdl(int scancode, int keycode) {
   if (keycode >= 'a' && keycode <= 'z') return static_cast<WORD>(keycode - 'a' + 'A');
-  if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) return static_cast<WORD>('A' + scancode - SDL_SCANCODE_A);
+  if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z)
+    return static_cast<WORD>('A' + scancode - SDL_SCANCODE_A);
   return PositionKey(scancode);
 }
 

@@ -27,7 +27,8 @@ bool ManualResetEvent::Wait(uint32_t timeoutMs) {
     changed_.wait(lock, [this] { return signalled_; });
     return true;
   }
-  return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return signalled_; });
+  return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                           [this] { return signalled_; });
 }
 
 bool ManualResetEvent::WaitUntil(std::chrono::steady_clock::time_point deadline) {

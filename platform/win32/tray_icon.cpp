@@ -44,11 +44,13 @@ std::string Tip(const NOTIFYICONDATAA& data) {
 
 // Clicks are posted: the window sees them from its queue, as it would from the desktop.
 void PostClick(GtkStatusIcon* status, UINT mouseMessage) {
-  const auto* key = static_cast<std::pair<HWND, UINT>*>(g_object_get_data(G_OBJECT(status), "corvalis-key"));
+  const auto* key =
+      static_cast<std::pair<HWND, UINT>*>(g_object_get_data(G_OBJECT(status), "corvalis-key"));
   if (key == nullptr) return;
   const auto it = Tray().icons.find(*key);
   if (it == Tray().icons.end() || it->second.callbackMessage == 0) return;
-  PostMessageA(key->first, it->second.callbackMessage, key->second, static_cast<LPARAM>(mouseMessage));
+  PostMessageA(key->first, it->second.callbackMessage, key->second,
+               static_cast<LPARAM>(mouseMessage));
 }
 
 void OnActivate(GtkStatusIcon* status, gpointer) { PostClick(status, WM_LBUTTONUP); }
@@ -60,7 +62,8 @@ void FreeKey(gpointer key) { delete static_cast<std::pair<HWND, UINT>*>(key); }
 GtkStatusIcon* MakeStatusIcon(const NOTIFYICONDATAA& data) {
   if (DialogsHeadless()) return nullptr;
   GtkStatusIcon* status = gtk_status_icon_new_from_icon_name(kIconName);
-  if (data.uFlags & NIF_TIP) gtk_status_icon_set_tooltip_text(status, Cp932ToUtf8(Tip(data)).c_str());
+  if (data.uFlags & NIF_TIP)
+    gtk_status_icon_set_tooltip_text(status, Cp932ToUtf8(Tip(data)).c_str());
   gtk_status_icon_set_visible(status, TRUE);
   const auto deadline = std::chrono::steady_clock::now() + kEmbedWait;
   while (!gtk_status_icon_is_embedded(status) && std::chrono::steady_clock::now() < deadline) {
@@ -83,7 +86,8 @@ BOOL Add(const NOTIFYICONDATAA& data) {
   } else {
     icon.status = MakeStatusIcon(data);
     if (icon.status == nullptr) return FALSE;
-    g_object_set_data_full(G_OBJECT(icon.status), "corvalis-key", new std::pair<HWND, UINT>(key), FreeKey);
+    g_object_set_data_full(G_OBJECT(icon.status), "corvalis-key", new std::pair<HWND, UINT>(key),
+                           FreeKey);
     g_signal_connect(icon.status, "activate", G_CALLBACK(OnActivate), nullptr);
     g_signal_connect(icon.status, "popup-menu", G_CALLBACK(OnPopupMenu), nullptr);
     HoldToolkitPump();

@@ -76,18 +76,18 @@ inline constexpr WORD VK_LAUNCH_MAIL = 0xB4;
 inline constexpr WORD VK_LAUNCH_MEDIA_SELECT = 0xB5;
 inline constexpr WORD VK_LAUNCH_APP1 = 0xB6;
 inline constexpr WORD VK_LAUNCH_APP2 = 0xB7;
-inline constexpr WORD VK_OEM_1 = 0xBA;       // ; :
-inline constexpr WORD VK_OEM_PLUS = 0xBB;    // = +
+inline constexpr WORD VK_OEM_1 = 0xBA;     // ; :
+inline constexpr WORD VK_OEM_PLUS = 0xBB;  // = +
 inline constexpr WORD VK_OEM_COMMA = 0xBC;
 inline constexpr WORD VK_OEM_MINUS = 0xBD;
 inline constexpr WORD VK_OEM_PERIOD = 0xBE;
-inline constexpr WORD VK_OEM_2 = 0xBF;       // / ?
-inline constexpr WORD VK_OEM_3 = 0xC0;       // ` ~
-inline constexpr WORD VK_OEM_4 = 0xDB;       // [ {
-inline constexpr WORD VK_OEM_5 = 0xDC;       // \ |
-inline constexpr WORD VK_OEM_6 = 0xDD;       // ] }
-inline constexpr WORD VK_OEM_7 = 0xDE;       // ' "
-inline constexpr WORD VK_OEM_102 = 0xE2;     // the extra key beside the left Shift
+inline constexpr WORD VK_OEM_2 = 0xBF;    // / ?
+inline constexpr WORD VK_OEM_3 = 0xC0;    // ` ~
+inline constexpr WORD VK_OEM_4 = 0xDB;    // [ {
+inline constexpr WORD VK_OEM_5 = 0xDC;    // \ |
+inline constexpr WORD VK_OEM_6 = 0xDD;    // ] }
+inline constexpr WORD VK_OEM_7 = 0xDE;    // ' "
+inline constexpr WORD VK_OEM_102 = 0xE2;  // the extra key beside the left Shift
 inline constexpr WORD VK_ATTN = 0xF6;
 inline constexpr WORD VK_CRSEL = 0xF7;
 inline constexpr WORD VK_EXSEL = 0xF8;

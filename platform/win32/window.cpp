@@ -89,8 +89,9 @@ ATOM RegisterClassExA(const WNDCLASSEXA* windowClass) {
   std::lock_guard lock(table.mutex);
   if (FindClassLocked(table, windowClass->lpszClassName)) return 0;
   const ATOM atom = table.nextAtom++;
-  table.classes[atom] = {windowClass->lpszClassName, windowClass->lpfnWndProc, atom,
-                         windowClass->style, windowClass->hIcon, windowClass->hbrBackground};
+  table.classes[atom] = {
+      windowClass->lpszClassName, windowClass->lpfnWndProc, atom,
+      windowClass->style,         windowClass->hIcon,       windowClass->hbrBackground};
   return atom;
 }
 
@@ -144,7 +145,8 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowNam
     hwnd = reinterpret_cast<HWND>(table.nextHandle);
     table.nextHandle += 4;
     Window& window = table.windows[Key(hwnd)];
-    window = {windowClass->name, windowName ? windowName : "", windowClass->proc, 0, std::this_thread::get_id()};
+    window = {windowClass->name, windowName ? windowName : "", windowClass->proc, 0,
+              std::this_thread::get_id()};
     window.style = style;
     window.exStyle = exStyle;
     window.rect = RECT{x, y, x + width, y + height};
@@ -152,8 +154,9 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowNam
     window.visible = (style & kStyleVisible) != 0;
   }
   if (icon) SetClassLongPtrA(hwnd, GCLP_HICON, reinterpret_cast<LONG_PTR>(icon));
-  CREATESTRUCTA create{param, instance, menu,      parent,   height, width,
-                       y,     x,        static_cast<LONG>(style), windowName, className, exStyle};
+  CREATESTRUCTA create{
+      param,      instance,  menu,   parent, height, width, y, x, static_cast<LONG>(style),
+      windowName, className, exStyle};
   if (SendMessageA(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
     DestroyWindow(hwnd);
     return nullptr;
@@ -174,7 +177,8 @@ BOOL DestroyWindow(HWND hwnd) {
   KillWindowTimers(hwnd);
   proc(hwnd, WM_DESTROY, 0, 0);
   std::lock_guard lock(table.mutex);
-  if (Window* window = FindLiveLocked(table, hwnd); window && window->sdl) SDL_DestroyWindow(window->sdl);
+  if (Window* window = FindLiveLocked(table, hwnd); window && window->sdl)
+    SDL_DestroyWindow(window->sdl);
   if (table.foreground == hwnd) table.foreground = nullptr;
   table.windows.erase(Key(hwnd));
   return TRUE;
@@ -244,7 +248,8 @@ namespace {
 
 constexpr DWORD kStylePopup = 0x80000000;
 constexpr DWORD kStyleCaption = 0x00C00000;
-constexpr DWORD kStyleFrames = 0x00800000 | 0x00400000 | 0x00040000;  // border, dialog or sizing frame
+constexpr DWORD kStyleFrames =
+    0x00800000 | 0x00400000 | 0x00040000;  // border, dialog or sizing frame
 constexpr int kEdge = 3;
 constexpr int kCaptionHeight = 23;
 constexpr int kMenuHeight = 20;
@@ -266,21 +271,24 @@ RECT FrameInsets(DWORD style, bool menu) {
 
 RECT ClientOnScreen(const Window& window) {
   const RECT inset = FrameInsets(window.style, window.menu != nullptr);
-  RECT client{window.rect.left + inset.left, window.rect.top + inset.top, window.rect.right - inset.right,
-              window.rect.bottom - inset.bottom};
+  RECT client{window.rect.left + inset.left, window.rect.top + inset.top,
+              window.rect.right - inset.right, window.rect.bottom - inset.bottom};
   if (client.right < client.left) client.right = client.left;
   if (client.bottom < client.top) client.bottom = client.top;
   return client;
 }
 
-bool IsFullScreenStyle(DWORD style) { return (style & kStylePopup) != 0 && (style & kStyleCaption) == 0; }
+bool IsFullScreenStyle(DWORD style) {
+  return (style & kStylePopup) != 0 && (style & kStyleCaption) == 0;
+}
 
 // The SDL window follows the shadow: full screen on the desktop for a popup style, else the client
 // rectangle. Main thread only, as every caller is.
 void PushGeometry(const Window& window, bool frameChanged) {
   if (window.sdl == nullptr) return;
   if (frameChanged) {
-    SDL_SetWindowFullscreen(window.sdl, IsFullScreenStyle(window.style) ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    SDL_SetWindowFullscreen(window.sdl,
+                            IsFullScreenStyle(window.style) ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     SDL_SetWindowAlwaysOnTop(window.sdl, window.topmost ? SDL_TRUE : SDL_FALSE);
   }
   if (IsFullScreenStyle(window.style)) return;
@@ -409,7 +417,9 @@ LONG GetWindowLongA(HWND hwnd, int index) {
 
 LONG SetWindowLongA(HWND hwnd, int index, LONG value) {
   return WithWindow(hwnd, LONG{0}, [&](Table&, Window& window) {
-    DWORD* field = index == GWL_STYLE ? &window.style : index == GWL_EXSTYLE ? &window.exStyle : nullptr;
+    DWORD* field = index == GWL_STYLE     ? &window.style
+                   : index == GWL_EXSTYLE ? &window.exStyle
+                                          : nullptr;
     if (field == nullptr) return LONG{0};
     const auto previous = static_cast<LONG>(*field);
     *field = static_cast<DWORD>(value);
@@ -429,7 +439,8 @@ HMENU GetMenu(HWND hwnd) {
 }
 
 BOOL IsIconic(HWND hwnd) {
-  return WithWindow(hwnd, FALSE, [](Table&, Window& window) { return window.iconic ? TRUE : FALSE; });
+  return WithWindow(hwnd, FALSE,
+                    [](Table&, Window& window) { return window.iconic ? TRUE : FALSE; });
 }
 
 bool IsWindowTopmost(HWND hwnd) {
@@ -447,7 +458,8 @@ BOOL ShowTableWindow(HWND hwnd, int command) {
     } else if (command != kHide) {
       window.iconic = false;
     }
-    const bool activates = command != kHide && command != kShowMinNoActive && !IsMinimizing(command);
+    const bool activates =
+        command != kHide && command != kShowMinNoActive && !IsMinimizing(command);
     if (activates) table.foreground = hwnd;
     if (!activates && table.foreground == hwnd) table.foreground = nullptr;
     PushShow(window, command);
@@ -456,7 +468,8 @@ BOOL ShowTableWindow(HWND hwnd, int command) {
 }
 
 BOOL IsTableWindowVisible(HWND hwnd) {
-  return WithWindow(hwnd, FALSE, [](Table&, Window& window) { return window.visible ? TRUE : FALSE; });
+  return WithWindow(hwnd, FALSE,
+                    [](Table&, Window& window) { return window.visible ? TRUE : FALSE; });
 }
 
 BOOL SetTableWindowText(HWND hwnd, const char* text) {
@@ -514,7 +527,8 @@ int ShowCursor(BOOL show) {
   Table& table = TheTable();
   std::lock_guard lock(table.mutex);
   table.cursorCount += show ? 1 : -1;
-  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_ShowCursor(table.cursorCount >= 0 ? SDL_ENABLE : SDL_DISABLE);
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
+    SDL_ShowCursor(table.cursorCount >= 0 ? SDL_ENABLE : SDL_DISABLE);
   return table.cursorCount;
 }
 
@@ -545,7 +559,8 @@ bool AttachSdlWindow(HWND hwnd) {
 }
 
 SDL_Window* GetSdlWindow(HWND hwnd) {
-  return WithWindow(hwnd, static_cast<SDL_Window*>(nullptr), [](Table&, Window& window) { return window.sdl; });
+  return WithWindow(hwnd, static_cast<SDL_Window*>(nullptr),
+                    [](Table&, Window& window) { return window.sdl; });
 }
 
 void NoteWindowMoved(HWND hwnd, int clientX, int clientY) {
@@ -553,7 +568,8 @@ void NoteWindowMoved(HWND hwnd, int clientX, int clientY) {
     const RECT client = ClientOnScreen(window);
     const int dx = clientX - client.left;
     const int dy = clientY - client.top;
-    window.rect = RECT{window.rect.left + dx, window.rect.top + dy, window.rect.right + dx, window.rect.bottom + dy};
+    window.rect = RECT{window.rect.left + dx, window.rect.top + dy, window.rect.right + dx,
+                       window.rect.bottom + dy};
     return 0;
   });
 }

@@ -26,7 +26,9 @@ HICON LoadIconA(HINSTANCE, const char* name) {
   return reinterpret_cast<HICON>(const_cast<char*>(name));
 }
 
-int IconResourceId(HICON icon) { return static_cast<int>(reinterpret_cast<uintptr_t>(icon) & 0xFFFF); }
+int IconResourceId(HICON icon) {
+  return static_cast<int>(reinterpret_cast<uintptr_t>(icon) & 0xFFFF);
+}
 
 LONG_PTR GetClassLongPtrA(HWND hwnd, int index) {
   if (index != GCLP_HICON || !IsWindow(hwnd)) return 0;

@@ -37,17 +37,19 @@ BOOL InternetCrackUrlA(const char* text, DWORD urlLength, DWORD, URL_COMPONENTSA
   if (!text || !parts) return FALSE;
   const std::string address(text, urlLength ? strnlen(text, urlLength) : std::strlen(text));
   std::unique_ptr<CURLU, UrlDeleter> url(curl_url());
-  if (!url || curl_url_set(url.get(), CURLUPART_URL, address.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
+  if (!url || curl_url_set(url.get(), CURLUPART_URL, address.c_str(), CURLU_NON_SUPPORT_SCHEME) !=
+                  CURLUE_OK) {
     return FALSE;
   }
   const std::string scheme = Part(url.get(), CURLUPART_SCHEME);
-  parts->nScheme = scheme == "https" ? INTERNET_SCHEME_HTTPS
+  parts->nScheme = scheme == "https"  ? INTERNET_SCHEME_HTTPS
                    : scheme == "http" ? INTERNET_SCHEME_HTTP
                                       : INTERNET_SCHEME_UNKNOWN;
   const std::string port = Part(url.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT);
   parts->nPort = static_cast<INTERNET_PORT>(port.empty() ? 0 : std::stoul(port));
   std::string host = Part(url.get(), CURLUPART_HOST);
-  if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+  if (host.size() > 2 && host.front() == '[' && host.back() == ']')
+    host = host.substr(1, host.size() - 2);
   const std::string query = Part(url.get(), CURLUPART_QUERY);
   const std::string extra = query.empty() ? std::string() : "?" + query;
   return Copy(scheme, parts->lpszScheme, &parts->dwSchemeLength) &&

@@ -63,7 +63,8 @@ DWORD ErrorOf(CURLcode code) {
 bool HasHeader(const std::vector<std::string>& headers, const char* name) {
   const size_t length = std::strlen(name);
   for (const std::string& header : headers) {
-    if (header.size() > length && header[length] == ':' && strncasecmp(header.c_str(), name, length) == 0) {
+    if (header.size() > length && header[length] == ':' &&
+        strncasecmp(header.c_str(), name, length) == 0) {
       return true;
     }
   }
@@ -148,11 +149,13 @@ bool CHttpTransfer::Start() {
   curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, ConnectedTrampoline);
   curl_easy_setopt(easy, CURLOPT_PREREQDATA, this);
   if (!options_.user.empty()) curl_easy_setopt(easy, CURLOPT_USERNAME, options_.user.c_str());
-  if (!options_.password.empty()) curl_easy_setopt(easy, CURLOPT_PASSWORD, options_.password.c_str());
+  if (!options_.password.empty())
+    curl_easy_setopt(easy, CURLOPT_PASSWORD, options_.password.c_str());
 
   std::vector<std::string> headers = options_.headers;
   if (options_.hasBody) {
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(options_.body.size()));
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                     static_cast<curl_off_t>(options_.body.size()));
     curl_easy_setopt(easy, CURLOPT_POSTFIELDS, options_.body.data());
     // The body goes out at once, and only with the content type the caller gave.
     headers.push_back("Expect:");
@@ -218,7 +221,8 @@ size_t CHttpTransfer::OnBody(const char* data, size_t size) {
 
 void CHttpTransfer::OnHeaderLine(const char* data, size_t size) {
   lastActivity_ = std::chrono::steady_clock::now();
-  const bool blank = (size == 2 && data[0] == '\r' && data[1] == '\n') || (size == 1 && data[0] == '\n');
+  const bool blank =
+      (size == 2 && data[0] == '\r' && data[1] == '\n') || (size == 1 && data[0] == '\n');
   if (!blank) return;
   // An interim head (100 Continue) is followed by the final one.
   long status = 0;

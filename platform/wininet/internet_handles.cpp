@@ -78,7 +78,8 @@ void Notify(const Handle& handle, HINTERNET self, DWORD status) {
 std::vector<std::string> SplitHeaders(const char* headers, DWORD length) {
   std::vector<std::string> lines;
   if (!headers) return lines;
-  const std::string text(headers, length == DWORD(-1) ? std::strlen(headers) : strnlen(headers, length));
+  const std::string text(headers,
+                         length == DWORD(-1) ? std::strlen(headers) : strnlen(headers, length));
   size_t start = 0;
   while (start < text.size()) {
     size_t end = text.find('\n', start);
@@ -96,7 +97,9 @@ std::string NameOf(const std::string& header) { return header.substr(0, header.f
 void AddHeader(std::vector<std::string>& headers, const std::string& line, bool replace) {
   if (replace) {
     const std::string name = NameOf(line);
-    std::erase_if(headers, [&](const std::string& h) { return strcasecmp(NameOf(h).c_str(), name.c_str()) == 0; });
+    std::erase_if(headers, [&](const std::string& h) {
+      return strcasecmp(NameOf(h).c_str(), name.c_str()) == 0;
+    });
   }
   headers.push_back(line);
 }
@@ -140,7 +143,8 @@ HINTERNET InternetOpenA(const char*, DWORD, const char*, const char*, DWORD) {
   return Add(std::move(session));
 }
 
-INTERNET_STATUS_CALLBACK InternetSetStatusCallbackA(HINTERNET internet, INTERNET_STATUS_CALLBACK callback) {
+INTERNET_STATUS_CALLBACK InternetSetStatusCallbackA(HINTERNET internet,
+                                                    INTERNET_STATUS_CALLBACK callback) {
   auto session = Find(internet, Kind::Session);
   if (!session) return INTERNET_INVALID_STATUS_CALLBACK;
   return std::exchange(session->callback, callback);
@@ -178,8 +182,8 @@ BOOL InternetCloseHandle(HINTERNET handle) {
   return TRUE;
 }
 
-HINTERNET InternetOpenUrlA(HINTERNET internet, const char* url, const char* headers, DWORD headersLength,
-                           DWORD, DWORD_PTR context) {
+HINTERNET InternetOpenUrlA(HINTERNET internet, const char* url, const char* headers,
+                           DWORD headersLength, DWORD, DWORD_PTR context) {
   auto session = Find(internet, Kind::Session);
   if (!session) return nullptr;
   if (!url || !*url) {
@@ -193,8 +197,9 @@ HINTERNET InternetOpenUrlA(HINTERNET internet, const char* url, const char* head
   return Add(std::move(request));
 }
 
-HINTERNET InternetConnectA(HINTERNET internet, const char* host, INTERNET_PORT port, const char* user,
-                           const char* password, DWORD service, DWORD, DWORD_PTR context) {
+HINTERNET InternetConnectA(HINTERNET internet, const char* host, INTERNET_PORT port,
+                           const char* user, const char* password, DWORD service, DWORD,
+                           DWORD_PTR context) {
   auto session = Find(internet, Kind::Session);
   if (!session) return nullptr;
   if (!host || !*host || service != INTERNET_SERVICE_HTTP) {
@@ -214,25 +219,27 @@ HINTERNET InternetConnectA(HINTERNET internet, const char* host, INTERNET_PORT p
   return Add(std::move(connection));
 }
 
-HINTERNET HttpOpenRequestA(HINTERNET connectionHandle, const char* verb, const char* object, const char*,
-                           const char*, const char**, DWORD flags, DWORD_PTR context) {
+HINTERNET HttpOpenRequestA(HINTERNET connectionHandle, const char* verb, const char* object,
+                           const char*, const char*, const char**, DWORD flags, DWORD_PTR context) {
   auto connection = Find(connectionHandle, Kind::Connection);
   if (!connection) return nullptr;
   const bool secure = (flags & INTERNET_FLAG_SECURE) != 0;
   INTERNET_PORT port = connection->port;
-  if (port == INTERNET_INVALID_PORT_NUMBER) port = secure ? INTERNET_DEFAULT_HTTPS_PORT : INTERNET_DEFAULT_HTTP_PORT;
+  if (port == INTERNET_INVALID_PORT_NUMBER)
+    port = secure ? INTERNET_DEFAULT_HTTPS_PORT : INTERNET_DEFAULT_HTTP_PORT;
   std::string path(object && *object == '/' ? "" : "/");
   if (object) path += object;
   auto request = NewRequest(*connection, connection->session, context);
-  request->options.url = std::string(secure ? "https://" : "http://") + HostForUrl(connection->host) + ":" +
-                         std::to_string(port) + path;
+  request->options.url = std::string(secure ? "https://" : "http://") +
+                         HostForUrl(connection->host) + ":" + std::to_string(port) + path;
   request->options.verb = verb && *verb ? verb : "GET";
   request->options.user = connection->user;
   request->options.password = connection->password;
   return Add(std::move(request));
 }
 
-BOOL HttpAddRequestHeadersA(HINTERNET requestHandle, const char* headers, DWORD length, DWORD modifiers) {
+BOOL HttpAddRequestHeadersA(HINTERNET requestHandle, const char* headers, DWORD length,
+                            DWORD modifiers) {
   auto request = Find(requestHandle, Kind::Request);
   if (!request) return FALSE;
   if (request->transfer || request->writing) return Fail(ERROR_INTERNET_INCORRECT_HANDLE_STATE);
@@ -243,21 +250,23 @@ BOOL HttpAddRequestHeadersA(HINTERNET requestHandle, const char* headers, DWORD 
   return TRUE;
 }
 
-BOOL HttpSendRequestA(HINTERNET requestHandle, const char* headers, DWORD headersLength, const void* body,
-                      DWORD bodyLength) {
+BOOL HttpSendRequestA(HINTERNET requestHandle, const char* headers, DWORD headersLength,
+                      const void* body, DWORD bodyLength) {
   auto request = Find(requestHandle, Kind::Request);
   if (!request) return FALSE;
   if (request->transfer || request->writing) return Fail(ERROR_INTERNET_INCORRECT_HANDLE_STATE);
-  for (const std::string& line : SplitHeaders(headers, headersLength)) AddHeader(request->options.headers, line, true);
+  for (const std::string& line : SplitHeaders(headers, headersLength))
+    AddHeader(request->options.headers, line, true);
   if (request->options.verb != "GET") {
     request->options.hasBody = true;
-    if (body && bodyLength) request->options.body.assign(static_cast<const char*>(body), bodyLength);
+    if (body && bodyLength)
+      request->options.body.assign(static_cast<const char*>(body), bodyLength);
   }
   return StartTransfer(*request);
 }
 
-BOOL HttpSendRequestExA(HINTERNET requestHandle, const INTERNET_BUFFERSA* in, INTERNET_BUFFERSA*, DWORD,
-                        DWORD_PTR) {
+BOOL HttpSendRequestExA(HINTERNET requestHandle, const INTERNET_BUFFERSA* in, INTERNET_BUFFERSA*,
+                        DWORD, DWORD_PTR) {
   auto request = Find(requestHandle, Kind::Request);
   if (!request) return FALSE;
   if (request->transfer || request->writing) return Fail(ERROR_INTERNET_INCORRECT_HANDLE_STATE);
@@ -280,7 +289,8 @@ BOOL InternetWriteFile(HINTERNET requestHandle, const void* buffer, DWORD size, 
   if (!request) return FALSE;
   if (!request->writing) return Fail(ERROR_INTERNET_INCORRECT_HANDLE_STATE);
   // The body never grows beyond the length announced for it.
-  if (size > request->announced - request->options.body.size()) return Fail(ERROR_INTERNET_CONNECTION_ABORTED);
+  if (size > request->announced - request->options.body.size())
+    return Fail(ERROR_INTERNET_CONNECTION_ABORTED);
   if (size) request->options.body.append(static_cast<const char*>(buffer), size);
   if (written) *written = size;
   return TRUE;
@@ -291,7 +301,8 @@ BOOL HttpEndRequestA(HINTERNET requestHandle, INTERNET_BUFFERSA*, DWORD, DWORD_P
   if (!request) return FALSE;
   if (!request->writing) return Fail(ERROR_INTERNET_INCORRECT_HANDLE_STATE);
   request->writing = false;
-  if (request->options.body.size() != request->announced) return Fail(ERROR_INTERNET_CONNECTION_ABORTED);
+  if (request->options.body.size() != request->announced)
+    return Fail(ERROR_INTERNET_CONNECTION_ABORTED);
   return StartTransfer(*request);
 }
 
@@ -299,8 +310,10 @@ BOOL HttpQueryInfoA(HINTERNET requestHandle, DWORD infoLevel, void* buffer, DWOR
   auto request = Find(requestHandle, Kind::Request);
   if (!request) return FALSE;
   if (!request->transfer) return Fail(ERROR_INTERNET_INCORRECT_HANDLE_STATE);
-  if (infoLevel != (HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER)) return Fail(ERROR_INTERNET_BAD_OPTION_LENGTH);
-  if (!buffer || !length || *length < sizeof(DWORD)) return Fail(ERROR_INSUFFICIENT_BUFFER_INTERNET);
+  if (infoLevel != (HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER))
+    return Fail(ERROR_INTERNET_BAD_OPTION_LENGTH);
+  if (!buffer || !length || *length < sizeof(DWORD))
+    return Fail(ERROR_INSUFFICIENT_BUFFER_INTERNET);
   const DWORD status = static_cast<DWORD>(request->transfer->Status());
   std::memcpy(buffer, &status, sizeof(status));
   *length = sizeof(status);
@@ -311,7 +324,8 @@ BOOL InternetReadFile(HINTERNET requestHandle, void* buffer, DWORD size, DWORD* 
   if (read) *read = 0;
   auto request = Find(requestHandle, Kind::Request);
   if (!request) return FALSE;
-  if (!request->transfer || !read || (!buffer && size)) return Fail(ERROR_INTERNET_INCORRECT_HANDLE_STATE);
+  if (!request->transfer || !read || (!buffer && size))
+    return Fail(ERROR_INTERNET_INCORRECT_HANDLE_STATE);
   if (!request->transfer->Read(buffer, size, read)) return Fail(request->transfer->Error());
   return TRUE;
 }

@@ -95,9 +95,10 @@ struct INTERNET_BUFFERSA {
 // Always ERROR_SUCCESS (0): no dial-up connection to make.
 DWORD InternetAttemptConnect(DWORD reserved);
 // A session; it takes the time-outs and CA file set for the process at this moment.
-HINTERNET InternetOpenA(const char* agent, DWORD accessType, const char* proxy, const char* proxyBypass,
-                        DWORD flags);
-INTERNET_STATUS_CALLBACK InternetSetStatusCallbackA(HINTERNET internet, INTERNET_STATUS_CALLBACK callback);
+HINTERNET InternetOpenA(const char* agent, DWORD accessType, const char* proxy,
+                        const char* proxyBypass, DWORD flags);
+INTERNET_STATUS_CALLBACK InternetSetStatusCallbackA(HINTERNET internet,
+                                                    INTERNET_STATUS_CALLBACK callback);
 // Time-outs in milliseconds (a DWORD): with no handle for the process, else for that session.
 BOOL InternetSetOptionA(HINTERNET internet, DWORD option, const void* buffer, DWORD length);
 BOOL InternetCloseHandle(HINTERNET handle);
@@ -107,14 +108,16 @@ BOOL InternetCloseHandle(HINTERNET handle);
 BOOL InternetCrackUrlA(const char* url, DWORD urlLength, DWORD flags, URL_COMPONENTSA* components);
 
 // Sends a GET and waits for the reply's head.
-HINTERNET InternetOpenUrlA(HINTERNET internet, const char* url, const char* headers, DWORD headersLength,
-                           DWORD flags, DWORD_PTR context);
+HINTERNET InternetOpenUrlA(HINTERNET internet, const char* url, const char* headers,
+                           DWORD headersLength, DWORD flags, DWORD_PTR context);
 // A server to send requests to; nothing travels until a request is sent.
-HINTERNET InternetConnectA(HINTERNET internet, const char* host, INTERNET_PORT port, const char* user,
-                           const char* password, DWORD service, DWORD flags, DWORD_PTR context);
+HINTERNET InternetConnectA(HINTERNET internet, const char* host, INTERNET_PORT port,
+                           const char* user, const char* password, DWORD service, DWORD flags,
+                           DWORD_PTR context);
 // A request on a connection; INTERNET_FLAG_SECURE makes it https.
-HINTERNET HttpOpenRequestA(HINTERNET connection, const char* verb, const char* object, const char* version,
-                           const char* referrer, const char** acceptTypes, DWORD flags, DWORD_PTR context);
+HINTERNET HttpOpenRequestA(HINTERNET connection, const char* verb, const char* object,
+                           const char* version, const char* referrer, const char** acceptTypes,
+                           DWORD flags, DWORD_PTR context);
 // CR LF separated "Name: value" lines; a length of DWORD(-1) means up to the terminator.
 BOOL HttpAddRequestHeadersA(HINTERNET request, const char* headers, DWORD length, DWORD modifiers);
 // Sends the request with its body and waits for the reply's head.
@@ -122,8 +125,8 @@ BOOL HttpSendRequestA(HINTERNET request, const char* headers, DWORD headersLengt
                       DWORD bodyLength);
 // Starts a request whose body of `dwBufferTotal` bytes follows through InternetWriteFile; it is
 // sent by HttpEndRequestA, which fails unless exactly that many bytes were written.
-BOOL HttpSendRequestExA(HINTERNET request, const INTERNET_BUFFERSA* in, INTERNET_BUFFERSA* out, DWORD flags,
-                        DWORD_PTR context);
+BOOL HttpSendRequestExA(HINTERNET request, const INTERNET_BUFFERSA* in, INTERNET_BUFFERSA* out,
+                        DWORD flags, DWORD_PTR context);
 BOOL InternetWriteFile(HINTERNET request, const void* buffer, DWORD size, DWORD* written);
 BOOL HttpEndRequestA(HINTERNET request, INTERNET_BUFFERSA* out, DWORD flags, DWORD_PTR context);
 // Only the status code as a number.
@@ -133,7 +136,8 @@ BOOL HttpQueryInfoA(HINTERNET request, DWORD infoLevel, void* buffer, DWORD* len
 // are ever held for the caller beyond one network chunk.
 BOOL InternetReadFile(HINTERNET request, void* buffer, DWORD size, DWORD* read);
 // Blocks until some reply bytes are there (or the reply ended) and reports how many.
-BOOL InternetQueryDataAvailable(HINTERNET request, DWORD* available, DWORD flags, DWORD_PTR context);
+BOOL InternetQueryDataAvailable(HINTERNET request, DWORD* available, DWORD flags,
+                                DWORD_PTR context);
 
 // The error number of this thread's last failed call.
 DWORD InternetGetLastError();

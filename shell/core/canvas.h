@@ -8,9 +8,9 @@
 #include "platform/gdiplus/logfont.h"
 #include "platform/win32/types.h"
 
-extern int32_t UiScale;      // min(ScreenWidth / 1024, ScreenHeight / 576) x 20, truncated
-extern double CanvasScale;   // min(ScreenWidth / 1024, ScreenHeight / 576)
-extern RECT LetterboxRect;   // where the 1024 x 576 canvas lands in the back buffer
+extern int32_t UiScale;     // min(ScreenWidth / 1024, ScreenHeight / 576) x 20, truncated
+extern double CanvasScale;  // min(ScreenWidth / 1024, ScreenHeight / 576)
+extern RECT LetterboxRect;  // where the 1024 x 576 canvas lands in the back buffer
 // The interface font of the older 2D window layer: "ＭＳ ゴシック", bold, Shift-JIS, antialiased,
 // height `UiScale` (20 until start-up sets it).
 extern LOGFONTA UiFont;

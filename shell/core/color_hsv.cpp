@@ -39,15 +39,18 @@ HsvColor ArgbToHsv(uint32_t argb) {
   hsv.alpha = static_cast<int32_t>(argb >> 24);
   if (max == min) return hsv;
   const int32_t d = max - min;
-  if (red == max) hsv.hue = (green - blue) * 60 / d;
-  else if (green == max) hsv.hue = (blue - red) * 60 / d + 120;
-  else hsv.hue = (red - green) * 60 / d + 240;
+  if (red == max)
+    hsv.hue = (green - blue) * 60 / d;
+  else if (green == max)
+    hsv.hue = (blue - red) * 60 / d + 120;
+  else
+    hsv.hue = (red - green) * 60 / d + 240;
   if (hsv.hue < 0) hsv.hue += 360;
   hsv.saturation = d * 255 / max;
   return hsv;
 }
 
 HsvColor ClampHsv(const HsvColor& hsv) {
-  return {std::clamp(hsv.hue, 0, 359), std::clamp(hsv.saturation, 0, 255), std::clamp(hsv.value, 0, 255),
-          std::clamp(hsv.alpha, 0, 255)};
+  return {std::clamp(hsv.hue, 0, 359), std::clamp(hsv.saturation, 0, 255),
+          std::clamp(hsv.value, 0, 255), std::clamp(hsv.alpha, 0, 255)};
 }

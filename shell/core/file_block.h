@@ -8,4 +8,6 @@
 using FileBlock = std::unique_ptr<unsigned char[]>;
 
 // An uninitialised block of n bytes, or null when memory runs out.
-inline FileBlock AllocateBlock(size_t n) { return FileBlock(new (std::nothrow) unsigned char[n ? n : 1]); }
+inline FileBlock AllocateBlock(size_t n) {
+  return FileBlock(new (std::nothrow) unsigned char[n ? n : 1]);
+}

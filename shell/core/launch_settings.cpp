@@ -6,7 +6,9 @@
 LaunchSettingsRecord LaunchSettings;
 
 namespace {
-void ReadDword(const char* name, int32_t* value) { RegReadValue("main", name, value, sizeof(*value)); }
+void ReadDword(const char* name, int32_t* value) {
+  RegReadValue("main", name, value, sizeof(*value));
+}
 }  // namespace
 
 void ReadLaunchSettings() {

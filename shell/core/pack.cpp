@@ -122,7 +122,9 @@ const char* NextSeparator(const char* text) {
   return text;
 }
 
-bool HasWildcard(std::string_view name) { return name.find_first_of("?*") != std::string_view::npos; }
+bool HasWildcard(std::string_view name) {
+  return name.find_first_of("?*") != std::string_view::npos;
+}
 
 void FillInfo(FileInfo* info, const PackEntry& entry) {
   info->name = entry.name;
@@ -149,7 +151,7 @@ struct _CPack::ReadTarget {
   uint32_t wanted = 0;  // min(size, limit)
   uint32_t produced = 0;
   bool check_end = false;
-  bool ended = false;  // the codec reported the stream's end
+  bool ended = false;   // the codec reported the stream's end
   bool longer = false;  // the stream yields more than the stated size
 };
 
@@ -244,10 +246,12 @@ uint32_t _CPack::LoadToc(Volume& volume, LoadedToc* loaded) {
   }
 
   loaded->toc.reset(new (std::nothrow) unsigned char[loaded->size ? loaded->size : 1]);
-  std::unique_ptr<unsigned char[]> packed(new (std::nothrow) unsigned char[packedSize ? packedSize : 1]);
+  std::unique_ptr<unsigned char[]> packed(
+      new (std::nothrow) unsigned char[packedSize ? packedSize : 1]);
   if (!loaded->toc || !packed) return platform::kErrorOutOfMemory;
   const int32_t startHigh = static_cast<int32_t>(packedStart >> 32);
-  if (!file.Seek(static_cast<uint32_t>(packedStart), _CFile::From::Begin, &startHigh)) return file.LastError();
+  if (!file.Seek(static_cast<uint32_t>(packedStart), _CFile::From::Begin, &startHigh))
+    return file.LastError();
   if (!file.Read(packed.get(), packedSize, &got)) return file.LastError();
   if (got != packedSize || !InflateToc(packed.get(), packedSize, loaded->toc.get(), loaded->size) ||
       !CheckToc(loaded->toc.get(), loaded->size, loaded->root_count)) {
@@ -289,9 +293,10 @@ bool _CPack::Mount(const char* path, ManualResetEvent* event) {
   try {
     // The thread owns the table from its start; until then it is still ours to free.
     unsigned char* table = loaded.toc.get();
-    merge_threads_.emplace_back([this, table, size = loaded.size, count = loaded.root_count, index, event] {
-      Merge(std::unique_ptr<unsigned char[]>(table), size, count, index, event);
-    });
+    merge_threads_.emplace_back(
+        [this, table, size = loaded.size, count = loaded.root_count, index, event] {
+          Merge(std::unique_ptr<unsigned char[]>(table), size, count, index, event);
+        });
     loaded.toc.release();
   } catch (const std::system_error&) {
     // No thread to be had: the volume is merged here instead (the table stays ours on failure).
@@ -322,7 +327,8 @@ void _CPack::Merge(std::unique_ptr<unsigned char[]> toc, uint32_t tocSize, uint3
       PackDirectory* target = directory;
       std::string lowered = LowerPackName(name).value_or(std::string());
       if (record.IsDirectory()) {
-        PackDirectory* children = target ? MergeDirectory(*target, record, std::move(lowered), volume) : nullptr;
+        PackDirectory* children =
+            target ? MergeDirectory(*target, record, std::move(lowered), volume) : nullptr;
         levels.emplace_back(children, static_cast<uint32_t>(record.size));
       } else if (target) {
         MergeFile(*target, record, std::move(lowered), volume);
@@ -496,7 +502,8 @@ bool _CPack::ReadEntry(const PackEntry* entry, void* destination, uint32_t limit
     last_error_ = platform::kErrorBadFormat;
     return false;
   }
-  if (endsAtSize) *endsAtSize = target.ended && !target.longer && target.wanted == entry->record.size;
+  if (endsAtSize)
+    *endsAtSize = target.ended && !target.longer && target.wanted == entry->record.size;
   last_error_ = 0;
   return true;
 }
@@ -546,7 +553,8 @@ bool _CPack::Inflate(Volume& volume, const PackEntryRecord& record, ReadTarget& 
   unsigned char spill[256];
   auto drain = [&] {
     while (target.produced < target.wanted) {
-      const uint32_t got = stream.ReadOut(target.destination + target.produced, target.wanted - target.produced);
+      const uint32_t got =
+          stream.ReadOut(target.destination + target.produced, target.wanted - target.produced);
       if (got == 0 || got > target.wanted - target.produced) return;
       target.produced += got;
     }
@@ -556,7 +564,9 @@ bool _CPack::Inflate(Volume& volume, const PackEntryRecord& record, ReadTarget& 
       target.longer = more != 0 && more <= sizeof spill;
     }
   };
-  auto done = [&] { return target.longer || (!target.check_end && target.produced == target.wanted); };
+  auto done = [&] {
+    return target.longer || (!target.check_end && target.produced == target.wanted);
+  };
 
   uint32_t remaining = static_cast<uint32_t>(record.packed_size);
   while (remaining > 0 && !done()) {
@@ -571,7 +581,8 @@ bool _CPack::Inflate(Volume& volume, const PackEntryRecord& record, ReadTarget& 
     drain();
     if (code == Z_STREAM_END) target.ended = true;
     // A broken stream yields nothing more; feeding it the rest would only pile up input.
-    if (code == Z_STREAM_END || code == Z_DATA_ERROR || code == Z_MEM_ERROR || code == Z_NEED_DICT) break;
+    if (code == Z_STREAM_END || code == Z_DATA_ERROR || code == Z_MEM_ERROR || code == Z_NEED_DICT)
+      break;
   }
   if (done()) return true;
   if (stream.Finish() == Z_STREAM_END) target.ended = true;

@@ -56,8 +56,8 @@ struct PackDirectory {
 struct PackEntry {
   PackEntryRecord record;
   uint16_t volume = 0;
-  std::string name;                          // lowered
-  std::unique_ptr<PackDirectory> children;   // directories only
+  std::string name;                         // lowered
+  std::unique_ptr<PackDirectory> children;  // directories only
 };
 
 // The lowered form of a name or path (see LowerCp932), or nothing when it does not fit the

@@ -40,8 +40,9 @@ bool _CFile::Write(const void* buffer, uint32_t n, uint32_t* written) {
 }
 
 bool _CFile::Seek(uint32_t low, From from, const int32_t* high) {
-  const int64_t distance = high ? static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(*high)) << 32) | low)
-                                : static_cast<int64_t>(static_cast<int32_t>(low));
+  const int64_t distance =
+      high ? static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(*high)) << 32) | low)
+           : static_cast<int64_t>(static_cast<int32_t>(low));
   if (!file_.Seek(distance, from)) {
     last_error_ = file_.LastError();
     return false;

@@ -89,7 +89,8 @@ void LogNotFound(const char* buffer) {
     LogPrintf("Warning: File not found. \"(NULL)\"");
     return;
   }
-  LogPrintf("Warning: File not found. \"%.*s\"", static_cast<int>(strnlen(buffer, kPathBufferSize)), buffer);
+  LogPrintf("Warning: File not found. \"%.*s\"", static_cast<int>(strnlen(buffer, kPathBufferSize)),
+            buffer);
 }
 
 }  // namespace

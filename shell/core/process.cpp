@@ -14,31 +14,19 @@ std::vector<CProcess*>& Stack() {
   return *stack;
 }
 
-bool HasName(const CProcess* process, const char* name) {
-  return name && process->name() == name;
-}
+bool HasName(const CProcess* process, const char* name) { return name && process->name() == name; }
 
 }  // namespace
 
-CProcess::CProcess(const char* name) : name_(name ? name : "") {
-  Stack().push_back(this);
-}
+CProcess::CProcess(const char* name) : name_(name ? name : "") { Stack().push_back(this); }
 
-CProcess::~CProcess() {
-  RemoveProcess(this);
-}
+CProcess::~CProcess() { RemoveProcess(this); }
 
-int32_t CProcess::Update(double) {
-  return 1;
-}
+int32_t CProcess::Update(double) { return 1; }
 
-int32_t CProcess::Draw() {
-  return 1;
-}
+int32_t CProcess::Draw() { return 1; }
 
-LRESULT CProcess::WndProc(HWND, UINT, WPARAM, LPARAM) {
-  return 1;
-}
+LRESULT CProcess::WndProc(HWND, UINT, WPARAM, LPARAM) { return 1; }
 
 void CProcess::OnRelease() {}
 
@@ -81,9 +69,7 @@ CProcess* GetProcessFromTop(size_t index) {
   return stack[stack.size() - 1 - index];
 }
 
-size_t GetProcessCount() {
-  return Stack().size();
-}
+size_t GetProcessCount() { return Stack().size(); }
 
 void ReleaseAllProcesses() {
   while (!Stack().empty()) {

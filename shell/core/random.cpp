@@ -12,7 +12,9 @@ constexpr RandomState kDefaultState{123456789u, 362436069u, 521288629u, 88675123
 RandomState state = kDefaultState;
 uint32_t seed_counter = 0;
 
-uint32_t Rotl(uint32_t value, int count) { return std::rotl(value, static_cast<int>(static_cast<unsigned>(count) & 31)); }
+uint32_t Rotl(uint32_t value, int count) {
+  return std::rotl(value, static_cast<int>(static_cast<unsigned>(count) & 31));
+}
 
 }  // namespace
 

@@ -16,9 +16,9 @@ RandomState& SeedRandom();
 // The seed of a given file time and seeding counter (1..32 wraps to 0..31); no word is ever 0.
 RandomState SeedStateFrom(uint64_t fileTime, uint32_t counter);
 
-uint32_t NextRandom();          // one step; the new w
-float RandomFloat();            // [0, 1)
-float RandomFloatClosed();      // [0, 1]
-double RandomDouble52();        // an integer in [0, 2^52)
-double RandomDouble53();        // an integer in [0, 2^53)
-int32_t RandomInt(int32_t n);   // [0, n) for positive n; 0 for 0
+uint32_t NextRandom();         // one step; the new w
+float RandomFloat();           // [0, 1)
+float RandomFloatClosed();     // [0, 1]
+double RandomDouble52();       // an integer in [0, 2^52)
+double RandomDouble53();       // an integer in [0, 2^53)
+int32_t RandomInt(int32_t n);  // [0, n) for positive n; 0 for 0

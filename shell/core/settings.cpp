@@ -10,7 +10,9 @@
 #include "shell/core/settings_store.h"
 #include "shell/core/volume.h"
 
-int32_t AdvCacheStandFor(uint64_t physicalMemoryBytes) { return physicalMemoryBytes > 0x3FFFFFFF ? 1 : 0; }
+int32_t AdvCacheStandFor(uint64_t physicalMemoryBytes) {
+  return physicalMemoryBytes > 0x3FFFFFFF ? 1 : 0;
+}
 
 MainSettings::MainSettings() : AdvCacheStand(AdvCacheStandFor(GetPhysicalMemoryBytes())) {}
 

@@ -51,11 +51,15 @@ uint32_t DefaultSize(uint32_t type, const void* data) {
 
 }  // namespace
 
-bool RegReadValue(const char* section, const char* name, void* buffer, uint32_t bufferSize, uint32_t* bytesRead) {
+bool RegReadValue(const char* section, const char* name, void* buffer, uint32_t bufferSize,
+                  uint32_t* bytesRead) {
   OpenKey key;
-  if (RegOpenKeyExA(HKEY_CURRENT_USER, KeyPath(section).c_str(), 0, KEY_READ, key.out()) != ERROR_SUCCESS) return false;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, KeyPath(section).c_str(), 0, KEY_READ, key.out()) !=
+      ERROR_SUCCESS)
+    return false;
   uint32_t size = 0;
-  if (RegQueryValueExA(key.get(), name, nullptr, nullptr, nullptr, &size) != ERROR_SUCCESS) return false;
+  if (RegQueryValueExA(key.get(), name, nullptr, nullptr, nullptr, &size) != ERROR_SUCCESS)
+    return false;
   if (size > bufferSize) return false;
   // A 32-bit setting takes only a value of its own size: a shorter one would replace just the low
   // bytes of the default.
@@ -63,7 +67,8 @@ bool RegReadValue(const char* section, const char* name, void* buffer, uint32_t 
   // Read into a copy first, so that a value changed in between never half-fills the caller's buffer.
   std::vector<uint8_t> bytes(size);
   uint32_t got = size;
-  if (RegQueryValueExA(key.get(), name, nullptr, nullptr, bytes.data(), &got) != ERROR_SUCCESS) return false;
+  if (RegQueryValueExA(key.get(), name, nullptr, nullptr, bytes.data(), &got) != ERROR_SUCCESS)
+    return false;
   if (got > bufferSize || (bufferSize == 4 && got != 4)) return false;
   if (got) std::memcpy(buffer, bytes.data(), got);
   if (bytesRead) *bytesRead = got;
@@ -72,13 +77,17 @@ bool RegReadValue(const char* section, const char* name, void* buffer, uint32_t 
 
 uint32_t RegValueSize(const char* name) {
   OpenKey key;
-  if (RegOpenKeyExA(HKEY_CURRENT_USER, KeyPath("config").c_str(), 0, KEY_READ, key.out()) != ERROR_SUCCESS) return 0;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, KeyPath("config").c_str(), 0, KEY_READ, key.out()) !=
+      ERROR_SUCCESS)
+    return 0;
   uint32_t size = 0;
-  if (RegQueryValueExA(key.get(), name, nullptr, nullptr, nullptr, &size) != ERROR_SUCCESS) return 0;
+  if (RegQueryValueExA(key.get(), name, nullptr, nullptr, nullptr, &size) != ERROR_SUCCESS)
+    return 0;
   return size;
 }
 
-bool RegWriteValue(const char* section, const char* name, uint32_t type, const void* data, uint32_t size) {
+bool RegWriteValue(const char* section, const char* name, uint32_t type, const void* data,
+                   uint32_t size) {
   if (size == 0 && data) size = DefaultSize(type, data);
   OpenKey key;
   int32_t result = RegCreateKeyExA(HKEY_CURRENT_USER, KeyPath(section).c_str(), 0, nullptr,
@@ -102,6 +111,8 @@ bool RegWriteDword(const char* section, const char* name, uint32_t value) {
 
 bool RegDeleteMainValue(const char* name) {
   OpenKey key;
-  if (RegOpenKeyExA(HKEY_CURRENT_USER, KeyPath("main").c_str(), 0, KEY_WRITE, key.out()) != ERROR_SUCCESS) return false;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, KeyPath("main").c_str(), 0, KEY_WRITE, key.out()) !=
+      ERROR_SUCCESS)
+    return false;
   return RegDeleteValueA(key.get(), name) == ERROR_SUCCESS;
 }

@@ -18,7 +18,8 @@ uint32_t RegValueSize(const char* name);
 // for REG_SZ, 4 for REG_DWORD, up to and including the first pair of zero bytes for REG_MULTI_SZ.
 // A section or name the store cannot keep unchanged (bytes that are no CP932 text, control
 // characters) is refused with a log line.
-bool RegWriteValue(const char* section, const char* name, uint32_t type, const void* data, uint32_t size);
+bool RegWriteValue(const char* section, const char* name, uint32_t type, const void* data,
+                   uint32_t size);
 
 // Creates the key when missing and writes a REG_DWORD.
 bool RegWriteDword(const char* section, const char* name, uint32_t value);

@@ -22,11 +22,16 @@ struct Vendor {
   const char* shortName;
 };
 constexpr Vendor kVendors[] = {
-    {"GenuineIntel", "Intel "},       {"AuthenticAMD", "AMD "},
-    {"CyrixInstead", "Cyrix "},       {"CentaurHauls", "IDT/Centaur "},
-    {"RiseRiseRise", "Rise "},        {"NexGenDriven", "NexGen "},
-    {"GenuineTMx86", "Transmeta "},   {"UMC UMC UMC ", "UMC "},
-    {"SiS SiS SiS ", "SiS "},         {"Geode by NSC", "National Semiconductor "},
+    {"GenuineIntel", "Intel "},
+    {"AuthenticAMD", "AMD "},
+    {"CyrixInstead", "Cyrix "},
+    {"CentaurHauls", "IDT/Centaur "},
+    {"RiseRiseRise", "Rise "},
+    {"NexGenDriven", "NexGen "},
+    {"GenuineTMx86", "Transmeta "},
+    {"UMC UMC UMC ", "UMC "},
+    {"SiS SiS SiS ", "SiS "},
+    {"Geode by NSC", "National Semiconductor "},
     {"VIA VIA VIA ", "VIA Technologies "},
 };
 constexpr int kUnknownVendor = 11;
@@ -39,22 +44,10 @@ constexpr const char* kTypeNames[] = {"", " OverDrive", " Dual", " ???"};
 
 // Written as UTF-8; the processor name is turned into game text (CP932) where it is built.
 constexpr const char* kBrandNames[16] = {
-    "",
-    "Celeron",
-    "PentiumⅢ",
-    "PentiumⅢ Xeon or Celeron",
-    "PentiumⅢ",
-    "",
-    "PentiumⅢ mobile",
-    "Celeron mobile",
-    "Pentium4",
-    "Pentium4",
-    "Pentium4",
-    "Pentium4 Xeon",
-    "",
-    "",
-    "Pentium4 Xeon",
-    "",
+    "",         "Celeron",  "PentiumⅢ",        "PentiumⅢ Xeon or Celeron",
+    "PentiumⅢ", "",         "PentiumⅢ mobile", "Celeron mobile",
+    "Pentium4", "Pentium4", "Pentium4",        "Pentium4 Xeon",
+    "",         "",         "Pentium4 Xeon",   "",
 };
 
 struct Model {
@@ -113,9 +106,7 @@ bool IsSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-bool Bit(uint32_t word, int bit) {
-  return (word >> bit) & 1;
-}
+bool Bit(uint32_t word, int bit) { return (word >> bit) & 1; }
 
 }  // namespace
 
@@ -197,12 +188,12 @@ std::string BuildProcessorName(int vendorIndex, uint32_t signature, uint32_t bra
   if (brandIndex >= 1 && brandIndex <= 15) name = SjisText(kBrandNames[brandIndex]);
   char text[160];
   if (!name.empty()) {
-    std::snprintf(text, sizeof text, "%s%s%s Processor", VendorShortName(vendorIndex),
-                  name.c_str(), kTypeNames[type]);
+    std::snprintf(text, sizeof text, "%s%s%s Processor", VendorShortName(vendorIndex), name.c_str(),
+                  kTypeNames[type]);
   } else {
     std::snprintf(text, sizeof text, "%s Unknown Processor (Type:%02d Family:%d, Model:%d)",
-                  VendorShortName(vendorIndex), static_cast<int>(type),
-                  static_cast<int>(family), static_cast<int>(model));
+                  VendorShortName(vendorIndex), static_cast<int>(type), static_cast<int>(family),
+                  static_cast<int>(model));
   }
   return text;
 }
@@ -210,8 +201,8 @@ std::string BuildProcessorName(int vendorIndex, uint32_t signature, uint32_t bra
 std::string FrequencyLine(uint32_t clock) {
   char text[64];
   if (clock >= 100000) {
-    std::snprintf(text, sizeof text, "CPU Frequency: %d.%02dGHz",
-                  static_cast<int>(clock / 100000), static_cast<int>((clock / 1000) % 100));
+    std::snprintf(text, sizeof text, "CPU Frequency: %d.%02dGHz", static_cast<int>(clock / 100000),
+                  static_cast<int>((clock / 1000) % 100));
   } else {
     std::snprintf(text, sizeof text, "CPU Frequency: %d.%02dMHz", static_cast<int>(clock / 100),
                   static_cast<int>(clock % 100));
@@ -300,8 +291,8 @@ void ReportProcessor(SystemReport& report) {
   const int vendorIndex = VendorIndex(vendor);
   CopyText(report.vendor, vendor);
   LogPrintf("CPU Vendor: %s", report.vendor);
-  LogPrintf("%s", FeatureLine(vendorIndex, report.featureEdx, report.featureEcx,
-                              report.extendedEdx, report.extendedEcx)
+  LogPrintf("%s", FeatureLine(vendorIndex, report.featureEdx, report.featureEcx, report.extendedEdx,
+                              report.extendedEcx)
                       .c_str());
   LogPrintf("CPU ID: Type:%02x Family:%02x Model:%02x Stepping:%02x", (signature >> 12) & 3,
             (signature >> 8) & 15, (signature >> 4) & 15, signature & 15);
@@ -349,9 +340,7 @@ void ReportDrives(SystemReport& report) {
     drive.present = 1;
     drive.type = volume.driveType;
     switch (volume.driveType) {
-      case DRIVE_REMOVABLE:
-        LogPrintf("  %c: %s", letter, i < 3 ? "FDD" : "Removable");
-        break;
+      case DRIVE_REMOVABLE: LogPrintf("  %c: %s", letter, i < 3 ? "FDD" : "Removable"); break;
       case DRIVE_FIXED: {
         drive.totalBytes = volume.totalBytes;
         drive.freeBytes = volume.freeBytes;
@@ -425,10 +414,6 @@ const char* FormatByteSize(uint64_t bytes) {
   return buffer;
 }
 
-int RestrictDllSearch(const char*) {
-  return 0;
-}
+int RestrictDllSearch(const char*) { return 0; }
 
-uint64_t GetPhysicalMemory() {
-  return GetPhysicalMemoryBytes();
-}
+uint64_t GetPhysicalMemory() { return GetPhysicalMemoryBytes(); }

@@ -7,22 +7,22 @@
 
 struct SystemReport {
   struct Drive {
-    uint32_t present;    // 1 for a listed drive
-    uint32_t type;       // DRIVE_FIXED, DRIVE_REMOTE ... (platform/sysinfo)
-    uint64_t freeBytes;  // fixed drives only
-    uint64_t totalBytes; // fixed drives only
+    uint32_t present;     // 1 for a listed drive
+    uint32_t type;        // DRIVE_FIXED, DRIVE_REMOTE ... (platform/sysinfo)
+    uint64_t freeBytes;   // fixed drives only
+    uint64_t totalBytes;  // fixed drives only
   };
 
-  uint32_t size;  // always 1048
-  uint32_t featureEdx;   // CPUID leaf 1
+  uint32_t size;        // always 1048
+  uint32_t featureEdx;  // CPUID leaf 1
   uint32_t featureEcx;
   uint32_t extendedEdx;  // CPUID leaf 0x80000001 (0 without it)
   uint32_t extendedEcx;
-  uint32_t clock;        // hundredths of a megahertz; 0 without a time-stamp counter
-  uint32_t brandIndex;   // low byte of CPUID leaf 1 EBX
+  uint32_t clock;       // hundredths of a megahertz; 0 without a time-stamp counter
+  uint32_t brandIndex;  // low byte of CPUID leaf 1 EBX
   char vendor[16];
   char processorName[64];
-  uint32_t logicalProcessors;  // at least 1
+  uint32_t logicalProcessors;          // at least 1
   uint8_t is2000, isXP, isVista, is7;  // Windows-version flags; all set here (see the .cpp)
   char osText[256];
   char language[32];

@@ -26,7 +26,8 @@ namespace {
 // just below one half and for odd integers beyond 2^52. Values at that size are integers already.
 template <typename Real>
 Real RoundHalf(Real value, bool tiesToEven) {
-  constexpr Real kAllIntegers = sizeof(Real) == sizeof(float) ? Real(8388608) : Real(4503599627370496.0);
+  constexpr Real kAllIntegers =
+      sizeof(Real) == sizeof(float) ? Real(8388608) : Real(4503599627370496.0);
   if (!(std::fabs(value) < kAllIntegers)) return value;
   const int64_t whole = static_cast<int64_t>(value);
   const Real fraction = std::fabs(value - static_cast<Real>(whole));
@@ -43,14 +44,19 @@ double RoundHalfEven(double value) { return RoundHalf(value, true); }
 float RoundHalfEvenF(float value) { return RoundHalf(value, true); }
 double RoundHalfAway(double value) { return RoundHalf(value, false); }
 
-float PowF(float base, float exponent) { return static_cast<float>(std::pow(static_cast<double>(base), static_cast<double>(exponent))); }
+float PowF(float base, float exponent) {
+  return static_cast<float>(std::pow(static_cast<double>(base), static_cast<double>(exponent)));
+}
 float AbsF(float value) { return std::fabs(value); }
 
 uint32_t MakeArgbClamped(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
-  return std::min(a, 255u) << 24 | std::min(r, 255u) << 16 | std::min(g, 255u) << 8 | std::min(b, 255u);
+  return std::min(a, 255u) << 24 | std::min(r, 255u) << 16 | std::min(g, 255u) << 8 |
+         std::min(b, 255u);
 }
 
-int PointsDiffer(int32_t ax, int32_t ay, int32_t bx, int32_t by) { return (ax != bx || ay != by) ? 1 : 0; }
+int PointsDiffer(int32_t ax, int32_t ay, int32_t bx, int32_t by) {
+  return (ax != bx || ay != by) ? 1 : 0;
+}
 
 std::string HresultText(HRESULT code, bool* found) {
   std::string text;
@@ -112,4 +118,6 @@ std::string WideToAnsi(const wchar_t* text) {
   return Utf8ToCp932(utf8);
 }
 
-std::string ToStdString(const char* text) { return text == nullptr ? std::string() : std::string(text); }
+std::string ToStdString(const char* text) {
+  return text == nullptr ? std::string() : std::string(text);
+}

@@ -27,7 +27,8 @@ void WriteNumber(std::vector<unsigned char>& out, double d) {
     PutLittleEndian(out, static_cast<uint32_t>(static_cast<int32_t>(d)), 4);
     return;
   }
-  if (std::isinf(d) || (std::fabs(d) <= FLT_MAX && static_cast<double>(static_cast<float>(d)) == d)) {
+  if (std::isinf(d) ||
+      (std::fabs(d) <= FLT_MAX && static_cast<double>(static_cast<float>(d)) == d)) {
     const float f = static_cast<float>(d);
     uint32_t bits;
     std::memcpy(&bits, &f, sizeof bits);

@@ -22,7 +22,8 @@ namespace {
 // fixed record can be read in place.
 size_t Aligned(size_t offset) { return (offset + 3) & ~size_t{3}; }
 
-void AppendValue(std::vector<uint8_t>& block, std::string_view name, const void* value, uint32_t size) {
+void AppendValue(std::vector<uint8_t>& block, std::string_view name, const void* value,
+                 uint32_t size) {
   const auto nameLength = static_cast<uint16_t>(name.size());
   const auto* lengthBytes = reinterpret_cast<const uint8_t*>(&nameLength);
   block.insert(block.end(), lengthBytes, lengthBytes + 2);
@@ -70,7 +71,9 @@ std::vector<uint8_t> ProgramVersionBlock() {
   return block;
 }
 
-bool IsProgramFile(const char* path) { return path != nullptr && lstrcmpiA(path, GetModulePath()) == 0; }
+bool IsProgramFile(const char* path) {
+  return path != nullptr && lstrcmpiA(path, GetModulePath()) == 0;
+}
 
 uint32_t ReadU32(const uint8_t* bytes) {
   uint32_t value;
@@ -100,7 +103,8 @@ std::string QueryTranslatedText(std::span<const uint8_t> block, const char* name
 
 }  // namespace
 
-bool QueryVersionValue(std::span<const uint8_t> block, const char* subBlock, const void** value, uint32_t* size) {
+bool QueryVersionValue(std::span<const uint8_t> block, const char* subBlock, const void** value,
+                       uint32_t* size) {
   size_t offset = 0;
   while (block.size() - offset >= 2) {
     uint16_t nameLength;
@@ -130,7 +134,8 @@ bool LoadVersionBlock(std::vector<uint8_t>& block, const char* path) {
   return true;
 }
 
-bool LoadFixedFileInfo(std::vector<uint8_t>& block, const char* path, const VS_FIXEDFILEINFO** info) {
+bool LoadFixedFileInfo(std::vector<uint8_t>& block, const char* path,
+                       const VS_FIXEDFILEINFO** info) {
   *info = nullptr;
   if (!LoadVersionBlock(block, path)) return false;
   const void* root = nullptr;
@@ -171,7 +176,8 @@ ProductVersion ProductVersionOf(const VS_FIXEDFILEINFO* info) {
 int VersionWordOf(const VS_FIXEDFILEINFO* info) {
   if (info == nullptr) return 256;
   const ProductVersion version = ProductVersionOf(info);
-  return std::min(version.major, 255) * 256 + std::min(version.minor * 10 + version.letter_number, 255);
+  return std::min(version.major, 255) * 256 +
+         std::min(version.minor * 10 + version.letter_number, 255);
 }
 
 int GetVersionWord() { return VersionWordOf(GetProgramFileInfo()); }
@@ -182,7 +188,8 @@ const char* GetProductName() {
   std::lock_guard<CriticalSection> guard(lock);
   if (!name.empty()) return name.c_str();
   std::vector<uint8_t> block;
-  if (LoadVersionBlock(block, GetModulePath())) name = QueryTranslatedText(block, "FileDescription");
+  if (LoadVersionBlock(block, GetModulePath()))
+    name = QueryTranslatedText(block, "FileDescription");
   return name.c_str();
 }
 
@@ -197,14 +204,15 @@ const char* GetAboutText() {
   const std::string copyright = QueryTranslatedText(block, "LegalCopyright");
   const ProductVersion version = ProductVersionOf(GetProgramFileInfo());
   char text[512];
-  std::snprintf(text, sizeof text, "%s\nVersion %d.%02d%c\n%s", product.c_str(), version.major, version.minor,
-                version.letter, copyright.c_str());
+  std::snprintf(text, sizeof text, "%s\nVersion %d.%02d%c\n%s", product.c_str(), version.major,
+                version.minor, version.letter, copyright.c_str());
   about = text;
   return about.c_str();
 }
 
 void LogProductBanner() {
   const ProductVersion version = ProductVersionOf(GetProgramFileInfo());
-  LogPrintf("Product: %s %d.%02d%c", GetProductName(), version.major, version.minor, version.letter);
+  LogPrintf("Product: %s %d.%02d%c", GetProductName(), version.major, version.minor,
+            version.letter);
   LogPrintf("Path: %s", GetModulePath());
 }

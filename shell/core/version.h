@@ -28,13 +28,15 @@ static_assert(sizeof(VS_FIXEDFILEINFO) == 52);
 // Only the program file itself carries one.
 bool LoadVersionBlock(std::vector<uint8_t>& block, const char* path);
 // LoadVersionBlock, then points info at the block's fixed record (null when the block has none).
-bool LoadFixedFileInfo(std::vector<uint8_t>& block, const char* path, const VS_FIXEDFILEINFO** info);
+bool LoadFixedFileInfo(std::vector<uint8_t>& block, const char* path,
+                       const VS_FIXEDFILEINFO** info);
 // Copies a file's fixed version record; false when it has none.
 bool ReadFileVersion(const char* path, VS_FIXEDFILEINFO* out);
 
 // A value of a version block by its path ("\" for the fixed record, "\VarFileInfo\Translation",
 // "\StringFileInfo\041103a4\FileDescription"); names compare ignoring case.
-bool QueryVersionValue(std::span<const uint8_t> block, const char* subBlock, const void** value, uint32_t* size);
+bool QueryVersionValue(std::span<const uint8_t> block, const char* subBlock, const void** value,
+                       uint32_t* size);
 
 // The program's fixed version record, read once; null when missing.
 const VS_FIXEDFILEINFO* GetProgramFileInfo();

@@ -44,7 +44,9 @@ bool FindOnDisk(const std::string& fullPath, FileInfo* info) {
   platform::FileSearch search;
   platform::FoundFile found;
   if (!search.First(fullPath, &found)) return false;
-  if (info != nullptr) FillFromDisk(info, fullPath.substr(0, platform::LastComponentOffset(fullPath)) + found.name, found.facts);
+  if (info != nullptr)
+    FillFromDisk(info, fullPath.substr(0, platform::LastComponentOffset(fullPath)) + found.name,
+                 found.facts);
   return true;
 }
 
@@ -69,7 +71,8 @@ bool ReadFromDisk(const std::string& fullPath, unsigned char* buffer, uint32_t n
 }  // namespace
 
 bool FileExists(FileInfo* info, const char* path, int* inPack) {
-  const std::string fullPath = platform::IsRelativeGamePath(path) ? platform::GetProgramFolder() + path : std::string(path);
+  const std::string fullPath =
+      platform::IsRelativeGamePath(path) ? platform::GetProgramFolder() + path : std::string(path);
   if (FindOnDisk(fullPath, info)) {
     if (inPack != nullptr) *inPack = 0;
     return true;

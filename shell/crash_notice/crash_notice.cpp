@@ -25,12 +25,12 @@ DialogTemplate NoticeLayout() {
           320,
           200,
           {{ControlKind::Edit, kCrashNoticeText, "", 7, 7, 306, 160, kNoticeBox},
-           {ControlKind::PushButton, kCrashNoticeStart, SjisText("ゲームを起動する"), 7, 176, 96, 17,
-            kButton | BS_DEFPUSHBUTTON},
+           {ControlKind::PushButton, kCrashNoticeStart, SjisText("ゲームを起動する"), 7, 176, 96,
+            17, kButton | BS_DEFPUSHBUTTON},
            {ControlKind::PushButton, kCrashNoticeQuit, SjisText("Windowsに戻る"), 112, 176, 96, 17,
             kButton},
-           {ControlKind::PushButton, kCrashNoticeSupportMail, SjisText("サポートにメールを送る"), 217,
-            176, 96, 17, kButton}}};
+           {ControlKind::PushButton, kCrashNoticeSupportMail, SjisText("サポートにメールを送る"),
+            217, 176, 96, 17, kButton}}};
 }
 
 // The whole notice; nothing when the file is missing. The packs are not mounted yet, so it comes
@@ -85,15 +85,12 @@ INT_PTR CrashNoticeProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
       RegWriteDword("main", "SafetyQuit", 0);
       EndDialog(dialog, 1);
       return TRUE;
-    case kCrashNoticeQuit:
-      EndDialog(dialog, 2);
-      return TRUE;
+    case kCrashNoticeQuit: EndDialog(dialog, 2); return TRUE;
     case kCrashNoticeSupportMail:
       // The log on the clipboard is the previous run's: this run has not started its own yet.
       SendSupportMail();
       return TRUE;
-    default:
-      return FALSE;
+    default: return FALSE;
   }
 }
 

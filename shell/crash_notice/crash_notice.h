@@ -5,10 +5,10 @@
 #include "platform/win32/dialog_template.h"
 
 inline constexpr int kCrashNoticeTemplate = 144;
-inline constexpr int kCrashNoticeText = 1152;       // read-only edit box with doc\emergency.txt
-inline constexpr int kCrashNoticeStart = 1;         // "ゲームを起動する"
-inline constexpr int kCrashNoticeQuit = 2;          // "Windowsに戻る"
-inline constexpr int kCrashNoticeSupportMail = 3;   // "サポートにメールを送る"
+inline constexpr int kCrashNoticeText = 1152;      // read-only edit box with doc\emergency.txt
+inline constexpr int kCrashNoticeStart = 1;        // "ゲームを起動する"
+inline constexpr int kCrashNoticeQuit = 2;         // "Windowsに戻る"
+inline constexpr int kCrashNoticeSupportMail = 3;  // "サポートにメールを送る"
 
 // Registers the layout of dialog 144 with the dialog layer; later calls do nothing.
 void RegisterCrashNoticeTemplate();

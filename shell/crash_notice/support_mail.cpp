@@ -37,7 +37,8 @@ std::string SupportText() {
 
 std::string MailLink() {
   const std::string body = SjisText(
-      "%0D%0ACtrlキーを押しながら、Vを押してください。%0D%0A前回動作時のレポートが貼り付けられます。%0D%0A");
+      "%0D%0ACtrlキーを押しながら、Vを押してください。%0D%"
+      "0A前回動作時のレポートが貼り付けられます。%0D%0A");
   char link[2048];
   std::snprintf(link, sizeof link, "mailto:%s?subject=%s:%s&body=%s", kSupportAddress,
                 GetProductName(), SjisText("サポート依頼"), body.c_str());

@@ -7,8 +7,8 @@
 #include <cstdlib>
 
 #include "media/device/d3d_application.h"
-#include "media/planes/d3d_plane.h"
 #include "media/device/d3d_texture.h"
+#include "media/planes/d3d_plane.h"
 #include "platform/d3dx/d3dx_tex.h"
 #include "platform/win32/cursor.h"
 #include "platform/win32/window.h"
@@ -37,7 +37,9 @@ D3DPlane* imagePlane = nullptr;
 D3DTexture* softwareTexture = nullptr;
 double glideAccumulator = 0.0;
 
-bool FullScreen() { return TheD3DApplication != nullptr && TheD3DApplication->presentParameters.Windowed == FALSE; }
+bool FullScreen() {
+  return TheD3DApplication != nullptr && TheD3DApplication->presentParameters.Windowed == FALSE;
+}
 
 // The current set; null for an empty table.
 const CursorRecord* CurrentSet() {
@@ -69,7 +71,8 @@ bool PointerOutsideWindow() {
   POINT point{};
   RECT window{};
   if (!GetCursorPos(&point) || !GetWindowRect(MainWindow, &window)) return false;
-  return point.x < window.left || point.x >= window.right || point.y < window.top || point.y >= window.bottom;
+  return point.x < window.left || point.x >= window.right || point.y < window.top ||
+         point.y >= window.bottom;
 }
 
 bool Failed(HRESULT hr) {
@@ -95,7 +98,8 @@ HRESULT CopyCell(IDirect3DSurface9* target, const RECT& source) {
   IDirect3DSurface9* image = nullptr;
   HRESULT hr = imagePlane->texture->texture->GetSurfaceLevel(0, &image);
   if (FAILED(hr)) return hr;
-  hr = D3DXLoadSurfaceFromSurface(target, nullptr, nullptr, image, nullptr, &source, D3DX_FILTER_NONE, 0);
+  hr = D3DXLoadSurfaceFromSurface(target, nullptr, nullptr, image, nullptr, &source,
+                                  D3DX_FILTER_NONE, 0);
   image->Release();
   return hr;
 }
@@ -110,7 +114,8 @@ HRESULT ShowHardwareCell(const CursorRecord& set, int32_t column, const RECT& so
   if (FAILED(hr)) return hr;
   // A hotspot outside the cell is moved onto its edge: the device takes none outside its image.
   const auto hotX = static_cast<uint32_t>(std::clamp(set.hotspots[column].x, 0, set.cellWidth - 1));
-  const auto hotY = static_cast<uint32_t>(std::clamp(set.hotspots[column].y, 0, set.cellHeight - 1));
+  const auto hotY =
+      static_cast<uint32_t>(std::clamp(set.hotspots[column].y, 0, set.cellHeight - 1));
   hr = SetDeviceCursorProperties(D3DDevice(), hotX, hotY, CursorPlane->surface);
   if (FAILED(hr)) return hr;
   if (GdiModeActive == 0) ShowDeviceCursor(D3DDevice(), TRUE);
@@ -119,7 +124,8 @@ HRESULT ShowHardwareCell(const CursorRecord& set, int32_t column, const RECT& so
 
 HRESULT ShowSoftwareCell(const CursorRecord& set, const RECT& source) {
   if (softwareTexture == nullptr) {
-    HRESULT hr = D3D_CreateTexture(&softwareTexture, set.cellWidth, set.cellHeight, 0, D3DFMT_A1R5G5B5, D3DPOOL_MANAGED);
+    HRESULT hr = D3D_CreateTexture(&softwareTexture, set.cellWidth, set.cellHeight, 0,
+                                   D3DFMT_A1R5G5B5, D3DPOOL_MANAGED);
     if (FAILED(hr)) {
       softwareTexture = nullptr;
       return hr;
@@ -167,7 +173,9 @@ const std::vector<CursorRecord>& CursorTable() { return table; }
 
 size_t CursorSetCount() { return table.size(); }
 
-const char* CursorSetName(size_t index) { return index < table.size() ? table[index].name.c_str() : ""; }
+const char* CursorSetName(size_t index) {
+  return index < table.size() ? table[index].name.c_str() : "";
+}
 
 void SetCursorShape(CursorShapeId shape) {
   if (shape != kCursorShapeRefresh) {
@@ -207,10 +215,10 @@ bool UpdateCursor(double step) {
     if (D3DDevice() == nullptr || set->cellWidth <= 0 || set->cellHeight <= 0) return false;
     if (FAILED(LoadImagePlane(*set))) return false;
     SetCursor(nullptr);
-    const RECT source{set->cellWidth * column, set->cellHeight * frame, set->cellWidth * (column + 1),
-                      set->cellHeight * (frame + 1)};
-    const HRESULT hr =
-        LaunchSettings.HWCursor != 0 ? ShowHardwareCell(*set, column, source) : ShowSoftwareCell(*set, source);
+    const RECT source{set->cellWidth * column, set->cellHeight * frame,
+                      set->cellWidth * (column + 1), set->cellHeight * (frame + 1)};
+    const HRESULT hr = LaunchSettings.HWCursor != 0 ? ShowHardwareCell(*set, column, source)
+                                                    : ShowSoftwareCell(*set, source);
     if (FAILED(hr)) return Failed(hr);
   }
   ShownCursorShape = shape;
@@ -250,7 +258,8 @@ void ReleaseCursorResources() {
 void CursorAutoStep(double step) {
   POINT pointer{};
   if (Settings.CursorAutoMove == 0 || CursorTarget.x < 0) {
-    if (PointerPosition(&pointer)) CursorTrack = {static_cast<double>(pointer.x), static_cast<double>(pointer.y)};
+    if (PointerPosition(&pointer))
+      CursorTrack = {static_cast<double>(pointer.x), static_cast<double>(pointer.y)};
     return;
   }
   // "CursorSpeed" below 1 would divide by zero or glide away: it counts as 1, the instant glide.
@@ -265,9 +274,11 @@ void CursorAutoStep(double step) {
       CursorTarget = POINT{-1, -1};
       return;
     }
-    if (CursorTrack.x < 0) CursorTrack = {static_cast<double>(pointer.x), static_cast<double>(pointer.y)};
+    if (CursorTrack.x < 0)
+      CursorTrack = {static_cast<double>(pointer.x), static_cast<double>(pointer.y)};
     double* track[2] = {&CursorTrack.x, &CursorTrack.y};
-    const double target[2] = {static_cast<double>(CursorTarget.x), static_cast<double>(CursorTarget.y)};
+    const double target[2] = {static_cast<double>(CursorTarget.x),
+                              static_cast<double>(CursorTarget.y)};
     for (int axis = 0; axis < 2; ++axis) {
       const double d = (target[axis] - *track[axis]) / speed;
       *track[axis] = std::fabs(d) < 1.0 ? target[axis] : *track[axis] + d;

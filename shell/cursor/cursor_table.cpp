@@ -14,7 +14,8 @@ int32_t ReadInt(const uint8_t* at) {
 // A zero-terminated text field; one that fills its field ends there.
 std::string ReadText(const uint8_t* at, size_t field) {
   const void* end = std::memchr(at, 0, field);
-  const size_t length = end != nullptr ? static_cast<size_t>(static_cast<const uint8_t*>(end) - at) : field;
+  const size_t length =
+      end != nullptr ? static_cast<size_t>(static_cast<const uint8_t*>(end) - at) : field;
   return std::string(reinterpret_cast<const char*>(at), length);
 }
 
@@ -28,7 +29,8 @@ CursorRecord ReadRecord(const uint8_t* at) {
     record.hotspots[shape].x = ReadInt(at + 104 + shape * 8);
     record.hotspots[shape].y = ReadInt(at + 108 + shape * 8);
     record.animations[shape].frames = ReadInt(at + 168 + shape * 8);
-    record.animations[shape].frameMilliseconds = static_cast<uint32_t>(ReadInt(at + 172 + shape * 8));
+    record.animations[shape].frameMilliseconds =
+        static_cast<uint32_t>(ReadInt(at + 172 + shape * 8));
   }
   return record;
 }

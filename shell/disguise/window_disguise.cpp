@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "media/device/d3d_application.h"
 #include "media/sound/music.h"
 #include "media/sound/sound.h"
 #include "platform/d3d9/d3d9.h"
@@ -14,12 +15,11 @@
 #include "platform/win32/tray_icon.h"
 #include "platform/win32/window.h"
 #include "platform/win32/window_icon.h"
-#include "shell/window/accelerators.h"
 #include "shell/core/settings.h"
 #include "shell/core/version.h"
 #include "shell/frame_loop.h"
+#include "shell/window/accelerators.h"
 #include "shell/window/main_window.h"
-#include "media/device/d3d_application.h"
 
 namespace {
 
@@ -70,8 +70,9 @@ TDISGUISE::TDISGUISE(int iconId, const char* title) {
     SetTableWindowText(MainWindow, title);
   }
   iconWindow_ = MainWindow;
-  savedIcon_ = SetClassLongPtrA(MainWindow, GCLP_HICON,
-                                reinterpret_cast<LONG_PTR>(IconResource(iconId != 0 ? iconId : kDisguiseIcon)));
+  savedIcon_ = SetClassLongPtrA(
+      MainWindow, GCLP_HICON,
+      reinterpret_cast<LONG_PTR>(IconResource(iconId != 0 ? iconId : kDisguiseIcon)));
   if (TheDirectSound != nullptr) TheDirectSound->SetMasterVolume(kSilence);
   MusicVolumeCeiling = 0;
   SendMessageA(MusicWindow, WM_MUSIC_VOLUME, static_cast<WPARAM>(MusicCurrentVolume.load()), 0);
@@ -200,7 +201,8 @@ void TDISGUISE_HIDE::TrayQuit() {
     RemoveIcon();
     return;
   }
-  if (DisguiseAsk(this, nullptr, SjisText("終了しますか？"), nullptr, nullptr, false) == IDNO) return;
+  if (DisguiseAsk(this, nullptr, SjisText("終了しますか？"), nullptr, nullptr, false) == IDNO)
+    return;
   showAgain_ = false;
   PostMessageA(MainWindow, kMsgClose, 0, 0);
   RemoveIcon();

@@ -10,8 +10,10 @@
 
 #include "platform/win32/types.h"
 
-inline constexpr UINT kMsgTrayCallback = 0x40B;  // the tray icon's clicks (lParam: the mouse message)
-inline constexpr UINT kMsgEditorReady = 0x40F;   // the editor's text box: selection off, caret in view
+inline constexpr UINT kMsgTrayCallback =
+    0x40B;  // the tray icon's clicks (lParam: the mouse message)
+inline constexpr UINT kMsgEditorReady =
+    0x40F;  // the editor's text box: selection off, caret in view
 inline constexpr int kDisguiseIcon = 237;
 inline constexpr int kEditorIcon = 243;
 inline constexpr int kAskText = 1360;

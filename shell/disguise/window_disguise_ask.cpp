@@ -9,9 +9,9 @@
 #include "platform/win32/window_icon.h"
 #include "shell/core/system_report.h"
 #include "shell/core/version.h"
+#include "shell/disguise/window_disguise.h"
 #include "shell/frame_loop.h"
 #include "shell/window/main_window.h"
-#include "shell/disguise/window_disguise.h"
 
 namespace {
 
@@ -33,11 +33,14 @@ DialogTemplate AskTemplate(bool band, bool appWindow) {
   box.cy = band ? 78 : 64;
   box.exStyle = appWindow ? WS_EX_APPWINDOW : 0;
   const int buttonsY = box.cy - 21;
-  if (band) box.controls.push_back({ControlKind::Static, -1, "", 0, 0, box.cx, buttonsY - 7, WS_VISIBLE});
-  box.controls.push_back({ControlKind::Static, kAskText, "", 12, 12, box.cx - 24, buttonsY - 24, WS_VISIBLE});
-  box.controls.push_back({ControlKind::PushButton, IDYES, SjisText("はい(&Y)"), box.cx - 118, buttonsY, 50, 14, kButton});
+  if (band)
+    box.controls.push_back({ControlKind::Static, -1, "", 0, 0, box.cx, buttonsY - 7, WS_VISIBLE});
   box.controls.push_back(
-      {ControlKind::PushButton, IDNO, SjisText("いいえ(&N)"), box.cx - 62, buttonsY, 50, 14, kButton | BS_DEFPUSHBUTTON});
+      {ControlKind::Static, kAskText, "", 12, 12, box.cx - 24, buttonsY - 24, WS_VISIBLE});
+  box.controls.push_back({ControlKind::PushButton, IDYES, SjisText("はい(&Y)"), box.cx - 118,
+                          buttonsY, 50, 14, kButton});
+  box.controls.push_back({ControlKind::PushButton, IDNO, SjisText("いいえ(&N)"), box.cx - 62,
+                          buttonsY, 50, 14, kButton | BS_DEFPUSHBUTTON});
   return box;
 }
 
@@ -68,15 +71,14 @@ INT_PTR AskProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY:
       if (box != nullptr) SetClassLongPtrA(dialog, GCLP_HICON, box->savedIcon);
       return FALSE;
-    default:
-      return FALSE;
+    default: return FALSE;
   }
 }
 
 }  // namespace
 
-int DisguiseAsk(const TDISGUISE* disguise, HICON icon, const char* text, HWND owner, const char* caption,
-                bool appWindow) {
+int DisguiseAsk(const TDISGUISE* disguise, HICON icon, const char* text, HWND owner,
+                const char* caption, bool appWindow) {
   AskBox box;
   box.text = text != nullptr ? text : "";
   if (owner == nullptr) owner = MainWindow;

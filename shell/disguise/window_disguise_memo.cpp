@@ -65,7 +65,8 @@ std::string UpToZero(const unsigned char* bytes, size_t size) {
   return std::string(text, strnlen(text, size));
 }
 
-bool StartsWith(const unsigned char* bytes, size_t size, std::initializer_list<unsigned char> mark) {
+bool StartsWith(const unsigned char* bytes, size_t size,
+                std::initializer_list<unsigned char> mark) {
   return size >= mark.size() && std::memcmp(bytes, mark.begin(), mark.size()) == 0;
 }
 
@@ -77,8 +78,10 @@ std::string DecodeMemo(const unsigned char* bytes, size_t size) {
   if (StartsWith(bytes, size, {0xFF, 0xFE}) && !StartsWith(bytes, size, {0xFF, 0xFE, 0x00, 0x00})) {
     return Utf8ToCp932(Utf16ToUtf8(bytes + 2, size - 2, false));
   }
-  if (StartsWith(bytes, size, {0xFE, 0xFF})) return Utf8ToCp932(Utf16ToUtf8(bytes + 2, size - 2, true));
-  if (StartsWith(bytes, size, {0xEF, 0xBB, 0xBF})) return Utf8ToCp932(UpToZero(bytes + 3, size - 3));
+  if (StartsWith(bytes, size, {0xFE, 0xFF}))
+    return Utf8ToCp932(Utf16ToUtf8(bytes + 2, size - 2, true));
+  if (StartsWith(bytes, size, {0xEF, 0xBB, 0xBF}))
+    return Utf8ToCp932(UpToZero(bytes + 3, size - 3));
   return UpToZero(bytes, size);
 }
 
@@ -115,7 +118,8 @@ void SaveMemo(HWND editor) {
   memoCache = WithCrLf(GetEditorText(editor));
   memoCached = true;
   const char* path = BuildPath(PathKey::kUserFile, kMemoName);
-  if (path != nullptr && WriteWholeFile(path, memoCache.data(), static_cast<uint32_t>(memoCache.size()))) {
+  if (path != nullptr &&
+      WriteWholeFile(path, memoCache.data(), static_cast<uint32_t>(memoCache.size()))) {
     memoCache.clear();
     memoCached = false;
     return;

@@ -12,11 +12,11 @@
 #include "platform/win32/virtual_keys.h"
 #include "platform/win32/window.h"
 #include "platform/win32/window_icon.h"
-#include "shell/window/accelerators.h"
-#include "shell/frame_loop.h"
-#include "shell/window/main_window.h"
 #include "shell/disguise/window_disguise.h"
 #include "shell/disguise/window_disguise_memo.h"
+#include "shell/frame_loop.h"
+#include "shell/window/accelerators.h"
+#include "shell/window/main_window.h"
 
 namespace {
 
@@ -38,7 +38,8 @@ HMENU EditorMenuHandle() {
   const HMENU menu = CreatePopupMenu();
   for (const EditorMenu& entry : EditorMenuBar()) {
     if (entry.items.empty()) AppendMenuA(menu, MF_STRING, entry.id, entry.text.c_str());
-    for (const EditorMenuItem& item : entry.items) AppendMenuA(menu, MF_STRING, item.id, item.text.c_str());
+    for (const EditorMenuItem& item : entry.items)
+      AppendMenuA(menu, MF_STRING, item.id, item.text.c_str());
   }
   return menu;
 }
@@ -149,8 +150,9 @@ bool TDISGUISE_NOTEPAD_WINDOW::MakeEditor() {
   RECT client{};
   GetClientRect(MainWindow, &client);
   const RECT outer = MainRect();
-  return OpenEditor(RECT{outer.left, outer.top, outer.left + client.right, outer.top + client.bottom},
-                    EditorProc);
+  return OpenEditor(
+      RECT{outer.left, outer.top, outer.left + client.right, outer.top + client.bottom},
+      EditorProc);
 }
 
 LRESULT TDISGUISE_NOTEPAD_WINDOW::EditorProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -164,26 +166,26 @@ LRESULT TDISGUISE_NOTEPAD_WINDOW::EditorProc(HWND hwnd, UINT msg, WPARAM wParam,
     case WM_COMMAND: {
       // The exit, F1 and restore commands (from the menu or the keys) belong to the game window.
       const WORD id = LOWORD(wParam);
-      if (id == kCmdExit || id == kCmdDisguise || id == kCmdDisguiseKey) PostMessageA(MainWindow, WM_COMMAND, wParam, 0);
+      if (id == kCmdExit || id == kCmdDisguise || id == kCmdDisguiseKey)
+        PostMessageA(MainWindow, WM_COMMAND, wParam, 0);
       return 0;
     }
     case WM_CLOSE:
-      PostMessageA(MainWindow, WM_CLOSE, 0, 0);  // the game window's close box, where the disguise decides
+      PostMessageA(MainWindow, WM_CLOSE, 0,
+                   0);  // the game window's close box, where the disguise decides
       return 0;
     case WM_MOVING: {
       const auto* rect = reinterpret_cast<const RECT*>(lParam);
-      if (rect != nullptr) SetWindowPos(MainWindow, HWND_TOP, rect->left, rect->top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+      if (rect != nullptr)
+        SetWindowPos(MainWindow, HWND_TOP, rect->left, rect->top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
       return 0;
     }
-    case kMsgEditorReady:
-      ClearSelection(hwnd);
-      return 0;
+    case kMsgEditorReady: ClearSelection(hwnd); return 0;
     case WM_DESTROY:
       SaveMemo(hwnd);
       self->LeaveGdiMode();
       return 0;
-    default:
-      return 0;
+    default: return 0;
   }
 }
 
@@ -197,13 +199,15 @@ TDISGUISE_NOTEPAD_WINDOW::~TDISGUISE_NOTEPAD_WINDOW() {
   SetForegroundWindow(MainWindow);
 }
 
-bool TDISGUISE_NOTEPAD_WINDOW::AskRestore(HWND owner, const char* caption, HICON icon, bool appWindow) {
+bool TDISGUISE_NOTEPAD_WINDOW::AskRestore(HWND owner, const char* caption, HICON icon,
+                                          bool appWindow) {
   const bool no = AskFromEditor(SjisText("戻しますか？"), owner, caption, icon, appWindow, false);
   FocusEditorText(editor_);
   return no;
 }
 
-bool TDISGUISE_NOTEPAD_WINDOW::AskQuit(HWND owner, const char* caption, HICON icon, bool appWindow) {
+bool TDISGUISE_NOTEPAD_WINDOW::AskQuit(HWND owner, const char* caption, HICON icon,
+                                       bool appWindow) {
   const bool no = AskFromEditor(SjisText("終了しますか？"), owner, caption, icon, appWindow, false);
   FocusEditorText(editor_);
   return no;
@@ -246,15 +250,19 @@ void TDISGUISE_NOTEPAD_FULLSCREEN::RunLoop() {
   if (got == 0) PostQuitMessage(static_cast<int>(msg.wParam));
 }
 
-LRESULT TDISGUISE_NOTEPAD_FULLSCREEN::EditorProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT TDISGUISE_NOTEPAD_FULLSCREEN::EditorProc(HWND hwnd, UINT msg, WPARAM wParam,
+                                                 LPARAM lParam) {
   auto* self = OwnerOf<TDISGUISE_NOTEPAD_FULLSCREEN>(hwnd, msg, lParam);
-  return self != nullptr ? self->OnEditorMessage(hwnd, msg, wParam, lParam) : DefWindowProcA(hwnd, msg, wParam, lParam);
+  return self != nullptr ? self->OnEditorMessage(hwnd, msg, wParam, lParam)
+                         : DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
-LRESULT TDISGUISE_NOTEPAD_FULLSCREEN::OnEditorMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT TDISGUISE_NOTEPAD_FULLSCREEN::OnEditorMessage(HWND hwnd, UINT msg, WPARAM wParam,
+                                                      LPARAM lParam) {
   switch (msg) {
     case WM_CREATE:
-      savedEditorIcon_ = SetClassLongPtrA(hwnd, GCLP_HICON, reinterpret_cast<LONG_PTR>(EditorIcon()));
+      savedEditorIcon_ =
+          SetClassLongPtrA(hwnd, GCLP_HICON, reinterpret_cast<LONG_PTR>(EditorIcon()));
       PrepareEditor(hwnd);
       return 0;
     case WM_MOVING: {
@@ -282,17 +290,14 @@ LRESULT TDISGUISE_NOTEPAD_FULLSCREEN::OnEditorMessage(HWND hwnd, UINT msg, WPARA
         DestroyWindow(hwnd);
       }
       return 0;
-    case kMsgEditorReady:
-      ClearSelection(hwnd);
-      return 0;
+    case kMsgEditorReady: ClearSelection(hwnd); return 0;
     case WM_DESTROY:
       SaveMemo(hwnd);
       SetClassLongPtrA(hwnd, GCLP_HICON, savedEditorIcon_);
       editor_ = nullptr;
       ended_ = true;
       return 0;
-    default:
-      return 0;
+    default: return 0;
   }
 }
 
@@ -300,11 +305,13 @@ TDISGUISE_NOTEPAD_FULLSCREEN::~TDISGUISE_NOTEPAD_FULLSCREEN() {
   if (editor_ != nullptr && IsWindow(editor_)) DestroyWindow(editor_);
 }
 
-bool TDISGUISE_NOTEPAD_FULLSCREEN::AskRestore(HWND owner, const char* caption, HICON icon, bool appWindow) {
+bool TDISGUISE_NOTEPAD_FULLSCREEN::AskRestore(HWND owner, const char* caption, HICON icon,
+                                              bool appWindow) {
   return AskFromEditor(SjisText("戻しますか？"), owner, caption, icon, appWindow, true);
 }
 
-bool TDISGUISE_NOTEPAD_FULLSCREEN::AskQuit(HWND owner, const char* caption, HICON icon, bool appWindow) {
+bool TDISGUISE_NOTEPAD_FULLSCREEN::AskQuit(HWND owner, const char* caption, HICON icon,
+                                           bool appWindow) {
   return AskFromEditor(SjisText("終了しますか？"), owner, caption, icon, appWindow, true);
 }
 

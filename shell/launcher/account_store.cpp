@@ -12,7 +12,8 @@
 
 namespace {
 
-constexpr size_t kLargestBlob = 4096;  // a block of the longest account the page builds is far smaller
+constexpr size_t kLargestBlob =
+    4096;  // a block of the longest account the page builds is far smaller
 constexpr const char* kProductKey = "corvalis_plus";
 
 std::mutex heldMutex;
@@ -32,8 +33,9 @@ void UseFile() {
   static bool said = false;
   if (said) return;
   said = true;
-  LogPrintf("Account: no secret service answered; the account is kept in %s (readable by this user only)",
-            AccountFilePath().c_str());
+  LogPrintf(
+      "Account: no secret service answered; the account is kept in %s (readable by this user only)",
+      AccountFilePath().c_str());
 }
 
 bool FileFormWanted() {
@@ -71,11 +73,13 @@ void StoreAccount(const std::vector<uint8_t>& blob) {
   if (place == Place::Unknown && FileFormWanted()) UseFile();
   if (place != Place::File && SecretServiceStore(kProductKey, "corvalis_plus account", blob)) {
     place = Place::Secret;
-    RemovePrivateFile(AccountFilePath());  // an account the file form kept earlier is not left behind
+    RemovePrivateFile(
+        AccountFilePath());  // an account the file form kept earlier is not left behind
     return;
   }
   UseFile();
-  if (!WritePrivateFile(AccountFilePath(), blob)) LogPrintf("Account: %s could not be written", AccountFilePath().c_str());
+  if (!WritePrivateFile(AccountFilePath(), blob))
+    LogPrintf("Account: %s could not be written", AccountFilePath().c_str());
 }
 
 void ClearStoredAccount() {

@@ -6,7 +6,8 @@
 #include "shell/core/pack.h"
 #include "shell/launcher/launcher_display.h"
 
-D3DPRESENT_PARAMETERS PresentParametersFor(const LaunchSettingsRecord& settings, const D3DDISPLAYMODE& desktop) {
+D3DPRESENT_PARAMETERS PresentParametersFor(const LaunchSettingsRecord& settings,
+                                           const D3DDISPLAYMODE& desktop) {
   D3DPRESENT_PARAMETERS p = DefaultPresentSettings();
   p.BackBufferWidth = static_cast<uint32_t>(settings.ScreenWidth);
   p.BackBufferHeight = static_cast<uint32_t>(settings.ScreenHeight);
@@ -16,10 +17,12 @@ D3DPRESENT_PARAMETERS PresentParametersFor(const LaunchSettingsRecord& settings,
     p.FullScreen_RefreshRateInHz = 0;
   } else {
     p.BackBufferFormat = settings.Fullcolor != 0 ? D3DFMT_X8R8G8B8 : D3DFMT_R5G6B5;
-    p.FullScreen_RefreshRateInHz =
-        settings.RefreshRate != 0 ? static_cast<uint32_t>(settings.RefreshRate) : desktop.RefreshRate;
+    p.FullScreen_RefreshRateInHz = settings.RefreshRate != 0
+                                       ? static_cast<uint32_t>(settings.RefreshRate)
+                                       : desktop.RefreshRate;
   }
-  p.PresentationInterval = settings.Vsync != 0 ? D3DPRESENT_INTERVAL_DEFAULT : D3DPRESENT_INTERVAL_IMMEDIATE;
+  p.PresentationInterval =
+      settings.Vsync != 0 ? D3DPRESENT_INTERVAL_DEFAULT : D3DPRESENT_INTERVAL_IMMEDIATE;
   return p;
 }
 

@@ -10,10 +10,10 @@
 #include "platform/win32/timers.h"
 #include "platform/win32/window.h"
 #include "platform/win32/window_icon.h"
-#include "shell/launcher/account_store.h"
 #include "shell/core/pack.h"
 #include "shell/core/settings.h"
 #include "shell/core/version.h"
+#include "shell/launcher/account_store.h"
 #include "shell/launcher/launch_settings.h"
 #include "shell/launcher/launcher_display.h"
 #include "shell/launcher/launcher_login.h"
@@ -48,8 +48,8 @@ DialogTemplate LauncherTemplate() {
           340,
           250,
           {{ControlKind::Tab, kIdLauncherTab, "", 5, 5, 330, 215, kCheck},
-           {ControlKind::PushButton, IDOK, SjisText("データを読み込んでいます..."), 150, 228, 120, 16,
-            kCheck | BS_DEFPUSHBUTTON},
+           {ControlKind::PushButton, IDOK, SjisText("データを読み込んでいます..."), 150, 228, 120,
+            16, kCheck | BS_DEFPUSHBUTTON},
            Button(IDCANCEL, "終了", 275, 228, 60)}};
 }
 
@@ -60,7 +60,8 @@ DialogTemplate SettingsPageTemplate() {
           195,
           {Check(kIdFullscreen, "フルスクリーンで起動する(&F)", 5, 5),
            Check(kIdFullcolor, "フルカラーで表示(&C)", 5, 18),
-           {ControlKind::ComboBox, kIdResolution, "", 5, 33, 150, 80, kCheck | CBS_DROPDOWNLIST | WS_VSCROLL},
+           {ControlKind::ComboBox, kIdResolution, "", 5, 33, 150, 80,
+            kCheck | CBS_DROPDOWNLIST | WS_VSCROLL},
            Button(1266, "解像度を戻す", 5, 50, 72),
            Button(1265, "最高品質の解像度に設定する", 5, 66, 150),
            Button(1267, "標準的な設定にする", 5, 82, 150),
@@ -88,7 +89,8 @@ DialogTemplate NewsPageTemplate() {
           "",
           320,
           195,
-          {{ControlKind::Edit, 1000, "", 0, 0, 320, 195, WS_VISIBLE | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL}}};
+          {{ControlKind::Edit, 1000, "", 0, 0, 320, 195,
+            WS_VISIBLE | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL}}};
 }
 
 void AddTab(HWND tab, const char* utf8) {
@@ -102,11 +104,11 @@ void AddTab(HWND tab, const char* utf8) {
 HWND MakePage(HWND dialog, int tab) {
   const HWND tabControl = GetDlgItem(dialog, kIdLauncherTab);
   if (tab == 0) {
-    return CreateDialogParamA(nullptr, MAKEINTRESOURCEA(kNewsPageTemplate), tabControl, NewsPageProc,
-                              reinterpret_cast<LPARAM>(dialog));
+    return CreateDialogParamA(nullptr, MAKEINTRESOURCEA(kNewsPageTemplate), tabControl,
+                              NewsPageProc, reinterpret_cast<LPARAM>(dialog));
   }
-  return CreateDialogParamA(nullptr, MAKEINTRESOURCEA(kSettingsPageTemplate), tabControl, SettingsPageProc,
-                            reinterpret_cast<LPARAM>(dialog));
+  return CreateDialogParamA(nullptr, MAKEINTRESOURCEA(kSettingsPageTemplate), tabControl,
+                            SettingsPageProc, reinterpret_cast<LPARAM>(dialog));
 }
 
 void OnStartTimer(HWND dialog);
@@ -136,7 +138,8 @@ void OnStartTimer(HWND dialog) {
 }
 
 void OnTabChange(HWND dialog) {
-  const int tab = static_cast<int>(SendDlgItemMessageA(dialog, kIdLauncherTab, TCM_GETCURSEL, 0, 0));
+  const int tab =
+      static_cast<int>(SendDlgItemMessageA(dialog, kIdLauncherTab, TCM_GETCURSEL, 0, 0));
   if (launcher.page) DestroyWindow(launcher.page);
   launcher.tab = tab;
   launcher.page = MakePage(dialog, tab);
@@ -158,10 +161,11 @@ void OnStart(HWND dialog) {
     StartLoginTest(nullptr, dialog);
     if (WaitLoginTest(kStartLoginWaitMs)) TakeLoginResult();
     if (!LoginSucceeded) {
-      const int answer = MessageBoxA(dialog,
-                                     SjisText("ログインに失敗しました。\nユーザー名とパスワードをご確認下さい。\n"
-                                              "このままゲームを起動しますか？"),
-                                     SjisText("エラー"), MB_YESNO | MB_ICONWARNING);
+      const int answer =
+          MessageBoxA(dialog,
+                      SjisText("ログインに失敗しました。\nユーザー名とパスワードをご確認下さい。\n"
+                               "このままゲームを起動しますか？"),
+                      SjisText("エラー"), MB_YESNO | MB_ICONWARNING);
       if (answer == IDNO) return;
     }
   }
@@ -195,7 +199,8 @@ INT_PTR LauncherProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case WM_NOTIFY: {
       const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-      if (!header || header->idFrom != kIdLauncherTab || header->code != TCN_SELCHANGE) return FALSE;
+      if (!header || header->idFrom != kIdLauncherTab || header->code != TCN_SELCHANGE)
+        return FALSE;
       OnTabChange(dialog);
       return TRUE;
     }
@@ -216,7 +221,8 @@ INT_PTR LauncherProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 
 INT_PTR ShowLauncher() {
   RegisterLauncherTemplates();
-  const INT_PTR result = DialogBoxParamA(nullptr, MAKEINTRESOURCEA(kLauncherTemplate), nullptr, LauncherProc, 0);
+  const INT_PTR result =
+      DialogBoxParamA(nullptr, MAKEINTRESOURCEA(kLauncherTemplate), nullptr, LauncherProc, 0);
   // A test the launcher did not wait for finishes alone: its reply still reaches the login state,
   // with no box to show it.
   AbandonLoginTest();

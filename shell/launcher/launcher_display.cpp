@@ -38,10 +38,11 @@ int32_t ReadMain(const char* name, int32_t fallback) {
 
 // A multisample type is kept only when it suits the back buffer and, when there is one, the depth
 // buffer: a device cannot be made with one that does not.
-bool MultiSampleAccepted(IDirect3D9* d3d, const D3DApplication& app, const D3DPRESENT_PARAMETERS& p) {
+bool MultiSampleAccepted(IDirect3D9* d3d, const D3DApplication& app,
+                         const D3DPRESENT_PARAMETERS& p) {
   const auto accepts = [&](D3DFORMAT format) {
-    return SUCCEEDED(d3d->CheckDeviceMultiSampleType(app.adapter, app.deviceType, format, p.Windowed,
-                                                     p.MultiSampleType, nullptr));
+    return SUCCEEDED(d3d->CheckDeviceMultiSampleType(app.adapter, app.deviceType, format,
+                                                     p.Windowed, p.MultiSampleType, nullptr));
   };
   if (!accepts(p.BackBufferFormat)) return false;
   return p.EnableAutoDepthStencil == FALSE || accepts(p.AutoDepthStencilFormat);
@@ -52,7 +53,8 @@ bool SameSize(const D3DDISPLAYMODE& mode, int64_t width, int64_t height) {
 }
 
 bool HasSize(const std::vector<D3DDISPLAYMODE>& list, int64_t width, int64_t height) {
-  return std::any_of(list.begin(), list.end(), [&](const D3DDISPLAYMODE& m) { return SameSize(m, width, height); });
+  return std::any_of(list.begin(), list.end(),
+                     [&](const D3DDISPLAYMODE& m) { return SameSize(m, width, height); });
 }
 
 void CheckAndEnable(HWND window, int id, bool checked, bool enabled) {
@@ -69,8 +71,10 @@ void ChooseNearestMode(const D3DDISPLAYMODE& desktop, uint32_t* refresh) {
   D3DDISPLAYMODE best{0, 0, 0, D3DFMT_UNKNOWN};
   bool taken = false;
   for (const D3DDISPLAYMODE& entry : SelectableModeList) {
-    const bool wider = best.Width < static_cast<int64_t>(LaunchSettings.ScreenWidth) && entry.Width > best.Width;
-    const bool taller = best.Height < static_cast<int64_t>(LaunchSettings.ScreenHeight) && entry.Height > best.Height;
+    const bool wider =
+        best.Width < static_cast<int64_t>(LaunchSettings.ScreenWidth) && entry.Width > best.Width;
+    const bool taller = best.Height < static_cast<int64_t>(LaunchSettings.ScreenHeight) &&
+                        entry.Height > best.Height;
     if (!wider && !taller) continue;
     best = entry;
     taken = true;
@@ -81,7 +85,8 @@ void ChooseNearestMode(const D3DDISPLAYMODE& desktop, uint32_t* refresh) {
 }
 
 const char* AspectMark(const D3DDISPLAYMODE& mode) {
-  const float aspect = static_cast<float>(mode.Width) / static_cast<float>(mode.Height) - 16.0f / 9.0f;
+  const float aspect =
+      static_cast<float>(mode.Width) / static_cast<float>(mode.Height) - 16.0f / 9.0f;
   if (aspect > 0.01f) return SjisText("（ワイド）");
   if (aspect < -0.01f) return SjisText("（普通より縦長）");
   return " ";
@@ -90,12 +95,15 @@ const char* AspectMark(const D3DDISPLAYMODE& mode) {
 std::string ModeLine(const D3DDISPLAYMODE& mode, bool windowed) {
   char line[160];
   if (windowed) {
-    const char* noFull = HasSize(FullscreenModeList, mode.Width, mode.Height) ? "" : SjisText("（フルスクリーン不可）");
-    std::snprintf(line, sizeof(line), "%d x %d %s%s", static_cast<int>(mode.Width), static_cast<int>(mode.Height),
-                  noFull, AspectMark(mode));
+    const char* noFull = HasSize(FullscreenModeList, mode.Width, mode.Height)
+                             ? ""
+                             : SjisText("（フルスクリーン不可）");
+    std::snprintf(line, sizeof(line), "%d x %d %s%s", static_cast<int>(mode.Width),
+                  static_cast<int>(mode.Height), noFull, AspectMark(mode));
   } else {
     std::snprintf(line, sizeof(line), "%d x %d  %dHz %s", static_cast<int>(mode.Width),
-                  static_cast<int>(mode.Height), static_cast<int>(mode.RefreshRate), AspectMark(mode));
+                  static_cast<int>(mode.Height), static_cast<int>(mode.RefreshRate),
+                  AspectMark(mode));
   }
   return line;
 }
@@ -104,7 +112,8 @@ int FindSelectedLine(bool windowed, uint32_t refresh) {
   const D3DFORMAT format = PresentSettings.BackBufferFormat;
   for (size_t i = 0; i < SelectableModeList.size(); ++i) {
     const D3DDISPLAYMODE& m = SelectableModeList[i];
-    if (!SameSize(m, LaunchSettings.ScreenWidth, LaunchSettings.ScreenHeight) || m.Format != format) continue;
+    if (!SameSize(m, LaunchSettings.ScreenWidth, LaunchSettings.ScreenHeight) || m.Format != format)
+      continue;
     if (!windowed && m.RefreshRate != refresh) continue;
     return static_cast<int>(i);
   }
@@ -126,7 +135,8 @@ void FillResolutionList(HWND window, bool windowed, uint32_t refresh) {
   int widest = 0;
   for (const D3DDISPLAYMODE& mode : SelectableModeList) {
     const std::string line = ModeLine(mode, windowed);
-    SendDlgItemMessageA(window, kIdResolution, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+    SendDlgItemMessageA(window, kIdResolution, CB_ADDSTRING, 0,
+                        reinterpret_cast<LPARAM>(line.c_str()));
     widest = std::max(widest, static_cast<int>(line.size()) * kLineCharWidth);
   }
   int selected = FindSelectedLine(windowed, refresh);
@@ -135,7 +145,8 @@ void FillResolutionList(HWND window, bool windowed, uint32_t refresh) {
     LaunchSettings.ScreenHeight = kBaseHeight;
     selected = FindSelectedLine(windowed, refresh);
   }
-  if (selected >= 0) SendDlgItemMessageA(window, kIdResolution, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
+  if (selected >= 0)
+    SendDlgItemMessageA(window, kIdResolution, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
   TakeResolution(windowed, refresh);
   const int wanted = widest + kScrollBarWidth;
   if (SendDlgItemMessageA(window, kIdResolution, CB_GETDROPPEDWIDTH, 0, 0) < wanted) {
@@ -149,8 +160,10 @@ void SetCheckBoxes(HWND window, bool windowed, const D3DApplication& app, bool s
   const bool fullColorSupport = (app.supportFlags & kSupportFullColor) != 0;
   const bool colorCursor = (app.caps.CursorCaps & kCursorCapsColor) != 0;
   CheckAndEnable(window, kIdFullscreen, !windowed, windowSupport);
-  CheckAndEnable(window, kIdFullcolor, FormatBits(PresentSettings.BackBufferFormat) > 16, !windowed && fullColorSupport);
-  CheckAndEnable(window, kIdVsync, PresentSettings.PresentationInterval == D3DPRESENT_INTERVAL_DEFAULT, true);
+  CheckAndEnable(window, kIdFullcolor, FormatBits(PresentSettings.BackBufferFormat) > 16,
+                 !windowed && fullColorSupport);
+  CheckAndEnable(window, kIdVsync,
+                 PresentSettings.PresentationInterval == D3DPRESENT_INTERVAL_DEFAULT, true);
   CheckAndEnable(window, kIdHwCursor, LaunchSettings.HWCursor != 0, colorCursor);
   CheckAndEnable(window, kIdShader, LaunchSettings.ShaderEnable != 0, shaderSupport);
   CheckAndEnable(window, kIdPad, LaunchSettings.PadEnable != 0, true);
@@ -181,7 +194,8 @@ int32_t ResolveEvrMode(int32_t evrMode) {
   return TheSystemReport && TheSystemReport->isVista != 0 ? 1 : -1;
 }
 
-void BuildModeList(std::vector<D3DDISPLAYMODE>& list, const D3DDISPLAYMODE& desktop, bool windowFilter) {
+void BuildModeList(std::vector<D3DDISPLAYMODE>& list, const D3DDISPLAYMODE& desktop,
+                   bool windowFilter) {
   list.clear();
   D3DApplication* app = TheD3DApplication;
   if (!app || !app->direct3d) return;
@@ -218,7 +232,8 @@ void ApplyPresentSettings() {
   if (p.EnableAutoDepthStencil) {
     const D3DFORMAT adapterFormat = p.Windowed ? desktop.Format : p.BackBufferFormat;
     const auto accepts = [&](D3DFORMAT depth) {
-      return SUCCEEDED(d3d->CheckDepthStencilMatch(app->adapter, app->deviceType, adapterFormat, p.BackBufferFormat, depth));
+      return SUCCEEDED(d3d->CheckDepthStencilMatch(app->adapter, app->deviceType, adapterFormat,
+                                                   p.BackBufferFormat, depth));
     };
     LaunchSettings.DepthFormat = ReadMain("DepthFormat", 0);
     const auto stored = static_cast<D3DFORMAT>(LaunchSettings.DepthFormat);
@@ -234,7 +249,8 @@ void ApplyPresentSettings() {
   }
 
   p.FullScreen_RefreshRateInHz = p.Windowed ? 0 : ChosenRefreshRate;
-  p.PresentationInterval = LaunchSettings.Vsync != 0 ? D3DPRESENT_INTERVAL_DEFAULT : D3DPRESENT_INTERVAL_IMMEDIATE;
+  p.PresentationInterval =
+      LaunchSettings.Vsync != 0 ? D3DPRESENT_INTERVAL_DEFAULT : D3DPRESENT_INTERVAL_IMMEDIATE;
   if (p.SwapEffect != D3DSWAPEFFECT_DISCARD || !MultiSampleAccepted(d3d, *app, p)) {
     p.MultiSampleType = D3DMULTISAMPLE_NONE;
   }
@@ -282,17 +298,21 @@ void FillDisplaySettings(HWND window) {
   }
 
   if (windowed && !HasSize(SelectableModeList, kBaseWidth, kBaseHeight)) {
-    SelectableModeList.push_back({kBaseWidth, kBaseHeight, refresh, PresentSettings.BackBufferFormat});
+    SelectableModeList.push_back(
+        {kBaseWidth, kBaseHeight, refresh, PresentSettings.BackBufferFormat});
     const bool smallDesktop = desktop.Width < kBaseWidth || desktop.Height < kBaseHeight;
-    if (smallDesktop && (LaunchSettings.ScreenWidth >= 1024 || LaunchSettings.ScreenHeight >= 576)) {
+    if (smallDesktop &&
+        (LaunchSettings.ScreenWidth >= 1024 || LaunchSettings.ScreenHeight >= 576)) {
       LaunchSettings.ScreenWidth = kBaseWidth;
       LaunchSettings.ScreenHeight = kBaseHeight;
     }
   }
   if (!windowed) {
-    const bool stored = std::any_of(SelectableModeList.begin(), SelectableModeList.end(), [&](const D3DDISPLAYMODE& m) {
-      return SameSize(m, LaunchSettings.ScreenWidth, LaunchSettings.ScreenHeight) && m.RefreshRate == refresh;
-    });
+    const bool stored = std::any_of(
+        SelectableModeList.begin(), SelectableModeList.end(), [&](const D3DDISPLAYMODE& m) {
+          return SameSize(m, LaunchSettings.ScreenWidth, LaunchSettings.ScreenHeight) &&
+                 m.RefreshRate == refresh;
+        });
     if (!stored) ChooseNearestMode(desktop, &refresh);
   }
 

@@ -31,7 +31,8 @@ inline constexpr int kIdPauseInactive = 1448;
 
 // Fills the list from the adapter's modes of X8R8G8B8, then R5G6B5; with the window filter only
 // sizes smaller than the desktop, each once.
-void BuildModeList(std::vector<D3DDISPLAYMODE>& list, const D3DDISPLAYMODE& desktop, bool windowFilter);
+void BuildModeList(std::vector<D3DDISPLAYMODE>& list, const D3DDISPLAYMODE& desktop,
+                   bool windowFilter);
 
 // Back-buffer, depth and multisample formats, refresh rate and presentation interval of the present
 // parameters from the settings and what the device accepts.

@@ -4,8 +4,8 @@
 #include "shell/launcher/launcher_login.h"
 
 #include <chrono>
-#include <cstring>
 #include <condition_variable>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -66,7 +66,8 @@ StrayTests& Strays() {
 LoginResult AskLoginPage() {
   LoginResult result;
   std::string reply(kReplyLimit + 1, '\0');
-  if (OnlineServices().ServerGet("../login.html", "", reply.data(), kReplyLimit) == 0) return result;
+  if (OnlineServices().ServerGet("../login.html", "", reply.data(), kReplyLimit) == 0)
+    return result;
   result.replied = true;
   LoginReply parsed;
   result.code = OnlineServices().ParseLoginReply(reply.data(), std::strlen(reply.c_str()), parsed);
@@ -127,7 +128,8 @@ HWND StrayResultWindow() {
   windowClass.lpfnWndProc = StrayResultProc;
   windowClass.lpszClassName = "LoginResult";
   RegisterClassExA(&windowClass);
-  strays.window = CreateWindowExA(0, "LoginResult", "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+  strays.window =
+      CreateWindowExA(0, "LoginResult", "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
   return strays.window;
 }
 
@@ -145,7 +147,8 @@ void ShowResult(HWND page, const LoginResult& result) {
                 SjisText("エラー"), MB_OK);
     return;
   }
-  const char* caption = result.code == kLoginCode ? SjisText("ログインに成功しました") : SjisText("エラー");
+  const char* caption =
+      result.code == kLoginCode ? SjisText("ログインに成功しました") : SjisText("エラー");
   MessageBoxA(page, result.message.c_str(), caption, MB_OK);
 }
 

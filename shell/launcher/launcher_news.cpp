@@ -52,7 +52,8 @@ NewsWorkers& Workers() {
 
 bool StartsWithAt(const std::string& html, size_t at, const char* word) {
   for (size_t i = 0; word[i]; ++i) {
-    if (at + i >= html.size() || std::tolower(static_cast<unsigned char>(html[at + i])) != word[i]) return false;
+    if (at + i >= html.size() || std::tolower(static_cast<unsigned char>(html[at + i])) != word[i])
+      return false;
   }
   return true;
 }
@@ -67,7 +68,9 @@ std::string PlainText(const std::string& html) {
   std::string text;
   for (size_t i = 0; i < html.size(); ++i) {
     if (html[i] == '<') {
-      if (StartsWithAt(html, i, "<br") || StartsWithAt(html, i, "</p") || StartsWithAt(html, i, "</div")) text += "\r\n";
+      if (StartsWithAt(html, i, "<br") || StartsWithAt(html, i, "</p") ||
+          StartsWithAt(html, i, "</div"))
+        text += "\r\n";
       const size_t end = html.find('>', i);
       if (end == std::string::npos) break;
       i = end;

@@ -9,10 +9,10 @@
 #include "platform/win32/dialog.h"
 #include "platform/win32/message_box.h"
 #include "services/online.h"
-#include "shell/launcher/account_store.h"
 #include "shell/core/settings.h"
 #include "shell/core/settings_store.h"
 #include "shell/core/zblock.h"
+#include "shell/launcher/account_store.h"
 #include "shell/launcher/launch_settings.h"
 #include "shell/launcher/launcher.h"
 #include "shell/launcher/launcher_display.h"
@@ -42,21 +42,34 @@ constexpr int kAccountLevel = 6;
 
 const HelpEntry kHelp[] = {
     {1001, "画面全体を使ってゲームをプレイします。"},
-    {1002, "最大の色数でゲームをプレイします。\r\nチェックを外すと画質は若干落ちますが、動作が軽くなることがあります。"},
-    {1264, "ゲーム画面の解像度を指定します。\r\n下の方ほど高品質ですが、速度が低下することがあります。"},
+    {1002,
+     "最大の色数でゲームをプレイします。\r\nチェックを外すと画質は若干落ちますが、動作が軽くなるこ"
+     "とがあります。"},
+    {1264,
+     "ゲーム画面の解像度を指定します。\r\n下の方ほど高品質ですが、速度が低下することがあります。"},
     {1266, "解像度の設定を初期設定に戻します。"},
     {1267, "画面モードの各設定を初期設定に戻します。"},
-    {1265, "画面モードの各設定を現在のデスクトップと同じにします。\r\n液晶ディスプレイや高解像度でゲームを楽しみたい方向けですが、高速なビデオカードが必要です。"},
-    {1201, "３Ｄ画面における画像の品質を指定します。\r\n正常に動作しない場合やビデオメモリが少ない場合は設定を変えてみて下さい。"},
-    {1242, "16bitにすると動作が軽くなりますが、画面がちらつくことがあります。\r\n通常はAUTOにしてください。"},
+    {1265,
+     "画面モードの各設定を現在のデスクトップと同じにします。\r\n液晶ディスプレイや高解像度でゲーム"
+     "を楽しみたい方向けですが、高速なビデオカードが必要です。"},
+    {1201,
+     "３Ｄ画面における画像の品質を指定します。\r\n正常に動作しない場合やビデオメモリが少ない場合は"
+     "設定を変えてみて下さい。"},
+    {1242,
+     "16bitにすると動作が軽くなりますが、画面がちらつくことがあります。\r\n通常はAUTOにしてください"
+     "。"},
     {1243, "地形テクスチャの解像度を粗くすることで消費メモリ量を減らします。"},
     {1244, "キャラクタの解像度を粗くすることで消費メモリ量を減らします。"},
     {1003, "表示速度をディスプレイ機器の垂直同期に合わせます。"},
-    {1216, "ハードウェアカーソル機能がある場合、使用することでカーソルの動きをスムーズにします。\r\nマウスカーソルがうまく動かない場合は無効にしてみてください。"},
+    {1216,
+     "ハードウェアカーソル機能がある場合、使用することでカーソルの動きをスムーズにします。\r\nマウ"
+     "スカーソルがうまく動かない場合は無効にしてみてください。"},
     {1217, "シェーダ機能を有効にします。\r\n正常に表示されない場合は無効にしてみて下さい。"},
     {1218, "ゲームパッドを有効にします。"},
     {1220, "マウスホイールを有効にします。"},
-    {1448, "デスクトップやほかのウィンドウをクリックするなどして\r\nゲームを非アクティブにしたときに、ゲームの進行を一時停止します。"},
+    {1448,
+     "デスクトップやほかのウィンドウをクリックするなどして\r\nゲームを非アクティブにしたときに、ゲ"
+     "ームの進行を一時停止します。"},
     {1381, "特定の環境における問題を回避するために、ムービーをスキップします。"},
     {1446, "ムービーを新しい方式で再生します。\r\n再生できない場合は従来の方法で再生します。"},
     {1374, ""},
@@ -70,7 +83,9 @@ const HelpEntry kHelp[] = {
 
 HWND pageOwner = nullptr;  // the launcher of the open page
 
-void WriteMain(const char* name, int32_t value) { RegWriteDword("main", name, static_cast<uint32_t>(value)); }
+void WriteMain(const char* name, int32_t value) {
+  RegWriteDword("main", name, static_cast<uint32_t>(value));
+}
 
 void Wipe(std::string& text) {
   volatile char* bytes = text.data();
@@ -204,7 +219,8 @@ void OnAccountEdited(HWND page) {
   std::string text = "username=" + encodedUser + "&password=" + encodedPassword;
   if (text.size() <= kAccountTextLimit) {
     uint32_t total = 0;
-    FileBlock block = DeflateBlock(kAccountLevel, text.c_str(), static_cast<uint32_t>(text.size() + 1), &total);
+    FileBlock block =
+        DeflateBlock(kAccountLevel, text.c_str(), static_cast<uint32_t>(text.size() + 1), &total);
     if (block) {
       StoreAccount(std::vector<uint8_t>(block.get(), block.get() + total));
       std::fill(block.get(), block.get() + total, 0);
@@ -224,14 +240,16 @@ void OnClearAccount(HWND page) {
 }
 
 void ResetPage(HWND page) {
-  for (const char* name : {"Fullscreen", "Fullcolor", "DepthFormat", "FieldReduce", "CharReduce", "HWCursor", "Vsync"}) {
+  for (const char* name : {"Fullscreen", "Fullcolor", "DepthFormat", "FieldReduce", "CharReduce",
+                           "HWCursor", "Vsync"}) {
     RegDeleteMainValue(name);
   }
   LaunchSettings.ShaderEnable = 1;
   LaunchSettings.PadEnable = 1;
   LaunchSettings.WheelEnable = 1;
   Settings.PauseInactive = 1;
-  for (const char* name : {"ShaderEnable", "PadEnable", "WheelEnable", "PauseInactive"}) RegDeleteMainValue(name);
+  for (const char* name : {"ShaderEnable", "PadEnable", "WheelEnable", "PauseInactive"})
+    RegDeleteMainValue(name);
   Settings.MovieSkip = 0;
   RegDeleteMainValue("MovieSkip");
   Settings.EvrMode = ResolveEvrMode(0);
@@ -242,7 +260,8 @@ void ResetPage(HWND page) {
     CheckDlgButton(page, kIdHwCursor, BST_CHECKED);
     WriteMain("HWCursor", 1);
   }
-  for (const char* name : {"DrawMode", "DepthFormat", "FieldReduce", "CharReduce"}) WriteMain(name, 0);
+  for (const char* name : {"DrawMode", "DepthFormat", "FieldReduce", "CharReduce"})
+    WriteMain(name, 0);
   FillDisplaySettings(page);
   Settings.ConnectNetwork = 1;
   Settings.AutoUpdate = 1;
@@ -332,11 +351,13 @@ void RefreshNetworkControls(HWND page) {
   CheckDlgButton(page, kIdConnect, Settings.ConnectNetwork != 0 ? BST_CHECKED : BST_UNCHECKED);
   CheckDlgButton(page, kIdAutoUpdate, Settings.AutoUpdate != 0 ? BST_CHECKED : BST_UNCHECKED);
   const BOOL online = Settings.ConnectNetwork != 0 ? TRUE : FALSE;
-  for (const int id : {kIdAutoUpdate, kIdUserLabel, kIdPasswordLabel, kIdUser, kIdPassword, kIdClear, kIdLoginTest}) {
+  for (const int id : {kIdAutoUpdate, kIdUserLabel, kIdPasswordLabel, kIdUser, kIdPassword,
+                       kIdClear, kIdLoginTest}) {
     if (const HWND control = GetDlgItem(page, id)) EnableWindow(control, online);
   }
   ShowStoredAccount(page);
-  SetDlgItemTextA(page, kIdLoginTest, SjisText(LoginTestRunning() ? "ログイン中です…" : "ログインテスト"));
+  SetDlgItemTextA(page, kIdLoginTest,
+                  SjisText(LoginTestRunning() ? "ログイン中です…" : "ログインテスト"));
 }
 
 INT_PTR SettingsPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {

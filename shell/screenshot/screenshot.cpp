@@ -40,7 +40,8 @@ bool HasExtension(const std::string& path) {
 
 // The name to save to: the caller's, else the generated one; the extension added when missing.
 std::string TargetName(int32_t format, const char* given) {
-  std::string name = given != nullptr && *given != '\0' ? given : ScreenshotFileName(format, LocalTimeNow());
+  std::string name =
+      given != nullptr && *given != '\0' ? given : ScreenshotFileName(format, LocalTimeNow());
   if (name.empty()) return name;
   if (!HasExtension(name)) name += ScreenshotExtension(format);
   return name;
@@ -75,7 +76,8 @@ std::string ScreenshotFolder() {
 bool OpenScreenshotFolder(HWND owner) {
   const std::string folder = ScreenshotFolder();
   if (folder.empty() || !platform::CreateFolders(folder)) return false;
-  const auto opened = reinterpret_cast<intptr_t>(ShellExecuteA(owner, "open", folder.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+  const auto opened = reinterpret_cast<intptr_t>(
+      ShellExecuteA(owner, "open", folder.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
   return opened > 32;
 }
 
@@ -83,8 +85,8 @@ std::string ScreenshotFileName(int32_t format, const std::tm& t) {
   const std::string folder = ScreenshotFolder();
   if (folder.empty()) return {};
   char name[32];
-  std::snprintf(name, sizeof name, "\\%02d%02d%02d_%02d%02d%02d", (t.tm_year + 1900) % 100, t.tm_mon + 1,
-                t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
+  std::snprintf(name, sizeof name, "\\%02d%02d%02d_%02d%02d%02d", (t.tm_year + 1900) % 100,
+                t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
   return folder + name + ScreenshotExtension(format);
 }
 
@@ -94,7 +96,8 @@ bool SaveScreenshot(int32_t format, char* path, size_t pathSize) {
   format = ResolveCaptureFormat(format);
   if (TheD3DApplication == nullptr || TheD3DApplication->device == nullptr) return false;
   SurfaceRef target;
-  if (FAILED(TheD3DApplication->device->GetRenderTarget(0, &target.surface)) || target.surface == nullptr) {
+  if (FAILED(TheD3DApplication->device->GetRenderTarget(0, &target.surface)) ||
+      target.surface == nullptr) {
     return false;
   }
 
@@ -110,8 +113,8 @@ bool SaveScreenshot(int32_t format, char* path, size_t pathSize) {
   if (!WriteWholeFile(name.c_str(), nullptr, 0)) return false;
   // Only the canvas: the letterbox borders are not part of the picture.
   const RECT area = LetterboxRect;
-  if (FAILED(D3DXSaveSurfaceToFileA(name.c_str(), static_cast<D3DXIMAGE_FILEFORMAT>(format), target.surface,
-                                    nullptr, &area))) {
+  if (FAILED(D3DXSaveSurfaceToFileA(name.c_str(), static_cast<D3DXIMAGE_FILEFORMAT>(format),
+                                    target.surface, nullptr, &area))) {
     return false;
   }
   if (path != nullptr && !givenName) std::memcpy(path, name.c_str(), name.size() + 1);

@@ -4,13 +4,13 @@
 
 #include "media/sound/sound.h"
 #include "services/scenario.h"
-#include "shell/launcher/account_store.h"
-#include "shell/window/accelerators.h"
 #include "shell/core/path_table.h"
 #include "shell/core/settings.h"
 #include "shell/frame_loop.h"
+#include "shell/launcher/account_store.h"
 #include "shell/screenshot/screenshot.h"
 #include "shell/screenshot/screenshot_post.h"
+#include "shell/window/accelerators.h"
 
 namespace {
 

@@ -16,7 +16,8 @@
 
 namespace {
 
-constexpr UINT kMsgFocusTitle = WM_APP + 251;  // after initialisation: the title box takes the focus
+constexpr UINT kMsgFocusTitle =
+    WM_APP + 251;  // after initialisation: the title box takes the focus
 constexpr uint32_t kRulesSize = 4096;
 constexpr uint32_t kReplySize = 4095;
 constexpr int kTitleSize = 4096;
@@ -34,21 +35,27 @@ DialogTemplate PostLayout() {
           300,
           214,
           {{ControlKind::Edit, kPostScreenshotText, "", 7, 7, 286, 140, kRulesBox},
-           {ControlKind::Static, kPostScreenshotTitleLabel, SjisText("タイトル"), 7, 156, 40, 10, WS_VISIBLE},
+           {ControlKind::Static, kPostScreenshotTitleLabel, SjisText("タイトル"), 7, 156, 40, 10,
+            WS_VISIBLE},
            {ControlKind::Edit, kPostScreenshotTitle, "", 50, 154, 243, 14, kButton},
            {ControlKind::CheckBox, kPostScreenshotSpoiler,
-            SjisText("ネタバレ扱いにする（サムネイルに表示されません）"), 7, 174, 286, 10, kButton | BS_AUTOCHECKBOX},
+            SjisText("ネタバレ扱いにする（サムネイルに表示されません）"), 7, 174, 286, 10,
+            kButton | BS_AUTOCHECKBOX},
            {ControlKind::PushButton, kPostScreenshotSend, SjisText("送信する"), 136, 192, 76, 15,
             kButton | BS_DEFPUSHBUTTON},
-           {ControlKind::PushButton, kPostScreenshotCancel, SjisText("キャンセル"), 217, 192, 76, 15, kButton}}};
+           {ControlKind::PushButton, kPostScreenshotCancel, SjisText("キャンセル"), 217, 192, 76,
+            15, kButton}}};
 }
 
 const char* ConnectionFailureText() {
   return SjisText(
-      "サーバーとの接続に失敗しました。\nネットワーク接続に異常がなければ\nしばらく間を空けてから試してみて下さい。");
+      "サーバーとの接続に失敗しました。\nネットワーク接続に異常がなければ\nしばらく間を空けてから試"
+      "してみて下さい。");
 }
 
-void ShowError(HWND owner, const char* text) { MessageBoxA(owner, text, SjisText("エラー"), MB_OK | MB_ICONERROR); }
+void ShowError(HWND owner, const char* text) {
+  MessageBoxA(owner, text, SjisText("エラー"), MB_OK | MB_ICONERROR);
+}
 
 void ShowNotice(HWND owner, const char* text) {
   MessageBoxA(owner, text, SjisText("お知らせ"), MB_OK | MB_ICONINFORMATION);
@@ -127,7 +134,8 @@ void OnSend(HWND dialog) {
   }
   const bool spoiler = IsDlgButtonChecked(dialog, kPostScreenshotSpoiler) == BST_CHECKED;
   const std::string question = Confirmation(title, spoiler);
-  if (MessageBoxA(dialog, question.c_str(), SjisText("確認"), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) {
+  if (MessageBoxA(dialog, question.c_str(), SjisText("確認"),
+                  MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) {
     return;
   }
   EnableWindow(GetDlgItem(dialog, kPostScreenshotTitleLabel), FALSE);
@@ -164,19 +172,14 @@ INT_PTR PostScreenshotDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
   }
   if (message != WM_COMMAND) return FALSE;
   switch (LOWORD(wParam)) {
-    case kPostScreenshotSend:
-      OnSend(dialog);
-      return TRUE;
-    case kPostScreenshotCancel:
-      EndDialog(dialog, -1);
-      return TRUE;
-    default:
-      return FALSE;
+    case kPostScreenshotSend: OnSend(dialog); return TRUE;
+    case kPostScreenshotCancel: EndDialog(dialog, -1); return TRUE;
+    default: return FALSE;
   }
 }
 
 INT_PTR ShowPostScreenshotDialog(HWND owner, const char* path) {
   RegisterPostScreenshotTemplate();
-  return DialogBoxParamA(nullptr, MAKEINTRESOURCEA(kPostScreenshotTemplate), owner, PostScreenshotDialog,
-                         reinterpret_cast<LPARAM>(path));
+  return DialogBoxParamA(nullptr, MAKEINTRESOURCEA(kPostScreenshotTemplate), owner,
+                         PostScreenshotDialog, reinterpret_cast<LPARAM>(path));
 }

@@ -5,12 +5,12 @@
 #include "platform/win32/dialog_template.h"
 
 inline constexpr int kPostScreenshotTemplate = 251;
-inline constexpr int kPostScreenshotSend = 1;         // "送信する"
-inline constexpr int kPostScreenshotCancel = 2;       // "キャンセル"
-inline constexpr int kPostScreenshotTitle = 1428;     // the title box
-inline constexpr int kPostScreenshotText = 1430;      // the rules, then the upload notice
+inline constexpr int kPostScreenshotSend = 1;      // "送信する"
+inline constexpr int kPostScreenshotCancel = 2;    // "キャンセル"
+inline constexpr int kPostScreenshotTitle = 1428;  // the title box
+inline constexpr int kPostScreenshotText = 1430;   // the rules, then the upload notice
 inline constexpr int kPostScreenshotTitleLabel = 1431;
-inline constexpr int kPostScreenshotSpoiler = 1432;   // "ネタバレ扱いにする"
+inline constexpr int kPostScreenshotSpoiler = 1432;  // "ネタバレ扱いにする"
 
 // The most the title box takes.
 inline constexpr int kPostScreenshotTitleLimit = 140;

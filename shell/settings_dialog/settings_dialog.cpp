@@ -10,8 +10,8 @@
 #include "platform/win32/messages.h"
 #include "platform/win32/window.h"
 #include "shell/frame_loop.h"
-#include "shell/window/main_window.h"
 #include "shell/settings_dialog/sound_settings.h"
+#include "shell/window/main_window.h"
 
 namespace {
 
@@ -80,23 +80,16 @@ void OnTabChange(HWND dialog) {
 
 INT_PTR SettingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_INITDIALOG:
-      OnInit(dialog, static_cast<int32_t>(lParam));
-      return TRUE;
+    case WM_INITDIALOG: OnInit(dialog, static_cast<int32_t>(lParam)); return TRUE;
     case WM_NOTIFY: {
       const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-      if (header && header->idFrom == kTabControl && header->code == TCN_SELCHANGE) OnTabChange(dialog);
+      if (header && header->idFrom == kTabControl && header->code == TCN_SELCHANGE)
+        OnTabChange(dialog);
       return TRUE;
     }
-    case WM_COMMAND:
-      EndDialog(dialog, LOWORD(wParam));
-      return TRUE;
-    case WM_CLOSE:
-      EndDialog(dialog, IDCANCEL);
-      return TRUE;
-    case WM_DESTROY:
-      DestroyPage();
-      return TRUE;
+    case WM_COMMAND: EndDialog(dialog, LOWORD(wParam)); return TRUE;
+    case WM_CLOSE: EndDialog(dialog, IDCANCEL); return TRUE;
+    case WM_DESTROY: DestroyPage(); return TRUE;
     default: return FALSE;
   }
 }
@@ -104,8 +97,8 @@ INT_PTR SettingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
 void OpenSettingsDialog(int32_t startCommand) {
   RegisterSettingsDialogTemplates();
   SetGdiMode(1);
-  DialogBoxParamA(nullptr, MAKEINTRESOURCEA(kSettingsDialogTemplate), MainWindow, SettingsDialogProc,
-                  startCommand);
+  DialogBoxParamA(nullptr, MAKEINTRESOURCEA(kSettingsDialogTemplate), MainWindow,
+                  SettingsDialogProc, startCommand);
   SetGdiMode(0);
 }
 

@@ -27,7 +27,9 @@ constexpr std::array<int, 11> kSummaryBoxes{1225, 1236, 1229, 1226, 1228, 1230,
 constexpr HelpEntry kHelp[] = {
     {2, "ウィンドウを閉じてゲームに戻ります。"},
     {1227, "動作環境の表示を切り替えます。"},
-    {1206, "現在の動作環境などをクリップボードに転送します。\r\nサポートメールを送る際にCtrl+Vで貼り付けます。"},
+    {1206,
+     "現在の動作環境などをクリップボードに転送します。\r\nサポートメールを送る際にCtrl+"
+     "Vで貼り付けます。"},
 };
 
 // The log of this run as it stands on disk; empty when there is none.
@@ -86,7 +88,8 @@ void ShowSummary(HWND page) {
   const bool haveSound = !SoundDevices.empty();
   SetDlgItemTextA(page, 1234, haveSound ? SoundDevices.front().description.c_str() : "");
   const int64_t soundVersion =
-      haveSound ? (static_cast<int64_t>(SoundDevices.front().versionHigh) << 32) | SoundDevices.front().versionLow
+      haveSound ? (static_cast<int64_t>(SoundDevices.front().versionHigh) << 32) |
+                      SoundDevices.front().versionLow
                 : 0;
   SetDlgItemTextA(page, 1235, VersionText(soundVersion).c_str());
 }
@@ -126,7 +129,8 @@ INT_PTR EnvironmentPageProc(HWND page, UINT message, WPARAM wParam, LPARAM) {
     case WM_COMMAND:
       if (HIWORD(wParam) != BN_CLICKED) return TRUE;
       if (LOWORD(wParam) == kCopyButton) CopyLog(page);
-      if (LOWORD(wParam) == kDetailCheck) ShowDetail(page, IsDlgButtonChecked(page, kDetailCheck) == BST_CHECKED);
+      if (LOWORD(wParam) == kDetailCheck)
+        ShowDetail(page, IsDlgButtonChecked(page, kDetailCheck) == BST_CHECKED);
       return TRUE;
     default: return FALSE;
   }

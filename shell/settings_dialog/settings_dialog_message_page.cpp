@@ -72,7 +72,8 @@ constexpr int kSampleCharacters = 14;
 constexpr HelpEntry kHelp[] = {
     {kResetButton, ""},
     {2, "ウィンドウを閉じてゲームに戻ります。"},
-    {1188, "スキップモードの時、未読部分も飛ばします。\r\nCtrlキーは未読部分も強制的に飛ばします。"},
+    {1188,
+     "スキップモードの時、未読部分も飛ばします。\r\nCtrlキーは未読部分も強制的に飛ばします。"},
     {1382, "スキップモードをできるだけ解除しないようにします。"},
     {1190, "難しい漢字にルビを振ります。\r\n次ページの表示から有効になります。"},
     {1197, "テキストの表示速度を設定します。"},
@@ -86,7 +87,9 @@ constexpr HelpEntry kHelp[] = {
     {1379, "メッセージ背景色の明るさを調整します。"},
     {1256, "メッセージ背景色の透明度を調整します。"},
     {1369, "メッセージ背景色の透明度を調整します。"},
-    {1192, "既に読んだことのあるメッセージを、いつもと違う色で表示します。\r\n次ページの表示から有効になります。"},
+    {1192,
+     "既に読んだことのあるメッセージを、いつもと違う色で表示します。\r\n次ページの表示から有効にな"
+     "ります。"},
     {1191, "メッセージ枠のボタンを、使っていないときに隠します。"},
 };
 
@@ -117,8 +120,8 @@ void ApplyColour() {
 }
 
 bool SyncComponent(HWND page, const ColourControl& control, int32_t value) {
-  return SyncSliderEdit(value, control.slider, page, control.box, &(workingColour.*control.component),
-                        control.maximum);
+  return SyncSliderEdit(value, control.slider, page, control.box,
+                        &(workingColour.*control.component), control.maximum);
 }
 
 void ShowAllComponents(HWND page) {
@@ -198,7 +201,8 @@ void OnSampleTick(HWND page) {
   const auto now = std::chrono::steady_clock::now();
   const double elapsed = std::chrono::duration<double>(now - lastTick).count();
   lastTick = now;
-  reveal.Advance(elapsed, ScenarioServices().TextRevealInterval(Settings.TextSpeed), kSampleCharacters);
+  reveal.Advance(elapsed, ScenarioServices().TextRevealInterval(Settings.TextSpeed),
+                 kSampleCharacters);
   ShowSample(page);
 }
 

@@ -29,9 +29,10 @@ constexpr int kResetButton = 1371;
 
 constexpr const char* kDisguiseNames[] = {"黒画面", "メモ帳風", "タスクトレイ"};
 constexpr const char* kCursorSpeedNames[] = {"瞬時", "高速", "中速", "低速"};  // "CursorSpeed" 1..4
-constexpr const char* kBattleSpeedNames[] = {"０.７５倍", "１倍", "１.２５倍", "１.５倍", "２倍", "３倍"};
-constexpr const char* kFilterNames[] = {"なし",        "線形",        "異方性(x2)",
-                                        "異方性(x4)",  "異方性(x8)",  "異方性(x16)"};
+constexpr const char* kBattleSpeedNames[] = {"０.７５倍", "１倍", "１.２５倍",
+                                             "１.５倍",   "２倍", "３倍"};
+constexpr const char* kFilterNames[] = {"なし",       "線形",       "異方性(x2)",
+                                        "異方性(x4)", "異方性(x8)", "異方性(x16)"};
 
 // The written values of the page, in the order they are written.
 struct WrittenValue {
@@ -66,12 +67,18 @@ constexpr HelpEntry kHelp[] = {
     {1213, "マウスカーソルが移動する速さを指定します。"},
     {1364, "マウスカーソルの見た目を変更します。"},
     {1241, "シナリオパートのエフェクトを有効にします。"},
-    {1445, "立ち絵を再利用し、高速にスキップできるようにします。\r\nメモリが少ない環境では効果が弱い場合があります。"},
-    {1255, "テクスチャ表示に使用するフィルタの指定です。\r\n基本的に下のものほど滑らかになります。"},
-    {1258, "テクスチャ表示に使用するフィルタの指定です。\r\n基本的に下のものほど滑らかになります。"},
+    {1445,
+     "立ち絵を再利用し、高速にスキップできるようにします。\r\nメモリが少ない環境では効果が弱い場合"
+     "があります。"},
+    {1255,
+     "テクスチャ表示に使用するフィルタの指定です。\r\n基本的に下のものほど滑らかになります。"},
+    {1258,
+     "テクスチャ表示に使用するフィルタの指定です。\r\n基本的に下のものほど滑らかになります。"},
     {1362, "ウィンドウモード時の偽装の種類です。\r\nゲーム中にF1を押すと偽装します。"},
     {1363, "フルスクリーン時の偽装の種類です。\r\nゲーム中にF1を押すと偽装します。"},
-    {1443, "バトル全体の速度を変更します。\r\n自分自身だけでなく敵も速くなるので注意してください。\r\nまた、受けるダメージも倍率通りになるので注意してください。"},
+    {1443,
+     "バトル全体の速度を変更します。\r\n自分自身だけでなく敵も速くなるので注意してください。\r\nま"
+     "た、受けるダメージも倍率通りになるので注意してください。"},
     {1242, "主要キャラが会話シーンで裸になります。"},
 };
 
@@ -121,7 +128,8 @@ bool FilterOffered(uint32_t caps, uint32_t maxAnisotropy, int candidate, bool mi
   if (candidate == 1) {
     return caps & (minification ? D3DPTFILTERCAPS_MINFLINEAR : D3DPTFILTERCAPS_MAGFLINEAR);
   }
-  if (!(caps & (minification ? D3DPTFILTERCAPS_MINFANISOTROPIC : D3DPTFILTERCAPS_MAGFANISOTROPIC))) {
+  if (!(caps &
+        (minification ? D3DPTFILTERCAPS_MINFANISOTROPIC : D3DPTFILTERCAPS_MAGFANISOTROPIC))) {
     return false;
   }
   return (1u << (candidate - 1)) <= maxAnisotropy;
@@ -140,9 +148,10 @@ void SelectFilter(HWND page, int list, int32_t number) {
 void FillFilterList(HWND page, int list, bool minification, int32_t setting) {
   const D3DCAPS9 caps = TheD3DApplication ? TheD3DApplication->caps : D3DCAPS9{};
   for (int candidate = 0; candidate < 6; ++candidate) {
-    if (!FilterOffered(caps.TextureFilterCaps, caps.MaxAnisotropy, candidate, minification)) continue;
-    const LRESULT at = SendDlgItemMessageA(page, list, CB_ADDSTRING, 0,
-                                           reinterpret_cast<LPARAM>(SjisText(kFilterNames[candidate])));
+    if (!FilterOffered(caps.TextureFilterCaps, caps.MaxAnisotropy, candidate, minification))
+      continue;
+    const LRESULT at = SendDlgItemMessageA(
+        page, list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(SjisText(kFilterNames[candidate])));
     SendDlgItemMessageA(page, list, CB_SETITEMDATA, static_cast<WPARAM>(at), candidate);
   }
   SelectFilter(page, list, setting);
@@ -160,9 +169,11 @@ void OnCreate(HWND page) {
   SetCheck(page, kEffects, Settings.AdvEffectEnable);
   SetCheck(page, kCacheStand, Settings.AdvCacheStand);
   for (size_t i = 0; i < CursorSetCount(); ++i) {
-    SendDlgItemMessageA(page, kCursorList, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(CursorSetName(i)));
+    SendDlgItemMessageA(page, kCursorList, CB_ADDSTRING, 0,
+                        reinterpret_cast<LPARAM>(CursorSetName(i)));
   }
-  SendDlgItemMessageA(page, kCursorList, CB_SETCURSEL, static_cast<WPARAM>(Settings.CursorImage), 0);
+  SendDlgItemMessageA(page, kCursorList, CB_SETCURSEL, static_cast<WPARAM>(Settings.CursorImage),
+                      0);
   FillChoiceList(page, kWindowDisguise, Settings.WindowDisguiseType);
   FillChoiceList(page, kFullScreenDisguise, Settings.FullScreenDisguiseType);
   SetCheck(page, kBalloonCheck, Settings.BalloonEnable);
@@ -200,9 +211,11 @@ void OnScroll(HWND page, HWND slider) {
 void OnFilterSelected(HWND page, int list) {
   const LRESULT at = SendDlgItemMessageA(page, list, CB_GETCURSEL, 0, 0);
   if (at < 0) return;
-  const auto number = static_cast<int32_t>(SendDlgItemMessageA(page, list, CB_GETITEMDATA, static_cast<WPARAM>(at), 0));
+  const auto number = static_cast<int32_t>(
+      SendDlgItemMessageA(page, list, CB_GETITEMDATA, static_cast<WPARAM>(at), 0));
   const bool minification = list == kMinFilterList;
-  RegWriteDword("main", minification ? "TextureFilterMin" : "TextureFilterMag", static_cast<uint32_t>(number));
+  RegWriteDword("main", minification ? "TextureFilterMin" : "TextureFilterMag",
+                static_cast<uint32_t>(number));
   (minification ? Settings.TextureFilterMin : Settings.TextureFilterMag) = number;
   RedrawBehindDialog();
 }
@@ -225,7 +238,8 @@ void OnReset(HWND page) {
   // The default set may lie past a shorter cursor table: the last set stands in, as at start-up.
   const auto sets = static_cast<int32_t>(CursorSetCount());
   Settings.CursorImage = sets > 0 ? std::min(kDefaultCursorImage, sets - 1) : kDefaultCursorImage;
-  SendDlgItemMessageA(page, kCursorList, CB_SETCURSEL, static_cast<WPARAM>(Settings.CursorImage), 0);
+  SendDlgItemMessageA(page, kCursorList, CB_SETCURSEL, static_cast<WPARAM>(Settings.CursorImage),
+                      0);
   Settings.BalloonEnable = 1;
   Settings.BalloonTime = 500;
   SetCheck(page, kBalloonCheck, 1);
@@ -255,7 +269,8 @@ void OnCommand(HWND page, WPARAM wParam) {
   const WORD code = HIWORD(wParam);
   if (code == CBN_SELCHANGE) {
     if (id == kMinFilterList || id == kMagFilterList) OnFilterSelected(page, id);
-    if (id == kWindowDisguise || id == kFullScreenDisguise || id == kCursorList) OnChoiceSelected(page, id);
+    if (id == kWindowDisguise || id == kFullScreenDisguise || id == kCursorList)
+      OnChoiceSelected(page, id);
     return;
   }
   if (code != BN_CLICKED) return;

@@ -104,8 +104,8 @@ bool SyncSliderEdit(int32_t value, int sliderId, HWND page, int boxId, int32_t* 
 }
 
 bool ConfirmPageReset(HWND page) {
-  return MessageBoxA(page, SjisText("このページの設定を全て初期設定に戻しますか？"), SjisText("確認"),
-                     MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+  return MessageBoxA(page, SjisText("このページの設定を全て初期設定に戻しますか？"),
+                     SjisText("確認"), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
 }
 
 void SetupSlider(HWND page, int sliderId, int minimum, int maximum, int position, int ticks) {

@@ -19,7 +19,10 @@ DialogControl Ctl(K kind, int id, const char* utf8, int x, int y, int cx, int cy
 }
 
 DialogTemplate Frame() {
-  return {kSettingsDialogTemplate, SjisText("環境設定"), 330, 250,
+  return {kSettingsDialogTemplate,
+          SjisText("環境設定"),
+          330,
+          250,
           {Ctl(K::Tab, 1203, nullptr, 5, 5, 320, 220),
            Ctl(K::PushButton, IDOK, "閉じる", 265, 230, 60, 15, kShown | BS_DEFPUSHBUTTON)}};
 }
@@ -79,10 +82,9 @@ DialogTemplate EnvironmentPage() {
   const struct {
     const char* label;
     int id;
-  } rows[] = {{"CPU", 1225},          {"クロック", 1236},     {"OS", 1229},
-              {"メモリ", 1226},       {"ドライブ", 1228},     {"容量", 1230},
-              {"空き", 1231},         {"ビデオ", 1232},       {"バージョン", 1233},
-              {"サウンド", 1234},     {"バージョン", 1235}};
+  } rows[] = {{"CPU", 1225},        {"クロック", 1236}, {"OS", 1229},        {"メモリ", 1226},
+              {"ドライブ", 1228},   {"容量", 1230},     {"空き", 1231},      {"ビデオ", 1232},
+              {"バージョン", 1233}, {"サウンド", 1234}, {"バージョン", 1235}};
   int y = 5;
   for (const auto& row : rows) {
     c.push_back(Ctl(K::Static, -1, row.label, 5, y, 60, 10));
@@ -135,13 +137,17 @@ DialogTemplate VoicePage() {
   const int y = 5 + ((row + 1) / 2) * 18 + 4;
   c.push_back(Ctl(K::CheckBox, 1214, "男性", 5, y, 60, 10));
   c.push_back(Ctl(K::CheckBox, 1217, "女性", 70, y, 60, 10));
-  c.push_back(Ctl(K::CheckBox, 1149, "ページ切り替え時、常に音声をストップする", 5, y + 14, 250, 10));
+  c.push_back(
+      Ctl(K::CheckBox, 1149, "ページ切り替え時、常に音声をストップする", 5, y + 14, 250, 10));
   c.push_back(Ctl(K::PushButton, 1375, "このページを初期設定に戻す", 180, 175, 125, 15));
   return page;
 }
 
 DialogTemplate VolumePopup() {
-  return {kVolumePopupTemplate, "", 170, 40,
+  return {kVolumePopupTemplate,
+          "",
+          170,
+          40,
           {Ctl(K::Trackbar, 1138, nullptr, 5, 5, 110, 15),
            Ctl(K::Edit, 1368, nullptr, 120, 5, 30, 12, kNumberBox),
            Ctl(K::PushButton, IDOK, "OK", 120, 22, 45, 14, kShown | BS_DEFPUSHBUTTON)}};

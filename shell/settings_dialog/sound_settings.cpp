@@ -72,9 +72,14 @@ void SyncRow(volume_t& row) {
 
 }  // namespace
 
-volume_t::volume_t(int slider, int box, int muteBox, int label, int32_t* volumeValue, int32_t* muteFlag,
-                   notify_t callback)
-    : sliderId(slider), boxId(box), muteId(muteBox), labelId(label), volume(volumeValue), mute(muteFlag),
+volume_t::volume_t(int slider, int box, int muteBox, int label, int32_t* volumeValue,
+                   int32_t* muteFlag, notify_t callback)
+    : sliderId(slider),
+      boxId(box),
+      muteId(muteBox),
+      labelId(label),
+      volume(volumeValue),
+      mute(muteFlag),
       notify(std::move(callback)) {}
 
 void volume_t::Attach(HWND pageWindow) { page = pageWindow; }
@@ -92,9 +97,11 @@ void volume_t::ShowState() {
   RefreshEnabled();
 }
 
-se_volume_t::se_volume_t(int slider, int box, int muteBox, int label, int32_t* volumeValue, int32_t* muteFlag,
-                         notify_t callback, int32_t soundGroup, const char* soundName)
-    : volume_t(slider, box, muteBox, label, volumeValue, muteFlag, std::move(callback)), group(soundGroup),
+se_volume_t::se_volume_t(int slider, int box, int muteBox, int label, int32_t* volumeValue,
+                         int32_t* muteFlag, notify_t callback, int32_t soundGroup,
+                         const char* soundName)
+    : volume_t(slider, box, muteBox, label, volumeValue, muteFlag, std::move(callback)),
+      group(soundGroup),
       testName(soundName) {}
 
 void se_volume_t::StartTest() {
@@ -124,24 +131,26 @@ void se_volume_t::StopTest() {
 }
 
 volume_t& MasterVolumeRow() {
-  static volume_t row(1136, 1370, 1434, 1435, &Settings.MasterVolume, &Settings.MasterMute, MasterVolumeNotify);
+  static volume_t row(1136, 1370, 1434, 1435, &Settings.MasterVolume, &Settings.MasterMute,
+                      MasterVolumeNotify);
   return row;
 }
 
 volume_t& MusicVolumeRow() {
-  static volume_t row(1134, 1366, 1431, 1436, &Settings.MusicVolume, &Settings.MusicMute, MusicVolumeNotify);
+  static volume_t row(1134, 1366, 1431, 1436, &Settings.MusicVolume, &Settings.MusicMute,
+                      MusicVolumeNotify);
   return row;
 }
 
 se_volume_t& SeVolumeRow() {
-  static se_volume_t row(1135, 1367, 1432, 1437, &Settings.SoundVolume, &Settings.SoundMute, SeVolumeNotify,
-                         kSoundGroupEffects, "se901");
+  static se_volume_t row(1135, 1367, 1432, 1437, &Settings.SoundVolume, &Settings.SoundMute,
+                         SeVolumeNotify, kSoundGroupEffects, "se901");
   return row;
 }
 
 se_volume_t& VoiceVolumeRow() {
-  static se_volume_t row(1138, 1368, 1433, 1438, &Settings.VoiceVolume, &Settings.VoiceMute, VoiceVolumeNotify,
-                         kSoundGroupVoices, "Se00033");
+  static se_volume_t row(1138, 1368, 1433, 1438, &Settings.VoiceVolume, &Settings.VoiceMute,
+                         VoiceVolumeNotify, kSoundGroupVoices, "Se00033");
   return row;
 }
 
@@ -228,8 +237,9 @@ namespace {
 
 void OnCreate(HWND page) {
   PlacePage(page);
-  for (volume_t* row : {static_cast<volume_t*>(&VoiceVolumeRow()), static_cast<volume_t*>(&SeVolumeRow()),
-                        &MusicVolumeRow(), &MasterVolumeRow()}) {
+  for (volume_t* row :
+       {static_cast<volume_t*>(&VoiceVolumeRow()), static_cast<volume_t*>(&SeVolumeRow()),
+        &MusicVolumeRow(), &MasterVolumeRow()}) {
     row->Attach(page);
     SendDlgItemMessageA(page, row->sliderId, TBM_SETRANGEMIN, FALSE, 0);
     SendDlgItemMessageA(page, row->sliderId, TBM_SETRANGEMAX, FALSE, 100);
@@ -245,7 +255,8 @@ void OnCreate(HWND page) {
 }
 
 void OnScroll(HWND page, HWND slider, WORD code) {
-  volume_t* row = RowOfControl(GetDlgCtrlID(slider), [](const volume_t& r, int id) { return r.sliderId == id; });
+  volume_t* row = RowOfControl(GetDlgCtrlID(slider),
+                               [](const volume_t& r, int id) { return r.sliderId == id; });
   if (!row) return;
   const int position = std::clamp(SliderPosition(page, row->sliderId), 0, 100);
   if (position != *row->volume) {
@@ -307,7 +318,8 @@ void OnDestroy() {
                  {"MasterMute", Settings.MasterMute},     {"SoundMute", Settings.SoundMute},
                  {"MusicMute", Settings.MusicMute},       {"VoiceMute", Settings.VoiceMute},
                  {"VoicePower", Settings.VoicePower}};
-  for (const auto& value : written) RegWriteDword("main", value.name, static_cast<uint32_t>(value.value));
+  for (const auto& value : written)
+    RegWriteDword("main", value.name, static_cast<uint32_t>(value.value));
   for (volume_t* row : ResetOrder()) row->page = nullptr;
 }
 
@@ -315,7 +327,8 @@ void OnCommand(HWND page, WPARAM wParam) {
   const int id = LOWORD(wParam);
   const WORD code = HIWORD(wParam);
   if (code == EN_CHANGE || code == EN_UPDATE) {
-    if (volume_t* row = RowOfControl(id, [](const volume_t& r, int box) { return r.boxId == box; })) {
+    if (volume_t* row =
+            RowOfControl(id, [](const volume_t& r, int box) { return r.boxId == box; })) {
       OnBox(page, *row);
     }
     return;
@@ -325,7 +338,8 @@ void OnCommand(HWND page, WPARAM wParam) {
     OnReset(page);
     return;
   }
-  if (volume_t* row = RowOfControl(id, [](const volume_t& r, int mute) { return r.muteId == mute; })) {
+  if (volume_t* row =
+          RowOfControl(id, [](const volume_t& r, int mute) { return r.muteId == mute; })) {
     OnMute(page, *row);
   }
 }

@@ -25,7 +25,8 @@ class volume_t {
  public:
   using notify_t = std::function<long(int code)>;
 
-  volume_t(int slider, int box, int mute, int label, int32_t* volume, int32_t* muteFlag, notify_t notify);
+  volume_t(int slider, int box, int mute, int label, int32_t* volume, int32_t* muteFlag,
+           notify_t notify);
   virtual ~volume_t() = default;
   virtual void StartTest() {}
   virtual void StopTest() {}
@@ -47,8 +48,8 @@ class volume_t {
 // The sound-effect and voice rows: a looping test sound of their group while the slider moves.
 class se_volume_t : public volume_t {
  public:
-  se_volume_t(int slider, int box, int mute, int label, int32_t* volume, int32_t* muteFlag, notify_t notify,
-              int32_t soundGroup, const char* soundName);
+  se_volume_t(int slider, int box, int mute, int label, int32_t* volume, int32_t* muteFlag,
+              notify_t notify, int32_t soundGroup, const char* soundName);
   void StartTest() override;
   void StopTest() override;
 

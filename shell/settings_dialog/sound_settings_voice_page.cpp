@@ -31,7 +31,8 @@ constexpr HelpEntry kHelp[] = {
 
 int GroupCount() {
   int count = 0;
-  while (count < kVoiceGroupCount && VoiceGroupTable[static_cast<size_t>(count)].button != 0) ++count;
+  while (count < kVoiceGroupCount && VoiceGroupTable[static_cast<size_t>(count)].button != 0)
+    ++count;
   return count;
 }
 
@@ -81,9 +82,7 @@ void RefreshRow(HWND page, int group) {
   CheckDlgButton(page, row.checkBox, on ? BST_CHECKED : BST_UNCHECKED);
 }
 
-void WriteState(int group) {
-  RegWriteDword("voice", Row(group).registryName, StateOf(group));
-}
+void WriteState(int group) { RegWriteDword("voice", Row(group).registryName, StateOf(group)); }
 
 bool IsStored(int group) {
   uint32_t word = 0;

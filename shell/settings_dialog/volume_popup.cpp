@@ -92,7 +92,8 @@ void OnBox(HWND dialog) {
   if (!current) return;
   BOOL translated = FALSE;
   const int typed = static_cast<int>(GetDlgItemInt(dialog, kBox, &translated, TRUE));
-  SyncSliderEdit(translated ? typed : current->volume, kSlider, dialog, kBox, &current->volume, 100);
+  SyncSliderEdit(translated ? typed : current->volume, kSlider, dialog, kBox, &current->volume,
+                 100);
 }
 
 INT_PTR PopupProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -127,8 +128,8 @@ int32_t PopupTestVolume(int32_t voiceLevel, int32_t percentage) {
 bool RunVolumePopup(HWND page, int button, int32_t group, int32_t* volume) {
   RegisterSettingsDialogTemplates();
   Popup popup{page, button, group, *volume};
-  const INT_PTR result = DialogBoxParamA(nullptr, MAKEINTRESOURCEA(kVolumePopupTemplate), page, PopupProc,
-                                         reinterpret_cast<LPARAM>(&popup));
+  const INT_PTR result = DialogBoxParamA(nullptr, MAKEINTRESOURCEA(kVolumePopupTemplate), page,
+                                         PopupProc, reinterpret_cast<LPARAM>(&popup));
   if (result != 1) return false;
   *volume = popup.volume;
   return true;

@@ -38,7 +38,8 @@ constexpr AcceleratorEntry kTable104[] = {
 HACCEL LoadMainAccelerators() {
   std::vector<ACCEL> entries;
   for (const AcceleratorEntry& entry : kTable104) {
-    entries.push_back(ACCEL{static_cast<BYTE>(FVIRTKEY | entry.modifiers), entry.key, entry.command});
+    entries.push_back(
+        ACCEL{static_cast<BYTE>(FVIRTKEY | entry.modifiers), entry.key, entry.command});
   }
   return CreateAcceleratorTableA(entries.data(), static_cast<int>(entries.size()));
 }

@@ -162,9 +162,9 @@ HWND CreateMainWindow() {
   const int height = outer.bottom - outer.top;
   const POINT place = StoredPosition(width, height, WindowPlacement::kCreation);
 
-  HWND hwnd = CreateWindowExA(WS_EX_APPWINDOW, kClassName, GetProductName(), kWindowedStyle,
-                              place.x, place.y, width, height, nullptr, nullptr, InstanceHandle,
-                              nullptr);
+  HWND hwnd =
+      CreateWindowExA(WS_EX_APPWINDOW, kClassName, GetProductName(), kWindowedStyle, place.x,
+                      place.y, width, height, nullptr, nullptr, InstanceHandle, nullptr);
   if (hwnd == nullptr) {
     std::string text;
     FormatSystemMessage(GetLastError(), &text);
@@ -184,7 +184,8 @@ HWND CreateMainWindow() {
 void ApplyWindowStyle() {
   if (MainWindow == nullptr) return;
   const bool full = IsFullScreen();
-  SetWindowLongA(MainWindow, GWL_STYLE, static_cast<LONG>(full ? kFullScreenStyle : kWindowedStyle));
+  SetWindowLongA(MainWindow, GWL_STYLE,
+                 static_cast<LONG>(full ? kFullScreenStyle : kWindowedStyle));
   SetMenu(MainWindow, full ? nullptr : MainMenu);
   // Our menu bar exists only once menu 102 does: the size counts it only then.
   const RECT outer = OuterRect(!full && MainMenu != nullptr);
@@ -220,7 +221,8 @@ bool SetScreenMode(int32_t fullScreen) {
   if (app == nullptr || app->device == nullptr) return false;
   const BOOL wasWindowed = app->presentParameters.Windowed;
   const bool canRenderWindowed = (app->caps.Caps2 & D3DCAPS2_CANRENDERWINDOWED) != 0;
-  if (!(wasWindowed || canRenderWindowed) || app->device->TestCooperativeLevel() == D3DERR_DEVICELOST) {
+  if (!(wasWindowed || canRenderWindowed) ||
+      app->device->TestCooperativeLevel() == D3DERR_DEVICELOST) {
     return false;
   }
   PresentSettings.Windowed = fullScreen != 0 ? FALSE : TRUE;

@@ -12,8 +12,9 @@
 #include "shell/core/shell_state.h"
 
 // Application messages of the main window.
-inline constexpr UINT kMsgClose = 0x40A;       // set QuitFlag, save "WindowRect", destroy the window
-inline constexpr UINT kMsgSleep = 0x40C;       // sleep wParam ms on the main thread (lParam 1: in slices)
+inline constexpr UINT kMsgClose = 0x40A;  // set QuitFlag, save "WindowRect", destroy the window
+inline constexpr UINT kMsgSleep =
+    0x40C;  // sleep wParam ms on the main thread (lParam 1: in slices)
 inline constexpr UINT kMsgRefit = 0x410;       // resize a windowed window back to the client size
 inline constexpr UINT kMsgMessageBox = 0x411;  // lParam: a MessageBoxRequest the receiver frees
 inline constexpr UINT kMsgActivation = 0x412;  // wParam: 1 active, 0 inactive

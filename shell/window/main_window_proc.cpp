@@ -19,17 +19,17 @@
 #include "services/save_menus.h"
 #include "services/scenario.h"
 #include "services/widget_toolkit.h"
-#include "shell/window/accelerators.h"
 #include "shell/core/process.h"
 #include "shell/core/settings.h"
 #include "shell/core/settings_store.h"
 #include "shell/cursor/cursor.h"
+#include "shell/disguise/window_disguise.h"
 #include "shell/frame_loop.h"
 #include "shell/launcher/launch_settings.h"
-#include "shell/window/main_window.h"
 #include "shell/screenshot/screenshot_command.h"
 #include "shell/settings_dialog/settings_dialog.h"
-#include "shell/disguise/window_disguise.h"
+#include "shell/window/accelerators.h"
+#include "shell/window/main_window.h"
 
 int32_t ClickActivated = 0;
 char TypedKeys[80] = {};
@@ -81,7 +81,8 @@ LRESULT OnRefit(HWND hwnd) {
 // made while its creation hides or shows windows.
 int InactiveShowCommand() {
   if (TDISGUISE* active = ActiveDisguise()) return active->InactiveShowCommand(SW_SHOWMINIMIZED);
-  if (TDISGUISE* coming = DisguiseUnderConstruction()) return coming->InactiveShowCommand(SW_SHOWMINIMIZED);
+  if (TDISGUISE* coming = DisguiseUnderConstruction())
+    return coming->InactiveShowCommand(SW_SHOWMINIMIZED);
   return SW_SHOWMINIMIZED;
 }
 
@@ -140,7 +141,8 @@ void OnClientMouseMove() {
   ShowHardwareCursor(true);
   POINT point{};
   if (TheD3DApplication != nullptr && GetCursorPos(&point)) {
-    SetDeviceCursorPosition(TheD3DApplication->device, point.x, point.y, D3DCURSOR_IMMEDIATE_UPDATE);
+    SetDeviceCursorPosition(TheD3DApplication->device, point.x, point.y,
+                            D3DCURSOR_IMMEDIATE_UPDATE);
   }
 }
 
@@ -179,17 +181,10 @@ bool HandleBeforeGame(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT
     case WM_ACTIVATE:
       if (LOWORD(wParam) == WA_CLICKACTIVE) ClickActivated = 1;
       return false;
-    case WM_ACTIVATEAPP:
-      SendMessageA(hwnd, kMsgActivation, wParam != 0 ? 1 : 0, 0);
-      return false;
-    case WM_GETMINMAXINFO:
-      *result = OnMinMaxInfo(lParam);
-      return true;
-    case WM_NCMOUSEMOVE:
-      OnFrameMouseMove();
-      return true;
-    case WM_SYSCOMMAND:
-      return RefuseSystemCommand(hwnd, wParam);
+    case WM_ACTIVATEAPP: SendMessageA(hwnd, kMsgActivation, wParam != 0 ? 1 : 0, 0); return false;
+    case WM_GETMINMAXINFO: *result = OnMinMaxInfo(lParam); return true;
+    case WM_NCMOUSEMOVE: OnFrameMouseMove(); return true;
+    case WM_SYSCOMMAND: return RefuseSystemCommand(hwnd, wParam);
     case WM_MOUSEMOVE:
       OnClientMouseMove();
       OnFullScreenMouseMove(hwnd, wParam, lParam);
@@ -201,26 +196,19 @@ bool HandleBeforeGame(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT
       ClickActivated = 0;
       PollInput();
       return true;
-    case WM_ENTERSIZEMOVE:
-      LoopPaused = 1;
-      return false;
+    case WM_ENTERSIZEMOVE: LoopPaused = 1; return false;
     case WM_EXITSIZEMOVE:
       if (!IsDisguiseActive()) LoopPaused = 0;
       return false;
-    case kMsgRefit:
-      *result = OnRefit(hwnd);
-      return true;
-    case kMsgActivation:
-      *result = OnActivation(hwnd, wParam != 0);
-      return true;
+    case kMsgRefit: *result = OnRefit(hwnd); return true;
+    case kMsgActivation: *result = OnActivation(hwnd, wParam != 0); return true;
     case kMovieNotifyMessage:
       if (DSMovie9::IsPlaying()) {
         if (DSMovie9* movie = FindMoviePlayer(hwnd)) movie->HandleEvent();
       }
       *result = 0;
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -276,8 +264,9 @@ void OnDisguiseCommand() {
 }
 
 bool IsSettingsCommand(WORD command) {
-  return command == kCmdSettingsMessage || command == kCmdSettingsSound || command == kCmdSettingsEnvironment ||
-         command == kCmdSettingsOther || command == kCmdSettingsVoice;
+  return command == kCmdSettingsMessage || command == kCmdSettingsSound ||
+         command == kCmdSettingsEnvironment || command == kCmdSettingsOther ||
+         command == kCmdSettingsVoice;
 }
 
 // The commands whose handlers exist; the others do nothing until the menu commands arrive.

@@ -18,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ApplyColorKey(&image, 0xFF000000u);
   const uint32_t width = image.width() / 3 + 1;
   const uint32_t height = image.height() / 3 + 1;
-  const auto reduced = ScaleImage(image.pixels.data(), image.width(), image.height(), image.width() * 4, width, height,
-                                  D3DX_FILTER_BOX);
+  const auto reduced = ScaleImage(image.pixels.data(), image.width(), image.height(),
+                                  image.width() * 4, width, height, D3DX_FILTER_BOX);
   if (reduced.size() != size_t(width) * height * 4) abort();
   return 0;
 }

@@ -22,9 +22,10 @@ class Allocator : public ID3DXAllocateHierarchy {
     *out = f;
     return S_OK;
   }
-  HRESULT CreateMeshContainer(const char* name, const D3DXMESHDATA* data, const D3DXMATERIAL* materials,
-                              const D3DXEFFECTINSTANCE*, uint32_t numMaterials, const uint32_t* adjacency,
-                              ID3DXSkinInfo* skin, D3DXMESHCONTAINER** out) override {
+  HRESULT CreateMeshContainer(const char* name, const D3DXMESHDATA* data,
+                              const D3DXMATERIAL* materials, const D3DXEFFECTINSTANCE*,
+                              uint32_t numMaterials, const uint32_t* adjacency, ID3DXSkinInfo* skin,
+                              D3DXMESHCONTAINER** out) override {
     auto* c = new D3DXMESHCONTAINER{};
     c->Name = strdup(name ? name : "");
     c->MeshData = *data;
@@ -82,8 +83,8 @@ void SkinAll(D3DXFRAME* frame) {
       std::vector<D3DXMATRIX> bones(c->pSkinInfo->GetNumBones());
       for (D3DXMATRIX& m : bones) D3DXMatrixIdentity(&m);
       ID3DXMesh* work = nullptr;
-      if (FAILED(c->MeshData.pMesh->CloneMeshFVF(c->MeshData.pMesh->GetOptions(), c->MeshData.pMesh->GetFVF(),
-                                                 nullptr, &work)))
+      if (FAILED(c->MeshData.pMesh->CloneMeshFVF(c->MeshData.pMesh->GetOptions(),
+                                                 c->MeshData.pMesh->GetFVF(), nullptr, &work)))
         std::abort();
       void* src = nullptr;
       void* dst = nullptr;
@@ -104,8 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size >= 4 && std::memcmp(data, "xof ", 4) == 0) {
     file.assign(data, data + size);
   } else if (size > 0) {
-    static const char* const kHeaders[] = {"xof 0303txt 0032", "xof 0303bin 0032", "xof 0303tzip0032",
-                                           "xof 0303bzip0032"};
+    static const char* const kHeaders[] = {"xof 0303txt 0032", "xof 0303bin 0032",
+                                           "xof 0303tzip0032", "xof 0303bzip0032"};
     const char* header = kHeaders[data[0] % 4];
     file.assign(header, header + 16);
     file.insert(file.end(), data + 1, data + size);
@@ -115,8 +116,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   UserData user;
   D3DXFRAME* root = nullptr;
   ID3DXAnimationController* controller = nullptr;
-  const HRESULT hr = D3DXLoadMeshHierarchyFromXInMemory(file.data(), static_cast<uint32_t>(file.size()), 0, nullptr,
-                                                        &allocator, &user, &root, &controller);
+  const HRESULT hr =
+      D3DXLoadMeshHierarchyFromXInMemory(file.data(), static_cast<uint32_t>(file.size()), 0,
+                                         nullptr, &allocator, &user, &root, &controller);
   if (SUCCEEDED(hr)) {
     SkinAll(root);
     if (controller) {

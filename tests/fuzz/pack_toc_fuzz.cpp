@@ -24,7 +24,9 @@ void RemoveVolume() {
 // at exit, before the path itself is destroyed.
 const std::string& VolumePath() {
   static const std::string path =
-      (std::filesystem::temp_directory_path() / ("fuzz_pack_toc_" + std::to_string(std::random_device()()) + ".pak")).string();
+      (std::filesystem::temp_directory_path() /
+       ("fuzz_pack_toc_" + std::to_string(std::random_device()()) + ".pak"))
+          .string();
   [[maybe_unused]] static const bool removed_at_exit = std::atexit(RemoveVolume) == 0;
   return path;
 }

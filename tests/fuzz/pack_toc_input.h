@@ -48,7 +48,8 @@ inline bool Exercise(const std::string& gamePath) {
     uint32_t count = 0;
     bool whole = false;
     const uint32_t limit = static_cast<uint32_t>(std::min<uint64_t>(target.size, kReadLimit));
-    if (pack.Read(path.c_str(), buffer.data(), kReadLimit, &count, &whole) && count != limit) std::abort();
+    if (pack.Read(path.c_str(), buffer.data(), kReadLimit, &count, &whole) && count != limit)
+      std::abort();
   });
   // Every file the walk reaches was counted by the merge.
   if (files > pack.GetFileCount()) std::abort();

@@ -18,7 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> block;
   SaveScriptVars(block);
   ScriptVarTable again;
-  if (!Script::SetData(block.data(), block.size(), again) || again.size() != ScriptVariables().size()) std::abort();
+  if (!Script::SetData(block.data(), block.size(), again) ||
+      again.size() != ScriptVariables().size())
+    std::abort();
   ClearScriptVars();
   return 0;
 }

@@ -18,8 +18,9 @@ const XTemplateSet& Known() {
   static const XTemplateSet known = [] {
     XTemplateSet set;
     set.RegisterStandard();
-    for (const char* text : {platform::xfile::kMeshMaterialNameTemplate, platform::xfile::kModelTransformTemplate,
-                             platform::xfile::kAnimationEventsTemplate})
+    for (const char* text :
+         {platform::xfile::kMeshMaterialNameTemplate, platform::xfile::kModelTransformTemplate,
+          platform::xfile::kAnimationEventsTemplate})
       set.Register(text, std::strlen(text));
     return set;
   }();
@@ -44,8 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size >= 4 && std::memcmp(data, "xof ", 4) == 0) {
     file.assign(data, data + size);
   } else if (size > 0) {
-    static const char* const kHeaders[] = {"xof 0303txt 0032", "xof 0303bin 0032", "xof 0303bin 0064",
-                                           "xof 0303tzip0032", "xof 0303bzip0032"};
+    static const char* const kHeaders[] = {"xof 0303txt 0032", "xof 0303bin 0032",
+                                           "xof 0303bin 0064", "xof 0303tzip0032",
+                                           "xof 0303bzip0032"};
     const char* header = kHeaders[data[0] % 5];
     file.assign(header, header + 16);
     file.insert(file.end(), data + 1, data + size);

@@ -20,7 +20,8 @@ using online::FormData;
 using online::HttpRequest;
 
 void SetReceiveTimeout(DWORD milliseconds) {
-  ASSERT_TRUE(InternetSetOptionA(nullptr, INTERNET_OPTION_RECEIVE_TIMEOUT, &milliseconds, sizeof(milliseconds)));
+  ASSERT_TRUE(InternetSetOptionA(nullptr, INTERNET_OPTION_RECEIVE_TIMEOUT, &milliseconds,
+                                 sizeof(milliseconds)));
 }
 
 // GET of the page through the record and one read of at most `limit` bytes.
@@ -61,7 +62,8 @@ TEST_F(HttpRequestTest, OneReadTakesAtMostTheLimit) {
       {"ten", 64, "0123456789"},
       {"big", 100, std::string(100, 'x')},
   };
-  for (const Case& c : cases) EXPECT_EQ(Get(server.Base() + c.page, c.limit), c.expected) << c.page << " " << c.limit;
+  for (const Case& c : cases)
+    EXPECT_EQ(Get(server.Base() + c.page, c.limit), c.expected) << c.page << " " << c.limit;
 }
 
 TEST_F(HttpRequestTest, ReadWithoutBufferReportsWhatIsAvailable) {
@@ -122,7 +124,8 @@ TEST_F(HttpRequestTest, OneFileFieldMakesTheWholeFormMultipart) {
   form.files = {{"data", memory, sizeof(memory)}, {"ss", gamePath.c_str(), 0}};
 
   HttpRequest request;
-  ASSERT_TRUE(request.PostForm(("http://127.0.0.1:" + std::to_string(raw.Port()) + "/upload").c_str(), form));
+  ASSERT_TRUE(request.PostForm(
+      ("http://127.0.0.1:" + std::to_string(raw.Port()) + "/upload").c_str(), form));
   DWORD count = 0;
   char reply[16] = {};
   ASSERT_TRUE(request.Read(&count, 15, reply));
@@ -145,12 +148,12 @@ TEST_F(HttpRequestTest, OneFileFieldMakesTheWholeFormMultipart) {
   std::snprintf(address, sizeof(address), "%" PRIxPTR, reinterpret_cast<uintptr_t>(memory));
   const std::string expected =
       "--" + boundary + "\r\nContent-Disposition: form-data; name=\"data\"; filename=\"" + address +
-      "\"\r\nContent-Type: application/octet-stream\r\n\r\n" + std::string("\0\1\2\xFF", 4) + "\r\n" +
-      "--" + boundary + "\r\nContent-Disposition: form-data; name=\"ss\"; filename=\"" + gamePath +
-      "\"\r\nContent-Type: application/octet-stream\r\n\r\nDISK\r\nBYTES\r\n" +
-      "--" + boundary + "\r\nContent-Disposition: form-data; name=\"comment\"\r\n\r\na b&c\r\n" +
-      "--" + boundary + "\r\nContent-Disposition: form-data; name=\"secret\"\r\n\r\n0\r\n" +
-      "--" + boundary + "--\r\n";
+      "\"\r\nContent-Type: application/octet-stream\r\n\r\n" + std::string("\0\1\2\xFF", 4) +
+      "\r\n" + "--" + boundary + "\r\nContent-Disposition: form-data; name=\"ss\"; filename=\"" +
+      gamePath + "\"\r\nContent-Type: application/octet-stream\r\n\r\nDISK\r\nBYTES\r\n" + "--" +
+      boundary + "\r\nContent-Disposition: form-data; name=\"comment\"\r\n\r\na b&c\r\n" + "--" +
+      boundary + "\r\nContent-Disposition: form-data; name=\"secret\"\r\n\r\n0\r\n" + "--" +
+      boundary + "--\r\n";
   EXPECT_EQ(body, expected);
   EXPECT_EQ(HeaderOf(head, "Content-Length"), std::to_string(expected.size()));
   EXPECT_EQ(head.find("Content-Length", head.find("Content-Length") + 1), std::string::npos);
@@ -185,7 +188,9 @@ TEST_F(HttpRequestTest, TheStatusHandlerOfTheRecordHearsItsReply) {
   server.Page("/ten", "0123456789");
   std::vector<DWORD> heard;
   HttpRequest request;
-  request.statusHandler = [&](HINTERNET, DWORD_PTR, DWORD status, void*, DWORD) { heard.push_back(status); };
+  request.statusHandler = [&](HINTERNET, DWORD_PTR, DWORD status, void*, DWORD) {
+    heard.push_back(status);
+  };
   ASSERT_TRUE(request.OpenUrl((server.Base() + "ten").c_str()));
   EXPECT_EQ(heard, std::vector<DWORD>{INTERNET_STATUS_RESPONSE_RECEIVED});
 }
@@ -199,7 +204,8 @@ TEST(HttpsTest, OnlyATrustedCertificateIsAccepted) {
     HttpRequest request;
     char reply[16] = {};
     DWORD count = 0;
-    if (!request.OpenUrl(url.c_str()) || !request.Read(&count, 15, reply)) return std::string("<failed>");
+    if (!request.OpenUrl(url.c_str()) || !request.Read(&count, 15, reply))
+      return std::string("<failed>");
     return std::string(reply, count);
   };
   InternetSetCaFile(LoopbackServer::TlsFiles().certificate.c_str());
@@ -288,7 +294,8 @@ TEST(SilenceTest, AServerThatNeverAnswersTimesOut) {
   SetReceiveTimeout(300);
   const auto start = std::chrono::steady_clock::now();
   HttpRequest request;
-  EXPECT_FALSE(request.OpenUrl(("http://127.0.0.1:" + std::to_string(silent.Port()) + "/x").c_str()));
+  EXPECT_FALSE(
+      request.OpenUrl(("http://127.0.0.1:" + std::to_string(silent.Port()) + "/x").c_str()));
   EXPECT_EQ(InternetGetLastError(), ERROR_INTERNET_TIMEOUT);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
   SetReceiveTimeout(30000);

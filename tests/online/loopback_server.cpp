@@ -16,10 +16,12 @@ namespace {
 std::string MakeCertificate(const std::string& folder, const std::string& name) {
   const std::string certificate = folder + "/" + name + ".pem";
   const std::string key = folder + "/" + name + ".key";
-  const std::string command = "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 "
-                              "-addext subjectAltName=IP:127.0.0.1 -keyout '" + key + "' -out '" +
-                              certificate + "' >/dev/null 2>&1";
-  if (std::system(command.c_str()) != 0) throw std::runtime_error("openssl could not make a certificate");
+  const std::string command =
+      "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 "
+      "-addext subjectAltName=IP:127.0.0.1 -keyout '" +
+      key + "' -out '" + certificate + "' >/dev/null 2>&1";
+  if (std::system(command.c_str()) != 0)
+    throw std::runtime_error("openssl could not make a certificate");
   return certificate;
 }
 
@@ -47,7 +49,8 @@ std::string SeenRequest::Param(const std::string& name) const {
 const LoopbackServer::Files& LoopbackServer::TlsFiles() {
   static const Files files = [] {
     const char* tmp = std::getenv("TMPDIR");
-    const std::string folder = std::string(tmp ? tmp : "/tmp") + "/loopback-tls-" + std::to_string(getpid());
+    const std::string folder =
+        std::string(tmp ? tmp : "/tmp") + "/loopback-tls-" + std::to_string(getpid());
     std::filesystem::create_directories(folder);
     Files made;
     made.certificate = MakeCertificate(folder, "server");
@@ -64,7 +67,8 @@ LoopbackServer::LoopbackServer(bool tls) : tls_(tls) {
   setenv("no_proxy", "127.0.0.1", 1);
   setenv("NO_PROXY", "127.0.0.1", 1);
   if (tls) {
-    server_ = std::make_unique<httplib::SSLServer>(TlsFiles().certificate.c_str(), TlsFiles().key.c_str());
+    server_ = std::make_unique<httplib::SSLServer>(TlsFiles().certificate.c_str(),
+                                                   TlsFiles().key.c_str());
   } else {
     server_ = std::make_unique<httplib::Server>();
   }
@@ -79,8 +83,9 @@ LoopbackServer::~LoopbackServer() {
   thread_.join();
 }
 
-void LoopbackServer::Page(const std::string& path,
-                          std::function<void(const httplib::Request&, httplib::Response&)> handler) {
+void LoopbackServer::Page(
+    const std::string& path,
+    std::function<void(const httplib::Request&, httplib::Response&)> handler) {
   // Recorded before the reply goes out, so the client never sees a reply ahead of its record.
   auto recorded = [this, handler](const httplib::Request& request, httplib::Response& response) {
     Record(request);
@@ -135,7 +140,8 @@ SilentServer::SilentServer() {
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   socklen_t length = sizeof(address);
   if (socket_ < 0 || ::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
-      ::listen(socket_, 8) != 0 || ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+      ::listen(socket_, 8) != 0 ||
+      ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
     throw std::runtime_error("no silent loopback port");
   }
   port_ = ntohs(address.sin_port);
@@ -150,7 +156,8 @@ RawServer::RawServer(std::string reply) {
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   socklen_t length = sizeof(address);
   if (socket_ < 0 || ::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
-      ::listen(socket_, 8) != 0 || ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+      ::listen(socket_, 8) != 0 ||
+      ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
     throw std::runtime_error("no raw loopback port");
   }
   port_ = ntohs(address.sin_port);
@@ -180,8 +187,9 @@ void RawServer::Serve(const std::string& reply) {
     const size_t at = received.find("Content-Length: ");
     if (at != std::string::npos && at < headEnd) bodyLength = std::stoul(received.substr(at + 16));
   }
-  const std::string response = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(reply.size()) +
-                               "\r\nConnection: close\r\n\r\n" + reply;
+  const std::string response =
+      "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(reply.size()) +
+      "\r\nConnection: close\r\n\r\n" + reply;
   {
     std::lock_guard lock(mutex_);
     request_ = received;

@@ -31,7 +31,8 @@ class LoopbackServer {
   ~LoopbackServer();
 
   // The handler of every request to the path (any method); its reply body and status.
-  void Page(const std::string& path, std::function<void(const httplib::Request&, httplib::Response&)> handler);
+  void Page(const std::string& path,
+            std::function<void(const httplib::Request&, httplib::Response&)> handler);
   void Page(const std::string& path, const std::string& body);
 
   std::string Base() const;  // "http(s)://127.0.0.1:port/"

@@ -14,8 +14,8 @@
 #include "platform/registry/registry.h"
 #include "platform/text/sjis_text.h"
 #include "platform/win32/debug_output.h"
-#include "platform/wininet/wininet.h"
 #include "platform/win32/dialog_hooks.h"
+#include "platform/wininet/wininet.h"
 #include "services/online.h"
 #include "services/shell.h"
 #include "shell/core/settings.h"
@@ -91,9 +91,8 @@ TEST_F(ServerRequestsTest, TheAccountTravelsInTheQueryAndNeverInAHeader) {
 }
 
 TEST_F(ServerRequestsTest, AFailedRequestIsLoggedWithItsPageAndNeverItsQuery) {
-  server.Page("/corvalis_plus/p.php", [](const httplib::Request&, httplib::Response& response) {
-    response.status = 500;
-  });
+  server.Page("/corvalis_plus/p.php",
+              [](const httplib::Request&, httplib::Response& response) { response.status = 500; });
   const std::string page = server.Base() + "corvalis_plus/p.php";
   struct Case {
     const char* what;
@@ -151,9 +150,14 @@ TEST_F(ServerRequestsTest, NothingIsSentWithoutConsentAccountOrSafeAddress) {
   } cases[] = {
       {"networking off", [] { Settings.ConnectNetwork = 0; }, "p.php"},
       {"no account", [] { ShellServices().CurrentAccount = NoAccount; }, "p.php"},
-      {"header only", [] { ShellServices().CurrentAccount = [] { return std::vector<uint8_t>(12, 1); }; }, "p.php"},
+      {"header only",
+       [] { ShellServices().CurrentAccount = [] { return std::vector<uint8_t>(12, 1); }; },
+       "p.php"},
       {"no server", [] { WriteText("InfoServer", ""); }, "p.php"},
-      {"plain http", [this] { WriteText("InfoServer", "http://127.0.0.1:" + std::to_string(server.Port()) + "/"); },
+      {"plain http",
+       [this] {
+         WriteText("InfoServer", "http://127.0.0.1:" + std::to_string(server.Port()) + "/");
+       },
        "p.php"},
       {"other host in page", [] {}, "//198.51.100.7/p.php"},
       {"scheme in page", [] {}, "https://198.51.100.7/p.php"},
@@ -256,10 +260,11 @@ TEST_F(ServerRequestsTest, DownloadsTakeExactlyTheAnnouncedBytes) {
     r.set_content(file, "application/octet-stream");
   });
   std::string visited;
-  server.Page("/corvalis_plus/sr_visit.php", [&](const httplib::Request& request, httplib::Response& r) {
-    visited = request.get_param_value("name");
-    r.set_content("100 ok", "text/plain");
-  });
+  server.Page("/corvalis_plus/sr_visit.php",
+              [&](const httplib::Request& request, httplib::Response& r) {
+                visited = request.get_param_value("name");
+                r.set_content("100 ok", "text/plain");
+              });
 
   uint32_t size = 0;
   ASSERT_TRUE(online::DownloadFile("room 1", nullptr, &size));

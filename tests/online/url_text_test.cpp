@@ -15,11 +15,7 @@ TEST(UrlTextTest, Base64ForQueries) {
   struct Case {
     std::string in, out;
   } cases[] = {
-      {"abc", "YWJj"},
-      {"a", "YQ=="},
-      {"ab", "YWI="},
-      {"", ""},
-      {"\xfb\xff", "%2b%2f8="},
+      {"abc", "YWJj"}, {"a", "YQ=="}, {"ab", "YWI="}, {"", ""}, {"\xfb\xff", "%2b%2f8="},
   };
   for (const Case& c : cases) EXPECT_EQ(online::Base64Encode(Bytes(c.in)), c.out) << c.in;
   // 57 bytes make one full line of 76 characters; one more byte starts a second line.
@@ -36,13 +32,18 @@ TEST(UrlTextTest, Base64ForQueries) {
 
 TEST(UrlTextTest, FormQueryEncodesNamesAndValues) {
   EXPECT_EQ(online::BuildFormQuery({}), "");
-  const std::pair<std::string_view, std::string_view> entries[] = {{"ss", "a b.png"}, {"room", "x&y=z"}};
+  const std::pair<std::string_view, std::string_view> entries[] = {{"ss", "a b.png"},
+                                                                   {"room", "x&y=z"}};
   EXPECT_EQ(online::BuildFormQuery(entries), "ss=a%20b.png&room=x%26y%3Dz");
 }
 
 TEST(ServerReplyTest, CodeMessageAndPairs) {
-  const online::ServerReply reply = online::ParseServerReply("  100 \r\nAll fine\r\nempty=\r\nnext=a=b\nnext=second\nlast=v");
-  EXPECT_EQ(reply, (online::ServerReply{{"result", "100"}, {"message", "All fine"}, {"empty", ""}, {"next", "a=b"},
+  const online::ServerReply reply =
+      online::ParseServerReply("  100 \r\nAll fine\r\nempty=\r\nnext=a=b\nnext=second\nlast=v");
+  EXPECT_EQ(reply, (online::ServerReply{{"result", "100"},
+                                        {"message", "All fine"},
+                                        {"empty", ""},
+                                        {"next", "a=b"},
                                         {"last", "v"}}));
   const online::RoomReply rooms = online::ParseRoomReply("100 OK\nk=1\nk=2\n");
   EXPECT_EQ(rooms.count("k"), 2u);
@@ -52,16 +53,24 @@ TEST(ServerReplyTest, CodeMessageAndPairs) {
 
 TEST(ServerReplyTest, RepliesWithoutACodeOrMessage) {
   const online::ServerReply parseError{{"result", "0"}, {"msg", "parse error."}};
-  for (const char* text : {"", "   ", "\n100 OK"}) EXPECT_EQ(online::ParseServerReply(text), parseError) << text;
-  EXPECT_EQ(online::ParseServerReply("100\nk=v\n"), (online::ServerReply{{"result", "100"}, {"k", "v"}}));
-  EXPECT_EQ(online::ParseServerReply("100 OK\ntrailing text"), (online::ServerReply{{"result", "100"}, {"message", "OK"}}));
+  for (const char* text : {"", "   ", "\n100 OK"})
+    EXPECT_EQ(online::ParseServerReply(text), parseError) << text;
+  EXPECT_EQ(online::ParseServerReply("100\nk=v\n"),
+            (online::ServerReply{{"result", "100"}, {"k", "v"}}));
+  EXPECT_EQ(online::ParseServerReply("100 OK\ntrailing text"),
+            (online::ServerReply{{"result", "100"}, {"message", "OK"}}));
 }
 
 TEST(ServerReplyTest, DecimalsReadAsTheCLibraryDoes) {
   struct Case {
     const char* text;
     int32_t value;
-  } cases[] = {{"42", 42}, {"-7x", -7}, {"abc", 0}, {"", 0}, {"99999999999", INT32_MAX}, {"-99999999999", INT32_MIN}};
+  } cases[] = {{"42", 42},
+               {"-7x", -7},
+               {"abc", 0},
+               {"", 0},
+               {"99999999999", INT32_MAX},
+               {"-99999999999", INT32_MIN}};
   for (const Case& c : cases) EXPECT_EQ(online::DecimalOf(c.text), c.value) << c.text;
 }
 

@@ -39,10 +39,14 @@ class FileSearchTest : public ::testing::Test {
 
 TEST_F(FileSearchTest, MatchesPatterns) {
   using Names_t = std::vector<std::string>;
-  struct Case { std::string pattern; Names_t names; };
+  struct Case {
+    std::string pattern;
+    Names_t names;
+  };
   const Case cases[] = {
       {"\\sub\\*.TXT", {"A.TXT", "ab.txt", "b.txt", "\x95\x5C.txt"}},
-      {"\\SUB\\?.txt", {"A.TXT", "b.txt", "\x95\x5C.txt"}},  // "?" is one character, single or double byte
+      {"\\SUB\\?.txt",
+       {"A.TXT", "b.txt", "\x95\x5C.txt"}},  // "?" is one character, single or double byte
       {"\\sub\\*.*", {"A.TXT", "ab.txt", "b.txt", "c.dat", "dir", "noext", "\x95\x5C.txt"}},
       {"\\sub\\noext", {"noext"}},
       {"\\sub\\\x95\x5C.*", {"\x95\x5C.txt"}},

@@ -1,8 +1,8 @@
 // The file layer: error numbers, file facts and times, folders, descriptors and atomic writes.
 #include "platform/fs/file.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -36,9 +36,12 @@ class FileTest : public ::testing::Test {
 };
 
 TEST(FileErrors, FromErrno) {
-  struct Case { int error; uint32_t code; };
-  for (const Case& c : {Case{0, 0}, Case{ENOENT, 2}, Case{ENOTDIR, 3}, Case{EACCES, 5}, Case{EISDIR, 5},
-                        Case{ENOSPC, 112}, Case{EEXIST, 80}, Case{EIO, 31}}) {
+  struct Case {
+    int error;
+    uint32_t code;
+  };
+  for (const Case& c : {Case{0, 0}, Case{ENOENT, 2}, Case{ENOTDIR, 3}, Case{EACCES, 5},
+                        Case{EISDIR, 5}, Case{ENOSPC, 112}, Case{EEXIST, 80}, Case{EIO, 31}}) {
     EXPECT_EQ(platform::ErrorFromErrno(c.error), c.code) << c.error;
   }
 }
@@ -51,7 +54,10 @@ TEST(FileTimes, FromUnix) {
 }
 
 TEST(FileFolders, FolderOf) {
-  struct Case { const char* path; const char* folder; };
+  struct Case {
+    const char* path;
+    const char* folder;
+  };
   for (const Case& c : {Case{"Z:\\a\\b.txt", "Z:\\a"}, Case{"b.txt", ""}, Case{"\x95\x5C.txt", ""},
                         Case{"a\\\x95\x5C", "a"}, Case{"a\\", "a"}}) {
     EXPECT_EQ(platform::FolderOf(c.path), c.folder) << c.path;
@@ -97,7 +103,8 @@ TEST_F(FileTest, ReadsWritesAndSeeks) {
   EXPECT_EQ(file.LastError(), platform::kErrorFileNotFound);
 
   ASSERT_TRUE(file.Open(game_ + "\\data.bin", platform::File::Access::ReadWrite,
-                        platform::File::Disposition::CreateAlways, platform::File::Hint::RandomAccess));
+                        platform::File::Disposition::CreateAlways,
+                        platform::File::Hint::RandomAccess));
   uint32_t n = 0;
   ASSERT_TRUE(file.Write("abcdefgh", 8, &n));
   EXPECT_EQ(n, 8u);
@@ -120,7 +127,8 @@ TEST_F(FileTest, ReadsWritesAndSeeks) {
   EXPECT_FALSE(file.Read(buffer, 1, &n));
   EXPECT_EQ(file.LastError(), platform::kErrorInvalidHandle);
 
-  EXPECT_FALSE(file.Open(game_, platform::File::Access::Read, platform::File::Disposition::OpenExisting));
+  EXPECT_FALSE(
+      file.Open(game_, platform::File::Access::Read, platform::File::Disposition::OpenExisting));
   EXPECT_EQ(file.LastError(), platform::kErrorAccessDenied);
 }
 

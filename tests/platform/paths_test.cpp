@@ -27,12 +27,16 @@ class ScopedEnv {
  public:
   ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
     if (const char* old = std::getenv(name)) old_ = old;
-    if (value) setenv(name, value->c_str(), 1);
-    else unsetenv(name);
+    if (value)
+      setenv(name, value->c_str(), 1);
+    else
+      unsetenv(name);
   }
   ~ScopedEnv() {
-    if (old_) setenv(name_, old_->c_str(), 1);
-    else unsetenv(name_);
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
   }
 
  private:
@@ -54,16 +58,19 @@ class PathsTest : public ::testing::Test {
 };
 
 TEST_F(PathsTest, MapsGamePathsCaseInsensitively) {
-  struct Case { std::string game, disk; };
+  struct Case {
+    std::string game, disk;
+  };
   const Case cases[] = {
       {"\\data\\ITEM.dat", "/Data/Item.DAT"},
       {"\\DATA\\item.dat", "/Data/Item.DAT"},
-      {"\\\x95\x5C\\X.TXT", "/表/x.txt"},             // the trail byte 0x5C is no separator
+      {"\\\x95\x5C\\X.TXT", "/表/x.txt"},                     // the trail byte 0x5C is no separator
       {"\\data\\Missing\\Foo.txt", "/Data/Missing/Foo.txt"},  // missing names stay as written
       {"\\data\\", "/Data/"},
       {"/data/item.dat", "/Data/Item.DAT"},
   };
-  for (const Case& c : cases) EXPECT_EQ(platform::ToDiskPath(gameRoot_ + c.game), root_ + c.disk) << c.game;
+  for (const Case& c : cases)
+    EXPECT_EQ(platform::ToDiskPath(gameRoot_ + c.game), root_ + c.disk) << c.game;
   EXPECT_EQ(platform::ToDiskPath("z:\\"), "/");
 }
 
@@ -111,9 +118,13 @@ TEST(Paths, LastComponents) {
 }
 
 TEST(Paths, RelativeGamePaths) {
-  struct Case { const char* path; bool relative; };
-  for (const Case& c : {Case{"data\\item.dat", true}, Case{"\\data", true}, Case{"Z:\\data", false},
-                        Case{"\\\\server\\share", false}, Case{"a:b", false}, Case{"\x95\x5C", true}}) {
+  struct Case {
+    const char* path;
+    bool relative;
+  };
+  for (const Case& c :
+       {Case{"data\\item.dat", true}, Case{"\\data", true}, Case{"Z:\\data", false},
+        Case{"\\\\server\\share", false}, Case{"a:b", false}, Case{"\x95\x5C", true}}) {
     EXPECT_EQ(platform::IsRelativeGamePath(c.path), c.relative) << c.path;
   }
 }
@@ -123,10 +134,15 @@ TEST(Paths, DocumentsFolderRules) {
   const std::string config = home + "/docs-config";
   fs::create_directories(config);
   ScopedEnv configHome("XDG_CONFIG_HOME", config);
-  struct Case { std::optional<std::string> environment, userDirs; std::string expected; };
+  struct Case {
+    std::optional<std::string> environment, userDirs;
+    std::string expected;
+  };
   const Case cases[] = {
       {home + "/FromEnv/", "XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n", home + "/FromEnv"},
-      {std::nullopt, "# comment\nXDG_DESKTOP_DIR=\"$HOME/Desk\"\nXDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n", home + "/Docs"},
+      {std::nullopt,
+       "# comment\nXDG_DESKTOP_DIR=\"$HOME/Desk\"\nXDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n",
+       home + "/Docs"},
       {std::nullopt, "XDG_DOCUMENTS_DIR=\"/srv/docs\"\n", "/srv/docs"},
       {std::nullopt, "XDG_DOCUMENTS_DIR=\"relative\"\n", home + "/Documents"},
       {std::nullopt, std::nullopt, home + "/Documents"},

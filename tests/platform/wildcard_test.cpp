@@ -47,11 +47,9 @@ TEST(WildcardMatch, ByByteFoldingAscii) {
     bool matches;
   };
   const Case cases[] = {
-      {"ITEM.*", "item.dat", true},
-      {"i?em.DAT", "ITEM.dat", true},
+      {"ITEM.*", "item.dat", true},     {"i?em.DAT", "ITEM.dat", true},
       {"?.txt", "\x95\x5C.txt", false},  // a byte at a time: a double-byte character is two
-      {"??.txt", "\x95\x5C.txt", true},
-      {"*\x5C", "\x95\x5C", true},
+      {"??.txt", "\x95\x5C.txt", true}, {"*\x5C", "\x95\x5C", true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(platform::WildcardMatch(c.pattern, c.name, platform::WildcardUnit::kByteFoldingAscii),

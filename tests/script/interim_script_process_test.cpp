@@ -22,15 +22,17 @@ TEST_F(InterimScriptProcessTest, SampleScriptsRunFromStartToIdle) {
   InstallInterimScriptProcess();
   ASSERT_TRUE(ExecuteStartScript());
   ASSERT_EQ(GetProcessCount(), 1u);
-  for (int frame = 0; frame < 3 && FindProcess(nullptr) != nullptr; ++frame) FindProcess(nullptr)->Update(0.0);
+  for (int frame = 0; frame < 3 && FindProcess(nullptr) != nullptr; ++frame)
+    FindProcess(nullptr)->Update(0.0);
 
   EXPECT_EQ(GetScriptVar("DemoDone"), 1);
   EXPECT_EQ(GetScriptVar("ReloadCount"), 1);
   EXPECT_STREQ(GetCurrentScriptName(), "idle");
   EXPECT_EQ(GetProcessCount(), 1u);  // one process for the one frame left
   EXPECT_TRUE(IsTopProcess("Script"));
-  const char* order[] = {"start: entered at top", "demo: called at top", "demo: returning",
-                         "start: entered at call_demo", "start: back from demo", "idle: waiting at top"};
+  const char* order[] = {"start: entered at top", "demo: called at top",
+                         "demo: returning",       "start: entered at call_demo",
+                         "start: back from demo", "idle: waiting at top"};
   size_t at = 0;
   for (const char* line : order) {
     at = output_.find(line, at);

@@ -30,8 +30,8 @@ TEST_F(ScripterTest, MissingFunctionIsLoggedAndLeavesTheStack) {
 TEST_F(ScripterTest, ArgumentsAndResultsKeepTheirKinds) {
   LuaFixtureState s;
   ASSERT_TRUE(s.Run("function f(a, b, c, d) return d, c, b, {}, a end"));
-  const ScriptVariants args = {ScriptVariant::Boolean(true), ScriptVariant::Number(2.5), ScriptVariant::String("x"),
-                               ScriptVariant{}};
+  const ScriptVariants args = {ScriptVariant::Boolean(true), ScriptVariant::Number(2.5),
+                               ScriptVariant::String("x"), ScriptVariant{}};
   ScriptVariants results;
   ASSERT_TRUE(CallScriptFunction(s.lua, "f", &args, &results, 7));
   ASSERT_EQ(results.size(), 7u);
@@ -48,7 +48,8 @@ TEST_F(ScripterTest, RuntimeErrorLineCarriesTheTraceback) {
   LuaFixtureState s;
   ASSERT_TRUE(s.Run("function f() error('boom') end"));
   EXPECT_FALSE(CallScriptFunction(s.lua, "f", nullptr, nullptr, 0));
-  EXPECT_NE(output_.find("script\\LuaScript : calling function<f> : SCRIPT RUNTIME ERROR : [string \"test\"]:1: boom"),
+  EXPECT_NE(output_.find("script\\LuaScript : calling function<f> : SCRIPT RUNTIME ERROR : [string "
+                         "\"test\"]:1: boom"),
             std::string::npos)
       << output_;
   EXPECT_NE(output_.find("stack traceback:"), std::string::npos);
@@ -58,9 +59,11 @@ TEST_F(ScripterTest, RuntimeErrorLineCarriesTheTraceback) {
 TEST_F(ScripterTest, CompileAndRunErrorsOfAChunk) {
   LuaFixtureState s;
   EXPECT_FALSE(s.Run("function ("));
-  EXPECT_NE(output_.find("script\\LuaScript : loading buffer : SCRIPT SYNTAX ERROR : "), std::string::npos);
+  EXPECT_NE(output_.find("script\\LuaScript : loading buffer : SCRIPT SYNTAX ERROR : "),
+            std::string::npos);
   EXPECT_FALSE(s.Run("error('x')"));
-  EXPECT_NE(output_.find("script\\LuaScript : executing buffer : SCRIPT RUNTIME ERROR : "), std::string::npos);
+  EXPECT_NE(output_.find("script\\LuaScript : executing buffer : SCRIPT RUNTIME ERROR : "),
+            std::string::npos);
   EXPECT_EQ(ScriptErrorCount(), 1);  // every load starts the count again
   EXPECT_TRUE(s.Run("y = 1"));
   EXPECT_EQ(ScriptErrorCount(), 0);
@@ -82,7 +85,8 @@ TEST_F(ScripterTest, BinaryChunkIsRefused) {
   LuaFixtureState s;
   const std::string chunk = "\x1bLua\x51 anything";
   EXPECT_FALSE(LoadScriptBuffer(s.lua, chunk.data(), chunk.size(), "script\\bin.scb"));
-  EXPECT_NE(output_.find("error: LoadScript: binary chunk refused. script\\bin.scb"), std::string::npos);
+  EXPECT_NE(output_.find("error: LoadScript: binary chunk refused. script\\bin.scb"),
+            std::string::npos);
 }
 
 TEST_F(ScripterTest, PrintWritesTabsAfterAllButTheFirst) {
@@ -93,7 +97,8 @@ TEST_F(ScripterTest, PrintWritesTabsAfterAllButTheFirst) {
 }
 
 TEST_F(ScripterTest, GlobalManagerLoadsGlobalAndCallsReload) {
-  WriteScript("_global", "reloads = (reloads or 0) + 1 function reload() SetVar('Reloaded', reloads) end");
+  WriteScript("_global",
+              "reloads = (reloads or 0) + 1 function reload() SetVar('Reloaded', reloads) end");
   SetScriptVar("Kept", 1);
   ASSERT_TRUE(CreateScriptManager());
   CLuaScripter* manager = ScriptManager();

@@ -9,10 +9,10 @@
 #include "script/script_binder.h"
 
 #include "script/script_vars.h"
+#include "script_test_support.h"
 #include "shell/core/canvas.h"
 #include "shell/core/launch_settings.h"
 #include "shell/core/login_state.h"
-#include "script_test_support.h"
 
 namespace {
 
@@ -39,14 +39,20 @@ TEST_F(ScriptApiTest, ArgumentErrorsNameTheArgumentAndTypes) {
     const char* message;
   };
   const Case cases[] = {
-      {"GetVar({})", "error in function 'GetVar'.\n     argument #1 is 'table'; 'string' expected.\n"},
-      {"GetVar()", "error in function 'GetVar'.\n     argument #1 is '[no object]'; 'string' expected.\n"},
-      {"GetVar('a', 'b')", "error in function 'GetVar'.\n     argument #2 is 'string'; '[no object]' expected.\n"},
-      {"SetVar('a', 'x')", "error in function 'SetVar'.\n     argument #2 is 'string'; 'number' expected.\n"},
+      {"GetVar({})",
+       "error in function 'GetVar'.\n     argument #1 is 'table'; 'string' expected.\n"},
+      {"GetVar()",
+       "error in function 'GetVar'.\n     argument #1 is '[no object]'; 'string' expected.\n"},
+      {"GetVar('a', 'b')",
+       "error in function 'GetVar'.\n     argument #2 is 'string'; '[no object]' expected.\n"},
+      {"SetVar('a', 'x')",
+       "error in function 'SetVar'.\n     argument #2 is 'string'; 'number' expected.\n"},
       {"_bitrshift(1, 1, 5)",
        "error in function '_bitrshift'.\n     argument #3 is 'number'; 'boolean' expected.\n"},
-      {"IsLogin(1)", "error in function 'IsLogin'.\n     argument #1 is 'number'; '[no object]' expected.\n"},
-      {"NaN(1)", "error in function 'NaN'.\n     argument #1 is 'number'; '[no object]' expected.\n"},
+      {"IsLogin(1)",
+       "error in function 'IsLogin'.\n     argument #1 is 'number'; '[no object]' expected.\n"},
+      {"NaN(1)",
+       "error in function 'NaN'.\n     argument #1 is 'number'; '[no object]' expected.\n"},
   };
   // Lua puts the calling line's position before the runtime's text.
   for (const Case& c : cases) {
@@ -60,17 +66,17 @@ TEST_F(ScriptApiTest, ArgumentErrorsNameTheArgumentAndTypes) {
 // the state once the registration has run.
 TEST_F(ScriptApiTest, RegistrationWalksEveryRowInStepOrder) {
   const std::pair<const char*, const char*> functions[] = {
-      {"GetVar", "s"},          {"GetVarF", "s"},           {"SetVar", "sn"},
-      {"SetVarF", "sn"},        {"HasVar", "s"},            {"_include", "s"},
-      {"_getregistry", "s"},    {"_setregistry", "sn"},     {"_random", "nn"},
-      {"_frandom", "nn"},       {"_clearlot", ""},          {"_setlot", "nn"},
-      {"_getlot", ""},          {"_bitand", "nn"},          {"_bitor", "nn"},
-      {"_bitxor", "nn"},        {"_bitlshift", "nn"},       {"_bitrshift", "nnb"},
-      {"_complement", "n"},     {"_ClientWidth", ""},       {"_ClientHeight", ""},
-      {"_ClientWidthBase", ""}, {"_ClientHeightBase", ""},  {"_VisualWidth", ""},
-      {"_VisualHeight", ""},    {"_GetVersion", ""},        {"_IsExist", "s"},
-      {"_GetLoginParam", "s"},  {"IsLogin", ""},            {"IsDebug", ""},
-      {"IsLogin", ""},          {"_DispDebugMsg", "s"},     {"RequestGameServer", "ss"},
+      {"GetVar", "s"},          {"GetVarF", "s"},          {"SetVar", "sn"},
+      {"SetVarF", "sn"},        {"HasVar", "s"},           {"_include", "s"},
+      {"_getregistry", "s"},    {"_setregistry", "sn"},    {"_random", "nn"},
+      {"_frandom", "nn"},       {"_clearlot", ""},         {"_setlot", "nn"},
+      {"_getlot", ""},          {"_bitand", "nn"},         {"_bitor", "nn"},
+      {"_bitxor", "nn"},        {"_bitlshift", "nn"},      {"_bitrshift", "nnb"},
+      {"_complement", "n"},     {"_ClientWidth", ""},      {"_ClientHeight", ""},
+      {"_ClientWidthBase", ""}, {"_ClientHeightBase", ""}, {"_VisualWidth", ""},
+      {"_VisualHeight", ""},    {"_GetVersion", ""},       {"_IsExist", "s"},
+      {"_GetLoginParam", "s"},  {"IsLogin", ""},           {"IsDebug", ""},
+      {"IsLogin", ""},          {"_DispDebugMsg", "s"},    {"RequestGameServer", "ss"},
   };
   struct Family {
     size_t step;  // counted from 1
@@ -123,7 +129,9 @@ TEST_F(ScriptApiTest, RegistrationWalksEveryRowInStepOrder) {
     for (const ScriptRow& row : step.rows()) {
       lua_getglobal(L, row.name);
       switch (row.kind) {
-        case ScriptRow::kFunction: EXPECT_EQ(lua_tocfunction(L, -1), row.function) << row.name; break;
+        case ScriptRow::kFunction:
+          EXPECT_EQ(lua_tocfunction(L, -1), row.function) << row.name;
+          break;
         case ScriptRow::kConstant: EXPECT_EQ(lua_tonumber(L, -1), row.value) << row.name; break;
         case ScriptRow::kVariable: EXPECT_TRUE(lua_isnumber(L, -1)) << row.name; break;
       }
@@ -142,7 +150,8 @@ TEST_F(ScriptApiTest, EveryFunctionChecksItsArguments) {
     const std::string types = row.argTypes;
     std::string args;
     for (char letter : types) args += letter == 's' ? "'x', " : letter == 'n' ? "1, " : "true, ";
-    const std::string head = std::string("[string \"test\"]:1: error in function '") + row.name + "'.\n";
+    const std::string head =
+        std::string("[string \"test\"]:1: error in function '") + row.name + "'.\n";
     EXPECT_EQ(ErrorOf(std::string(row.name) + "(" + args + "2)"),
               head + "     argument #" + std::to_string(types.size() + 1) +
                   " is 'number'; '[no object]' expected.\n");
@@ -155,7 +164,8 @@ TEST_F(ScriptApiTest, EveryFunctionChecksItsArguments) {
 TEST_F(ScriptApiTest, ArgumentErrorIsLoggedByTheCallingFunction) {
   ASSERT_TRUE(s_.Run("function f() GetVar() end"));
   EXPECT_FALSE(CallScriptFunction(s_.lua, "f", nullptr, nullptr, 0));
-  EXPECT_NE(output_.find("calling function<f> : SCRIPT RUNTIME ERROR : [string \"test\"]:1: error in function 'GetVar'."),
+  EXPECT_NE(output_.find("calling function<f> : SCRIPT RUNTIME ERROR : [string \"test\"]:1: error "
+                         "in function 'GetVar'."),
             std::string::npos)
       << output_;
 }
@@ -179,11 +189,16 @@ TEST_F(ScriptApiTest, BitOperations) {
     double value;
   };
   const Case cases[] = {
-      {"_bitrshift(-1, 1, true)", -1},         {"_bitrshift(-1, 1, false)", 2147483647},
-      {"_bitrshift(-1, 1, nil)", 2147483647},  {"_bitlshift(1, 33)", 2},
-      {"_bitlshift(-1, 31)", -2147483648.0},   {"_bitand(3000000000, 1)", 0},
-      {"_bitand(3000000000, -1)", -2147483648.0}, {"_bitor(1, 6)", 7},
-      {"_bitxor(5, 3)", 6},                    {"_complement(0)", -1},
+      {"_bitrshift(-1, 1, true)", -1},
+      {"_bitrshift(-1, 1, false)", 2147483647},
+      {"_bitrshift(-1, 1, nil)", 2147483647},
+      {"_bitlshift(1, 33)", 2},
+      {"_bitlshift(-1, 31)", -2147483648.0},
+      {"_bitand(3000000000, 1)", 0},
+      {"_bitand(3000000000, -1)", -2147483648.0},
+      {"_bitor(1, 6)", 7},
+      {"_bitxor(5, 3)", 6},
+      {"_complement(0)", -1},
   };
   for (const Case& c : cases) EXPECT_EQ(s_.Number(c.expression), c.value) << c.expression;
 }
@@ -241,11 +256,21 @@ TEST_F(ScriptApiTest, ConstantsAndNaN) {
     const char* name;
     double value;
   };
-  const Case cases[] = {{"GINF_None", 0},           {"ITEM_None", 0},         {"EQUIPTYPE_None", -1},
-                        {"BTLDIR_UNKNOWN", -1},     {"DIR_NONE", -1},         {"MONEY_MAX", 999999999999.0},
-                        {"ORACLE_DropUp_L", 65559}, {"GINFID_SIZE", 2147483647}, {"T_PI4", 26},
-                        {"TAG_Camera", -20},        {"GLDRSL_DEBUG", 99},     {"MLUA_H", 1},
-                        {"SKILL_NONE", 0},          {"GUILD_H", 1},           {"KIND_Decor_End", 340}};
+  const Case cases[] = {{"GINF_None", 0},
+                        {"ITEM_None", 0},
+                        {"EQUIPTYPE_None", -1},
+                        {"BTLDIR_UNKNOWN", -1},
+                        {"DIR_NONE", -1},
+                        {"MONEY_MAX", 999999999999.0},
+                        {"ORACLE_DropUp_L", 65559},
+                        {"GINFID_SIZE", 2147483647},
+                        {"T_PI4", 26},
+                        {"TAG_Camera", -20},
+                        {"GLDRSL_DEBUG", 99},
+                        {"MLUA_H", 1},
+                        {"SKILL_NONE", 0},
+                        {"GUILD_H", 1},
+                        {"KIND_Decor_End", 340}};
   for (const Case& c : cases) EXPECT_EQ(s_.Number(c.name), c.value) << c.name;
   EXPECT_TRUE(s_.Eval("QuietNaN ~= QuietNaN")[0].boolean);
   EXPECT_TRUE(std::isnan(s_.Number("NaN()")));
@@ -287,7 +312,8 @@ TEST_F(ScriptApiTest, IncludeRunsAScriptOnce) {
   WriteScript("api_inc", "included = (included or 0) + 1");
   ASSERT_TRUE(CreateScriptManager());
   LuaHolder& lua = ScriptManager()->lua;
-  const std::string chunk = "a = _include('api_inc') b = _include('api_inc') c = _include('api_none') d = _include(nil)";
+  const std::string chunk =
+      "a = _include('api_inc') b = _include('api_inc') c = _include('api_none') d = _include(nil)";
   ASSERT_TRUE(LoadScriptBuffer(lua, chunk.data(), chunk.size(), "t")) << output_;
   ScriptVariants r;
   const std::string get = "function g() return a, b, c, d, included end";

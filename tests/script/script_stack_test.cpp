@@ -20,9 +20,10 @@ int32_t Record(CLuaScripter*, Event event, int32_t, int32_t) {
 
 // A module whose loop returns what the variable "<name>_do" selects, counting its entries.
 std::string Module(const std::string& id, const std::string& loopBody) {
-  return "function _" + id + "_jump_(l) SetVar('" + id + "_jumps', GetVar('" + id + "_jumps') + 1) end\n" +
-         "function _" + id + "_exist_(l) return l == 'top' or l == 'x' end\n" + "function _" + id +
-         "_loop_(l) " + loopBody + " end\n";
+  return "function _" + id + "_jump_(l) SetVar('" + id + "_jumps', GetVar('" + id +
+         "_jumps') + 1) end\n" + "function _" + id +
+         "_exist_(l) return l == 'top' or l == 'x' end\n" + "function _" + id + "_loop_(l) " +
+         loopBody + " end\n";
 }
 
 class ScriptStackTest : public ScriptTest {
@@ -66,16 +67,20 @@ TEST_F(ScriptStackTest, CompoundTransfersNotifyInOrder) {
 }
 
 TEST_F(ScriptStackTest, CallRunsTheCalleeAndReturnReentersTheCaller) {
-  WriteScript("st_main", Module("st_main", "if GetVar('went') == 0 then SetVar('went', 1) return 'call', 'st_sub', 'top' end"));
+  WriteScript(
+      "st_main",
+      Module("st_main",
+             "if GetVar('went') == 0 then SetVar('went', 1) return 'call', 'st_sub', 'top' end"));
   WriteScript("st_sub", Module("st_sub", "SetVar('sub_ran', 1) return 'r', nil, nil"));
   ASSERT_TRUE(PushScript(Path("st_main").c_str(), *manager_, "top"));
   g_events.clear();
   EXPECT_TRUE(RunScript(*manager_));
   EXPECT_EQ(GetScriptVar("sub_ran"), 1);
-  EXPECT_EQ(g_events, (std::vector<Event>{Event::kFramePushed, Event::kCallDone, Event::kFramePopped,
-                                          Event::kMayResume, Event::kFramePopped, Event::kFramePushed}));
+  EXPECT_EQ(g_events,
+            (std::vector<Event>{Event::kFramePushed, Event::kCallDone, Event::kFramePopped,
+                                Event::kMayResume, Event::kFramePopped, Event::kFramePushed}));
   ASSERT_EQ(manager_->frames.size(), 1u);
-  EXPECT_EQ(manager_->frames[0].label, "top");   // entered again at its label
+  EXPECT_EQ(manager_->frames[0].label, "top");  // entered again at its label
   EXPECT_EQ(GetScriptVar("st_main_jumps"), 2);  // and its jump function ran again
 }
 
@@ -90,7 +95,8 @@ TEST_F(ScriptStackTest, OwnerCanHoldTheReturn) {
 }
 
 TEST_F(ScriptStackTest, WaitingLoopKeepsItsFrame) {
-  WriteScript("st_wait", Module("st_wait", "SetVar('loops', GetVar('loops') + 1) SetVar('label_' .. l, 1)"));
+  WriteScript("st_wait",
+              Module("st_wait", "SetVar('loops', GetVar('loops') + 1) SetVar('label_' .. l, 1)"));
   ASSERT_TRUE(PushScript(Path("st_wait").c_str(), *manager_, "top"));
   EXPECT_TRUE(RunScript(*manager_));
   EXPECT_TRUE(RunScript(*manager_));
@@ -171,7 +177,11 @@ TEST_F(ScriptStackTest, FramesNameTheirModule) {
   };
   const Case cases[] = {{"Z:\\game\\script\\start.scb", "start", "start"},
                         {"Z:\\game\\script\\ev-01.x.scb", "ev-01.x", "ev_01_x"},
-                        {"Z:\\game\\script\\\x83\x5C" "a.scb", "\x83\x5C" "a", "__a"}};  // trail byte 0x5C
+                        {"Z:\\game\\script\\\x83\x5C"
+                         "a.scb",
+                         "\x83\x5C"
+                         "a",
+                         "__a"}};  // trail byte 0x5C
   for (const Case& c : cases) {
     const ScriptFrame frame = MakeScriptFrame(c.path, "top");
     EXPECT_EQ(frame.module, c.module) << c.path;
@@ -184,10 +194,11 @@ TEST(ScriptNameTest, NamesFromOutsideDataAreChecked) {
     const char* name;
     bool acceptable;
   };
-  const Case cases[] = {{"start", true},   {"ev\\ev01", true}, {"..\\x", false},  {"a\\..\\b", false},
-                        {"C:start", false}, {"\\abs", false},   {"/abs", false},   {"", false},
-                        {nullptr, false}};
-  for (const Case& c : cases) EXPECT_EQ(IsAcceptableScriptName(c.name), c.acceptable) << (c.name ? c.name : "null");
+  const Case cases[] = {{"start", true},     {"ev\\ev01", true}, {"..\\x", false},
+                        {"a\\..\\b", false}, {"C:start", false}, {"\\abs", false},
+                        {"/abs", false},     {"", false},        {nullptr, false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(IsAcceptableScriptName(c.name), c.acceptable) << (c.name ? c.name : "null");
 }
 
 }  // namespace

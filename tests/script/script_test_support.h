@@ -47,7 +47,9 @@ struct LuaFixtureState {
     CLuaScripter closer;
     closer.lua = lua;
   }
-  bool Run(const std::string& source) { return LoadScriptBuffer(lua, source.data(), source.size(), "test"); }
+  bool Run(const std::string& source) {
+    return LoadScriptBuffer(lua, source.data(), source.size(), "test");
+  }
   // The value of a Lua expression (a function's results when it has several).
   ScriptVariants Eval(const std::string& expression, int wanted = 1) {
     Run("function __eval() return " + expression + " end");

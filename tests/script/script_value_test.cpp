@@ -60,11 +60,13 @@ TEST(ScriptValueTest, NumbersWrittenAsTextReadBack) {
   EXPECT_EQ(script_value_t::from_int(-5).to_text(), "-5");
   EXPECT_EQ(script_value_t::from_uint(4294967295u).to_text(), "4294967295");
   EXPECT_EQ(script_value_t::from_double(0.1).to_text(), "0.10000000000000000555");
-  for (double d : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(), 1.25}) {
+  for (double d :
+       {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(), 1.25}) {
     const std::string text = script_value_t::from_double(d).to_text();
     EXPECT_EQ(script_value_t::from_text(text).to_double(), d) << text;
   }
-  const std::string nan = script_value_t::from_double(std::numeric_limits<double>::quiet_NaN()).to_text();
+  const std::string nan =
+      script_value_t::from_double(std::numeric_limits<double>::quiet_NaN()).to_text();
   EXPECT_EQ(nan, "1.#QNAN");
   EXPECT_TRUE(std::isnan(script_value_t::from_text("-1.#ind").to_double()));
 }

@@ -13,8 +13,12 @@ namespace {
 // The reply in a buffer of exactly its bytes and the terminating zero, as a server read leaves it,
 // so that a read past the end is caught.
 struct Reply {
-  explicit Reply(const std::string& text) : bytes(text.begin(), text.end()) { bytes.push_back('\0'); }
-  int32_t Parse(LoginReply& out) { return OnlineServices().ParseLoginReply(bytes.data(), bytes.size() - 1, out); }
+  explicit Reply(const std::string& text) : bytes(text.begin(), text.end()) {
+    bytes.push_back('\0');
+  }
+  int32_t Parse(LoginReply& out) {
+    return OnlineServices().ParseLoginReply(bytes.data(), bytes.size() - 1, out);
+  }
   std::vector<char> bytes;
 };
 
@@ -22,7 +26,8 @@ using Pairs = std::vector<std::pair<std::string, std::string>>;
 
 Pairs PairsOf(const LoginReply& reply) {
   Pairs pairs;
-  for (int i = 0; i < reply.count; ++i) pairs.emplace_back(reply.pairs[i].key, reply.pairs[i].value);
+  for (int i = 0; i < reply.count; ++i)
+    pairs.emplace_back(reply.pairs[i].key, reply.pairs[i].value);
   return pairs;
 }
 
@@ -34,14 +39,20 @@ TEST(LoginReply, SplitsCodeMessageAndPairs) {
     Pairs pairs;
   };
   const Case cases[] = {
-      {"100 Welcome\r\ntoken=abc\r\nnickname=bob\r\n", 100, "Welcome", {{"token", "abc"}, {"nickname", "bob"}}},
+      {"100 Welcome\r\ntoken=abc\r\nnickname=bob\r\n",
+       100,
+       "Welcome",
+       {{"token", "abc"}, {"nickname", "bob"}}},
       {"", -1, "", {}},
       {"   ", -1, "", {}},
       {"  200", 200, "", {}},
-      {"100\ntoken=t\n", 100, "", {{"token", "t"}}},  // no space after the code: no message
+      {"100\ntoken=t\n", 100, "", {{"token", "t"}}},     // no space after the code: no message
       {"100 \ntoken=abc", 100, "", {{"token", "abc"}}},  // the first line ends: an empty message
       {"100 \r\ntoken=abc\r\n", 100, "", {{"token", "abc"}}},
-      {"100 ok\nnote\ntoken=abc\n", 100, "ok", {{"token", "abc"}}},  // a line without "=" is no pair
+      {"100 ok\nnote\ntoken=abc\n",
+       100,
+       "ok",
+       {{"token", "abc"}}},  // a line without "=" is no pair
       {"100 ok\na=1\n\nplain\r\nb=2", 100, "ok", {{"a", "1"}, {"b", "2"}}},
       {"100 ok\nempty=\nnext=1\n", 100, "ok", {{"empty", ""}, {"next", "1"}}},
       {"100 ok\nlast=tail", 100, "ok", {{"last", "tail"}}},  // the last value ends with the reply

@@ -62,9 +62,10 @@ TEST(ServiceTables, TextRevealIntervalFollowsTheSpeedTable) {
     int32_t speed;
     double seconds;
   };
-  const Case cases[] = {{0, 0.115}, {1, 0.095}, {4, 0.05}, {8, 0.015}, {11, 0.0025},
+  const Case cases[] = {{0, 0.115}, {1, 0.095}, {4, 0.05},   {8, 0.015}, {11, 0.0025},
                         {12, 0.0},  {13, 0.0},  {1000, 0.0}, {-1, 0.115}};
-  for (const Case& c : cases) EXPECT_DOUBLE_EQ(ScenarioServices().TextRevealInterval(c.speed), c.seconds) << c.speed;
+  for (const Case& c : cases)
+    EXPECT_DOUBLE_EQ(ScenarioServices().TextRevealInterval(c.speed), c.seconds) << c.speed;
 }
 
 TEST(ServiceTables, ClearingTheBattleCachesPurgesTheCachedResources) {
@@ -84,7 +85,8 @@ TEST(ServiceTables, BattleDirectionIsClampedToItsSentinels) {
 }
 
 TEST(ServiceTables, CommonQueryNamesProductTypeAndVersion) {
-  EXPECT_EQ(FormatServerQuery(1, 0, 3), "product=corvalis_plus&type=release&major=1&minor=0&revision=3");
+  EXPECT_EQ(FormatServerQuery(1, 0, 3),
+            "product=corvalis_plus&type=release&major=1&minor=0&revision=3");
   const std::string query = OnlineServices().BuildServerQuery();
   EXPECT_EQ(query.rfind("product=corvalis_plus&type=release&major=", 0), 0u) << query;
   EXPECT_EQ(query.find("account"), std::string::npos);
@@ -97,7 +99,8 @@ TEST(ServiceTables, FormListOwnsCopiesOfItsFields) {
     std::string value = "hello";
     const FormField texts[] = {{name.c_str(), value.c_str()}, {"empty", nullptr}};
     const FormField files[] = {{"ss", "Z:\\shots\\a.png"}};
-    OnlineServices().FormData(form, std::span<const FormField>(texts), std::span<const FormField>(files));
+    OnlineServices().FormData(form, std::span<const FormField>(texts),
+                              std::span<const FormField>(files));
   }
   ASSERT_EQ(form.texts.size(), 2u);
   EXPECT_EQ(form.texts[0], std::make_pair(std::string("comment"), std::string("hello")));

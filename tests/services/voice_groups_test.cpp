@@ -9,22 +9,23 @@
 
 namespace {
 
-constexpr int32_t kOrvekButton = 1230;   // group 0, male
-constexpr int32_t kVessaButton = 1226;   // group 6, female
+constexpr int32_t kOrvekButton = 1230;  // group 0, male
+constexpr int32_t kVessaButton = 1226;  // group 6, female
 
 void WriteVoiceDword(const char* name, uint32_t value) {
   HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\BrenlowWorks\\corvalis_plus\\voice", 0, nullptr, 0,
-                            KEY_ALL_ACCESS, nullptr, &key, nullptr),
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\BrenlowWorks\\corvalis_plus\\voice", 0,
+                            nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
             ERROR_SUCCESS);
-  EXPECT_EQ(RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const uint8_t*>(&value), 4), ERROR_SUCCESS);
+  EXPECT_EQ(RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const uint8_t*>(&value), 4),
+            ERROR_SUCCESS);
   RegCloseKey(key);
 }
 
 void DeleteVoiceValue(const char* name) {
   HKEY key = nullptr;
-  if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\BrenlowWorks\\corvalis_plus\\voice", 0, KEY_ALL_ACCESS, &key) !=
-      ERROR_SUCCESS) {
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\BrenlowWorks\\corvalis_plus\\voice", 0,
+                    KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) {
     return;
   }
   RegDeleteValueA(key, name);
@@ -67,8 +68,8 @@ TEST_F(VoiceGroups, LoadingReadsStoredWordsAndRecomputesTheSexBit) {
   ScenarioServices().LoadVoiceTable();
   EXPECT_EQ(Word(2), 50u | kVoiceGroupOff | kVoiceGroupSexOff);
   EXPECT_EQ(Word(8), 70u);
-  EXPECT_EQ(Word(5), 0u);                  // never stored: never heard
-  EXPECT_EQ(Word(4), kVoiceGroupSexOff);   // "MENS" follows "male" even when not stored
+  EXPECT_EQ(Word(5), 0u);                 // never stored: never heard
+  EXPECT_EQ(Word(4), kVoiceGroupSexOff);  // "MENS" follows "male" even when not stored
 }
 
 }  // namespace

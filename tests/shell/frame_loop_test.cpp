@@ -74,10 +74,10 @@ TEST_F(FrameLoopTest, StepsAreMeasuredAndPositiveOnesClamped) {
     bool sleptOneMs;
   };
   const Case cases[] = {
-      {0.0005, kMinFrameStep, true},   // two frames 0.5 ms apart
-      {0.2, kMaxFrameStep, false},     // a 200 ms stall
-      {0.03, 0.03, false},             // an ordinary frame
-      {0.0, DBL_MIN, true},            // no time at all: the smallest positive step
+      {0.0005, kMinFrameStep, true},  // two frames 0.5 ms apart
+      {0.2, kMaxFrameStep, false},    // a 200 ms stall
+      {0.03, 0.03, false},            // an ordinary frame
+      {0.0, DBL_MIN, true},           // no time at all: the smallest positive step
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.gap);

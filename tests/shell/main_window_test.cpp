@@ -23,12 +23,12 @@
 #include "platform/win32/sdl_window_events.h"
 #include "platform/win32/window.h"
 #include "platform/win32/window_icon.h"
-#include "shell/window/accelerators.h"
 #include "shell/core/process.h"
 #include "shell/core/settings.h"
 #include "shell/core/settings_store.h"
 #include "shell/frame_loop.h"
 #include "shell/launcher/launch_settings.h"
+#include "shell/window/accelerators.h"
 #include "tests/shell/main_queue_pump.h"
 #include "tests/shell/runtime_folder.h"
 
@@ -153,7 +153,6 @@ TEST_F(MainWindowTest, DeactivationPausesOnlyWithPauseInactiveInAWindow) {
     EXPECT_EQ(ReadMain("SafetyPause"), 0);
   }
 }
-
 
 TEST_F(MainWindowTest, PauseTogglesAndSpaceStepsOnceThroughTheQueue) {
   Post(WM_KEYDOWN, VK_SPACE);  // not paused: nothing
@@ -292,7 +291,8 @@ TEST_F(MainWindowTest, SlicedSleepStopsWhenAnotherWindowIsInFront) {
   other.lpfnWndProc = DefWindowProcA;
   other.lpszClassName = "other";
   RegisterClassExA(&other);
-  HWND front = CreateWindowExA(0, "other", "other", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  HWND front =
+      CreateWindowExA(0, "other", "other", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
   SetForegroundWindow(front);
   auto start = Clock::now();
   SendMessageA(MainWindow, kMsgSleep, 400, 1);

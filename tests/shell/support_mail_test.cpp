@@ -54,17 +54,19 @@ class SupportMailTest : public ::testing::Test {
 };
 
 TEST_F(SupportMailTest, CopiesTheLogAndTheNoticeThenOpensTheMailLink) {
-  ASSERT_TRUE(WriteWholeFile(BuildPath(PathKey::kUserFile, "corvalis_plus.log"), "log line\r\n", 10));
+  ASSERT_TRUE(
+      WriteWholeFile(BuildPath(PathKey::kUserFile, "corvalis_plus.log"), "log line\r\n", 10));
   ASSERT_TRUE(WriteWholeFile(BuildPath(PathKey::kDocument, "support.txt"), "notice", 6));
 
   SendSupportMail();
 
   EXPECT_EQ(GetClipboardTextA(), "log line\r\nnotice");
   const std::string link = ReadDiskFile(captured_);
-  EXPECT_EQ(link.rfind("mailto:support@brenlowworks.example?subject=corvalis_plus:サポート依頼&body="
-                       "%0D%0ACtrlキーを押しながら、Vを押してください。",
-                       0),
-            0u)
+  EXPECT_EQ(
+      link.rfind("mailto:support@brenlowworks.example?subject=corvalis_plus:サポート依頼&body="
+                 "%0D%0ACtrlキーを押しながら、Vを押してください。",
+                 0),
+      0u)
       << link;
 }
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cinttypes>
 #include <cstdint>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -65,7 +65,8 @@ bool CollectEntries(const fs::path& folder, std::vector<pak::Entry>* entries) {
         return false;
       }
       char buffer[65536];
-      for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) entry.contents.append(buffer, n);
+      for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+        entry.contents.append(buffer, n);
       const bool failed = std::ferror(file) != 0;
       std::fclose(file);
       if (failed) {
@@ -90,10 +91,12 @@ int Build(const fs::path& out, const fs::path& folder) {
 
 // Mounts one volume into a pack of its own and waits for its merge.
 bool MountOne(_CPack& pack, const fs::path& volume) {
-  const std::string gamePath = platform::ToGamePath(fs::absolute(volume).lexically_normal().string());
+  const std::string gamePath =
+      platform::ToGamePath(fs::absolute(volume).lexically_normal().string());
   ManualResetEvent event;
   if (!pack.Mount(gamePath.c_str(), &event)) {
-    std::fprintf(stderr, "pak: cannot mount %s (error %" PRIu32 ")\n", volume.c_str(), pack.LastError());
+    std::fprintf(stderr, "pak: cannot mount %s (error %" PRIu32 ")\n", volume.c_str(),
+                 pack.LastError());
     return false;
   }
   event.Wait(INFINITE);
@@ -129,7 +132,8 @@ fs::path ExtractPath(const fs::path& folder, const std::string& packPath) {
     const char* end = start;
     while (*end && *end != '\\') end = CharNextA(end);
     const std::string name = Cp932ToUtf8(std::string(start, end));
-    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) return {};
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
+      return {};
     out /= name;
     if (!*end) return out;
     start = end + 1;
@@ -157,7 +161,9 @@ int Extract(const fs::path& volume, const fs::path& folder) {
     uint32_t count = 0;
     bool whole = false;
     if (info.size > UINT32_MAX ||
-        !pack.Read(path.c_str(), contents.data(), static_cast<uint32_t>(info.size), &count, &whole) || !whole) {
+        !pack.Read(path.c_str(), contents.data(), static_cast<uint32_t>(info.size), &count,
+                   &whole) ||
+        !whole) {
       std::fprintf(stderr, "pak: cannot read %s\n", Cp932ToUtf8(path).c_str());
       result = 1;
       return;

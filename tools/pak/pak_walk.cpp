@@ -5,7 +5,8 @@
 
 namespace pak {
 
-void WalkPack(_CPack& pack, const std::function<void(const std::string& path, const FileInfo& info)>& visit) {
+void WalkPack(_CPack& pack,
+              const std::function<void(const std::string& path, const FileInfo& info)>& visit) {
   std::vector<std::string> folders{""};
   while (!folders.empty()) {
     const std::string folder = std::move(folders.back());

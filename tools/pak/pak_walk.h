@@ -11,6 +11,7 @@
 namespace pak {
 
 // Calls `visit` with each entry's pack path (lowered, backslash-separated) and what Find gave.
-void WalkPack(_CPack& pack, const std::function<void(const std::string& path, const FileInfo& info)>& visit);
+void WalkPack(_CPack& pack,
+              const std::function<void(const std::string& path, const FileInfo& info)>& visit);
 
 }  // namespace pak

@@ -89,7 +89,8 @@ std::string BuildToc(const std::vector<Entry>& root, int level, std::string* dat
   return toc;
 }
 
-std::string WrapToc(const std::string& toc, uint32_t rootCount, const std::string& data, int level) {
+std::string WrapToc(const std::string& toc, uint32_t rootCount, const std::string& data,
+                    int level) {
   const std::string packedToc = RawDeflate(toc, level);
   std::string volume = "PAK";
   volume.push_back('\0');

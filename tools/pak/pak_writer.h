@@ -11,8 +11,8 @@ namespace pak {
 struct Entry {
   std::string name;  // CP932 bytes, one path component
   bool folder = false;
-  std::string contents;  // files only
-  uint32_t attributes = 0;  // 0: 0x10 for a folder, 0x20 for a file
+  std::string contents;        // files only
+  uint32_t attributes = 0;     // 0: 0x10 for a folder, 0x20 for a file
   uint64_t creation_time = 0;  // 100 ns units since 1601-01-01
   uint64_t last_access_time = 0;
   uint64_t last_write_time = 0;
@@ -27,7 +27,8 @@ Entry MakeFolder(std::string name, std::vector<Entry> children);
 std::string BuildToc(const std::vector<Entry>& root, int level, std::string* data);
 
 // A whole volume around an unpacked table of contents and its data area.
-std::string WrapToc(const std::string& toc, uint32_t rootCount, const std::string& data, int level = 9);
+std::string WrapToc(const std::string& toc, uint32_t rootCount, const std::string& data,
+                    int level = 9);
 
 // A whole volume in memory; level 9 or 6 (any zlib level is taken).
 std::string BuildVolume(const std::vector<Entry>& root, int level = 9);

@@ -40,7 +40,8 @@ std::string TexCoordDeclaration(const FixedFunctionKey& key) {
     const int components = key.texComponents[set];
     if (components == 0) continue;
     const std::string type = components == 1 ? "float" : "vec" + Num(components);
-    out += "layout(location = " + Num(kSlotTexCoord0 + set) + ") in " + type + " a_tex" + Num(set) + ";\n";
+    out += "layout(location = " + Num(kSlotTexCoord0 + set) + ") in " + type + " a_tex" + Num(set) +
+           ";\n";
   }
   return out;
 }
@@ -54,14 +55,21 @@ std::string MaterialColour(const FixedFunctionKey& key, uint8_t source, const ch
 
 std::string LightingCode(const FixedFunctionKey& key) {
   std::string out;
-  out += "  vec4 matDiffuse = " + MaterialColour(key, key.diffuseSource, "u_materialDiffuse") + ";\n";
-  out += "  vec4 matAmbient = " + MaterialColour(key, key.ambientSource, "u_materialAmbient") + ";\n";
-  out += "  vec4 matSpecular = " + MaterialColour(key, key.specularSource, "u_materialSpecular") + ";\n";
-  out += "  vec4 matEmissive = " + MaterialColour(key, key.emissiveSource, "u_materialEmissive") + ";\n";
+  out +=
+      "  vec4 matDiffuse = " + MaterialColour(key, key.diffuseSource, "u_materialDiffuse") + ";\n";
+  out +=
+      "  vec4 matAmbient = " + MaterialColour(key, key.ambientSource, "u_materialAmbient") + ";\n";
+  out += "  vec4 matSpecular = " + MaterialColour(key, key.specularSource, "u_materialSpecular") +
+         ";\n";
+  out += "  vec4 matEmissive = " + MaterialColour(key, key.emissiveSource, "u_materialEmissive") +
+         ";\n";
   out += key.hasNormal != 0 ? "  vec3 n = u_normalMatrix * a_normal;\n" : "  vec3 n = vec3(0.0);\n";
   if (key.normalizeNormals != 0 && key.hasNormal != 0) out += "  n = normalize(n);\n";
-  out += "  vec3 diffuseSum = vec3(0.0);\n  vec3 specularSum = vec3(0.0);\n  vec3 ambientSum = vec3(0.0);\n";
-  out += key.localViewer != 0 ? "  vec3 toEye = normalize(-eyePos.xyz);\n" : "  vec3 toEye = vec3(0.0, 0.0, -1.0);\n";
+  out +=
+      "  vec3 diffuseSum = vec3(0.0);\n  vec3 specularSum = vec3(0.0);\n  vec3 ambientSum = "
+      "vec3(0.0);\n";
+  out += key.localViewer != 0 ? "  vec3 toEye = normalize(-eyePos.xyz);\n"
+                              : "  vec3 toEye = vec3(0.0, 0.0, -1.0);\n";
   for (uint32_t i = 0; i < kMaxLights && key.lightTypes[i] != 0; ++i) {
     const std::string l = Num(static_cast<int>(i));
     out += "  {\n    vec3 toLight;\n    float atten = 1.0;\n    float spot = 1.0;\n";
@@ -76,7 +84,9 @@ std::string LightingCode(const FixedFunctionKey& key) {
       if (key.lightTypes[i] == D3DLIGHT_SPOT) {
         out += "    vec4 sp = u_lightSpot[" + l + "];\n";
         out += "    float rho = dot(-toLight, u_lightDirection[" + l + "]);\n";
-        out += "    spot = rho > sp.x ? 1.0 : (rho <= sp.y ? 0.0 : pow(max((rho - sp.y) / max(sp.x - sp.y, 1e-6), 0.0), sp.z));\n";
+        out +=
+            "    spot = rho > sp.x ? 1.0 : (rho <= sp.y ? 0.0 : pow(max((rho - sp.y) / max(sp.x - "
+            "sp.y, 1e-6), 0.0), sp.z));\n";
       }
     }
     out += "    float k = atten * spot;\n";
@@ -86,13 +96,16 @@ std::string LightingCode(const FixedFunctionKey& key) {
     if (key.specularEnable != 0) {
       out += "    vec3 h = normalize(toEye + toLight);\n";
       out += "    float nh = max(dot(n, h), 0.0);\n";
-      out += "    if (nl > 0.0 && u_materialPower > 0.0) specularSum += k * pow(nh, u_materialPower) * u_lightSpecular[" +
-             l + "].rgb;\n";
+      out +=
+          "    if (nl > 0.0 && u_materialPower > 0.0) specularSum += k * pow(nh, u_materialPower) "
+          "* u_lightSpecular[" +
+          l + "].rgb;\n";
     }
     out += "  }\n";
   }
-  out += "  v_diffuse.rgb = clamp(matEmissive.rgb + matAmbient.rgb * (u_ambient.rgb + ambientSum) + "
-         "matDiffuse.rgb * diffuseSum, 0.0, 1.0);\n";
+  out +=
+      "  v_diffuse.rgb = clamp(matEmissive.rgb + matAmbient.rgb * (u_ambient.rgb + ambientSum) + "
+      "matDiffuse.rgb * diffuseSum, 0.0, 1.0);\n";
   out += "  v_diffuse.a = clamp(matDiffuse.a, 0.0, 1.0);\n";
   out += "  v_specular = vec4(clamp(matSpecular.rgb * specularSum, 0.0, 1.0), " +
          std::string(key.hasSpecular != 0 ? "a_specular.a" : "1.0") + ");\n";
@@ -102,15 +115,19 @@ std::string LightingCode(const FixedFunctionKey& key) {
 // The fog factor of a vertex (1 is no fog), where the vertex computes it.
 std::string VertexFogCode(const FixedFunctionKey& key) {
   if (key.fogEnable == 0) return "  v_fog = 1.0;\n";
-  if (key.pretransformed != 0 || (key.fogVertexMode == D3DFOG_NONE && key.fogTableMode == D3DFOG_NONE)) {
+  if (key.pretransformed != 0 ||
+      (key.fogVertexMode == D3DFOG_NONE && key.fogTableMode == D3DFOG_NONE)) {
     // The application's own fog factor, in the specular alpha.
     return key.hasSpecular != 0 ? "  v_fog = a_specular.a;\n" : "  v_fog = 1.0;\n";
   }
   if (key.fogTableMode != D3DFOG_NONE) return "  v_fog = 1.0;\n";
-  std::string out = key.rangeFog != 0 ? "  float fd = length(eyePos.xyz);\n" : "  float fd = abs(eyePos.z);\n";
+  std::string out =
+      key.rangeFog != 0 ? "  float fd = length(eyePos.xyz);\n" : "  float fd = abs(eyePos.z);\n";
   switch (key.fogVertexMode) {
     case D3DFOG_EXP: out += "  v_fog = exp(-u_fogParams.z * fd);\n"; break;
-    case D3DFOG_EXP2: out += "  v_fog = exp(-(u_fogParams.z * fd) * (u_fogParams.z * fd));\n"; break;
+    case D3DFOG_EXP2:
+      out += "  v_fog = exp(-(u_fogParams.z * fd) * (u_fogParams.z * fd));\n";
+      break;
     default:
       out += "  v_fog = (u_fogParams.y - fd) / max(u_fogParams.y - u_fogParams.x, 1e-6);\n";
       out += "  if (u_fogParams.y == u_fogParams.x) v_fog = fd < u_fogParams.x ? 1.0 : 0.0;\n";
@@ -181,28 +198,32 @@ std::string CombinerCode(const FixedFunctionKey& key) {
     if (s.colorOp == D3DTOP_DISABLE || s.colorOp == 0) break;
     const std::string t = TexelName(stage);
     // A stage with no texture reads the texture as opaque white.
-    out += s.textured != 0 ? "  vec4 " + t + " = texture(u_sampler" + Num(static_cast<int>(stage)) + ", v_tex" +
-                                 Num(static_cast<int>(stage)) + ".xy);\n"
+    out += s.textured != 0 ? "  vec4 " + t + " = texture(u_sampler" + Num(static_cast<int>(stage)) +
+                                 ", v_tex" + Num(static_cast<int>(stage)) + ".xy);\n"
                            : "  vec4 " + t + " = vec4(1.0);\n";
     const std::string colour =
         Op(s.colorOp, Arg(s.colorArg1, stage, false), Arg(s.colorArg2, stage, false), stage);
     out += "  vec3 c" + Num(static_cast<int>(stage)) + " = clamp(" + colour + ".rgb, 0.0, 1.0);\n";
     if (s.alphaOp != D3DTOP_DISABLE && s.alphaOp != 0) {
-      const std::string alpha = Op(s.alphaOp, Arg(s.alphaArg1, stage, true), Arg(s.alphaArg2, stage, true), stage);
+      const std::string alpha =
+          Op(s.alphaOp, Arg(s.alphaArg1, stage, true), Arg(s.alphaArg2, stage, true), stage);
       out += "  float a" + Num(static_cast<int>(stage)) + " = clamp(" + alpha + ".a, 0.0, 1.0);\n";
     } else {
       out += "  float a" + Num(static_cast<int>(stage)) + " = cur.a;\n";
     }
-    out += "  cur = vec4(c" + Num(static_cast<int>(stage)) + ", a" + Num(static_cast<int>(stage)) + ");\n";
+    out += "  cur = vec4(c" + Num(static_cast<int>(stage)) + ", a" + Num(static_cast<int>(stage)) +
+           ");\n";
   }
   return out;
 }
 
 std::string AlphaTestCode(uint8_t func) {
   // The alpha as a byte against the reference as a whole number, so 256 lets nothing pass.
-  static const char* const kPass[] = {"", "false", "a < r", "a == r", "a <= r", "a > r", "a != r", "a >= r", "true"};
+  static const char* const kPass[] = {"",      "false",  "a < r",  "a == r", "a <= r",
+                                      "a > r", "a != r", "a >= r", "true"};
   if (func == 0 || func > D3DCMP_ALWAYS) return "";
-  return std::string("  {\n    int a = int(floor(cur.a * 255.0 + 0.5));\n    int r = u_alphaRef;\n") +
+  return std::string(
+             "  {\n    int a = int(floor(cur.a * 255.0 + 0.5));\n    int r = u_alphaRef;\n") +
          "    if (!(" + kPass[func] + ")) discard;\n  }\n";
 }
 
@@ -213,7 +234,9 @@ std::string TableFogCode(const FixedFunctionKey& key) {
   switch (key.fogTableMode) {
     case D3DFOG_EXP: out += "  f = exp(-u_fogParams.z * fd);\n"; break;
     case D3DFOG_EXP2: out += "  f = exp(-(u_fogParams.z * fd) * (u_fogParams.z * fd));\n"; break;
-    default: out += "  f = (u_fogParams.y - fd) / max(u_fogParams.y - u_fogParams.x, 1e-6);\n"; break;
+    default:
+      out += "  f = (u_fogParams.y - fd) / max(u_fogParams.y - u_fogParams.x, 1e-6);\n";
+      break;
   }
   out += "  cur.rgb = mix(u_fogColor.rgb, cur.rgb, clamp(f, 0.0, 1.0));\n";
   return out;
@@ -290,7 +313,8 @@ std::string FixedVertexSource(const FixedFunctionKey& key) {
     out += "  vec4 eyePos = u_worldView * vec4(a_position.xyz, 1.0);\n";
     out += "  gl_Position = u_projection * eyePos;\n";
     out += "  v_depth = abs(eyePos.z);\n";
-    if (key.clipPlane != 0) out += "  gl_ClipDistance[0] = dot(u_clipPlane, u_world * vec4(a_position.xyz, 1.0));\n";
+    if (key.clipPlane != 0)
+      out += "  gl_ClipDistance[0] = dot(u_clipPlane, u_world * vec4(a_position.xyz, 1.0));\n";
   }
   if (key.lighting != 0 && key.pretransformed == 0) {
     out += LightingCode(key);
@@ -308,7 +332,9 @@ std::string FixedFragmentSource(const FixedFunctionKey& key) {
   std::string out = "#version 330 core\n";
   out += WithQualifier("in");
   out += "uniform sampler2D u_sampler0;\nuniform sampler2D u_sampler1;\n";
-  out += "uniform vec4 u_textureFactor;\nuniform int u_alphaRef;\nuniform vec4 u_fogColor;\nuniform vec4 u_fogParams;\n";
+  out +=
+      "uniform vec4 u_textureFactor;\nuniform int u_alphaRef;\nuniform vec4 u_fogColor;\nuniform "
+      "vec4 u_fogParams;\n";
   out += "layout(location = 0) out vec4 o_colour;\n";
   out += "void main() {\n";
   out += CombinerCode(key);

@@ -20,7 +20,8 @@ struct FixedFunctionKey {
   uint8_t hasSpecular = 0;
   uint8_t texComponents[8] = {};  // components of each texture coordinate set in the vertex
   uint8_t lighting = 0;
-  uint8_t lightTypes[kMaxLights] = {};  // D3DLIGHTTYPE of the enabled lights in order, 0 after the last
+  uint8_t lightTypes[kMaxLights] =
+      {};  // D3DLIGHTTYPE of the enabled lights in order, 0 after the last
   uint8_t specularEnable = 0;
   uint8_t localViewer = 0;
   uint8_t normalizeNormals = 0;
@@ -47,7 +48,9 @@ struct FixedFunctionKey {
   uint8_t alphaFunc = 0;  // D3DCMPFUNC, 0 when the alpha test is off
   uint8_t clipPlane = 0;
 
-  std::string Bytes() const { return std::string(reinterpret_cast<const char*>(this), sizeof(*this)); }
+  std::string Bytes() const {
+    return std::string(reinterpret_cast<const char*>(this), sizeof(*this));
+  }
 };
 
 // The generated sources of a key (for the cache and for tests that look at what was generated).

@@ -47,7 +47,8 @@ bool FramebufferAccepts(const FormatInfo& info) {
   GLuint framebuffer = 0;
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
-  glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(info.glInternal), 4, 4, 0, info.glFormat, info.glType, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(info.glInternal), 4, 4, 0, info.glFormat,
+               info.glType, nullptr);
   glGenFramebuffers(1, &framebuffer);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   GLenum attachment = GL_COLOR_ATTACHMENT0;
@@ -89,8 +90,13 @@ bool GlContext::Create(bool software) {
   EGLint minor = 0;
   if (!eglInitialize(display, &major, &minor)) return false;
   if (!eglBindAPI(EGL_OPENGL_API)) return false;
-  const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
-                               EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+  const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION,
+                               3,
+                               EGL_CONTEXT_MINOR_VERSION,
+                               3,
+                               EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                               EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                               EGL_NONE};
   EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
   if (context == EGL_NO_CONTEXT) return false;
   display_ = display;
@@ -141,7 +147,8 @@ bool GlContext::AdoptCurrentWindowContext(SDL_Window* window, void* sdlContext) 
 GlContext::~GlContext() {
   if (sdlContext_ == nullptr || SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
   if (context_ != nullptr && eglGetCurrentContext() == static_cast<EGLContext>(context_)) {
-    eglMakeCurrent(static_cast<EGLDisplay>(display_), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    eglMakeCurrent(static_cast<EGLDisplay>(display_), EGL_NO_SURFACE, EGL_NO_SURFACE,
+                   EGL_NO_CONTEXT);
   }
   SDL_GL_DeleteContext(static_cast<SDL_GLContext>(sdlContext_));
   SDL_GL_UnloadLibrary();
@@ -154,12 +161,14 @@ SDL_Window* GlContext::Window() const {
 }
 
 bool GlContext::MakeCurrent() {
-  const EGLSurface surface = Window() != nullptr ? static_cast<EGLSurface>(surface_) : EGL_NO_SURFACE;
-  if (eglGetCurrentContext() == static_cast<EGLContext>(context_) && eglGetCurrentSurface(EGL_DRAW) == surface) {
+  const EGLSurface surface =
+      Window() != nullptr ? static_cast<EGLSurface>(surface_) : EGL_NO_SURFACE;
+  if (eglGetCurrentContext() == static_cast<EGLContext>(context_) &&
+      eglGetCurrentSurface(EGL_DRAW) == surface) {
     return true;
   }
-  return eglMakeCurrent(static_cast<EGLDisplay>(display_), surface, surface, static_cast<EGLContext>(context_)) ==
-         EGL_TRUE;
+  return eglMakeCurrent(static_cast<EGLDisplay>(display_), surface, surface,
+                        static_cast<EGLContext>(context_)) == EGL_TRUE;
 }
 
 // The surface's own size: SDL's record of the window can run ahead of the window system's.
@@ -169,7 +178,8 @@ bool GlContext::DrawableSize(int* width, int* height) const {
   EGLint h = 0;
   const auto display = static_cast<EGLDisplay>(display_);
   const auto surface = static_cast<EGLSurface>(surface_);
-  if (!eglQuerySurface(display, surface, EGL_WIDTH, &w) || !eglQuerySurface(display, surface, EGL_HEIGHT, &h)) {
+  if (!eglQuerySurface(display, surface, EGL_WIDTH, &w) ||
+      !eglQuerySurface(display, surface, EGL_HEIGHT, &h)) {
     return false;
   }
   *width = w;
@@ -214,17 +224,17 @@ void GlContext::Probe() {
     limits_.maxAnisotropy = static_cast<uint32_t>(anisotropy);
   }
   limits_.s3tc = epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc");
-  static constexpr D3DFORMAT kColour[] = {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_R5G6B5,  D3DFMT_A1R5G5B5,
-                                          D3DFMT_X1R5G5B5, D3DFMT_A4R4G4B4, D3DFMT_A8B8G8R8, D3DFMT_X8B8G8R8,
-                                          D3DFMT_A2R10G10B10, D3DFMT_A2B10G10R10, D3DFMT_G16R16,
-                                          D3DFMT_A16B16G16R16, D3DFMT_R16F, D3DFMT_G16R16F,
-                                          D3DFMT_A16B16G16R16F, D3DFMT_R32F, D3DFMT_G32R32F,
-                                          D3DFMT_A32B32G32R32F};
+  static constexpr D3DFORMAT kColour[] = {
+      D3DFMT_A8R8G8B8,    D3DFMT_X8R8G8B8,     D3DFMT_R5G6B5,        D3DFMT_A1R5G5B5,
+      D3DFMT_X1R5G5B5,    D3DFMT_A4R4G4B4,     D3DFMT_A8B8G8R8,      D3DFMT_X8B8G8R8,
+      D3DFMT_A2R10G10B10, D3DFMT_A2B10G10R10,  D3DFMT_G16R16,        D3DFMT_A16B16G16R16,
+      D3DFMT_R16F,        D3DFMT_G16R16F,      D3DFMT_A16B16G16R16F, D3DFMT_R32F,
+      D3DFMT_G32R32F,     D3DFMT_A32B32G32R32F};
   for (D3DFORMAT format : kColour) {
     if (FramebufferAccepts(*FindFormat(format))) limits_.renderTargets.insert(format);
   }
-  static constexpr D3DFORMAT kDepth[] = {D3DFMT_D16, D3DFMT_D16_LOCKABLE, D3DFMT_D24X8, D3DFMT_D24S8,
-                                         D3DFMT_D32, D3DFMT_D32F_LOCKABLE};
+  static constexpr D3DFORMAT kDepth[] = {D3DFMT_D16,   D3DFMT_D16_LOCKABLE, D3DFMT_D24X8,
+                                         D3DFMT_D24S8, D3DFMT_D32,          D3DFMT_D32F_LOCKABLE};
   for (D3DFORMAT format : kDepth) {
     if (FramebufferAccepts(*FindFormat(format))) limits_.depthStencils.insert(format);
   }
@@ -237,12 +247,14 @@ void GlContext::Probe() {
 void GlContext::ProbeSampleCounts() {
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-  const bool listed = epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_internalformat_query");
+  const bool listed =
+      epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_internalformat_query");
   auto probe = [&](D3DFORMAT format) {
     std::set<uint32_t>& counts = sampleCounts_[format];
     const FormatInfo& info = *FindFormat(format);
     if (!listed) {
-      for (GLint count = 2; count <= maxSamples && count <= 16; ++count) counts.insert(static_cast<uint32_t>(count));
+      for (GLint count = 2; count <= maxSamples && count <= 16; ++count)
+        counts.insert(static_cast<uint32_t>(count));
       return;
     }
     GLint number = 0;

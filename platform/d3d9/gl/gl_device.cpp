@@ -41,8 +41,11 @@ D3DLIGHT9 DefaultLight() {
 }  // namespace
 
 GlDevice::GlDevice(GlContext* context, D3DDEVTYPE type, const D3DPRESENT_PARAMETERS& parameters)
-    : context_(context), type_(type), parameters_(parameters),
-      states_(parameters.EnableAutoDepthStencil != FALSE), transforms_(kTransforms, Identity()) {
+    : context_(context),
+      type_(type),
+      parameters_(parameters),
+      states_(parameters.EnableAutoDepthStencil != FALSE),
+      transforms_(kTransforms, Identity()) {
   material_.Diffuse = {1.0f, 1.0f, 1.0f, 1.0f};
   material_.Ambient = {1.0f, 1.0f, 1.0f, 1.0f};
   AddImageWriteListener(this);
@@ -94,27 +97,32 @@ HRESULT GlDevice::Initialize(D3DPRESENT_PARAMETERS* parameters) {
 HRESULT GlDevice::MakeBackBuffer() {
   if (parameters_.BackBufferWidth == 0) parameters_.BackBufferWidth = 1920;
   if (parameters_.BackBufferHeight == 0) parameters_.BackBufferHeight = 1080;
-  if (parameters_.BackBufferFormat == D3DFMT_UNKNOWN) parameters_.BackBufferFormat = D3DFMT_X8R8G8B8;
+  if (parameters_.BackBufferFormat == D3DFMT_UNKNOWN)
+    parameters_.BackBufferFormat = D3DFMT_X8R8G8B8;
   if (parameters_.BackBufferCount == 0) parameters_.BackBufferCount = 1;
-  if (!BackBufferFormatSupported(context_->Limits(), parameters_.BackBufferFormat)) return D3DERR_NOTAVAILABLE;
+  if (!BackBufferFormatSupported(context_->Limits(), parameters_.BackBufferFormat))
+    return D3DERR_NOTAVAILABLE;
   const uint32_t width = parameters_.BackBufferWidth;
   const uint32_t height = parameters_.BackBufferHeight;
   if (width > context_->Limits().maxTextureSize || height > context_->Limits().maxTextureSize) {
     return D3DERR_NOTAVAILABLE;
   }
-  auto colour = std::make_shared<ImageStorage>(*FindFormat(parameters_.BackBufferFormat), width, height, 1,
-                                               D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT, D3DRTYPE_SURFACE);
+  auto colour =
+      std::make_shared<ImageStorage>(*FindFormat(parameters_.BackBufferFormat), width, height, 1,
+                                     D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT, D3DRTYPE_SURFACE);
   colour->GlName();
   GlSurface* backBuffer = new GlSurface(colour, 0);
   GlSurface* depth = nullptr;
   if (parameters_.EnableAutoDepthStencil != FALSE) {
     const D3DFORMAT format = parameters_.AutoDepthStencilFormat;
-    if (FAILED(CheckFormatFromLimits(context_->Limits(), D3DUSAGE_DEPTHSTENCIL, D3DRTYPE_SURFACE, format))) {
+    if (FAILED(CheckFormatFromLimits(context_->Limits(), D3DUSAGE_DEPTHSTENCIL, D3DRTYPE_SURFACE,
+                                     format))) {
       backBuffer->Release();
       return D3DERR_NOTAVAILABLE;
     }
-    auto storage = std::make_shared<ImageStorage>(*FindFormat(format), width, height, 1, D3DUSAGE_DEPTHSTENCIL,
-                                                  D3DPOOL_DEFAULT, D3DRTYPE_SURFACE);
+    auto storage =
+        std::make_shared<ImageStorage>(*FindFormat(format), width, height, 1, D3DUSAGE_DEPTHSTENCIL,
+                                       D3DPOOL_DEFAULT, D3DRTYPE_SURFACE);
     storage->GlName();
     depth = new GlSurface(storage, 0);
   }
@@ -135,7 +143,8 @@ HRESULT GlDevice::MakeBackBuffer() {
   glClearColor(0, 0, 0, 1);
   glClearDepth(1.0);
   glClearStencil(0);
-  glClear(GL_COLOR_BUFFER_BIT | (depth != nullptr ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0));
+  glClear(GL_COLOR_BUFFER_BIT |
+          (depth != nullptr ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0));
   MarkTargetsDrawn();
   return D3D_OK;
 }
@@ -212,7 +221,8 @@ HRESULT GlDevice::GetDisplayMode(uint32_t swapChain, D3DDISPLAYMODE* mode) {
   if (!parameters_.Windowed) {
     mode->Width = parameters_.BackBufferWidth;
     mode->Height = parameters_.BackBufferHeight;
-    if (parameters_.FullScreen_RefreshRateInHz != 0) mode->RefreshRate = parameters_.FullScreen_RefreshRateInHz;
+    if (parameters_.FullScreen_RefreshRateInHz != 0)
+      mode->RefreshRate = parameters_.FullScreen_RefreshRateInHz;
   }
   return D3D_OK;
 }
@@ -237,13 +247,15 @@ HRESULT GlDevice::GetSamplerState(uint32_t sampler, D3DSAMPLERSTATETYPE type, ui
   return states_.GetSamplerState(sampler, type, value);
 }
 
-HRESULT GlDevice::SetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type, uint32_t value) {
+HRESULT GlDevice::SetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type,
+                                       uint32_t value) {
   uint32_t old = 0;
   if (SUCCEEDED(states_.GetTextureStageState(stage, type, &old)) && old != value) FlushBatch();
   return states_.SetTextureStageState(stage, type, value);
 }
 
-HRESULT GlDevice::GetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type, uint32_t* value) {
+HRESULT GlDevice::GetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type,
+                                       uint32_t* value) {
   return states_.GetTextureStageState(stage, type, value);
 }
 
@@ -256,7 +268,8 @@ HRESULT GlDevice::GetDeviceCaps(D3DCAPS9* caps) {
 // GL does not say how much memory is free; the figure is a fixed 512 MB, as a driver would round it.
 uint32_t GlDevice::GetAvailableTextureMem() { return 512u << 20; }
 
-HRESULT GlDevice::GetBackBuffer(uint32_t swapChain, uint32_t index, D3DBACKBUFFER_TYPE, IDirect3DSurface9** surface) {
+HRESULT GlDevice::GetBackBuffer(uint32_t swapChain, uint32_t index, D3DBACKBUFFER_TYPE,
+                                IDirect3DSurface9** surface) {
   if (surface == nullptr) return D3DERR_INVALIDCALL;
   *surface = nullptr;
   if (swapChain != 0 || index != 0) return D3DERR_INVALIDCALL;
@@ -265,8 +278,9 @@ HRESULT GlDevice::GetBackBuffer(uint32_t swapChain, uint32_t index, D3DBACKBUFFE
   return D3D_OK;
 }
 
-HRESULT GlDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, D3DFORMAT format,
-                                D3DPOOL pool, IDirect3DTexture9** texture, void** sharedHandle) {
+HRESULT GlDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
+                                D3DFORMAT format, D3DPOOL pool, IDirect3DTexture9** texture,
+                                void** sharedHandle) {
   if (texture == nullptr) return D3DERR_INVALIDCALL;
   *texture = nullptr;
   if (sharedHandle != nullptr || width == 0 || height == 0) return D3DERR_INVALIDCALL;
@@ -275,11 +289,12 @@ HRESULT GlDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t levels
   if ((usage & (D3DUSAGE_RENDERTARGET | D3DUSAGE_DEPTHSTENCIL)) != 0 && pool != D3DPOOL_DEFAULT) {
     return D3DERR_INVALIDCALL;
   }
-  if (FAILED(CheckFormatFromLimits(limits, usage, D3DRTYPE_TEXTURE, format))) return D3DERR_INVALIDCALL;
+  if (FAILED(CheckFormatFromLimits(limits, usage, D3DRTYPE_TEXTURE, format)))
+    return D3DERR_INVALIDCALL;
   const uint32_t chain = FullChain(width, height);
   if (levels == 0 || levels > chain) levels = chain;
-  auto storage = std::make_shared<ImageStorage>(*FindFormat(format), width, height, levels, usage, pool,
-                                                D3DRTYPE_TEXTURE);
+  auto storage = std::make_shared<ImageStorage>(*FindFormat(format), width, height, levels, usage,
+                                                pool, D3DRTYPE_TEXTURE);
   *texture = new GlTexture(std::move(storage));
   return D3D_OK;
 }
@@ -305,40 +320,49 @@ HRESULT GlDevice::CreateIndexBuffer(uint32_t length, uint32_t usage, D3DFORMAT f
 
 namespace {
 
-HRESULT MakeSurface(const GlLimits& limits, uint32_t width, uint32_t height, D3DFORMAT format, uint32_t usage,
-                    D3DPOOL pool, IDirect3DSurface9** surface) {
+HRESULT MakeSurface(const GlLimits& limits, uint32_t width, uint32_t height, D3DFORMAT format,
+                    uint32_t usage, D3DPOOL pool, IDirect3DSurface9** surface) {
   if (surface == nullptr) return D3DERR_INVALIDCALL;
   *surface = nullptr;
-  if (width == 0 || height == 0 || width > limits.maxTextureSize || height > limits.maxTextureSize) {
+  if (width == 0 || height == 0 || width > limits.maxTextureSize ||
+      height > limits.maxTextureSize) {
     return D3DERR_INVALIDCALL;
   }
-  if (FAILED(CheckFormatFromLimits(limits, usage, D3DRTYPE_SURFACE, format))) return D3DERR_INVALIDCALL;
-  auto storage = std::make_shared<ImageStorage>(*FindFormat(format), width, height, 1, usage, pool, D3DRTYPE_SURFACE);
+  if (FAILED(CheckFormatFromLimits(limits, usage, D3DRTYPE_SURFACE, format)))
+    return D3DERR_INVALIDCALL;
+  auto storage = std::make_shared<ImageStorage>(*FindFormat(format), width, height, 1, usage, pool,
+                                                D3DRTYPE_SURFACE);
   *surface = new GlSurface(std::move(storage), 0);
   return D3D_OK;
 }
 
 }  // namespace
 
-HRESULT GlDevice::CreateRenderTarget(uint32_t width, uint32_t height, D3DFORMAT format, D3DMULTISAMPLE_TYPE,
-                                     uint32_t, BOOL, IDirect3DSurface9** surface, void** sharedHandle) {
+HRESULT GlDevice::CreateRenderTarget(uint32_t width, uint32_t height, D3DFORMAT format,
+                                     D3DMULTISAMPLE_TYPE, uint32_t, BOOL,
+                                     IDirect3DSurface9** surface, void** sharedHandle) {
   if (sharedHandle != nullptr) return D3DERR_INVALIDCALL;
-  return MakeSurface(context_->Limits(), width, height, format, D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT, surface);
+  return MakeSurface(context_->Limits(), width, height, format, D3DUSAGE_RENDERTARGET,
+                     D3DPOOL_DEFAULT, surface);
 }
 
-HRESULT GlDevice::CreateDepthStencilSurface(uint32_t width, uint32_t height, D3DFORMAT format, D3DMULTISAMPLE_TYPE,
-                                            uint32_t, BOOL, IDirect3DSurface9** surface, void** sharedHandle) {
+HRESULT GlDevice::CreateDepthStencilSurface(uint32_t width, uint32_t height, D3DFORMAT format,
+                                            D3DMULTISAMPLE_TYPE, uint32_t, BOOL,
+                                            IDirect3DSurface9** surface, void** sharedHandle) {
   if (sharedHandle != nullptr) return D3DERR_INVALIDCALL;
-  return MakeSurface(context_->Limits(), width, height, format, D3DUSAGE_DEPTHSTENCIL, D3DPOOL_DEFAULT, surface);
+  return MakeSurface(context_->Limits(), width, height, format, D3DUSAGE_DEPTHSTENCIL,
+                     D3DPOOL_DEFAULT, surface);
 }
 
-HRESULT GlDevice::CreateOffscreenPlainSurface(uint32_t width, uint32_t height, D3DFORMAT format, D3DPOOL pool,
-                                              IDirect3DSurface9** surface, void** sharedHandle) {
+HRESULT GlDevice::CreateOffscreenPlainSurface(uint32_t width, uint32_t height, D3DFORMAT format,
+                                              D3DPOOL pool, IDirect3DSurface9** surface,
+                                              void** sharedHandle) {
   if (sharedHandle != nullptr || pool == D3DPOOL_MANAGED) return D3DERR_INVALIDCALL;
   return MakeSurface(context_->Limits(), width, height, format, 0, pool, surface);
 }
 
-HRESULT GlDevice::CreateVertexDeclaration(const D3DVERTEXELEMENT9* elements, IDirect3DVertexDeclaration9** decl) {
+HRESULT GlDevice::CreateVertexDeclaration(const D3DVERTEXELEMENT9* elements,
+                                          IDirect3DVertexDeclaration9** decl) {
   if (decl == nullptr) return D3DERR_INVALIDCALL;
   *decl = nullptr;
   VertexLayout layout;
@@ -376,7 +400,8 @@ HRESULT GlDevice::GetRenderTarget(uint32_t index, IDirect3DSurface9** surface) {
 
 HRESULT GlDevice::SetDepthStencilSurface(IDirect3DSurface9* surface) {
   auto* depth = static_cast<GlSurface*>(surface);
-  if (depth != nullptr && (depth->Storage()->usage & D3DUSAGE_DEPTHSTENCIL) == 0) return D3DERR_INVALIDCALL;
+  if (depth != nullptr && (depth->Storage()->usage & D3DUSAGE_DEPTHSTENCIL) == 0)
+    return D3DERR_INVALIDCALL;
   FlushBatch();
   Hold<GlSurface>(depthStencil_, depth);
   targetsDirty_ = true;
@@ -395,7 +420,8 @@ HRESULT GlDevice::GetDepthStencilSurface(IDirect3DSurface9** surface) {
 HRESULT GlDevice::SetViewport(const D3DVIEWPORT9* viewport) {
   if (viewport == nullptr) return D3DERR_INVALIDCALL;
   const auto& level = renderTarget_->Storage()->levels[renderTarget_->Level()];
-  if (viewport->Width == 0 || viewport->Height == 0 || viewport->X + viewport->Width > level.width ||
+  if (viewport->Width == 0 || viewport->Height == 0 ||
+      viewport->X + viewport->Width > level.width ||
       viewport->Y + viewport->Height > level.height) {
     return D3DERR_INVALIDCALL;
   }
@@ -544,7 +570,8 @@ HRESULT GlDevice::GetVertexDeclaration(IDirect3DVertexDeclaration9** decl) {
   return D3D_OK;
 }
 
-HRESULT GlDevice::SetStreamSource(uint32_t stream, IDirect3DVertexBuffer9* buffer, uint32_t offset, uint32_t stride) {
+HRESULT GlDevice::SetStreamSource(uint32_t stream, IDirect3DVertexBuffer9* buffer, uint32_t offset,
+                                  uint32_t stride) {
   if (stream != 0) return D3DERR_INVALIDCALL;
   FlushBatch();
   Hold<GlVertexBuffer>(stream_, static_cast<GlVertexBuffer*>(buffer));
@@ -553,9 +580,10 @@ HRESULT GlDevice::SetStreamSource(uint32_t stream, IDirect3DVertexBuffer9* buffe
   return D3D_OK;
 }
 
-HRESULT GlDevice::GetStreamSource(uint32_t stream, IDirect3DVertexBuffer9** buffer, uint32_t* offset,
-                                  uint32_t* stride) {
-  if (stream != 0 || buffer == nullptr || offset == nullptr || stride == nullptr) return D3DERR_INVALIDCALL;
+HRESULT GlDevice::GetStreamSource(uint32_t stream, IDirect3DVertexBuffer9** buffer,
+                                  uint32_t* offset, uint32_t* stride) {
+  if (stream != 0 || buffer == nullptr || offset == nullptr || stride == nullptr)
+    return D3DERR_INVALIDCALL;
   *buffer = stream_;
   if (stream_ != nullptr) stream_->AddRef();
   *offset = streamOffset_;

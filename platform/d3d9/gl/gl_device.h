@@ -41,7 +41,8 @@ class GlDevice final : public IDirect3DDevice9, private ImageWriteListener {
   HRESULT EndScene() override;
   HRESULT Clear(uint32_t count, const D3DRECT* rects, uint32_t flags, D3DCOLOR color, float z,
                 uint32_t stencil) override;
-  HRESULT Present(const RECT* source, const RECT* destination, HWND window, const void* dirtyRegion) override;
+  HRESULT Present(const RECT* source, const RECT* destination, HWND window,
+                  const void* dirtyRegion) override;
   HRESULT SetDialogBoxMode(BOOL enable) override;
   HRESULT GetDisplayMode(uint32_t swapChain, D3DDISPLAYMODE* mode) override;
   HRESULT SetRenderState(D3DRENDERSTATETYPE state, uint32_t value) override;
@@ -55,27 +56,34 @@ class GlDevice final : public IDirect3DDevice9, private ImageWriteListener {
   HRESULT GetBackBuffer(uint32_t swapChain, uint32_t index, D3DBACKBUFFER_TYPE type,
                         IDirect3DSurface9** surface) override;
 
-  HRESULT CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, D3DFORMAT format,
-                        D3DPOOL pool, IDirect3DTexture9** texture, void** sharedHandle) override;
+  HRESULT CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
+                        D3DFORMAT format, D3DPOOL pool, IDirect3DTexture9** texture,
+                        void** sharedHandle) override;
   HRESULT CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, D3DPOOL pool,
                              IDirect3DVertexBuffer9** buffer, void** sharedHandle) override;
   HRESULT CreateIndexBuffer(uint32_t length, uint32_t usage, D3DFORMAT format, D3DPOOL pool,
                             IDirect3DIndexBuffer9** buffer, void** sharedHandle) override;
-  HRESULT CreateRenderTarget(uint32_t width, uint32_t height, D3DFORMAT format, D3DMULTISAMPLE_TYPE multiSample,
-                             uint32_t multiSampleQuality, BOOL lockable, IDirect3DSurface9** surface,
+  HRESULT CreateRenderTarget(uint32_t width, uint32_t height, D3DFORMAT format,
+                             D3DMULTISAMPLE_TYPE multiSample, uint32_t multiSampleQuality,
+                             BOOL lockable, IDirect3DSurface9** surface,
                              void** sharedHandle) override;
-  HRESULT CreateDepthStencilSurface(uint32_t width, uint32_t height, D3DFORMAT format, D3DMULTISAMPLE_TYPE multiSample,
-                                    uint32_t multiSampleQuality, BOOL discard, IDirect3DSurface9** surface,
+  HRESULT CreateDepthStencilSurface(uint32_t width, uint32_t height, D3DFORMAT format,
+                                    D3DMULTISAMPLE_TYPE multiSample, uint32_t multiSampleQuality,
+                                    BOOL discard, IDirect3DSurface9** surface,
                                     void** sharedHandle) override;
-  HRESULT CreateOffscreenPlainSurface(uint32_t width, uint32_t height, D3DFORMAT format, D3DPOOL pool,
-                                      IDirect3DSurface9** surface, void** sharedHandle) override;
-  HRESULT CreateVertexDeclaration(const D3DVERTEXELEMENT9* elements, IDirect3DVertexDeclaration9** decl) override;
+  HRESULT CreateOffscreenPlainSurface(uint32_t width, uint32_t height, D3DFORMAT format,
+                                      D3DPOOL pool, IDirect3DSurface9** surface,
+                                      void** sharedHandle) override;
+  HRESULT CreateVertexDeclaration(const D3DVERTEXELEMENT9* elements,
+                                  IDirect3DVertexDeclaration9** decl) override;
 
-  HRESULT UpdateSurface(IDirect3DSurface9* source, const RECT* sourceRect, IDirect3DSurface9* destination,
-                        const POINT* destinationPoint) override;
-  HRESULT GetRenderTargetData(IDirect3DSurface9* renderTarget, IDirect3DSurface9* destination) override;
-  HRESULT StretchRect(IDirect3DSurface9* source, const RECT* sourceRect, IDirect3DSurface9* destination,
-                      const RECT* destinationRect, D3DTEXTUREFILTERTYPE filter) override;
+  HRESULT UpdateSurface(IDirect3DSurface9* source, const RECT* sourceRect,
+                        IDirect3DSurface9* destination, const POINT* destinationPoint) override;
+  HRESULT GetRenderTargetData(IDirect3DSurface9* renderTarget,
+                              IDirect3DSurface9* destination) override;
+  HRESULT StretchRect(IDirect3DSurface9* source, const RECT* sourceRect,
+                      IDirect3DSurface9* destination, const RECT* destinationRect,
+                      D3DTEXTUREFILTERTYPE filter) override;
   HRESULT ColorFill(IDirect3DSurface9* surface, const RECT* rect, D3DCOLOR color) override;
 
   HRESULT SetRenderTarget(uint32_t index, IDirect3DSurface9* surface) override;
@@ -99,26 +107,32 @@ class GlDevice final : public IDirect3DDevice9, private ImageWriteListener {
   HRESULT GetClipPlane(uint32_t index, float* plane) override;
   HRESULT SetTexture(uint32_t stage, IDirect3DBaseTexture9* texture) override;
   HRESULT GetTexture(uint32_t stage, IDirect3DBaseTexture9** texture) override;
-  HRESULT SetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type, uint32_t value) override;
-  HRESULT GetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type, uint32_t* value) override;
+  HRESULT SetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type,
+                               uint32_t value) override;
+  HRESULT GetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type,
+                               uint32_t* value) override;
 
   HRESULT SetFVF(uint32_t fvf) override;
   HRESULT GetFVF(uint32_t* fvf) override;
   HRESULT SetVertexDeclaration(IDirect3DVertexDeclaration9* decl) override;
   HRESULT GetVertexDeclaration(IDirect3DVertexDeclaration9** decl) override;
-  HRESULT SetStreamSource(uint32_t stream, IDirect3DVertexBuffer9* buffer, uint32_t offset, uint32_t stride) override;
+  HRESULT SetStreamSource(uint32_t stream, IDirect3DVertexBuffer9* buffer, uint32_t offset,
+                          uint32_t stride) override;
   HRESULT GetStreamSource(uint32_t stream, IDirect3DVertexBuffer9** buffer, uint32_t* offset,
                           uint32_t* stride) override;
   HRESULT SetIndices(IDirect3DIndexBuffer9* buffer) override;
   HRESULT GetIndices(IDirect3DIndexBuffer9** buffer) override;
-  HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, uint32_t startVertex, uint32_t primitiveCount) override;
-  HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, int32_t baseVertex, uint32_t minIndex, uint32_t numVertices,
-                               uint32_t startIndex, uint32_t primitiveCount) override;
+  HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, uint32_t startVertex,
+                        uint32_t primitiveCount) override;
+  HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, int32_t baseVertex, uint32_t minIndex,
+                               uint32_t numVertices, uint32_t startIndex,
+                               uint32_t primitiveCount) override;
   HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t primitiveCount, const void* vertices,
                           uint32_t stride) override;
   HRESULT DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t minIndex, uint32_t numVertices,
-                                 uint32_t primitiveCount, const void* indices, D3DFORMAT indexFormat,
-                                 const void* vertices, uint32_t stride) override;
+                                 uint32_t primitiveCount, const void* indices,
+                                 D3DFORMAT indexFormat, const void* vertices,
+                                 uint32_t stride) override;
 
  private:
   static constexpr uint32_t kTextureStages = 8;
@@ -136,8 +150,9 @@ class GlDevice final : public IDirect3DDevice9, private ImageWriteListener {
   void MarkTargetsDrawn();
   FixedFunctionKey MakeKey(const VertexLayout& layout) const;
   bool CurrentLayout(VertexLayout* layout) const;
-  void AppendBatch(D3DPRIMITIVETYPE type, uint32_t primitiveCount, const uint8_t* vertices, uint32_t vertexCount,
-                   uint32_t stride, const uint32_t* indices, uint32_t indexCount);
+  void AppendBatch(D3DPRIMITIVETYPE type, uint32_t primitiveCount, const uint8_t* vertices,
+                   uint32_t vertexCount, uint32_t stride, const uint32_t* indices,
+                   uint32_t indexCount);
   // What the pending batch samples of each stage's texture: the texture-coordinate boxes of its
   // draws, or all of it when the coordinates are not plain vertex data inside the texture.
   struct BatchSampling {
@@ -148,10 +163,11 @@ class GlDevice final : public IDirect3DDevice9, private ImageWriteListener {
   void RecordSampling(const uint8_t* vertices, uint32_t vertexCount, uint32_t stride);
   bool SampledBox(uint32_t stage, const uint8_t* vertices, uint32_t vertexCount, uint32_t stride,
                   std::array<float, 4>* box) const;
-  bool BatchSamples(uint32_t stage, const ImageStorage& storage, uint32_t level, const RECT* area) const;
+  bool BatchSamples(uint32_t stage, const ImageStorage& storage, uint32_t level,
+                    const RECT* area) const;
   void BeforeImageWrite(const ImageStorage& storage, uint32_t level, const RECT* area) override;
-  HRESULT DrawDirect(D3DPRIMITIVETYPE type, uint32_t primitiveCount, const uint8_t* vertices, uint32_t vertexCount,
-                     uint32_t stride);
+  HRESULT DrawDirect(D3DPRIMITIVETYPE type, uint32_t primitiveCount, const uint8_t* vertices,
+                     uint32_t vertexCount, uint32_t stride);
   void AttachForBlit(uint32_t target, GlSurface* surface);
   // Present's copy of the back buffer into the window, scaled only in full screen.
   void BlitToWindow(uint32_t readFramebuffer);

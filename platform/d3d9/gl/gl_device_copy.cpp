@@ -19,15 +19,18 @@ RECT WholeRect(const ImageStorage::Level& level) {
 }
 
 void ClearColour(D3DCOLOR colour) {
-  glClearColor(static_cast<float>((colour >> 16) & 0xFF) / 255.0f, static_cast<float>((colour >> 8) & 0xFF) / 255.0f,
-               static_cast<float>(colour & 0xFF) / 255.0f, static_cast<float>(colour >> 24) / 255.0f);
+  glClearColor(static_cast<float>((colour >> 16) & 0xFF) / 255.0f,
+               static_cast<float>((colour >> 8) & 0xFF) / 255.0f,
+               static_cast<float>(colour & 0xFF) / 255.0f,
+               static_cast<float>(colour >> 24) / 255.0f);
 }
 
 }  // namespace
 
 void GlDevice::AttachForBlit(uint32_t target, GlSurface* surface) {
   const auto& storage = surface->Storage();
-  const GLuint framebuffer = target == GL_READ_FRAMEBUFFER ? blitFramebuffers_[0] : blitFramebuffers_[1];
+  const GLuint framebuffer =
+      target == GL_READ_FRAMEBUFFER ? blitFramebuffers_[0] : blitFramebuffers_[1];
   glBindFramebuffer(target, framebuffer);
   glFramebufferTexture2D(target, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, 0, 0);
   glFramebufferTexture2D(target, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, storage->GlName(),
@@ -35,12 +38,13 @@ void GlDevice::AttachForBlit(uint32_t target, GlSurface* surface) {
 }
 
 // Clears the viewport (and the rectangles given, and the scissor rectangle when it is on).
-HRESULT GlDevice::Clear(uint32_t count, const D3DRECT* rects, uint32_t flags, D3DCOLOR color, float z,
-                        uint32_t stencil) {
+HRESULT GlDevice::Clear(uint32_t count, const D3DRECT* rects, uint32_t flags, D3DCOLOR color,
+                        float z, uint32_t stencil) {
   if (count != 0 && rects == nullptr) return D3DERR_INVALIDCALL;
   const bool hasDepth = depthStencil_ != nullptr;
   if ((flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) != 0 && !hasDepth) return D3DERR_INVALIDCALL;
-  if ((flags & D3DCLEAR_STENCIL) != 0 && !depthStencil_->Storage()->format->stencil) return D3DERR_INVALIDCALL;
+  if ((flags & D3DCLEAR_STENCIL) != 0 && !depthStencil_->Storage()->format->stencil)
+    return D3DERR_INVALIDCALL;
   if (Lost()) return D3D_OK;
   FlushBatch();
   context_->MakeCurrent();
@@ -63,7 +67,8 @@ HRESULT GlDevice::Clear(uint32_t count, const D3DRECT* rects, uint32_t flags, D3
   }
   if (mask == 0) return D3D_OK;
   RECT area = {static_cast<LONG>(viewport_.X), static_cast<LONG>(viewport_.Y),
-               static_cast<LONG>(viewport_.X + viewport_.Width), static_cast<LONG>(viewport_.Y + viewport_.Height)};
+               static_cast<LONG>(viewport_.X + viewport_.Width),
+               static_cast<LONG>(viewport_.Y + viewport_.Height)};
   if (states_.Render(D3DRS_SCISSORTESTENABLE) != 0) {
     area.left = std::max(area.left, scissor_.left);
     area.top = std::max(area.top, scissor_.top);
@@ -89,12 +94,14 @@ HRESULT GlDevice::Clear(uint32_t count, const D3DRECT* rects, uint32_t flags, D3
   return D3D_OK;
 }
 
-HRESULT GlDevice::StretchRect(IDirect3DSurface9* source, const RECT* sourceRect, IDirect3DSurface9* destination,
-                              const RECT* destinationRect, D3DTEXTUREFILTERTYPE filter) {
+HRESULT GlDevice::StretchRect(IDirect3DSurface9* source, const RECT* sourceRect,
+                              IDirect3DSurface9* destination, const RECT* destinationRect,
+                              D3DTEXTUREFILTERTYPE filter) {
   auto* from = static_cast<GlSurface*>(source);
   auto* to = static_cast<GlSurface*>(destination);
   if (from == nullptr || to == nullptr || from == to) return D3DERR_INVALIDCALL;
-  if (from->Storage()->format->depth || to->Storage()->format->depth || from->Storage()->format->compressed) {
+  if (from->Storage()->format->depth || to->Storage()->format->depth ||
+      from->Storage()->format->compressed) {
     return D3DERR_INVALIDCALL;
   }
   // The destination is drawn by the device: a render target or a default-pool plain surface.
@@ -103,7 +110,8 @@ HRESULT GlDevice::StretchRect(IDirect3DSurface9* source, const RECT* sourceRect,
   const auto& toLevel = to->Storage()->levels[to->Level()];
   const RECT src = sourceRect != nullptr ? *sourceRect : WholeRect(fromLevel);
   const RECT dst = destinationRect != nullptr ? *destinationRect : WholeRect(toLevel);
-  if (!RectInside(src, fromLevel.width, fromLevel.height) || !RectInside(dst, toLevel.width, toLevel.height)) {
+  if (!RectInside(src, fromLevel.width, fromLevel.height) ||
+      !RectInside(dst, toLevel.width, toLevel.height)) {
     return D3DERR_INVALIDCALL;
   }
   if (Lost()) return D3D_OK;
@@ -113,8 +121,9 @@ HRESULT GlDevice::StretchRect(IDirect3DSurface9* source, const RECT* sourceRect,
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   AttachForBlit(GL_READ_FRAMEBUFFER, from);
   AttachForBlit(GL_DRAW_FRAMEBUFFER, to);
-  glBlitFramebuffer(src.left, src.top, src.right, src.bottom, dst.left, dst.top, dst.right, dst.bottom,
-                    GL_COLOR_BUFFER_BIT, filter == D3DTEXF_POINT || filter == D3DTEXF_NONE ? GL_NEAREST : GL_LINEAR);
+  glBlitFramebuffer(src.left, src.top, src.right, src.bottom, dst.left, dst.top, dst.right,
+                    dst.bottom, GL_COLOR_BUFFER_BIT,
+                    filter == D3DTEXF_POINT || filter == D3DTEXF_NONE ? GL_NEAREST : GL_LINEAR);
   to->Storage()->levels[to->Level()].gpuNewer = true;
   glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer_);
   return D3D_OK;
@@ -122,7 +131,8 @@ HRESULT GlDevice::StretchRect(IDirect3DSurface9* source, const RECT* sourceRect,
 
 HRESULT GlDevice::ColorFill(IDirect3DSurface9* surface, const RECT* rect, D3DCOLOR color) {
   auto* target = static_cast<GlSurface*>(surface);
-  if (target == nullptr || target->Storage()->format->depth || target->Storage()->format->compressed) {
+  if (target == nullptr || target->Storage()->format->depth ||
+      target->Storage()->format->compressed) {
     return D3DERR_INVALIDCALL;
   }
   const auto& level = target->Storage()->levels[target->Level()];
@@ -144,8 +154,8 @@ HRESULT GlDevice::ColorFill(IDirect3DSurface9* surface, const RECT* rect, D3DCOL
 }
 
 // A system-memory surface's pixels into a default-pool surface of the same format, no scaling.
-HRESULT GlDevice::UpdateSurface(IDirect3DSurface9* source, const RECT* sourceRect, IDirect3DSurface9* destination,
-                                const POINT* destinationPoint) {
+HRESULT GlDevice::UpdateSurface(IDirect3DSurface9* source, const RECT* sourceRect,
+                                IDirect3DSurface9* destination, const POINT* destinationPoint) {
   auto* from = static_cast<GlSurface*>(source);
   auto* to = static_cast<GlSurface*>(destination);
   if (from == nullptr || to == nullptr || from == to) return D3DERR_INVALIDCALL;
@@ -157,7 +167,8 @@ HRESULT GlDevice::UpdateSurface(IDirect3DSurface9* source, const RECT* sourceRec
   const RECT area = sourceRect != nullptr ? *sourceRect : WholeRect(fromLevel);
   const POINT at = destinationPoint != nullptr ? *destinationPoint : POINT{0, 0};
   if (!RectInside(area, fromLevel.width, fromLevel.height)) return D3DERR_INVALIDCALL;
-  const RECT placed = {at.x, at.y, at.x + (area.right - area.left), at.y + (area.bottom - area.top)};
+  const RECT placed = {at.x, at.y, at.x + (area.right - area.left),
+                       at.y + (area.bottom - area.top)};
   if (!RectInside(placed, toLevel.width, toLevel.height)) return D3DERR_INVALIDCALL;
   if (src.format->compressed) {
     if ((area.left | area.top | at.x | at.y) % 4 != 0) return D3DERR_INVALIDCALL;
@@ -166,10 +177,12 @@ HRESULT GlDevice::UpdateSurface(IDirect3DSurface9* source, const RECT* sourceRec
   std::scoped_lock lock(src.mutex, dst.mutex);
   // The destination's bytes are brought up to date first, then the rows copied into them.
   dst.ReadBack(to->Level());
-  if (toLevel.bytes.empty()) toLevel.bytes.assign(static_cast<size_t>(dst.Pitch(to->Level())) *
-                                                      FormatRows(*dst.format, toLevel.height), 0);
+  if (toLevel.bytes.empty())
+    toLevel.bytes.assign(
+        static_cast<size_t>(dst.Pitch(to->Level())) * FormatRows(*dst.format, toLevel.height), 0);
   const uint32_t block = src.format->compressed ? 4 : 1;
-  const size_t rowBytes = static_cast<size_t>((area.right - area.left + block - 1) / block) * src.format->blockBytes;
+  const size_t rowBytes =
+      static_cast<size_t>((area.right - area.left + block - 1) / block) * src.format->blockBytes;
   const uint32_t rows = static_cast<uint32_t>(area.bottom - area.top + block - 1) / block;
   const uint32_t srcPitch = src.Pitch(from->Level());
   const uint32_t dstPitch = dst.Pitch(to->Level());
@@ -191,7 +204,8 @@ HRESULT GlDevice::UpdateSurface(IDirect3DSurface9* source, const RECT* sourceRec
   return D3D_OK;
 }
 
-HRESULT GlDevice::GetRenderTargetData(IDirect3DSurface9* renderTarget, IDirect3DSurface9* destination) {
+HRESULT GlDevice::GetRenderTargetData(IDirect3DSurface9* renderTarget,
+                                      IDirect3DSurface9* destination) {
   auto* from = static_cast<GlSurface*>(renderTarget);
   auto* to = static_cast<GlSurface*>(destination);
   if (from == nullptr || to == nullptr || from == to) return D3DERR_INVALIDCALL;
@@ -199,8 +213,8 @@ HRESULT GlDevice::GetRenderTargetData(IDirect3DSurface9* renderTarget, IDirect3D
   ImageStorage& dst = *to->Storage();
   const auto& fromLevel = src.levels[from->Level()];
   auto& toLevel = dst.levels[to->Level()];
-  if (src.format != dst.format || fromLevel.width != toLevel.width || fromLevel.height != toLevel.height ||
-      dst.pool != D3DPOOL_SYSTEMMEM) {
+  if (src.format != dst.format || fromLevel.width != toLevel.width ||
+      fromLevel.height != toLevel.height || dst.pool != D3DPOOL_SYSTEMMEM) {
     return D3DERR_INVALIDCALL;
   }
   FlushBatch();

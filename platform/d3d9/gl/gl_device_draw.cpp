@@ -135,7 +135,8 @@ D3DMATRIX Multiply(const D3DMATRIX& a, const D3DMATRIX& b) {
 
 // The inverse transpose of the upper 3x3, which carries normals; the upper 3x3 itself when singular.
 void NormalMatrix(const D3DMATRIX& m, float out[9]) {
-  const float a = m._11, b = m._12, c = m._13, d = m._21, e = m._22, f = m._23, g = m._31, h = m._32, i = m._33;
+  const float a = m._11, b = m._12, c = m._13, d = m._21, e = m._22, f = m._23, g = m._31,
+              h = m._32, i = m._33;
   const float c11 = e * i - f * h, c12 = -(d * i - f * g), c13 = d * h - e * g;
   const float c21 = -(b * i - c * h), c22 = a * i - c * g, c23 = -(a * h - b * g);
   const float c31 = b * f - c * e, c32 = -(a * f - c * d), c33 = a * e - b * d;
@@ -152,7 +153,8 @@ void NormalMatrix(const D3DMATRIX& m, float out[9]) {
 }
 
 void TransformPoint(const D3DVECTOR& p, const D3DMATRIX& m, float out[3]) {
-  for (int j = 0; j < 3; ++j) out[j] = p.x * m.m[0][j] + p.y * m.m[1][j] + p.z * m.m[2][j] + m.m[3][j];
+  for (int j = 0; j < 3; ++j)
+    out[j] = p.x * m.m[0][j] + p.y * m.m[1][j] + p.z * m.m[2][j] + m.m[3][j];
 }
 
 void TransformDirection(const D3DVECTOR& d, const D3DMATRIX& m, float out[3]) {
@@ -180,7 +182,8 @@ FixedFunctionKey GlDevice::MakeKey(const VertexLayout& layout) const {
   key.hasDiffuse = layout.Has(kSlotDiffuse) ? 1 : 0;
   key.hasSpecular = layout.Has(kSlotSpecular) ? 1 : 0;
   for (uint32_t set = 0; set < 8; ++set) {
-    key.texComponents[set] = static_cast<uint8_t>(layout.Components(static_cast<VertexSlot>(kSlotTexCoord0 + set)));
+    key.texComponents[set] =
+        static_cast<uint8_t>(layout.Components(static_cast<VertexSlot>(kSlotTexCoord0 + set)));
   }
   key.lighting = states_.Render(D3DRS_LIGHTING) != 0 && !layout.pretransformed ? 1 : 0;
   if (key.lighting != 0) {
@@ -215,23 +218,28 @@ FixedFunctionKey GlDevice::MakeKey(const VertexLayout& layout) const {
     stage.alphaArg2 = static_cast<uint8_t>(states_.Stage(s, D3DTSS_ALPHAARG2));
     stage.texCoordIndex = static_cast<uint8_t>(states_.Stage(s, D3DTSS_TEXCOORDINDEX) & 0xFFFF);
     const uint32_t flags = states_.Stage(s, D3DTSS_TEXTURETRANSFORMFLAGS);
-    stage.transformFlags = static_cast<uint8_t>((flags & 7u) | ((flags & D3DTTFF_PROJECTED) != 0 ? 0x80 : 0));
+    stage.transformFlags =
+        static_cast<uint8_t>((flags & 7u) | ((flags & D3DTTFF_PROJECTED) != 0 ? 0x80 : 0));
     stage.textured = textures_[s] != nullptr ? 1 : 0;
     // Without a texture, selecting the texture selects the other argument: untextured geometry keeps
     // its vertex colour and alpha under the default stage states.
     if (stage.textured == 0) {
-      if (stage.colorOp == D3DTOP_SELECTARG1 && (stage.colorArg1 & D3DTA_SELECTMASK) == D3DTA_TEXTURE) {
+      if (stage.colorOp == D3DTOP_SELECTARG1 &&
+          (stage.colorArg1 & D3DTA_SELECTMASK) == D3DTA_TEXTURE) {
         stage.colorOp = D3DTOP_SELECTARG2;
       }
-      if (stage.alphaOp == D3DTOP_SELECTARG1 && (stage.alphaArg1 & D3DTA_SELECTMASK) == D3DTA_TEXTURE) {
+      if (stage.alphaOp == D3DTOP_SELECTARG1 &&
+          (stage.alphaArg1 & D3DTA_SELECTMASK) == D3DTA_TEXTURE) {
         stage.alphaOp = D3DTOP_SELECTARG2;
       }
     }
   }
   if (states_.Render(D3DRS_ALPHATESTENABLE) != 0) {
-    key.alphaFunc = static_cast<uint8_t>(std::clamp<uint32_t>(states_.Render(D3DRS_ALPHAFUNC), 1, 8));
+    key.alphaFunc =
+        static_cast<uint8_t>(std::clamp<uint32_t>(states_.Render(D3DRS_ALPHAFUNC), 1, 8));
   }
-  key.clipPlane = (states_.Render(D3DRS_CLIPPLANEENABLE) & 1u) != 0 && !layout.pretransformed ? 1 : 0;
+  key.clipPlane =
+      (states_.Render(D3DRS_CLIPPLANEENABLE) & 1u) != 0 && !layout.pretransformed ? 1 : 0;
   return key;
 }
 
@@ -244,7 +252,8 @@ void GlDevice::BindTargets() {
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, 0, 0);
   if (depthStencil_ != nullptr) {
     const auto& depth = depthStencil_->Storage();
-    const GLenum attachment = depth->format->stencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT;
+    const GLenum attachment =
+        depth->format->stencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT;
     glFramebufferTexture2D(GL_FRAMEBUFFER, attachment, GL_TEXTURE_2D, depth->GlName(), 0);
   }
   targetsDirty_ = false;
@@ -267,9 +276,11 @@ void GlDevice::ApplyBlendAndDepth() {
   }
   if (hasStencil && states_.Render(D3DRS_STENCILENABLE) != 0) {
     glEnable(GL_STENCIL_TEST);
-    glStencilFunc(Compare(states_.Render(D3DRS_STENCILFUNC)), static_cast<GLint>(states_.Render(D3DRS_STENCILREF)),
+    glStencilFunc(Compare(states_.Render(D3DRS_STENCILFUNC)),
+                  static_cast<GLint>(states_.Render(D3DRS_STENCILREF)),
                   states_.Render(D3DRS_STENCILMASK));
-    glStencilOp(StencilOp(states_.Render(D3DRS_STENCILFAIL)), StencilOp(states_.Render(D3DRS_STENCILZFAIL)),
+    glStencilOp(StencilOp(states_.Render(D3DRS_STENCILFAIL)),
+                StencilOp(states_.Render(D3DRS_STENCILZFAIL)),
                 StencilOp(states_.Render(D3DRS_STENCILPASS)));
     glStencilMask(states_.Render(D3DRS_STENCILWRITEMASK));
   } else {
@@ -282,7 +293,8 @@ void GlDevice::ApplyBlendAndDepth() {
     if (states_.Render(D3DRS_SEPARATEALPHABLENDENABLE) != 0) {
       glBlendFuncSeparate(source, destination, BlendFactor(states_.Render(D3DRS_SRCBLENDALPHA)),
                           BlendFactor(states_.Render(D3DRS_DESTBLENDALPHA)));
-      glBlendEquationSeparate(BlendOp(states_.Render(D3DRS_BLENDOP)), BlendOp(states_.Render(D3DRS_BLENDOPALPHA)));
+      glBlendEquationSeparate(BlendOp(states_.Render(D3DRS_BLENDOP)),
+                              BlendOp(states_.Render(D3DRS_BLENDOPALPHA)));
     } else {
       glBlendFunc(source, destination);
       glBlendEquation(BlendOp(states_.Render(D3DRS_BLENDOP)));
@@ -318,7 +330,9 @@ void GlDevice::ApplyBlendAndDepth() {
     glDisable(GL_POLYGON_OFFSET_FILL);
   }
   const uint32_t fill = states_.Render(D3DRS_FILLMODE);
-  glPolygonMode(GL_FRONT_AND_BACK, fill == D3DFILL_POINT ? GL_POINT : fill == D3DFILL_WIREFRAME ? GL_LINE : GL_FILL);
+  glPolygonMode(GL_FRONT_AND_BACK, fill == D3DFILL_POINT       ? GL_POINT
+                                   : fill == D3DFILL_WIREFRAME ? GL_LINE
+                                                               : GL_FILL);
 }
 
 void GlDevice::ApplyFixedUniforms(const FixedProgram& p) {
@@ -359,7 +373,8 @@ void GlDevice::ApplyFixedUniforms(const FixedProgram& p) {
     const float range = light.Type == D3DLIGHT_DIRECTIONAL ? 1e30f : light.Range;
     const float values[4] = {light.Attenuation0, light.Attenuation1, light.Attenuation2, range};
     std::memcpy(attenuation[count], values, sizeof(values));
-    const float cone[4] = {std::cos(light.Theta * 0.5f), std::cos(light.Phi * 0.5f), light.Falloff, 0.0f};
+    const float cone[4] = {std::cos(light.Theta * 0.5f), std::cos(light.Phi * 0.5f), light.Falloff,
+                           0.0f};
     std::memcpy(spot[count], cone, sizeof(cone));
     ++count;
   }
@@ -386,8 +401,8 @@ void GlDevice::ApplyFixedUniforms(const FixedProgram& p) {
 
 bool GlDevice::ApplyDrawState(const VertexLayout& layout) {
   BindTargets();
-  glViewport(static_cast<GLint>(viewport_.X), static_cast<GLint>(viewport_.Y), static_cast<GLsizei>(viewport_.Width),
-             static_cast<GLsizei>(viewport_.Height));
+  glViewport(static_cast<GLint>(viewport_.X), static_cast<GLint>(viewport_.Y),
+             static_cast<GLsizei>(viewport_.Width), static_cast<GLsizei>(viewport_.Height));
   glDepthRange(viewport_.MinZ, viewport_.MaxZ);
   if (states_.Render(D3DRS_SCISSORTESTENABLE) != 0) {
     glEnable(GL_SCISSOR_TEST);
@@ -420,25 +435,31 @@ bool GlDevice::ApplyDrawState(const VertexLayout& layout) {
     }
     glBindTexture(GL_TEXTURE_2D, texture->Storage()->GlName());
     const GLuint sampler = samplers_[s];
-    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, AddressMode(states_.Sampler(s, D3DSAMP_ADDRESSU)));
-    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, AddressMode(states_.Sampler(s, D3DSAMP_ADDRESSV)));
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S,
+                        AddressMode(states_.Sampler(s, D3DSAMP_ADDRESSU)));
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T,
+                        AddressMode(states_.Sampler(s, D3DSAMP_ADDRESSV)));
     float border[4];
     Colour(states_.Sampler(s, D3DSAMP_BORDERCOLOR), border);
     glSamplerParameterfv(sampler, GL_TEXTURE_BORDER_COLOR, border);
     const bool magLinear = states_.Sampler(s, D3DSAMP_MAGFILTER) >= D3DTEXF_LINEAR;
     const bool minLinear = states_.Sampler(s, D3DSAMP_MINFILTER) >= D3DTEXF_LINEAR;
-    const uint32_t mip = texture->GetLevelCount() > 1 ? states_.Sampler(s, D3DSAMP_MIPFILTER) : D3DTEXF_NONE;
+    const uint32_t mip =
+        texture->GetLevelCount() > 1 ? states_.Sampler(s, D3DSAMP_MIPFILTER) : D3DTEXF_NONE;
     GLint minFilter = minLinear ? GL_LINEAR : GL_NEAREST;
-    if (mip == D3DTEXF_POINT) minFilter = minLinear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
-    if (mip >= D3DTEXF_LINEAR) minFilter = minLinear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
+    if (mip == D3DTEXF_POINT)
+      minFilter = minLinear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+    if (mip >= D3DTEXF_LINEAR)
+      minFilter = minLinear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
     glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, magLinear ? GL_LINEAR : GL_NEAREST);
     glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, minFilter);
     if (context_->Limits().maxAnisotropy > 1) {
       const bool anisotropic = states_.Sampler(s, D3DSAMP_MINFILTER) == D3DTEXF_ANISOTROPIC ||
                                states_.Sampler(s, D3DSAMP_MAGFILTER) == D3DTEXF_ANISOTROPIC;
-      const uint32_t amount = anisotropic ? std::clamp<uint32_t>(states_.Sampler(s, D3DSAMP_MAXANISOTROPY), 1,
-                                                                  context_->Limits().maxAnisotropy)
-                                          : 1;
+      const uint32_t amount = anisotropic
+                                  ? std::clamp<uint32_t>(states_.Sampler(s, D3DSAMP_MAXANISOTROPY),
+                                                         1, context_->Limits().maxAnisotropy)
+                                  : 1;
       glSamplerParameterf(sampler, GL_TEXTURE_MAX_ANISOTROPY_EXT, static_cast<float>(amount));
     }
     glBindSampler(s, sampler);
@@ -457,19 +478,34 @@ void GlDevice::BindAttributes(const VertexLayout& layout, uint32_t stride, const
     glEnableVertexAttribArray(slot);
     const auto s = static_cast<GLsizei>(stride);
     switch (attribute.type) {
-      case D3DDECLTYPE_D3DCOLOR: glVertexAttribPointer(slot, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, s, at); break;
-      case D3DDECLTYPE_UBYTE4: glVertexAttribPointer(slot, 4, GL_UNSIGNED_BYTE, GL_FALSE, s, at); break;
-      case D3DDECLTYPE_UBYTE4N: glVertexAttribPointer(slot, 4, GL_UNSIGNED_BYTE, GL_TRUE, s, at); break;
+      case D3DDECLTYPE_D3DCOLOR:
+        glVertexAttribPointer(slot, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, s, at);
+        break;
+      case D3DDECLTYPE_UBYTE4:
+        glVertexAttribPointer(slot, 4, GL_UNSIGNED_BYTE, GL_FALSE, s, at);
+        break;
+      case D3DDECLTYPE_UBYTE4N:
+        glVertexAttribPointer(slot, 4, GL_UNSIGNED_BYTE, GL_TRUE, s, at);
+        break;
       case D3DDECLTYPE_SHORT2: glVertexAttribPointer(slot, 2, GL_SHORT, GL_FALSE, s, at); break;
       case D3DDECLTYPE_SHORT4: glVertexAttribPointer(slot, 4, GL_SHORT, GL_FALSE, s, at); break;
       case D3DDECLTYPE_SHORT2N: glVertexAttribPointer(slot, 2, GL_SHORT, GL_TRUE, s, at); break;
       case D3DDECLTYPE_SHORT4N: glVertexAttribPointer(slot, 4, GL_SHORT, GL_TRUE, s, at); break;
-      case D3DDECLTYPE_USHORT2N: glVertexAttribPointer(slot, 2, GL_UNSIGNED_SHORT, GL_TRUE, s, at); break;
-      case D3DDECLTYPE_USHORT4N: glVertexAttribPointer(slot, 4, GL_UNSIGNED_SHORT, GL_TRUE, s, at); break;
-      case D3DDECLTYPE_FLOAT16_2: glVertexAttribPointer(slot, 2, GL_HALF_FLOAT, GL_FALSE, s, at); break;
-      case D3DDECLTYPE_FLOAT16_4: glVertexAttribPointer(slot, 4, GL_HALF_FLOAT, GL_FALSE, s, at); break;
+      case D3DDECLTYPE_USHORT2N:
+        glVertexAttribPointer(slot, 2, GL_UNSIGNED_SHORT, GL_TRUE, s, at);
+        break;
+      case D3DDECLTYPE_USHORT4N:
+        glVertexAttribPointer(slot, 4, GL_UNSIGNED_SHORT, GL_TRUE, s, at);
+        break;
+      case D3DDECLTYPE_FLOAT16_2:
+        glVertexAttribPointer(slot, 2, GL_HALF_FLOAT, GL_FALSE, s, at);
+        break;
+      case D3DDECLTYPE_FLOAT16_4:
+        glVertexAttribPointer(slot, 4, GL_HALF_FLOAT, GL_FALSE, s, at);
+        break;
       default:
-        glVertexAttribPointer(slot, static_cast<GLint>(DeclTypeComponents(attribute.type)), GL_FLOAT, GL_FALSE, s, at);
+        glVertexAttribPointer(slot, static_cast<GLint>(DeclTypeComponents(attribute.type)),
+                              GL_FLOAT, GL_FALSE, s, at);
         break;
     }
   }
@@ -482,11 +518,12 @@ void GlDevice::FlushBatch() {
   context_->MakeCurrent();
   if (ApplyDrawState(batchLayout_)) {
     glBindBuffer(GL_ARRAY_BUFFER, streamBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batchVertices_.size()), batchVertices_.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batchVertices_.size()),
+                 batchVertices_.data(), GL_STREAM_DRAW);
     BindAttributes(batchLayout_, batchStride_, nullptr);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIndexBuffer_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
                  GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
     ++glDrawCalls_;
@@ -506,17 +543,20 @@ void GlDevice::FlushBatch() {
 // The box of a stage's texture coordinates over the vertices; false when the stage does not read
 // plain coordinates in 0..1 straight from the vertices (a program of an effect, generated or
 // transformed coordinates, wrapping), so that all of the texture counts as sampled.
-bool GlDevice::SampledBox(uint32_t stage, const uint8_t* vertices, uint32_t vertexCount, uint32_t stride,
-                          std::array<float, 4>* box) const {
-  if (externalProgram_ != 0 || states_.Stage(stage, D3DTSS_TEXTURETRANSFORMFLAGS) != D3DTTFF_DISABLE) return false;
+bool GlDevice::SampledBox(uint32_t stage, const uint8_t* vertices, uint32_t vertexCount,
+                          uint32_t stride, std::array<float, 4>* box) const {
+  if (externalProgram_ != 0 ||
+      states_.Stage(stage, D3DTSS_TEXTURETRANSFORMFLAGS) != D3DTTFF_DISABLE)
+    return false;
   const uint32_t index = states_.Stage(stage, D3DTSS_TEXCOORDINDEX);
   if (index >= 8) return false;
   const VertexAttribute* coordinates = nullptr;
   for (const VertexAttribute& attribute : batchLayout_.attributes) {
     if (attribute.slot == kSlotTexCoord0 + index) coordinates = &attribute;
   }
-  if (coordinates == nullptr || coordinates->stream != 0 || coordinates->type > D3DDECLTYPE_FLOAT4 ||
-      coordinates->type == D3DDECLTYPE_FLOAT1 || coordinates->offset + 8u > stride) {
+  if (coordinates == nullptr || coordinates->stream != 0 ||
+      coordinates->type > D3DDECLTYPE_FLOAT4 || coordinates->type == D3DDECLTYPE_FLOAT1 ||
+      coordinates->offset + 8u > stride) {
     return false;
   }
   float low[2] = {1, 1}, high[2] = {0, 0};
@@ -549,8 +589,9 @@ void GlDevice::RecordSampling(const uint8_t* vertices, uint32_t vertexCount, uin
     }
     if (sampling.boxes.size() >= kMostBoxes) {
       std::array<float, 4>& all = sampling.boxes.front();
-      for (const auto& b : sampling.boxes) all = {std::min(all[0], b[0]), std::min(all[1], b[1]),
-                                                   std::max(all[2], b[2]), std::max(all[3], b[3])};
+      for (const auto& b : sampling.boxes)
+        all = {std::min(all[0], b[0]), std::min(all[1], b[1]), std::max(all[2], b[2]),
+               std::max(all[3], b[3])};
       sampling.boxes.resize(1);
     }
     sampling.boxes.push_back(box);
@@ -560,15 +601,17 @@ void GlDevice::RecordSampling(const uint8_t* vertices, uint32_t vertexCount, uin
 // Whether the pending batch may read texels of the area through the stage. Filtering reaches one
 // texel beyond the coordinates (a box near an edge may wrap to the other side); point sampling
 // reads only the texels the box covers.
-bool GlDevice::BatchSamples(uint32_t stage, const ImageStorage& storage, uint32_t level, const RECT* area) const {
+bool GlDevice::BatchSamples(uint32_t stage, const ImageStorage& storage, uint32_t level,
+                            const RECT* area) const {
   const BatchSampling& sampling = batchSampling_[stage];
   if (sampling.storage != &storage) return false;
   if (sampling.whole || area == nullptr || level >= storage.levels.size()) return true;
   const float width = static_cast<float>(storage.levels[level].width);
   const float height = static_cast<float>(storage.levels[level].height);
-  const bool filtered = states_.Sampler(stage, D3DSAMP_MINFILTER) != D3DTEXF_POINT ||
-                        states_.Sampler(stage, D3DSAMP_MAGFILTER) != D3DTEXF_POINT ||
-                        (storage.levels.size() > 1 && states_.Sampler(stage, D3DSAMP_MIPFILTER) != D3DTEXF_NONE);
+  const bool filtered =
+      states_.Sampler(stage, D3DSAMP_MINFILTER) != D3DTEXF_POINT ||
+      states_.Sampler(stage, D3DSAMP_MAGFILTER) != D3DTEXF_POINT ||
+      (storage.levels.size() > 1 && states_.Sampler(stage, D3DSAMP_MIPFILTER) != D3DTEXF_NONE);
   const float reach[2] = {filtered ? 1.0f : 0.0f, filtered ? 1.0f : 0.0f};
   const float written[4] = {static_cast<float>(area->left), static_cast<float>(area->top),
                             static_cast<float>(area->right), static_cast<float>(area->bottom)};
@@ -576,7 +619,8 @@ bool GlDevice::BatchSamples(uint32_t stage, const ImageStorage& storage, uint32_
   for (const auto& box : sampling.boxes) {
     bool overlaps = true;
     for (int axis = 0; axis < 2 && overlaps; ++axis) {
-      float low = box[axis] * size[axis] - reach[axis], high = box[axis + 2] * size[axis] + reach[axis];
+      float low = box[axis] * size[axis] - reach[axis],
+            high = box[axis + 2] * size[axis] + reach[axis];
       if (low < 0 || high > size[axis]) low = 0, high = size[axis];
       overlaps = written[axis] < high && low < written[axis + 2];
     }
@@ -597,7 +641,8 @@ void GlDevice::BeforeImageWrite(const ImageStorage& storage, uint32_t level, con
 }
 
 void GlDevice::AppendBatch(D3DPRIMITIVETYPE type, uint32_t primitiveCount, const uint8_t* vertices,
-                           uint32_t vertexCount, uint32_t stride, const uint32_t* indices, uint32_t indexCount) {
+                           uint32_t vertexCount, uint32_t stride, const uint32_t* indices,
+                           uint32_t indexCount) {
   if (!batchIndices_.empty() && stride != batchStride_) FlushBatch();
   if (batchIndices_.empty()) {
     CurrentLayout(&batchLayout_);
@@ -605,7 +650,8 @@ void GlDevice::AppendBatch(D3DPRIMITIVETYPE type, uint32_t primitiveCount, const
   }
   RecordSampling(vertices, vertexCount, stride);
   const uint32_t base = batchVertexCount_;
-  batchVertices_.insert(batchVertices_.end(), vertices, vertices + static_cast<size_t>(vertexCount) * stride);
+  batchVertices_.insert(batchVertices_.end(), vertices,
+                        vertices + static_cast<size_t>(vertexCount) * stride);
   batchVertexCount_ += vertexCount;
   uint32_t triangle[3];
   for (uint32_t i = 0; i < primitiveCount; ++i) {
@@ -617,8 +663,8 @@ void GlDevice::AppendBatch(D3DPRIMITIVETYPE type, uint32_t primitiveCount, const
   }
 }
 
-HRESULT GlDevice::DrawDirect(D3DPRIMITIVETYPE type, uint32_t primitiveCount, const uint8_t* vertices,
-                             uint32_t vertexCount, uint32_t stride) {
+HRESULT GlDevice::DrawDirect(D3DPRIMITIVETYPE type, uint32_t primitiveCount,
+                             const uint8_t* vertices, uint32_t vertexCount, uint32_t stride) {
   (void)primitiveCount;
   FlushBatch();
   VertexLayout layout;
@@ -626,8 +672,8 @@ HRESULT GlDevice::DrawDirect(D3DPRIMITIVETYPE type, uint32_t primitiveCount, con
   context_->MakeCurrent();
   if (!ApplyDrawState(layout)) return D3DERR_DRIVERINTERNALERROR;
   glBindBuffer(GL_ARRAY_BUFFER, streamBuffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(static_cast<size_t>(vertexCount) * stride), vertices,
-               GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(static_cast<size_t>(vertexCount) * stride),
+               vertices, GL_STREAM_DRAW);
   BindAttributes(layout, stride, nullptr);
   glDrawArrays(GlMode(type), 0, static_cast<GLsizei>(vertexCount));
   ++glDrawCalls_;
@@ -635,11 +681,12 @@ HRESULT GlDevice::DrawDirect(D3DPRIMITIVETYPE type, uint32_t primitiveCount, con
   return D3D_OK;
 }
 
-HRESULT GlDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t primitiveCount, const void* vertices,
-                                  uint32_t stride) {
+HRESULT GlDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t primitiveCount,
+                                  const void* vertices, uint32_t stride) {
   const uint32_t vertexCount = VertexCount(type, primitiveCount);
   VertexLayout layout;
-  if (vertices == nullptr || vertexCount == 0 || stride == 0 || !CurrentLayout(&layout)) return D3DERR_INVALIDCALL;
+  if (vertices == nullptr || vertexCount == 0 || stride == 0 || !CurrentLayout(&layout))
+    return D3DERR_INVALIDCALL;
   if (Lost()) return D3D_OK;
   const auto* bytes = static_cast<const uint8_t*>(vertices);
   if (!IsTriangles(type)) return DrawDirect(type, primitiveCount, bytes, vertexCount, stride);
@@ -647,13 +694,15 @@ HRESULT GlDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t primitiveCount
   return D3D_OK;
 }
 
-HRESULT GlDevice::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t minIndex, uint32_t numVertices,
-                                         uint32_t primitiveCount, const void* indices, D3DFORMAT indexFormat,
+HRESULT GlDevice::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t minIndex,
+                                         uint32_t numVertices, uint32_t primitiveCount,
+                                         const void* indices, D3DFORMAT indexFormat,
                                          const void* vertices, uint32_t stride) {
   const uint32_t indexCount = VertexCount(type, primitiveCount);
   VertexLayout layout;
-  if (indices == nullptr || vertices == nullptr || indexCount == 0 || numVertices == 0 || stride == 0 ||
-      !CurrentLayout(&layout) || (indexFormat != D3DFMT_INDEX16 && indexFormat != D3DFMT_INDEX32)) {
+  if (indices == nullptr || vertices == nullptr || indexCount == 0 || numVertices == 0 ||
+      stride == 0 || !CurrentLayout(&layout) ||
+      (indexFormat != D3DFMT_INDEX16 && indexFormat != D3DFMT_INDEX32)) {
     return D3DERR_INVALIDCALL;
   }
   // Indices are taken relative to the vertex range they name; one outside it refuses the draw.
@@ -665,12 +714,13 @@ HRESULT GlDevice::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t minInde
     relative[i] = index - minIndex;
   }
   if (Lost()) return D3D_OK;
-  const auto* bytes = static_cast<const uint8_t*>(vertices) + static_cast<size_t>(minIndex) * stride;
+  const auto* bytes =
+      static_cast<const uint8_t*>(vertices) + static_cast<size_t>(minIndex) * stride;
   if (!IsTriangles(type)) {
     std::vector<uint8_t> expanded(static_cast<size_t>(indexCount) * stride);
     for (uint32_t i = 0; i < indexCount; ++i) {
-      std::memcpy(expanded.data() + static_cast<size_t>(i) * stride, bytes + static_cast<size_t>(relative[i]) * stride,
-                  stride);
+      std::memcpy(expanded.data() + static_cast<size_t>(i) * stride,
+                  bytes + static_cast<size_t>(relative[i]) * stride, stride);
     }
     return DrawDirect(type, primitiveCount, expanded.data(), indexCount, stride);
   }
@@ -678,20 +728,23 @@ HRESULT GlDevice::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t minInde
   return D3D_OK;
 }
 
-HRESULT GlDevice::DrawPrimitive(D3DPRIMITIVETYPE type, uint32_t startVertex, uint32_t primitiveCount) {
+HRESULT GlDevice::DrawPrimitive(D3DPRIMITIVETYPE type, uint32_t startVertex,
+                                uint32_t primitiveCount) {
   const uint32_t vertexCount = VertexCount(type, primitiveCount);
   VertexLayout layout;
   if (stream_ == nullptr || vertexCount == 0 || !CurrentLayout(&layout) || streamStride_ == 0) {
     return D3DERR_INVALIDCALL;
   }
-  const uint64_t end = streamOffset_ + (static_cast<uint64_t>(startVertex) + vertexCount) * streamStride_;
+  const uint64_t end =
+      streamOffset_ + (static_cast<uint64_t>(startVertex) + vertexCount) * streamStride_;
   if (end > stream_->Storage().bytes.size()) return D3DERR_INVALIDCALL;
   if (Lost()) return D3D_OK;
   FlushBatch();
   context_->MakeCurrent();
   if (!ApplyDrawState(layout)) return D3DERR_DRIVERINTERNALERROR;
   stream_->Storage().GlName(GL_ARRAY_BUFFER);
-  BindAttributes(layout, streamStride_, reinterpret_cast<const uint8_t*>(static_cast<uintptr_t>(streamOffset_)));
+  BindAttributes(layout, streamStride_,
+                 reinterpret_cast<const uint8_t*>(static_cast<uintptr_t>(streamOffset_)));
   glDrawArrays(GlMode(type), static_cast<GLint>(startVertex), static_cast<GLsizei>(vertexCount));
   ++glDrawCalls_;
   MarkTargetsDrawn();
@@ -699,15 +752,18 @@ HRESULT GlDevice::DrawPrimitive(D3DPRIMITIVETYPE type, uint32_t startVertex, uin
 }
 
 HRESULT GlDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, int32_t baseVertex, uint32_t minIndex,
-                                       uint32_t numVertices, uint32_t startIndex, uint32_t primitiveCount) {
+                                       uint32_t numVertices, uint32_t startIndex,
+                                       uint32_t primitiveCount) {
   (void)minIndex, (void)numVertices;
   const uint32_t indexCount = VertexCount(type, primitiveCount);
   VertexLayout layout;
-  if (stream_ == nullptr || indices_ == nullptr || indexCount == 0 || !CurrentLayout(&layout) || streamStride_ == 0) {
+  if (stream_ == nullptr || indices_ == nullptr || indexCount == 0 || !CurrentLayout(&layout) ||
+      streamStride_ == 0) {
     return D3DERR_INVALIDCALL;
   }
   const uint32_t indexSize = indices_->Format() == D3DFMT_INDEX16 ? 2 : 4;
-  if ((static_cast<uint64_t>(startIndex) + indexCount) * indexSize > indices_->Storage().bytes.size()) {
+  if ((static_cast<uint64_t>(startIndex) + indexCount) * indexSize >
+      indices_->Storage().bytes.size()) {
     return D3DERR_INVALIDCALL;
   }
   if (Lost()) return D3D_OK;
@@ -715,11 +771,14 @@ HRESULT GlDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, int32_t baseVertex
   context_->MakeCurrent();
   if (!ApplyDrawState(layout)) return D3DERR_DRIVERINTERNALERROR;
   stream_->Storage().GlName(GL_ARRAY_BUFFER);
-  BindAttributes(layout, streamStride_, reinterpret_cast<const uint8_t*>(static_cast<uintptr_t>(streamOffset_)));
+  BindAttributes(layout, streamStride_,
+                 reinterpret_cast<const uint8_t*>(static_cast<uintptr_t>(streamOffset_)));
   indices_->Storage().GlName(GL_ELEMENT_ARRAY_BUFFER);
   const GLenum indexType = indexSize == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
-  const auto* offset = reinterpret_cast<const void*>(static_cast<uintptr_t>(startIndex) * indexSize);
-  glDrawElementsBaseVertex(GlMode(type), static_cast<GLsizei>(indexCount), indexType, offset, baseVertex);
+  const auto* offset =
+      reinterpret_cast<const void*>(static_cast<uintptr_t>(startIndex) * indexSize);
+  glDrawElementsBaseVertex(GlMode(type), static_cast<GLsizei>(indexCount), indexType, offset,
+                           baseVertex);
   ++glDrawCalls_;
   MarkTargetsDrawn();
   return D3D_OK;

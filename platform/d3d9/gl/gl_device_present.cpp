@@ -55,7 +55,8 @@ void GlDevice::BlitToWindow(uint32_t readFramebuffer) {
   const bool fullScreen = parameters_.Windowed == FALSE ||
                           (SDL_GetWindowFlags(window_->Window()) & SDL_WINDOW_FULLSCREEN) != 0;
   if (fullScreen) {
-    const double scale = std::min(static_cast<double>(width) / sourceWidth, static_cast<double>(height) / sourceHeight);
+    const double scale = std::min(static_cast<double>(width) / sourceWidth,
+                                  static_cast<double>(height) / sourceHeight);
     shownWidth = std::max(1, static_cast<int>(sourceWidth * scale + 0.5));
     shownHeight = std::max(1, static_cast<int>(sourceHeight * scale + 0.5));
     x = (width - shownWidth) / 2;
@@ -69,8 +70,9 @@ void GlDevice::BlitToWindow(uint32_t readFramebuffer) {
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT);
   const bool scaled = shownWidth != sourceWidth || shownHeight != sourceHeight;
-  glBlitFramebuffer(0, 0, sourceWidth, sourceHeight, x, height - y, x + shownWidth, height - (y + shownHeight),
-                    GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
+  glBlitFramebuffer(0, 0, sourceWidth, sourceHeight, x, height - y, x + shownWidth,
+                    height - (y + shownHeight), GL_COLOR_BUFFER_BIT,
+                    scaled ? GL_LINEAR : GL_NEAREST);
 }
 
 // The drawing context cannot share with the window's (another display), so the back buffer is read
@@ -82,8 +84,8 @@ bool GlDevice::CopyThroughProcessor() {
   AttachForBlit(GL_READ_FRAMEBUFFER, backBuffer_);
   glReadBuffer(GL_COLOR_ATTACHMENT0);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
-  glReadPixels(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_RGBA, GL_UNSIGNED_BYTE,
-               presentPixels_.data());
+  glReadPixels(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_RGBA,
+               GL_UNSIGNED_BYTE, presentPixels_.data());
   targetsDirty_ = true;
   if (!window_->MakeCurrent()) {
     context_->MakeCurrent();
@@ -95,10 +97,11 @@ bool GlDevice::CopyThroughProcessor() {
   }
   glBindTexture(GL_TEXTURE_2D, windowTexture_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0, GL_RGBA,
-               GL_UNSIGNED_BYTE, presentPixels_.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(width),
+               static_cast<GLsizei>(height), 0, GL_RGBA, GL_UNSIGNED_BYTE, presentPixels_.data());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, windowFramebuffer_);
-  glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, windowTexture_, 0);
+  glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, windowTexture_,
+                         0);
   BlitToWindow(windowFramebuffer_);
   window_->SwapBuffers(SwapInterval());
   context_->MakeCurrent();

@@ -19,7 +19,8 @@ namespace {
 D3DDISPLAYMODE DesktopMode() {
   D3DDISPLAYMODE mode = {1920, 1080, 60, D3DFMT_X8R8G8B8};
   SDL_DisplayMode desktop;
-  if (SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0) {
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GetDesktopDisplayMode(0, &desktop) == 0 &&
+      desktop.w > 0) {
     mode.Width = static_cast<uint32_t>(desktop.w);
     mode.Height = static_cast<uint32_t>(desktop.h);
     mode.RefreshRate = static_cast<uint32_t>(desktop.refresh_rate);
@@ -35,7 +36,8 @@ class GlDirect3D final : public IDirect3D9 {
  public:
   uint32_t GetAdapterCount() override { return 1; }
 
-  HRESULT GetAdapterIdentifier(uint32_t adapter, uint32_t, D3DADAPTER_IDENTIFIER9* identifier) override {
+  HRESULT GetAdapterIdentifier(uint32_t adapter, uint32_t,
+                               D3DADAPTER_IDENTIFIER9* identifier) override {
     if (adapter != 0 || identifier == nullptr) return D3DERR_INVALIDCALL;
     GlContext* context = GlContext::ForDeviceType(D3DDEVTYPE_HAL);
     if (context == nullptr) return D3DERR_NOTAVAILABLE;
@@ -62,39 +64,45 @@ class GlDirect3D final : public IDirect3D9 {
     return D3D_OK;
   }
 
-  HRESULT CheckDeviceType(uint32_t adapter, D3DDEVTYPE type, D3DFORMAT adapterFormat, D3DFORMAT backBufferFormat,
-                          BOOL) override {
+  HRESULT CheckDeviceType(uint32_t adapter, D3DDEVTYPE type, D3DFORMAT adapterFormat,
+                          D3DFORMAT backBufferFormat, BOOL) override {
     if (adapter != 0) return D3DERR_INVALIDCALL;
     GlContext* context = Context(type);
     if (context == nullptr) return D3DERR_NOTAVAILABLE;
-    if (adapterFormat != D3DFMT_X8R8G8B8 && adapterFormat != D3DFMT_R5G6B5) return D3DERR_NOTAVAILABLE;
-    return BackBufferFormatSupported(context->Limits(), backBufferFormat) ? D3D_OK : D3DERR_NOTAVAILABLE;
+    if (adapterFormat != D3DFMT_X8R8G8B8 && adapterFormat != D3DFMT_R5G6B5)
+      return D3DERR_NOTAVAILABLE;
+    return BackBufferFormatSupported(context->Limits(), backBufferFormat) ? D3D_OK
+                                                                          : D3DERR_NOTAVAILABLE;
   }
 
-  HRESULT CheckDeviceFormat(uint32_t adapter, D3DDEVTYPE type, D3DFORMAT, uint32_t usage, D3DRESOURCETYPE resourceType,
-                            D3DFORMAT checkFormat) override {
+  HRESULT CheckDeviceFormat(uint32_t adapter, D3DDEVTYPE type, D3DFORMAT, uint32_t usage,
+                            D3DRESOURCETYPE resourceType, D3DFORMAT checkFormat) override {
     if (adapter != 0) return D3DERR_INVALIDCALL;
     GlContext* context = Context(type);
     if (context == nullptr) return D3DERR_NOTAVAILABLE;
     return CheckFormatFromLimits(context->Limits(), usage, resourceType, checkFormat);
   }
 
-  HRESULT CheckDepthStencilMatch(uint32_t adapter, D3DDEVTYPE type, D3DFORMAT, D3DFORMAT renderTargetFormat,
+  HRESULT CheckDepthStencilMatch(uint32_t adapter, D3DDEVTYPE type, D3DFORMAT,
+                                 D3DFORMAT renderTargetFormat,
                                  D3DFORMAT depthStencilFormat) override {
     if (adapter != 0) return D3DERR_INVALIDCALL;
     GlContext* context = Context(type);
     if (context == nullptr) return D3DERR_NOTAVAILABLE;
     const GlLimits& limits = context->Limits();
-    if (FAILED(CheckFormatFromLimits(limits, D3DUSAGE_RENDERTARGET, D3DRTYPE_SURFACE, renderTargetFormat))) {
+    if (FAILED(CheckFormatFromLimits(limits, D3DUSAGE_RENDERTARGET, D3DRTYPE_SURFACE,
+                                     renderTargetFormat))) {
       return D3DERR_NOTAVAILABLE;
     }
-    return CheckFormatFromLimits(limits, D3DUSAGE_DEPTHSTENCIL, D3DRTYPE_SURFACE, depthStencilFormat);
+    return CheckFormatFromLimits(limits, D3DUSAGE_DEPTHSTENCIL, D3DRTYPE_SURFACE,
+                                 depthStencilFormat);
   }
 
   // Without multisampling: always one level. With it, a count the GL framebuffer has for the format;
   // the non-maskable type offers one quality level per such count.
-  HRESULT CheckDeviceMultiSampleType(uint32_t adapter, D3DDEVTYPE type, D3DFORMAT surfaceFormat, BOOL,
-                                     D3DMULTISAMPLE_TYPE multiSampleType, uint32_t* qualityLevels) override {
+  HRESULT CheckDeviceMultiSampleType(uint32_t adapter, D3DDEVTYPE type, D3DFORMAT surfaceFormat,
+                                     BOOL, D3DMULTISAMPLE_TYPE multiSampleType,
+                                     uint32_t* qualityLevels) override {
     if (qualityLevels != nullptr) *qualityLevels = 0;
     if (adapter != 0) return D3DERR_INVALIDCALL;
     GlContext* context = Context(type);
@@ -122,7 +130,8 @@ class GlDirect3D final : public IDirect3D9 {
     if (adapter != 0 || parameters == nullptr) return D3DERR_INVALIDCALL;
     GlContext* context = Context(type);
     if (context == nullptr) return D3DERR_NOTAVAILABLE;
-    const HWND deviceWindow = parameters->hDeviceWindow != nullptr ? parameters->hDeviceWindow : focusWindow;
+    const HWND deviceWindow =
+        parameters->hDeviceWindow != nullptr ? parameters->hDeviceWindow : focusWindow;
     std::unique_ptr<GlContext> windowContext = GlContext::ForWindow(GetSdlWindow(deviceWindow));
     if (windowContext != nullptr && type == D3DDEVTYPE_HAL) context = windowContext.get();
     auto* made = new GlDevice(context, type, *parameters);
@@ -158,7 +167,8 @@ int64_t DriverVersionFromGlVersion(const char* version) {
     const char* p = at;
     while (count < 4 && std::isdigit(static_cast<unsigned char>(*p)) != 0) {
       int64_t value = 0;
-      while (std::isdigit(static_cast<unsigned char>(*p)) != 0) value = std::min<int64_t>(value * 10 + (*p++ - '0'), 0xFFFF);
+      while (std::isdigit(static_cast<unsigned char>(*p)) != 0)
+        value = std::min<int64_t>(value * 10 + (*p++ - '0'), 0xFFFF);
       parts[count++] = value;
       if (*p != '.' || std::isdigit(static_cast<unsigned char>(p[1])) == 0) break;
       ++p;

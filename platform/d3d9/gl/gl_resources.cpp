@@ -54,14 +54,17 @@ void QueueGlBufferDeletion(uint32_t name) {
 
 void DeleteQueuedGlObjects() {
   std::lock_guard<std::mutex> lock(deletionMutex);
-  if (!textureDeletions.empty()) glDeleteTextures(static_cast<GLsizei>(textureDeletions.size()), textureDeletions.data());
-  if (!bufferDeletions.empty()) glDeleteBuffers(static_cast<GLsizei>(bufferDeletions.size()), bufferDeletions.data());
+  if (!textureDeletions.empty())
+    glDeleteTextures(static_cast<GLsizei>(textureDeletions.size()), textureDeletions.data());
+  if (!bufferDeletions.empty())
+    glDeleteBuffers(static_cast<GLsizei>(bufferDeletions.size()), bufferDeletions.data());
   textureDeletions.clear();
   bufferDeletions.clear();
 }
 
-ImageStorage::ImageStorage(const FormatInfo& formatInfo, uint32_t width, uint32_t height, uint32_t levelCount,
-                           uint32_t usageBits, D3DPOOL poolKind, D3DRESOURCETYPE resourceType)
+ImageStorage::ImageStorage(const FormatInfo& formatInfo, uint32_t width, uint32_t height,
+                           uint32_t levelCount, uint32_t usageBits, D3DPOOL poolKind,
+                           D3DRESOURCETYPE resourceType)
     : format(&formatInfo), usage(usageBits), pool(poolKind), type(resourceType) {
   levels.resize(levelCount);
   for (uint32_t i = 0; i < levelCount; ++i) {
@@ -71,7 +74,8 @@ ImageStorage::ImageStorage(const FormatInfo& formatInfo, uint32_t width, uint32_
     // Targets live in GL; their bytes appear when someone reads them.
     if (!IsTarget()) {
       level.bytes.assign(static_cast<size_t>(FormatPitch(formatInfo, level.width)) *
-                             FormatRows(formatInfo, level.height), 0);
+                             FormatRows(formatInfo, level.height),
+                         0);
       level.cpuNewer = true;
     }
   }
@@ -110,7 +114,8 @@ uint32_t ImageStorage::GlName() {
     glGenTextures(1, &glTexture);
     glBindTexture(GL_TEXTURE_2D, glTexture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels.size() - 1));
-    if (format->swizzle[0] != 0) glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, format->swizzle);
+    if (format->swizzle[0] != 0)
+      glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, format->swizzle);
   } else {
     glBindTexture(GL_TEXTURE_2D, glTexture);
   }
@@ -132,12 +137,13 @@ uint32_t ImageStorage::GlName() {
       const uint32_t top = std::min(level.newerTop, level.height);
       const uint32_t bottom = std::min(level.newerBottom, level.height);
       if (bottom > top) {
-        glTexSubImage2D(GL_TEXTURE_2D, index, 0, static_cast<GLint>(top), width, static_cast<GLsizei>(bottom - top),
-                        format->glFormat, format->glType, level.bytes.data() + static_cast<size_t>(top) * Pitch(i));
+        glTexSubImage2D(GL_TEXTURE_2D, index, 0, static_cast<GLint>(top), width,
+                        static_cast<GLsizei>(bottom - top), format->glFormat, format->glType,
+                        level.bytes.data() + static_cast<size_t>(top) * Pitch(i));
       }
     } else {
-      glTexImage2D(GL_TEXTURE_2D, index, static_cast<GLint>(format->glInternal), width, height, 0, format->glFormat,
-                   format->glType, data);
+      glTexImage2D(GL_TEXTURE_2D, index, static_cast<GLint>(format->glInternal), width, height, 0,
+                   format->glFormat, format->glType, data);
     }
     level.cpuNewer = false;
     level.newerTop = 0;
@@ -157,11 +163,13 @@ void ImageStorage::ReadBack(uint32_t level) {
   glGenFramebuffers(1, &framebuffer);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
   GLenum attachment = GL_COLOR_ATTACHMENT0;
-  if (format->depth) attachment = format->stencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT;
-  glFramebufferTexture2D(GL_READ_FRAMEBUFFER, attachment, GL_TEXTURE_2D, glTexture, static_cast<GLint>(level));
+  if (format->depth)
+    attachment = format->stencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT;
+  glFramebufferTexture2D(GL_READ_FRAMEBUFFER, attachment, GL_TEXTURE_2D, glTexture,
+                         static_cast<GLint>(level));
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, static_cast<GLsizei>(l.width), static_cast<GLsizei>(l.height), format->glFormat, format->glType,
-               l.bytes.data());
+  glReadPixels(0, 0, static_cast<GLsizei>(l.width), static_cast<GLsizei>(l.height),
+               format->glFormat, format->glType, l.bytes.data());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previous));
   glDeleteFramebuffers(1, &framebuffer);
   l.gpuNewer = false;
@@ -181,14 +189,16 @@ HRESULT GlSurface::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, uint32_t f
   std::lock_guard<std::recursive_mutex> lock(s.mutex);
   if (s.lockedLevel >= 0) return D3DERR_INVALIDCALL;
   ImageStorage::Level& level = s.levels[level_];
-  if (rect != nullptr && (rect->left < 0 || rect->top < 0 || rect->left >= rect->right || rect->top >= rect->bottom ||
-                          static_cast<uint32_t>(rect->right) > level.width ||
-                          static_cast<uint32_t>(rect->bottom) > level.height)) {
+  if (rect != nullptr &&
+      (rect->left < 0 || rect->top < 0 || rect->left >= rect->right || rect->top >= rect->bottom ||
+       static_cast<uint32_t>(rect->right) > level.width ||
+       static_cast<uint32_t>(rect->bottom) > level.height)) {
     return D3DERR_INVALIDCALL;
   }
   s.ReadBack(level_);
   if (level.bytes.empty()) {
-    level.bytes.assign(static_cast<size_t>(s.Pitch(level_)) * FormatRows(*s.format, level.height), 0);
+    level.bytes.assign(static_cast<size_t>(s.Pitch(level_)) * FormatRows(*s.format, level.height),
+                       0);
   }
   const uint32_t pitch = s.Pitch(level_);
   size_t offset = 0;
@@ -216,7 +226,8 @@ HRESULT GlSurface::UnlockRect() {
 }
 
 GlTexture::GlTexture(std::shared_ptr<ImageStorage> storage) : storage_(std::move(storage)) {
-  for (uint32_t i = 0; i < storage_->levels.size(); ++i) surfaces_.push_back(new GlSurface(storage_, i));
+  for (uint32_t i = 0; i < storage_->levels.size(); ++i)
+    surfaces_.push_back(new GlSurface(storage_, i));
 }
 
 GlTexture::~GlTexture() {
@@ -242,7 +253,8 @@ HRESULT GlTexture::GetSurfaceLevel(uint32_t level, IDirect3DSurface9** surface) 
   return D3D_OK;
 }
 
-HRESULT GlTexture::LockRect(uint32_t level, D3DLOCKED_RECT* locked, const RECT* rect, uint32_t flags) {
+HRESULT GlTexture::LockRect(uint32_t level, D3DLOCKED_RECT* locked, const RECT* rect,
+                            uint32_t flags) {
   if (level >= surfaces_.size()) return D3DERR_INVALIDCALL;
   return surfaces_[level]->LockRect(locked, rect, flags);
 }
@@ -288,7 +300,11 @@ HRESULT GlVertexBuffer::Unlock() { return D3D_OK; }
 
 HRESULT GlVertexBuffer::GetDesc(D3DVERTEXBUFFER_DESC* desc) {
   if (desc == nullptr) return D3DERR_INVALIDCALL;
-  *desc = {D3DFMT_VERTEXDATA, D3DRTYPE_VERTEXBUFFER, usage_, pool_, static_cast<uint32_t>(storage_->bytes.size()),
+  *desc = {D3DFMT_VERTEXDATA,
+           D3DRTYPE_VERTEXBUFFER,
+           usage_,
+           pool_,
+           static_cast<uint32_t>(storage_->bytes.size()),
            fvf_};
   return D3D_OK;
 }
@@ -301,7 +317,8 @@ HRESULT GlIndexBuffer::Unlock() { return D3D_OK; }
 
 HRESULT GlIndexBuffer::GetDesc(D3DINDEXBUFFER_DESC* desc) {
   if (desc == nullptr) return D3DERR_INVALIDCALL;
-  *desc = {format_, D3DRTYPE_INDEXBUFFER, usage_, pool_, static_cast<uint32_t>(storage_->bytes.size())};
+  *desc = {format_, D3DRTYPE_INDEXBUFFER, usage_, pool_,
+           static_cast<uint32_t>(storage_->bytes.size())};
   return D3D_OK;
 }
 

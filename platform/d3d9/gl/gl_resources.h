@@ -45,8 +45,8 @@ struct ImageStorage {
     bool gpuNewer = false;       // GL drew into it since the last read-back
   };
 
-  ImageStorage(const FormatInfo& format, uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
-               D3DPOOL pool, D3DRESOURCETYPE type);
+  ImageStorage(const FormatInfo& format, uint32_t width, uint32_t height, uint32_t levels,
+               uint32_t usage, D3DPOOL pool, D3DRESOURCETYPE type);
   ~ImageStorage();
 
   bool IsTarget() const { return (usage & (D3DUSAGE_RENDERTARGET | D3DUSAGE_DEPTHSTENCIL)) != 0; }
@@ -73,7 +73,8 @@ struct ImageStorage {
 
 class GlSurface final : public IDirect3DSurface9 {
  public:
-  GlSurface(std::shared_ptr<ImageStorage> storage, uint32_t level) : storage_(std::move(storage)), level_(level) {}
+  GlSurface(std::shared_ptr<ImageStorage> storage, uint32_t level)
+      : storage_(std::move(storage)), level_(level) {}
   HRESULT GetDesc(D3DSURFACE_DESC* desc) override;
   HRESULT LockRect(D3DLOCKED_RECT* locked, const RECT* rect, uint32_t flags) override;
   HRESULT UnlockRect() override;
@@ -96,7 +97,8 @@ class GlTexture final : public IDirect3DTexture9 {
   void PreLoad() override;
   HRESULT GetLevelDesc(uint32_t level, D3DSURFACE_DESC* desc) override;
   HRESULT GetSurfaceLevel(uint32_t level, IDirect3DSurface9** surface) override;
-  HRESULT LockRect(uint32_t level, D3DLOCKED_RECT* locked, const RECT* rect, uint32_t flags) override;
+  HRESULT LockRect(uint32_t level, D3DLOCKED_RECT* locked, const RECT* rect,
+                   uint32_t flags) override;
   HRESULT UnlockRect(uint32_t level) override;
 
   const std::shared_ptr<ImageStorage>& Storage() const { return storage_; }
@@ -138,7 +140,10 @@ class GlVertexBuffer final : public IDirect3DVertexBuffer9 {
 class GlIndexBuffer final : public IDirect3DIndexBuffer9 {
  public:
   GlIndexBuffer(uint32_t size, uint32_t usage, D3DFORMAT format, D3DPOOL pool)
-      : storage_(std::make_shared<BufferStorage>(size)), usage_(usage), format_(format), pool_(pool) {}
+      : storage_(std::make_shared<BufferStorage>(size)),
+        usage_(usage),
+        format_(format),
+        pool_(pool) {}
   HRESULT Lock(uint32_t offset, uint32_t size, void** data, uint32_t flags) override;
   HRESULT Unlock() override;
   HRESULT GetDesc(D3DINDEXBUFFER_DESC* desc) override;

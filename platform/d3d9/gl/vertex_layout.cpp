@@ -3,8 +3,10 @@
 
 namespace {
 
-void Add(VertexLayout* layout, VertexSlot slot, uint8_t type, uint32_t offset, uint16_t stream = 0) {
-  layout->attributes.push_back({static_cast<uint8_t>(slot), type, static_cast<uint16_t>(offset), stream});
+void Add(VertexLayout* layout, VertexSlot slot, uint8_t type, uint32_t offset,
+         uint16_t stream = 0) {
+  layout->attributes.push_back(
+      {static_cast<uint8_t>(slot), type, static_cast<uint16_t>(offset), stream});
   layout->slotMask |= 1u << slot;
 }
 
@@ -41,10 +43,12 @@ bool DecodePosition(uint32_t fvf, VertexLayout* layout, uint32_t* offset) {
   if (betas == 0) return true;
   const bool lastIsIndices = (fvf & (D3DFVF_LASTBETA_UBYTE4 | D3DFVF_LASTBETA_D3DCOLOR)) != 0;
   const uint32_t weights = lastIsIndices ? betas - 1 : betas;
-  if (weights > 0) Add(layout, kSlotBlendWeight, static_cast<uint8_t>(D3DDECLTYPE_FLOAT1 + weights - 1), *offset);
+  if (weights > 0)
+    Add(layout, kSlotBlendWeight, static_cast<uint8_t>(D3DDECLTYPE_FLOAT1 + weights - 1), *offset);
   *offset += weights * 4;
   if (lastIsIndices) {
-    const uint8_t type = (fvf & D3DFVF_LASTBETA_UBYTE4) != 0 ? D3DDECLTYPE_UBYTE4 : D3DDECLTYPE_D3DCOLOR;
+    const uint8_t type =
+        (fvf & D3DFVF_LASTBETA_UBYTE4) != 0 ? D3DDECLTYPE_UBYTE4 : D3DDECLTYPE_D3DCOLOR;
     Add(layout, kSlotBlendIndices, type, *offset);
     *offset += 4;
   }
@@ -53,9 +57,7 @@ bool DecodePosition(uint32_t fvf, VertexLayout* layout, uint32_t* offset) {
 
 int SlotOfUsage(uint8_t usage, uint8_t index, bool* pretransformed) {
   switch (usage) {
-    case D3DDECLUSAGE_POSITIONT:
-      *pretransformed = true;
-      return index == 0 ? kSlotPosition : -1;
+    case D3DDECLUSAGE_POSITIONT: *pretransformed = true; return index == 0 ? kSlotPosition : -1;
     case D3DDECLUSAGE_POSITION: return index == 0 ? kSlotPosition : -1;
     case D3DDECLUSAGE_NORMAL: return index == 0 ? kSlotNormal : -1;
     case D3DDECLUSAGE_COLOR: return index == 0 ? kSlotDiffuse : index == 1 ? kSlotSpecular : -1;

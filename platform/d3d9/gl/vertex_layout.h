@@ -12,7 +12,7 @@
 enum VertexSlot : uint8_t {
   kSlotPosition = 0,  // vec4: xyz1 for untransformed, (x, y, z, rhw) for pre-transformed vertices
   kSlotNormal = 1,
-  kSlotDiffuse = 2,   // colours arrive as RGBA 0..1
+  kSlotDiffuse = 2,  // colours arrive as RGBA 0..1
   kSlotSpecular = 3,
   kSlotTexCoord0 = 4,  // texture coordinate sets 0..7 at 4..11
   kSlotTangent = 12,
@@ -31,7 +31,7 @@ struct VertexAttribute {
 
 struct VertexLayout {
   bool pretransformed = false;
-  uint32_t stride = 0;   // the FVF's vertex size; for a declaration, stream 0's end of elements
+  uint32_t stride = 0;    // the FVF's vertex size; for a declaration, stream 0's end of elements
   uint32_t slotMask = 0;  // bit per VertexSlot present
   std::vector<VertexAttribute> attributes;
 

@@ -15,7 +15,7 @@
 namespace platform::xfile {
 
 // What the reader refuses to go beyond, whatever a file claims.
-inline constexpr size_t kMaxNesting = 64;                  // objects, template members and arrays in each other
+inline constexpr size_t kMaxNesting = 64;  // objects, template members and arrays in each other
 inline constexpr size_t kMaxDecompressedBytes = 64u << 20;  // a compressed file's inflated size
 
 bool SameGuid(const GUID& a, const GUID& b);
@@ -24,7 +24,18 @@ std::string IdKey(const GUID& g);
 // "DC475F64-B932-4F21-95D2-9254B8D0157D", without braces; false when the text is not one.
 bool ParseGuid(std::string_view text, GUID* out);
 
-enum class XPrimitive : uint8_t { kWord, kDword, kFloat, kDouble, kChar, kUchar, kByte, kSword, kSdword, kString };
+enum class XPrimitive : uint8_t {
+  kWord,
+  kDword,
+  kFloat,
+  kDouble,
+  kChar,
+  kUchar,
+  kByte,
+  kSword,
+  kSdword,
+  kString
+};
 
 // One array bound: a fixed number, or the name of an earlier integer member.
 struct XArrayBound {
@@ -35,8 +46,8 @@ struct XArrayBound {
 struct XMember {
   bool primitive = true;
   XPrimitive type = XPrimitive::kDword;
-  std::string typeName;  // the template's name, for a member that is a template
-  std::string name;      // may be empty
+  std::string typeName;             // the template's name, for a member that is a template
+  std::string name;                 // may be empty
   std::vector<XArrayBound> bounds;  // empty for a single value
 };
 
@@ -115,8 +126,8 @@ class XDocument {
 
 // Reads a whole file ("xof " header; "txt ", "bin ", "tzip" or "bzip"; float size 32 or 64) with the
 // given templates known in advance. S_OK and the document, or E_FAIL and a one-line reason.
-HRESULT ParseXFile(const void* bytes, size_t size, const XTemplateSet& known, std::unique_ptr<XDocument>* out,
-                   std::string* error = nullptr);
+HRESULT ParseXFile(const void* bytes, size_t size, const XTemplateSet& known,
+                   std::unique_ptr<XDocument>* out, std::string* error = nullptr);
 
 // The ids of the standard templates the mesh loader reads.
 extern const GUID TID_D3DRMHeader;

@@ -73,16 +73,20 @@ Token Punctuation(TokenKind kind) {
 
 bool PunctuationKind(uint16_t token, TokenKind* kind) {
   if (token < kBinOBrace || token > kBinSemicolon) return false;
-  static constexpr TokenKind kinds[] = {TokenKind::kOBrace,   TokenKind::kCBrace,    TokenKind::kOParen,
-                                        TokenKind::kCParen,   TokenKind::kOBracket,  TokenKind::kCBracket,
-                                        TokenKind::kOAngle,   TokenKind::kCAngle,    TokenKind::kDot,
-                                        TokenKind::kComma,    TokenKind::kSemicolon};
+  static constexpr TokenKind kinds[] = {
+      TokenKind::kOBrace,   TokenKind::kCBrace,   TokenKind::kOParen,   TokenKind::kCParen,
+      TokenKind::kOBracket, TokenKind::kCBracket, TokenKind::kOAngle,   TokenKind::kCAngle,
+      TokenKind::kDot,      TokenKind::kComma,    TokenKind::kSemicolon};
   *kind = kinds[token - kBinOBrace];
   return true;
 }
 
-bool IsNameStart(uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c >= 0x80; }
-bool IsNamePart(uint8_t c) { return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+bool IsNameStart(uint8_t c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c >= 0x80;
+}
+bool IsNamePart(uint8_t c) {
+  return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
 bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
@@ -126,7 +130,8 @@ bool XLexer::ReadU16(uint16_t* v) {
 bool XLexer::ReadU32(uint32_t* v) {
   if (Remaining() < 4) return false;
   *v = static_cast<uint32_t>(data_[pos_]) | (static_cast<uint32_t>(data_[pos_ + 1]) << 8) |
-       (static_cast<uint32_t>(data_[pos_ + 2]) << 16) | (static_cast<uint32_t>(data_[pos_ + 3]) << 24);
+       (static_cast<uint32_t>(data_[pos_ + 2]) << 16) |
+       (static_cast<uint32_t>(data_[pos_ + 3]) << 24);
   pos_ += 4;
   return true;
 }
@@ -184,14 +189,16 @@ Token XLexer::LexBinary() {
   uint32_t n = 0;
   switch (id) {
     case kBinName:
-      if (!ReadU32(&n) || !ReadBytes(n, &t.text)) return Fail("a name runs past the end of the file");
+      if (!ReadU32(&n) || !ReadBytes(n, &t.text))
+        return Fail("a name runs past the end of the file");
       t.kind = TokenKind::kName;
       return t;
     case kBinString: {
       uint16_t end = 0;
       if (!ReadU32(&n) || !ReadBytes(n, &t.text) || !ReadU16(&end))
         return Fail("a string runs past the end of the file");
-      if (end != kBinSemicolon && end != kBinComma) return Fail("a string is not ended by a separator");
+      if (end != kBinSemicolon && end != kBinComma)
+        return Fail("a string is not ended by a separator");
       t.kind = TokenKind::kString;
       return t;
     }
@@ -222,8 +229,7 @@ Token XLexer::LexBinary() {
       listIsFloat_ = id == kBinFloatList;
       return LexBinary();
     }
-    default:
-      return Fail("unknown token in binary file");
+    default: return Fail("unknown token in binary file");
   }
 }
 
@@ -293,8 +299,8 @@ Token XLexer::LexTextGuid() {
   ++pos_;
   SkipTextSpace();
   const size_t start = pos_;
-  while (pos_ < size_ && pos_ - start <= 40 && data_[pos_] != '>' && data_[pos_] != ' ' && data_[pos_] != '\t' &&
-         data_[pos_] != '\r' && data_[pos_] != '\n')
+  while (pos_ < size_ && pos_ - start <= 40 && data_[pos_] != '>' && data_[pos_] != ' ' &&
+         data_[pos_] != '\t' && data_[pos_] != '\r' && data_[pos_] != '\n')
     ++pos_;
   Token t;
   const std::string_view text(reinterpret_cast<const char*>(data_ + start), pos_ - start);

@@ -28,8 +28,8 @@ bool InflateBlock(const uint8_t* src, size_t srcSize, size_t expected, size_t di
   z_stream z{};
   if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return false;
   const size_t before = out->size();
-  if (dictionaryBytes > 0 &&
-      inflateSetDictionary(&z, out->data() + before - dictionaryBytes, static_cast<uInt>(dictionaryBytes)) != Z_OK) {
+  if (dictionaryBytes > 0 && inflateSetDictionary(&z, out->data() + before - dictionaryBytes,
+                                                  static_cast<uInt>(dictionaryBytes)) != Z_OK) {
     inflateEnd(&z);
     return false;
   }
@@ -51,10 +51,12 @@ bool InflateMsZip(const uint8_t* data, size_t size, std::vector<uint8_t>* out, s
   out->clear();
   if (size < 4) return Fail(error, "compressed file has no inflated size");
   const uint32_t total = static_cast<uint32_t>(data[0]) | (static_cast<uint32_t>(data[1]) << 8) |
-                         (static_cast<uint32_t>(data[2]) << 16) | (static_cast<uint32_t>(data[3]) << 24);
+                         (static_cast<uint32_t>(data[2]) << 16) |
+                         (static_cast<uint32_t>(data[3]) << 24);
   // The announced size counts the file's 16-byte header; a size of the body alone is taken too,
   // since it names the same data.
-  if (total > kMaxDecompressedBytes + kHeaderBytes) return Fail(error, "compressed file announces an impossible size");
+  if (total > kMaxDecompressedBytes + kHeaderBytes)
+    return Fail(error, "compressed file announces an impossible size");
   const size_t limit = total;
   size_t pos = 4;
   while (pos < size) {
@@ -63,8 +65,10 @@ bool InflateMsZip(const uint8_t* data, size_t size, std::vector<uint8_t>* out, s
     const size_t packed = U16At(data + pos + 2);
     pos += 4;
     // The packed size counts the "CK" signature and the deflate data after it.
-    if (packed < 2 || packed > size - pos) return Fail(error, "compressed block is longer than the file");
-    if (data[pos] != 'C' || data[pos + 1] != 'K') return Fail(error, "compressed block lacks its signature");
+    if (packed < 2 || packed > size - pos)
+      return Fail(error, "compressed block is longer than the file");
+    if (data[pos] != 'C' || data[pos + 1] != 'K')
+      return Fail(error, "compressed block lacks its signature");
     if (inflated == 0 || inflated > kMaxBlockBytes || inflated > limit - out->size())
       return Fail(error, "compressed block inflates beyond the announced size");
     const size_t dictionary = std::min(out->size(), kMaxBlockBytes);

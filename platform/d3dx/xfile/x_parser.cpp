@@ -18,7 +18,9 @@ constexpr size_t kHeaderBytes = 16;
 bool SameText(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
   return true;
 }
 
@@ -27,10 +29,12 @@ bool PrimitiveByName(std::string_view name, XPrimitive* out) {
     const char* name;
     XPrimitive type;
   } kPrimitives[] = {
-      {"WORD", XPrimitive::kWord},     {"DWORD", XPrimitive::kDword},   {"FLOAT", XPrimitive::kFloat},
-      {"DOUBLE", XPrimitive::kDouble}, {"CHAR", XPrimitive::kChar},     {"UCHAR", XPrimitive::kUchar},
-      {"BYTE", XPrimitive::kByte},     {"SWORD", XPrimitive::kSword},   {"SDWORD", XPrimitive::kSdword},
-      {"STRING", XPrimitive::kString}, {"LPSTR", XPrimitive::kString},  {"CSTRING", XPrimitive::kString},
+      {"WORD", XPrimitive::kWord},      {"DWORD", XPrimitive::kDword},
+      {"FLOAT", XPrimitive::kFloat},    {"DOUBLE", XPrimitive::kDouble},
+      {"CHAR", XPrimitive::kChar},      {"UCHAR", XPrimitive::kUchar},
+      {"BYTE", XPrimitive::kByte},      {"SWORD", XPrimitive::kSword},
+      {"SDWORD", XPrimitive::kSdword},  {"STRING", XPrimitive::kString},
+      {"LPSTR", XPrimitive::kString},   {"CSTRING", XPrimitive::kString},
       {"UNICODE", XPrimitive::kString},
   };
   for (const auto& p : kPrimitives) {
@@ -41,7 +45,9 @@ bool PrimitiveByName(std::string_view name, XPrimitive* out) {
   return false;
 }
 
-bool IsIntegerType(XPrimitive t) { return t != XPrimitive::kFloat && t != XPrimitive::kDouble && t != XPrimitive::kString; }
+bool IsIntegerType(XPrimitive t) {
+  return t != XPrimitive::kFloat && t != XPrimitive::kDouble && t != XPrimitive::kString;
+}
 
 size_t PrimitiveBytes(XPrimitive t) {
   switch (t) {
@@ -138,7 +144,8 @@ class XParser {
         break;
       }
       if (next.kind == TokenKind::kOBracket) {
-        if (!ParseRestriction(&t) || !Expect(TokenKind::kCBrace, "'}' after the restriction")) return false;
+        if (!ParseRestriction(&t) || !Expect(TokenKind::kCBrace, "'}' after the restriction"))
+          return false;
         break;
       }
       if (t.members.size() >= 4096) return Fail("template has too many members");
@@ -151,7 +158,8 @@ class XParser {
   bool ParseMember(XTemplate* t) {
     XMember m;
     Token type = lex_.Next();
-    if (type.kind != TokenKind::kName) return Fail(type.kind == TokenKind::kError ? lex_.Error() : "expected a member type");
+    if (type.kind != TokenKind::kName)
+      return Fail(type.kind == TokenKind::kError ? lex_.Error() : "expected a member type");
     const bool isArray = SameText(type.text, "array");
     if (isArray) {
       type = lex_.Next();
@@ -181,8 +189,8 @@ class XParser {
       // The bound must be an earlier single integer member, whose value is known when the array is read.
       bool found = false;
       for (const XMember& earlier : t.members)
-        found = found || (earlier.name == bound.text && earlier.primitive && IsIntegerType(earlier.type) &&
-                          earlier.bounds.empty());
+        found = found || (earlier.name == bound.text && earlier.primitive &&
+                          IsIntegerType(earlier.type) && earlier.bounds.empty());
       if (!found) return Fail("array bound names no earlier integer member");
       b.member = std::move(bound.text);
     } else {
@@ -208,7 +216,8 @@ class XParser {
       } else if (item.kind == TokenKind::kGuid) {
         t->allowedIds.push_back(item.guid);
       } else {
-        return Fail(item.kind == TokenKind::kError ? lex_.Error() : "expected a template in the restriction");
+        return Fail(item.kind == TokenKind::kError ? lex_.Error()
+                                                   : "expected a template in the restriction");
       }
       if (t->allowedNames.size() + t->allowedIds.size() > 4096) return Fail("restriction too long");
       const Token sep = lex_.Next();
@@ -260,7 +269,8 @@ class XParser {
         continue;
       }
       if (t.kind != TokenKind::kName) return Fail("expected a child object or '}'");
-      if (!ChildAllowed(*object->type, t.text)) return Fail("child object not allowed by its parent's template");
+      if (!ChildAllowed(*object->type, t.text))
+        return Fail("child object not allowed by its parent's template");
       XDataObject* child = ParseObject(depth + 1);
       if (!child) return false;
       object->children.push_back({child, false});
@@ -335,14 +345,16 @@ class XParser {
       }
       for (uint64_t k = 0; k < count; ++k) {
         if (!Spend(1)) return false;
-        const bool ok = m.primitive ? ReadPrimitive(m.type, out, &values[i]) : ParseMembers(*sub, out, depth + 1);
+        const bool ok = m.primitive ? ReadPrimitive(m.type, out, &values[i])
+                                    : ParseMembers(*sub, out, depth + 1);
         if (!ok) return false;
       }
     }
     return true;
   }
 
-  static uint64_t BoundValue(const XTemplate& t, const std::vector<uint64_t>& values, const std::string& name) {
+  static uint64_t BoundValue(const XTemplate& t, const std::vector<uint64_t>& values,
+                             const std::string& name) {
     for (size_t i = 0; i < t.members.size(); ++i)
       if (t.members[i].name == name) return values[i];
     return 0;
@@ -362,9 +374,12 @@ class XParser {
     }
     if (type == XPrimitive::kFloat || type == XPrimitive::kDouble) {
       double d = 0;
-      if (t.kind == TokenKind::kFloat) d = t.real;
-      else if (t.kind == TokenKind::kInteger) d = static_cast<double>(t.integer);
-      else return Fail("expected a number");
+      if (t.kind == TokenKind::kFloat)
+        d = t.real;
+      else if (t.kind == TokenKind::kInteger)
+        d = static_cast<double>(t.integer);
+      else
+        return Fail("expected a number");
       if (type == XPrimitive::kDouble) {
         uint64_t bits = 0;
         std::memcpy(&bits, &d, sizeof bits);
@@ -408,8 +423,8 @@ HRESULT Refuse(std::string* error, const std::string& why) {
 
 }  // namespace
 
-HRESULT ParseXFile(const void* bytes, size_t size, const XTemplateSet& known, std::unique_ptr<XDocument>* out,
-                   std::string* error) {
+HRESULT ParseXFile(const void* bytes, size_t size, const XTemplateSet& known,
+                   std::unique_ptr<XDocument>* out, std::string* error) {
   out->reset();
   const auto* p = static_cast<const uint8_t*>(bytes);
   if (!p || size < kHeaderBytes || std::memcmp(p, "xof ", 4) != 0 || !IsDigits(p + 4, 4))

@@ -15,10 +15,14 @@ std::string Lower(std::string_view s) {
 }
 
 bool HexValue(char c, uint32_t* v) {
-  if (c >= '0' && c <= '9') *v = static_cast<uint32_t>(c - '0');
-  else if (c >= 'a' && c <= 'f') *v = static_cast<uint32_t>(c - 'a' + 10);
-  else if (c >= 'A' && c <= 'F') *v = static_cast<uint32_t>(c - 'A' + 10);
-  else return false;
+  if (c >= '0' && c <= '9')
+    *v = static_cast<uint32_t>(c - '0');
+  else if (c >= 'a' && c <= 'f')
+    *v = static_cast<uint32_t>(c - 'a' + 10);
+  else if (c >= 'A' && c <= 'F')
+    *v = static_cast<uint32_t>(c - 'A' + 10);
+  else
+    return false;
   return true;
 }
 
@@ -56,7 +60,8 @@ bool SameGuid(const GUID& a, const GUID& b) {
 
 bool ParseGuid(std::string_view text, GUID* out) {
   // 8-4-4-4-12 hexadecimal digits.
-  if (text.size() != 36 || text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-') return false;
+  if (text.size() != 36 || text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-')
+    return false;
   uint32_t d1 = 0, d2 = 0, d3 = 0, b = 0;
   if (!Hex(text, 0, 8, &d1) || !Hex(text, 9, 4, &d2) || !Hex(text, 14, 4, &d3)) return false;
   GUID g{};

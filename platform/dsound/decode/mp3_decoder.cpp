@@ -60,7 +60,8 @@ Handle OpenDecoder(Source* source) {
   for (size_t i = 0; i < count; ++i) {
     mpg123_format(handle.get(), rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
   }
-  if (mpg123_replace_reader_handle(handle.get(), ReadSource, SeekSource, nullptr) != MPG123_OK) return nullptr;
+  if (mpg123_replace_reader_handle(handle.get(), ReadSource, SeekSource, nullptr) != MPG123_OK)
+    return nullptr;
   if (mpg123_open_handle(handle.get(), source) != MPG123_OK) return nullptr;
   return handle;
 }
@@ -78,8 +79,8 @@ WAVEFORMATEX PcmFormat(long rate, int channels) {
 
 }  // namespace
 
-bool DecodeMp3(std::span<const uint8_t> bytes, size_t limit, WAVEFORMATEX* format, std::vector<uint8_t>* pcm,
-               uint32_t* error) {
+bool DecodeMp3(std::span<const uint8_t> bytes, size_t limit, WAVEFORMATEX* format,
+               std::vector<uint8_t>* pcm, uint32_t* error) {
   Source source{bytes};
   Handle handle = OpenDecoder(&source);
   if (!handle) {

@@ -62,7 +62,8 @@ std::vector<uint8_t> ReadAll(OggVorbis_File& file, const vorbis_info& first, siz
     if (got <= 0) break;
     const vorbis_info* info = ov_info(&file, link);
     if (!info || info->channels != first.channels || info->rate != first.rate) break;
-    out.insert(out.end(), block, block + std::min<size_t>(static_cast<size_t>(got), limit - out.size()));
+    out.insert(out.end(), block,
+               block + std::min<size_t>(static_cast<size_t>(got), limit - out.size()));
   }
   const size_t frame = static_cast<size_t>(first.channels) * 2;
   out.resize(out.size() - out.size() % frame);
@@ -71,8 +72,8 @@ std::vector<uint8_t> ReadAll(OggVorbis_File& file, const vorbis_info& first, siz
 
 }  // namespace
 
-bool DecodeOgg(std::span<const uint8_t> bytes, size_t limit, WAVEFORMATEX* format, std::vector<uint8_t>* pcm,
-               int* error) {
+bool DecodeOgg(std::span<const uint8_t> bytes, size_t limit, WAVEFORMATEX* format,
+               std::vector<uint8_t>* pcm, int* error) {
   Source source{bytes};
   const ov_callbacks callbacks{ReadSource, SeekSource, CloseSource, TellSource};
   OggVorbis_File file;

@@ -12,5 +12,5 @@
 // `limit` bytes are made or the decoder reports the end or an error. False, with the outputs
 // untouched, when the stream does not open (`error` is then the decoder's open error, a negative
 // number) or opens but yields no sample (`error` 0).
-bool DecodeOgg(std::span<const uint8_t> bytes, size_t limit, WAVEFORMATEX* format, std::vector<uint8_t>* pcm,
-               int* error);
+bool DecodeOgg(std::span<const uint8_t> bytes, size_t limit, WAVEFORMATEX* format,
+               std::vector<uint8_t>* pcm, int* error);

@@ -18,12 +18,18 @@ TEST(FormatNameTest, NamesAndBitsPerPixel) {
     uint32_t bits;
   };
   const Case cases[] = {
-      {D3DFMT_X8R8G8B8, "X8R8G8B8", 32}, {D3DFMT_R5G6B5, "R5G6B5", 16},  {D3DFMT_D24S8, "D24S8", 32},
-      {D3DFMT_DXT5, "DXT5", 0},          {D3DFMT_YUY2, "YUY2", 0},       {D3DFMT_G8R8_G8B8, "G8R8_G8B8", 32},
-      {D3DFMT_VERTEXDATA, "VERTEXDATA", 0}, {D3DFMT_A32B32G32R32F, "A32B32G32R32F", 128},
+      {D3DFMT_X8R8G8B8, "X8R8G8B8", 32},
+      {D3DFMT_R5G6B5, "R5G6B5", 16},
+      {D3DFMT_D24S8, "D24S8", 32},
+      {D3DFMT_DXT5, "DXT5", 0},
+      {D3DFMT_YUY2, "YUY2", 0},
+      {D3DFMT_G8R8_G8B8, "G8R8_G8B8", 32},
+      {D3DFMT_VERTEXDATA, "VERTEXDATA", 0},
+      {D3DFMT_A32B32G32R32F, "A32B32G32R32F", 128},
       {84, "Unknown", 0},  // D32_LOCKABLE
       {85, "Unknown", 0},  // S8_LOCKABLE
-      {118, "Unknown", 0}, {119, "Unknown", 0},
+      {118, "Unknown", 0},
+      {119, "Unknown", 0},
   };
   for (const Case& c : cases) {
     uint32_t bits = 99;

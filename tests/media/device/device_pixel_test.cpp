@@ -47,29 +47,33 @@ class MediaDevice : public ::testing::Test {
   }
 
   // A picture file in the temporary folder: the left half `left`, the right half `right`.
-  static std::string WritePng(const std::string& name, uint32_t width, uint32_t height, D3DCOLOR left,
-                              D3DCOLOR right) {
+  static std::string WritePng(const std::string& name, uint32_t width, uint32_t height,
+                              D3DCOLOR left, D3DCOLOR right) {
     std::vector<uint8_t> bgra(size_t(width) * height * 4);
     for (uint32_t y = 0; y < height; ++y) {
-      for (uint32_t x = 0; x < width; ++x) std::memcpy(&bgra[(size_t(y) * width + x) * 4], x < width / 2 ? &left : &right, 4);
+      for (uint32_t x = 0; x < width; ++x)
+        std::memcpy(&bgra[(size_t(y) * width + x) * 4], x < width / 2 ? &left : &right, 4);
     }
     std::vector<uint8_t> file;
     EXPECT_TRUE(EncodeImageFile(D3DXIFF_PNG, bgra.data(), width, height, width * 4, true, &file));
     const std::string disk = std::string(std::getenv("TMPDIR")) + "/" + name;
-    std::ofstream(disk, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), file.size());
+    std::ofstream(disk, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), file.size());
     return platform::ToGamePath(disk);
   }
 
   std::vector<D3DCOLOR> ReadBackBuffer() { return headless_device::ReadBackBuffer(device_); }
-  static ::testing::AssertionResult AreaIs(const std::vector<D3DCOLOR>& pixels, int left, int top, int right,
-                                           int bottom, D3DCOLOR expected, int tolerance = 3) {
+  static ::testing::AssertionResult AreaIs(const std::vector<D3DCOLOR>& pixels, int left, int top,
+                                           int right, int bottom, D3DCOLOR expected,
+                                           int tolerance = 3) {
     for (int y = top; y < bottom; ++y) {
       for (int x = left; x < right; ++x) {
         const D3DCOLOR got = pixels[y * kWidth + x];
         for (int shift = 0; shift < 24; shift += 8) {
           const int a = int((got >> shift) & 0xFF), b = int((expected >> shift) & 0xFF);
           if (std::abs(a - b) > tolerance) {
-            return ::testing::AssertionFailure() << "pixel " << x << "," << y << " is " << std::hex << got;
+            return ::testing::AssertionFailure()
+                   << "pixel " << x << "," << y << " is " << std::hex << got;
           }
         }
       }
@@ -83,7 +87,9 @@ class MediaDevice : public ::testing::Test {
 TEST_F(MediaDevice, LoadsShareByPathOnlyWhenUsagePoolAndKeyMatch) {
   const std::string path = WritePng("Share.png", 8, 8, kRed, kBlue);
   D3DTexture* first = nullptr;
-  ASSERT_EQ(D3D_LoadTexture(path.c_str(), &first, 0, 0, D3DFMT_UNKNOWN, D3DX_FILTER_LINEAR, D3DPOOL_MANAGED, 0), D3D_OK);
+  ASSERT_EQ(D3D_LoadTexture(path.c_str(), &first, 0, 0, D3DFMT_UNKNOWN, D3DX_FILTER_LINEAR,
+                            D3DPOOL_MANAGED, 0),
+            D3D_OK);
   EXPECT_EQ(first->name, "Share.png");
   EXPECT_EQ(first->path, path);
 
@@ -108,9 +114,13 @@ TEST_F(MediaDevice, LoadsShareByPathOnlyWhenUsagePoolAndKeyMatch) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     D3DTexture* other = nullptr;
-    ASSERT_EQ(D3D_LoadTexture(lower.c_str(), &other, c.options, 0, D3DFMT_UNKNOWN, c.filter, c.pool, c.key), D3D_OK);
+    ASSERT_EQ(D3D_LoadTexture(lower.c_str(), &other, c.options, 0, D3DFMT_UNKNOWN, c.filter, c.pool,
+                              c.key),
+              D3D_OK);
     EXPECT_EQ(other == first, c.shared);
-    if (c.shared) { EXPECT_EQ(first->count, 2); }
+    if (c.shared) {
+      EXPECT_EQ(first->count, 2);
+    }
     other->Release();
     EXPECT_EQ(first->count, 1);
   }
@@ -119,7 +129,9 @@ TEST_F(MediaDevice, LoadsShareByPathOnlyWhenUsagePoolAndKeyMatch) {
 
   const size_t before = TextureList().size();
   D3DTexture* missing = reinterpret_cast<D3DTexture*>(1);
-  EXPECT_EQ(D3D_LoadTexture("Z:\\nowhere\\missing.png", &missing, 0, 0, D3DFMT_UNKNOWN, 1, D3DPOOL_MANAGED, 0), E_FAIL);
+  EXPECT_EQ(D3D_LoadTexture("Z:\\nowhere\\missing.png", &missing, 0, 0, D3DFMT_UNKNOWN, 1,
+                            D3DPOOL_MANAGED, 0),
+            E_FAIL);
   EXPECT_EQ(missing, nullptr);
   EXPECT_EQ(TextureList().size(), before);
   first->Release();
@@ -130,7 +142,9 @@ TEST_F(MediaDevice, ReductionHalvesTheTextureButKeepsTheSourceSize) {
   const std::string path = WritePng("wide.png", 1000, 600, kRed, kBlue);
   TextureReduction = 2;
   D3DTexture* texture = nullptr;
-  ASSERT_EQ(D3D_LoadTexture(path.c_str(), &texture, 0, 0, D3DFMT_UNKNOWN, D3DX_FILTER_NONE, D3DPOOL_MANAGED, 0), D3D_OK);
+  ASSERT_EQ(D3D_LoadTexture(path.c_str(), &texture, 0, 0, D3DFMT_UNKNOWN, D3DX_FILTER_NONE,
+                            D3DPOOL_MANAGED, 0),
+            D3D_OK);
   EXPECT_EQ(texture->width, 500u);
   EXPECT_EQ(texture->height, 300u);
   EXPECT_EQ(texture->imageWidth, 500u);
@@ -144,7 +158,8 @@ TEST_F(MediaDevice, ReductionHalvesTheTextureButKeepsTheSourceSize) {
 TEST_F(MediaDevice, DrawAtShowsTheWholeImageTexelForTexel) {
   const std::string path = WritePng("halves.png", 32, 16, kRed, kBlue);
   D3DTexture* texture = nullptr;
-  ASSERT_EQ(D3D_LoadTexture(path.c_str(), &texture, 0, 0, D3DFMT_UNKNOWN, 1, D3DPOOL_MANAGED, 0), D3D_OK);
+  ASSERT_EQ(D3D_LoadTexture(path.c_str(), &texture, 0, 0, D3DFMT_UNKNOWN, 1, D3DPOOL_MANAGED, 0),
+            D3D_OK);
   ASSERT_EQ(D3D_ColorFill(nullptr, kBlack), D3D_OK);
   ASSERT_EQ(D3DTexture::DrawAt(nullptr, texture, 8, 8, kWhite), D3D_OK);
   const auto pixels = ReadBackBuffer();
@@ -161,13 +176,18 @@ TEST_F(MediaDevice, DrawAtShowsTheWholeImageTexelForTexel) {
 TEST_F(MediaDevice, ResetKeepsEveryResourceAcrossALoss) {
   const std::string path = WritePng("kept.png", 32, 16, kRed, kBlue);
   D3DTexture* picture = nullptr;
-  ASSERT_EQ(D3D_LoadTexture(path.c_str(), &picture, 0, 0, D3DFMT_UNKNOWN, 1, D3DPOOL_DEFAULT, 0), D3D_OK);
+  ASSERT_EQ(D3D_LoadTexture(path.c_str(), &picture, 0, 0, D3DFMT_UNKNOWN, 1, D3DPOOL_DEFAULT, 0),
+            D3D_OK);
   D3DTexture* managed = nullptr;
-  ASSERT_EQ(D3D_LoadTexture(path.c_str(), &managed, 0, 0, D3DFMT_UNKNOWN, 1, D3DPOOL_MANAGED, 0), D3D_OK);
+  ASSERT_EQ(D3D_LoadTexture(path.c_str(), &managed, 0, 0, D3DFMT_UNKNOWN, 1, D3DPOOL_MANAGED, 0),
+            D3D_OK);
   D3DTexture* target = nullptr;
-  ASSERT_EQ(D3D_CreateTexture(&target, 16, 16, D3DUSAGE_RENDERTARGET, D3DFMT_UNKNOWN, D3DPOOL_DEFAULT), D3D_OK);
+  ASSERT_EQ(
+      D3D_CreateTexture(&target, 16, 16, D3DUSAGE_RENDERTARGET, D3DFMT_UNKNOWN, D3DPOOL_DEFAULT),
+      D3D_OK);
   ASSERT_EQ(D3D_SetRenderTarget(target), D3D_OK);
-  ASSERT_EQ(D3D_ColorFill(nullptr, kBlue), D3D_OK);  // the back buffer's size, clipped to the target
+  ASSERT_EQ(D3D_ColorFill(nullptr, kBlue),
+            D3D_OK);  // the back buffer's size, clipped to the target
   ASSERT_EQ(D3D_SetRenderTarget(nullptr), D3D_OK);
   D3DSurface* depth = nullptr;
   ASSERT_EQ(D3D_CreateDepthStencil(&depth, 40, 24), D3D_OK);
@@ -210,7 +230,9 @@ TEST_F(MediaDevice, ResetKeepsEveryResourceAcrossALoss) {
 
 TEST_F(MediaDevice, RenderTargetOfNullGoesBackToTheBackBufferWithTheStoredViewport) {
   D3DTexture* target = nullptr;
-  ASSERT_EQ(D3D_CreateTexture(&target, 32, 32, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT), D3D_OK);
+  ASSERT_EQ(
+      D3D_CreateTexture(&target, 32, 32, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT),
+      D3D_OK);
   D3D_SetViewport(D3DVIEWPORT9{4, 2, 20, 10, 0.0f, 1.0f});
   ASSERT_EQ(D3D_SetRenderTarget(target), D3D_OK);
   ASSERT_EQ(D3D_SetRenderTarget(nullptr), D3D_OK);
@@ -228,7 +250,9 @@ TEST_F(MediaDevice, RenderTargetOfNullGoesBackToTheBackBufferWithTheStoredViewpo
   target->Release();
 }
 
-std::string TransitionPath() { return platform::ToGamePath(CORVALIS_SOURCE_DIR "/data/pack/shader/transition.fx"); }
+std::string TransitionPath() {
+  return platform::ToGamePath(CORVALIS_SOURCE_DIR "/data/pack/shader/transition.fx");
+}
 
 TEST_F(MediaDevice, TransitionEffectRevealsThePictureWithProgress) {
   D3DEffect* effect = nullptr;
@@ -238,13 +262,15 @@ TEST_F(MediaDevice, TransitionEffectRevealsThePictureWithProgress) {
 
   // The picture is white; the rule's alpha rises from 0 at the left edge to 252 at the right.
   D3DTexture* picture = nullptr;
-  ASSERT_EQ(D3D_CreateTexture(&picture, kWidth, kHeight, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED), D3D_OK);
+  ASSERT_EQ(D3D_CreateTexture(&picture, kWidth, kHeight, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED),
+            D3D_OK);
   D3DTexture* rule = nullptr;
   ASSERT_EQ(D3D_CreateTexture(&rule, kWidth, kHeight, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED), D3D_OK);
   D3DLOCKED_RECT locked;
   ASSERT_EQ(picture->texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
   for (uint32_t y = 0; y < kHeight; ++y) {
-    for (uint32_t x = 0; x < kWidth; ++x) static_cast<D3DCOLOR*>(locked.pBits)[y * (locked.Pitch / 4) + x] = kWhite;
+    for (uint32_t x = 0; x < kWidth; ++x)
+      static_cast<D3DCOLOR*>(locked.pBits)[y * (locked.Pitch / 4) + x] = kWhite;
   }
   picture->texture->UnlockRect(0);
   ASSERT_EQ(rule->texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
@@ -278,8 +304,12 @@ TEST_F(MediaDevice, TransitionEffectRevealsThePictureWithProgress) {
     effect->effect->End();
     ActiveEffect = nullptr;
     const auto pixels = ReadBackBuffer();
-    if (c.hiddenTo > 0) { EXPECT_TRUE(AreaIs(pixels, 0, 0, c.hiddenTo, kHeight, kBlack)); }
-    if (c.shownFrom < int(kWidth)) { EXPECT_TRUE(AreaIs(pixels, c.shownFrom, 0, kWidth, kHeight, kWhite)); }
+    if (c.hiddenTo > 0) {
+      EXPECT_TRUE(AreaIs(pixels, 0, 0, c.hiddenTo, kHeight, kBlack));
+    }
+    if (c.shownFrom < int(kWidth)) {
+      EXPECT_TRUE(AreaIs(pixels, c.shownFrom, 0, kWidth, kHeight, kWhite));
+    }
   }
   device_->SetTexture(1, nullptr);
   rule->Release();

@@ -26,7 +26,8 @@ class ImageCacheTest : public ::testing::Test {
   // A PNG (or other bytes) in the temporary folder; its game path.
   static std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) {
     const std::string disk = std::string(std::getenv("TMPDIR")) + "/" + name;
-    std::ofstream(disk, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    std::ofstream(disk, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     return platform::ToGamePath(disk);
   }
   static std::vector<uint8_t> Png(uint8_t shade) {
@@ -42,7 +43,10 @@ TEST(ImageCacheBudgetTest, AnEighthOfMemoryBetween128And256MB) {
     uint64_t memory;
     uint32_t budget;
   };
-  const Case cases[] = {{4ull << 30, 256u << 20}, {512ull << 20, 128u << 20}, {1536ull << 20, 192u << 20}, {0, 128u << 20}};
+  const Case cases[] = {{4ull << 30, 256u << 20},
+                        {512ull << 20, 128u << 20},
+                        {1536ull << 20, 192u << 20},
+                        {0, 128u << 20}};
   for (const Case& c : cases) EXPECT_EQ(ImageCache::ComputeBudget(c.memory), c.budget) << c.memory;
 }
 
@@ -69,7 +73,8 @@ TEST_F(ImageCacheTest, SharesOneEntryWhateverTheLetterCase) {
 
 TEST_F(ImageCacheTest, EvictsTheLeastRecentlyUsedUntilTheNewPictureFits) {
   ImageCache cache(kBmpSize * 3);
-  const std::string a = Write("a.png", Png(1)), b = Write("b.png", Png(2)), c = Write("c.png", Png(3));
+  const std::string a = Write("a.png", Png(1)), b = Write("b.png", Png(2)),
+                    c = Write("c.png", Png(3));
   const std::string d = Write("d.png", Png(4)), e = Write("e.png", Png(5));
   cache.Get(a.c_str());
   cache.Get(b.c_str());
@@ -103,7 +108,8 @@ TEST_F(ImageCacheTest, APictureOverTheBudgetIsCachedAlone) {
 
 TEST_F(ImageCacheTest, UndecodableMissingAndDisabledAreNeverCached) {
   ImageCache cache(kBmpSize * 4);
-  const std::string text = Write("notes.png", {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'});
+  const std::string text =
+      Write("notes.png", {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'});
   ImageLease own = cache.Get(text.c_str());
   ASSERT_NE(own.file, nullptr);
   EXPECT_EQ(own.size, 12u);

@@ -36,20 +36,23 @@ class Fonts : public GraphicDevice {
     width_ = 256;
     height_ = 64;
     GraphicDevice::SetUp();
-    if (device_ != nullptr) device_->GetDeviceCaps(&TheD3DApplication->caps);  // the atlas size limit
+    if (device_ != nullptr)
+      device_->GetDeviceCaps(&TheD3DApplication->caps);  // the atlas size limit
   }
   void TearDown() override {
     D3D_ReleaseAllFonts();
     GraphicDevice::TearDown();
   }
 
-  std::vector<D3DCOLOR> DrawOnBlack(D3DFont* font, const std::string& text, int x, int y, bool markup) {
+  std::vector<D3DCOLOR> DrawOnBlack(D3DFont* font, const std::string& text, int x, int y,
+                                    bool markup) {
     device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
     device_->BeginScene();
     device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
     device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
     device_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-    device_->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);  // the text colour's alpha counts
+    device_->SetTextureStageState(0, D3DTSS_ALPHAOP,
+                                  D3DTOP_MODULATE);  // the text colour's alpha counts
     EXPECT_EQ(font->Draw(text.c_str(), x, y, markup), S_OK);
     device_->EndScene();
     return ReadBackBuffer();
@@ -100,10 +103,12 @@ TEST_F(Fonts, MixedLineWithColourMarkupLiesInsideItsExtent) {
   EXPECT_GE(all.top, 8);
   EXPECT_LE(all.right, 10 + w + room);
   EXPECT_LE(all.bottom, 8 + h);
-  EXPECT_GT(all.right, 10 + w - static_cast<int>(font->cellWidth));  // the last letters reach the end
+  EXPECT_GT(all.right,
+            10 + w - static_cast<int>(font->cellWidth));  // the last letters reach the end
   // The kanji are red, the letters around them white.
   const int kanjiFrom = 10 + static_cast<int>(font->cellWidth);
-  const Ink kanji = InkOf(pixels, kanjiFrom + room, kanjiFrom + 2 * static_cast<int>(font->cellWidth));
+  const Ink kanji =
+      InkOf(pixels, kanjiFrom + room, kanjiFrom + 2 * static_cast<int>(font->cellWidth));
   EXPECT_GT(kanji.red, 20);
   EXPECT_EQ(kanji.white, 0);
   EXPECT_GT(InkOf(pixels, 0, kanjiFrom).white, 10);
@@ -181,7 +186,8 @@ TEST_F(Fonts, FullCellCacheReusesTheOldestCell) {
   const std::string kanji[] = {Sjis("一"), Sjis("二"), Sjis("三"), Sjis("四"), Sjis("五")};
   for (int i = 0; i < 4; ++i) DrawOnBlack(font, kanji[i], 0, 0, false);
   const auto code = [](const std::string& s) {
-    return static_cast<uint32_t>(static_cast<unsigned char>(s[0]) | static_cast<unsigned char>(s[1]) << 8);
+    return static_cast<uint32_t>(static_cast<unsigned char>(s[0]) | static_cast<unsigned char>(s[1])
+                                                                        << 8);
   };
   EXPECT_EQ(font->cellTable[0].code, code(kanji[0]));
   DrawOnBlack(font, kanji[1], 0, 0, false);  // found: nothing is rendered anew
@@ -192,7 +198,8 @@ TEST_F(Fonts, FullCellCacheReusesTheOldestCell) {
 }
 
 TEST_F(Fonts, NewGlyphsOfALineDrawAsWhenRenderedOneByOne) {
-  const std::string line = Sjis("春夏秋冬東西南北上下");  // more new glyphs than are rendered singly
+  const std::string line =
+      Sjis("春夏秋冬東西南北上下");  // more new glyphs than are rendered singly
   D3DFont* together = nullptr;
   D3DFont* single = nullptr;
   ASSERT_EQ(D3D_CreateFont(&together, Gothic(24), 256, kFontNoAtlas), S_OK);
@@ -201,7 +208,8 @@ TEST_F(Fonts, NewGlyphsOfALineDrawAsWhenRenderedOneByOne) {
   for (size_t i = 0; i < line.size(); i += 2) DrawOnBlack(single, line.substr(i, 2), 0, 0, false);
   const auto expected = DrawOnBlack(single, line, 0, 0, false);
   EXPECT_EQ(DrawOnBlack(together, line, 0, 0, false), expected);
-  for (size_t i = 0; i < line.size() / 2; ++i) EXPECT_EQ(together->cellTable[i].code, single->cellTable[i].code) << i;
+  for (size_t i = 0; i < line.size() / 2; ++i)
+    EXPECT_EQ(together->cellTable[i].code, single->cellTable[i].code) << i;
 
   // Four cells for six new glyphs: the first ones' cells are taken again within the same text, and
   // the quads already issued still show the glyphs they were issued with.
@@ -212,7 +220,8 @@ TEST_F(Fonts, NewGlyphsOfALineDrawAsWhenRenderedOneByOne) {
   for (int glyph = 0; glyph < 6; ++glyph) {
     for (int y = 0; y < static_cast<int>(height_); ++y) {
       for (int x = glyph * 24; x < glyph * 24 + 24; ++x) {
-        ASSERT_EQ(six[y * width_ + x], expected[y * width_ + x]) << "glyph " << glyph << " at " << x << "," << y;
+        ASSERT_EQ(six[y * width_ + x], expected[y * width_ + x])
+            << "glyph " << glyph << " at " << x << "," << y;
       }
     }
   }

@@ -46,7 +46,8 @@ class GraphicDevice : public ::testing::Test {
       }
       for (uint32_t type = 1; type < 33; ++type) {
         uint32_t value = 0;
-        if (SUCCEEDED(device_->GetTextureStageState(unit, static_cast<D3DTEXTURESTAGESTATETYPE>(type), &value))) {
+        if (SUCCEEDED(device_->GetTextureStageState(
+                unit, static_cast<D3DTEXTURESTAGESTATETYPE>(type), &value))) {
           state["tss" + std::to_string(unit) + "." + std::to_string(type)] = value;
         }
       }
@@ -93,11 +94,14 @@ class GraphicDevice : public ::testing::Test {
   // A solid texture of 4 x 4 texels.
   IDirect3DTexture9* SolidTexture(D3DCOLOR colour) {
     IDirect3DTexture9* texture = nullptr;
-    EXPECT_EQ(device_->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);
+    EXPECT_EQ(
+        device_->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr),
+        D3D_OK);
     D3DLOCKED_RECT locked{};
     EXPECT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
     for (uint32_t y = 0; y < 4; ++y) {
-      auto* row = reinterpret_cast<D3DCOLOR*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch);
+      auto* row =
+          reinterpret_cast<D3DCOLOR*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch);
       for (uint32_t x = 0; x < 4; ++x) row[x] = colour;
     }
     texture->UnlockRect(0);
@@ -111,11 +115,12 @@ class GraphicDevice : public ::testing::Test {
   IDirect3DDevice9* device_ = nullptr;
 
  private:
-  static void AddBytes(std::map<std::string, uint64_t>& state, const std::string& name, const void* data,
-                       size_t size) {
+  static void AddBytes(std::map<std::string, uint64_t>& state, const std::string& name,
+                       const void* data, size_t size) {
     std::vector<uint32_t> words(size / 4);
     std::memcpy(words.data(), data, words.size() * 4);
-    for (size_t i = 0; i < words.size(); ++i) state[name + "[" + std::to_string(i) + "]"] = words[i];
+    for (size_t i = 0; i < words.size(); ++i)
+      state[name + "[" + std::to_string(i) + "]"] = words[i];
   }
 };
 

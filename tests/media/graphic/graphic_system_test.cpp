@@ -9,11 +9,11 @@
 #include <stdexcept>
 
 #include "graphic_device_fixture.h"
+#include "media/device/virtual_screen.h"
 #include "media/graphic/blend_presets.h"
 #include "media/graphic/graphic_camera.h"
 #include "media/graphic/render_guards.h"
 #include "media/graphic/scene_defaults.h"
-#include "media/device/virtual_screen.h"
 #include "shell/core/launch_settings.h"
 
 namespace {
@@ -126,8 +126,9 @@ TEST_F(GraphicSystem, NestedPassesSaveAndRestoreOnce) {
   const auto after = Snapshot();
   // The pass sets its own view and projection: only the transforms differ from before.
   auto withoutCamera = [](std::map<std::string, uint64_t> state) {
-    std::erase_if(state, [](const auto& entry) { return entry.first.rfind("transform2[", 0) == 0 ||
-                                                        entry.first.rfind("transform3[", 0) == 0; });
+    std::erase_if(state, [](const auto& entry) {
+      return entry.first.rfind("transform2[", 0) == 0 || entry.first.rfind("transform3[", 0) == 0;
+    });
     return state;
   };
   EXPECT_EQ(withoutCamera(after), withoutCamera(before));
@@ -165,7 +166,8 @@ TEST_F(GraphicSystem, AFullDrawStepLeavesEveryStateAsItFoundIt) {
                    {15.5f, 15.5f, 0, 1, 0xFF00FF00, 1, 1}};
       device_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(quad[0]));
     }
-    EXPECT_EQ(ReadBackBuffer()[8 * graphic_test::kWidth + 8] & 0xFFFFFF, 0x00FF00u) << "pass " << pass;
+    EXPECT_EQ(ReadBackBuffer()[8 * graphic_test::kWidth + 8] & 0xFFFFFF, 0x00FF00u)
+        << "pass " << pass;
     auto after = Snapshot();
     for (const char* camera : {"transform2[", "transform3["}) {
       std::erase_if(after, [&](const auto& entry) { return entry.first.rfind(camera, 0) == 0; });
@@ -202,8 +204,13 @@ TEST_F(GraphicSystem, BarsFollowTheVirtualScreen) {
   device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFFFFFF, 1.0f, 0);
   system.end();
   const auto pixels = ReadBackBuffer();
-  for (const auto& [row, colour] : {std::pair{2, 0x000000u}, {5, 0x000000u}, {6, 0xFFFFFFu}, {24, 0xFFFFFFu},
-                                    {40, 0xFFFFFFu}, {41, 0x000000u}, {47, 0x000000u}}) {
+  for (const auto& [row, colour] : {std::pair{2, 0x000000u},
+                                    {5, 0x000000u},
+                                    {6, 0xFFFFFFu},
+                                    {24, 0xFFFFFFu},
+                                    {40, 0xFFFFFFu},
+                                    {41, 0x000000u},
+                                    {47, 0x000000u}}) {
     EXPECT_EQ(pixels[row * graphic_test::kWidth + 30] & 0xFFFFFF, colour) << "row " << row;
   }
 }
@@ -224,7 +231,9 @@ TEST_F(GraphicSystem, BlendsAreCapturedAsPresetsOrNewRecords) {
     EXPECT_EQ(captured->source, c.source);
     EXPECT_EQ(captured->destination, c.destination);
     EXPECT_EQ(captured->operation, c.operation);
-    if (c.id >= 0) { EXPECT_EQ(captured, blend_presets()[c.id]); }
+    if (c.id >= 0) {
+      EXPECT_EQ(captured, blend_presets()[c.id]);
+    }
   }
   EXPECT_NE(default_blend(), blend_presets()[1]);
   EXPECT_EQ(default_blend()->id, 1);

@@ -179,8 +179,9 @@ TEST_F(RenderGuards, SetTransformKeepsTheCachedCameraMatrices) {
     D3DTRANSFORMSTATETYPE state;
     D3DXMATRIX D3DApplication::*cached;
   };
-  for (const Case& c : {Case{D3DTS_WORLD, &D3DApplication::world}, Case{D3DTS_VIEW, &D3DApplication::view},
-                        Case{D3DTS_PROJECTION, &D3DApplication::projection}}) {
+  for (const Case& c :
+       {Case{D3DTS_WORLD, &D3DApplication::world}, Case{D3DTS_VIEW, &D3DApplication::view},
+        Case{D3DTS_PROJECTION, &D3DApplication::projection}}) {
     ASSERT_EQ(D3D_SetTransform(c.state, &two), D3D_OK);
     {
       transform_guard_t guard(c.state, five);

@@ -56,9 +56,10 @@ TEST(TextureKeys, HashFoldingAndEquality) {
     const char* name;
     const char* lowered;
   };
-  for (const Case& c : {Case{"Data\\Pic.PNG", "data\\pic.png"},
-                        Case{"\x83\x41Z", "\x83\x41z"},          // the trail byte 'A' stays
-                        Case{"\x82\x60X.bmp", "\x82\x60x.bmp"}}) {  // a full-width capital stays too
+  for (const Case& c :
+       {Case{"Data\\Pic.PNG", "data\\pic.png"},
+        Case{"\x83\x41Z", "\x83\x41z"},             // the trail byte 'A' stays
+        Case{"\x82\x60X.bmp", "\x82\x60x.bmp"}}) {  // a full-width capital stays too
     EXPECT_EQ(key_t::of_file(c.name).name, c.lowered) << c.name;
   }
   EXPECT_EQ(key_t::of_file("A.BMP"), key_t::of_file("a.bmp"));
@@ -148,7 +149,8 @@ class FileTextures : public GraphicDevice {
   // Writes the picture and returns its game path.
   std::string Write(const char* name, uint32_t rgb) {
     const auto bytes = SolidBmp(rgb);
-    std::ofstream(folder_ / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    std::ofstream(folder_ / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     return platform::ToGamePath((folder_ / name).string());
   }
   static uint32_t Texel(const texture_t& texture) {

@@ -46,7 +46,8 @@ class CommandBindingsTest : public InputFixture {
     j2b::value_t value;
     value.take_array(copy);
     const std::vector<unsigned char> bytes = j2b::write_document(value);
-    ASSERT_TRUE(RegWriteValue("config", name, REG_BINARY, bytes.data(), static_cast<uint32_t>(bytes.size())));
+    ASSERT_TRUE(RegWriteValue("config", name, REG_BINARY, bytes.data(),
+                              static_cast<uint32_t>(bytes.size())));
   }
   static j2b::value_t Number(double number) {
     j2b::value_t value;
@@ -76,12 +77,24 @@ void ExpectTable(const std::vector<Row>& rows) {
 }
 
 const std::vector<Row> kDefaultTable = {
-    {0, {0x2C}, {0}, {}, 0, false},       {1, {0x2C}, {0}, {}, 2, false},     {2, {0x2D}, {1}, {}, 0, false},
-    {3, {0x2E}, {2}, {}, 0, false},       {4, {0x39}, {3}, {}, 0, false},     {5, {0x01}, {8}, {}, 0, false},
-    {7, {0x1E}, {4, 6}, {}, 1, false},    {8, {0x20}, {5, 7}, {}, 1, false},  {9, {0x1C, 0x9C}, {0, 3}, {}, 0, false},
-    {10, {0x01, 0x0E}, {1, 2}, {}, 0, false}, {11, {}, {}, {0}, 0, false},    {12, {}, {}, {0}, 2, false},
-    {13, {}, {}, {3}, 0, false},          {14, {}, {}, {4}, 0, false},        {15, {}, {}, {1}, 0, false},
-    {16, {}, {}, {5}, 0, false},          {18, {}, {}, {0}, 0, true},         {19, {}, {}, {0}, 0, false},
+    {0, {0x2C}, {0}, {}, 0, false},
+    {1, {0x2C}, {0}, {}, 2, false},
+    {2, {0x2D}, {1}, {}, 0, false},
+    {3, {0x2E}, {2}, {}, 0, false},
+    {4, {0x39}, {3}, {}, 0, false},
+    {5, {0x01}, {8}, {}, 0, false},
+    {7, {0x1E}, {4, 6}, {}, 1, false},
+    {8, {0x20}, {5, 7}, {}, 1, false},
+    {9, {0x1C, 0x9C}, {0, 3}, {}, 0, false},
+    {10, {0x01, 0x0E}, {1, 2}, {}, 0, false},
+    {11, {}, {}, {0}, 0, false},
+    {12, {}, {}, {0}, 2, false},
+    {13, {}, {}, {3}, 0, false},
+    {14, {}, {}, {4}, 0, false},
+    {15, {}, {}, {1}, 0, false},
+    {16, {}, {}, {5}, 0, false},
+    {18, {}, {}, {0}, 0, true},
+    {19, {}, {}, {0}, 0, false},
     {20, {}, {}, {1}, 0, false},
 };
 
@@ -94,9 +107,9 @@ TEST_F(CommandBindingsTest, DefaultTableAndTheBattleWithoutStoredSets) {
 TEST_F(CommandBindingsTest, DefaultKeyboardSetIsStoredAsItsDocumentAndReadBack) {
   binding_set_t defaults{};
   fill_keyboard_defaults(defaults.data());
-  const std::vector<unsigned char> expected = {0x01, 0x05, 0x0B, 0x2C, 0, 0, 0, 0x0B, 0x2D, 0, 0, 0, 0x0B, 0x2E, 0, 0, 0,
-                                               0x0B, 0x39, 0, 0, 0, 0x0B, 0x20, 0, 0, 0, 0x0B, 0x1E, 0, 0, 0,
-                                               0x0B, 0x01, 0, 0, 0, 0x06, 0x02};
+  const std::vector<unsigned char> expected = {
+      0x01, 0x05, 0x0B, 0x2C, 0, 0, 0, 0x0B, 0x2D, 0, 0, 0, 0x0B, 0x2E, 0, 0, 0, 0x0B, 0x39, 0,
+      0,    0,    0x0B, 0x20, 0, 0, 0, 0x0B, 0x1E, 0, 0, 0, 0x0B, 0x01, 0, 0, 0, 0x06, 0x02};
   EXPECT_EQ(binding_set_document(defaults.data()), expected);
   const binding_set_t mouse = {1, 0, -1, 7, 2, -1, 5};
   EXPECT_EQ(binding_set_document(mouse.data())[12], 0x0A);  // a negative code is a signed number
@@ -105,7 +118,8 @@ TEST_F(CommandBindingsTest, DefaultKeyboardSetIsStoredAsItsDocumentAndReadBack) 
   EXPECT_TRUE(load_input_bindings("mouse", read.data(), fill_mouse_defaults, device_mouse));
   EXPECT_EQ(read, mouse);
   EXPECT_EQ(RegValueSize("keyboard"), 0u);
-  EXPECT_FALSE(load_input_bindings("keyboard", read.data(), fill_keyboard_defaults, device_keyboard));
+  EXPECT_FALSE(
+      load_input_bindings("keyboard", read.data(), fill_keyboard_defaults, device_keyboard));
   EXPECT_EQ(read, defaults);
 }
 
@@ -118,26 +132,45 @@ TEST_F(CommandBindingsTest, StoredElementsOverTheDefaults) {
   };
   j2b::value_t text;
   text.set_string("x");
-  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN(),
+               inf = std::numeric_limits<double>::infinity();
   const Case cases[] = {
-      {"three numbers", {Number(0x10), Number(0x11), Number(0x12)}, true, {0x10, 0x11, 0x12, 0x39, 0x20, 0x1E, 0x01}},
-      {"a string", {Number(0x10), text, Number(0x12)}, true, {0x10, 0x2D, 0x12, 0x39, 0x20, 0x1E, 0x01}},
-      {"fractions truncate", {Number(3.9), Number(-0.5), Number(-7.5)}, true, {3, 0, -7, 0x39, 0x20, 0x1E, 0x01}},
-      {"beyond the keyboard", {Number(256), Number(1e300), Number(-1e300)}, true,
+      {"three numbers",
+       {Number(0x10), Number(0x11), Number(0x12)},
+       true,
+       {0x10, 0x11, 0x12, 0x39, 0x20, 0x1E, 0x01}},
+      {"a string",
+       {Number(0x10), text, Number(0x12)},
+       true,
+       {0x10, 0x2D, 0x12, 0x39, 0x20, 0x1E, 0x01}},
+      {"fractions truncate",
+       {Number(3.9), Number(-0.5), Number(-7.5)},
+       true,
+       {3, 0, -7, 0x39, 0x20, 0x1E, 0x01}},
+      {"beyond the keyboard",
+       {Number(256), Number(1e300), Number(-1e300)},
+       true,
        {0x2C, 0x2D, -1, 0x39, 0x20, 0x1E, 0x01}},
-      {"not finite", {Number(nan), Number(inf), Number(-inf)}, true, {0x2C, 0x2D, 0x2E, 0x39, 0x20, 0x1E, 0x01}},
+      {"not finite",
+       {Number(nan), Number(inf), Number(-inf)},
+       true,
+       {0x2C, 0x2D, 0x2E, 0x39, 0x20, 0x1E, 0x01}},
       {"empty array", {}, false, {0x2C, 0x2D, 0x2E, 0x39, 0x20, 0x1E, 0x01}},
   };
   for (const Case& c : cases) {
     Store("keyboard", c.elements);
     binding_set_t codes{};
-    EXPECT_EQ(load_input_bindings("keyboard", codes.data(), fill_keyboard_defaults, device_keyboard), c.found) << c.what;
+    EXPECT_EQ(
+        load_input_bindings("keyboard", codes.data(), fill_keyboard_defaults, device_keyboard),
+        c.found)
+        << c.what;
     EXPECT_EQ(codes, c.codes) << c.what;
   }
   const unsigned char garbage[] = {0x01, 0x05, 0x0B};
   RegWriteValue("config", "keyboard", REG_BINARY, garbage, sizeof garbage);
   binding_set_t codes{};
-  EXPECT_FALSE(load_input_bindings("keyboard", codes.data(), fill_keyboard_defaults, device_keyboard));
+  EXPECT_FALSE(
+      load_input_bindings("keyboard", codes.data(), fill_keyboard_defaults, device_keyboard));
 }
 
 // A code past its device's buttons could index past the device's state: the slot keeps its default.
@@ -157,8 +190,8 @@ TEST_F(CommandBindingsTest, PadAndMouseCodesOutsideTheirDevicesKeepTheirDefaults
 }
 
 TEST_F(CommandBindingsTest, StoredKeyboardSetWithoutAPadSetInTheBattle) {
-  Store("keyboard", {Number(0x10), Number(0x11), Number(0x12), Number(0x13), Number(0x14), Number(0x15),
-                     Number(-1)});
+  Store("keyboard", {Number(0x10), Number(0x11), Number(0x12), Number(0x13), Number(0x14),
+                     Number(0x15), Number(-1)});
   build_battle_bindings();
   std::vector<Row> rows = kDefaultTable;
   for (Row& row : rows) {

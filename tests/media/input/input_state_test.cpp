@@ -56,7 +56,7 @@ class InputStateTest : public InputFixture {
 TEST_F(InputStateTest, PressFiresOnceAndRepeatsByTheBindingsMode) {
   system_t state;
   EXPECT_EQ(state.pop_event().command, -1);
-  Frame(state, 9.9);  // seen up once: new entries wait for a release
+  Frame(state, 9.9);          // seen up once: new entries wait for a release
   Key(SDL_SCANCODE_Z, true);  // commands 0 (no repeat) and 1 (every 0.2 s)
   Frame(state, 10.0);
   auto events = Drain(state);
@@ -93,7 +93,7 @@ TEST_F(InputStateTest, ModeOneUsesTheKeyboardRepeatAlsoForPadAndMouseCodes) {
 }
 
 TEST_F(InputStateTest, KeyHeldWhenTheModeStartsWaitsForARelease) {
-  Key(SDL_SCANCODE_X, true);  // command 2
+  Key(SDL_SCANCODE_X, true);           // command 2
   MouseButton(SDL_BUTTON_LEFT, true);  // commands 11, 12 and 18 (keeps its held state)
   system_t state;
   EXPECT_EQ(state.commands.at(18).state, 1);
@@ -127,8 +127,9 @@ TEST_F(InputStateTest, WheelNotchesGiveOneEventEachWay) {
     float notches;
     std::vector<int32_t> commands;
   };
-  const Step steps[] = {{1.0f, {kWheelForward}}, {0.0f, {}}, {-1.0f, {kWheelBackward}}, {-1.0f, {kWheelBackward}},
-                        {3.0f, {kWheelForward}}, {1.0f, {kWheelForward}}};
+  const Step steps[] = {{1.0f, {kWheelForward}},   {0.0f, {}},
+                        {-1.0f, {kWheelBackward}}, {-1.0f, {kWheelBackward}},
+                        {3.0f, {kWheelForward}},   {1.0f, {kWheelForward}}};
   double now = 10.0;
   for (const Step& step : steps) {
     if (step.notches != 0.0f) Wheel(step.notches);

@@ -37,7 +37,8 @@ TEST(RealWindowTest, KeySentToTheFocusedWindowArrivesAsItsCommand) {
   SetInputWindowFocus(false);
   SetInputWindow(reinterpret_cast<HWND>(0x77));
   SetSdlEventHook([](const SDL_Event& event) {
-    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused = true;
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+      focused = true;
     HandleInputEvent(event);
   });
   Pump([] {

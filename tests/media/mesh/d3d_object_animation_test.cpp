@@ -32,32 +32,52 @@ class StepRecorder : public ID3DXAnimationController {
                                   D3DXVECTOR3* t) override {
     return real_->RegisterAnimationOutput(n, m, s, r, t);
   }
-  HRESULT RegisterAnimationSet(ID3DXAnimationSet* s) override { return real_->RegisterAnimationSet(s); }
-  HRESULT UnregisterAnimationSet(ID3DXAnimationSet* s) override { return real_->UnregisterAnimationSet(s); }
+  HRESULT RegisterAnimationSet(ID3DXAnimationSet* s) override {
+    return real_->RegisterAnimationSet(s);
+  }
+  HRESULT UnregisterAnimationSet(ID3DXAnimationSet* s) override {
+    return real_->UnregisterAnimationSet(s);
+  }
   uint32_t GetNumAnimationSets() override { return real_->GetNumAnimationSets(); }
-  HRESULT GetAnimationSet(uint32_t i, ID3DXAnimationSet** s) override { return real_->GetAnimationSet(i, s); }
+  HRESULT GetAnimationSet(uint32_t i, ID3DXAnimationSet** s) override {
+    return real_->GetAnimationSet(i, s);
+  }
   HRESULT GetAnimationSetByName(const char* n, ID3DXAnimationSet** s) override {
     return real_->GetAnimationSetByName(n, s);
   }
   HRESULT ResetTime() override { return real_->ResetTime(); }
   double GetTime() override { return real_->GetTime(); }
-  HRESULT SetTrackAnimationSet(uint32_t t, ID3DXAnimationSet* s) override { return real_->SetTrackAnimationSet(t, s); }
-  HRESULT GetTrackAnimationSet(uint32_t t, ID3DXAnimationSet** s) override { return real_->GetTrackAnimationSet(t, s); }
-  HRESULT SetTrackPriority(uint32_t t, D3DXPRIORITY_TYPE p) override { return real_->SetTrackPriority(t, p); }
+  HRESULT SetTrackAnimationSet(uint32_t t, ID3DXAnimationSet* s) override {
+    return real_->SetTrackAnimationSet(t, s);
+  }
+  HRESULT GetTrackAnimationSet(uint32_t t, ID3DXAnimationSet** s) override {
+    return real_->GetTrackAnimationSet(t, s);
+  }
+  HRESULT SetTrackPriority(uint32_t t, D3DXPRIORITY_TYPE p) override {
+    return real_->SetTrackPriority(t, p);
+  }
   HRESULT SetTrackSpeed(uint32_t t, float s) override { return real_->SetTrackSpeed(t, s); }
   HRESULT SetTrackWeight(uint32_t t, float w) override { return real_->SetTrackWeight(t, w); }
   HRESULT SetTrackPosition(uint32_t t, double p) override { return real_->SetTrackPosition(t, p); }
   HRESULT SetTrackEnable(uint32_t t, BOOL e) override { return real_->SetTrackEnable(t, e); }
-  HRESULT SetTrackDesc(uint32_t t, const D3DXTRACK_DESC* d) override { return real_->SetTrackDesc(t, d); }
+  HRESULT SetTrackDesc(uint32_t t, const D3DXTRACK_DESC* d) override {
+    return real_->SetTrackDesc(t, d);
+  }
   HRESULT GetTrackDesc(uint32_t t, D3DXTRACK_DESC* d) override { return real_->GetTrackDesc(t, d); }
-  D3DXEVENTHANDLE KeyTrackSpeed(uint32_t t, float s, double a, double d, D3DXTRANSITION_TYPE x) override {
+  D3DXEVENTHANDLE KeyTrackSpeed(uint32_t t, float s, double a, double d,
+                                D3DXTRANSITION_TYPE x) override {
     return real_->KeyTrackSpeed(t, s, a, d, x);
   }
-  D3DXEVENTHANDLE KeyTrackWeight(uint32_t t, float w, double a, double d, D3DXTRANSITION_TYPE x) override {
+  D3DXEVENTHANDLE KeyTrackWeight(uint32_t t, float w, double a, double d,
+                                 D3DXTRANSITION_TYPE x) override {
     return real_->KeyTrackWeight(t, w, a, d, x);
   }
-  D3DXEVENTHANDLE KeyTrackPosition(uint32_t t, double p, double a) override { return real_->KeyTrackPosition(t, p, a); }
-  D3DXEVENTHANDLE KeyTrackEnable(uint32_t t, BOOL e, double a) override { return real_->KeyTrackEnable(t, e, a); }
+  D3DXEVENTHANDLE KeyTrackPosition(uint32_t t, double p, double a) override {
+    return real_->KeyTrackPosition(t, p, a);
+  }
+  D3DXEVENTHANDLE KeyTrackEnable(uint32_t t, BOOL e, double a) override {
+    return real_->KeyTrackEnable(t, e, a);
+  }
   HRESULT UnkeyEvent(D3DXEVENTHANDLE e) override { return real_->UnkeyEvent(e); }
   HRESULT UnkeyAllTrackEvents(uint32_t t) override { return real_->UnkeyAllTrackEvents(t); }
   HRESULT ValidateEvent(D3DXEVENTHANDLE e) override { return real_->ValidateEvent(e); }
@@ -145,7 +165,8 @@ TEST_F(AnimationTest, StepsAreWholeThirtiethsThenTheRemainder) {
     recorder->steps.clear();
     walker_->AdvanceTime(c.dt);
     ASSERT_EQ(recorder->steps.size(), c.steps.size()) << c.dt;
-    for (size_t i = 0; i < c.steps.size(); ++i) EXPECT_NEAR(recorder->steps[i], c.steps[i], 1e-12) << c.dt;
+    for (size_t i = 0; i < c.steps.size(); ++i)
+      EXPECT_NEAR(recorder->steps[i], c.steps[i], 1e-12) << c.dt;
   }
 }
 
@@ -184,7 +205,8 @@ TEST_F(AnimationTest, EventKeysFireOnceEachAtTheirTimesAndLoopsKeepGoing) {
     EXPECT_NEAR(fired[i].first, when[i], 1.0 / 30 + 1e-9) << i;
     EXPECT_EQ(fired[i].second, value[i]) << i;
   }
-  EXPECT_TRUE(Track(walker_, walker_->currentTrack).Enable);  // a loop is not stopped by its end key
+  EXPECT_TRUE(
+      Track(walker_, walker_->currentTrack).Enable);  // a loop is not stopped by its end key
 }
 
 TEST_F(AnimationTest, QueriesAndUnknownNames) {
@@ -195,7 +217,8 @@ TEST_F(AnimationTest, QueriesAndUnknownNames) {
   {
     LogLines log;
     EXPECT_EQ(walker_->SetAnimation("Run", 0.0), E_FAIL);
-    EXPECT_TRUE(log.Has("D3DObject::SetAnimation: E_FAIL \"walker.x:Run\"")) << (log.lines.empty() ? "" : log.lines[0]);
+    EXPECT_TRUE(log.Has("D3DObject::SetAnimation: E_FAIL \"walker.x:Run\""))
+        << (log.lines.empty() ? "" : log.lines[0]);
     EXPECT_EQ(walker_->currentSet, -1);
     LogLines second;
     EXPECT_TRUE(FAILED(walker_->SetAnimation(7u, 0.0)));

@@ -94,7 +94,8 @@ class MeshPixels : public mesh_test::ModelFiles {
 
 void ExpectNear(D3DCOLOR got, D3DCOLOR want) {
   for (int shift : {0, 8, 16}) {
-    const int g = static_cast<int>((got >> shift) & 0xFF), w = static_cast<int>((want >> shift) & 0xFF);
+    const int g = static_cast<int>((got >> shift) & 0xFF),
+              w = static_cast<int>((want >> shift) & 0xFF);
     EXPECT_NEAR(g, w, 4) << std::hex << "got " << got << " want " << want;
   }
 }

@@ -109,10 +109,12 @@ TEST_F(ObjectTest, LoadsFromAPackThroughTheMeshPath) {
     files.push_back(pak::MakeFile(name, std::string(std::istreambuf_iterator<char>(in), {})));
   }
   const std::string volume = folder_ + "\\meshes.pak";
-  ASSERT_TRUE(pak::WriteDiskFile(platform::ToDiskPath(volume), pak::BuildVolume({pak::MakeFolder("mesh", files)})));
+  ASSERT_TRUE(pak::WriteDiskFile(platform::ToDiskPath(volume),
+                                 pak::BuildVolume({pak::MakeFolder("mesh", files)})));
   SetDataRoots("MeshTest\\product", "MeshTest\\earlier");
   ASSERT_EQ(MountPacks(volume.c_str()), 1);
-  for (int i = 0; i < 500 && !ArePacksMounted(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int i = 0; i < 500 && !ArePacksMounted(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   D3DObject* walker = Load(BuildPath(PathKey::kMesh, "walker"));
   ASSERT_NE(walker, nullptr);
   EXPECT_EQ(walker->setNames.size(), 2u);
@@ -157,11 +159,14 @@ TEST_F(ObjectTest, DuplicateHasItsOwnTreeAndOutlivesItsSource) {
   std::vector<int32_t> values;
   copy->userContext = &values;
   copy->userCallback = [](D3DObject*, const char*, const void* data, void* context) {
-    if (data) static_cast<std::vector<int32_t>*>(context)->push_back(static_cast<const AnimationEventData*>(data)->value);
+    if (data)
+      static_cast<std::vector<int32_t>*>(context)->push_back(
+          static_cast<const AnimationEventData*>(data)->value);
   };
   ASSERT_EQ(copy->SetAnimation("Wave", 0.0), S_OK);
   copy->AdvanceTime(0.9);
-  EXPECT_EQ(values, (std::vector<int32_t>{1, 9}));  // no sound manager: the sound key reaches the callback
+  EXPECT_EQ(values,
+            (std::vector<int32_t>{1, 9}));  // no sound manager: the sound key reaches the callback
   copy->Release();
   EXPECT_TRUE(ObjectList().empty());
   EXPECT_TRUE(MeshContainerList().empty());
@@ -234,8 +239,11 @@ TEST_F(ObjectTest, SkinningFollowsTheBonesFrames) {
   };
   SkinVertex* rest = nullptr;
   SkinVertex* skinned = nullptr;
-  ASSERT_EQ(body->restMesh->LockVertexBuffer(D3DLOCK_READONLY, reinterpret_cast<void**>(&rest)), S_OK);
-  ASSERT_EQ(body->MeshData.pMesh->LockVertexBuffer(D3DLOCK_READONLY, reinterpret_cast<void**>(&skinned)), S_OK);
+  ASSERT_EQ(body->restMesh->LockVertexBuffer(D3DLOCK_READONLY, reinterpret_cast<void**>(&rest)),
+            S_OK);
+  ASSERT_EQ(
+      body->MeshData.pMesh->LockVertexBuffer(D3DLOCK_READONLY, reinterpret_cast<void**>(&skinned)),
+      S_OK);
   for (uint32_t v = 0; v < body->restMesh->GetNumVertices(); ++v) {
     const auto [x, y] = expected(rest[v].p[0], rest[v].p[1]);
     EXPECT_NEAR(skinned[v].p[0], x, 1e-5f) << v;
@@ -254,8 +262,9 @@ TEST_F(ObjectTest, AlphaAddsWhiteColoursThenScalesTheirAlpha) {
     int32_t stored;
   } cases[] = {{128, 128}, {300, 255}, {-5, 0}};
   for (const auto& c : cases) {
-    ASSERT_TRUE(D3DObject::ForEachMeshContainer(crate, crate->rootFrame, SetContainerAlphaCallback,
-                                                reinterpret_cast<void*>(static_cast<intptr_t>(c.asked))));
+    ASSERT_TRUE(
+        D3DObject::ForEachMeshContainer(crate, crate->rootFrame, SetContainerAlphaCallback,
+                                        reinterpret_cast<void*>(static_cast<intptr_t>(c.asked))));
     EXPECT_EQ(box->alpha, c.stored);
     ID3DXMesh* mesh = box->MeshData.pMesh;
     const int32_t offset = D3D_GetMeshElementOffset(mesh, D3DDECLUSAGE_COLOR, 0);

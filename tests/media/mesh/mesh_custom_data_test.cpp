@@ -90,7 +90,8 @@ TEST(EventBlock, RefusedWhenShorterThanItsFields) {
     const char* what;
     size_t size;
   } cuts[] = {{"name without zero", 4}, {"no key count", 9}, {"last key cut", good.size() - 1}};
-  for (const auto& c : cuts) EXPECT_FALSE(ParseAnimationEvents(good.data(), c.size, &name, &type, &keys)) << c.what;
+  for (const auto& c : cuts)
+    EXPECT_FALSE(ParseAnimationEvents(good.data(), c.size, &name, &type, &keys)) << c.what;
   std::vector<uint8_t> lying = Bytes(std::string("W", 2));
   PutWord(&lying, 0);
   PutWord(&lying, 0x40000000);  // a count whose keys would need gigabytes
@@ -159,7 +160,8 @@ class EventSoundTest : public mesh_test::ModelFiles {
     windowClass.lpfnWndProc = QuietProc;
     windowClass.lpszClassName = "MeshSoundOwner";
     RegisterClassExA(&windowClass);
-    window_ = CreateWindowExA(0, "MeshSoundOwner", "owner", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+    window_ = CreateWindowExA(0, "MeshSoundOwner", "owner", 0, 0, 0, 0, 0, nullptr, nullptr,
+                              nullptr, nullptr);
     IDirectSound8* device = nullptr;
     ASSERT_EQ(CreatePulledDirectSound8(&device), DS_OK);
     ASSERT_EQ(DirectSound::CreateOn(window_, device), S_OK);
@@ -167,11 +169,12 @@ class EventSoundTest : public mesh_test::ModelFiles {
     soundFolder_ = platform::GetProgramFolder() + "sound";
     std::filesystem::create_directories(platform::ToDiskPath(soundFolder_));
     std::vector<uint8_t> wave(44 + 8000, 0);
-    const uint32_t fields[] = {0x46464952, 36 + 8000, 0x45564157, 0x20746D66, 16, 0x00010001, 8000, 16000, 0x00100002,
-                               0x61746164, 8000};
+    const uint32_t fields[] = {0x46464952, 36 + 8000, 0x45564157, 0x20746D66, 16,  0x00010001,
+                               8000,       16000,     0x00100002, 0x61746164, 8000};
     std::memcpy(wave.data(), fields, sizeof fields);
     std::ofstream(platform::ToDiskPath(soundFolder_ + "\\se012.wav"), std::ios::binary)
-        .write(reinterpret_cast<const char*>(wave.data()), static_cast<std::streamsize>(wave.size()));
+        .write(reinterpret_cast<const char*>(wave.data()),
+               static_cast<std::streamsize>(wave.size()));
   }
   void TearDown() override {
     ModelFiles::TearDown();  // objects first: they hold sounds
@@ -196,7 +199,8 @@ TEST_F(EventSoundTest, ASoundKeyPlaysItsNumberedSound) {
   int calls = 0;
   walker->userContext = &calls;
   walker->userCallback = [](D3DObject*, const char*, const void* data, void* context) {
-    if (data && static_cast<const AnimationEventData*>(data)->kind == 0) ++*static_cast<int*>(context);
+    if (data && static_cast<const AnimationEventData*>(data)->kind == 0)
+      ++*static_cast<int*>(context);
   };
   DWORD status = 0;
   key.data.sound->buffer->GetStatus(&status);

@@ -27,7 +27,8 @@ Decoded DecodeAll(MovieSource& source) {
   while (source.DecodeNext(&video, &audio)) {
   }
   for (const VideoFrame& frame : video) {
-    EXPECT_EQ(frame.image.bgra.size(), static_cast<size_t>(frame.image.width) * frame.image.height * 4);
+    EXPECT_EQ(frame.image.bgra.size(),
+              static_cast<size_t>(frame.image.width) * frame.image.height * 4);
     decoded.lastPicture = frame.time;
   }
   decoded.pictures = video.size();
@@ -66,7 +67,8 @@ TEST(MovieSourceTest, CutShortFilesEndEarlyOrAreRefused) {
     size_t length;
     bool opens;
   };
-  const Case cases[] = {{0, false}, {12, false}, {bytes.size() / 2, true}, {bytes.size() - 1, true}};
+  const Case cases[] = {
+      {0, false}, {12, false}, {bytes.size() / 2, true}, {bytes.size() - 1, true}};
   for (const Case& c : cases) {
     std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(c.length));
     std::string error;

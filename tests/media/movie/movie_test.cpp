@@ -42,7 +42,8 @@ class MovieTest : public ::testing::Test {
     windowClass.lpfnWndProc = MovieWindowProc;
     windowClass.lpszClassName = "movie_test";
     RegisterClassExA(&windowClass);
-    window = CreateWindowExA(0, "movie_test", "", 0, 0, 0, 640, 480, nullptr, nullptr, nullptr, nullptr);
+    window =
+        CreateWindowExA(0, "movie_test", "", 0, 0, 0, 640, 480, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(window, nullptr);
     SetForegroundWindow(window);
     IDirectSound8* device = nullptr;
@@ -78,7 +79,8 @@ class MovieTest : public ::testing::Test {
       MSG msg;
       while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
       if (TheMovie != nullptr) TheMovie->PresentNewFrame();
-      const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      const double elapsed =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       const auto due = static_cast<int64_t>(elapsed * 44100);
       if (due > pulled) {
         mix.assign(static_cast<size_t>(due - pulled) * 2, 0);
@@ -111,7 +113,8 @@ TEST_F(MovieTest, SamplePlaysHeadlessToItsEndEvent) {
   ASSERT_EQ(TheMovie->Play(), S_OK);
   EXPECT_TRUE(DSMovie9::IsPlaying());
   const int peak = RunWhilePlaying(std::chrono::seconds(10));
-  const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double elapsed =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
   EXPECT_FALSE(DSMovie9::IsPlaying());
   EXPECT_GE(notifications, 1);
@@ -147,7 +150,8 @@ TEST_F(MovieTest, FilesThatDoNotPlayLeaveNothingPlaying) {
   const std::string garbage = std::string(getenv("TMPDIR")) + "/not_a_movie.avi";
   {
     std::ofstream file(garbage, std::ios::binary);
-    file << "RIFF\x04\x00\x00\x00" "AVI this is not a movie at all";
+    file << "RIFF\x04\x00\x00\x00"
+            "AVI this is not a movie at all";
   }
   struct Case {
     std::string path;
@@ -195,7 +199,8 @@ TEST(MovieDestinationRectTest, FitsTheVideoCentredInTheClientArea) {
       {{0, 0, 640, 480}, 0, 0, 0, 0, {0, 0, 640, 480}},
   };
   for (const Case& c : cases) {
-    const RECT rect = MovieDestinationRect(c.client, c.width, c.height, c.aspectWidth, c.aspectHeight);
+    const RECT rect =
+        MovieDestinationRect(c.client, c.width, c.height, c.aspectWidth, c.aspectHeight);
     EXPECT_EQ(rect.left, c.expected.left) << c.width << "x" << c.height;
     EXPECT_EQ(rect.top, c.expected.top) << c.width << "x" << c.height;
     EXPECT_EQ(rect.right, c.expected.right) << c.width << "x" << c.height;

@@ -28,7 +28,8 @@ class Planes : public GraphicDevice {
     D3DLOCKED_RECT locked{};
     texture->texture->LockRect(0, &locked, nullptr, 0);
     for (int y = 0; y < 4; ++y) {
-      auto* row = reinterpret_cast<D3DCOLOR*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch);
+      auto* row =
+          reinterpret_cast<D3DCOLOR*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch);
       for (int x = 0; x < 4; ++x) row[x] = 0xFFFFFFFF;
     }
     texture->texture->UnlockRect(0);
@@ -43,7 +44,9 @@ class Planes : public GraphicDevice {
     return plane;
   }
 
-  D3DCOLOR At(const std::vector<D3DCOLOR>& pixels, int x, int y) { return pixels[y * width_ + x] & 0xFFFFFF; }
+  D3DCOLOR At(const std::vector<D3DCOLOR>& pixels, int x, int y) {
+    return pixels[y * width_ + x] & 0xFFFFFF;
+  }
 };
 
 TEST_F(Planes, DrawsWithItsTransformColourAndAlpha) {
@@ -66,7 +69,8 @@ TEST_F(Planes, DrawsWithItsTransformColourAndAlpha) {
   const auto pixels = ReadBackBuffer();
 
   const D3DCOLOR inside = At(pixels, 30, 20);
-  EXPECT_NEAR(static_cast<int>(inside >> 16), 0x80, 2) << std::hex << inside;  // half-transparent red on black
+  EXPECT_NEAR(static_cast<int>(inside >> 16), 0x80, 2)
+      << std::hex << inside;  // half-transparent red on black
   EXPECT_EQ(inside & 0xFFFF, 0u);
   EXPECT_NE(At(pixels, 22, 17), 0u);  // the turned quad reaches 20 x 10
   EXPECT_EQ(At(pixels, 30, 12), 0u);  // and no longer 20 high
@@ -81,7 +85,8 @@ TEST_F(Planes, MirrorsAboutItsCentre) {
     float sx, sy;
     float minX, minY, maxX, maxY;
   } cases[] = {
-      {1, 1, 9.5f, 9.5f, 19.5f, 29.5f},     // corners (0, 0)..(10, 20) around centre (0, 0) at (10, 10)
+      {1, 1, 9.5f, 9.5f, 19.5f,
+       29.5f},  // corners (0, 0)..(10, 20) around centre (0, 0) at (10, 10)
       {-1, 1, -0.5f, 9.5f, 9.5f, 29.5f},    // mirrored left of the centre
       {-1, -1, -0.5f, -10.5f, 9.5f, 9.5f},  // a half turn
   };
@@ -103,7 +108,8 @@ TEST_F(Planes, MirrorsAboutItsCentre) {
 
 TEST_F(Planes, AlphaChangeKeepsEachVertexColour) {
   auto* plane = new D3DPlane();
-  const PlaneVertex strip[3] = {{0, 0, 0, 1, 0xFF112233}, {4, 0, 0, 1, 0xFF445566}, {0, 4, 0, 1, 0xFF778899}};
+  const PlaneVertex strip[3] = {
+      {0, 0, 0, 1, 0xFF112233}, {4, 0, 0, 1, 0xFF445566}, {0, 4, 0, 1, 0xFF778899}};
   ASSERT_EQ(plane->CreateVB(kPlaneFvf, strip, 3, D3DPOOL_SYSTEMMEM), D3D_OK);
   plane->colour = 0x40FFFFFF;
   plane->flags |= kPlaneAlphaChanged;

@@ -30,7 +30,8 @@ class MusicStreamTest : public ::testing::Test {
 
   std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) {
     const auto path = folder_ / name;
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     return platform::ToGamePath(path.string());
   }
   std::string WriteWave(const std::string& name, const std::vector<int16_t>& samples) {
@@ -60,30 +61,37 @@ TEST_F(MusicStreamTest, EachModeDecidesWhatFollowsTheLastSample) {
     bool withLoop;
     uint32_t consumed;  // samples already in the buffer
   };
-  const Case cases[] = {{kMusicOnce, false, 0},         {kMusicLoop, false, 0},   {kMusicIntroAndLoop, true, 0},
-                        {kMusicIntroAndLoop, true, 300}, {kMusicIntroAndLoop, false, 0}, {kMusicLoop, false, 120}};
+  const Case cases[] = {{kMusicOnce, false, 0},         {kMusicLoop, false, 0},
+                        {kMusicIntroAndLoop, true, 0},  {kMusicIntroAndLoop, true, 300},
+                        {kMusicIntroAndLoop, false, 0}, {kMusicLoop, false, 120}};
   for (const Case& c : cases) {
     for (size_t chunk : {size_t{1}, size_t{7}, size_t{200}, size_t{1000}}) {
       MusicStream stream;
       ASSERT_TRUE(stream.Open(introPath, SizeMusicFile(introPath), c.consumed * 2, c.mode, 0));
-      if (c.withLoop) { ASSERT_TRUE(stream.OpenLoop(loopPath, SizeMusicFile(loopPath))); }
+      if (c.withLoop) {
+        ASSERT_TRUE(stream.OpenLoop(loopPath, SizeMusicFile(loopPath)));
+      }
       const std::vector<int16_t> got = Read(stream, 1000, chunk);
       // Where the samples should come from: the rest of the intro, then per mode.
       std::vector<int16_t> want(intro.begin() + c.consumed, intro.end());
       while (want.size() < 1000) {
-        if (c.mode == kMusicOnce) want.push_back(0);
-        else if (c.withLoop) want.insert(want.end(), loop.begin(), loop.end());
-        else want.insert(want.end(), intro.begin(), intro.end());
+        if (c.mode == kMusicOnce)
+          want.push_back(0);
+        else if (c.withLoop)
+          want.insert(want.end(), loop.begin(), loop.end());
+        else
+          want.insert(want.end(), intro.begin(), intro.end());
       }
       want.resize(1000);
-      EXPECT_EQ(got, want) << "mode " << c.mode << " loop " << c.withLoop << " consumed " << c.consumed
-                           << " chunk " << chunk;
+      EXPECT_EQ(got, want) << "mode " << c.mode << " loop " << c.withLoop << " consumed "
+                           << c.consumed << " chunk " << chunk;
     }
   }
 }
 
 TEST_F(MusicStreamTest, AFileShorterThanItsHeaderEndsWhereItsBytesEnd) {
-  std::vector<uint8_t> file = sound_test::WaveFile(1, 44100, 16, sound_test::Samples16(Ramp(1, 1, 100)));
+  std::vector<uint8_t> file =
+      sound_test::WaveFile(1, 44100, 16, sound_test::Samples16(Ramp(1, 1, 100)));
   const uint32_t claimed = 100000;
   std::memcpy(&file[40], &claimed, 4);
   const std::string path = Write("short.wav", file);

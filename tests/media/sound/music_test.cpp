@@ -63,7 +63,8 @@ class MusicTest : public SoundFixture {
     if (!sound) return 0;
     void* part = nullptr;
     DWORD bytes = 0;
-    if (FAILED(sound->buffer->Lock(0, 0, &part, &bytes, nullptr, nullptr, DSBLOCK_ENTIREBUFFER))) return 0;
+    if (FAILED(sound->buffer->Lock(0, 0, &part, &bytes, nullptr, nullptr, DSBLOCK_ENTIREBUFFER)))
+      return 0;
     int16_t value = 0;
     if (byteOffset + 2 <= bytes) std::memcpy(&value, static_cast<uint8_t*>(part) + byteOffset, 2);
     sound->buffer->Unlock(part, bytes, nullptr, 0);
@@ -80,10 +81,12 @@ class MusicTest : public SoundFixture {
 TEST_F(MusicTest, TheIntroductionRunsIntoItsLoopWithoutAGapOrARepeatAcrossTheRing) {
   const std::vector<int16_t> intro = Ramp(1, 1, 3000);
   const std::vector<int16_t> loop = Ramp(-1, -1, 7000);
-  const std::string path = Write("piecea.wav", sound_test::WaveFile(1, 44100, 16, sound_test::Samples16(intro)));
+  const std::string path =
+      Write("piecea.wav", sound_test::WaveFile(1, 44100, 16, sound_test::Samples16(intro)));
   Write("pieceb.wav", sound_test::WaveFile(1, 44100, 16, sound_test::Samples16(loop)));
   StartPlaying(path, kMusicIntroAndLoop);
-  ASSERT_TRUE(Eventually([] { return BufferSample(3000 * 2) == -1; })) << "the first refill follows the intro";
+  ASSERT_TRUE(Eventually([] { return BufferSample(3000 * 2) == -1; }))
+      << "the first refill follows the intro";
 
   // Three ring lengths in chunks that each leave room for a refill behind the cursor.
   constexpr size_t kChunk = 24576;
@@ -93,9 +96,11 @@ TEST_F(MusicTest, TheIntroductionRunsIntoItsLoopWithoutAGapOrARepeatAcrossTheRin
   while (frame < kTotal) {
     const std::vector<int16_t> out = Pull(kChunk);
     for (size_t i = 0; i < kChunk; ++i, ++frame) {
-      const int16_t want = frame < intro.size() ? intro[frame] : loop[(frame - intro.size()) % loop.size()];
+      const int16_t want =
+          frame < intro.size() ? intro[frame] : loop[(frame - intro.size()) % loop.size()];
       if (out[2 * i] != want || out[2 * i + 1] != want) {
-        if (wrong++ == 0) ADD_FAILURE() << "frame " << frame << ": " << out[2 * i] << " for " << want;
+        if (wrong++ == 0)
+          ADD_FAILURE() << "frame " << frame << ": " << out[2 * i] << " for " << want;
       }
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(250));
@@ -108,7 +113,8 @@ TEST_F(MusicTest, PiecesLoopInTheBufferOrPlayOnceByMode) {
     int mode;
     DWORD status;
   };
-  const Case cases[] = {{kMusicOnce, DSBSTATUS_PLAYING}, {kMusicLoop, DSBSTATUS_PLAYING | DSBSTATUS_LOOPING}};
+  const Case cases[] = {{kMusicOnce, DSBSTATUS_PLAYING},
+                        {kMusicLoop, DSBSTATUS_PLAYING | DSBSTATUS_LOOPING}};
   const std::string path = WriteLevel("small.wav", 1000, 50000);  // 100 000 bytes: buffered whole
   for (const Case& c : cases) {
     StartPlaying(path, c.mode);
@@ -182,7 +188,8 @@ TEST_F(MusicTest, AFadeStepsEveryFiftyMillisecondsToItsTargetAndTheVolumeReaches
   ASSERT_TRUE(Eventually([] {
     DSSound* sound = MusicSound();
     DWORD status = 0;
-    return sound != nullptr && SUCCEEDED(sound->buffer->GetStatus(&status)) && (status & DSBSTATUS_PLAYING) != 0;
+    return sound != nullptr && SUCCEEDED(sound->buffer->GetStatus(&status)) &&
+           (status & DSBSTATUS_PLAYING) != 0;
   }));
   FadeMusic(0, 1000);
   for (int step = 1; step <= 20; ++step) {

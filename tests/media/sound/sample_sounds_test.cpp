@@ -21,8 +21,9 @@ TEST(SampleSounds, EveryOneDecodes) {
     uint32_t rate;
   };
   const Case cases[] = {
-      {"pack/sound/se001.ogg", 16, 22050}, {"pack/sound/se003.wav", 16, 22050}, {"pack/sound/se005.wav", 8, 11025},
-      {"pack/sound/se901.wav", 16, 22050}, {"pack/voice/Se00033.ogg", 16, 22050},
+      {"pack/sound/se001.ogg", 16, 22050},   {"pack/sound/se003.wav", 16, 22050},
+      {"pack/sound/se005.wav", 8, 11025},    {"pack/sound/se901.wav", 16, 22050},
+      {"pack/voice/Se00033.ogg", 16, 22050},
   };
   for (const Case& c : cases) {
     WAVEFORMATEX format{};

@@ -62,7 +62,8 @@ class SoundFixture : public ::testing::Test {
     windowClass.lpfnWndProc = QuietProc;
     windowClass.lpszClassName = "SoundTestOwner";
     RegisterClassExA(&windowClass);
-    window_ = CreateWindowExA(0, "SoundTestOwner", "owner", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+    window_ = CreateWindowExA(0, "SoundTestOwner", "owner", 0, 0, 0, 0, 0, nullptr, nullptr,
+                              nullptr, nullptr);
     ASSERT_NE(window_, nullptr);
     IDirectSound8* device = nullptr;
     ASSERT_EQ(CreatePulledDirectSound8(&device), DS_OK);
@@ -82,7 +83,8 @@ class SoundFixture : public ::testing::Test {
   // Writes the file beside the program and returns its relative game path ("SoundTest\name").
   std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) {
     std::ofstream(platform::ToDiskPath(folder_ + "\\" + name), std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     return "SoundTest\\" + name;
   }
 

@@ -34,7 +34,9 @@ class SoundTest : public SoundFixture {
     sound->buffer->Stop();
     return {out[126], out[127]};
   }
-  static int Expected(LONG volume) { return static_cast<int>(std::lrint(kLevel * std::pow(10.0, volume / 2000.0))); }
+  static int Expected(LONG volume) {
+    return static_cast<int>(std::lrint(kLevel * std::pow(10.0, volume / 2000.0)));
+  }
 };
 
 TEST_F(SoundTest, TheEffectiveVolumeIsTheLowestOfOwnAppliedMasterAndMasterAsAnAmplitude) {
@@ -43,7 +45,8 @@ TEST_F(SoundTest, TheEffectiveVolumeIsTheLowestOfOwnAppliedMasterAndMasterAsAnAm
     LONG master;
     LONG heard;
   };
-  const Case cases[] = {{0, 0, 0}, {-600, 0, -600}, {-2000, -600, -2000}, {0, -1200, -1200}, {-10000, 0, -10000}};
+  const Case cases[] = {
+      {0, 0, 0}, {-600, 0, -600}, {-2000, -600, -2000}, {0, -1200, -1200}, {-10000, 0, -10000}};
   const std::string path = WriteLevel("level.wav", kLevel, 4096);
   for (const Case& c : cases) {
     TheDirectSound->SetMasterVolume(0);
@@ -79,7 +82,8 @@ TEST_F(SoundTest, PanMovesTheSoundBetweenTheChannels) {
     LONG left;
     LONG right;
   };
-  const Case cases[] = {{0, 0, 0}, {-10000, 0, -10000}, {10000, -10000, 0}, {2000, -2000, 0}, {-600, 0, -600}};
+  const Case cases[] = {
+      {0, 0, 0}, {-10000, 0, -10000}, {10000, -10000, 0}, {2000, -2000, 0}, {-600, 0, -600}};
   DSSound* sound = Create(WriteLevel("level.wav", kLevel, 4096), DSBCAPS_CTRLPAN);
   for (const Case& c : cases) {
     ASSERT_EQ(sound->buffer->SetPan(c.pan), DS_OK);
@@ -126,7 +130,8 @@ TEST_F(SoundTest, AFadeOnTheWindowTimersReachesItsTargetOnTime) {
   sound->Fade(-3000, 1000);
   bool halfway = false;
   MSG msg;
-  while (sound->ownVolume != -3000 && std::chrono::steady_clock::now() - start < std::chrono::seconds(3)) {
+  while (sound->ownVolume != -3000 &&
+         std::chrono::steady_clock::now() - start < std::chrono::seconds(3)) {
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
     const auto elapsed = std::chrono::steady_clock::now() - start;
     if (elapsed > std::chrono::milliseconds(400) && elapsed < std::chrono::milliseconds(600)) {
@@ -134,7 +139,8 @@ TEST_F(SoundTest, AFadeOnTheWindowTimersReachesItsTargetOnTime) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - start);
   EXPECT_EQ(sound->ownVolume, -3000);
   EXPECT_TRUE(halfway) << "the volume moves in between";
   EXPECT_GE(took.count(), 990);
@@ -167,7 +173,8 @@ TEST_F(SoundTest, PlayOnceSoundsDeleteThemselvesThroughTheMessageLoop) {
   Pull(1000);
   const auto start = std::chrono::steady_clock::now();
   MSG msg;
-  while (!TheDirectSound->sounds.empty() && std::chrono::steady_clock::now() - start < std::chrono::seconds(3)) {
+  while (!TheDirectSound->sounds.empty() &&
+         std::chrono::steady_clock::now() - start < std::chrono::seconds(3)) {
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
@@ -227,7 +234,8 @@ TEST_F(SoundTest, AMinimumLengthCutsOrPadsTheSamplesWithSilence) {
     EXPECT_EQ(sound->bufferBytes, c.bytes);
     void* part = nullptr;
     DWORD bytes = 0;
-    ASSERT_EQ(sound->buffer->Lock(0, 0, &part, &bytes, nullptr, nullptr, DSBLOCK_ENTIREBUFFER), DS_OK);
+    ASSERT_EQ(sound->buffer->Lock(0, 0, &part, &bytes, nullptr, nullptr, DSBLOCK_ENTIREBUFFER),
+              DS_OK);
     const auto* p = static_cast<const uint8_t*>(part);
     EXPECT_EQ(p[0], 0x11);
     EXPECT_EQ(p[bytes - 1], c.minimum > 400 ? c.pad : 0x11) << c.bits << " " << c.minimum;
@@ -245,7 +253,8 @@ TEST_F(SoundTest, AFileThatDoesNotDecodeFailsWithItsNameInTheLog) {
   EXPECT_EQ(TheDirectSound->PlayOnce(junk.c_str(), 0, 1.0f, 0), E_FAIL);
   SetDebugOutputSink({});
   EXPECT_EQ(sound, nullptr);
-  EXPECT_NE(log.find("DirectSound::CreateWaveBuffer: E_FAIL \"SoundTest\\missing.wav\""), std::string::npos)
+  EXPECT_NE(log.find("DirectSound::CreateWaveBuffer: E_FAIL \"SoundTest\\missing.wav\""),
+            std::string::npos)
       << log;
   EXPECT_NE(log.find("\"SoundTest\\junk.wav\""), std::string::npos) << log;
   EXPECT_TRUE(TheDirectSound->sounds.empty());

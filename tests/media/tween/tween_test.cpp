@@ -19,16 +19,18 @@ void ExpectNear(const D3DXVECTOR3& actual, const D3DXVECTOR3& expected, float to
 }
 
 TEST(TweenCurves, RowsAreInScriptOrderAndFoundByExactName) {
-  const char* const names[] = {"t_none",   "t_lerp",   "t_sin",   "t_cos",   "t_sqrt",  "t_sqrt2", "t_sqrt3",
-                               "t_sqrt4",  "t_pow",    "t_pow2",  "t_pow3",  "t_pow4",  "t_rlerp", "t_rsin",
-                               "t_rcos",   "t_rsqrt",  "t_rsqrt2", "t_rsqrt3", "t_rsqrt4", "t_rpow", "t_rpow2",
-                               "t_rpow3",  "t_rpow4",  "t_pi",    "t_pi2",   "t_pi3",   "t_pi4"};
+  const char* const names[] = {"t_none",   "t_lerp",  "t_sin",   "t_cos",   "t_sqrt",   "t_sqrt2",
+                               "t_sqrt3",  "t_sqrt4", "t_pow",   "t_pow2",  "t_pow3",   "t_pow4",
+                               "t_rlerp",  "t_rsin",  "t_rcos",  "t_rsqrt", "t_rsqrt2", "t_rsqrt3",
+                               "t_rsqrt4", "t_rpow",  "t_rpow2", "t_rpow3", "t_rpow4",  "t_pi",
+                               "t_pi2",    "t_pi3",   "t_pi4"};
   static_assert(std::size(names) == TweenCurveCount);
   for (size_t i = 0; i < TweenCurveCount; ++i) {
     EXPECT_STREQ(TweenCurves[i].name, names[i]);
     EXPECT_EQ(find_tween_curve(names[i]), TweenCurves[i].curve) << names[i];
   }
-  for (const char* unknown : {"T_SIN", "t_sin ", "t_si", "", "t_pi5"}) EXPECT_EQ(find_tween_curve(unknown), nullptr) << unknown;
+  for (const char* unknown : {"T_SIN", "t_sin ", "t_si", "", "t_pi5"})
+    EXPECT_EQ(find_tween_curve(unknown), nullptr) << unknown;
   EXPECT_EQ(find_tween_curve(nullptr), nullptr);
 }
 
@@ -62,14 +64,27 @@ TEST(TweenCurves, NamedValues) {
     double t;
     float value;
   } const cases[] = {
-      {t_rlerp, 0.25, 0.5f}, {t_rlerp, 0.5, 1.0f},  {t_rlerp, 0.75, 0.5f},
-      {t_cos, 0.0, 0.0f},    {t_cos, 1.0, 1.0f},    {t_rcos, 0.0, 0.0f},
-      {t_rcos, 0.5, 1.0f},   {t_pi2, 0.25, 1.0f},   {t_pi3, 1.0 / 6, 1.0f},
-      {t_pi4, 0.125, 1.0f},  {t_sin, 1.0, 1.0f},    {t_sqrt2, 0.0625, 0.5f},
-      {t_pow2, 0.5, 0.25f},  {t_pow3, 0.5, 0.125f}, {t_pow4, 0.5, 0.0625f},
-      {t_rpow2, 0.25, 0.25f}, {t_rsqrt, 0.25, std::sqrt(0.5f)},
+      {t_rlerp, 0.25, 0.5f},
+      {t_rlerp, 0.5, 1.0f},
+      {t_rlerp, 0.75, 0.5f},
+      {t_cos, 0.0, 0.0f},
+      {t_cos, 1.0, 1.0f},
+      {t_rcos, 0.0, 0.0f},
+      {t_rcos, 0.5, 1.0f},
+      {t_pi2, 0.25, 1.0f},
+      {t_pi3, 1.0 / 6, 1.0f},
+      {t_pi4, 0.125, 1.0f},
+      {t_sin, 1.0, 1.0f},
+      {t_sqrt2, 0.0625, 0.5f},
+      {t_pow2, 0.5, 0.25f},
+      {t_pow3, 0.5, 0.125f},
+      {t_pow4, 0.5, 0.0625f},
+      {t_rpow2, 0.25, 0.25f},
+      {t_rsqrt, 0.25, std::sqrt(0.5f)},
       // The first powers of both families are t and u themselves.
-      {t_pow, 0.3, 0.3f},    {t_rpow, 0.3, 0.6f},   {t_rpow, 0.9, 0.2f},
+      {t_pow, 0.3, 0.3f},
+      {t_rpow, 0.3, 0.6f},
+      {t_rpow, 0.9, 0.2f},
   };
   for (const Case& c : cases) EXPECT_NEAR(c.curve(c.t), c.value, kTolerance) << "t = " << c.t;
   // The multiplier is the single-precision 2 pi, so the bounce touches 0 at the middle only to
@@ -86,7 +101,8 @@ TEST(TweenCurves, BouncesCountTheirPeaks) {
   for (const auto& c : cases) {
     int peaks = 0;
     for (int step = 1; step < 1000; ++step)
-      if (c.curve((step - 1) / 1000.0) < c.curve(step / 1000.0) && c.curve(step / 1000.0) > c.curve((step + 1) / 1000.0))
+      if (c.curve((step - 1) / 1000.0) < c.curve(step / 1000.0) &&
+          c.curve(step / 1000.0) > c.curve((step + 1) / 1000.0))
         ++peaks;
     EXPECT_EQ(peaks, c.peaks);
   }

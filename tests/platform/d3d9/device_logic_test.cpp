@@ -21,10 +21,8 @@ TEST(VertexLayout, DecodesTheGamesFormats) {
       {0x144, 28, true, 16, 20},  // XYZRHW | DIFFUSE | TEX1
       {0x044, 20, true, 16, 0},   // XYZRHW | DIFFUSE
       {0x1C4, 32, true, 16, 24},  // XYZRHW | DIFFUSE | SPECULAR | TEX1
-      {0x142, 24, false, 12, 16},
-      {0x042, 16, false, 12, 0},
-      {0x1C2, 28, false, 12, 20},
-      {0x112, 32, false, 0, 24},  // XYZ | NORMAL | TEX1
+      {0x142, 24, false, 12, 16}, {0x042, 16, false, 12, 0},
+      {0x1C2, 28, false, 12, 20}, {0x112, 32, false, 0, 24},  // XYZ | NORMAL | TEX1
   };
   for (const Case& c : cases) {
     VertexLayout layout;
@@ -45,14 +43,15 @@ TEST(VertexLayout, DecodesTheGamesFormats) {
 
 TEST(VertexLayout, TextureCoordinateSizesBlendWeightsAndBadBits) {
   VertexLayout layout;
-  ASSERT_TRUE(DecodeFvf(D3DFVF_XYZ | D3DFVF_TEX2 | D3DFVF_TEXCOORDSIZE3(0) | D3DFVF_TEXCOORDSIZE1(1), &layout));
+  ASSERT_TRUE(DecodeFvf(
+      D3DFVF_XYZ | D3DFVF_TEX2 | D3DFVF_TEXCOORDSIZE3(0) | D3DFVF_TEXCOORDSIZE1(1), &layout));
   EXPECT_EQ(layout.Components(static_cast<VertexSlot>(kSlotTexCoord0)), 3u);
   EXPECT_EQ(layout.Components(static_cast<VertexSlot>(kSlotTexCoord0 + 1)), 1u);
   EXPECT_EQ(layout.stride, 12u + 12u + 4u);
   ASSERT_TRUE(DecodeFvf(D3DFVF_XYZB3 | D3DFVF_LASTBETA_UBYTE4 | D3DFVF_NORMAL, &layout));
   EXPECT_EQ(layout.stride, 12u + 8u + 4u + 12u);
   EXPECT_TRUE(layout.Has(kSlotBlendIndices));
-  EXPECT_FALSE(DecodeFvf(0x001, &layout));       // the reserved bit
+  EXPECT_FALSE(DecodeFvf(0x001, &layout));          // the reserved bit
   EXPECT_FALSE(DecodeFvf(0x102 | 0x900, &layout));  // more than eight sets
   EXPECT_EQ(FvfVertexSize(0x144), 28u);
 }
@@ -71,7 +70,8 @@ TEST(VertexLayout, DeclarationsMapUsagesToSlots) {
   ASSERT_TRUE(DecodeDeclaration(elements, &layout));
   EXPECT_EQ(layout.stride, 56u);
   EXPECT_FALSE(layout.pretransformed);
-  for (VertexSlot slot : {kSlotPosition, kSlotNormal, kSlotDiffuse, kSlotTangent}) EXPECT_TRUE(layout.Has(slot));
+  for (VertexSlot slot : {kSlotPosition, kSlotNormal, kSlotDiffuse, kSlotTangent})
+    EXPECT_TRUE(layout.Has(slot));
   EXPECT_EQ(layout.Components(static_cast<VertexSlot>(kSlotTexCoord0 + 1)), 2u);
 
   D3DVERTEXELEMENT9 bad[] = {{0, 0, 40, 0, D3DDECLUSAGE_POSITION, 0}, D3DDECL_END()};
@@ -100,8 +100,9 @@ GlLimits Limits(std::set<D3DFORMAT> targets, std::set<D3DFORMAT> depths, bool s3
 }
 
 TEST(Caps, FormatAnswersFollowWhatGlRendersTo) {
-  const GlLimits full = Limits({D3DFMT_X8R8G8B8, D3DFMT_A8R8G8B8, D3DFMT_R5G6B5, D3DFMT_R16F, D3DFMT_R32F},
-                               {D3DFMT_D16, D3DFMT_D24S8}, true);
+  const GlLimits full =
+      Limits({D3DFMT_X8R8G8B8, D3DFMT_A8R8G8B8, D3DFMT_R5G6B5, D3DFMT_R16F, D3DFMT_R32F},
+             {D3DFMT_D16, D3DFMT_D24S8}, true);
   const GlLimits bare = Limits({D3DFMT_X8R8G8B8, D3DFMT_A8R8G8B8}, {D3DFMT_D16}, false);
   struct Case {
     uint32_t usage;
@@ -117,7 +118,8 @@ TEST(Caps, FormatAnswersFollowWhatGlRendersTo) {
       {0, D3DRTYPE_TEXTURE, D3DFMT_R5G6B5, D3D_OK, D3D_OK},  // sampling needs no framebuffer
       {0, D3DRTYPE_TEXTURE, D3DFMT_DXT5, D3D_OK, D3DERR_NOTAVAILABLE},
       {D3DUSAGE_DEPTHSTENCIL, D3DRTYPE_SURFACE, D3DFMT_D24S8, D3D_OK, D3DERR_NOTAVAILABLE},
-      {D3DUSAGE_DEPTHSTENCIL, D3DRTYPE_SURFACE, D3DFMT_D15S1, D3DERR_NOTAVAILABLE, D3DERR_NOTAVAILABLE},
+      {D3DUSAGE_DEPTHSTENCIL, D3DRTYPE_SURFACE, D3DFMT_D15S1, D3DERR_NOTAVAILABLE,
+       D3DERR_NOTAVAILABLE},
       {0, D3DRTYPE_TEXTURE, D3DFMT_D16, D3DERR_NOTAVAILABLE, D3DERR_NOTAVAILABLE},
       {0, D3DRTYPE_TEXTURE, D3DFMT_P8, D3DERR_NOTAVAILABLE, D3DERR_NOTAVAILABLE},
       {0, D3DRTYPE_VOLUMETEXTURE, D3DFMT_A8R8G8B8, D3DERR_NOTAVAILABLE, D3DERR_NOTAVAILABLE},
@@ -159,7 +161,8 @@ TEST(Caps, DriverVersionFromTheGlVersionText) {
     int64_t version;
   };
   const Case cases[] = {
-      {"4.5 (Core Profile) Mesa 22.3.6", (int64_t{22} << 48) | (int64_t{3} << 32) | (int64_t{6} << 16)},
+      {"4.5 (Core Profile) Mesa 22.3.6",
+       (int64_t{22} << 48) | (int64_t{3} << 32) | (int64_t{6} << 16)},
       {"3.3.0 NVIDIA 535.104.05", (int64_t{535} << 48) | (int64_t{104} << 32) | (int64_t{5} << 16)},
       {"4.6", (int64_t{4} << 48) | (int64_t{6} << 32)},
       {"", 0},

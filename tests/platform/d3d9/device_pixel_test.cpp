@@ -36,7 +36,8 @@ class DevicePixels : public ::testing::Test {
     direct3d_ = CreateGlDirect3D();
     D3DPRESENT_PARAMETERS parameters = headless_device::PresentParameters(kWidth, kHeight);
     parameters_ = parameters;
-    const HRESULT hr = direct3d_->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, 0x46, &parameters, &device_);
+    const HRESULT hr =
+        direct3d_->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, 0x46, &parameters, &device_);
     if (hr == D3DERR_NOTAVAILABLE) GTEST_SKIP() << "no GL context here";
     ASSERT_EQ(hr, D3D_OK);
   }
@@ -50,13 +51,14 @@ class DevicePixels : public ::testing::Test {
     return headless_device::ReadPixels(device_, surface);
   }
   std::vector<D3DCOLOR> ReadBackBuffer() { return headless_device::ReadBackBuffer(device_); }
-  static D3DCOLOR At(const std::vector<D3DCOLOR>& pixels, uint32_t x, uint32_t y, uint32_t width = kWidth) {
+  static D3DCOLOR At(const std::vector<D3DCOLOR>& pixels, uint32_t x, uint32_t y,
+                     uint32_t width = kWidth) {
     return pixels[y * width + x];
   }
   // Every pixel of the rectangle within the tolerance of the colour (alpha ignored when opaqueOnly).
-  static ::testing::AssertionResult AreaIs(const std::vector<D3DCOLOR>& pixels, int left, int top, int right,
-                                           int bottom, D3DCOLOR expected, int tolerance = 2,
-                                           uint32_t width = kWidth) {
+  static ::testing::AssertionResult AreaIs(const std::vector<D3DCOLOR>& pixels, int left, int top,
+                                           int right, int bottom, D3DCOLOR expected,
+                                           int tolerance = 2, uint32_t width = kWidth) {
     for (int y = top; y < bottom; ++y) {
       for (int x = left; x < right; ++x) {
         const D3DCOLOR got = pixels[y * width + x];
@@ -64,15 +66,16 @@ class DevicePixels : public ::testing::Test {
           const int a = static_cast<int>((got >> shift) & 0xFF);
           const int b = static_cast<int>((expected >> shift) & 0xFF);
           if (std::abs(a - b) > tolerance) {
-            return ::testing::AssertionFailure() << "pixel " << x << "," << y << " is " << std::hex << got
-                                                 << " not " << expected;
+            return ::testing::AssertionFailure()
+                   << "pixel " << x << "," << y << " is " << std::hex << got << " not " << expected;
           }
         }
       }
     }
     return ::testing::AssertionSuccess();
   }
-  void Quad(float left, float top, float right, float bottom, D3DCOLOR colour, float u1 = 1.0f, float v1 = 1.0f) {
+  void Quad(float left, float top, float right, float bottom, D3DCOLOR colour, float u1 = 1.0f,
+            float v1 = 1.0f) {
     const ScreenVertex quad[4] = {{left, top, 0, 1, colour, 0, 0},
                                   {right, top, 0, 1, colour, u1, 0},
                                   {left, bottom, 0, 1, colour, 0, v1},
@@ -83,11 +86,13 @@ class DevicePixels : public ::testing::Test {
   IDirect3DTexture9* Texture(uint32_t width, uint32_t height, const std::vector<D3DCOLOR>& texels,
                              D3DPOOL pool = D3DPOOL_MANAGED) {
     IDirect3DTexture9* texture = nullptr;
-    EXPECT_EQ(device_->CreateTexture(width, height, 1, 0, D3DFMT_A8R8G8B8, pool, &texture, nullptr), D3D_OK);
+    EXPECT_EQ(device_->CreateTexture(width, height, 1, 0, D3DFMT_A8R8G8B8, pool, &texture, nullptr),
+              D3D_OK);
     D3DLOCKED_RECT locked;
     EXPECT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
     for (uint32_t y = 0; y < height; ++y) {
-      std::memcpy(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch, &texels[y * width], width * 4);
+      std::memcpy(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch, &texels[y * width],
+                  width * 4);
     }
     texture->UnlockRect(0);
     return texture;
@@ -99,7 +104,8 @@ class DevicePixels : public ::testing::Test {
 };
 
 TEST_F(DevicePixels, ClearColorFillAndAnUntexturedQuadWithoutOffset) {
-  ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF336699, 1.0f, 0), D3D_OK);
+  ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF336699, 1.0f, 0),
+            D3D_OK);
   auto pixels = ReadBackBuffer();
   EXPECT_TRUE(AreaIs(pixels, 0, 0, kWidth, kHeight, 0xFF336699));
 
@@ -128,7 +134,8 @@ TEST_F(DevicePixels, ClearColorFillAndAnUntexturedQuadWithoutOffset) {
 TEST_F(DevicePixels, TexturedQuadMapsTexelForTexelWithPointFiltering) {
   // A 5 x 3 texture (not a power of two) with a different colour in every texel.
   std::vector<D3DCOLOR> texels;
-  for (uint32_t i = 0; i < 15; ++i) texels.push_back(0xFF000000 | (i * 16) << 16 | (255 - i * 16) << 8 | (i * 7));
+  for (uint32_t i = 0; i < 15; ++i)
+    texels.push_back(0xFF000000 | (i * 16) << 16 | (255 - i * 16) << 8 | (i * 7));
   IDirect3DTexture9* texture = Texture(5, 3, texels);
   D3DSURFACE_DESC desc;
   texture->GetLevelDesc(0, &desc);
@@ -142,7 +149,8 @@ TEST_F(DevicePixels, TexturedQuadMapsTexelForTexelWithPointFiltering) {
   Quad(10 - 0.5f, 7 - 0.5f, 15 - 0.5f, 10 - 0.5f, 0xFFFFFFFF);
   const auto pixels = ReadBackBuffer();
   for (uint32_t y = 0; y < 3; ++y) {
-    for (uint32_t x = 0; x < 5; ++x) EXPECT_TRUE(AreaIs(pixels, 10 + x, 7 + y, 11 + x, 8 + y, texels[y * 5 + x], 1));
+    for (uint32_t x = 0; x < 5; ++x)
+      EXPECT_TRUE(AreaIs(pixels, 10 + x, 7 + y, 11 + x, 8 + y, texels[y * 5 + x], 1));
   }
   EXPECT_TRUE(AreaIs(pixels, 9, 6, 16, 7, 0xFF000000));
   EXPECT_TRUE(AreaIs(pixels, 15, 7, 16, 10, 0xFF000000));
@@ -201,8 +209,9 @@ TEST_F(DevicePixels, AlphaTestAtTheReferencesUsed) {
     bool drawn;
   };
   const Case cases[] = {
-      {D3DCMP_GREATEREQUAL, 0x60, true}, {D3DCMP_GREATEREQUAL, 0x61, false}, {D3DCMP_GREATER, 0x60, false},
-      {D3DCMP_GREATER, 0x5F, true},      {D3DCMP_GREATEREQUAL, 256, false},  {D3DCMP_LESS, 8, false},
+      {D3DCMP_GREATEREQUAL, 0x60, true}, {D3DCMP_GREATEREQUAL, 0x61, false},
+      {D3DCMP_GREATER, 0x60, false},     {D3DCMP_GREATER, 0x5F, true},
+      {D3DCMP_GREATEREQUAL, 256, false}, {D3DCMP_LESS, 8, false},
       {D3DCMP_GREATEREQUAL, 1, true},
   };
   device_->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
@@ -221,7 +230,8 @@ TEST_F(DevicePixels, LitAndFoggedTriangle) {
     float x, y, z, nx, ny, nz;
   };
   // Clockwise on screen, facing the eye; identity transforms put it at depth 0.5.
-  const LitVertex triangle[3] = {{-1, 1, 0.5f, 0, 0, -1}, {1, 1, 0.5f, 0, 0, -1}, {-1, -1, 0.5f, 0, 0, -1}};
+  const LitVertex triangle[3] = {
+      {-1, 1, 0.5f, 0, 0, -1}, {1, 1, 0.5f, 0, 0, -1}, {-1, -1, 0.5f, 0, 0, -1}};
   D3DLIGHT9 light{};
   light.Type = D3DLIGHT_DIRECTIONAL;
   light.Diffuse = {0.8f, 0.4f, 0.0f, 1.0f};
@@ -271,7 +281,8 @@ TEST_F(DevicePixels, LitAndFoggedTriangle) {
 }
 
 TEST_F(DevicePixels, CullingDropsTheWindingItNames) {
-  const ColourVertex clockwise[3] = {{0, 0, 0, 1, 0xFFFFFFFF}, {40, 0, 0, 1, 0xFFFFFFFF}, {0, 40, 0, 1, 0xFFFFFFFF}};
+  const ColourVertex clockwise[3] = {
+      {0, 0, 0, 1, 0xFFFFFFFF}, {40, 0, 0, 1, 0xFFFFFFFF}, {0, 40, 0, 1, 0xFFFFFFFF}};
   const ColourVertex anticlockwise[3] = {clockwise[0], clockwise[2], clockwise[1]};
   device_->SetFVF(0x44);
   struct Case {
@@ -279,21 +290,24 @@ TEST_F(DevicePixels, CullingDropsTheWindingItNames) {
     const ColourVertex* triangle;
     bool drawn;
   };
-  const Case cases[] = {{D3DCULL_CCW, clockwise, true},      {D3DCULL_CCW, anticlockwise, false},
-                        {D3DCULL_CW, clockwise, false},      {D3DCULL_CW, anticlockwise, true},
+  const Case cases[] = {{D3DCULL_CCW, clockwise, true},
+                        {D3DCULL_CCW, anticlockwise, false},
+                        {D3DCULL_CW, clockwise, false},
+                        {D3DCULL_CW, anticlockwise, true},
                         {D3DCULL_NONE, anticlockwise, true}};
   for (const Case& c : cases) {
     device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
     device_->SetRenderState(D3DRS_CULLMODE, c.cull);
     device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, c.triangle, sizeof(ColourVertex));
-    EXPECT_TRUE(AreaIs(ReadBackBuffer(), 4, 4, 8, 8, c.drawn ? 0xFFFFFFFF : 0xFF000000)) << "cull " << c.cull;
+    EXPECT_TRUE(AreaIs(ReadBackBuffer(), 4, 4, 8, 8, c.drawn ? 0xFFFFFFFF : 0xFF000000))
+        << "cull " << c.cull;
   }
 }
 
 TEST_F(DevicePixels, RenderToTextureThenStretchRect) {
   IDirect3DTexture9* target = nullptr;
-  ASSERT_EQ(device_->CreateTexture(32, 16, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &target,
-                                   nullptr),
+  ASSERT_EQ(device_->CreateTexture(32, 16, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8,
+                                   D3DPOOL_DEFAULT, &target, nullptr),
             D3D_OK);
   IDirect3DSurface9* surface = nullptr;
   target->GetSurfaceLevel(0, &surface);
@@ -327,7 +341,8 @@ TEST_F(DevicePixels, RenderToTextureThenStretchRect) {
   EXPECT_TRUE(AreaIs(pixels, 0, 16, 32, 48, 0xFF00FF00));
   EXPECT_TRUE(AreaIs(pixels, 32, 16, kWidth, kHeight, 0xFF000000));
   const RECT beyond = {0, 0, 33, 16};
-  EXPECT_EQ(device_->StretchRect(surface, &beyond, back, nullptr, D3DTEXF_LINEAR), D3DERR_INVALIDCALL);
+  EXPECT_EQ(device_->StretchRect(surface, &beyond, back, nullptr, D3DTEXF_LINEAR),
+            D3DERR_INVALIDCALL);
   surface->Release();
   back->Release();
   target->Release();
@@ -335,8 +350,8 @@ TEST_F(DevicePixels, RenderToTextureThenStretchRect) {
 
 TEST_F(DevicePixels, ResetDuringALossChangesNothingAndKeepsDefaultPoolPixels) {
   IDirect3DTexture9* target = nullptr;
-  ASSERT_EQ(device_->CreateTexture(8, 8, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &target,
-                                   nullptr),
+  ASSERT_EQ(device_->CreateTexture(8, 8, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT,
+                                   &target, nullptr),
             D3D_OK);
   IDirect3DSurface9* surface = nullptr;
   target->GetSurfaceLevel(0, &surface);
@@ -378,12 +393,12 @@ TEST_F(DevicePixels, ConsecutiveUpDrawsWithOneStateAreBatched) {
                                 {3.5f, 13.5f, 0, 1, 0xFFFFFFFF, 0, 0},
                                 {-0.5f, 13.5f, 0, 1, 0xFFFFFFFF, 0, 0}};
   const uint16_t indices[6] = {0, 1, 2, 2, 3, 0};
-  ASSERT_EQ(device_->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, 4, 2, indices, D3DFMT_INDEX16, quad,
-                                            sizeof(ScreenVertex)),
+  ASSERT_EQ(device_->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, 4, 2, indices, D3DFMT_INDEX16,
+                                            quad, sizeof(ScreenVertex)),
             D3D_OK);
   const uint16_t outside[6] = {0, 1, 2, 2, 3, 4};
-  EXPECT_EQ(device_->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, 4, 2, outside, D3DFMT_INDEX16, quad,
-                                            sizeof(ScreenVertex)),
+  EXPECT_EQ(device_->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, 4, 2, outside, D3DFMT_INDEX16,
+                                            quad, sizeof(ScreenVertex)),
             D3DERR_INVALIDCALL);
   EXPECT_EQ(gl->GlDrawCalls(), before);  // nothing drawn yet
   // A read-back flushes first.
@@ -404,8 +419,9 @@ TEST_F(DevicePixels, ConsecutiveUpDrawsWithOneStateAreBatched) {
 TEST_F(DevicePixels, WritingTexelsAPendingBatchSamplesSendsTheBatchFirst) {
   auto* gl = static_cast<GlDevice*>(device_);
   // Left half red, right half green.
-  IDirect3DTexture9* texture = Texture(4, 2, {0xFFFF0000, 0xFFFF0000, 0xFF00FF00, 0xFF00FF00,
-                                              0xFFFF0000, 0xFFFF0000, 0xFF00FF00, 0xFF00FF00});
+  IDirect3DTexture9* texture = Texture(4, 2,
+                                       {0xFFFF0000, 0xFFFF0000, 0xFF00FF00, 0xFF00FF00, 0xFFFF0000,
+                                        0xFFFF0000, 0xFF00FF00, 0xFF00FF00});
   device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
   device_->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
   device_->SetTexture(0, texture);
@@ -442,11 +458,16 @@ TEST_F(DevicePixels, StateReadsStartFromTheDocumentedDefaults) {
     D3DRENDERSTATETYPE state;
     uint32_t value;
   };
-  const Case cases[] = {{D3DRS_ZENABLE, D3DZB_TRUE},           {D3DRS_CULLMODE, D3DCULL_CCW},
-                        {D3DRS_ALPHAFUNC, D3DCMP_ALWAYS},      {D3DRS_LIGHTING, TRUE},
-                        {D3DRS_COLORVERTEX, TRUE},             {D3DRS_DIFFUSEMATERIALSOURCE, D3DMCS_COLOR1},
-                        {D3DRS_SPECULARMATERIALSOURCE, D3DMCS_COLOR2}, {D3DRS_STENCILMASK, 0xFFFFFFFF},
-                        {D3DRS_FOGENABLE, FALSE},              {D3DRS_COLORWRITEENABLE, 0xF}};
+  const Case cases[] = {{D3DRS_ZENABLE, D3DZB_TRUE},
+                        {D3DRS_CULLMODE, D3DCULL_CCW},
+                        {D3DRS_ALPHAFUNC, D3DCMP_ALWAYS},
+                        {D3DRS_LIGHTING, TRUE},
+                        {D3DRS_COLORVERTEX, TRUE},
+                        {D3DRS_DIFFUSEMATERIALSOURCE, D3DMCS_COLOR1},
+                        {D3DRS_SPECULARMATERIALSOURCE, D3DMCS_COLOR2},
+                        {D3DRS_STENCILMASK, 0xFFFFFFFF},
+                        {D3DRS_FOGENABLE, FALSE},
+                        {D3DRS_COLORWRITEENABLE, 0xF}};
   for (const Case& c : cases) {
     uint32_t value = 0xDEAD;
     ASSERT_EQ(device_->GetRenderState(c.state, &value), D3D_OK);

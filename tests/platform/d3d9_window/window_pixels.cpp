@@ -13,19 +13,22 @@ std::vector<uint32_t> ReadWindowPixels(SDL_Window* window, int* width, int* heig
   *height = 0;
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return pixels;
+  if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+    return pixels;
   XSync(info.info.x11.display, False);
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) return pixels;
   XWindowAttributes attributes;
   XGetWindowAttributes(display, info.info.x11.window, &attributes);
-  XImage* image = XGetImage(display, info.info.x11.window, 0, 0, static_cast<unsigned>(attributes.width),
-                            static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+  XImage* image =
+      XGetImage(display, info.info.x11.window, 0, 0, static_cast<unsigned>(attributes.width),
+                static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
   if (image != nullptr) {
     *width = attributes.width;
     *height = attributes.height;
     for (int y = 0; y < *height; ++y) {
-      for (int x = 0; x < *width; ++x) pixels.push_back(0xFF000000u | (XGetPixel(image, x, y) & 0xFFFFFFu));
+      for (int x = 0; x < *width; ++x)
+        pixels.push_back(0xFF000000u | (XGetPixel(image, x, y) & 0xFFFFFFu));
     }
     XDestroyImage(image);
   }

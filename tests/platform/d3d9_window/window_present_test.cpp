@@ -33,7 +33,8 @@ LRESULT Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 bool Near(D3DCOLOR have, D3DCOLOR want) {
   for (int shift = 0; shift < 24; shift += 8) {
-    if (std::abs(static_cast<int>((have >> shift) & 0xFF) - static_cast<int>((want >> shift) & 0xFF)) > 8) {
+    if (std::abs(static_cast<int>((have >> shift) & 0xFF) -
+                 static_cast<int>((want >> shift) & 0xFF)) > 8) {
       return false;
     }
   }
@@ -69,14 +70,15 @@ class WindowPresent : public ::testing::Test {
 
   // False when there is no window system to show it on.
   bool ShowWindowOnDisplay(DWORD style) {
-    window_ = CreateWindowExA(0, "DevicePresentTest", "present", style, 0, 0, kClientWidth, kClientHeight, nullptr,
-                              nullptr, nullptr, nullptr);
+    window_ = CreateWindowExA(0, "DevicePresentTest", "present", style, 0, 0, kClientWidth,
+                              kClientHeight, nullptr, nullptr, nullptr, nullptr);
     if (window_ == nullptr || !AttachSdlWindow(window_)) return false;
     ShowTableWindow(window_, SW_SHOW);
     return GetSdlWindow(window_) != nullptr;
   }
 
-  HRESULT MakeDevice(D3DDEVTYPE type, BOOL windowed, uint32_t width = kBackWidth, uint32_t height = kBackHeight) {
+  HRESULT MakeDevice(D3DDEVTYPE type, BOOL windowed, uint32_t width = kBackWidth,
+                     uint32_t height = kBackHeight) {
     direct3d_ = CreateGlDirect3D();
     D3DPRESENT_PARAMETERS parameters = headless_device::PresentParameters(width, height);
     parameters.EnableAutoDepthStencil = FALSE;
@@ -105,13 +107,14 @@ class WindowPresent : public ::testing::Test {
     IDirect3DSurface9* back = nullptr;
     IDirect3DSurface9* copy = nullptr;
     EXPECT_EQ(device_->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back), D3D_OK);
-    EXPECT_EQ(device_->CreateOffscreenPlainSurface(kBackWidth, kBackHeight, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, &copy,
-                                                   nullptr),
+    EXPECT_EQ(device_->CreateOffscreenPlainSurface(kBackWidth, kBackHeight, D3DFMT_X8R8G8B8,
+                                                   D3DPOOL_SYSTEMMEM, &copy, nullptr),
               D3D_OK);
     EXPECT_EQ(device_->GetRenderTargetData(back, copy), D3D_OK);
     D3DLOCKED_RECT locked{};
     EXPECT_EQ(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
-    const auto* row = static_cast<const uint8_t*>(locked.pBits) + static_cast<size_t>(y) * locked.Pitch;
+    const auto* row =
+        static_cast<const uint8_t*>(locked.pBits) + static_cast<size_t>(y) * locked.Pitch;
     const D3DCOLOR colour = 0xFF000000u | (reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFF);
     copy->UnlockRect();
     copy->Release();
@@ -228,8 +231,8 @@ TEST_F(WindowPresent, WithoutDisplayDrawsWithoutSurface) {
 TEST(MultiSampleCheck, AnswersFromTheGlFramebuffer) {
   IDirect3D9* direct3d = CreateGlDirect3D();
   uint32_t levels = 99;
-  if (direct3d->CheckDeviceMultiSampleType(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, TRUE, D3DMULTISAMPLE_NONE, &levels) ==
-      D3DERR_NOTAVAILABLE) {
+  if (direct3d->CheckDeviceMultiSampleType(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, TRUE,
+                                           D3DMULTISAMPLE_NONE, &levels) == D3DERR_NOTAVAILABLE) {
     direct3d->Release();
     GTEST_SKIP() << "no GL context here";
   }
@@ -237,29 +240,33 @@ TEST(MultiSampleCheck, AnswersFromTheGlFramebuffer) {
   uint32_t offered = 0;
   for (uint32_t count = 2; count <= 16; ++count) {
     const auto type = static_cast<D3DMULTISAMPLE_TYPE>(count);
-    if (SUCCEEDED(direct3d->CheckDeviceMultiSampleType(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, TRUE, type, &levels))) {
+    if (SUCCEEDED(direct3d->CheckDeviceMultiSampleType(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, TRUE,
+                                                       type, &levels))) {
       EXPECT_EQ(levels, 1u);
       ++offered;
     } else {
       EXPECT_EQ(levels, 0u);
     }
   }
-  const HRESULT nonMaskable = direct3d->CheckDeviceMultiSampleType(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, TRUE,
-                                                                   D3DMULTISAMPLE_NONMASKABLE, &levels);
+  const HRESULT nonMaskable = direct3d->CheckDeviceMultiSampleType(
+      0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, TRUE, D3DMULTISAMPLE_NONMASKABLE, &levels);
   EXPECT_EQ(SUCCEEDED(nonMaskable), offered > 0);
-  if (offered > 0) { EXPECT_EQ(levels, offered); }
+  if (offered > 0) {
+    EXPECT_EQ(levels, offered);
+  }
   const struct {
     D3DFORMAT format;
     uint32_t type;
   } refused[] = {{D3DFMT_X8R8G8B8, 17}, {D3DFMT_DXT1, 2}, {D3DFMT_UNKNOWN, 4}};
   for (const auto& c : refused) {
-    EXPECT_EQ(direct3d->CheckDeviceMultiSampleType(0, D3DDEVTYPE_HAL, c.format, TRUE,
-                                                   static_cast<D3DMULTISAMPLE_TYPE>(c.type), nullptr),
-              D3DERR_NOTAVAILABLE)
+    EXPECT_EQ(
+        direct3d->CheckDeviceMultiSampleType(0, D3DDEVTYPE_HAL, c.format, TRUE,
+                                             static_cast<D3DMULTISAMPLE_TYPE>(c.type), nullptr),
+        D3DERR_NOTAVAILABLE)
         << c.format << " " << c.type;
   }
-  EXPECT_EQ(direct3d->CheckDeviceMultiSampleType(1, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, TRUE, D3DMULTISAMPLE_NONE,
-                                                 nullptr),
+  EXPECT_EQ(direct3d->CheckDeviceMultiSampleType(1, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, TRUE,
+                                                 D3DMULTISAMPLE_NONE, nullptr),
             D3DERR_INVALIDCALL);
   direct3d->Release();
 }

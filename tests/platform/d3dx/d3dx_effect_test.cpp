@@ -54,7 +54,8 @@ TEST(EffectFile, ReadsParametersTechniquesPassesAndStates) {
   EXPECT_EQ(std::vector<float>(floats, floats + 4), (std::vector<float>{1, -0.5f, 0, 0}));
   float matrix[16];
   std::memcpy(matrix, file.params[4].initial.data(), 64);
-  EXPECT_EQ(matrix[0] + matrix[5] + matrix[10] + matrix[15], 4.0f) << "a matrix starts as the identity";
+  EXPECT_EQ(matrix[0] + matrix[5] + matrix[10] + matrix[15], 4.0f)
+      << "a matrix starts as the identity";
   EXPECT_EQ(file.params[5].type, EffectParamType::Texture);
   EXPECT_EQ(file.params[5].stage, 2u);
   EXPECT_EQ(file.params[6].bytes, 68u);
@@ -88,7 +89,8 @@ TEST(EffectFile, RefusesWhatDoesNotFollowTheFormat) {
       {"effect 1\nraw r 1048576\n", "expected raw"},
       {"effect 1\npass\n", "pass outside a technique"},
       {"effect 1\ntechnique t\npass\nstate Fog = 1\n", "line 4: unknown render state"},
-      {"effect 1\ntechnique t\npass\nvertex\nvoid main() {}\n", "line 5: program without an end line"},
+      {"effect 1\ntechnique t\npass\nvertex\nvoid main() {}\n",
+       "line 5: program without an end line"},
       {"effect 1\ntechnique t\npass\nfragment\nend\n", "empty program"},
       {"effect 1\nsampler s\n", "unknown keyword"},
       {std::string("effect 1\0", 9), "not a text file"},
@@ -146,7 +148,9 @@ struct EffectFixture : testing::Test {
       }
       return std::make_unique<RecordingProgram>();
     };
-    hooks.use = [](IDirect3DDevice9*, EffectProgram* program) { recorded->used.push_back(program); };
+    hooks.use = [](IDirect3DDevice9*, EffectProgram* program) {
+      recorded->used.push_back(program);
+    };
     SetEffectDeviceHooks(hooks);
   }
   ~EffectFixture() override {
@@ -154,11 +158,13 @@ struct EffectFixture : testing::Test {
     device->Release();
   }
 
-  ID3DXEffect* Create(std::string_view text, HRESULT expected = D3D_OK, std::string* errors = nullptr) {
+  ID3DXEffect* Create(std::string_view text, HRESULT expected = D3D_OK,
+                      std::string* errors = nullptr) {
     ID3DXEffect* effect = nullptr;
     ID3DXBuffer* buffer = nullptr;
     EXPECT_EQ(D3DXCreateEffect(device, text.data(), uint32_t(text.size()), nullptr, nullptr,
-                               D3DXSHADER_SKIPVALIDATION | D3DXFX_NOT_CLONEABLE, nullptr, &effect, &buffer),
+                               D3DXSHADER_SKIPVALIDATION | D3DXFX_NOT_CLONEABLE, nullptr, &effect,
+                               &buffer),
               expected);
     if (buffer != nullptr) {
       if (errors != nullptr) *errors = static_cast<const char*>(buffer->GetBufferPointer());
@@ -255,7 +261,8 @@ TEST_F(EffectFixture, PassStatesAreRestoredAtEnd) {
   effect->BeginPass(1);
   effect->EndPass();
   effect->End();
-  EXPECT_EQ(device->renderStates[D3DRS_SRCBLEND], uint32_t(D3DBLEND_ZERO)) << "states left as the pass set them";
+  EXPECT_EQ(device->renderStates[D3DRS_SRCBLEND], uint32_t(D3DBLEND_ZERO))
+      << "states left as the pass set them";
   effect->Release();
 }
 
@@ -263,11 +270,12 @@ TEST_F(EffectFixture, FilesThatDoNotReadOrCompileGiveTheirMessage) {
   std::string errors;
   EXPECT_EQ(Create("effect 1\nfloat\n", E_FAIL, &errors), nullptr);
   EXPECT_EQ(errors, "line 2: parameter without a name");
-  EXPECT_EQ(Create("effect 1\ntechnique t\npass\nfragment\nbroken\nend\n", E_FAIL, &errors), nullptr);
+  EXPECT_EQ(Create("effect 1\ntechnique t\npass\nfragment\nbroken\nend\n", E_FAIL, &errors),
+            nullptr);
   EXPECT_EQ(errors, "t pass 0: 0:1: syntax error");
   ID3DXEffect* effect = nullptr;
-  EXPECT_EQ(D3DXCreateEffect(nullptr, kEffect.data(), uint32_t(kEffect.size()), nullptr, nullptr, 0, nullptr, &effect,
-                             nullptr),
+  EXPECT_EQ(D3DXCreateEffect(nullptr, kEffect.data(), uint32_t(kEffect.size()), nullptr, nullptr, 0,
+                             nullptr, &effect, nullptr),
             D3DERR_INVALIDCALL);
 }
 
@@ -286,7 +294,8 @@ TEST_F(EffectFixture, ShippedTransitionEffectOffersWhatPicturesUse) {
   EXPECT_EQ(record.floats["Smooth"], (std::vector<float>{0.25f}));
   EXPECT_EQ(record.ints["Rule"], (std::vector<int32_t>{1}));
   EXPECT_EQ(record.ints["Picture"], (std::vector<int32_t>{0}));
-  EXPECT_NE(record.sources.at(0).find("v_diffuse.a"), std::string::npos) << "progress is the vertex alpha";
+  EXPECT_NE(record.sources.at(0).find("v_diffuse.a"), std::string::npos)
+      << "progress is the vertex alpha";
   effect->EndPass();
   effect->End();
   effect->Release();

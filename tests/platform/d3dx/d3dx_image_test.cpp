@@ -18,8 +18,9 @@ void Put32(std::vector<uint8_t>* bytes, size_t at, uint32_t value) {
 }
 
 // A DDS header for a width x height level 0 with the given pixel-format fields, followed by `data`.
-std::vector<uint8_t> Dds(uint32_t width, uint32_t height, uint32_t flags, uint32_t fourCc, uint32_t bits,
-                         std::array<uint32_t, 4> masks, const std::vector<uint8_t>& data) {
+std::vector<uint8_t> Dds(uint32_t width, uint32_t height, uint32_t flags, uint32_t fourCc,
+                         uint32_t bits, std::array<uint32_t, 4> masks,
+                         const std::vector<uint8_t>& data) {
   std::vector<uint8_t> file(128, 0);
   Put32(&file, 0, MAKEFOURCC('D', 'D', 'S', ' '));
   Put32(&file, 4, 124);
@@ -43,9 +44,9 @@ TEST(ImageFiles, EachContainerReadsBackWhatWasWritten) {
     int tolerance;
   };
   const Case cases[] = {
-      {D3DXIFF_BMP, true, D3DFMT_A8R8G8B8, 0}, {D3DXIFF_BMP, false, D3DFMT_R8G8B8, 0},
-      {D3DXIFF_PNG, true, D3DFMT_A8R8G8B8, 0}, {D3DXIFF_PNG, false, D3DFMT_X8R8G8B8, 0},
-      {D3DXIFF_TGA, true, D3DFMT_A8R8G8B8, 0}, {D3DXIFF_TGA, false, D3DFMT_R8G8B8, 0},
+      {D3DXIFF_BMP, true, D3DFMT_A8R8G8B8, 0},   {D3DXIFF_BMP, false, D3DFMT_R8G8B8, 0},
+      {D3DXIFF_PNG, true, D3DFMT_A8R8G8B8, 0},   {D3DXIFF_PNG, false, D3DFMT_X8R8G8B8, 0},
+      {D3DXIFF_TGA, true, D3DFMT_A8R8G8B8, 0},   {D3DXIFF_TGA, false, D3DFMT_R8G8B8, 0},
       {D3DXIFF_JPG, false, D3DFMT_X8R8G8B8, 24},  // colour is subsampled
   };
   const uint32_t width = 9, height = 7;
@@ -100,7 +101,8 @@ TEST(ImageFiles, DdsMaskedLayoutsAndBlocksDecode) {
 
 // A PNG signature and an IHDR chunk (with its CRC) declaring the given size, and nothing else.
 std::vector<uint8_t> PngHeader(uint32_t width, uint32_t height) {
-  std::vector<uint8_t> file = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+  std::vector<uint8_t> file = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A,
+                               0,    0,   0,   13,  'I',  'H',  'D',  'R'};
   auto big = [&](uint32_t v) {
     for (int i = 3; i >= 0; --i) file.push_back(uint8_t(v >> (8 * i)));
   };
@@ -118,7 +120,8 @@ TEST(ImageFiles, HostileHeadersAreRefusedBeforeAllocation) {
   Put32(&bmp, 18, 4000);
   Put32(&bmp, 22, 4000);
   bmp[28] = 24;
-  const std::vector<uint8_t> tga = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0x0F, 0xFF, 0x0F, 32, 0};
+  const std::vector<uint8_t> tga = {0, 0, 2, 0,    0,    0,    0,    0,  0,
+                                    0, 0, 0, 0xFF, 0x0F, 0xFF, 0x0F, 32, 0};
   struct Case {
     const char* what;
     std::vector<uint8_t> bytes;
@@ -128,9 +131,12 @@ TEST(ImageFiles, HostileHeadersAreRefusedBeforeAllocation) {
       {"PNG of too many pixels", PngHeader(16384, 16384)},
       {"BMP rows beyond the file", bmp},
       {"TGA pixels beyond the file", tga},
-      {"DDS level beyond the file", Dds(1024, 1024, 0x41, 0, 32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, {1, 2, 3})},
-      {"DDS of unknown four-character code", Dds(4, 4, 0x4, MAKEFOURCC('A', 'T', 'I', '2'), 0, {}, std::vector<uint8_t>(64))},
-      {"DDS cube map", [] {
+      {"DDS level beyond the file",
+       Dds(1024, 1024, 0x41, 0, 32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, {1, 2, 3})},
+      {"DDS of unknown four-character code",
+       Dds(4, 4, 0x4, MAKEFOURCC('A', 'T', 'I', '2'), 0, {}, std::vector<uint8_t>(64))},
+      {"DDS cube map",
+       [] {
          auto cube = Dds(1, 1, 0x41, 0, 32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, {1, 2, 3, 4});
          Put32(&cube, 112, 0x200);
          return cube;
@@ -184,14 +190,18 @@ TEST(ImageFiles, ScalersAverageBoxesPickPointsOrCopyTheOverlap) {
   const uint32_t width = 1000, height = 600;
   std::vector<uint8_t> board(size_t(width) * height * 4);
   for (uint32_t y = 0; y < height; ++y) {
-    for (uint32_t x = 0; x < width; ++x) std::memset(&board[(size_t(y) * width + x) * 4], (x + y) % 2 ? 200 : 0, 4);
+    for (uint32_t x = 0; x < width; ++x)
+      std::memset(&board[(size_t(y) * width + x) * 4], (x + y) % 2 ? 200 : 0, 4);
   }
-  const auto halved = ScaleImage(board.data(), width, height, width * 4, 500, 300, D3DX_FILTER_LINEAR);
+  const auto halved =
+      ScaleImage(board.data(), width, height, width * 4, 500, 300, D3DX_FILTER_LINEAR);
   ASSERT_EQ(halved.size(), 500u * 300 * 4);
   EXPECT_TRUE(std::all_of(halved.begin(), halved.end(), [](uint8_t v) { return v == 100; }));
 
-  const auto picked = ScaleImage(board.data(), width, height, width * 4, 500, 300, D3DX_FILTER_POINT);
-  EXPECT_TRUE(std::all_of(picked.begin(), picked.end(), [](uint8_t v) { return v == 0 || v == 200; }));
+  const auto picked =
+      ScaleImage(board.data(), width, height, width * 4, 500, 300, D3DX_FILTER_POINT);
+  EXPECT_TRUE(
+      std::all_of(picked.begin(), picked.end(), [](uint8_t v) { return v == 0 || v == 200; }));
 
   const std::vector<uint8_t> small = Gradient(2, 2);
   const auto padded = ScaleImage(small.data(), 2, 2, 8, 3, 3, D3DX_FILTER_NONE);

@@ -19,12 +19,13 @@ struct TexFixture : testing::Test {
   FakeDevice* device = new FakeDevice;
   ~TexFixture() override { device->Release(); }
 
-  IDirect3DTexture9* Load(const std::vector<uint8_t>& file, uint32_t width, uint32_t height, D3DFORMAT format,
-                          D3DPOOL pool, uint32_t filter, D3DCOLOR key = 0, D3DXIMAGE_INFO* info = nullptr) {
+  IDirect3DTexture9* Load(const std::vector<uint8_t>& file, uint32_t width, uint32_t height,
+                          D3DFORMAT format, D3DPOOL pool, uint32_t filter, D3DCOLOR key = 0,
+                          D3DXIMAGE_INFO* info = nullptr) {
     IDirect3DTexture9* texture = nullptr;
-    const HRESULT hr = D3DXCreateTextureFromFileInMemoryEx(device, file.data(), uint32_t(file.size()), width, height,
-                                                           D3DX_DEFAULT, 0, format, pool, filter, D3DX_DEFAULT, key,
-                                                           info, nullptr, &texture);
+    const HRESULT hr = D3DXCreateTextureFromFileInMemoryEx(
+        device, file.data(), uint32_t(file.size()), width, height, D3DX_DEFAULT, 0, format, pool,
+        filter, D3DX_DEFAULT, key, info, nullptr, &texture);
     EXPECT_EQ(hr, D3D_OK);
     return texture;
   }
@@ -51,7 +52,8 @@ TEST_F(TexFixture, ReducedLoadHalvesLevelZeroWithAFullChain) {
   for (size_t i = 0; i < stripes.size(); ++i) stripes[i] = (i / 4) % 2 ? 200 : 0;
   const auto file = Encoded(D3DXIFF_BMP, stripes, 1000, 600, true);
   D3DXIMAGE_INFO info{};
-  IDirect3DTexture9* texture = Load(file, 500, 300, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, D3DX_FILTER_LINEAR, 0, &info);
+  IDirect3DTexture9* texture =
+      Load(file, 500, 300, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, D3DX_FILTER_LINEAR, 0, &info);
   ASSERT_NE(texture, nullptr);
   D3DSURFACE_DESC desc{};
   texture->GetLevelDesc(0, &desc);
@@ -69,7 +71,8 @@ TEST_F(TexFixture, ReducedLoadHalvesLevelZeroWithAFullChain) {
 TEST_F(TexFixture, DeviceThatNeedsPowersOfTwoGetsLargerLevels) {
   device->caps.TextureCaps = D3DPTEXTURECAPS_POW2;
   const auto file = Encoded(D3DXIFF_PNG, Gradient(100, 60), 100, 60, false);
-  IDirect3DTexture9* texture = Load(file, 50, 30, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, D3DX_FILTER_LINEAR);
+  IDirect3DTexture9* texture =
+      Load(file, 50, 30, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, D3DX_FILTER_LINEAR);
   D3DSURFACE_DESC desc{};
   texture->GetLevelDesc(0, &desc);
   EXPECT_EQ(desc.Width, 64u);
@@ -82,7 +85,8 @@ TEST_F(TexFixture, FormatsColourKeyAndNoFilterPadding) {
   std::vector<uint8_t> picture = Gradient(2, 1);
   picture[0] = 0xFF, picture[1] = 0x00, picture[2] = 0xFF, picture[3] = 0xFF;
   const auto file = Encoded(D3DXIFF_PNG, picture, 2, 1, true);
-  IDirect3DTexture9* texture = Load(file, 4, 2, D3DFMT_A4R4G4B4, D3DPOOL_MANAGED, D3DX_FILTER_NONE, 0xFFFF00FF);
+  IDirect3DTexture9* texture =
+      Load(file, 4, 2, D3DFMT_A4R4G4B4, D3DPOOL_MANAGED, D3DX_FILTER_NONE, 0xFFFF00FF);
   auto* level = static_cast<FakeTexture*>(texture)->level(0);
   EXPECT_EQ(level->ArgbAt(0, 0), 0u) << "keyed out";
   EXPECT_EQ(level->ArgbAt(1, 0), 0xFF660011u) << "100, 0, 20 in four bits";
@@ -91,7 +95,8 @@ TEST_F(TexFixture, FormatsColourKeyAndNoFilterPadding) {
 
   // Format 0 takes the file's own; a 24-bit file becomes X8R8G8B8.
   const auto bmp = Encoded(D3DXIFF_BMP, picture, 2, 1, false);
-  texture = Load(bmp, D3DX_DEFAULT_NONPOW2, D3DX_DEFAULT_NONPOW2, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_DEFAULT);
+  texture = Load(bmp, D3DX_DEFAULT_NONPOW2, D3DX_DEFAULT_NONPOW2, D3DFMT_UNKNOWN, D3DPOOL_MANAGED,
+                 D3DX_DEFAULT);
   D3DSURFACE_DESC desc{};
   texture->GetLevelDesc(0, &desc);
   EXPECT_EQ(desc.Format, D3DFMT_X8R8G8B8);
@@ -114,15 +119,17 @@ TEST_F(TexFixture, SurfaceLoadsStayInsideTheirRectangle) {
   FakeSurface* surface = new FakeSurface(8, 8, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, 4);
   const auto file = Encoded(D3DXIFF_PNG, Gradient(2, 2), 2, 2, true);
   const RECT inside{5, 6, 7, 8};
-  ASSERT_EQ(D3DXLoadSurfaceFromFileInMemory(surface, nullptr, &inside, file.data(), uint32_t(file.size()), nullptr,
-                                            D3DX_FILTER_NONE, 0, nullptr),
-            D3D_OK);
+  ASSERT_EQ(
+      D3DXLoadSurfaceFromFileInMemory(surface, nullptr, &inside, file.data(), uint32_t(file.size()),
+                                      nullptr, D3DX_FILTER_NONE, 0, nullptr),
+      D3D_OK);
   EXPECT_EQ(surface->ArgbAt(6, 7), 0xFF641E14u);
   EXPECT_EQ(surface->ArgbAt(4, 6), 0xCDCDCDCDu) << "outside the rectangle untouched";
   const RECT beyond{7, 7, 9, 9};
-  EXPECT_EQ(D3DXLoadSurfaceFromFileInMemory(surface, nullptr, &beyond, file.data(), uint32_t(file.size()), nullptr,
-                                            D3DX_FILTER_NONE, 0, nullptr),
-            D3DERR_INVALIDCALL);
+  EXPECT_EQ(
+      D3DXLoadSurfaceFromFileInMemory(surface, nullptr, &beyond, file.data(), uint32_t(file.size()),
+                                      nullptr, D3DX_FILTER_NONE, 0, nullptr),
+      D3DERR_INVALIDCALL);
   surface->Release();
 }
 
@@ -131,14 +138,18 @@ TEST_F(TexFixture, SurfaceCopiesKeepFloatBytesAndConvertColours) {
   FakeSurface* backup = new FakeSurface(2, 2, D3DFMT_R32F, D3DPOOL_SYSTEMMEM, 4);
   const float depths[4] = {0.25f, 0.5f, 0.75f, 1.0f};
   std::memcpy(target->bytes().data(), depths, sizeof depths);
-  ASSERT_EQ(D3DXLoadSurfaceFromSurface(backup, nullptr, nullptr, target, nullptr, nullptr, D3DX_FILTER_NONE, 0), D3D_OK);
+  ASSERT_EQ(D3DXLoadSurfaceFromSurface(backup, nullptr, nullptr, target, nullptr, nullptr,
+                                       D3DX_FILTER_NONE, 0),
+            D3D_OK);
   EXPECT_EQ(backup->bytes(), target->bytes());
 
   FakeSurface* colour = new FakeSurface(2, 2, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, 4);
   FakeSurface* packed = new FakeSurface(1, 1, D3DFMT_R5G6B5, D3DPOOL_MANAGED, 2);
   const std::vector<uint8_t> white(16, 0xFF);
   colour->bytes() = white;
-  ASSERT_EQ(D3DXLoadSurfaceFromSurface(packed, nullptr, nullptr, colour, nullptr, nullptr, D3DX_FILTER_BOX, 0), D3D_OK);
+  ASSERT_EQ(D3DXLoadSurfaceFromSurface(packed, nullptr, nullptr, colour, nullptr, nullptr,
+                                       D3DX_FILTER_BOX, 0),
+            D3D_OK);
   EXPECT_EQ(packed->bytes(), (std::vector<uint8_t>{0xFF, 0xFF}));
   for (FakeSurface* s : {target, backup, colour, packed}) s->Release();
 }
@@ -151,8 +162,9 @@ TEST_F(TexFixture, SavedSurfacesDecodeToTheirPixels) {
   ID3DXBuffer* file = nullptr;
   ASSERT_EQ(D3DXSaveSurfaceToFileInMemory(&file, D3DXIFF_PNG, surface, nullptr, &part), D3D_OK);
   DecodedImage image;
-  ASSERT_TRUE(DecodeImageFile(std::span(static_cast<const uint8_t*>(file->GetBufferPointer()), file->GetBufferSize()),
-                              &image));
+  ASSERT_TRUE(DecodeImageFile(
+      std::span(static_cast<const uint8_t*>(file->GetBufferPointer()), file->GetBufferSize()),
+      &image));
   EXPECT_EQ(image.width(), 4u);
   EXPECT_EQ(image.height(), 2u);
   EXPECT_EQ(ArgbOf(image.pixels, 0), ArgbOf(picture, 7));
@@ -163,17 +175,20 @@ TEST_F(TexFixture, SavedSurfacesDecodeToTheirPixels) {
   const std::string path = (folder / "shot.bmp").string();
   ASSERT_EQ(D3DXSaveSurfaceToFileA(path.c_str(), D3DXIFF_BMP, surface, nullptr, nullptr), D3D_OK);
   std::ifstream in(path, std::ios::binary);
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
   ASSERT_TRUE(DecodeImageFile(bytes, &image));
   EXPECT_EQ(image.pixels, picture);
-  EXPECT_EQ(D3DXSaveSurfaceToFileA(path.c_str(), D3DXIFF_DDS, surface, nullptr, nullptr), D3DERR_INVALIDCALL);
+  EXPECT_EQ(D3DXSaveSurfaceToFileA(path.c_str(), D3DXIFF_DDS, surface, nullptr, nullptr),
+            D3DERR_INVALIDCALL);
   surface->Release();
 
   FakeTexture* texture = new FakeTexture(3, 3, 1, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, 4);
   ASSERT_EQ(D3DXSaveTextureToFileInMemory(&file, D3DXIFF_BMP, texture, nullptr), D3D_OK);
   ImageFileInfo info;
-  ASSERT_TRUE(ReadImageFileInfo(std::span(static_cast<const uint8_t*>(file->GetBufferPointer()), file->GetBufferSize()),
-                                &info));
+  ASSERT_TRUE(ReadImageFileInfo(
+      std::span(static_cast<const uint8_t*>(file->GetBufferPointer()), file->GetBufferSize()),
+      &info));
   EXPECT_EQ(info.format, D3DFMT_A8R8G8B8) << "alpha kept";
   file->Release();
   texture->Release();

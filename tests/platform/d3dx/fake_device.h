@@ -31,7 +31,8 @@ class FakeSurface : public IDirect3DSurface9 {
   std::vector<uint8_t>& bytes() { return bytes_; }
   D3DCOLOR ArgbAt(uint32_t x, uint32_t y) {
     uint8_t bgra[4];
-    PixelsToBgra(desc_.Format, bytes_.data() + (size_t(y) * desc_.Width + x) * pixelBytes_, 1, bgra);
+    PixelsToBgra(desc_.Format, bytes_.data() + (size_t(y) * desc_.Width + x) * pixelBytes_, 1,
+                 bgra);
     return bgra[0] | (bgra[1] << 8) | (bgra[2] << 16) | (D3DCOLOR(bgra[3]) << 24);
   }
   bool lockable_ = true;
@@ -44,7 +45,8 @@ class FakeSurface : public IDirect3DSurface9 {
 
 class FakeTexture : public IDirect3DTexture9 {
  public:
-  FakeTexture(uint32_t width, uint32_t height, uint32_t levels, D3DFORMAT format, D3DPOOL pool, uint32_t pixelBytes) {
+  FakeTexture(uint32_t width, uint32_t height, uint32_t levels, D3DFORMAT format, D3DPOOL pool,
+              uint32_t pixelBytes) {
     for (uint32_t i = 0; i < levels; ++i) {
       levels_.push_back(new FakeSurface(width, height, format, pool, pixelBytes));
       width = std::max(1u, width / 2);
@@ -56,13 +58,16 @@ class FakeTexture : public IDirect3DTexture9 {
   }
   D3DRESOURCETYPE GetType() override { return D3DRTYPE_TEXTURE; }
   uint32_t GetLevelCount() override { return uint32_t(levels_.size()); }
-  HRESULT GetLevelDesc(uint32_t level, D3DSURFACE_DESC* desc) override { return levels_.at(level)->GetDesc(desc); }
+  HRESULT GetLevelDesc(uint32_t level, D3DSURFACE_DESC* desc) override {
+    return levels_.at(level)->GetDesc(desc);
+  }
   HRESULT GetSurfaceLevel(uint32_t level, IDirect3DSurface9** surface) override {
     levels_.at(level)->AddRef();
     *surface = levels_.at(level);
     return D3D_OK;
   }
-  HRESULT LockRect(uint32_t level, D3DLOCKED_RECT* locked, const RECT* rect, uint32_t flags) override {
+  HRESULT LockRect(uint32_t level, D3DLOCKED_RECT* locked, const RECT* rect,
+                   uint32_t flags) override {
     return levels_.at(level)->LockRect(locked, rect, flags);
   }
   HRESULT UnlockRect(uint32_t level) override { return D3D_OK; }
@@ -78,7 +83,9 @@ class FakeDevice : public IDirect3DDevice9 {
   HRESULT Reset(D3DPRESENT_PARAMETERS*) override { return D3D_OK; }
   HRESULT BeginScene() override { return D3D_OK; }
   HRESULT EndScene() override { return D3D_OK; }
-  HRESULT Clear(uint32_t, const D3DRECT*, uint32_t, D3DCOLOR, float, uint32_t) override { return D3D_OK; }
+  HRESULT Clear(uint32_t, const D3DRECT*, uint32_t, D3DCOLOR, float, uint32_t) override {
+    return D3D_OK;
+  }
   HRESULT Present(const RECT*, const RECT*, HWND, const void*) override { return D3D_OK; }
   HRESULT SetDialogBoxMode(BOOL) override { return D3D_OK; }
   HRESULT GetDisplayMode(uint32_t, D3DDISPLAYMODE*) override { return D3D_OK; }
@@ -97,8 +104,9 @@ class FakeDevice : public IDirect3DDevice9 {
     *out = caps;
     return D3D_OK;
   }
-  HRESULT CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, D3DFORMAT format,
-                        D3DPOOL pool, IDirect3DTexture9** texture, void**) override {
+  HRESULT CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
+                        D3DFORMAT format, D3DPOOL pool, IDirect3DTexture9** texture,
+                        void**) override {
     const uint32_t bytes = ConvertiblePixelBytes(format);
     if (bytes == 0 || width == 0 || height == 0) return D3DERR_INVALIDCALL;
     auto* made = new FakeTexture(width, height, levels, format, pool, bytes);
@@ -108,14 +116,15 @@ class FakeDevice : public IDirect3DDevice9 {
     *texture = made;
     return D3D_OK;
   }
-  HRESULT CreateOffscreenPlainSurface(uint32_t width, uint32_t height, D3DFORMAT format, D3DPOOL pool,
-                                      IDirect3DSurface9** surface, void**) override {
+  HRESULT CreateOffscreenPlainSurface(uint32_t width, uint32_t height, D3DFORMAT format,
+                                      D3DPOOL pool, IDirect3DSurface9** surface, void**) override {
     const uint32_t bytes = ConvertiblePixelBytes(format);
     if (bytes == 0) return D3DERR_INVALIDCALL;
     *surface = new FakeSurface(width, height, format, pool, bytes);
     return D3D_OK;
   }
-  HRESULT UpdateSurface(IDirect3DSurface9* source, const RECT*, IDirect3DSurface9* destination, const POINT*) override {
+  HRESULT UpdateSurface(IDirect3DSurface9* source, const RECT*, IDirect3DSurface9* destination,
+                        const POINT*) override {
     static_cast<FakeSurface*>(destination)->bytes() = static_cast<FakeSurface*>(source)->bytes();
     ++updates;
     return D3D_OK;

@@ -21,8 +21,8 @@ inline std::vector<uint8_t> Gradient(uint32_t width, uint32_t height, uint8_t al
   return bgra;
 }
 
-inline std::vector<uint8_t> Encoded(D3DXIMAGE_FILEFORMAT format, const std::vector<uint8_t>& bgra, uint32_t width,
-                                    uint32_t height, bool alpha) {
+inline std::vector<uint8_t> Encoded(D3DXIMAGE_FILEFORMAT format, const std::vector<uint8_t>& bgra,
+                                    uint32_t width, uint32_t height, bool alpha) {
   std::vector<uint8_t> file;
   EncodeImageFile(format, bgra.data(), width, height, width * 4, alpha, &file);
   return file;

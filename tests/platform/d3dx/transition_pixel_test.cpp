@@ -25,7 +25,8 @@ class TransitionPixels : public testing::Test {
   void SetUp() override {
     direct3d_ = CreateGlDirect3D();
     D3DPRESENT_PARAMETERS parameters = headless_device::PresentParameters(kSize, kSize);
-    if (FAILED(direct3d_->CreateDevice(0, D3DDEVTYPE_REF, nullptr, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &parameters,
+    if (FAILED(direct3d_->CreateDevice(0, D3DDEVTYPE_REF, nullptr,
+                                       D3DCREATE_SOFTWARE_VERTEXPROCESSING, &parameters,
                                        &device_))) {
       GTEST_SKIP() << "no GL context here";
     }
@@ -34,14 +35,15 @@ class TransitionPixels : public testing::Test {
     std::ifstream in(SHADER_DATA_DIR "/transition.fx", std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ID3DXBuffer* errors = nullptr;
-    ASSERT_EQ(D3DXCreateEffect(device_, text.data(), uint32_t(text.size()), nullptr, nullptr, 0x802, nullptr, &effect_,
-                               &errors),
+    ASSERT_EQ(D3DXCreateEffect(device_, text.data(), uint32_t(text.size()), nullptr, nullptr, 0x802,
+                               nullptr, &effect_, &errors),
               D3D_OK)
         << (errors != nullptr ? static_cast<const char*>(errors->GetBufferPointer()) : "");
   }
 
   void TearDown() override {
-    for (D3DUnknown* object : std::initializer_list<D3DUnknown*>{effect_, picture_, rule_, device_, direct3d_}) {
+    for (D3DUnknown* object :
+         std::initializer_list<D3DUnknown*>{effect_, picture_, rule_, device_, direct3d_}) {
       if (object != nullptr) object->Release();
     }
   }
@@ -49,11 +51,14 @@ class TransitionPixels : public testing::Test {
   template <typename Colour>
   IDirect3DTexture9* Filled(Colour colourOfColumn) {
     IDirect3DTexture9* texture = nullptr;
-    EXPECT_EQ(D3DXCreateTexture(device_, kSize, kSize, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture), D3D_OK);
+    EXPECT_EQ(
+        D3DXCreateTexture(device_, kSize, kSize, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture),
+        D3D_OK);
     D3DLOCKED_RECT locked{};
     texture->LockRect(0, &locked, nullptr, 0);
     for (uint32_t y = 0; y < kSize; ++y) {
-      auto* row = reinterpret_cast<D3DCOLOR*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch);
+      auto* row =
+          reinterpret_cast<D3DCOLOR*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch);
       for (uint32_t x = 0; x < kSize; ++x) row[x] = colourOfColumn(x);
     }
     texture->UnlockRect(0);
@@ -109,7 +114,8 @@ TEST_F(TransitionPixels, ProgressRevealsThePictureWhereTheRuleIsAhead) {
   const std::vector<D3DCOLOR> none = Draw(0);
   EXPECT_EQ(std::count(none.begin(), none.end(), 0x000000u), kSize) << "nothing at progress 0";
   const std::vector<D3DCOLOR> all = Draw(255);
-  EXPECT_EQ(std::count(all.begin(), all.end(), 0xFF0000u), kSize) << "the whole picture at progress 1";
+  EXPECT_EQ(std::count(all.begin(), all.end(), 0xFF0000u), kSize)
+      << "the whole picture at progress 1";
   // At one half the edge lies where the rule's alpha is about 0.47, column 30.
   const std::vector<D3DCOLOR> half = Draw(128);
   for (uint32_t x = 0; x < 26; ++x) EXPECT_EQ(half[x], 0x000000u) << "column " << x;

@@ -151,7 +151,8 @@ TEST(D3dxMatrix, ProjectAndUnprojectAreInverse) {
 
   D3DXVECTOR3 many[2];
   const D3DXVECTOR3 in[2] = {centre, point};
-  D3DXVec3ProjectArray(many, sizeof(D3DXVECTOR3), in, sizeof(D3DXVECTOR3), &viewport, &proj, &view, &world, 2);
+  D3DXVec3ProjectArray(many, sizeof(D3DXVECTOR3), in, sizeof(D3DXVECTOR3), &viewport, &proj, &view,
+                       &world, 2);
   ExpectNear(many[1], screen.x, screen.y, screen.z);
 }
 
@@ -262,10 +263,13 @@ TEST(D3dxVector, BasicsAndBounds) {
   } vertices[] = {{1, 0, 0, 0}, {-1, 2, 0, 0}, {0, 0, 3, 0}, {0, -2, -3, 0}};
   D3DXVECTOR3 lo, hi, centre;
   float radius = 0;
-  ASSERT_EQ(D3DXComputeBoundingBox(reinterpret_cast<D3DXVECTOR3*>(vertices), 4, sizeof(Vertex), &lo, &hi), D3D_OK);
+  ASSERT_EQ(
+      D3DXComputeBoundingBox(reinterpret_cast<D3DXVECTOR3*>(vertices), 4, sizeof(Vertex), &lo, &hi),
+      D3D_OK);
   ExpectNear(lo, -1, -2, -3);
   ExpectNear(hi, 1, 2, 3);
-  ASSERT_EQ(D3DXComputeBoundingSphere(reinterpret_cast<D3DXVECTOR3*>(vertices), 4, sizeof(Vertex), &centre, &radius),
+  ASSERT_EQ(D3DXComputeBoundingSphere(reinterpret_cast<D3DXVECTOR3*>(vertices), 4, sizeof(Vertex),
+                                      &centre, &radius),
             D3D_OK);
   ExpectNear(centre, 0, 0, 0);
   EXPECT_NEAR(radius, std::sqrt(13.0f), kEps);

@@ -39,14 +39,18 @@ class ControlsTest : public ::testing::Test {
   void SetUp() override {
     ForceHeadlessDialogs(true);
     HeardList().clear();
-    const DialogTemplate page{0, "page", 200, 200,
-                              {{ControlKind::ComboBox, 10, "", 0, 0, 80, 60, WS_VISIBLE | CBS_DROPDOWNLIST},
-                               {ControlKind::Trackbar, 11, "", 0, 20, 80, 15},
-                               {ControlKind::Edit, 12, "", 0, 40, 80, 12, WS_VISIBLE | ES_NUMBER},
-                               {ControlKind::CheckBox, 13, "check", 0, 60, 80, 10},
-                               {ControlKind::PushButton, 14, "go", 0, 80, 40, 14, WS_VISIBLE | WS_DISABLED},
-                               {ControlKind::Tab, 15, "", 0, 100, 150, 80},
-                               {ControlKind::Progress, 16, "", 0, 190, 80, 8}}};
+    const DialogTemplate page{
+        0,
+        "page",
+        200,
+        200,
+        {{ControlKind::ComboBox, 10, "", 0, 0, 80, 60, WS_VISIBLE | CBS_DROPDOWNLIST},
+         {ControlKind::Trackbar, 11, "", 0, 20, 80, 15},
+         {ControlKind::Edit, 12, "", 0, 40, 80, 12, WS_VISIBLE | ES_NUMBER},
+         {ControlKind::CheckBox, 13, "check", 0, 60, 80, 10},
+         {ControlKind::PushButton, 14, "go", 0, 80, 40, 14, WS_VISIBLE | WS_DISABLED},
+         {ControlKind::Tab, 15, "", 0, 100, 150, 80},
+         {ControlKind::Progress, 16, "", 0, 190, 80, 8}}};
     dialog_ = CreateDialogIndirectParamA(nullptr, &page, nullptr, ListeningProc, 0);
     ASSERT_NE(dialog_, nullptr);
     HeardList().clear();

@@ -10,8 +10,8 @@
 
 #include "platform/win32/clipboard.h"
 #include "platform/win32/dialog_hooks.h"
-#include "platform/win32/window.h"
 #include "platform/win32/timers.h"
+#include "platform/win32/window.h"
 
 namespace {
 
@@ -91,9 +91,9 @@ TEST_F(DialogTest, ShownHookPressesButtonsAndSeesTheControls) {
     char buffer[64];
     GetDlgItemTextA(dialog, kText, buffer, sizeof buffer);
     shownText = buffer;
-    EXPECT_TRUE(PressDlgButton(dialog, 3));   // stays open
-    EXPECT_TRUE(PressDlgButton(dialog, 2));   // ends it
-    EXPECT_FALSE(PressDlgButton(dialog, 99)); // no such button
+    EXPECT_TRUE(PressDlgButton(dialog, 3));    // stays open
+    EXPECT_TRUE(PressDlgButton(dialog, 2));    // ends it
+    EXPECT_FALSE(PressDlgButton(dialog, 99));  // no such button
   });
   const INT_PTR result = DialogBoxParamA(nullptr, MAKEINTRESOURCEA(kNotice), nullptr, NoticeProc,
                                          reinterpret_cast<LPARAM>("text"));
@@ -161,11 +161,14 @@ INT_PTR PageProc(HWND page, UINT message, WPARAM, LPARAM) {
 }
 
 TEST_F(DialogTest, PagesLiveInsideTheirDialogAndDieWithIt) {
-  const DialogTemplate host{9163, "settings", 200, 150,
+  const DialogTemplate host{9163,
+                            "settings",
+                            200,
+                            150,
                             {{ControlKind::Tab, 1203, "", 5, 5, 190, 120},
                              {ControlKind::PushButton, 1, "close", 5, 130, 60, 14}}};
-  const DialogTemplate pageTemplate{9137, "", 180, 100,
-                                    {{ControlKind::CheckBox, 1434, "mute", 5, 5, 60, 10}}};
+  const DialogTemplate pageTemplate{
+      9137, "", 180, 100, {{ControlKind::CheckBox, 1434, "mute", 5, 5, 60, 10}}};
   PagesDestroyed().clear();
   const HWND dialog = CreateDialogIndirectParamA(nullptr, &host, nullptr, DeafProc, 0);
   ASSERT_NE(dialog, nullptr);
@@ -190,7 +193,10 @@ INT_PTR WhiteProc(HWND, UINT message, WPARAM, LPARAM lParam) {
 }
 
 TEST_F(DialogTest, StaticColourAnswerMakesAWhiteBackground) {
-  const DialogTemplate box{9239, "ask", 150, 60,
+  const DialogTemplate box{9239,
+                           "ask",
+                           150,
+                           60,
                            {{ControlKind::Static, 1360, "text", 0, 0, 150, 30},
                             {ControlKind::Static, 1361, "other", 0, 30, 150, 10}}};
   const HWND dialog = CreateDialogIndirectParamA(nullptr, &box, nullptr, WhiteProc, 0);

@@ -21,8 +21,8 @@ TEST(PopupMenuTest, ChoiceIsReturnedOrPostedToTheOwner) {
   windowClass.lpfnWndProc = QuietProc;
   windowClass.lpszClassName = "popup_owner";
   RegisterClassExA(&windowClass);
-  const HWND owner = CreateWindowExA(0, "popup_owner", "", 0, 0, 0, 0, 0, nullptr, nullptr,
-                                     nullptr, nullptr);
+  const HWND owner =
+      CreateWindowExA(0, "popup_owner", "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
 
   const HMENU menu = CreatePopupMenu();
   AppendMenuA(menu, MF_STRING, 41006, "restore");

@@ -30,7 +30,8 @@ TEST(ShellOpenTest, OnlyAddressesAndExistingFoldersAreOpened) {
   const Case cases[] = {
       {"https://example.invalid/page?a=1", "https://example.invalid/page?a=1"},
       {"HTTP://example.invalid/", "HTTP://example.invalid/"},
-      {"mailto:support@example.invalid?subject=a%20b", "mailto:support@example.invalid?subject=a%20b"},
+      {"mailto:support@example.invalid?subject=a%20b",
+       "mailto:support@example.invalid?subject=a%20b"},
       {"mailto:x?body=\x83\x54", "mailto:x?body=\xE3\x82\xB5"},  // CP932 becomes UTF-8
       {"https:///etc/passwd", ""},
       {"http:example", ""},
@@ -59,14 +60,14 @@ TEST(ShellOpenTest, OpenerGetsTheTargetAsOneArgumentWithoutAShell) {
   SetShellOpenProgram(opener.string());
 
   const std::string target = "https://example.invalid/?q=$(touch pwned);echo `id` & x";
-  EXPECT_EQ(reinterpret_cast<uintptr_t>(ShellExecuteA(nullptr, "open", target.c_str(), nullptr,
-                                                      nullptr, 1)),
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(
+                ShellExecuteA(nullptr, "open", target.c_str(), nullptr, nullptr, 1)),
             static_cast<uintptr_t>(SE_ERR_ACCESSDENIED))
       << "blanks are refused before anything starts";
 
   const std::string hostile = "https://example.invalid/?q=$(touch${IFS}pwned);`id`&x";
-  EXPECT_GT(reinterpret_cast<uintptr_t>(ShellExecuteA(nullptr, "open", hostile.c_str(), nullptr,
-                                                      nullptr, 1)),
+  EXPECT_GT(reinterpret_cast<uintptr_t>(
+                ShellExecuteA(nullptr, "open", hostile.c_str(), nullptr, nullptr, 1)),
             32u);
   for (int i = 0; i < 200 && !fs::exists(out); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -81,9 +82,8 @@ TEST(ShellOpenTest, OpenerGetsTheTargetAsOneArgumentWithoutAShell) {
     const char* parameters;
   };
   for (const Refused& r : {Refused{"edit", nullptr}, Refused{"open", "--help"}}) {
-    EXPECT_EQ(reinterpret_cast<uintptr_t>(
-                  ShellExecuteA(nullptr, r.operation, "https://example.invalid/", r.parameters,
-                                nullptr, 1)),
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(ShellExecuteA(
+                  nullptr, r.operation, "https://example.invalid/", r.parameters, nullptr, 1)),
               static_cast<uintptr_t>(SE_ERR_ACCESSDENIED));
   }
   SetShellOpenProgram(folder / "no-such-opener");

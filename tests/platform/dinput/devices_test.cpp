@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/dinput/dinput.h"
 #include "platform/dinput/dik_codes.h"
+#include "platform/dinput/dinput.h"
 #include "platform/dinput/input_feed.h"
 
 namespace {
@@ -37,7 +37,9 @@ class DevicesTest : public ::testing::Test {
     ResetInputFeed();
     SetInputWindow(kWindow);
     void* created = nullptr;
-    ASSERT_EQ(DirectInput8Create(nullptr, DIRECTINPUT_VERSION, IID_IDirectInput8A, &created, nullptr), DI_OK);
+    ASSERT_EQ(
+        DirectInput8Create(nullptr, DIRECTINPUT_VERSION, IID_IDirectInput8A, &created, nullptr),
+        DI_OK);
     input = static_cast<IDirectInput8A*>(created);
   }
   void TearDown() override {
@@ -78,14 +80,16 @@ BOOL CollectInstance(const DIDEVICEINSTANCEA* instance, void* ref) {
 
 BOOL SetGameRange(const DIDEVICEOBJECTINSTANCEA* object, void* ref) {
   auto* device = static_cast<IDirectInputDevice8A*>(ref);
-  DIPROPRANGE range{{sizeof(DIPROPRANGE), sizeof(DIPROPHEADER), object->dwType, DIPH_BYID}, -1000, 1000};
+  DIPROPRANGE range{
+      {sizeof(DIPROPRANGE), sizeof(DIPROPHEADER), object->dwType, DIPH_BYID}, -1000, 1000};
   return SUCCEEDED(device->SetProperty(DIPROP_RANGE, &range.diph)) ? DIENUM_CONTINUE : DIENUM_STOP;
 }
 
 }  // namespace
 
 TEST_F(DevicesTest, KeyboardReadsKeyEventsWhileAcquired) {
-  IDirectInputDevice8A* keyboard = Open(GUID_SysKeyboard, c_dfDIKeyboard, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND);
+  IDirectInputDevice8A* keyboard =
+      Open(GUID_SysKeyboard, c_dfDIKeyboard, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND);
   uint8_t keys[256];
   EXPECT_EQ(keyboard->GetDeviceState(sizeof keys, keys), DIERR_NOTACQUIRED);
   ASSERT_EQ(keyboard->Acquire(), DI_OK);
@@ -103,7 +107,8 @@ TEST_F(DevicesTest, KeyboardReadsKeyEventsWhileAcquired) {
 }
 
 TEST_F(DevicesTest, LosingTheFocusLosesTheInputAndReleasesEveryKey) {
-  IDirectInputDevice8A* keyboard = Open(GUID_SysKeyboard, c_dfDIKeyboard, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND);
+  IDirectInputDevice8A* keyboard =
+      Open(GUID_SysKeyboard, c_dfDIKeyboard, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND);
   ASSERT_EQ(keyboard->Acquire(), DI_OK);
   HandleInputEvent(Key(SDL_SCANCODE_X, true));
   HandleInputEvent(Focus(false));
@@ -119,7 +124,8 @@ TEST_F(DevicesTest, LosingTheFocusLosesTheInputAndReleasesEveryKey) {
 }
 
 TEST_F(DevicesTest, MouseReportsMotionAndWheelSinceTheLastReadAndItsButtons) {
-  IDirectInputDevice8A* mouse = Open(GUID_SysMouse, c_dfDIMouse2, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND);
+  IDirectInputDevice8A* mouse =
+      Open(GUID_SysMouse, c_dfDIMouse2, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND);
   DIPROPDWORD granularity{{sizeof(DIPROPDWORD), sizeof(DIPROPHEADER), DIMOFS_Z, DIPH_BYOFFSET}, 0};
   ASSERT_EQ(mouse->GetProperty(DIPROP_GRANULARITY, &granularity.diph), DI_OK);
   EXPECT_EQ(granularity.dwData, 120u);
@@ -170,10 +176,12 @@ TEST_F(DevicesTest, VirtualControllerIsFoundOpenedByIdentifierAndRead) {
   const int index = AttachPad();
   ASSERT_GE(index, 0) << SDL_GetError();
   std::vector<DIDEVICEINSTANCEA> found;
-  ASSERT_EQ(input->EnumDevices(DI8DEVCLASS_GAMECTRL, CollectInstance, &found, DIEDFL_ATTACHEDONLY), DI_OK);
+  ASSERT_EQ(input->EnumDevices(DI8DEVCLASS_GAMECTRL, CollectInstance, &found, DIEDFL_ATTACHEDONLY),
+            DI_OK);
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(GET_DIDEVICE_TYPE(found[0].dwDevType), DI8DEVTYPE_GAMEPAD);
-  IDirectInputDevice8A* pad = Open(found[0].guidInstance, c_dfDIJoystick2, DISCL_EXCLUSIVE | DISCL_FOREGROUND);
+  IDirectInputDevice8A* pad =
+      Open(found[0].guidInstance, c_dfDIJoystick2, DISCL_EXCLUSIVE | DISCL_FOREGROUND);
   ASSERT_NE(pad, nullptr);
   DIPROPDWORD id{{sizeof(DIPROPDWORD), sizeof(DIPROPHEADER), 0, DIPH_DEVICE}, 99};
   ASSERT_EQ(pad->GetProperty(DIPROP_JOYSTICKID, &id.diph), DI_OK);

@@ -27,16 +27,22 @@ TEST(PadLayoutTest, ButtonsTakeTheirFixedNumbers) {
     int button;
   };
   const Case cases[] = {
-      {SDL_CONTROLLER_BUTTON_A, 0}, {SDL_CONTROLLER_BUTTON_B, 1}, {SDL_CONTROLLER_BUTTON_X, 2},
-      {SDL_CONTROLLER_BUTTON_Y, 3}, {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 4},
-      {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 5}, {SDL_CONTROLLER_BUTTON_START, 8}, {SDL_CONTROLLER_BUTTON_BACK, 9},
+      {SDL_CONTROLLER_BUTTON_A, 0},
+      {SDL_CONTROLLER_BUTTON_B, 1},
+      {SDL_CONTROLLER_BUTTON_X, 2},
+      {SDL_CONTROLLER_BUTTON_Y, 3},
+      {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 4},
+      {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 5},
+      {SDL_CONTROLLER_BUTTON_START, 8},
+      {SDL_CONTROLLER_BUTTON_BACK, 9},
   };
   for (const Case& c : cases) {
     ControllerReading reading;
     reading.buttons[c.sdl] = true;
     const DIJOYSTATE2 state = Read(reading);
     for (int button = 0; button < 128; ++button) {
-      EXPECT_EQ(state.rgbButtons[button], button == c.button ? 0x80 : 0) << "sdl " << c.sdl << " button " << button;
+      EXPECT_EQ(state.rgbButtons[button], button == c.button ? 0x80 : 0)
+          << "sdl " << c.sdl << " button " << button;
     }
   }
 }
@@ -57,7 +63,8 @@ TEST(PadLayoutTest, SticksScaleIntoTheRange) {
     int raw;
     LONG scaled;
   };
-  const Case cases[] = {{-32768, -1000}, {32767, 1000}, {0, 0}, {-1, 0}, {16384, 500}, {-9830, -300}};
+  const Case cases[] = {{-32768, -1000}, {32767, 1000}, {0, 0},
+                        {-1, 0},         {16384, 500},  {-9830, -300}};
   for (const Case& c : cases) {
     ControllerReading reading;
     reading.axes[SDL_CONTROLLER_AXIS_LEFTX] = c.raw;
@@ -79,9 +86,12 @@ TEST(PadLayoutTest, DirectionPadIsTheHatAndDeflectsXAndY) {
     LONG x, y;
   };
   const Case cases[] = {
-      {false, false, false, false, POV_CENTERED, 0, 0}, {true, false, false, false, 0, 0, -1000},
-      {true, true, false, false, 4500, 1000, -1000},    {false, false, true, false, 18000, 0, 1000},
-      {false, false, false, true, 27000, -1000, 0},     {true, false, true, false, POV_CENTERED, 0, 0},
+      {false, false, false, false, POV_CENTERED, 0, 0},
+      {true, false, false, false, 0, 0, -1000},
+      {true, true, false, false, 4500, 1000, -1000},
+      {false, false, true, false, 18000, 0, 1000},
+      {false, false, false, true, 27000, -1000, 0},
+      {true, false, true, false, POV_CENTERED, 0, 0},
       {false, false, true, true, 22500, -1000, 1000},
   };
   for (const Case& c : cases) {

@@ -24,7 +24,8 @@ void Put16(std::vector<uint8_t>& out, uint16_t v) {
 }
 
 // A WAVE file of 16-bit stereo at 22050 Hz; `extra` adds an odd-sized chunk before the samples.
-std::vector<uint8_t> Wave(const std::vector<uint8_t>& samples, uint32_t declared, bool extra = false) {
+std::vector<uint8_t> Wave(const std::vector<uint8_t>& samples, uint32_t declared,
+                          bool extra = false) {
   std::vector<uint8_t> out;
   Put(out, "RIFF");
   Put32(out, 0);
@@ -71,7 +72,8 @@ TEST(WavReader, ReadsCanonicalAndChunkedFilesCutToTheBytesHeld) {
     EXPECT_EQ(format.nChannels, 2);
     EXPECT_EQ(format.nSamplesPerSec, 22050u);
     EXPECT_EQ(format.nAvgBytesPerSec, 88200u);
-    EXPECT_EQ(pcm, std::vector<uint8_t>(c.file.begin() + c.offset, c.file.begin() + c.offset + c.size));
+    EXPECT_EQ(pcm,
+              std::vector<uint8_t>(c.file.begin() + c.offset, c.file.begin() + c.offset + c.size));
   }
   // The header alone, as a caller sizing a long file reads it: the declared size comes back.
   WavHeader header{};
@@ -98,17 +100,15 @@ TEST(WavReader, RefusesWhatIsNotPlayablePcmWithoutTouchingTheOutputs) {
   std::vector<uint8_t> hugeChunk = Wave({1, 2, 3, 4}, 4, true);
   hugeChunk[40] = 0xFF;  // the LIST chunk claims more than the file holds
   const std::vector<std::vector<uint8_t>> bad = {
-      {},
-      std::vector<uint8_t>(good.begin(), good.begin() + 30),
-      with(0, 'X'),           // not RIFF
-      with(8, 'X'),           // not WAVE
-      with(20, 3),            // not PCM
-      with(22, 0),            // no channels
-      with(32, 3),            // block align disagrees
-      with(34, 24),           // 24-bit
-      Wave({}, 4),            // no whole frame
-      noFormat,
-      hugeChunk,
+      {},           std::vector<uint8_t>(good.begin(), good.begin() + 30),
+      with(0, 'X'),  // not RIFF
+      with(8, 'X'),  // not WAVE
+      with(20, 3),   // not PCM
+      with(22, 0),   // no channels
+      with(32, 3),   // block align disagrees
+      with(34, 24),  // 24-bit
+      Wave({}, 4),   // no whole frame
+      noFormat,     hugeChunk,
   };
   for (size_t i = 0; i < bad.size(); ++i) {
     WAVEFORMATEX format{};
@@ -251,7 +251,8 @@ TEST(OggDecoder, ReportsTheOpenErrorOfBrokenStreams) {
   truncated.resize(60);
   std::vector<uint8_t> notVorbis = {'O', 'g', 'g', 'S'};
   notVorbis.resize(200, 0);
-  const std::vector<std::vector<uint8_t>> bad = {{}, truncated, notVorbis, std::vector<uint8_t>(300, 'x')};
+  const std::vector<std::vector<uint8_t>> bad = {
+      {}, truncated, notVorbis, std::vector<uint8_t>(300, 'x')};
   for (size_t i = 0; i < bad.size(); ++i) {
     WAVEFORMATEX format{};
     std::vector<uint8_t> pcm{9};

@@ -31,8 +31,12 @@ class PulledDevice : public ::testing::Test {
 
   // A buffer holding `bytes` as its samples, with every control.
   IDirectSoundBuffer8* Make(WAVEFORMATEX format, const std::vector<uint8_t>& bytes) {
-    DSBUFFERDESC desc{sizeof(DSBUFFERDESC), DSBCAPS_CTRLVOLUME | DSBCAPS_CTRLPAN,
-                      static_cast<DWORD>(bytes.size()), 0, &format, {}};
+    DSBUFFERDESC desc{sizeof(DSBUFFERDESC),
+                      DSBCAPS_CTRLVOLUME | DSBCAPS_CTRLPAN,
+                      static_cast<DWORD>(bytes.size()),
+                      0,
+                      &format,
+                      {}};
     IDirectSoundBuffer8* buffer = nullptr;
     EXPECT_EQ(device_->CreateSoundBuffer(&desc, &buffer, nullptr), DS_OK);
     void* part1 = nullptr;
@@ -208,7 +212,8 @@ TEST_F(PulledDevice, BuffersAreCheckedAtCreationAndControlsNeedTheirFlags) {
 }
 
 TEST_F(PulledDevice, PrimaryBufferTakesItsFormatOnlyAtPriorityLevel) {
-  DSBUFFERDESC desc{sizeof(DSBUFFERDESC), DSBCAPS_PRIMARYBUFFER | DSBCAPS_CTRL3D, 0, 0, nullptr, {}};
+  DSBUFFERDESC desc{
+      sizeof(DSBUFFERDESC), DSBCAPS_PRIMARYBUFFER | DSBCAPS_CTRL3D, 0, 0, nullptr, {}};
   IDirectSoundBuffer8* primary = nullptr;
   ASSERT_EQ(device_->CreateSoundBuffer(&desc, &primary, nullptr), DS_OK);
   WAVEFORMATEX format = Pcm(2, 44100, 16);

@@ -25,8 +25,10 @@ TEST_F(DummyOutput, ListsTheDefaultThenGuidsThatOpen) {
     std::string module;
   };
   std::vector<Entry> entries;
-  auto collect = [](LPGUID guid, const char* description, const char* module, void* context) -> BOOL {
-    static_cast<std::vector<Entry>*>(context)->push_back({guid != nullptr, guid ? *guid : GUID{}, description, module});
+  auto collect = [](LPGUID guid, const char* description, const char* module,
+                    void* context) -> BOOL {
+    static_cast<std::vector<Entry>*>(context)->push_back(
+        {guid != nullptr, guid ? *guid : GUID{}, description, module});
     return TRUE;
   };
   ASSERT_EQ(DirectSoundEnumerateA(collect, &entries), DS_OK);

@@ -5,8 +5,9 @@
 
 namespace {
 
-constexpr char kGothicCp932[] = "\x82\x6C\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4E";  // ＭＳ ゴシック
-constexpr char kMinchoCp932[] = "\x82\x6C\x82\x72 \x96\xBE\x92\xA9";                  // ＭＳ 明朝
+constexpr char kGothicCp932[] =
+    "\x82\x6C\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4E";              // ＭＳ ゴシック
+constexpr char kMinchoCp932[] = "\x82\x6C\x82\x72 \x96\xBE\x92\xA9";  // ＭＳ 明朝
 
 TEST(FontFamily, MapsTheGameFacesToInstalledOnes) {
   struct Case {

@@ -11,8 +11,9 @@ namespace {
 
 using namespace Gdiplus;
 
-constexpr char kGothicCp932[] = "\x82\x6C\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4E";  // ＭＳ ゴシック
-constexpr char kKanji[] = "\x8A\xBF";                                                  // 漢
+constexpr char kGothicCp932[] =
+    "\x82\x6C\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4E";  // ＭＳ ゴシック
+constexpr char kKanji[] = "\x8A\xBF";                     // 漢
 constexpr int kHeight = 24;
 
 LOGFONTA Key(const char* face, int32_t height, int32_t weight = FW_NORMAL, uint8_t italic = 0) {
@@ -50,7 +51,8 @@ std::set<uint8_t> Levels(const Bitmap& bitmap) {
 
 // A cell of the font's height drawn the way the glyph cache draws one: the text's left margin of a
 // sixth of the height taken back, inside a bitmap with room around the cell to catch stray ink.
-Bitmap DrawInCell(const Font& font, const char* text, TextRenderingHint hint, int border = kHeight / 2) {
+Bitmap DrawInCell(const Font& font, const char* text, TextRenderingHint hint,
+                  int border = kHeight / 2) {
   Bitmap bitmap(kHeight * 3, kHeight + 2 * border);
   Graphics graphics(&bitmap);
   graphics.SetTextRenderingHint(hint);
@@ -77,7 +79,8 @@ TEST(DrawString, InkStaysInsideTheCellInBothQualities) {
   for (const GlyphCase& c : kGlyphs) {
     const Font font(Key(c.face, kHeight));
     ASSERT_EQ(font.GetLastStatus(), Ok) << c.face;
-    for (const TextRenderingHint hint : {TextRenderingHintAntiAlias, TextRenderingHintSingleBitPerPixelGridFit}) {
+    for (const TextRenderingHint hint :
+         {TextRenderingHintAntiAlias, TextRenderingHintSingleBitPerPixelGridFit}) {
       const InkBox ink = FindInk(DrawInCell(font, c.text, hint, border));
       SCOPED_TRACE(testing::Message() << c.text << " hint " << hint);
       ASSERT_FALSE(ink.Empty());
@@ -92,7 +95,8 @@ TEST(DrawString, InkStaysInsideTheCellInBothQualities) {
 
 TEST(DrawString, OneBitQualityHasOnlyFullOrNoCoverage) {
   const Font font(Key(kGothicCp932, kHeight));
-  const std::set<uint8_t> oneBit = Levels(DrawInCell(font, kKanji, TextRenderingHintSingleBitPerPixelGridFit));
+  const std::set<uint8_t> oneBit =
+      Levels(DrawInCell(font, kKanji, TextRenderingHintSingleBitPerPixelGridFit));
   EXPECT_EQ(oneBit, (std::set<uint8_t>{0, 255}));
   const std::set<uint8_t> smooth = Levels(DrawInCell(font, kKanji, TextRenderingHintAntiAlias));
   EXPECT_GT(smooth.size(), 4u) << "antialiased edges have intermediate levels";
@@ -128,7 +132,8 @@ TEST(DrawString, ItalicLeansRight) {
     return -1;
   };
   EXPECT_GT(firstInk(ink.top), firstInk(ink.bottom - 1));
-  EXPECT_GT(ink.Width(), FindInk(DrawInCell(upright, "|", TextRenderingHintSingleBitPerPixelGridFit)).Width());
+  EXPECT_GT(ink.Width(),
+            FindInk(DrawInCell(upright, "|", TextRenderingHintSingleBitPerPixelGridFit)).Width());
 }
 
 TEST(DrawString, BrushAlphaScalesCoverageAndDrawingAddsUp) {
@@ -185,8 +190,12 @@ TEST(MeasureCharacterRanges, ASpaceIsEmptyButKeepsItsRoom) {
   const CharacterRange first{0, 1};
   ASSERT_EQ(format.SetMeasurableCharacterRanges(1, &first), Ok);
   Region space, letter;
-  ASSERT_EQ(measuring.MeasureCharacterRanges(" ", -1, &font, RectF{0, 0, 128, 128}, &format, 1, &space), Ok);
-  ASSERT_EQ(measuring.MeasureCharacterRanges("W", -1, &font, RectF{0, 0, 128, 128}, &format, 1, &letter), Ok);
+  ASSERT_EQ(
+      measuring.MeasureCharacterRanges(" ", -1, &font, RectF{0, 0, 128, 128}, &format, 1, &space),
+      Ok);
+  ASSERT_EQ(
+      measuring.MeasureCharacterRanges("W", -1, &font, RectF{0, 0, 128, 128}, &format, 1, &letter),
+      Ok);
   EXPECT_TRUE(space.IsEmpty());
   EXPECT_FALSE(letter.IsEmpty());
   Rect spaceBounds, letterBounds;
@@ -206,7 +215,10 @@ TEST(MeasureCharacterRanges, RangesArePlacedAlongTheText) {
   ASSERT_EQ(format.SetMeasurableCharacterRanges(3, ranges), Ok);
   Region regions[3];
   // "a", then a kanji, then "b": the kanji starts half an em in and takes a whole one.
-  ASSERT_EQ(measuring.MeasureCharacterRanges("a\x8A\xBF" "b", -1, &font, RectF{}, &format, 3, regions), Ok);
+  ASSERT_EQ(measuring.MeasureCharacterRanges("a\x8A\xBF"
+                                             "b",
+                                             -1, &font, RectF{}, &format, 3, regions),
+            Ok);
   RectF bounds[3];
   for (int i = 0; i < 3; ++i) regions[i].GetBounds(&bounds[i]);
   EXPECT_FLOAT_EQ(bounds[1].X - bounds[0].X, kHeight / 2);
@@ -228,8 +240,10 @@ TEST(Gdiplus, RefusesWhatItCannotDo) {
   const CharacterRange beyond{1, 1};
   ASSERT_EQ(format.SetMeasurableCharacterRanges(1, &beyond), Ok);
   Region region;
-  EXPECT_EQ(measuring.MeasureCharacterRanges("A", -1, &font, RectF{}, &format, 1, &region), InvalidParameter);
-  EXPECT_EQ(measuring.MeasureCharacterRanges("AB", -1, &font, RectF{}, &format, 2, &region), InvalidParameter);
+  EXPECT_EQ(measuring.MeasureCharacterRanges("A", -1, &font, RectF{}, &format, 1, &region),
+            InvalidParameter);
+  EXPECT_EQ(measuring.MeasureCharacterRanges("AB", -1, &font, RectF{}, &format, 2, &region),
+            InvalidParameter);
 }
 
 TEST(Font, ANegativeHeightIsTheCharacterHeight) {

@@ -11,15 +11,16 @@
 namespace {
 
 constexpr float kHalfTurn = 3.14159265f;
-constexpr float kEndAngle = kHalfTurn * 0.9f;  // short of a half turn, so that the shorter arc is plain
+constexpr float kEndAngle =
+    kHalfTurn * 0.9f;  // short of a half turn, so that the shorter arc is plain
 
 // One animation "Bone" over 10 ticks at 10 a second: translation (0,0,0) -> (10,0,0), rotation
 // identity -> kEndAngle about z, scale 1 -> 3.
-ID3DXKeyframedAnimationSet* MakeSet(const char* name, D3DXPLAYBACK_TYPE playback, std::vector<D3DXKEY_CALLBACK> keys = {},
-                                    float x = 10) {
+ID3DXKeyframedAnimationSet* MakeSet(const char* name, D3DXPLAYBACK_TYPE playback,
+                                    std::vector<D3DXKEY_CALLBACK> keys = {}, float x = 10) {
   ID3DXKeyframedAnimationSet* set = nullptr;
-  EXPECT_EQ(D3DXCreateKeyframedAnimationSet(name, 10.0, playback, 1, static_cast<uint32_t>(keys.size()),
-                                            keys.data(), &set),
+  EXPECT_EQ(D3DXCreateKeyframedAnimationSet(name, 10.0, playback, 1,
+                                            static_cast<uint32_t>(keys.size()), keys.data(), &set),
             D3D_OK);
   D3DXQUATERNION half;
   const D3DXVECTOR3 z(0, 0, 1);
@@ -55,12 +56,13 @@ TEST(AnimationSet, SamplesBetweenKeysAndMapsPositionsIntoThePeriod) {
     D3DXPLAYBACK_TYPE playback;
     double position, periodic;
   } cases[] = {
-      {D3DXPLAY_LOOP, 2.25, 0.25},     {D3DXPLAY_LOOP, -0.25, 0.75},  {D3DXPLAY_ONCE, 2.25, 1.0},
-      {D3DXPLAY_ONCE, -1.0, 0.0},      {D3DXPLAY_PINGPONG, 1.25, 0.75}, {D3DXPLAY_PINGPONG, 2.25, 0.25},
+      {D3DXPLAY_LOOP, 2.25, 0.25}, {D3DXPLAY_LOOP, -0.25, 0.75},    {D3DXPLAY_ONCE, 2.25, 1.0},
+      {D3DXPLAY_ONCE, -1.0, 0.0},  {D3DXPLAY_PINGPONG, 1.25, 0.75}, {D3DXPLAY_PINGPONG, 2.25, 0.25},
   };
   for (const auto& c : cases) {
     ID3DXKeyframedAnimationSet* s2 = MakeSet("s", c.playback);
-    EXPECT_NEAR(s2->GetPeriodicPosition(c.position), c.periodic, 1e-9) << c.playback << " at " << c.position;
+    EXPECT_NEAR(s2->GetPeriodicPosition(c.position), c.periodic, 1e-9)
+        << c.playback << " at " << c.position;
     s2->Release();
   }
 }
@@ -72,7 +74,8 @@ TEST(AnimationSet, CompressedSetKeepsKeysAndCallbacks) {
   ASSERT_EQ(keyed->Compress(D3DXCOMPRESS_DEFAULT, 0.0f, nullptr, &data), D3D_OK);
   const D3DXKEY_CALLBACK keys[] = {{5, &a}};
   ID3DXCompressedAnimationSet* packed = nullptr;
-  ASSERT_EQ(D3DXCreateCompressedAnimationSet("Run", 10.0, D3DXPLAY_ONCE, data, 1, keys, &packed), D3D_OK);
+  ASSERT_EQ(D3DXCreateCompressedAnimationSet("Run", 10.0, D3DXPLAY_ONCE, data, 1, keys, &packed),
+            D3D_OK);
   EXPECT_STREQ(packed->GetName(), "Run");
   EXPECT_EQ(packed->GetPlaybackType(), D3DXPLAY_ONCE);
   EXPECT_DOUBLE_EQ(packed->GetPeriod(), 1.0);
@@ -88,21 +91,25 @@ TEST(AnimationSet, CompressedSetKeepsKeysAndCallbacks) {
   ASSERT_EQ(packed->GetCallback(0.0, 0, &when, &what), D3D_OK);
   EXPECT_DOUBLE_EQ(when, 0.5);
   EXPECT_EQ(what, &a);
-  EXPECT_EQ(packed->GetCallback(0.6, 0, &when, &what), D3DERR_NOTFOUND);  // plays once: nothing ahead
+  EXPECT_EQ(packed->GetCallback(0.6, 0, &when, &what),
+            D3DERR_NOTFOUND);  // plays once: nothing ahead
 
   // Its data makes the same set again; bytes that are not such data are refused.
   ID3DXBuffer* again = nullptr;
   ASSERT_EQ(packed->GetCompressedData(&again), D3D_OK);
   EXPECT_EQ(again->GetBufferSize(), data->GetBufferSize());
-  static_cast<uint8_t*>(again->GetBufferPointer())[4] = 0xFF;  // an animation count beyond the bytes
+  static_cast<uint8_t*>(again->GetBufferPointer())[4] =
+      0xFF;  // an animation count beyond the bytes
   ID3DXCompressedAnimationSet* bad = nullptr;
-  EXPECT_EQ(D3DXCreateCompressedAnimationSet("Run", 10.0, D3DXPLAY_LOOP, again, 0, nullptr, &bad), D3DERR_INVALIDCALL);
+  EXPECT_EQ(D3DXCreateCompressedAnimationSet("Run", 10.0, D3DXPLAY_LOOP, again, 0, nullptr, &bad),
+            D3DERR_INVALIDCALL);
   for (uint32_t cut = 0; cut < data->GetBufferSize(); ++cut) {
     ID3DXBuffer* shorter = nullptr;
     D3DXCreateBuffer(cut, &shorter);
     if (cut > 0) std::memcpy(shorter->GetBufferPointer(), data->GetBufferPointer(), cut);
-    EXPECT_EQ(D3DXCreateCompressedAnimationSet("Run", 10.0, D3DXPLAY_LOOP, shorter, 0, nullptr, &bad),
-              D3DERR_INVALIDCALL);
+    EXPECT_EQ(
+        D3DXCreateCompressedAnimationSet("Run", 10.0, D3DXPLAY_LOOP, shorter, 0, nullptr, &bad),
+        D3DERR_INVALIDCALL);
     shorter->Release();
   }
   again->Release();
@@ -120,7 +127,9 @@ struct Output {
 ID3DXAnimationController* MakeController(Output* out) {
   ID3DXAnimationController* c = nullptr;
   EXPECT_EQ(D3DXCreateAnimationController(1, 4, 2, 8, &c), D3D_OK);
-  EXPECT_EQ(c->RegisterAnimationOutput("Bone", &out->matrix, &out->scale, &out->rotation, &out->translation), D3D_OK);
+  EXPECT_EQ(c->RegisterAnimationOutput("Bone", &out->matrix, &out->scale, &out->rotation,
+                                       &out->translation),
+            D3D_OK);
   return c;
 }
 
@@ -291,7 +300,8 @@ TEST(AnimationController, CloneSharesSetsAndTracksButNotOutputsOrEvents) {
   EXPECT_TRUE(d.Enable);
   EXPECT_NEAR(out2.translation.x, 2.5f, 1e-4f);  // 5.25 s in a 1 s loop
   EXPECT_EQ(out.translation.x, 99.0f);
-  EXPECT_EQ(c->CloneAnimationController(1, 0, 2, 8, &clone), D3DERR_INVALIDCALL);  // too few sets for the source's
+  EXPECT_EQ(c->CloneAnimationController(1, 0, 2, 8, &clone),
+            D3DERR_INVALIDCALL);  // too few sets for the source's
   clone->Release();
   set->Release();
   c->Release();

@@ -51,7 +51,9 @@ AnimationEvents { "Walk"; 1; 0;; }
 class TestUserData : public ID3DXLoadUserData {
  public:
   HRESULT LoadTopLevelData(ID3DXFileData* data) override { return Note("top", data); }
-  HRESULT LoadFrameChildData(D3DXFRAME* frame, ID3DXFileData* data) override { return Note("frame", data); }
+  HRESULT LoadFrameChildData(D3DXFRAME* frame, ID3DXFileData* data) override {
+    return Note("frame", data);
+  }
   HRESULT LoadMeshChildData(D3DXMESHCONTAINER* c, ID3DXFileData* data) override {
     return Note(std::string("mesh ") + c->Name, data);
   }
@@ -64,9 +66,10 @@ class TestUserData : public ID3DXLoadUserData {
     size_t size = 0;
     const void* bytes = nullptr;
     data->Lock(&size, &bytes);
-    seen.push_back(where + (xf::SameGuid(type, xf::TID_MeshMaterialName)   ? " names "
-                            : xf::SameGuid(type, xf::TID_AnimationEvents) ? " events "
-                                                                           : " other ") +
+    seen.push_back(where +
+                   (xf::SameGuid(type, xf::TID_MeshMaterialName)  ? " names "
+                    : xf::SameGuid(type, xf::TID_AnimationEvents) ? " events "
+                                                                  : " other ") +
                    std::to_string(size));
     return S_OK;
   }
@@ -79,8 +82,8 @@ struct Loaded {
   HRESULT hr = E_FAIL;
 
   Loaded(const void* bytes, size_t size, ID3DXLoadUserData* user = nullptr) {
-    hr = D3DXLoadMeshHierarchyFromXInMemory(bytes, static_cast<uint32_t>(size), D3DXMESH_MANAGED, nullptr, &allocator,
-                                            user, &root, &controller);
+    hr = D3DXLoadMeshHierarchyFromXInMemory(bytes, static_cast<uint32_t>(size), D3DXMESH_MANAGED,
+                                            nullptr, &allocator, user, &root, &controller);
   }
   explicit Loaded(const std::string& text, ID3DXLoadUserData* user = nullptr)
       : Loaded(text.data(), text.size(), user) {}
@@ -90,7 +93,9 @@ struct Loaded {
     EXPECT_EQ(allocator.frames, 0);
     EXPECT_EQ(allocator.containers, 0);
   }
-  TestContainer* Body() const { return static_cast<TestContainer*>(D3DXFrameFind(root, "Root")->pMeshContainer); }
+  TestContainer* Body() const {
+    return static_cast<TestContainer*>(D3DXFrameFind(root, "Root")->pMeshContainer);
+  }
 };
 
 struct Vertex {
@@ -139,7 +144,8 @@ TEST(HierarchyLoad, FramesMeshMaterialsSkinAndUserBlocks) {
   EXPECT_EQ(table[1].VertexStart, 0u);
   EXPECT_EQ(table[1].VertexCount, 3u);
   // The two faces meet along the edge from position 0 to position 2.
-  EXPECT_EQ(c->adjacency, (std::vector<uint32_t>{1, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0}));
+  EXPECT_EQ(c->adjacency,
+            (std::vector<uint32_t>{1, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0}));
 
   ASSERT_EQ(c->NumMaterials, 2u);
   EXPECT_EQ(c->materials[0].MatD3D.Diffuse.r, 1.0f);
@@ -188,8 +194,12 @@ class BinaryWriter {
     const char* header = "xof 0303bin 0032";
     bytes_.insert(bytes_.end(), header, header + 16);
   }
-  BinaryWriter& Name(const std::string& s) { return U16(1).U32(static_cast<uint32_t>(s.size())).Raw(s); }
-  BinaryWriter& String(const std::string& s) { return U16(2).U32(static_cast<uint32_t>(s.size())).Raw(s).U16(20); }
+  BinaryWriter& Name(const std::string& s) {
+    return U16(1).U32(static_cast<uint32_t>(s.size())).Raw(s);
+  }
+  BinaryWriter& String(const std::string& s) {
+    return U16(2).U32(static_cast<uint32_t>(s.size())).Raw(s).U16(20);
+  }
   BinaryWriter& Integers(const std::vector<uint32_t>& v) {
     U16(6).U32(static_cast<uint32_t>(v.size()));
     for (uint32_t x : v) U32(x);
@@ -218,7 +228,9 @@ class BinaryWriter {
     bytes_.push_back(static_cast<uint8_t>(v >> 8));
     return *this;
   }
-  BinaryWriter& U32(uint32_t v) { return U16(static_cast<uint16_t>(v)).U16(static_cast<uint16_t>(v >> 16)); }
+  BinaryWriter& U32(uint32_t v) {
+    return U16(static_cast<uint16_t>(v)).U16(static_cast<uint16_t>(v >> 16));
+  }
   std::vector<uint8_t> bytes_;
 };
 
@@ -229,8 +241,15 @@ std::vector<uint8_t> BodyBinary() {
   BinaryWriter w;
   w.Name("Frame").Name("Root").Open();
   w.Name("Mesh").Name("Body").Open();
-  w.Integers({4}).Floats({0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0}).Integers({2, 3, 0, 1, 2, 3, 0, 2, 3});
-  w.Name("MeshNormals").Open().Integers({2}).Floats({0, 0, -1, 0, 0, 1}).Integers({2, 3, 0, 0, 0, 3, 1, 1, 1}).Close();
+  w.Integers({4})
+      .Floats({0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0})
+      .Integers({2, 3, 0, 1, 2, 3, 0, 2, 3});
+  w.Name("MeshNormals")
+      .Open()
+      .Integers({2})
+      .Floats({0, 0, -1, 0, 0, 1})
+      .Integers({2, 3, 0, 0, 0, 3, 1, 1, 1})
+      .Close();
   w.Name("MeshTextureCoords").Open().Integers({4}).Floats({0, 1, 1, 1, 1, 0, 0, 0}).Close();
   w.Name("MeshMaterialList").Open().Integers({2, 2, 1, 0});
   w.Name("Material").Name("A").Open().Floats({1, 0, 0, 1, 5, 0, 0, 0, 0, 0, 0});
@@ -263,7 +282,8 @@ std::string Describe(const TestContainer& c) {
   out.append(reinterpret_cast<const char*>(table.data()), n * sizeof(D3DXATTRIBUTERANGE));
   out.append(reinterpret_cast<const char*>(c.adjacency.data()), c.adjacency.size() * 4);
   for (size_t m = 0; m < c.materials.size(); ++m)
-    out.append(reinterpret_cast<const char*>(&c.materials[m].MatD3D), sizeof(D3DMATERIAL9)).append(c.textures[m]);
+    out.append(reinterpret_cast<const char*>(&c.materials[m].MatD3D), sizeof(D3DMATERIAL9))
+        .append(c.textures[m]);
   for (uint32_t b = 0; b < c.pSkinInfo->GetNumBones(); ++b) {
     const uint32_t k = c.pSkinInfo->GetNumBoneInfluences(b);
     std::vector<uint32_t> vertices(k);
@@ -271,7 +291,8 @@ std::string Describe(const TestContainer& c) {
     c.pSkinInfo->GetBoneInfluence(b, vertices.data(), weights.data());
     out.append(c.pSkinInfo->GetBoneName(b));
     out.append(reinterpret_cast<const char*>(c.pSkinInfo->GetBoneOffsetMatrix(b)), 64);
-    out.append(reinterpret_cast<const char*>(vertices.data()), k * 4).append(reinterpret_cast<const char*>(weights.data()), k * 4);
+    out.append(reinterpret_cast<const char*>(vertices.data()), k * 4)
+        .append(reinterpret_cast<const char*>(weights.data()), k * 4);
   }
   return out;
 }
@@ -287,13 +308,14 @@ TEST(HierarchyLoad, TextAndBinaryFormsGiveTheSameMesh) {
 }
 
 TEST(HierarchyLoad, TopLevelMeshesAndFramesBecomeSiblings) {
-  Loaded l(std::string("xof 0303txt 0032\n") + "Mesh Loose { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; }\n" +
-           "Frame Second {}\n");
+  Loaded l(std::string("xof 0303txt 0032\n") +
+           "Mesh Loose { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; }\n" + "Frame Second {}\n");
   ASSERT_EQ(l.hr, D3D_OK);
   EXPECT_STREQ(l.root->Name, "");
   ASSERT_NE(l.root->pMeshContainer, nullptr);
   EXPECT_EQ(l.root->pMeshContainer->MeshData.pMesh->GetFVF(), D3DFVF_XYZ);
-  EXPECT_EQ(l.root->pMeshContainer->NumMaterials, 1u);  // a mesh without a list gets one default material
+  EXPECT_EQ(l.root->pMeshContainer->NumMaterials,
+            1u);  // a mesh without a list gets one default material
   ASSERT_NE(l.root->pFrameSibling, nullptr);
   EXPECT_STREQ(l.root->pFrameSibling->Name, "Second");
 }
@@ -311,7 +333,8 @@ TEST(HierarchyLoad, BrokenFilesAreRefusedAndEverythingIsGivenBack) {
       {"normals for another number of faces",
        "Mesh M { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; MeshNormals { 1; 0;0;1;; 0;; } }"},
       {"normal index beyond the normals",
-       "Mesh M { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; MeshNormals { 1; 0;0;1;; 1; 3;0,0,1;; } }"},
+       "Mesh M { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; MeshNormals { 1; 0;0;1;; 1; 3;0,0,1;; } "
+       "}"},
       {"texture coordinates for fewer vertices",
        "Mesh M { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; MeshTextureCoords { 1; 0;0;; } }"},
       {"skin weight of a missing vertex",
@@ -330,8 +353,8 @@ TEST(HierarchyLoad, BrokenFilesAreRefusedAndEverythingIsGivenBack) {
   refusing.failContainers = true;
   D3DXFRAME* root = nullptr;
   const std::string file = "xof 0303txt 0032\nFrame Root {" + kBodyMesh + "}\n}\n";
-  EXPECT_EQ(D3DXLoadMeshHierarchyFromXInMemory(file.data(), static_cast<uint32_t>(file.size()), 0, nullptr, &refusing,
-                                               nullptr, &root, nullptr),
+  EXPECT_EQ(D3DXLoadMeshHierarchyFromXInMemory(file.data(), static_cast<uint32_t>(file.size()), 0,
+                                               nullptr, &refusing, nullptr, &root, nullptr),
             E_FAIL);
   EXPECT_EQ(root, nullptr);
   EXPECT_EQ(refusing.frames, 0);

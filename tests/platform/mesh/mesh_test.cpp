@@ -17,7 +17,7 @@ TEST(MeshFormat, FvfAndDeclarationDescribeTheSameBytes) {
   } cases[] = {
       {D3DFVF_XYZ, 12, 1},
       {D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1, 32, 3},
-      {D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1, 24, 3},                      // 0x142
+      {D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1, 24, 3},                       // 0x142
       {D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_SPECULAR | D3DFVF_TEX1, 32, 4},  // 0x1C4
       {D3DFVF_XYZ | D3DFVF_TEX2 | D3DFVF_TEXCOORDSIZE3(1), 32, 3},
   };
@@ -50,7 +50,8 @@ struct PosTex {
 // Two triangles of a unit square in subsets 1 and 0 (in that face order).
 ID3DXMesh* Square() {
   ID3DXMesh* mesh = nullptr;
-  EXPECT_EQ(D3DXCreateMeshFVF(2, 4, D3DXMESH_MANAGED, D3DFVF_XYZ | D3DFVF_TEX1, nullptr, &mesh), D3D_OK);
+  EXPECT_EQ(D3DXCreateMeshFVF(2, 4, D3DXMESH_MANAGED, D3DFVF_XYZ | D3DFVF_TEX1, nullptr, &mesh),
+            D3D_OK);
   PosTex* v = nullptr;
   mesh->LockVertexBuffer(0, reinterpret_cast<void**>(&v));
   const PosTex corners[] = {{0, 0, 0, 0, 1}, {0, 1, 0, 0, 0}, {1, 1, 0, 1, 0}, {1, 0, 0, 1, 1}};
@@ -94,7 +95,9 @@ TEST(Mesh, CloneIntoALayoutWithAColourKeepsTheOtherElements) {
 
   // By FVF, with 32-bit indices: the faces and attributes come along.
   ID3DXMesh* wide = nullptr;
-  ASSERT_EQ(mesh->CloneMeshFVF(D3DXMESH_32BIT, D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1, nullptr, &wide), D3D_OK);
+  ASSERT_EQ(
+      mesh->CloneMeshFVF(D3DXMESH_32BIT, D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1, nullptr, &wide),
+      D3D_OK);
   uint32_t* i = nullptr;
   wide->LockIndexBuffer(0, reinterpret_cast<void**>(&i));
   EXPECT_EQ(std::vector<uint32_t>(i, i + 6), (std::vector<uint32_t>{0, 1, 2, 0, 2, 3}));

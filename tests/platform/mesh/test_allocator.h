@@ -29,9 +29,10 @@ class TestAllocator : public ID3DXAllocateHierarchy {
     *out = f;
     return S_OK;
   }
-  HRESULT CreateMeshContainer(const char* name, const D3DXMESHDATA* data, const D3DXMATERIAL* materials,
-                              const D3DXEFFECTINSTANCE*, uint32_t numMaterials, const uint32_t* adjacency,
-                              ID3DXSkinInfo* skin, D3DXMESHCONTAINER** out) override {
+  HRESULT CreateMeshContainer(const char* name, const D3DXMESHDATA* data,
+                              const D3DXMATERIAL* materials, const D3DXEFFECTINSTANCE*,
+                              uint32_t numMaterials, const uint32_t* adjacency, ID3DXSkinInfo* skin,
+                              D3DXMESHCONTAINER** out) override {
     if (failContainers) return E_FAIL;
     auto* c = new TestContainer{};
     c->name = name ? name : "";
@@ -39,7 +40,8 @@ class TestAllocator : public ID3DXAllocateHierarchy {
     c->MeshData = *data;
     data->pMesh->AddRef();
     c->materials.assign(materials, materials + numMaterials);
-    for (auto& m : c->materials) c->textures.push_back(m.pTextureFilename ? m.pTextureFilename : "");
+    for (auto& m : c->materials)
+      c->textures.push_back(m.pTextureFilename ? m.pTextureFilename : "");
     for (auto& m : c->materials) m.pTextureFilename = nullptr;
     c->pMaterials = c->materials.data();
     c->NumMaterials = numMaterials;

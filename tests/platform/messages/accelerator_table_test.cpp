@@ -27,7 +27,7 @@ TEST(AcceleratorTableTest, KeysWithExactlyTheirModifiersBecomeCommands) {
     UINT message;
     WPARAM key;
     LPARAM lParam;
-    BYTE held;  // 0xFF: no modifier query installed
+    BYTE held;     // 0xFF: no modifier query installed
     WORD command;  // 0: not an accelerator
   };
   const Case cases[] = {

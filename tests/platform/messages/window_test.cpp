@@ -23,8 +23,8 @@ TEST_F(WindowTest, CreateSendsWmCreateWithTheParametersAndDestroySendsWmDestroy)
   EXPECT_EQ(RegisterClassExA(&windowClass), 0) << "a class name is registered once";
 
   int param = 7;
-  HWND hwnd = CreateWindowExA(0, "LifeCycle", "title", 0, 1, 2, 3, 4, nullptr, nullptr, nullptr,
-                              &param);
+  HWND hwnd =
+      CreateWindowExA(0, "LifeCycle", "title", 0, 1, 2, 3, 4, nullptr, nullptr, nullptr, &param);
   ASSERT_TRUE(hwnd);
   ASSERT_EQ(Seen().size(), 1u);
   EXPECT_EQ(Seen()[0].message, WM_CREATE);
@@ -68,9 +68,9 @@ TEST_F(WindowTest, ACreationTheProcedureRefusesLeavesNoWindow) {
   ASSERT_EQ(Seen().size(), 2u);
   EXPECT_EQ(Seen()[1].message, WM_DESTROY);
   EXPECT_EQ(FindWindowA("refusing", nullptr), nullptr);
-  EXPECT_EQ(CreateWindowExA(0, "no such class", "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr,
-                            nullptr),
-            nullptr);
+  EXPECT_EQ(
+      CreateWindowExA(0, "no such class", "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr),
+      nullptr);
   EXPECT_TRUE(UnregisterClassA("refusing", nullptr));
 }
 
@@ -83,11 +83,8 @@ TEST_F(WindowTest, FindWindowMatchesClassAndTitleIgnoringCase) {
     HWND expected;
   };
   const Case cases[] = {
-      {"FINDER", "product", first},
-      {"finder", "Other", second},
-      {nullptr, "other", second},
-      {"finder", "missing", nullptr},
-      {"nothing", nullptr, nullptr},
+      {"FINDER", "product", first},   {"finder", "Other", second},   {nullptr, "other", second},
+      {"finder", "missing", nullptr}, {"nothing", nullptr, nullptr},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FindWindowA(c.className, c.title), c.expected)

@@ -22,7 +22,9 @@ namespace {
 
 const char kMain[] = "HKEY_CURRENT_USER\\Software\\BrenlowWorks\\corvalis_plus\\main";
 
-RegistryValue Value(uint32_t type, std::vector<uint8_t> data) { return RegistryValue{type, std::move(data)}; }
+RegistryValue Value(uint32_t type, std::vector<uint8_t> data) {
+  return RegistryValue{type, std::move(data)};
+}
 
 std::vector<uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
 
@@ -61,20 +63,24 @@ TEST(RegistryTextTest, EveryTypeRoundTripsThroughTheText) {
       {"EvrMode", Value(REG_DWORD, {0xFF, 0xFF, 0xFF, 0xFF}), "\"EvrMode\"=dword:ffffffff"},
       {"WindowRect", Value(REG_BINARY, {0, 1, 0xAB, 0xFF}), "\"WindowRect\"=hex:00,01,ab,ff"},
       {"Empty", Value(REG_BINARY, {}), "\"Empty\"=hex:"},
-      {"Folder", Value(REG_SZ, Bytes(std::string("C:\\a \"b\"") + '\0')), "\"Folder\"=\"C:\\\\a \\\"b\\\"\""},
+      {"Folder", Value(REG_SZ, Bytes(std::string("C:\\a \"b\"") + '\0')),
+       "\"Folder\"=\"C:\\\\a \\\"b\\\"\""},
       // "日本" in CP932 is written as UTF-8.
-      {"Title", Value(REG_SZ, {0x93, 0xFA, 0x96, 0x7B, 0}), "\"Title\"=\"\xE6\x97\xA5\xE6\x9C\xAC\""},
+      {"Title", Value(REG_SZ, {0x93, 0xFA, 0x96, 0x7B, 0}),
+       "\"Title\"=\"\xE6\x97\xA5\xE6\x9C\xAC\""},
       // Strings that a quoted text cannot give back unchanged keep their bytes.
       {"NoZero", Value(REG_SZ, Bytes("abc")), "\"NoZero\"=hex(1):61,62,63"},
       {"Newline", Value(REG_SZ, Bytes(std::string("a\nb") + '\0')), nullptr},
-      {"Multi", Value(REG_MULTI_SZ, Bytes(std::string("a\0b\0\0", 5))), "\"Multi\"=hex(7):61,00,62,00,00"},
+      {"Multi", Value(REG_MULTI_SZ, Bytes(std::string("a\0b\0\0", 5))),
+       "\"Multi\"=hex(7):61,00,62,00,00"},
       {"ShortDword", Value(REG_DWORD, {1, 2, 3}), "\"ShortDword\"=hex(4):01,02,03"},
       {"", Value(REG_DWORD, {7, 0, 0, 0}), "@=dword:00000007"},
   };
   RegistryTree tree;
   for (const Case& c : cases) tree.Set(kMain, c.name, c.value);
   const std::string text = WriteRegistryText(tree);
-  EXPECT_TRUE(text.starts_with("REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\BrenlowWorks\\corvalis_plus\\main]\n"));
+  EXPECT_TRUE(text.starts_with(
+      "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\BrenlowWorks\\corvalis_plus\\main]\n"));
 
   size_t bad = 99;
   const RegistryTree back = platform::ParseRegistryText(text, &bad);
@@ -118,7 +124,8 @@ TEST(RegistryTextTest, UnreadableLinesAreCountedAndWrittenBackAsTheyWere) {
   ASSERT_EQ(tree.Keys().size(), 1u);
   const auto& values = tree.Keys().begin()->second.values;
   ASSERT_EQ(values.size(), 2u);
-  EXPECT_EQ(*tree.Find("HKEY_CURRENT_USER\\A", "Good1"), Value(REG_DWORD, {3, 0, 0, 0}));  // last line wins
+  EXPECT_EQ(*tree.Find("HKEY_CURRENT_USER\\A", "Good1"),
+            Value(REG_DWORD, {3, 0, 0, 0}));    // last line wins
   EXPECT_EQ(values.at("good1").name, "Good1");  // the first spelling stays
   EXPECT_EQ(*tree.Find("hkey_current_user\\a", "GOOD2"), Value(REG_DWORD, {5, 0, 0, 0}));
 
@@ -150,7 +157,9 @@ TEST(RegistryTextTest, LimitsAreEnforced) {
   const RegistryTree tree = platform::ParseRegistryText(text, &bad);
   EXPECT_EQ(bad, 2u);
   EXPECT_EQ(tree.Find("K", "ok"), nullptr);
-  EXPECT_TRUE(platform::ParseRegistryText(std::string(platform::kMaxRegistryFileBytes + 1, '\n')).Keys().empty());
+  EXPECT_TRUE(platform::ParseRegistryText(std::string(platform::kMaxRegistryFileBytes + 1, '\n'))
+                  .Keys()
+                  .empty());
 }
 
 TEST(RegistryTextTest, KeyPathsAndParents) {
@@ -169,7 +178,8 @@ TEST(RegistryTextTest, KeyPathsAndParents) {
       {"", false},
       {std::string(platform::kMaxRegistryKeyPathBytes + 1, 'k'), false},
   };
-  for (const Case& c : cases) EXPECT_EQ(platform::IsValidRegistryKeyPath(c.path), c.valid) << c.path;
+  for (const Case& c : cases)
+    EXPECT_EQ(platform::IsValidRegistryKeyPath(c.path), c.valid) << c.path;
 
   RegistryTree tree;
   tree.CreateKey("Root\\Software\\Maker\\Product");
@@ -310,14 +320,16 @@ TEST(RegistryApiTest, KeysAndValuesInTheUsersStore) {
   fs::remove(path);
 
   HKEY key = nullptr;
-  EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Api", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Api", 0, KEY_READ, &key),
+            ERROR_FILE_NOT_FOUND);
   uint32_t disposition = 0;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Api\\main", 0, nullptr, 0, KEY_WRITE, nullptr, &key,
-                            &disposition),
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Api\\main", 0, nullptr, 0, KEY_WRITE,
+                            nullptr, &key, &disposition),
             ERROR_SUCCESS);
   EXPECT_EQ(disposition, REG_CREATED_NEW_KEY);
   const uint8_t account[6] = {1, 2, 3, 4, 5, 6};
-  ASSERT_EQ(RegSetValueExA(key, "UserAccount", 0, REG_BINARY, account, sizeof account), ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValueExA(key, "UserAccount", 0, REG_BINARY, account, sizeof account),
+            ERROR_SUCCESS);
   ASSERT_EQ(RegCloseKey(key), ERROR_SUCCESS);
   EXPECT_EQ(RegCloseKey(key), ERROR_INVALID_HANDLE);
 
@@ -325,7 +337,8 @@ TEST(RegistryApiTest, KeysAndValuesInTheUsersStore) {
   HKEY parent = nullptr;
   ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "SOFTWARE\\api", 0, KEY_READ, &parent), ERROR_SUCCESS);
   RegCloseKey(parent);
-  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "software\\api\\MAIN", 0, KEY_READ, &key), ERROR_SUCCESS);
+  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "software\\api\\MAIN", 0, KEY_READ, &key),
+            ERROR_SUCCESS);
   uint32_t type = 0, size = 0;
   ASSERT_EQ(RegQueryValueExA(key, "useraccount", nullptr, &type, nullptr, &size), ERROR_SUCCESS);
   EXPECT_EQ(type, REG_BINARY);
@@ -340,15 +353,18 @@ TEST(RegistryApiTest, KeysAndValuesInTheUsersStore) {
   ASSERT_EQ(RegQueryValueExA(key, "UserAccount", nullptr, nullptr, whole, &size), ERROR_SUCCESS);
   EXPECT_EQ(size, 6u);
   EXPECT_EQ(whole[5], 6);
-  EXPECT_EQ(RegQueryValueExA(key, "Missing", nullptr, nullptr, nullptr, &size), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(RegQueryValueExA(key, "Missing", nullptr, nullptr, nullptr, &size),
+            ERROR_FILE_NOT_FOUND);
 
   // A key opened for reading refuses writes; the machine root is read-only.
   EXPECT_EQ(RegSetValueExA(key, "X", 0, REG_BINARY, account, 1), ERROR_ACCESS_DENIED);
   EXPECT_EQ(RegDeleteValueA(key, "UserAccount"), ERROR_ACCESS_DENIED);
   RegCloseKey(key);
-  EXPECT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\X", 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+  EXPECT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\X", 0, nullptr, 0, KEY_WRITE, nullptr,
+                            &key, nullptr),
             ERROR_ACCESS_DENIED);
-  EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Bad\\\\Path", 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+  EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Bad\\\\Path", 0, nullptr, 0, KEY_WRITE, nullptr,
+                            &key, nullptr),
             ERROR_INVALID_PARAMETER);
 }
 
@@ -358,10 +374,12 @@ TEST(RegistryApiTest, TheMachineRootReadsItsOwnFile) {
   std::ofstream(path) << "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Uninstall\\Game_is1]\n"
                          "\"InstallLocation\"=\"/opt/game/\"\n";
   HKEY key = nullptr;
-  ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Uninstall\\Game_is1", 0, KEY_READ, &key), ERROR_SUCCESS);
+  ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Uninstall\\Game_is1", 0, KEY_READ, &key),
+            ERROR_SUCCESS);
   char folder[64] = {};
   uint32_t type = 0, size = sizeof folder;
-  ASSERT_EQ(RegQueryValueExA(key, "InstallLocation", nullptr, &type, reinterpret_cast<uint8_t*>(folder), &size),
+  ASSERT_EQ(RegQueryValueExA(key, "InstallLocation", nullptr, &type,
+                             reinterpret_cast<uint8_t*>(folder), &size),
             ERROR_SUCCESS);
   EXPECT_EQ(type, REG_SZ);
   EXPECT_EQ(size, 11u);  // with its terminating zero

@@ -52,7 +52,9 @@ AnimationEvents { "walk"; 1; 2; 10,0,7, 20,1,99;; }
 // Token writer for the binary form.
 class BinaryWriter {
  public:
-  explicit BinaryWriter(const char* header = "xof 0303bin 0032") { bytes_.insert(bytes_.end(), header, header + 16); }
+  explicit BinaryWriter(const char* header = "xof 0303bin 0032") {
+    bytes_.insert(bytes_.end(), header, header + 16);
+  }
   BinaryWriter& Token(uint16_t id) { return U16(id); }
   BinaryWriter& Name(const std::string& s) {
     Token(1).U32(static_cast<uint32_t>(s.size()));
@@ -90,7 +92,9 @@ class BinaryWriter {
     bytes_.push_back(static_cast<uint8_t>(v >> 8));
     return *this;
   }
-  BinaryWriter& U32(uint32_t v) { return U16(static_cast<uint16_t>(v)).U16(static_cast<uint16_t>(v >> 16)); }
+  BinaryWriter& U32(uint32_t v) {
+    return U16(static_cast<uint16_t>(v)).U16(static_cast<uint16_t>(v >> 16));
+  }
   const std::vector<uint8_t>& Bytes() const { return bytes_; }
 
  private:
@@ -110,8 +114,16 @@ std::vector<uint8_t> MeshBinary() {
   w.Name("TextureFilename").Open().String("wall#stone.png").Close();
   w.Close();
   w.Name("Frame").Name("Root").Open();
-  w.Name("FrameTransformMatrix").Open().Floats({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}).Close();
-  w.Name("Mesh").Name("Tri").Open().Integers({3}).Floats({0, 0, 0, 1, 0, 0, 0, 1, -2.5f}).Integers({1, 3, 0, 1, 2});
+  w.Name("FrameTransformMatrix")
+      .Open()
+      .Floats({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1})
+      .Close();
+  w.Name("Mesh")
+      .Name("Tri")
+      .Open()
+      .Integers({3})
+      .Floats({0, 0, 0, 1, 0, 0, 0, 1, -2.5f})
+      .Integers({1, 3, 0, 1, 2});
   w.Name("MeshMaterialList").Open().Integers({1, 1, 0}).Open().Name("Red").Close().Close();
   w.Name("MeshMaterialName").Open().Integers({1}).String("stone").Close();
   w.Close().Close();
@@ -130,7 +142,9 @@ std::vector<uint8_t> Compress(const char* header, const uint8_t* body, size_t si
     const size_t n = std::min(block, size - at);
     z_stream z{};
     deflateInit2(&z, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-    if (at > 0) deflateSetDictionary(&z, body + at - std::min(block, at), static_cast<uInt>(std::min(block, at)));
+    if (at > 0)
+      deflateSetDictionary(&z, body + at - std::min(block, at),
+                           static_cast<uInt>(std::min(block, at)));
     std::vector<uint8_t> packed(deflateBound(&z, n) + 16);
     z.next_in = const_cast<Bytef*>(body + at);
     z.avail_in = static_cast<uInt>(n);
@@ -175,8 +189,10 @@ void Describe(const XDataObject& o, std::string* out, int depth = 0) {
   for (uint8_t b : o.data) *out += std::to_string(b) + " ";
   *out += "] {";
   for (const auto& c : o.children) {
-    if (c.reference) *out += "ref:" + c.object->name + ";";
-    else Describe(*c.object, out, depth + 1);
+    if (c.reference)
+      *out += "ref:" + c.object->name + ";";
+    else
+      Describe(*c.object, out, depth + 1);
   }
   *out += "}";
 }
@@ -210,7 +226,8 @@ TEST(XFile, TextMeshReadsIntoTheTreeWithItsReferences) {
   EXPECT_EQ(F32At(material.data, 0), 1.0f);
   EXPECT_EQ(F32At(material.data, 16), 5.0f);
   ASSERT_EQ(material.children.size(), 1u);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(material.children[0].object->data.data())), "wall#stone.png");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(material.children[0].object->data.data())),
+            "wall#stone.png");
 
   const XDataObject& frame = *doc->TopLevel()[1];
   ASSERT_TRUE(frame.IsType(TID_D3DRMFrame));
@@ -273,12 +290,14 @@ TEST(XFile, TextBinaryAndCompressedFormsGiveTheSameData) {
 
   // Small blocks, so that later blocks lean on their predecessor's bytes.
   const auto* text = reinterpret_cast<const uint8_t*>(kMeshText) + 16;
-  const std::vector<uint8_t> tzip = Compress("xof 0303tzip0032", text, sizeof kMeshText - 1 - 16, 97);
+  const std::vector<uint8_t> tzip =
+      Compress("xof 0303tzip0032", text, sizeof kMeshText - 1 - 16, 97);
   const auto fromTzip = Parse(tzip.data(), tzip.size(), &error);
   ASSERT_TRUE(fromTzip) << error;
   EXPECT_EQ(Describe(*fromTzip), expected);
 
-  const std::vector<uint8_t> bzip = Compress("xof 0303bzip0032", binary.data() + 16, binary.size() - 16, 64);
+  const std::vector<uint8_t> bzip =
+      Compress("xof 0303bzip0032", binary.data() + 16, binary.size() - 16, 64);
   const auto fromBzip = Parse(bzip.data(), bzip.size(), &error);
   ASSERT_TRUE(fromBzip) << error;
   EXPECT_EQ(Describe(*fromBzip), expected);
@@ -318,13 +337,17 @@ std::string Nested(int depth) {
 
 TEST(XFile, MalformedFilesAreRefused) {
   const std::string t = "xof 0303txt 0032\n";
-  std::vector<uint8_t> badSignature = Compress("xof 0303tzip0032", reinterpret_cast<const uint8_t*>("Frame {}"), 8, 64);
+  std::vector<uint8_t> badSignature =
+      Compress("xof 0303tzip0032", reinterpret_cast<const uint8_t*>("Frame {}"), 8, 64);
   badSignature[20 + 4] = 'X';
-  std::vector<uint8_t> shortTotal = Compress("xof 0303tzip0032", reinterpret_cast<const uint8_t*>("Frame {}"), 8, 64);
+  std::vector<uint8_t> shortTotal =
+      Compress("xof 0303tzip0032", reinterpret_cast<const uint8_t*>("Frame {}"), 8, 64);
   shortTotal[16] = 4;  // announces less than the block holds
-  std::vector<uint8_t> longTotal = Compress("xof 0303tzip0032", reinterpret_cast<const uint8_t*>("Frame {}"), 8, 64);
+  std::vector<uint8_t> longTotal =
+      Compress("xof 0303tzip0032", reinterpret_cast<const uint8_t*>("Frame {}"), 8, 64);
   longTotal[16] = 16 + 9;  // announces more than the blocks hold
-  std::vector<uint8_t> cutBlock = Compress("xof 0303tzip0032", reinterpret_cast<const uint8_t*>("Frame {}"), 8, 64);
+  std::vector<uint8_t> cutBlock =
+      Compress("xof 0303tzip0032", reinterpret_cast<const uint8_t*>("Frame {}"), 8, 64);
   cutBlock.pop_back();
   std::vector<uint8_t> cutToken = BinaryWriter().Name("Frame").Bytes();
   cutToken.push_back(10);
@@ -350,17 +373,21 @@ TEST(XFile, MalformedFilesAreRefused) {
       {"child of a closed template", Bytes(t + "Vector { 1;2;3; Vector { 1;2;3; } }")},
       {"child outside a restriction", Bytes(t + "MeshMaterialList { 0; 0;; Frame { } }")},
       {"objects nested too deeply", Bytes(Nested(100))},
-      {"template that contains itself", Bytes(t + "template Loop { <11111111-2222-3333-4444-555555555555> Loop l; }"
-                                                  "Loop { }")},
+      {"template that contains itself",
+       Bytes(t + "template Loop { <11111111-2222-3333-4444-555555555555> Loop l; }"
+                 "Loop { }")},
       {"square array of empty templates",
        Bytes(t + "template E { <11111111-2222-3333-4444-555555555556> }"
                  "template B { <11111111-2222-3333-4444-555555555557> DWORD n; array E e[n][n]; }"
                  "B { 100000; }")},
-      {"bound naming no member", Bytes(t + "template B { <11111111-2222-3333-4444-555555555558> array DWORD d[m]; }")},
+      {"bound naming no member",
+       Bytes(t + "template B { <11111111-2222-3333-4444-555555555558> array DWORD d[m]; }")},
       {"malformed GUID", Bytes(t + "template B { <1111-2222> DWORD d; }")},
-      {"binary list beyond the file", BinaryWriter().Name("Vector").Open().Token(7).U32(1000).U32(0).Bytes()},
+      {"binary list beyond the file",
+       BinaryWriter().Name("Vector").Open().Token(7).U32(1000).U32(0).Bytes()},
       {"binary name beyond the file", BinaryWriter().Token(1).U32(0xFFFFFFF0u).Bytes()},
-      {"binary string without separator", BinaryWriter().Name("TextureFilename").Open().Token(2).U32(1).U16('a').Bytes()},
+      {"binary string without separator",
+       BinaryWriter().Name("TextureFilename").Open().Token(2).U32(1).U16('a').Bytes()},
       {"binary unknown token", BinaryWriter().Token(99).Bytes()},
       {"binary token cut off", cutToken},
       {"compressed block without its signature", badSignature},
@@ -371,7 +398,8 @@ TEST(XFile, MalformedFilesAreRefused) {
   for (const Case& c : cases) {
     std::string error;
     std::unique_ptr<XDocument> doc;
-    EXPECT_EQ(ParseXFile(c.bytes.data(), c.bytes.size(), KnownTemplates(), &doc, &error), E_FAIL) << c.what;
+    EXPECT_EQ(ParseXFile(c.bytes.data(), c.bytes.size(), KnownTemplates(), &doc, &error), E_FAIL)
+        << c.what;
     EXPECT_EQ(doc, nullptr) << c.what;
     EXPECT_FALSE(error.empty()) << c.what;
   }

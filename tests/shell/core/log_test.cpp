@@ -24,7 +24,8 @@ class LogTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const char* documents = std::getenv("XDG_DOCUMENTS_DIR");
-    if (documents == nullptr) GTEST_SKIP() << "runs under ctest, with a documents folder of its own";
+    if (documents == nullptr)
+      GTEST_SKIP() << "runs under ctest, with a documents folder of its own";
     SetDataRoots("BrenlowWorks\\corvalis_plus", "BrenlowWorks\\corvalis");
     folder_ = fs::path(documents) / "BrenlowWorks" / "corvalis_plus";
     fs::remove_all(folder_);
@@ -88,7 +89,8 @@ TEST_F(LogTest, LongTextsAreCutTo4091CharactersBeforeTheLineEnd) {
 
 TEST_F(LogTest, StreamHandsOverWholeLinesAtEachFlush) {
   std::ostream& log = orvane::GetLogStream();
-  log << "error: " << "bad value " << 42;
+  log << "error: "
+      << "bad value " << 42;
   EXPECT_EQ(LogFile(), "");
   EXPECT_EQ(debug_, "");
   log << "\r" << std::endl;
@@ -160,7 +162,8 @@ TEST(LogWithoutPathsTest, EarlyLinesReachTheDebuggerOnly) {
   fs::create_directories(folder);
   // A fresh process of this program, in which nothing has activated the path table.
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(std::exit(LogBeforePathsExist(folder / "corvalis_plus.log")), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(std::exit(LogBeforePathsExist(folder / "corvalis_plus.log")),
+              ::testing::ExitedWithCode(0), "");
   GTEST_FLAG_SET(death_test_style, "fast");
 }
 

@@ -31,7 +31,9 @@ namespace {
 class PackTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("pack_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    folder_ = fs::temp_directory_path() /
+              ("pack_test_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(folder_);
     fs::create_directories(folder_);
   }
@@ -62,7 +64,8 @@ class PackTest : public ::testing::Test {
     if (!pack_.Find(&info, path)) return "<missing>";
     std::string out(info.size, '\0');
     uint32_t count = 0;
-    if (!pack_.Read(path, out.data(), static_cast<uint32_t>(out.size()), &count, whole)) return "<failed>";
+    if (!pack_.Read(path, out.data(), static_cast<uint32_t>(out.size()), &count, whole))
+      return "<failed>";
     out.resize(count);
     return out;
   }
@@ -72,7 +75,9 @@ class PackTest : public ::testing::Test {
 };
 
 // A CP932 string from bytes (the source stays UTF-8).
-std::string Sjis(std::initializer_list<unsigned char> bytes) { return std::string(bytes.begin(), bytes.end()); }
+std::string Sjis(std::initializer_list<unsigned char> bytes) {
+  return std::string(bytes.begin(), bytes.end());
+}
 
 // Byte offsets inside a volume the writer made: header 16 bytes, TOC header 24 bytes at 16.
 void PutU32(std::string* bytes, size_t at, uint32_t v) {
@@ -105,8 +110,10 @@ TEST_F(PackTest, EqualTimesKeepTheFirstMergedCopy) {
 }
 
 TEST_F(PackTest, FolderInTwoVolumesHoldsTheUnion) {
-  ASSERT_TRUE(MountBytes("a.pak", pak::BuildVolume({MakeFolder("data", {MakeFile("a.dat", "A")})})));
-  ASSERT_TRUE(MountBytes("b.pak", pak::BuildVolume({MakeFolder("DATA", {MakeFile("b.dat", "B")})})));
+  ASSERT_TRUE(
+      MountBytes("a.pak", pak::BuildVolume({MakeFolder("data", {MakeFile("a.dat", "A")})})));
+  ASSERT_TRUE(
+      MountBytes("b.pak", pak::BuildVolume({MakeFolder("DATA", {MakeFile("b.dat", "B")})})));
   EXPECT_EQ(ReadAll("data\\a.dat"), "A");
   EXPECT_EQ(ReadAll("data\\b.dat"), "B");
   EXPECT_EQ(pack_.GetFileCount(), 2u);
@@ -115,9 +122,11 @@ TEST_F(PackTest, FolderInTwoVolumesHoldsTheUnion) {
 // A later file replacing a folder of the same name takes the folder's files out of the counters;
 // a folder meeting a file leaves the file alone.
 TEST_F(PackTest, FileAndFolderOfOneName) {
-  ASSERT_TRUE(MountBytes("a.pak", pak::BuildVolume({MakeFolder("x", {MakeFile("in.dat", "1234")}), MakeFile("y", "file y", 50)})));
+  ASSERT_TRUE(MountBytes("a.pak", pak::BuildVolume({MakeFolder("x", {MakeFile("in.dat", "1234")}),
+                                                    MakeFile("y", "file y", 50)})));
   Entry laterFile = MakeFile("x", "now a file", 10);
-  ASSERT_TRUE(MountBytes("b.pak", pak::BuildVolume({laterFile, MakeFolder("y", {MakeFile("z.dat", "zz")})})));
+  ASSERT_TRUE(MountBytes(
+      "b.pak", pak::BuildVolume({laterFile, MakeFolder("y", {MakeFile("z.dat", "zz")})})));
   EXPECT_EQ(ReadAll("x"), "now a file");
   EXPECT_EQ(ReadAll("x\\in.dat"), "<missing>");
   EXPECT_EQ(ReadAll("y"), "file y");
@@ -127,10 +136,12 @@ TEST_F(PackTest, FileAndFolderOfOneName) {
 }
 
 TEST_F(PackTest, LookupIgnoresCaseAndTheProgramFolder) {
-  ASSERT_TRUE(MountBytes("a.pak", pak::BuildVolume({MakeFolder("Data", {MakeFile("Item.dat", "item", 7)})})));
+  ASSERT_TRUE(MountBytes(
+      "a.pak", pak::BuildVolume({MakeFolder("Data", {MakeFile("Item.dat", "item", 7)})})));
   std::string program = platform::GetModuleFileName();
   program.resize(program.rfind('\\') + 1);
-  for (const std::string& path : {std::string("DATA\\Item.DAT"), std::string("data\\item.dat"), program + "data\\ITEM.dat"}) {
+  for (const std::string& path :
+       {std::string("DATA\\Item.DAT"), std::string("data\\item.dat"), program + "data\\ITEM.dat"}) {
     FileInfo info;
     ASSERT_TRUE(pack_.Find(&info, path.c_str())) << path;
     EXPECT_EQ(info.name, "item.dat");
@@ -138,7 +149,8 @@ TEST_F(PackTest, LookupIgnoresCaseAndTheProgramFolder) {
     EXPECT_EQ(info.last_write_time, 7u);
   }
   FileInfo info;
-  for (const char* missing : {"data\\nothing.dat", "nothing\\item.dat", "data\\item.dat\\deeper", "data\\\\item.dat"}) {
+  for (const char* missing :
+       {"data\\nothing.dat", "nothing\\item.dat", "data\\item.dat\\deeper", "data\\\\item.dat"}) {
     EXPECT_FALSE(pack_.Find(&info, missing)) << missing;
     EXPECT_EQ(pack_.LastError(), 2u) << missing;
   }
@@ -153,7 +165,9 @@ TEST_F(PackTest, Cp932NamesWithBackslashTrailBytes) {
   const std::string hyo = Sjis({0x95, 0x5C}) + ".txt";
   const std::string wideA = Sjis({0x82, 0x60});
   const std::string wideSmallA = Sjis({0x82, 0x81});
-  ASSERT_TRUE(MountBytes("a.pak", pak::BuildVolume({MakeFolder(so, {MakeFile(hyo, "table"), MakeFile(wideA + "B", "wide")})})));
+  ASSERT_TRUE(MountBytes(
+      "a.pak",
+      pak::BuildVolume({MakeFolder(so, {MakeFile(hyo, "table"), MakeFile(wideA + "B", "wide")})})));
   EXPECT_EQ(ReadAll((so + "\\" + hyo).c_str()), "table");
   EXPECT_EQ(ReadAll((so + "\\" + wideSmallA + "b").c_str()), "wide");
   FileInfo info;
@@ -168,20 +182,32 @@ TEST(WildcardMatchTest, Cases) {
     const char* name;
     bool matches;
   } cases[] = {
-      {"*.*", "readme.", true},    {"*.dat", "item.dat", true},  {"*.dat", "item.dat2", false},
-      {"i?em.*", "item.dat", true}, {"?", "", false},             {"", "", true},
-      {"", "a", false},             {"*", "", true},              {"a*b*c", "aXbYbZc", true},
-      {"a*b*c", "aXbYbZ", false},   {"ITEM.*", "item.dat", true}, {"*a*a*a*a*a*b", manyA.c_str(), false},
+      {"*.*", "readme.", true},
+      {"*.dat", "item.dat", true},
+      {"*.dat", "item.dat2", false},
+      {"i?em.*", "item.dat", true},
+      {"?", "", false},
+      {"", "", true},
+      {"", "a", false},
+      {"*", "", true},
+      {"a*b*c", "aXbYbZc", true},
+      {"a*b*c", "aXbYbZ", false},
+      {"ITEM.*", "item.dat", true},
+      {"*a*a*a*a*a*b", manyA.c_str(), false},
   };
-  for (const Case& c : cases) EXPECT_EQ(WildcardMatch(c.pattern, c.name), c.matches) << c.pattern << " / " << c.name;
+  for (const Case& c : cases)
+    EXPECT_EQ(WildcardMatch(c.pattern, c.name), c.matches) << c.pattern << " / " << c.name;
 }
 
 TEST_F(PackTest, WildcardSearchContinuesWithANullPath) {
-  ASSERT_TRUE(MountBytes("a.pak", pak::BuildVolume({MakeFolder("data", {MakeFile("a.dat", "1"), MakeFile("readme", "2"), MakeFile("b.dat", "3"), MakeFile("c.txt", "4")})})));
+  ASSERT_TRUE(MountBytes("a.pak", pak::BuildVolume({MakeFolder(
+                                      "data", {MakeFile("a.dat", "1"), MakeFile("readme", "2"),
+                                               MakeFile("b.dat", "3"), MakeFile("c.txt", "4")})})));
   auto search = [&](const char* pattern) {
     std::vector<std::string> names;
     FileInfo info;
-    for (bool found = pack_.Find(&info, pattern); found; found = pack_.Find(&info, nullptr)) names.push_back(info.name);
+    for (bool found = pack_.Find(&info, pattern); found; found = pack_.Find(&info, nullptr))
+      names.push_back(info.name);
     EXPECT_EQ(pack_.LastError(), 2u);
     return names;
   };
@@ -191,12 +217,14 @@ TEST_F(PackTest, WildcardSearchContinuesWithANullPath) {
   EXPECT_TRUE(search("data\\*.png").empty());
   FileInfo info;
   ASSERT_TRUE(pack_.Find(&info, "data\\a.dat"));
-  EXPECT_FALSE(pack_.Find(&info, nullptr)) << "a lookup without wildcards leaves no search to go on with";
+  EXPECT_FALSE(pack_.Find(&info, nullptr))
+      << "a lookup without wildcards leaves no search to go on with";
 }
 
 TEST_F(PackTest, LimitedReadGivesTheFirstBytes) {
   std::string contents;
-  for (int i = 0; i < 300000; ++i) contents.push_back(static_cast<char>('a' + (i * 7 + i / 13) % 26));
+  for (int i = 0; i < 300000; ++i)
+    contents.push_back(static_cast<char>('a' + (i * 7 + i / 13) % 26));
   ASSERT_TRUE(MountBytes("a.pak", pak::BuildVolume({MakeFile("big.dat", contents)}, 6)));
   for (const uint32_t limit : {0u, 16u, 70000u, 300000u, 400000u}) {
     std::string out(limit, '\0');
@@ -225,9 +253,9 @@ TEST_F(PackTest, StreamsThatDisagreeWithTheirRecords) {
                      MakeFile("cut00.dat", contents), MakeFile("junk0.dat", contents)},
                     9, &data);
   const size_t record = 52 + sizeof("short.dat");
-  PutU32(&toc, 8, 6000);                          // short.dat claims more than its stream holds
-  PutU32(&toc, record + 8, 4000);                 // long0.dat claims less
-  PutU32(&toc, 2 * record + 16, 3);               // cut00.dat's packed size cut to 3 bytes
+  PutU32(&toc, 8, 6000);             // short.dat claims more than its stream holds
+  PutU32(&toc, record + 8, 4000);    // long0.dat claims less
+  PutU32(&toc, 2 * record + 16, 3);  // cut00.dat's packed size cut to 3 bytes
   uint32_t junkOffset = 0;
   memcpy(&junkOffset, &toc[3 * record], sizeof junkOffset);
   data[junkOffset] = '\xFF';  // junk0.dat starts with a reserved block type
@@ -239,12 +267,14 @@ TEST_F(PackTest, StreamsThatDisagreeWithTheirRecords) {
   uint32_t count = 0;
   bool whole = true;
   EXPECT_FALSE(pack_.Read("short.dat", out.data(), 6000, &count, &whole));
-  EXPECT_TRUE(pack_.Read("short.dat", out.data(), 5000, &count, &whole)) << "the first 5000 bytes are there";
+  EXPECT_TRUE(pack_.Read("short.dat", out.data(), 5000, &count, &whole))
+      << "the first 5000 bytes are there";
   EXPECT_FALSE(whole);
   EXPECT_TRUE(pack_.Read("long0.dat", out.data(), 4000, &count, &whole));
   EXPECT_EQ(count, 4000u);
   EXPECT_FALSE(whole);
-  EXPECT_TRUE(pack_.Read("long0.dat", out.data(), 4000, &count)) << "without the end check the extra output is dropped";
+  EXPECT_TRUE(pack_.Read("long0.dat", out.data(), 4000, &count))
+      << "without the end check the extra output is dropped";
   EXPECT_FALSE(pack_.Read("cut00.dat", out.data(), 5000, &count, &whole));
   logged.clear();
   EXPECT_FALSE(pack_.Read("junk0.dat", out.data(), 5000, &count, &whole));
@@ -255,7 +285,8 @@ TEST_F(PackTest, StreamsThatDisagreeWithTheirRecords) {
 TEST_F(PackTest, CorruptVolumesAreRefusedWithBadFormat) {
   const std::string good = pak::BuildVolume(ItemVolume("item", 1));
   const size_t tocHeader = 16;
-  const uint32_t tocSize = static_cast<uint32_t>(good[tocHeader + 12] & 0xFF) | (static_cast<uint32_t>(good[tocHeader + 13] & 0xFF) << 8);
+  const uint32_t tocSize = static_cast<uint32_t>(good[tocHeader + 12] & 0xFF) |
+                           (static_cast<uint32_t>(good[tocHeader + 13] & 0xFF) << 8);
   std::string unterminated(52, '\0');
   unterminated += "name-without-end";
   const std::string longName = std::string(52, '\0') + std::string(600, 'n') + '\0';
@@ -266,7 +297,9 @@ TEST_F(PackTest, CorruptVolumesAreRefusedWithBadFormat) {
     PutU32(&rec, 24, 0x10);
     deepFolders += rec + "d" + '\0';
   }
-  auto withToc = [](const std::string& toc, uint32_t rootCount) { return pak::WrapToc(toc, rootCount, ""); };
+  auto withToc = [](const std::string& toc, uint32_t rootCount) {
+    return pak::WrapToc(toc, rootCount, "");
+  };
   auto patched = [&](size_t at, uint32_t value) {
     std::string bytes = good;
     PutU32(&bytes, at, value);
@@ -276,10 +309,26 @@ TEST_F(PackTest, CorruptVolumesAreRefusedWithBadFormat) {
     const char* what;
     std::string bytes;
   } cases[] = {
-      {"magic PAK and a non-zero byte", [&] { std::string b = good; b[3] = 1; return b; }()},
-      {"u16 at 10 is 1", [&] { std::string b = good; b[10] = 1; return b; }()},
+      {"magic PAK and a non-zero byte",
+       [&] {
+         std::string b = good;
+         b[3] = 1;
+         return b;
+       }()},
+      {"u16 at 10 is 1",
+       [&] {
+         std::string b = good;
+         b[10] = 1;
+         return b;
+       }()},
       {"header cut short", good.substr(0, 10)},
-      {"table header past the end", [&] { std::string b = good; b[4] = static_cast<char>(0xF0); b[5] = 0x7F; return b; }()},
+      {"table header past the end",
+       [&] {
+         std::string b = good;
+         b[4] = static_cast<char>(0xF0);
+         b[5] = 0x7F;
+         return b;
+       }()},
       {"table header cut short", good.substr(0, 30)},
       {"packed table past the end", patched(tocHeader + 16, 1000000)},
       {"table header size past the end", patched(tocHeader, 0x7FFFFFF0)},
@@ -287,8 +336,19 @@ TEST_F(PackTest, CorruptVolumesAreRefusedWithBadFormat) {
       {"unpacked size one less", patched(tocHeader + 12, tocSize - 1)},
       {"unpacked size beyond any inflation", patched(tocHeader + 12, 0xFFFFFFF0)},
       {"more root entries than bytes", patched(tocHeader + 8, 5)},
-      {"packed table not deflate", [&] { std::string b = good; for (size_t i = 40; i < 48; ++i) b[i] = static_cast<char>(0xFF); return b; }()},
-      {"child count beyond the table", [&] { std::string d; std::string t = pak::BuildToc(ItemVolume("x", 1), 9, &d); PutU32(&t, 8, 1000); return withToc(t, 1); }()},
+      {"packed table not deflate",
+       [&] {
+         std::string b = good;
+         for (size_t i = 40; i < 48; ++i) b[i] = static_cast<char>(0xFF);
+         return b;
+       }()},
+      {"child count beyond the table",
+       [&] {
+         std::string d;
+         std::string t = pak::BuildToc(ItemVolume("x", 1), 9, &d);
+         PutU32(&t, 8, 1000);
+         return withToc(t, 1);
+       }()},
       {"name without its zero", withToc(unterminated, 1)},
       {"name longer than 519 bytes", withToc(longName, 1)},
       {"folders nested deeper than a path can reach", withToc(deepFolders, 1)},
@@ -304,7 +364,8 @@ TEST_F(PackTest, CorruptVolumesAreRefusedWithBadFormat) {
   }
   EXPECT_EQ(pack_.GetFileCount(), 0u);
   ManualResetEvent event;
-  EXPECT_FALSE(pack_.Mount((platform::ToGamePath(folder_.string()) + "\\absent.pak").c_str(), &event));
+  EXPECT_FALSE(
+      pack_.Mount((platform::ToGamePath(folder_.string()) + "\\absent.pak").c_str(), &event));
   EXPECT_TRUE(event.IsSet());
   EXPECT_EQ(pack_.LastError(), 2u);
 }
@@ -342,7 +403,10 @@ TEST_F(PackTest, LookupsDuringAMergeWaitForIt) {
 }
 
 TEST_F(PackTest, WalkSeesEveryEntry) {
-  ASSERT_TRUE(MountBytes("a.pak", pak::BuildVolume({MakeFolder("a", {MakeFolder("b", {MakeFile("c", "1")}), MakeFile("d.x", "22")}), MakeFile("e", "333")})));
+  ASSERT_TRUE(MountBytes(
+      "a.pak", pak::BuildVolume(
+                   {MakeFolder("a", {MakeFolder("b", {MakeFile("c", "1")}), MakeFile("d.x", "22")}),
+                    MakeFile("e", "333")})));
   std::vector<std::string> paths;
   pak::WalkPack(pack_, [&](const std::string& path, const FileInfo&) { paths.push_back(path); });
   std::sort(paths.begin(), paths.end());
@@ -358,13 +422,16 @@ TEST_F(PackTest, MountPacksSkipsABadVolumeAndMountsTheRest) {
   SetDebugOutputSink([&](std::string_view text) { logged.emplace_back(text); });
   const std::string pattern = platform::ToGamePath(folder_.string()) + "\\*.pak";
   EXPECT_EQ(MountPacks(pattern.c_str()), 0);
-  for (int i = 0; i < 500 && !ArePacksMounted(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int i = 0; i < 500 && !ArePacksMounted(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   ASSERT_TRUE(ArePacksMounted());
   FileInfo info;
   EXPECT_TRUE(ThePack().Find(&info, "one.dat"));
   EXPECT_TRUE(ThePack().Find(&info, "three.dat"));
   bool skipped = false;
-  for (const std::string& line : logged) skipped |= line.find("MountPacks: skipped \"") != std::string::npos && line.find("2.pak") != std::string::npos;
+  for (const std::string& line : logged)
+    skipped |= line.find("MountPacks: skipped \"") != std::string::npos &&
+               line.find("2.pak") != std::string::npos;
   EXPECT_TRUE(skipped);
   EXPECT_EQ(MountPacks((platform::ToGamePath(folder_.string()) + "\\*.none").c_str()), -1);
   ThePack().UnmountAll();
@@ -376,7 +443,8 @@ TEST_F(PackTest, FileObjectMakesFoldersAndSplitsPositions) {
   const std::string path = platform::ToGamePath(folder_.string()) + "\\made\\on\\open\\f.bin";
   _CFile file;
   EXPECT_FALSE(file.IsOpen());
-  ASSERT_TRUE(file.Open(path.c_str(), _CFile::Access::ReadWrite, 1, _CFile::Disposition::CreateAlways, _CFile::Hint::Normal));
+  ASSERT_TRUE(file.Open(path.c_str(), _CFile::Access::ReadWrite, 1,
+                        _CFile::Disposition::CreateAlways, _CFile::Hint::Normal));
   uint32_t written = 7;
   EXPECT_TRUE(file.Write(nullptr, 5, &written));
   EXPECT_EQ(written, 0u);
@@ -398,7 +466,9 @@ TEST_F(PackTest, FileObjectMakesFoldersAndSplitsPositions) {
   EXPECT_NE(file.LastError(), 0u);
   file.Close();
   EXPECT_FALSE(file.IsOpen());
-  EXPECT_FALSE(file.Open((platform::ToGamePath(folder_.string()) + "\\absent.bin").c_str(), _CFile::Access::Read, 1, _CFile::Disposition::OpenExisting, _CFile::Hint::Normal));
+  EXPECT_FALSE(file.Open((platform::ToGamePath(folder_.string()) + "\\absent.bin").c_str(),
+                         _CFile::Access::Read, 1, _CFile::Disposition::OpenExisting,
+                         _CFile::Hint::Normal));
   EXPECT_EQ(file.LastError(), 2u);
 }
 
@@ -411,7 +481,9 @@ TEST_F(PackTest, KeptFuzzInputsMountOrFailCleanly) {
   for (const fs::directory_entry& seed : fs::directory_iterator(seeds)) {
     std::ifstream in(seed.path(), std::ios::binary);
     const std::string input((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::string path = WriteVolume("seed.pak", pack_fuzz::VolumeOf(reinterpret_cast<const uint8_t*>(input.data()), input.size()));
+    const std::string path = WriteVolume(
+        "seed.pak",
+        pack_fuzz::VolumeOf(reinterpret_cast<const uint8_t*>(input.data()), input.size()));
     mounted += pack_fuzz::Exercise(path) ? 1 : 0;
   }
   LogEnabled = 1;

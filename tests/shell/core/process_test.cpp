@@ -149,8 +149,8 @@ TEST_F(ProcessStack, ReleaseAllReleasesTheTopUntilEmpty) {
   ReleaseAllProcesses();
 
   const std::vector<std::string> expected = {
-      "release Held 3", "release Held 2", "release Held 1", "destroy Held",
-      "release Bottom 1", "destroy Bottom",
+      "release Held 3", "release Held 2",   "release Held 1",
+      "destroy Held",   "release Bottom 1", "destroy Bottom",
   };
   EXPECT_EQ(events, expected);
   EXPECT_EQ(GetProcessCount(), 0u);

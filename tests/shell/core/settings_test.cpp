@@ -25,7 +25,8 @@ class SettingsTest : public ::testing::Test {
   void TearDown() override { Settings = MainSettings(); }
 };
 
-bool WriteBytes(const char* section, const char* name, uint32_t type, const std::vector<uint8_t>& bytes) {
+bool WriteBytes(const char* section, const char* name, uint32_t type,
+                const std::vector<uint8_t>& bytes) {
   return RegWriteValue(section, name, type, bytes.data(), static_cast<uint32_t>(bytes.size()));
 }
 
@@ -44,26 +45,50 @@ TEST(SettingsDefaultsTest, EveryValueStartsAtItsDefault) {
     int32_t actual, expected;
   };
   const Case cases[] = {
-      {"MsgSkipUnseen", s.MsgSkipUnseen, 0}, {"MsgSkipLowCancel", s.MsgSkipLowCancel, 0},
-      {"TextSpeed", s.TextSpeed, 8}, {"MsgAutoInterval", s.MsgAutoInterval, 1000},
-      {"MsgAutoUnit", s.MsgAutoUnit, 60}, {"MsgAutoNoVoiceToSkip", s.MsgAutoNoVoiceToSkip, 0},
-      {"MsgUseRuby", s.MsgUseRuby, 1}, {"MsgAlreadyColor", s.MsgAlreadyColor, 0},
-      {"MsgBtnAutoHide", s.MsgBtnAutoHide, 0}, {"VoiceSkip", s.VoiceSkip, 0},
-      {"MasterVolume", s.MasterVolume, 100}, {"SoundVolume", s.SoundVolume, 95},
-      {"MusicVolume", s.MusicVolume, 55}, {"VoiceVolume", s.VoiceVolume, 100},
-      {"MasterMute", s.MasterMute, 0}, {"SoundMute", s.SoundMute, 0}, {"MusicMute", s.MusicMute, 0},
-      {"VoiceMute", s.VoiceMute, 0}, {"VoicePower", s.VoicePower, 0}, {"MusicDevice", s.MusicDevice, 1},
-      {"AdvEffectEnable", s.AdvEffectEnable, 1}, {"LimitDifferenceCG", s.LimitDifferenceCG, 0},
-      {"PauseInactive", s.PauseInactive, 1}, {"MovieSkip", s.MovieSkip, 0}, {"EvrMode", s.EvrMode, 0},
-      {"HSceneSkip", s.HSceneSkip, 1}, {"ShadowEnable", s.ShadowEnable, 1}, {"GlareEnable", s.GlareEnable, 1},
-      {"BumpEnable", s.BumpEnable, 1}, {"ReflectLevel", s.ReflectLevel, 1},
+      {"MsgSkipUnseen", s.MsgSkipUnseen, 0},
+      {"MsgSkipLowCancel", s.MsgSkipLowCancel, 0},
+      {"TextSpeed", s.TextSpeed, 8},
+      {"MsgAutoInterval", s.MsgAutoInterval, 1000},
+      {"MsgAutoUnit", s.MsgAutoUnit, 60},
+      {"MsgAutoNoVoiceToSkip", s.MsgAutoNoVoiceToSkip, 0},
+      {"MsgUseRuby", s.MsgUseRuby, 1},
+      {"MsgAlreadyColor", s.MsgAlreadyColor, 0},
+      {"MsgBtnAutoHide", s.MsgBtnAutoHide, 0},
+      {"VoiceSkip", s.VoiceSkip, 0},
+      {"MasterVolume", s.MasterVolume, 100},
+      {"SoundVolume", s.SoundVolume, 95},
+      {"MusicVolume", s.MusicVolume, 55},
+      {"VoiceVolume", s.VoiceVolume, 100},
+      {"MasterMute", s.MasterMute, 0},
+      {"SoundMute", s.SoundMute, 0},
+      {"MusicMute", s.MusicMute, 0},
+      {"VoiceMute", s.VoiceMute, 0},
+      {"VoicePower", s.VoicePower, 0},
+      {"MusicDevice", s.MusicDevice, 1},
+      {"AdvEffectEnable", s.AdvEffectEnable, 1},
+      {"LimitDifferenceCG", s.LimitDifferenceCG, 0},
+      {"PauseInactive", s.PauseInactive, 1},
+      {"MovieSkip", s.MovieSkip, 0},
+      {"EvrMode", s.EvrMode, 0},
+      {"HSceneSkip", s.HSceneSkip, 1},
+      {"ShadowEnable", s.ShadowEnable, 1},
+      {"GlareEnable", s.GlareEnable, 1},
+      {"BumpEnable", s.BumpEnable, 1},
+      {"ReflectLevel", s.ReflectLevel, 1},
       {"WndColor", static_cast<int32_t>(s.WndColor), static_cast<int32_t>(0x96FFFFFF)},
-      {"BalloonEnable", s.BalloonEnable, 1}, {"BalloonTime", s.BalloonTime, 500},
-      {"CursorAutoMove", s.CursorAutoMove, 1}, {"CursorSpeed", s.CursorSpeed, 4},
-      {"CursorImage", s.CursorImage, 2}, {"WindowDisguiseType", s.WindowDisguiseType, 1},
-      {"FullScreenDisguiseType", s.FullScreenDisguiseType, 1}, {"CaptureFormat", s.CaptureFormat, 1},
-      {"BattleSpeed", s.BattleSpeed, 0}, {"ConnectNetwork", s.ConnectNetwork, 1}, {"AutoUpdate", s.AutoUpdate, 1},
-      {"AdvNude", s.AdvNude, 0}, {"TextureFilterMin", s.TextureFilterMin, 1},
+      {"BalloonEnable", s.BalloonEnable, 1},
+      {"BalloonTime", s.BalloonTime, 500},
+      {"CursorAutoMove", s.CursorAutoMove, 1},
+      {"CursorSpeed", s.CursorSpeed, 4},
+      {"CursorImage", s.CursorImage, 2},
+      {"WindowDisguiseType", s.WindowDisguiseType, 1},
+      {"FullScreenDisguiseType", s.FullScreenDisguiseType, 1},
+      {"CaptureFormat", s.CaptureFormat, 1},
+      {"BattleSpeed", s.BattleSpeed, 0},
+      {"ConnectNetwork", s.ConnectNetwork, 1},
+      {"AutoUpdate", s.AutoUpdate, 1},
+      {"AdvNude", s.AdvNude, 0},
+      {"TextureFilterMin", s.TextureFilterMin, 1},
       {"TextureFilterMag", s.TextureFilterMag, 1},
   };
   for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected) << c.name;
@@ -149,29 +174,39 @@ TEST_F(SettingsTest, NamesTheStoreCannotKeepAreRefusedWithALogLine) {
 
 TEST_F(SettingsTest, StartUpReadsEveryValueOverItsDefault) {
   // Each value stored as a distinct number: a name spelt wrong in the reader keeps its default.
-  const char* names[] = {"MsgSkipUnseen", "MsgSkipLowCancel", "TextSpeed", "MsgAutoInterval", "MsgAutoUnit",
-                         "MsgAutoNoVoiceToSkip", "MsgUseRuby", "MsgAlreadyColor", "MsgBtnAutoHide", "VoiceSkip",
-                         "VoicePower", "MusicDevice", "AdvEffectEnable", "AdvCacheStand", "LimitDifferenceCG",
-                         "PauseInactive", "MovieSkip", "EvrMode", "HSceneSkip", "ShadowEnable", "GlareEnable",
-                         "BumpEnable", "ReflectLevel", "BalloonEnable", "BalloonTime", "CursorAutoMove",
-                         "CursorSpeed", "CursorImage", "WindowDisguiseType", "FullScreenDisguiseType",
-                         "CaptureFormat", "BattleSpeed"};
+  const char* names[] = {"MsgSkipUnseen",   "MsgSkipLowCancel",   "TextSpeed",
+                         "MsgAutoInterval", "MsgAutoUnit",        "MsgAutoNoVoiceToSkip",
+                         "MsgUseRuby",      "MsgAlreadyColor",    "MsgBtnAutoHide",
+                         "VoiceSkip",       "VoicePower",         "MusicDevice",
+                         "AdvEffectEnable", "AdvCacheStand",      "LimitDifferenceCG",
+                         "PauseInactive",   "MovieSkip",          "EvrMode",
+                         "HSceneSkip",      "ShadowEnable",       "GlareEnable",
+                         "BumpEnable",      "ReflectLevel",       "BalloonEnable",
+                         "BalloonTime",     "CursorAutoMove",     "CursorSpeed",
+                         "CursorImage",     "WindowDisguiseType", "FullScreenDisguiseType",
+                         "CaptureFormat",   "BattleSpeed"};
   int32_t next = 1000;
-  for (const char* name : names) ASSERT_TRUE(RegWriteDword("main", name, static_cast<uint32_t>(next++)));
+  for (const char* name : names)
+    ASSERT_TRUE(RegWriteDword("main", name, static_cast<uint32_t>(next++)));
   // Values read by later start-up steps are left alone here.
   ASSERT_TRUE(RegWriteDword("main", "ConnectNetwork", 0));
   ASSERT_TRUE(RegWriteDword("main", "TextureFilterMin", 3));
 
   ReadMainSettings();
   const MainSettings& s = Settings;
-  const int32_t read[] = {s.MsgSkipUnseen, s.MsgSkipLowCancel, s.TextSpeed, s.MsgAutoInterval, s.MsgAutoUnit,
-                          s.MsgAutoNoVoiceToSkip, s.MsgUseRuby, s.MsgAlreadyColor, s.MsgBtnAutoHide, s.VoiceSkip,
-                          s.VoicePower, s.MusicDevice, s.AdvEffectEnable, s.AdvCacheStand, s.LimitDifferenceCG,
-                          s.PauseInactive, s.MovieSkip, s.EvrMode, s.HSceneSkip, s.ShadowEnable, s.GlareEnable,
-                          s.BumpEnable, s.ReflectLevel, s.BalloonEnable, s.BalloonTime, s.CursorAutoMove,
-                          s.CursorSpeed, s.CursorImage, s.WindowDisguiseType, s.FullScreenDisguiseType,
-                          s.CaptureFormat, s.BattleSpeed};
-  for (size_t i = 0; i < std::size(names); ++i) EXPECT_EQ(read[i], 1000 + static_cast<int32_t>(i)) << names[i];
+  const int32_t read[] = {s.MsgSkipUnseen,   s.MsgSkipLowCancel,   s.TextSpeed,
+                          s.MsgAutoInterval, s.MsgAutoUnit,        s.MsgAutoNoVoiceToSkip,
+                          s.MsgUseRuby,      s.MsgAlreadyColor,    s.MsgBtnAutoHide,
+                          s.VoiceSkip,       s.VoicePower,         s.MusicDevice,
+                          s.AdvEffectEnable, s.AdvCacheStand,      s.LimitDifferenceCG,
+                          s.PauseInactive,   s.MovieSkip,          s.EvrMode,
+                          s.HSceneSkip,      s.ShadowEnable,       s.GlareEnable,
+                          s.BumpEnable,      s.ReflectLevel,       s.BalloonEnable,
+                          s.BalloonTime,     s.CursorAutoMove,     s.CursorSpeed,
+                          s.CursorImage,     s.WindowDisguiseType, s.FullScreenDisguiseType,
+                          s.CaptureFormat,   s.BattleSpeed};
+  for (size_t i = 0; i < std::size(names); ++i)
+    EXPECT_EQ(read[i], 1000 + static_cast<int32_t>(i)) << names[i];
   EXPECT_EQ(s.ConnectNetwork, 1);
   EXPECT_EQ(s.TextureFilterMin, 1);
   ReadTextureFilterSettings();
@@ -211,13 +246,14 @@ TEST(SettingsLevelsTest, LevelsFollowVolumesAndMutes) {
       {100, 0, 0, 0, 0, 0},
       {100, 100, 1, 0, 0, 0},
       {100, 100, 0, 1, 0, 0},
-      {300, 100, 0, 0, 10000, 10000},    // above full: clamped
-      {100, -5, 0, 0, 0, 0},             // negative: silent
+      {300, 100, 0, 0, 10000, 10000},       // above full: clamped
+      {100, -5, 0, 0, 0, 0},                // negative: silent
       {INT32_MAX, 55, 0, 0, 10000, 10000},  // no overflow with an unchecked master volume
-      {1, 1, 0, 0, 1, 0},                // 0.0001 is below -10000 hundredths
+      {1, 1, 0, 0, 1, 0},                   // 0.0001 is below -10000 hundredths
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.master << " " << c.volume << " " << c.masterMute << c.ownMute);
+    SCOPED_TRACE(::testing::Message()
+                 << c.master << " " << c.volume << " " << c.masterMute << c.ownMute);
     MainSettings s;
     s.MasterVolume = c.master, s.MasterMute = c.masterMute;
     s.MusicVolume = s.SoundVolume = s.VoiceVolume = c.volume;
@@ -273,9 +309,12 @@ TEST(SettingsFilterTest, FilterFromSettingAndIntPow2) {
     uint32_t filter, anisotropy;
   };
   const Case cases[] = {
-      {0, kTextureFilterPoint, 1},        {1, kTextureFilterLinear, 1},
-      {2, kTextureFilterAnisotropic, 2},  {3, kTextureFilterAnisotropic, 4},
-      {5, kTextureFilterAnisotropic, 16}, {-3, kTextureFilterPoint, 1},
+      {0, kTextureFilterPoint, 1},
+      {1, kTextureFilterLinear, 1},
+      {2, kTextureFilterAnisotropic, 2},
+      {3, kTextureFilterAnisotropic, 4},
+      {5, kTextureFilterAnisotropic, 16},
+      {-3, kTextureFilterPoint, 1},
       {40, kTextureFilterAnisotropic, 0x7FFFFFFF},
   };
   for (const Case& c : cases) {
@@ -283,7 +322,8 @@ TEST(SettingsFilterTest, FilterFromSettingAndIntPow2) {
     EXPECT_EQ(FilterFromSetting(c.setting, &anisotropy), c.filter) << c.setting;
     EXPECT_EQ(anisotropy, c.anisotropy) << c.setting;
   }
-  const std::pair<int32_t, int32_t> powers[] = {{-1, 0}, {-30, 0}, {0, 1}, {1, 2}, {10, 1024}, {30, 1 << 30},
+  const std::pair<int32_t, int32_t> powers[] = {{-1, 0},         {-30, 0},         {0, 1},
+                                                {1, 2},          {10, 1024},       {30, 1 << 30},
                                                 {31, INT32_MAX}, {1000, INT32_MAX}};
   for (const auto& [e, power] : powers) EXPECT_EQ(IntPow2(e), power) << e;
 }

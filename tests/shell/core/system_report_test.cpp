@@ -70,8 +70,7 @@ TEST(SystemReportRules, VendorIndex) {
 }
 
 TEST(SystemReportRules, FeatureLine) {
-  constexpr uint32_t fpu = 1u << 0, tsc = 1u << 4, mmx = 1u << 23, sse = 1u << 25,
-                     sse2 = 1u << 26;
+  constexpr uint32_t fpu = 1u << 0, tsc = 1u << 4, mmx = 1u << 23, sse = 1u << 25, sse2 = 1u << 26;
   constexpr uint32_t sse3 = 1u << 0, ssse3 = 1u << 9, sse41 = 1u << 19, sse42 = 1u << 20,
                      avx = 1u << 28;
   constexpr uint32_t amdMmx = 1u << 22, lm = 1u << 29, now3dEx = 1u << 30, now3d = 1u << 31;
@@ -148,8 +147,8 @@ TEST(MachineFacts, MountsAndTheirDriveTypes) {
   EXPECT_EQ(entries[2].path, "/media/My Disk");
   EXPECT_EQ(entries[8].source, "odd\\9");  // not an octal escape: kept as it is
   EXPECT_EQ(entries[8].path, "/x\\");
-  const uint32_t types[] = {DRIVE_FIXED,  DRIVE_UNKNOWN, DRIVE_FIXED,   DRIVE_REMOTE, DRIVE_CDROM,
-                            DRIVE_UNKNOWN, DRIVE_FIXED,  DRIVE_UNKNOWN, DRIVE_UNKNOWN};
+  const uint32_t types[] = {DRIVE_FIXED,   DRIVE_UNKNOWN, DRIVE_FIXED,   DRIVE_REMOTE, DRIVE_CDROM,
+                            DRIVE_UNKNOWN, DRIVE_FIXED,   DRIVE_UNKNOWN, DRIVE_UNKNOWN};
   for (size_t i = 0; i < entries.size(); ++i) {
     EXPECT_EQ(DriveTypeOfMount(entries[i]), types[i]) << entries[i].path;
   }
@@ -159,8 +158,9 @@ TEST(MachineFacts, PhysicalCoresCountDistinctCoresOfEachPackage) {
   std::string cpuinfo;
   // Two packages of two cores with two threads each.
   for (int cpu = 0; cpu < 8; ++cpu) {
-    cpuinfo += "processor\t: " + std::to_string(cpu) + "\nphysical id\t: " +
-               std::to_string(cpu / 4) + "\ncore id\t\t: " + std::to_string(cpu % 2) + "\n\n";
+    cpuinfo += "processor\t: " + std::to_string(cpu) +
+               "\nphysical id\t: " + std::to_string(cpu / 4) +
+               "\ncore id\t\t: " + std::to_string(cpu % 2) + "\n\n";
   }
   EXPECT_EQ(CountPhysicalCoresIn(cpuinfo), 4u);
   EXPECT_EQ(CountPhysicalCoresIn("processor : 0\nBogoMIPS : 50\n"), 0u);
@@ -172,7 +172,8 @@ class InformationBlock : public ::testing::Test {
   // The log as start-up leaves it: the documents folder made and the path table active.
   void SetUp() override {
     const char* documents = std::getenv("XDG_DOCUMENTS_DIR");
-    if (documents == nullptr) GTEST_SKIP() << "runs under ctest, with a documents folder of its own";
+    if (documents == nullptr)
+      GTEST_SKIP() << "runs under ctest, with a documents folder of its own";
     SetDataRoots("BrenlowWorks\\corvalis_plus", "BrenlowWorks\\corvalis");
     std::filesystem::create_directories(std::filesystem::path(documents) / "BrenlowWorks" /
                                         "corvalis_plus");

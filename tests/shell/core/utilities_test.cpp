@@ -14,8 +14,17 @@ TEST(UtilitiesTest, Rounding) {
     double value, even, away;
   };
   const Case cases[] = {
-      {2.5, 2, 3},    {-2.5, -2, -3}, {3.5, 4, 4},   {-3.5, -4, -4}, {0.5, 0, 1},       {-0.5, 0, -1},
-      {1.4, 1, 1},    {1.6, 2, 2},    {-1.6, -2, -2}, {0.0, 0, 0},   {7.0, 7, 7},
+      {2.5, 2, 3},
+      {-2.5, -2, -3},
+      {3.5, 4, 4},
+      {-3.5, -4, -4},
+      {0.5, 0, 1},
+      {-0.5, 0, -1},
+      {1.4, 1, 1},
+      {1.6, 2, 2},
+      {-1.6, -2, -2},
+      {0.0, 0, 0},
+      {7.0, 7, 7},
       {0.49999999999999994, 0, 0},  // just below one half: adding 0.5 would round it up
       {4503599627370497.0, 4503599627370497.0, 4503599627370497.0},  // odd integer beyond 2^52
       {1e300, 1e300, 1e300},
@@ -26,7 +35,8 @@ TEST(UtilitiesTest, Rounding) {
   }
   EXPECT_TRUE(std::isnan(RoundHalfEven(std::numeric_limits<double>::quiet_NaN())));
 
-  const float floats[][2] = {{2.5f, 2.f}, {-2.5f, -2.f}, {3.5f, 4.f}, {0.4f, 0.f}, {8388609.f, 8388609.f}};
+  const float floats[][2] = {
+      {2.5f, 2.f}, {-2.5f, -2.f}, {3.5f, 4.f}, {0.4f, 0.f}, {8388609.f, 8388609.f}};
   for (const auto& c : floats) EXPECT_EQ(RoundHalfEvenF(c[0]), c[1]) << c[0];
 }
 
@@ -51,13 +61,15 @@ TEST(UtilitiesTest, ResultCodeTexts) {
   const Case cases[] = {
       {HRESULT_FROM_WIN32(2), "The system cannot find the file specified.\r\n", true},
       {2, "The system cannot find the file specified.\r\n", true},
-      {E_OUTOFMEMORY, "Not enough memory resources are available to complete this operation.\r\n", true},
+      {E_OUTOFMEMORY, "Not enough memory resources are available to complete this operation.\r\n",
+       true},
       {E_FAIL, "Unspecified error\r\n", true},
       {static_cast<HRESULT>(0x88760868u), "HRESULT(88760868)", false},
       {static_cast<HRESULT>(0x80070FFFu), "HRESULT(80070fff)", false},
       // Failures met as C library error numbers read as the library words them.
       {static_cast<HRESULT>(SystemErrorFromErrno(ENOSPC)), "No space left on device\r\n", true},
-      {static_cast<HRESULT>(0x80000000u | SystemErrorFromErrno(EACCES)), "Permission denied\r\n", true},
+      {static_cast<HRESULT>(0x80000000u | SystemErrorFromErrno(EACCES)), "Permission denied\r\n",
+       true},
       {static_cast<HRESULT>(SystemErrorFromErrno(9999)), "HRESULT(2000270f)", false},
   };
   for (const Case& c : cases) {

@@ -31,7 +31,9 @@ TEST(VersionTest, NumbersLetterAndWord) {
     VS_FIXEDFILEINFO info;
     int word;
   };
-  const Case cases[] = {{RecordOf(1, 0, 0), 256}, {RecordOf(2, 30, 0), 2 * 256 + 255}, {RecordOf(300, 1, 2), 255 * 256 + 12}};
+  const Case cases[] = {{RecordOf(1, 0, 0), 256},
+                        {RecordOf(2, 30, 0), 2 * 256 + 255},
+                        {RecordOf(300, 1, 2), 255 * 256 + 12}};
   for (const Case& c : cases) EXPECT_EQ(VersionWordOf(&c.info), c.word);
   EXPECT_EQ(VersionWordOf(nullptr), 256);
   EXPECT_EQ(ProductVersionOf(nullptr).letter, ' ');
@@ -49,8 +51,8 @@ TEST(VersionTest, ProgramFileCarriesTheBuildVersion) {
 
   const ProductVersion version = ProductVersionOf(info);
   char expected[128];
-  std::snprintf(expected, sizeof expected, "corvalis_plus\nVersion %d.%02d%c\n(C) BrenlowWorks", version.major,
-                version.minor, version.letter);
+  std::snprintf(expected, sizeof expected, "corvalis_plus\nVersion %d.%02d%c\n(C) BrenlowWorks",
+                version.major, version.minor, version.letter);
   EXPECT_STREQ(GetAboutText(), expected);
 
   VS_FIXEDFILEINFO copy{};
@@ -77,7 +79,8 @@ TEST(VersionTest, QueriesStayInsideTheBlock) {
   uint32_t size = 0;
   ASSERT_TRUE(QueryVersionValue(block, "\\VARFILEINFO\\translation", &value, &size));
   EXPECT_EQ(size, 4u);
-  EXPECT_FALSE(QueryVersionValue(block, "\\StringFileInfo\\04090000\\FileDescription", &value, &size));
+  EXPECT_FALSE(
+      QueryVersionValue(block, "\\StringFileInfo\\04090000\\FileDescription", &value, &size));
   // Every cut of the block answers without reading past it.
   for (size_t length = 0; length < block.size(); ++length) {
     std::vector<uint8_t> cut(block.begin(), block.begin() + length);
@@ -94,8 +97,8 @@ TEST(VersionTest, BannerLines) {
   SetDebugOutputSink({});
   const ProductVersion version = ProductVersionOf(GetProgramFileInfo());
   char expected[600];
-  std::snprintf(expected, sizeof expected, "Product: corvalis_plus %d.%02d%c\r\nPath: %s\r\n", version.major,
-                version.minor, version.letter, GetModulePath());
+  std::snprintf(expected, sizeof expected, "Product: corvalis_plus %d.%02d%c\r\nPath: %s\r\n",
+                version.major, version.minor, version.letter, GetModulePath());
   EXPECT_EQ(out, expected);
 }
 

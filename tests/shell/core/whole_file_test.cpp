@@ -48,7 +48,8 @@ class WholeFileTest : public ::testing::Test {
     SetDebugOutputSink({});
     ThePack().UnmountAll();
     std::filesystem::remove_all(folder_);
-    std::filesystem::remove_all(platform::ToDiskPath(BuildPath(PathKey::kUserFile, "WholeFileTest")));
+    std::filesystem::remove_all(
+        platform::ToDiskPath(BuildPath(PathKey::kUserFile, "WholeFileTest")));
   }
 
   void WriteLoose(const std::string& name, const std::string& bytes) {
@@ -74,7 +75,8 @@ class WholeFileTest : public ::testing::Test {
 TEST_F(WholeFileTest, ReadsWholeOrLimitedFromDiskAndPack) {
   const std::string contents = Pattern(1000, 3);
   WriteLoose("loose.dat", contents);
-  MountFiles("a.pak", {pak::MakeFile("packed.dat", contents), pak::MakeFile("empty_packed.dat", "")});
+  MountFiles("a.pak",
+             {pak::MakeFile("packed.dat", contents), pak::MakeFile("empty_packed.dat", "")});
   WriteLoose("empty.dat", "");
 
   struct Case {
@@ -83,14 +85,15 @@ TEST_F(WholeFileTest, ReadsWholeOrLimitedFromDiskAndPack) {
     uint32_t expected;
   };
   const Case cases[] = {
-      {"loose.dat", 0, 1000},    {"loose.dat", 16, 16},    {"loose.dat", 5000, 1000},
-      {"packed.dat", 0, 1000},   {"packed.dat", 16, 16},   {"packed.dat", 5000, 1000},
-      {"empty.dat", 0, 0},       {"empty_packed.dat", 0, 0},
+      {"loose.dat", 0, 1000},  {"loose.dat", 16, 16},      {"loose.dat", 5000, 1000},
+      {"packed.dat", 0, 1000}, {"packed.dat", 16, 16},     {"packed.dat", 5000, 1000},
+      {"empty.dat", 0, 0},     {"empty_packed.dat", 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " limit " + std::to_string(c.limit));
     uint32_t size = 12345;
-    const FileBlock block = ReadWholeFile(c.limit, (std::string("WholeFileTest\\") + c.name).c_str(), &size);
+    const FileBlock block =
+        ReadWholeFile(c.limit, (std::string("WholeFileTest\\") + c.name).c_str(), &size);
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(size, c.expected);
     EXPECT_EQ(AsString(block, size), contents.substr(0, c.expected));
@@ -99,7 +102,8 @@ TEST_F(WholeFileTest, ReadsWholeOrLimitedFromDiskAndPack) {
 
 TEST_F(WholeFileTest, DiskCopyWinsOverThePack) {
   WriteLoose("both.dat", "from disk");
-  MountFiles("a.pak", {pak::MakeFile("both.dat", "from the pack"), pak::MakeFile("Only.Dat", "packed only")});
+  MountFiles("a.pak", {pak::MakeFile("both.dat", "from the pack"),
+                       pak::MakeFile("Only.Dat", "packed only")});
 
   FileInfo info;
   int inPack = -1;
@@ -113,7 +117,8 @@ TEST_F(WholeFileTest, DiskCopyWinsOverThePack) {
   EXPECT_EQ(AsString(block, size), "from disk");
 
   // The pack's copy, by a relative path in other letter cases and by the full path.
-  for (const std::string& path : {std::string("WHOLEFILETEST\\only.dat"), ProgramFolder() + "WholeFileTest\\ONLY.dat"}) {
+  for (const std::string& path :
+       {std::string("WHOLEFILETEST\\only.dat"), ProgramFolder() + "WholeFileTest\\ONLY.dat"}) {
     ASSERT_TRUE(FileExists(&info, path.c_str(), &inPack)) << path;
     EXPECT_EQ(inPack, 1);
     EXPECT_EQ(info.size, 11u);
@@ -150,7 +155,8 @@ TEST_F(WholeFileTest, StreamThatDoesNotEndAtTheStatedSizeIsRefused) {
     bool wholeReads;
     bool limitedReads;
   };
-  const Case cases[] = {{1000, true, true}, {500, false, true}, {2000, false, true}, {1, false, false}};
+  const Case cases[] = {
+      {1000, true, true}, {500, false, true}, {2000, false, true}, {1, false, false}};
   int volume = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.statedSize);
@@ -172,10 +178,14 @@ TEST_F(WholeFileTest, StreamThatDoesNotEndAtTheStatedSizeIsRefused) {
 }
 
 TEST_F(WholeFileTest, FallbackKeySeesThePackedFile) {
-  MountVolume("s.pak", pak::BuildVolume({pak::MakeFolder(
-                           "sound", {pak::MakeFolder("WholeFileTest", {pak::MakeFile("se003.ogg", "ogg")})})}));
-  EXPECT_EQ(std::string(BuildPath(PathKey::kSound, "WholeFileTest\\se003")), ProgramFolder() + "sound\\WholeFileTest\\se003.ogg");
-  EXPECT_EQ(std::string(BuildPath(PathKey::kSound, "WholeFileTest\\se004")), ProgramFolder() + "sound\\WholeFileTest\\se004.wav");
+  MountVolume(
+      "s.pak",
+      pak::BuildVolume({pak::MakeFolder(
+          "sound", {pak::MakeFolder("WholeFileTest", {pak::MakeFile("se003.ogg", "ogg")})})}));
+  EXPECT_EQ(std::string(BuildPath(PathKey::kSound, "WholeFileTest\\se003")),
+            ProgramFolder() + "sound\\WholeFileTest\\se003.ogg");
+  EXPECT_EQ(std::string(BuildPath(PathKey::kSound, "WholeFileTest\\se004")),
+            ProgramFolder() + "sound\\WholeFileTest\\se004.wav");
 }
 
 TEST_F(WholeFileTest, WritesReplaceTheFileAndMakeItsFolders) {

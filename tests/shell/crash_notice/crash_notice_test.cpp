@@ -114,7 +114,8 @@ TEST_F(CrashNoticeTest, MissingNoticeFileLeavesTheBoxEmpty) {
 // choice.
 TEST_F(CrashNoticeTest, SupportMailCopiesThePreviousLogAndKeepsTheNoticeOpen) {
   const std::string previous = "Product: corvalis_plus 1.00\r\nerror: it broke\r\n";
-  ASSERT_TRUE(WriteWholeFile(BuildPath(PathKey::kUserFile, "corvalis_plus.log"), previous.data(), previous.size()));
+  ASSERT_TRUE(WriteWholeFile(BuildPath(PathKey::kUserFile, "corvalis_plus.log"), previous.data(),
+                             previous.size()));
   ASSERT_TRUE(WriteWholeFile(BuildPath(PathKey::kDocument, "support.txt"), "notice", 6));
   bool openAfterMail = false;
   SetDialogShownHook([&](HWND dialog, int) {

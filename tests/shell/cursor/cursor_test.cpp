@@ -48,7 +48,8 @@ TEST_F(Cursor, TableClampsTheChosenSet) {
   } cases[] = {{5, 2}, {-3, 0}, {1, 1}};
   for (const Case& c : cases) {
     Settings.CursorImage = c.stored;
-    ASSERT_TRUE(LoadCursorTableFromBytes(bytes.data(), bytes.size() + 100));  // a part record is ignored
+    ASSERT_TRUE(
+        LoadCursorTableFromBytes(bytes.data(), bytes.size() + 100));  // a part record is ignored
     EXPECT_EQ(CursorSetCount(), 3u);
     EXPECT_EQ(Settings.CursorImage, c.chosen) << c.stored;
     EXPECT_EQ(StartCursorImage, c.chosen);
@@ -71,8 +72,8 @@ TEST_F(Cursor, AnimationFrames) {
     double clock;
     int32_t frame;
   } cases[] = {
-      {{4, 100}, 0.35, 3}, {{4, 100}, 0.45, 0}, {{4, 100}, 0.0, 0},
-      {{4, 0}, 0.35, 0},  // a frame time of 0 shows the first frame
+      {{4, 100}, 0.35, 3}, {{4, 100}, 0.45, 0},
+      {{4, 100}, 0.0, 0},  {{4, 0}, 0.35, 0},  // a frame time of 0 shows the first frame
       {{1, 100}, 0.35, 0}, {{-2, 100}, 0.35, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(CursorFrameAt(c.animation, c.clock), c.frame) << c.clock;

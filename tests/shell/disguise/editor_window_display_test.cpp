@@ -31,8 +31,8 @@ LRESULT EditorProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 void TypeSoon(const std::string& title, const std::string& keys) {
   std::thread([title, keys] {
-    const std::string command =
-        "xdotool search --sync --onlyvisible --name '^" + title + "$' windowfocus --sync key " + keys;
+    const std::string command = "xdotool search --sync --onlyvisible --name '^" + title +
+                                "$' windowfocus --sync key " + keys;
     // The search can fail when another window goes away while it walks the window tree.
     for (int attempt = 0; attempt < 20 && std::system(command.c_str()) != 0; ++attempt) {
       std::this_thread::sleep_for(std::chrono::milliseconds(250));
@@ -89,7 +89,8 @@ TEST(EditorWindowDisplay, ATrayIconIsShownOnlyWhenTheDesktopTakesIt) {
   windowClass.lpfnWndProc = DefWindowProcA;
   windowClass.lpszClassName = "TrayOwner";
   RegisterClassExA(&windowClass);
-  const HWND owner = CreateWindowExA(0, "TrayOwner", "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+  const HWND owner =
+      CreateWindowExA(0, "TrayOwner", "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
   NOTIFYICONDATAA data{};
   data.cbSize = 504;
   data.hWnd = owner;

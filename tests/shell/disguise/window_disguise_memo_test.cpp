@@ -8,7 +8,9 @@
 
 namespace {
 
-std::string Decode(const std::vector<unsigned char>& bytes) { return DecodeMemo(bytes.data(), bytes.size()); }
+std::string Decode(const std::vector<unsigned char>& bytes) {
+  return DecodeMemo(bytes.data(), bytes.size());
+}
 
 TEST(MemoText, EachByteOrderMarkIsReadAndShownAsCp932) {
   struct Case {
@@ -17,9 +19,18 @@ TEST(MemoText, EachByteOrderMarkIsReadAndShownAsCp932) {
     std::string shown;
   };
   const Case cases[] = {
-      {"UTF-16 LE", {0xFF, 0xFE, 0x42, 0x30, 'a', 0}, "\x82\xA0" "a"},
-      {"UTF-16 BE", {0xFE, 0xFF, 0x30, 0x42, 0, 'a'}, "\x82\xA0" "a"},
-      {"UTF-8", {0xEF, 0xBB, 0xBF, 0xE3, 0x81, 0x82, 'a'}, "\x82\xA0" "a"},
+      {"UTF-16 LE",
+       {0xFF, 0xFE, 0x42, 0x30, 'a', 0},
+       "\x82\xA0"
+       "a"},
+      {"UTF-16 BE",
+       {0xFE, 0xFF, 0x30, 0x42, 0, 'a'},
+       "\x82\xA0"
+       "a"},
+      {"UTF-8",
+       {0xEF, 0xBB, 0xBF, 0xE3, 0x81, 0x82, 'a'},
+       "\x82\xA0"
+       "a"},
       {"CP932 as it is", {0x82, 0xA0, '\r', '\n', 'b'}, "\x82\xA0\r\nb"},
       // FF FE 00 00 marks a four-byte form: not UTF-16, so the bytes show up to the zero.
       {"four-byte mark", {0xFF, 0xFE, 0, 0, 'a', 0, 0, 0}, "\xFF\xFE"},

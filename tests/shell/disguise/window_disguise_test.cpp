@@ -30,16 +30,16 @@
 #include "platform/win32/virtual_keys.h"
 #include "platform/win32/window.h"
 #include "platform/win32/window_icon.h"
-#include "shell/window/accelerators.h"
 #include "shell/core/log_testing.h"
 #include "shell/core/path_table.h"
 #include "shell/core/settings.h"
 #include "shell/core/settings_store.h"
 #include "shell/core/version.h"
+#include "shell/disguise/window_disguise_memo.h"
 #include "shell/frame_loop.h"
 #include "shell/launcher/launch_settings.h"
+#include "shell/window/accelerators.h"
 #include "shell/window/main_window.h"
-#include "shell/disguise/window_disguise_memo.h"
 #include "tests/shell/main_queue_pump.h"
 #include "tests/shell/runtime_folder.h"
 
@@ -60,13 +60,16 @@ std::string Title(HWND hwnd) {
   return title;
 }
 
-int IconOf(HWND hwnd) { return IconResourceId(reinterpret_cast<HICON>(GetClassLongPtrA(hwnd, GCLP_HICON))); }
+int IconOf(HWND hwnd) {
+  return IconResourceId(reinterpret_cast<HICON>(GetClassLongPtrA(hwnd, GCLP_HICON)));
+}
 
 // What the launcher's start does with the stored values: the device and its present parameters.
 bool StartOnStoredSettings() {
   ReadLaunchSettings();
   D3DApplication& app = *TheD3DApplication;
-  if (FAILED(app.SelectDevice(app.adapter, static_cast<D3DDEVTYPE>(LaunchSettings.DevType)))) return false;
+  if (FAILED(app.SelectDevice(app.adapter, static_cast<D3DDEVTYPE>(LaunchSettings.DevType))))
+    return false;
   D3DDISPLAYMODE desktop{};
   if (FAILED(app.direct3d->GetAdapterDisplayMode(app.adapter, &desktop))) return false;
   PresentSettings = PresentParametersFor(LaunchSettings, desktop);
@@ -101,7 +104,8 @@ class DisguiseTest : public ::testing::Test {
     ASSERT_NE(CreateMainWindow(), nullptr);
     ASSERT_TRUE(SUCCEEDED(D3DApp::SetDevice(0, D3DDEVTYPE_HAL)));
     ApplyWindowStyle();
-    SetClassLongPtrA(MainWindow, GCLP_HICON, reinterpret_cast<LONG_PTR>(LoadIconA(nullptr, MAKEINTRESOURCEA(197))));
+    SetClassLongPtrA(MainWindow, GCLP_HICON,
+                     reinterpret_cast<LONG_PTR>(LoadIconA(nullptr, MAKEINTRESOURCEA(197))));
 
     IDirectSound8* device = nullptr;
     ASSERT_EQ(CreatePulledDirectSound8(&device), DS_OK);
@@ -112,7 +116,8 @@ class DisguiseTest : public ::testing::Test {
     spy.lpfnWndProc = MusicSpy;
     spy.lpszClassName = "MusicSpy";
     RegisterClassExA(&spy);
-    MusicWindow = CreateWindowExA(0, "MusicSpy", "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+    MusicWindow =
+        CreateWindowExA(0, "MusicSpy", "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
     MusicCurrentVolume = 4000;
     MusicVolumeCeiling = 9000;
     musicMessages.clear();
@@ -230,7 +235,8 @@ TEST_F(DisguiseTest, TheSettingChoosesTheLookAndATrayWithoutDesktopFallsBackToBl
     bool trayTaken;
     bool black;
   };
-  const Case cases[] = {{0, false, true}, {5, false, true}, {2, false, true}, {2, true, false}, {1, false, false}};
+  const Case cases[] = {
+      {0, false, true}, {5, false, true}, {2, false, true}, {2, true, false}, {1, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
     Settings.WindowDisguiseType = c.type;
@@ -240,7 +246,9 @@ TEST_F(DisguiseTest, TheSettingChoosesTheLookAndATrayWithoutDesktopFallsBackToBl
     EXPECT_EQ(dynamic_cast<TDISGUISE_BLACK*>(ActiveDisguise()) != nullptr, c.black);
     EXPECT_FALSE(IsTrayIconShown(MainWindow, 1) && c.black);
     // A refused tray icon leaves the window shown under the black screen.
-    if (c.black) { EXPECT_TRUE(IsTableWindowVisible(MainWindow)); }
+    if (c.black) {
+      EXPECT_TRUE(IsTableWindowVisible(MainWindow));
+    }
     PressF1();
     EXPECT_EQ(ActiveDisguise(), nullptr);
     EXPECT_FALSE(IsTrayIconShown(MainWindow, 1));
@@ -386,7 +394,8 @@ TEST_F(DisguiseTest, AMemoThatCannotBeWrittenWaitsForTheNextEditor) {
   EXPECT_EQ(cached, "kept");
   std::ifstream log(platform::ToDiskPath(BuildPath(PathKey::kUserFile, "corvalis_plus.log")));
   const std::string logText((std::istreambuf_iterator<char>(log)), {});
-  EXPECT_NE(logText.find("Error: TDISGUISE_NOTEPAD: The memo cannot be written."), std::string::npos);
+  EXPECT_NE(logText.find("Error: TDISGUISE_NOTEPAD: The memo cannot be written."),
+            std::string::npos);
 
   fs::remove(MemoDiskPath());
   PressF1();

@@ -37,17 +37,22 @@ class FakeDirect3D : public IDirect3D9 {
   HRESULT CheckDeviceType(uint32_t, D3DDEVTYPE, D3DFORMAT, D3DFORMAT, BOOL isWindowed) override {
     return (isWindowed ? windowed : fullColor) ? D3D_OK : D3DERR_NOTAVAILABLE;
   }
-  HRESULT CreateDevice(uint32_t, D3DDEVTYPE, HWND, uint32_t, D3DPRESENT_PARAMETERS*, IDirect3DDevice9**) override {
+  HRESULT CreateDevice(uint32_t, D3DDEVTYPE, HWND, uint32_t, D3DPRESENT_PARAMETERS*,
+                       IDirect3DDevice9**) override {
     return D3DERR_NOTAVAILABLE;
   }
-  HRESULT CheckDepthStencilMatch(uint32_t, D3DDEVTYPE, D3DFORMAT, D3DFORMAT, D3DFORMAT depth) override {
-    return std::find(depthFormats.begin(), depthFormats.end(), depth) != depthFormats.end() ? D3D_OK
-                                                                                           : D3DERR_NOTAVAILABLE;
+  HRESULT CheckDepthStencilMatch(uint32_t, D3DDEVTYPE, D3DFORMAT, D3DFORMAT,
+                                 D3DFORMAT depth) override {
+    return std::find(depthFormats.begin(), depthFormats.end(), depth) != depthFormats.end()
+               ? D3D_OK
+               : D3DERR_NOTAVAILABLE;
   }
   uint32_t GetAdapterModeCount(uint32_t, D3DFORMAT format) override {
-    return static_cast<uint32_t>(std::count_if(modes.begin(), modes.end(), [&](auto& m) { return m.Format == format; }));
+    return static_cast<uint32_t>(
+        std::count_if(modes.begin(), modes.end(), [&](auto& m) { return m.Format == format; }));
   }
-  HRESULT EnumAdapterModes(uint32_t, D3DFORMAT format, uint32_t index, D3DDISPLAYMODE* out) override {
+  HRESULT EnumAdapterModes(uint32_t, D3DFORMAT format, uint32_t index,
+                           D3DDISPLAYMODE* out) override {
     for (const D3DDISPLAYMODE& m : modes) {
       if (m.Format != format) continue;
       if (index-- == 0) {

@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <functional>
 #include <mutex>
-#include <thread>
 #include <string>
+#include <thread>
 
 #include "online/install_online.h"
 #include "platform/registry/registry.h"
@@ -24,10 +24,10 @@
 #include "platform/win32/window_icon.h"
 #include "platform/wininet/wininet.h"
 #include "services/shell.h"
-#include "shell/launcher/account_store.h"
 #include "shell/core/settings.h"
 #include "shell/core/settings_store.h"
 #include "shell/core/zblock.h"
+#include "shell/launcher/account_store.h"
 #include "shell/launcher/launch_settings.h"
 #include "shell/launcher/launcher_display.h"
 #include "shell/launcher/launcher_login.h"
@@ -79,8 +79,11 @@ class LauncherTest : public ::testing::Test {
   }
   void SetUp() override {
     fake = InstallFakeDirect3D();
-    fake->modes = {{1024, 576, 60, D3DFMT_X8R8G8B8}, {1280, 720, 60, D3DFMT_X8R8G8B8}, {1920, 1080, 60, D3DFMT_X8R8G8B8}};
-    for (const char* name : {"Fullscreen", "Vsync", "PadEnable", "ScreenWidth", "ScreenHeight", "RefreshRate", "UserAccount"}) {
+    fake->modes = {{1024, 576, 60, D3DFMT_X8R8G8B8},
+                   {1280, 720, 60, D3DFMT_X8R8G8B8},
+                   {1920, 1080, 60, D3DFMT_X8R8G8B8}};
+    for (const char* name : {"Fullscreen", "Vsync", "PadEnable", "ScreenWidth", "ScreenHeight",
+                             "RefreshRate", "UserAccount"}) {
       RegDeleteMainValue(name);
     }
     Settings = MainSettings();
@@ -124,7 +127,8 @@ class LauncherTest : public ::testing::Test {
     loginDelayMs = delayMs;
   }
   HWND OpenPage() {
-    page = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(kSettingsPageTemplate), nullptr, SettingsPageProc, 0);
+    page = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(kSettingsPageTemplate), nullptr,
+                              SettingsPageProc, 0);
     return page;
   }
   HWND Item(int id) { return GetDlgItem(page, id); }
@@ -154,13 +158,15 @@ TEST_F(LauncherTest, AnySwitchWritesEverySwitchAtOnceAndRefills) {
   ASSERT_NE(page, nullptr);
   UserClick(Item(kIdVsync));
   EXPECT_EQ(Stored("Vsync"), 1);
-  for (const char* name : {"HWCursor", "ShaderEnable", "PadEnable", "WheelEnable", "Fullcolor", "PauseInactive"}) {
+  for (const char* name :
+       {"HWCursor", "ShaderEnable", "PadEnable", "WheelEnable", "Fullcolor", "PauseInactive"}) {
     EXPECT_EQ(Stored(name), 1) << name;
   }
   EXPECT_EQ(Stored("MovieSkip"), 0);
   EXPECT_EQ(Stored("EvrMode"), -1) << "no Vista flag without a system report";
   EXPECT_EQ(Stored("Fullscreen"), 0);
-  EXPECT_EQ(PresentSettings.PresentationInterval, D3DPRESENT_INTERVAL_DEFAULT) << "the page was refilled";
+  EXPECT_EQ(PresentSettings.PresentationInterval, D3DPRESENT_INTERVAL_DEFAULT)
+      << "the page was refilled";
 
   UserClick(Item(kIdPad));
   EXPECT_EQ(Stored("PadEnable"), 0);
@@ -197,9 +203,11 @@ TEST_F(LauncherTest, AccountGoesToTheAccountStoreOnlyAndAnEmptyNameIsNoAccount) 
   LoginSucceeded = true;
   StoreAccountAs(SjisText("ユーザー"), "p&ss w");
   EXPECT_FALSE(LoginSucceeded);
-  EXPECT_EQ(AccountText(), std::string("username=%83%86%81%5B%83%55%81%5B&password=p%26ss%20w") + '\0');
+  EXPECT_EQ(AccountText(),
+            std::string("username=%83%86%81%5B%83%55%81%5B&password=p%26ss%20w") + '\0');
   uint8_t raw[300];
-  EXPECT_FALSE(RegReadValue("main", "UserAccount", raw, sizeof raw)) << "never in the settings store";
+  EXPECT_FALSE(RegReadValue("main", "UserAccount", raw, sizeof raw))
+      << "never in the settings store";
   struct stat facts {};
   ASSERT_EQ(stat(AccountFilePath().c_str(), &facts), 0);
   EXPECT_EQ(facts.st_mode & 0777, 0600u);
@@ -221,7 +229,8 @@ TEST_F(LauncherTest, AccountBoxesTakeAtMost79Bytes) {
   StoreAccountAs(std::string(100, 'u'), std::string(78, 'p') + SjisText("パ"));
   EXPECT_EQ(Text(1366), std::string(79, 'u'));
   EXPECT_EQ(Text(1367), std::string(78, 'p'));
-  EXPECT_EQ(AccountText(), "username=" + std::string(79, 'u') + "&password=" + std::string(78, 'p') + '\0');
+  EXPECT_EQ(AccountText(),
+            "username=" + std::string(79, 'u') + "&password=" + std::string(78, 'p') + '\0');
 }
 
 TEST_F(LauncherTest, ClearAsksAndEmptiesTheAccountAndBoxes) {
@@ -235,7 +244,8 @@ TEST_F(LauncherTest, ClearAsksAndEmptiesTheAccountAndBoxes) {
   EXPECT_TRUE(CurrentAccount().empty());
   EXPECT_EQ(Text(1366), "");
   ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_EQ(boxes[0], std::string(SjisText("確認")) + "|" + SjisText("本当にクリアしても良いですか？"));
+  EXPECT_EQ(boxes[0],
+            std::string(SjisText("確認")) + "|" + SjisText("本当にクリアしても良いですか？"));
 }
 
 TEST_F(LauncherTest, NetworkBoxesWriteAndEnableTheAccountControls) {
@@ -278,7 +288,8 @@ TEST_F(LauncherTest, LoginTestFromThePageShowsItsResult) {
       {"success", "100 welcome back\ntoken=abc\n", true, SjisText("ログインに成功しました"), "abc"},
       {"refused", "201 wrong password\nToken=\n", false, SjisText("エラー"), ""},
       {"no message", "100 \ntoken=abc\n", true, SjisText("ログインに成功しました"), "abc"},
-      {"a line without a pair", "100 ok\nnote\ntoken=abc\n", true, SjisText("ログインに成功しました"), "abc"},
+      {"a line without a pair", "100 ok\nnote\ntoken=abc\n", true,
+       SjisText("ログインに成功しました"), "abc"},
       {"no answer", "", false, SjisText("エラー"), "old"},
   };
   for (const Case& c : cases) {
@@ -315,8 +326,8 @@ TEST_F(LauncherTest, ClosedPageIsNotWrittenByItsLateTest) {
     return message == kMsgLoginResult;
   };
   const HWND launcher = CreateDialogIndirectParamA(nullptr, &owner, nullptr, ownerProc, 0);
-  page = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(kSettingsPageTemplate), launcher, SettingsPageProc,
-                            reinterpret_cast<LPARAM>(launcher));
+  page = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(kSettingsPageTemplate), launcher,
+                            SettingsPageProc, reinterpret_cast<LPARAM>(launcher));
   StoreAccountAs("me", "pw");
   UserClick(Item(kIdLoginTest));
   DestroyWindow(page);
@@ -358,7 +369,9 @@ TEST_F(LauncherStartTest, StartChecksTheLoginAndAsksWhenItFails) {
   DestroyWindow(page);
   page = nullptr;
   const std::string question = std::string(SjisText("エラー")) + "|" +
-                               SjisText("ログインに失敗しました。\nユーザー名とパスワードをご確認下さい。\nこのままゲームを起動しますか？");
+                               SjisText(
+                                   "ログインに失敗しました。\nユーザー名とパスワードをご確認下さい"
+                                   "。\nこのままゲームを起動しますか？");
   struct Case {
     const char* name;
     std::string reply;
@@ -372,7 +385,9 @@ TEST_F(LauncherStartTest, StartChecksTheLoginAndAsksWhenItFails) {
     SetLoginReply(c.reply);
     EXPECT_EQ(Run(), IDOK);
     EXPECT_EQ(boxes.size(), c.asked ? 1u : 0u);
-    if (c.asked) { EXPECT_EQ(boxes[0], question); }
+    if (c.asked) {
+      EXPECT_EQ(boxes[0], question);
+    }
   }
   // "No" keeps the launcher open; with nobody there the headless run then cancels it.
   answer = IDNO;

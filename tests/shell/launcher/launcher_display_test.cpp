@@ -16,11 +16,14 @@
 
 namespace {
 
-D3DDISPLAYMODE Mode(uint32_t w, uint32_t h, uint32_t r = 60, D3DFORMAT f = D3DFMT_X8R8G8B8) { return {w, h, r, f}; }
+D3DDISPLAYMODE Mode(uint32_t w, uint32_t h, uint32_t r = 60, D3DFORMAT f = D3DFMT_X8R8G8B8) {
+  return {w, h, r, f};
+}
 
-const char* const kValues[] = {"DevType", "Fullscreen", "Fullcolor", "Vsync", "HWCursor", "ShaderEnable",
-                               "PadEnable", "WheelEnable", "ScreenWidth", "ScreenHeight", "RefreshRate",
-                               "DepthFormat", "FieldReduce", "CharReduce"};
+const char* const kValues[] = {"DevType",     "Fullscreen",   "Fullcolor",   "Vsync",
+                               "HWCursor",    "ShaderEnable", "PadEnable",   "WheelEnable",
+                               "ScreenWidth", "ScreenHeight", "RefreshRate", "DepthFormat",
+                               "FieldReduce", "CharReduce"};
 
 INT_PTR QuietProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 
@@ -36,14 +39,20 @@ class LauncherDisplayTest : public ::testing::Test {
     if (page) DestroyWindow(page);
     D3D_DestroyApplication();
   }
-  void Store(const char* name, int32_t value) { ASSERT_TRUE(RegWriteDword("main", name, static_cast<uint32_t>(value))); }
+  void Store(const char* name, int32_t value) {
+    ASSERT_TRUE(RegWriteDword("main", name, static_cast<uint32_t>(value)));
+  }
 
   // A window with the resolution list and the full-screen box, as the settings page has them.
   HWND Page() {
-    const DialogTemplate shape{9221, "display", 200, 100,
-                               {{ControlKind::ComboBox, kIdResolution, "", 0, 0, 100, 60},
-                                {ControlKind::CheckBox, kIdFullscreen, "full", 0, 20, 100, 12},
-                                {ControlKind::CheckBox, kIdPauseInactive, "pause", 0, 40, 100, 12}}};
+    const DialogTemplate shape{
+        9221,
+        "display",
+        200,
+        100,
+        {{ControlKind::ComboBox, kIdResolution, "", 0, 0, 100, 60},
+         {ControlKind::CheckBox, kIdFullscreen, "full", 0, 20, 100, 12},
+         {ControlKind::CheckBox, kIdPauseInactive, "pause", 0, 40, 100, 12}}};
     page = CreateDialogIndirectParamA(nullptr, &shape, nullptr, QuietProc, 0);
     return page;
   }
@@ -52,7 +61,8 @@ class LauncherDisplayTest : public ::testing::Test {
     const LRESULT count = SendDlgItemMessageA(page, kIdResolution, CB_GETCOUNT, 0, 0);
     for (LRESULT i = 0; i < count; ++i) {
       char line[200] = {};
-      SendDlgItemMessageA(page, kIdResolution, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(line));
+      SendDlgItemMessageA(page, kIdResolution, CB_GETLBTEXT, static_cast<WPARAM>(i),
+                          reinterpret_cast<LPARAM>(line));
       lines.push_back(line);
     }
     return lines;
@@ -67,7 +77,8 @@ class LauncherDisplayTest : public ::testing::Test {
 };
 
 TEST_F(LauncherDisplayTest, FirstStartIsAWindowOf1024x576OnTheDesktopsRefresh) {
-  fake->modes = {Mode(800, 600), Mode(1024, 576), Mode(1280, 720, 60), Mode(1280, 720, 75), Mode(1920, 1080)};
+  fake->modes = {Mode(800, 600), Mode(1024, 576), Mode(1280, 720, 60), Mode(1280, 720, 75),
+                 Mode(1920, 1080)};
   FillDisplaySettings(Page());
   EXPECT_EQ(PresentSettings.Windowed, TRUE);
   EXPECT_EQ(PresentSettings.BackBufferWidth, 1024u);
@@ -89,7 +100,8 @@ TEST_F(LauncherDisplayTest, ADesktopOf1280x720OffersNoWindowOfItsSizeAnd1024x576
   fake->modes = {Mode(1280, 720), Mode(1600, 900)};
   FillDisplaySettings(Page());
   // The appended size has no full-screen mode of its own.
-  EXPECT_EQ(Lines(), (std::vector<std::string>{std::string("1024 x 576 ") + SjisText("（フルスクリーン不可）") + " "}));
+  EXPECT_EQ(Lines(), (std::vector<std::string>{std::string("1024 x 576 ") +
+                                               SjisText("（フルスクリーン不可）") + " "}));
   EXPECT_EQ(PresentSettings.BackBufferWidth, 1024u);
 }
 
@@ -105,7 +117,8 @@ TEST_F(LauncherDisplayTest, FullScreenTakesTheStoredModeOrTheNearestByGrowth) {
       {4000, 3000, 60, 1600, 900, 60},  // the widest there is
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + "@" + std::to_string(c.refresh));
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + "@" +
+                 std::to_string(c.refresh));
     fake = InstallFakeDirect3D();
     fake->modes = {Mode(1024, 576), Mode(1280, 720, 60), Mode(1280, 720, 75), Mode(1600, 900)};
     Store("Fullscreen", 1);
@@ -122,15 +135,16 @@ TEST_F(LauncherDisplayTest, FullScreenTakesTheStoredModeOrTheNearestByGrowth) {
 }
 
 TEST_F(LauncherDisplayTest, FullScreenListTextsAreSortedWithTheirRefreshAndAspect) {
-  fake->modes = {Mode(1280, 1024, 60), Mode(1280, 720, 75), Mode(1280, 720, 60), Mode(1024, 576, 60)};
+  fake->modes = {Mode(1280, 1024, 60), Mode(1280, 720, 75), Mode(1280, 720, 60),
+                 Mode(1024, 576, 60)};
   Store("Fullscreen", 1);
   Store("ScreenWidth", 1280);
   Store("ScreenHeight", 720);
   Store("RefreshRate", 75);
   FillDisplaySettings(Page());
   const std::string tall = SjisText("（普通より縦長）");
-  EXPECT_EQ(Lines(), (std::vector<std::string>{"1024 x 576  60Hz  ", "1280 x 720  60Hz  ", "1280 x 720  75Hz  ",
-                                               "1280 x 1024  60Hz " + tall}));
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"1024 x 576  60Hz  ", "1280 x 720  60Hz  ",
+                                               "1280 x 720  75Hz  ", "1280 x 1024  60Hz " + tall}));
   EXPECT_EQ(Selected(), "1280 x 720  75Hz  ");
   EXPECT_EQ(ChosenRefreshRate, 75u);
 }

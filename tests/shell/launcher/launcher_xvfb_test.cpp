@@ -14,13 +14,13 @@
 #include "platform/win32/sdl_events.h"
 #include "platform/win32/timers.h"
 #include "script/interim_script_process.h"
-#include "shell/launcher/account_store.h"
 #include "shell/core/pack.h"
 #include "shell/core/settings_store.h"
 #include "shell/frame_loop.h"
+#include "shell/launcher/account_store.h"
 #include "shell/launcher/launcher.h"
-#include "shell/window/main_window.h"
 #include "shell/startup.h"
+#include "shell/window/main_window.h"
 
 namespace {
 
@@ -53,7 +53,8 @@ TEST(LauncherOnDisplayTest, StartButtonOpensTheGameOnceThePacksAreMounted) {
     }
     SetTimer(dialog, 77, 20, PressStartWhenEnabled);
   });
-  SetMessageBoxHook([](const char*, const char*, UINT type) { return DefaultMessageBoxAnswer(type); });
+  SetMessageBoxHook(
+      [](const char*, const char*, UINT type) { return DefaultMessageBoxAnswer(type); });
   int frames = 0;
   SetFrameHook([&] {
     if (++frames == 3) PostMessageA(MainWindow, kMsgClose, 0, 0);

@@ -25,7 +25,8 @@
 
 namespace {
 
-const std::vector<uint8_t> kAccount = {'Z', 'F', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFB, 0xFF, 0x10, 'u', 's'};
+const std::vector<uint8_t> kAccount = {'Z', 'F', 0, 0,    0,    0,    0,   0,  0,
+                                       0,   0,   0, 0xFB, 0xFF, 0x10, 'u', 's'};
 const std::string kPicture = std::string("\x89PNG\r\n\x1a\n", 8) + "picture bytes";
 
 void WriteText(const char* name, const std::string& value) {
@@ -34,7 +35,9 @@ void WriteText(const char* name, const std::string& value) {
 
 std::string Failure() {
   return std::string(SjisText("エラー")) + "|" +
-         SjisText("サーバーとの接続に失敗しました。\nネットワーク接続に異常がなければ\nしばらく間を空けてから試してみて下さい。");
+         SjisText(
+             "サーバーとの接続に失敗しました。\nネットワーク接続に異常がなければ\nしばらく間を空け"
+             "てから試してみて下さい。");
 }
 
 class PostScreenshotTest : public ::testing::Test {
@@ -50,7 +53,8 @@ class PostScreenshotTest : public ::testing::Test {
     WriteText("InfoServer", server.Base());
     WriteText("InfoServerCAFile", LoopbackServer::TlsFiles().certificate);
     path = platform::ToGamePath(std::string(std::getenv("TMPDIR")) + "/240309_070504.png");
-    ASSERT_TRUE(WriteWholeFile(path.c_str(), kPicture.data(), static_cast<uint32_t>(kPicture.size())));
+    ASSERT_TRUE(
+        WriteWholeFile(path.c_str(), kPicture.data(), static_cast<uint32_t>(kPicture.size())));
     // libcurl sends "corvalis_plus/../page" as "/page".
     server.Page("/ss_regulation.php", [this](const httplib::Request&, httplib::Response& r) {
       r.set_content(rules, "text/plain");
@@ -140,7 +144,8 @@ TEST_F(PostScreenshotTest, RulesThatCannotBeHadCloseTheDialogAtOnce) {
 TEST_F(PostScreenshotTest, AnEmptyTitleOrANoNeverReachesTheUploadPage) {
   Run(Send("", false));
   ASSERT_FALSE(boxes.empty());
-  EXPECT_EQ(boxes[0], std::string(SjisText("お知らせ")) + "|" + SjisText("タイトルを入力して下さい。"));
+  EXPECT_EQ(boxes[0],
+            std::string(SjisText("お知らせ")) + "|" + SjisText("タイトルを入力して下さい。"));
   boxes.clear();
   confirm = IDNO;
   bool stillOpen = false;
@@ -151,7 +156,8 @@ TEST_F(PostScreenshotTest, AnEmptyTitleOrANoNeverReachesTheUploadPage) {
   });
   EXPECT_TRUE(stillOpen);
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0], std::string(SjisText("確認")) + "|my room\r\n" + SjisText("ネタバレ属性：あり") + "\r\n" +
+  EXPECT_EQ(boxes[0], std::string(SjisText("確認")) + "|my room\r\n" +
+                          SjisText("ネタバレ属性：あり") + "\r\n" +
                           SjisText("この内容でアップロードしてもよろしいですか？"));
   EXPECT_EQ(uploads, 0);
 }
@@ -164,7 +170,8 @@ TEST_F(PostScreenshotTest, TheUploadCarriesTheMarkTheTitleAndTheFile) {
     bool labelEnabled = true;
     EXPECT_EQ(Run([&](HWND dialog) {
                 Send(title, spoiler)(dialog);
-                labelEnabled = IsWindowEnabled(GetDlgItem(dialog, kPostScreenshotTitleLabel)) != FALSE;
+                labelEnabled =
+                    IsWindowEnabled(GetDlgItem(dialog, kPostScreenshotTitleLabel)) != FALSE;
                 char text[256] = {};
                 GetDlgItemTextA(dialog, kPostScreenshotText, text, sizeof text);
                 notice = text;
@@ -176,7 +183,8 @@ TEST_F(PostScreenshotTest, TheUploadCarriesTheMarkTheTitleAndTheFile) {
     EXPECT_EQ(seen.method, "POST");
     EXPECT_NE(seen.query.find("&account="), std::string::npos);
     EXPECT_EQ(seen.Header("Authorization"), "");
-    EXPECT_NE(seen.Header("Content-Type").find("multipart/form-data; boundary="), std::string::npos);
+    EXPECT_NE(seen.Header("Content-Type").find("multipart/form-data; boundary="),
+              std::string::npos);
     ASSERT_EQ(seen.files.count("ss"), 1u);
     EXPECT_EQ(seen.files.find("ss")->second.content, kPicture);
     ASSERT_EQ(seen.files.count("secret"), 1u);

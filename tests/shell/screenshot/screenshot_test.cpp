@@ -13,18 +13,18 @@
 #include <vector>
 
 #include "media/device/d3d_application.h"
-#include "platform/d3dx/d3dx_image.h"
 #include "platform/d3d9/null_device.h"
+#include "platform/d3dx/d3dx_image.h"
 #include "platform/fs/paths.h"
 #include "platform/open/shell_open.h"
 #include "platform/win32/dialog_hooks.h"
 #include "platform/win32/dialog_template.h"
 #include "services/scenario.h"
-#include "shell/window/accelerators.h"
-#include "shell/launcher/account_store.h"
 #include "shell/core/settings.h"
+#include "shell/launcher/account_store.h"
 #include "shell/screenshot/screenshot_command.h"
 #include "shell/startup.h"
+#include "shell/window/accelerators.h"
 
 namespace {
 
@@ -111,14 +111,19 @@ TEST_F(ScreenshotTest, EachFormatSavesTheCanvasUnderATimeStampedName) {
     int32_t setting;
     const char* extension;
     D3DXIMAGE_FILEFORMAT container;
-  } cases[] = {{0, ".bmp", D3DXIFF_BMP}, {1, ".jpg", D3DXIFF_JPG}, {2, ".tga", D3DXIFF_TGA}, {3, ".png", D3DXIFF_PNG},
+  } cases[] = {{0, ".bmp", D3DXIFF_BMP},
+               {1, ".jpg", D3DXIFF_JPG},
+               {2, ".tga", D3DXIFF_TGA},
+               {3, ".png", D3DXIFF_PNG},
                {7, ".jpg", D3DXIFF_JPG}};  // no extension exists for 7: the default format
   for (const Case& c : cases) {
     Settings.CaptureFormat = c.setting;
     char path[kPathBufferSize] = {};
     ASSERT_TRUE(SaveScreenshot(kCaptureFormatSetting, path, sizeof path)) << c.setting;
-    const std::string expected = platform::ToGamePath(std::string(std::getenv("XDG_DOCUMENTS_DIR")) +
-                                                      "/BrenlowWorks/corvalis_plus/ss/240309_070504") + c.extension;
+    const std::string expected =
+        platform::ToGamePath(std::string(std::getenv("XDG_DOCUMENTS_DIR")) +
+                             "/BrenlowWorks/corvalis_plus/ss/240309_070504") +
+        c.extension;
     EXPECT_EQ(std::string(path), expected);
     const std::vector<uint8_t> bytes = ReadDisk(path);
     D3DXIMAGE_FILEFORMAT container{};
@@ -129,7 +134,8 @@ TEST_F(ScreenshotTest, EachFormatSavesTheCanvasUnderATimeStampedName) {
     EXPECT_EQ(image.height(), 720u);
     // No border row at the top or bottom of the picture.
     for (uint32_t y : {0u, 719u}) {
-      for (uint32_t x : {0u, 640u, 1279u}) EXPECT_TRUE(Near(PixelAt(image, x, y), kCanvas)) << c.setting << " " << x << "," << y;
+      for (uint32_t x : {0u, 640u, 1279u})
+        EXPECT_TRUE(Near(PixelAt(image, x, y), kCanvas)) << c.setting << " " << x << "," << y;
     }
   }
 }
@@ -169,7 +175,8 @@ TEST_F(ScreenshotTest, FailuresSaveNothing) {
   char tiny[8] = {};
   EXPECT_FALSE(SaveScreenshot(3, tiny, sizeof tiny));
   EXPECT_EQ(tiny[0], '\0');
-  EXPECT_FALSE(std::filesystem::exists(platform::ToDiskPath(ScreenshotFolder() + "\\240309_070504.png")));
+  EXPECT_FALSE(
+      std::filesystem::exists(platform::ToDiskPath(ScreenshotFolder() + "\\240309_070504.png")));
   // No device.
   D3D_DestroyApplication();
   char path[kPathBufferSize] = {};
@@ -180,7 +187,9 @@ TEST_F(ScreenshotTest, FailuresSaveNothing) {
 TEST_F(ScreenshotTest, PostingCommandOpensTheDialogOnlyWhenPostingIsAllowed) {
   const std::vector<uint8_t> account = {'Z', 'F', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2};
   static bool flag = true;
-  ScenarioServices().GetSystemFlag = [](int32_t index) { return index == kScreenshotPostFlag && flag; };
+  ScenarioServices().GetSystemFlag = [](int32_t index) {
+    return index == kScreenshotPostFlag && flag;
+  };
   // No server is set up, so an opened dialog shows its connection failure at once.
   int shown = 0;
   SetMessageBoxHook([&](const char*, const char*, UINT) {

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "media/device/d3d_application.h"
 #include "platform/text/sjis_text.h"
 #include "platform/win32/dialog.h"
 #include "platform/win32/dialog_hooks.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/window.h"
-#include "media/device/d3d_application.h"
 #include "shell/core/settings.h"
 #include "shell/core/settings_store.h"
 #include "shell/cursor/cursor.h"
@@ -55,7 +55,8 @@ TEST_F(PageTest, SyncSliderEditClampsShowsAndReportsChange) {
     EXPECT_EQ(Text(page_, 1369), c.box) << c.value;
   }
   int32_t untouched = 7;
-  EXPECT_FALSE(SyncSliderEdit(50, 4242, page_, 1369, &untouched, 255)) << "no slider: nothing happens";
+  EXPECT_FALSE(SyncSliderEdit(50, 4242, page_, 1369, &untouched, 255))
+      << "no slider: nothing happens";
   EXPECT_EQ(untouched, 7);
 }
 
@@ -66,7 +67,8 @@ TEST_F(PageTest, MessagePageColourActsAtOnceThroughHsv) {
   EXPECT_EQ(Text(page_, 1369), "150");
 
   UserScroll(Item(1256), 255, TB_THUMBTRACK);
-  EXPECT_EQ(Settings.WndColorHSV, (HsvColor{120, 255, 255, 255})) << "hue, saturation, value keep theirs";
+  EXPECT_EQ(Settings.WndColorHSV, (HsvColor{120, 255, 255, 255}))
+      << "hue, saturation, value keep theirs";
   EXPECT_EQ(Settings.WndColor, 0xFF00FF00u);
   EXPECT_EQ(Text(page_, 1369), "255");
 
@@ -198,9 +200,9 @@ TEST_F(PageTest, OtherPageResetStaysWithinTheCursorTable) {
 
 TEST_F(PageTest, OtherPageFilterListsFollowTheDeviceAndWriteAtOnce) {
   D3DApplication application;
-  application.caps.TextureFilterCaps =
-      D3DPTFILTERCAPS_MINFPOINT | D3DPTFILTERCAPS_MINFLINEAR | D3DPTFILTERCAPS_MINFANISOTROPIC |
-      D3DPTFILTERCAPS_MAGFPOINT | D3DPTFILTERCAPS_MAGFLINEAR;
+  application.caps.TextureFilterCaps = D3DPTFILTERCAPS_MINFPOINT | D3DPTFILTERCAPS_MINFLINEAR |
+                                       D3DPTFILTERCAPS_MINFANISOTROPIC | D3DPTFILTERCAPS_MAGFPOINT |
+                                       D3DPTFILTERCAPS_MAGFLINEAR;
   application.caps.MaxAnisotropy = 4;
   RegDeleteMainValue("TextureFilterMin");
   RegDeleteMainValue("TextureFilterMag");

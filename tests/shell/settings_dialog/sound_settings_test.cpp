@@ -133,7 +133,8 @@ class VoicePageTest : public SoundPageTest {
  protected:
   void SetUp() override {
     SoundPageTest::SetUp();
-    for (int group = 0; group <= kVoiceGroupCount; ++group) ScenarioServices().VoiceGroupState()[group] = 0;
+    for (int group = 0; group <= kVoiceGroupCount; ++group)
+      ScenarioServices().VoiceGroupState()[group] = 0;
   }
 };
 
@@ -162,7 +163,8 @@ TEST_F(VoicePageTest, SwitchesWriteAtOnce) {
 
   UserClick(Item(1214));  // every male voice off
   EXPECT_EQ(Stored("voice", "male"), 0);
-  EXPECT_EQ(static_cast<uint32_t>(Stored("voice", "ORVEK")), 80u | kVoiceGroupOff | kVoiceGroupSexOff);
+  EXPECT_EQ(static_cast<uint32_t>(Stored("voice", "ORVEK")),
+            80u | kVoiceGroupOff | kVoiceGroupSexOff);
   EXPECT_EQ(Stored("voice", "BRANTEL"), -12345) << "a group with no stored word stays unstored";
   EXPECT_FALSE(IsWindowEnabled(Item(1404))) << "male groups are no longer usable";
 
