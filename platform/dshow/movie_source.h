@@ -1,4 +1,4 @@
-// A movie file opened through libavformat: its first video and audio streams, decoded on demand into
+// A movie file opened through libavformat (loaded at the first movie): its first video and audio streams, decoded on demand into
 // BGRA pictures and 44.1 kHz 16-bit stereo samples with their times in seconds.
 #pragma once
 
@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "platform/dshow/dshow.h"
+
+struct MovieCodecs;
 
 // One decoded picture and the time it is due.
 struct VideoFrame {
@@ -34,7 +36,8 @@ class MovieSource {
   MovieSource& operator=(const MovieSource&) = delete;
 
   // Opens a file on disk (only as a plain file: no other protocol is followed). Null, with the reason
-  // in `error`, when it cannot be read or has no stream that decodes.
+  // in `error`, when it cannot be read or has no stream that decodes, or the codec libraries cannot
+  // be loaded.
   static std::unique_ptr<MovieSource> OpenFile(const std::string& diskPath, std::string* error);
   // Opens bytes held in memory as an AVI file; the bytes must outlive the source.
   static std::unique_ptr<MovieSource> OpenMemory(const uint8_t* data, size_t size,
@@ -67,7 +70,7 @@ class MovieSource {
   };
   struct Io;
 
-  MovieSource();
+  explicit MovieSource(const MovieCodecs& av);
   static std::unique_ptr<MovieSource> Finish(std::unique_ptr<MovieSource> source,
                                              std::string* error);
   bool OpenDecoders(std::string* error);
@@ -79,6 +82,7 @@ class MovieSource {
   bool SetUpResampler();
   void Drain(std::deque<VideoFrame>* video, std::deque<AudioChunk>* audio);
 
+  const MovieCodecs& av_;
   struct AVFormatContext* format_ = nullptr;
   std::unique_ptr<Io> io_;
   Stream video_;
