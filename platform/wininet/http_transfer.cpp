@@ -2,12 +2,10 @@
 // caller holds enough reply bytes, failed on silence longer than the receive time-out or on cancel.
 #include "platform/wininet/http_transfer.h"
 
-#include <curl/curl.h>
-
 #include <atomic>
 #include <cstring>
-#include <mutex>
 
+#include "platform/wininet/curl_library.h"
 #include "platform/wininet/wininet.h"
 
 namespace {
@@ -15,11 +13,6 @@ namespace {
 std::mutex defaultsMutex;
 InternetDefaults defaults;
 std::atomic<bool> cancelled{false};
-
-void GlobalInit() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 CURL* Easy(void* p) { return static_cast<CURL*>(p); }
 CURLM* MultiOf(void* p) { return static_cast<CURLM*>(p); }
@@ -93,13 +86,13 @@ bool InternetRequestsCancelled() { return cancelled.load(); }
 void InternetCancelRequests() { cancelled.store(true); }
 void InternetAllowRequests() { cancelled.store(false); }
 
-CConnectionPool::CConnectionPool() {
-  GlobalInit();
-  multi_ = curl_multi_init();
+// Without the library there is no multi handle, and every request on the pool fails to connect.
+CConnectionPool::CConnectionPool() : curl_(LoadCurl()) {
+  if (curl_) multi_ = curl_->multi_init();
 }
 
 CConnectionPool::~CConnectionPool() {
-  if (multi_) curl_multi_cleanup(MultiOf(multi_));
+  if (multi_) curl_->multi_cleanup(MultiOf(multi_));
 }
 
 CHttpTransfer::CHttpTransfer(TransferOptions options, std::shared_ptr<CConnectionPool> pool)
@@ -109,11 +102,11 @@ CHttpTransfer::CHttpTransfer(TransferOptions options, std::shared_ptr<CConnectio
 // the connection in the pool for the next request.
 CHttpTransfer::~CHttpTransfer() {
   std::lock_guard turn(pool_->Turn());
-  if (easy_) {
-    curl_multi_remove_handle(MultiOf(pool_->Multi()), Easy(easy_));
-    curl_easy_cleanup(Easy(easy_));
-  }
-  curl_slist_free_all(static_cast<curl_slist*>(headerList_));
+  if (!easy_) return;
+  const CurlLibrary& curl = pool_->Curl();
+  curl.multi_remove_handle(MultiOf(pool_->Multi()), Easy(easy_));
+  curl.easy_cleanup(Easy(easy_));
+  curl.slist_free_all(static_cast<curl_slist*>(headerList_));
 }
 
 bool CHttpTransfer::Start() {
@@ -122,54 +115,54 @@ bool CHttpTransfer::Start() {
     return false;
   }
   std::lock_guard turn(pool_->Turn());
-  CURL* easy = curl_easy_init();
-  if (!easy || !pool_->Multi()) {
-    if (easy) curl_easy_cleanup(easy);
+  CURL* easy = pool_->Multi() ? pool_->Curl().easy_init() : nullptr;
+  if (!easy) {
     error_ = ERROR_INTERNET_CONNECTION_ABORTED;
     return false;
   }
+  const CurlLibrary& curl = pool_->Curl();
   easy_ = easy;
-  curl_easy_setopt(easy, CURLOPT_PRIVATE, this);
-  curl_easy_setopt(easy, CURLOPT_URL, options_.url.c_str());
+  curl.easy_setopt(easy, CURLOPT_PRIVATE, this);
+  curl.easy_setopt(easy, CURLOPT_URL, options_.url.c_str());
   // Only the web's own schemes, no redirects followed, certificates always checked.
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (!options_.caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, options_.caFile.c_str());
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, options_.connectTimeoutMs);
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, BodyTrampoline);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
-  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, HeaderTrampoline);
-  curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
-  curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, ProgressTrampoline);
-  curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
-  curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, ConnectedTrampoline);
-  curl_easy_setopt(easy, CURLOPT_PREREQDATA, this);
-  if (!options_.user.empty()) curl_easy_setopt(easy, CURLOPT_USERNAME, options_.user.c_str());
+  curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+  curl.easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl.easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!options_.caFile.empty()) curl.easy_setopt(easy, CURLOPT_CAINFO, options_.caFile.c_str());
+  curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, options_.connectTimeoutMs);
+  curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, BodyTrampoline);
+  curl.easy_setopt(easy, CURLOPT_WRITEDATA, this);
+  curl.easy_setopt(easy, CURLOPT_HEADERFUNCTION, HeaderTrampoline);
+  curl.easy_setopt(easy, CURLOPT_HEADERDATA, this);
+  curl.easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+  curl.easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, ProgressTrampoline);
+  curl.easy_setopt(easy, CURLOPT_XFERINFODATA, this);
+  curl.easy_setopt(easy, CURLOPT_PREREQFUNCTION, ConnectedTrampoline);
+  curl.easy_setopt(easy, CURLOPT_PREREQDATA, this);
+  if (!options_.user.empty()) curl.easy_setopt(easy, CURLOPT_USERNAME, options_.user.c_str());
   if (!options_.password.empty())
-    curl_easy_setopt(easy, CURLOPT_PASSWORD, options_.password.c_str());
+    curl.easy_setopt(easy, CURLOPT_PASSWORD, options_.password.c_str());
 
   std::vector<std::string> headers = options_.headers;
   if (options_.hasBody) {
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+    curl.easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
                      static_cast<curl_off_t>(options_.body.size()));
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, options_.body.data());
+    curl.easy_setopt(easy, CURLOPT_POSTFIELDS, options_.body.data());
     // The body goes out at once, and only with the content type the caller gave.
     headers.push_back("Expect:");
     if (!HasHeader(headers, "Content-Type")) headers.push_back("Content-Type:");
   }
   if (options_.verb != "GET" && options_.verb != "POST") {
-    curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, options_.verb.c_str());
+    curl.easy_setopt(easy, CURLOPT_CUSTOMREQUEST, options_.verb.c_str());
   }
   curl_slist* list = nullptr;
-  for (const std::string& header : headers) list = curl_slist_append(list, header.c_str());
+  for (const std::string& header : headers) list = curl.slist_append(list, header.c_str());
   headerList_ = list;
-  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list);
+  curl.easy_setopt(easy, CURLOPT_HTTPHEADER, list);
 
-  if (curl_multi_add_handle(MultiOf(pool_->Multi()), easy) != CURLM_OK) {
+  if (curl.multi_add_handle(MultiOf(pool_->Multi()), easy) != CURLM_OK) {
     error_ = ERROR_INTERNET_CONNECTION_ABORTED;
     return false;
   }
@@ -226,7 +219,7 @@ void CHttpTransfer::OnHeaderLine(const char* data, size_t size) {
   if (!blank) return;
   // An interim head (100 Continue) is followed by the final one.
   long status = 0;
-  curl_easy_getinfo(Easy(easy_), CURLINFO_RESPONSE_CODE, &status);
+  pool_->Curl().easy_getinfo(Easy(easy_), CURLINFO_RESPONSE_CODE, &status);
   if (status >= 200) {
     status_ = status;
     headDone_ = true;
@@ -256,17 +249,17 @@ void CHttpTransfer::Resume(size_t want) {
   lastActivity_ = std::chrono::steady_clock::now();
   if (!paused_) return;
   paused_ = false;
-  curl_easy_pause(Easy(easy_), CURLPAUSE_CONT);
+  pool_->Curl().easy_pause(Easy(easy_), CURLPAUSE_CONT);
 }
 
 // Every transfer of the pool moves on while any one of them is pumped, so an end is handed to the
 // transfer it belongs to.
 void CHttpTransfer::CollectFinished() {
   int left = 0;
-  while (CURLMsg* message = curl_multi_info_read(MultiOf(pool_->Multi()), &left)) {
+  while (CURLMsg* message = pool_->Curl().multi_info_read(MultiOf(pool_->Multi()), &left)) {
     if (message->msg != CURLMSG_DONE) continue;
     char* owner = nullptr;
-    curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &owner);
+    pool_->Curl().easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &owner);
     if (!owner) continue;
     auto* transfer = reinterpret_cast<CHttpTransfer*>(owner);
     transfer->finished_ = true;
@@ -286,14 +279,14 @@ bool CHttpTransfer::Pump(Until until) {
       return false;
     }
     int running = 0;
-    curl_multi_perform(MultiOf(pool_->Multi()), &running);
+    pool_->Curl().multi_perform(MultiOf(pool_->Multi()), &running);
     CollectFinished();
     if (Reached(until) || finished_ || paused_) break;
     if (connected_ && std::chrono::steady_clock::now() - lastActivity_ > silenceLimit) {
       error_ = ERROR_INTERNET_TIMEOUT;
       return false;
     }
-    curl_multi_poll(MultiOf(pool_->Multi()), nullptr, 0, 20, nullptr);
+    pool_->Curl().multi_poll(MultiOf(pool_->Multi()), nullptr, 0, 20, nullptr);
   }
   if (finished_ && result_ != CURLE_OK) {
     error_ = ErrorOf(static_cast<CURLcode>(result_));

@@ -12,6 +12,8 @@
 
 #include "platform/win32/types.h"
 
+struct CurlLibrary;
+
 struct TransferOptions {
   std::string url;
   std::string verb = "GET";
@@ -35,10 +37,13 @@ class CConnectionPool {
   CConnectionPool(const CConnectionPool&) = delete;
   CConnectionPool& operator=(const CConnectionPool&) = delete;
 
+  // The library's table; only while Multi() is set.
+  const CurlLibrary& Curl() const { return *curl_; }
   void* Multi() const { return multi_; }
   std::mutex& Turn() { return turn_; }
 
  private:
+  const CurlLibrary* curl_;
   void* multi_ = nullptr;
   std::mutex turn_;
 };
