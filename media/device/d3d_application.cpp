@@ -33,11 +33,7 @@ D3DPRESENT_PARAMETERS DefaultPresentSettings() {
 D3DPRESENT_PARAMETERS PresentSettings = DefaultPresentSettings();
 
 const char* D3DErrorText(HRESULT result) {
-  struct Name {
-    HRESULT code;
-    const char* text;
-  };
-  static const Name names[] = {
+  static constexpr ResultName kNames[] = {
       {D3D_OK, "D3D_OK"},
       {D3DERR_DEVICELOST, "D3DERR_DEVICELOST"},
       {D3DERR_DEVICENOTRESET, "D3DERR_DEVICENOTRESET"},
@@ -55,12 +51,9 @@ const char* D3DErrorText(HRESULT result) {
       {E_INVALIDARG, "E_INVALIDARG"},
       {E_NOTIMPL, "E_NOTIMPL"},
   };
-  for (const Name& name : names) {
-    if (name.code == result) return name.text;
-  }
-  static thread_local char unknown[24];
-  std::snprintf(unknown, sizeof(unknown), "HRESULT(%08x)", static_cast<uint32_t>(result));
-  return unknown;
+  static thread_local std::string text;  // the line that logs it reads it at once
+  text = ResultNameOf(result, kNames);
+  return text.c_str();
 }
 
 const char* D3D_GetFormatName(D3DFORMAT format, uint32_t* bitsPerPixel) {

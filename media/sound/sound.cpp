@@ -95,12 +95,8 @@ bool FindOutput(GUID* guid) {
 }  // namespace
 
 std::string DSErrorText(HRESULT result) {
-  struct Name {
-    HRESULT code;
-    const char* text;
-  };
   // Codes the sound interface shares with every interface keep their general names.
-  static constexpr Name kNames[] = {
+  static constexpr ResultName kNames[] = {
       {DS_OK, "DS_OK"},
       {DSERR_ALLOCATED, "DSERR_ALLOCATED"},
       {DSERR_CONTROLUNAVAIL, "DSERR_CONTROLUNAVAIL"},
@@ -120,12 +116,7 @@ std::string DSErrorText(HRESULT result) {
       {E_NOINTERFACE, "E_NOINTERFACE"},
       {E_POINTER, "E_POINTER"},
   };
-  for (const Name& name : kNames) {
-    if (name.code == result) return name.text;
-  }
-  char text[32];
-  std::snprintf(text, sizeof text, "HRESULT(%08x)", static_cast<unsigned>(result));
-  return text;
+  return ResultNameOf(result, kNames);
 }
 
 // --- The manager ---

@@ -16,11 +16,7 @@ const DIDATAFORMAT c_dfDIMouse2{sizeof(DIDATAFORMAT), 0, 0, sizeof(DIMOUSESTATE2
 const DIDATAFORMAT c_dfDIJoystick2{sizeof(DIDATAFORMAT), 0, 0, sizeof(DIJOYSTATE2), 0, nullptr};
 
 std::string DIErrorText(HRESULT result) {
-  struct Name {
-    HRESULT code;
-    const char* text;
-  };
-  static constexpr Name kNames[] = {
+  static constexpr ResultName kNames[] = {
       {DI_OK, "DI_OK"},
       {DI_NOEFFECT, "DI_NOEFFECT"},
       {DIERR_OTHERAPPHASPRIO, "DIERR_OTHERAPPHASPRIO"},
@@ -36,12 +32,7 @@ std::string DIErrorText(HRESULT result) {
       {E_OUTOFMEMORY, "E_OUTOFMEMORY"},
       {E_POINTER, "E_POINTER"},
   };
-  for (const Name& name : kNames) {
-    if (name.code == result) return name.text;
-  }
-  char text[32];
-  std::snprintf(text, sizeof text, "HRESULT(%08x)", static_cast<unsigned>(result));
-  return text;
+  return ResultNameOf(result, kNames);
 }
 
 namespace {

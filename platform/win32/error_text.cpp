@@ -97,3 +97,12 @@ bool FormatSystemMessage(uint32_t code, std::string* text) {
 uint32_t GetLastError() { return LastError; }
 
 void SetLastError(uint32_t error) { LastError = error; }
+
+std::string ResultNameOf(HRESULT result, std::span<const ResultName> names) {
+  for (const ResultName& name : names) {
+    if (name.code == result) return name.text;
+  }
+  char text[24];
+  std::snprintf(text, sizeof text, "HRESULT(%08x)", static_cast<uint32_t>(result));
+  return text;
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 using HRESULT = int32_t;
@@ -47,3 +48,12 @@ bool FormatSystemMessage(uint32_t code, std::string* text);
 // The last system error of the calling thread, as the calls that fail with one leave it.
 uint32_t GetLastError();
 void SetLastError(uint32_t error);
+
+// One name of an interface's table of result codes.
+struct ResultName {
+  HRESULT code;
+  const char* text;
+};
+
+// The code's name in the table, or "HRESULT(xxxxxxxx)" for a code the table does not name.
+std::string ResultNameOf(HRESULT result, std::span<const ResultName> names);
