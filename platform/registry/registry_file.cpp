@@ -294,7 +294,8 @@ RegistryTree ParseRegistryText(std::string_view text, size_t* badLines) {
     const size_t end = text.find('\n');
     std::string_view line = text.substr(0, end);
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    if (line.ends_with('\r')) line.remove_suffix(1);
+    // Every carriage return before the line end goes: a kept line must read back as itself.
+    while (line.ends_with('\r')) line.remove_suffix(1);
     if (line.empty() || line == "REGEDIT4") continue;
     if (line.starts_with(';')) {
       tree.KeepLine(key, line);

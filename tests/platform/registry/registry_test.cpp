@@ -111,6 +111,7 @@ TEST(RegistryTextTest, UnreadableLinesAreCountedAndWrittenBackAsTheyWere) {
       "\"NoType\"=00000001\n"
       "\"BadType\"=hex(zz):00\n"
       "garbage\n"
+      "\r\r\n"  // only carriage returns: an empty line
       "; a comment\n"
       "[HKEY_CURRENT_USER\\\\B]\n"  // empty component: its values go too
       "\"Lost\"=dword:00000001\n"
