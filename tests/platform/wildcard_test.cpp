@@ -8,53 +8,45 @@
 
 namespace {
 
-TEST(WildcardMatch, Cases) {
+// One table for both units: what a file search (by character) and the pack (by byte, ASCII
+// letters folded) make of each pattern.
+TEST(WildcardMatch, ByCharacterAndByByte) {
   static const std::string manyA(300, 'a');
   struct Case {
     std::string pattern;
     std::string name;
-    bool matches;
+    bool byCharacter;
+    bool byByte;
   };
   const Case cases[] = {
-      {"*.*", "readme.", true},
-      {"*.dat", "item.dat", true},
-      {"*.dat", "item.dat2", false},
-      {"i?em.*", "item.dat", true},
-      {"?", "", false},
-      {"", "", true},
-      {"", "a", false},
-      {"*", "", true},
-      {"a*b*c", "aXbYbZc", true},
-      {"a*b*c", "aXbYbZ", false},
-      {"*a*a*a*a*a*b", manyA, false},  // must not take exponential time
-      // "?" takes a whole double-byte character; a trail byte "\" is never a character of its own.
-      {"?.txt", "\x95\x5C.txt", true},
-      {"??.txt", "\x95\x5C.txt", false},
-      {"*\\*", "\x95\x5C", false},
-      {"*\x5C", "\x95\x5C", false},
-      {"\x95\x5C*", "\x95\x5C\x95\x41", true},
+      {"*.*", "readme.", true, true},
+      {"*.dat", "item.dat", true, true},
+      {"*.dat", "item.dat2", false, false},
+      {"i?em.*", "item.dat", true, true},
+      {"?", "", false, false},
+      {"", "", true, true},
+      {"", "a", false, false},
+      {"*", "", true, true},
+      {"a*b*c", "aXbYbZc", true, true},
+      {"a*b*c", "aXbYbZ", false, false},
+      {"*a*a*a*a*a*b", manyA, false, false},  // must not take exponential time
+      // By byte, letters are folded; by character, callers lower both sides first.
+      {"ITEM.*", "item.dat", false, true},
+      {"i?em.DAT", "ITEM.dat", false, true},
+      // By character "?" takes a whole double-byte character and a trail byte "\" is never a
+      // character of its own; by byte a double-byte character is two.
+      {"?.txt", "\x95\x5C.txt", true, false},
+      {"??.txt", "\x95\x5C.txt", false, true},
+      {"*\\*", "\x95\x5C", false, true},
+      {"*\x5C", "\x95\x5C", false, true},
+      {"\x95\x5C*", "\x95\x5C\x95\x41", true, true},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(platform::WildcardMatch(c.pattern, c.name), c.matches)
-        << c.pattern << " / " << c.name;
-  }
-}
-
-TEST(WildcardMatch, ByByteFoldingAscii) {
-  struct Case {
-    std::string pattern;
-    std::string name;
-    bool matches;
-  };
-  const Case cases[] = {
-      {"ITEM.*", "item.dat", true},     {"i?em.DAT", "ITEM.dat", true},
-      {"?.txt", "\x95\x5C.txt", false},  // a byte at a time: a double-byte character is two
-      {"??.txt", "\x95\x5C.txt", true}, {"*\x5C", "\x95\x5C", true},
-  };
-  for (const Case& c : cases) {
+    EXPECT_EQ(platform::WildcardMatch(c.pattern, c.name), c.byCharacter)
+        << "by character: " << c.pattern << " / " << c.name;
     EXPECT_EQ(platform::WildcardMatch(c.pattern, c.name, platform::WildcardUnit::kByteFoldingAscii),
-              c.matches)
-        << c.pattern << " / " << c.name;
+              c.byByte)
+        << "by byte: " << c.pattern << " / " << c.name;
   }
 }
 
