@@ -51,12 +51,14 @@ void InstallFrameAndLifeCycle(scenario_services& t) {
 
 void InstallScriptsAndMessages(scenario_services& t) {
   t.OnScriptStackEvent = InterimScriptStackEvent;
-  t.FindScriptProcess = []() -> CScriptProcess* { return nullptr; };
-  t.SetCancelLabel = [](CScriptProcess*, const char*) {};
-  t.GetCancelLabel = [](CScriptProcess*) -> const char* { return nullptr; };
-  t.IsCancelInput = [](CScriptProcess*) { return false; };
+  t.SetCancelLabel = [](const char*) { return false; };
+  t.GetCancelLabel = []() -> const char* { return nullptr; };
+  t.IsCancelInput = [] { return false; };
+  t.RequestRestart = [] {};
   t.ExecScript = [](const char*, const char*) { return false; };
   t.CallScript = [](const char*, const char*) { return false; };
+  t.SaveVoiceSamples = [] {};
+  t.ClearTitleData = [] {};
   t.QueueMessageText = [](const char*) { return true; };
   t.CloseMessagePage = [](int32_t, double, bool) {};
   t.SetSpeakerName = [](const char*) {};

@@ -9,7 +9,6 @@
 #include "services/script_stack_event.h"
 
 class CLuaScripter;
-class CScriptProcess;
 class CStaffProcess;
 class D3DTexture;
 
@@ -83,12 +82,19 @@ struct scenario_services {
   // Script stack owner and the scenario process.
   int32_t (*OnScriptStackEvent)(CLuaScripter* manager, ScriptStackEvent event, int32_t ok,
                                 int32_t context);
-  CScriptProcess* (*FindScriptProcess)();  // null when there is no scenario process
-  void (*SetCancelLabel)(CScriptProcess* process, const char* label);
-  const char* (*GetCancelLabel)(CScriptProcess* process);
-  bool (*IsCancelInput)(CScriptProcess* process);
+  // The cancel label of the "Script" process: false without such a process; a null label empties
+  // it. The label only enables cancel input during a page wait (cancel never jumps).
+  bool (*SetCancelLabel)(const char* label);
+  const char* (*GetCancelLabel)();  // null when empty or when there is no "Script" process
+  bool (*IsCancelInput)();          // the process's cancelInput; false without the process
+  // `_FromStartScript`: asks the scenario process to restart into "start" at its next update.
+  void (*RequestRestart)();
+  // A module name (null: the top frame's) and a label.
   bool (*ExecScript)(const char* path, const char* label);
   bool (*CallScript)(const char* path, const char* label);
+  // The program end calls these after `ResetScenario`.
+  void (*SaveVoiceSamples)();
+  void (*ClearTitleData)();
 
   // Messages and choices.
   bool (*QueueMessageText)(const char* text);
