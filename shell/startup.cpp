@@ -24,7 +24,6 @@
 #include "platform/win32/messages.h"
 #include "platform/win32/sdl_events.h"
 #include "platform/win32/window.h"
-#include "script/interim_script_process.h"
 #include "script/lua_scripter.h"
 #include "services/online.h"
 #include "services/scenario.h"
@@ -218,7 +217,7 @@ bool StartEngine() {
   scenario.InitVariables(1);
   scenario.LoadVoiceTable();
   scenario.LoadTitleData();
-  if (ExecuteStartScript()) return true;
+  if (scenario.ExecScript("start", "top")) return true;
   ShowDataFailure();
   return false;
 }
@@ -235,7 +234,10 @@ void CloseLeftWindow() {
 
 void Teardown() {
   CloseLeftWindow();
-  ScenarioServices().ResetScenario();
+  scenario_services& scenario = ScenarioServices();
+  scenario.ResetScenario();
+  scenario.SaveVoiceSamples();
+  scenario.ClearTitleData();
   ReleaseAllProcesses();  // the full reset releases every process; the stand-in's too
   DestroyScriptManager();
   QuitFlag = 1;
