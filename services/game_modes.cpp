@@ -1,5 +1,5 @@
 // Interim bodies of the game-mode framework's services: no game mode runs, so there is no battle
-// to find or delete and no screen can be opened.
+// to find or delete, no screen can be opened and none is busy.
 #include "services/game_modes.h"
 
 namespace {
@@ -13,6 +13,7 @@ game_modes_services MakeInterim() {
   t.CreateTimeattackResultHiscore = []() -> CProcess* { return nullptr; };
   t.CreateHarvestResult = [](bool) -> CProcess* { return nullptr; };
   t.CreateTitleSelector = [](bool, int32_t) -> CProcess* { return nullptr; };
+  t.GameModeBusyCount = [] { return 0; };
   return t;
 }
 

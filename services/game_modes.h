@@ -1,5 +1,5 @@
-// What the script host and the shell call of the game-mode framework: the running battle's process
-// and the result notices and selectors that scripts open.
+// What the script host, the shell, the toolkit and the scenario call of the game-mode framework: the
+// running battle's process, the result notices and selectors that scripts open, and the busy count.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,14 @@ class CProcess;
 namespace orvane::system {
 class system_t;
 }
+
+namespace orvane {
+// The base of objects kept and deleted through base pointers (item icons among them).
+class virtual_t {
+ public:
+  virtual ~virtual_t() = default;
+};
+}  // namespace orvane
 
 struct game_modes_services {
   // The first live game-mode process named "battle" (names compared as texts); null when none.
@@ -22,6 +30,10 @@ struct game_modes_services {
   CProcess* (*CreateTimeattackResultHiscore)();               // the stored best record
   CProcess* (*CreateHarvestResult)(bool harvest);          // kind 7 (true) or 10, "harvest_result"
   CProcess* (*CreateTitleSelector)(bool flag, int32_t n);  // kind 9, "title_selector"
+
+  // How many game modes are alive (the battle start counts as one). It does not hold the script;
+  // the scenario reads it for its calm test and the thumbnail capture.
+  int32_t (*GameModeBusyCount)();
 };
 
 // The one table; interim bodies until the framework installs its own.

@@ -1,5 +1,6 @@
 // Interim bodies of the save menus' services: no slots, menus or boxes exist, so commands do
-// nothing, nothing is open and nothing can be opened; the quit question is answered yes at once.
+// nothing, nothing is open and nothing can be opened, no save or thumbnail is read or written, and
+// the quit question is answered yes at once.
 #include "services/save_menus.h"
 
 #include "platform/win32/messages.h"
@@ -23,6 +24,9 @@ save_menus_services MakeInterim() {
   t.LoadSlotHeaders = [] {};
   t.IsQuickSlotUsed = [] { return false; };
   t.is_menu_open = [] { return false; };
+  t.OpenMenuCount = [] { return 0; };
+  t.close_all_menus = [](bool) { return false; };
+  t.CloseSystemLayerMenus = [] {};
   t.can_open_system_menu = [] { return false; };
   t.toggle_system_menu = [] { return false; };
   t.IsMessageBoxOpen = [] { return false; };
@@ -33,6 +37,16 @@ save_menus_services MakeInterim() {
   t.open_load_menu = [](int32_t) { return false; };
   t.open_import_menu = [] { return false; };
   t.open_export_menu = [] { return false; };
+  t.NewestSaveSlot = [] { return -1; };
+  t.PushGameData = [](const char*, bool) {};
+  t.CurrentSavePoint = []() -> const SavePointHeader& {
+    static const SavePointHeader none;
+    return none;
+  };
+  t.LoadGameData = [](int32_t, int32_t, bool) { return false; };
+  t.RestoreGlobalFlags = [] {};
+  t.SaveThumbnail = [](int32_t, D3DTexture*, const char*) { return false; };
+  t.DeleteSlotThumbnail = [](int32_t) {};
   t.check_takeover_version = [](uint32_t) { return false; };
   return t;
 }

@@ -3,14 +3,26 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/win32/types.h"
+
+class D3DTexture;
 
 // The main menu's save and load items: save command ids count up from 40400, load ids from 40200,
 // one per slot.
 inline constexpr int32_t kFirstSaveCommand = 40400;
 inline constexpr int32_t kFirstLoadCommand = 40200;
 inline constexpr int32_t kSaveSlotCount = 110;
+
+// What the last save point captured for the next save.
+struct SavePointHeader {
+  std::string label;  // at most 63 bytes
+  uint32_t size = 0;
+  uint32_t version = 0;
+  std::string scriptFile;
+  std::string caption;
+};
 
 struct save_menus_services {
   // A save id saves its slot, a load id loads it; an id neither knows plays "se003". The two
@@ -23,6 +35,12 @@ struct save_menus_services {
   // The quick slot's used flag, readable once the headers are loaded.
   bool (*IsQuickSlotUsed)();
   bool (*is_menu_open)();
+  // How many menus are open on the system layer; the scenario holds its script while any is.
+  int32_t (*OpenMenuCount)();
+  // Closes every open menu of the layer; true when one was closed.
+  bool (*close_all_menus)(bool flag);
+  // Closes the most recently opened menu of the layer until none is open.
+  void (*CloseSystemLayerMenus)();
   bool (*can_open_system_menu)();
   bool (*toggle_system_menu)();
   bool (*IsMessageBoxOpen)();
@@ -34,6 +52,21 @@ struct save_menus_services {
   bool (*open_load_menu)(int32_t argument);
   bool (*open_import_menu)();
   bool (*open_export_menu)();
+  // The newest save slot, found when not yet known; -1 when there is none.
+  int32_t (*NewestSaveSlot)();
+  // Captures the game data of a save point with its label and the current script file name; the
+  // next save writes them.
+  void (*PushGameData)(const char* label, bool flag);
+  const SavePointHeader& (*CurrentSavePoint)();
+  // Loads a slot: the scenario is reset, the saved script runs at the saved label and the save's
+  // replay block is played back. False when nothing was loaded.
+  bool (*LoadGameData)(int32_t kind, int32_t loadCommand, bool flag);
+  // Reads the global save back into the global script variables.
+  void (*RestoreGlobalFlags)();
+  // Writes the slot's thumbnail file from the texture, with its caption.
+  bool (*SaveThumbnail)(int32_t slot, D3DTexture* thumbnail, const char* caption);
+  // Deletes the slot's thumbnail file; a missing file is no error.
+  void (*DeleteSlotThumbnail)(int32_t slot);
   // Whether the earlier product is installed in at least this version (major in the top byte,
   // minor in the next).
   bool (*check_takeover_version)(uint32_t minimumVersion);

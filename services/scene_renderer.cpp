@@ -1,4 +1,4 @@
-// Interim bodies of the scene renderer's services: no models and no scene manager exist.
+// Interim bodies of the scene renderer's services: no models, no scene manager and no effects exist.
 #include "services/scene_renderer.h"
 
 namespace {
@@ -12,6 +12,10 @@ scene_renderer_services MakeInterim() {
   t.SetSceneInfo = [](double, double, double, double, const char*) {};
   t.SetSceneArea = [](double, double, double) {};
   t.SetSceneCamera = [](double, double, double, double) {};
+  t.CaptureEffectView = [](EffectView&) {};
+  t.UpdateEffects = [](double, uint32_t) {};
+  t.DrawEffects = [](int32_t, uint32_t) {};
+  t.ClearAllEffects = [] {};
   return t;
 }
 

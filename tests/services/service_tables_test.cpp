@@ -6,12 +6,15 @@
 #include <string>
 
 #include "services/battle.h"
+#include "services/game_database.h"
 #include "services/game_modes.h"
+#include "services/guild_hall.h"
 #include "services/online.h"
 #include "services/save_menus.h"
 #include "services/scenario.h"
 #include "services/scene_renderer.h"
 #include "services/shell.h"
+#include "services/skill_effects.h"
 #include "services/widget_toolkit.h"
 
 namespace {
@@ -37,6 +40,9 @@ TEST(ServiceTables, EveryEntryHasAnInterimBody) {
   ExpectEveryEntrySet(BattleServices(), "battle");
   ExpectEveryEntrySet(OnlineServices(), "online");
   ExpectEveryEntrySet(ShellServices(), "shell");
+  ExpectEveryEntrySet(GameDatabaseServices(), "game database");
+  ExpectEveryEntrySet(SkillEffectsServices(), "skill effects");
+  ExpectEveryEntrySet(GuildHallServices(), "guild hall");
 }
 
 TEST(ServiceTables, AnInstalledBodyServesEveryCallerUntilPutBack) {
@@ -82,6 +88,44 @@ TEST(ServiceTables, ClearingTheBattleCachesPurgesTheCachedResources) {
 TEST(ServiceTables, BattleDirectionIsClampedToItsSentinels) {
   const int32_t cases[][2] = {{-5, -1}, {-1, -1}, {0, 0}, {7, 7}, {8, 8}, {9, 8}};
   for (const auto& c : cases) EXPECT_EQ(BattleServices().clamp_direction(c[0]), c[1]) << c[0];
+}
+
+TEST(ServiceTables, BeforeTheirSubsystemsNothingIsSavedOpenBusyOrInStock) {
+  EXPECT_EQ(SaveMenusServices().NewestSaveSlot(), -1);
+  EXPECT_EQ(SaveMenusServices().OpenMenuCount(), 0);
+  EXPECT_FALSE(SaveMenusServices().close_all_menus(true));
+  SaveMenusServices().PushGameData("label", true);
+  EXPECT_TRUE(SaveMenusServices().CurrentSavePoint().label.empty());
+  EXPECT_FALSE(SaveMenusServices().LoadGameData(0, kFirstLoadCommand, false));
+  EXPECT_EQ(GameModesServices().GameModeBusyCount(), 0);
+  EXPECT_TRUE(GuildHallServices().GuildBackupLayout().empty());
+  EXPECT_TRUE(GameDatabaseServices().btl_images().empty());
+
+  const orvane::item_t item = GameDatabaseServices().resolve_item(0x00010203);
+  EXPECT_EQ(item.id, 0x00010203u);
+  EXPECT_EQ(item.item, nullptr);
+  EXPECT_EQ(GameDatabaseServices().item_small_icon_name(item), "");
+  const ITEMSTOCK stock = GameDatabaseServices().sum_stock(GameDatabaseServices().current_user(),
+                                                           item, 0, false, false);
+  EXPECT_EQ(stock.total, 0);
+  EXPECT_EQ(stock.count, 0);
+  EXPECT_FALSE(stock.had);
+}
+
+TEST(ServiceTables, InterfaceTextFallsBackOnlyWhenTheTableHasNone) {
+  game_database_services& database = GameDatabaseServices();
+  EXPECT_EQ(btl_text(73, "no recipe"), "no recipe");
+  const auto interim = database.get_btl_text;
+  // A text that is present but empty is the text, not a reason for the fallback.
+  database.get_btl_text = [](int32_t number, bool* found) {
+    *found = number != 73;
+    return std::string(number == 39 ? "%d" : "");
+  };
+  EXPECT_EQ(btl_text(39, "fallback"), "%d");
+  EXPECT_EQ(btl_text(130, "fallback"), "");
+  EXPECT_EQ(btl_text(73, "no recipe"), "no recipe");
+  EXPECT_EQ(btl_text(73, nullptr), "");
+  database.get_btl_text = interim;
 }
 
 TEST(ServiceTables, CommonQueryNamesProductTypeAndVersion) {

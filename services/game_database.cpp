@@ -1,0 +1,42 @@
+// Interim bodies of the game database's services: every table is empty and there is no player, so
+// nothing is found and nothing is in stock.
+#include "services/game_database.h"
+
+using orvane::item_t;
+
+namespace {
+
+game_database_services MakeInterim() {
+  game_database_services t{};
+  t.btl_images = [] { return std::span<const orvane::imageinf_t>(); };
+  t.resolve_item = [](uint32_t itemId) { return item_t{.id = itemId}; };
+  t.item_name = [](const item_t&) { return std::string(); };
+  t.find_itemiconinf_exact = [](const item_t&) -> const orvane::itemiconinf_t* { return nullptr; };
+  t.best_itemiconinf = [](uint32_t) -> const orvane::itemiconinf_t* { return nullptr; };
+  t.item_icon_name = [](const item_t&) { return std::string(); };
+  t.item_small_icon_name = [](const item_t&) { return std::string(); };
+  t.get_btl_text = [](int32_t, bool* found) {
+    if (found != nullptr) *found = false;
+    return std::string();
+  };
+  t.current_user = []() -> orvane::usual::user_t* { return nullptr; };
+  t.sum_stock = [](orvane::usual::user_t*, const item_t&, int32_t, bool, bool) {
+    return ITEMSTOCK{};
+  };
+  t.clear_users = [] {};
+  return t;
+}
+
+}  // namespace
+
+game_database_services& GameDatabaseServices() {
+  static game_database_services table = MakeInterim();
+  return table;
+}
+
+std::string btl_text(int32_t number, const char* fallback) {
+  bool found = false;
+  std::string text = GameDatabaseServices().get_btl_text(number, &found);
+  if (found) return text;
+  return fallback != nullptr ? fallback : "";
+}

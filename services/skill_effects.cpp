@@ -1,0 +1,7 @@
+// Interim bodies of the skill effects' services: the effect light list is empty.
+#include "services/skill_effects.h"
+
+skill_effects_services& SkillEffectsServices() {
+  static skill_effects_services table{.ApplyEffectLights = [] {}};
+  return table;
+}
