@@ -9,12 +9,11 @@
 #include "platform/win32/sdl_events.h"
 #include "platform/wininet/wininet.h"
 #include "script/interim_script_process.h"
-#include "services/shell.h"
 #include "shell/command_line.h"
 #include "shell/core/cache_registry.h"
 #include "shell/core/pack.h"
 #include "shell/core/random.h"
-#include "shell/launcher/account_store.h"
+#include "shell/install_shell_services.h"
 #include "shell/startup.h"
 
 namespace {
@@ -23,8 +22,7 @@ namespace {
 void InstallServices() {
   InstallInterimScriptProcess();
   InstallOnlineServices();
-  ShellServices().CurrentAccount = CurrentAccount;
-  ShellServices().PurgeAllCaches = PurgeAllCaches;
+  InstallShellServices();
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // their fixed order.
 #include "script/script_api.h"
 
+#include <vector>
+
 #include "script/script_binder.h"
 
 namespace {
@@ -30,7 +32,7 @@ constexpr ScriptApiStep kSteps[] = {
     {OpenRuntime, nullptr},
     {RegisterTypeNames, nullptr},
     {BeginGlobalModule, nullptr},
-    {nullptr, VariableAndUtilityRows},  // the scenario, system, title and scene functions
+    {nullptr, ScenarioSystemAndUtilityRows},  // the scenario, system, title and scene functions
     {nullptr, GameCodeConstantRows},
     {nullptr, QuietNaNRows},
     {nullptr, NoRows},  // the classes ITEMCOUNT, MENUSTATE, ITEMSTOCK
@@ -53,6 +55,18 @@ static_assert(std::size(kSteps) == 20);
 }  // namespace
 
 std::span<const ScriptApiStep> ScriptApiSteps() { return kSteps; }
+
+std::span<const ScriptRow> ScenarioSystemAndUtilityRows() {
+  static const std::vector<ScriptRow> rows = [] {
+    std::vector<ScriptRow> all;
+    for (auto family : {VariableAndUtilityRows, ScenarioFunctionRows}) {
+      const std::span<const ScriptRow> part = family();
+      all.insert(all.end(), part.begin(), part.end());
+    }
+    return all;
+  }();
+  return rows;
+}
 
 void RegisterScriptApi(lua_State* L) {
   for (const ScriptApiStep& step : kSteps) {

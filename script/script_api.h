@@ -20,7 +20,10 @@ struct ScriptApiStep {
 std::span<const ScriptApiStep> ScriptApiSteps();
 
 // The families, each in the order it registers its rows.
-std::span<const ScriptRow> VariableAndUtilityRows();         // GetVar .. RequestGameServer
+std::span<const ScriptRow> VariableAndUtilityRows();  // GetVar .. RequestGameServer
+std::span<const ScriptRow> ScenarioFunctionRows();    // _SetCancelLabel .. _ChangeScreen
+// Step 4 registers several families, one after the other in this order.
+std::span<const ScriptRow> ScenarioSystemAndUtilityRows();
 std::span<const ScriptRow> GameCodeConstantRows();           // GINFID_SIZE .. ITEM_EXTERNAL_MAX
 std::span<const ScriptRow> QuietNaNRows();                   // the read-only variable QuietNaN
 std::span<const ScriptRow> SkillConstantRows();              // SKILL_SIZE, SKILL_NONE

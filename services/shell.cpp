@@ -1,4 +1,5 @@
-// Interim bodies of the shell's services: no account is stored and no cache is registered.
+// Interim bodies of the shell's services: no account is stored, no cache is registered, and
+// nothing of the window, the cursor or the dialogs exists to act on.
 #include "services/shell.h"
 
 namespace {
@@ -7,6 +8,13 @@ shell_services MakeInterim() {
   shell_services t{};
   t.CurrentAccount = [] { return std::vector<uint8_t>(); };
   t.PurgeAllCaches = [] {};
+  t.SetGdiMode = [](int32_t) {};
+  t.GdiModePulse = [] {};
+  t.SetCursorShape = [](int32_t) {};
+  t.UpdateCursor = [](double) { return false; };
+  t.MatchTypedWord = [](const char*) { return false; };
+  t.ToggleScreenMode = [] {};
+  t.OpenSettingsDialog = [](int32_t) {};
   return t;
 }
 

@@ -1,6 +1,7 @@
 // What the libraries below the shell call of it: the stored account that requests to the
-// information server carry, and the purge of every resource cache. The values the shell keeps for
-// them are plain values in shell_core.
+// information server carry, the purge of every resource cache, the GDI mode, the cursor, the typed
+// word, the screen mode and the settings dialog. The values the shell keeps for them are plain
+// values in shell_core. Main thread only, but for the two marked.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,21 @@ struct shell_services {
   std::vector<uint8_t> (*CurrentAccount)();
   // Drops every cached resource nobody holds (the cache registry's `PurgeAllCaches`). Any thread.
   void (*PurgeAllCaches)();
+
+  // Enter (non-zero) or leave (0) the GDI mode, which nests; the pulse enters and leaves at once.
+  void (*SetGdiMode)(int32_t enter);
+  void (*GdiModePulse)();
+  // The shape the frame loop draws: 0 while a command key acts, 1 normal, 2 over something that
+  // can be clicked; 6 asks for a redraw at once and is not stored.
+  void (*SetCursorShape)(int32_t shape);
+  // Brings the pointer up to date now, advancing its animation by the step in seconds.
+  bool (*UpdateCursor)(double step);
+  // Whether the last typed characters end with the word, ignoring case; a match empties them.
+  bool (*MatchTypedWord)(const char* word);
+  // Between full screen and a window, from the mode in the settings.
+  void (*ToggleScreenMode)();
+  // The modal settings dialog at the page of a menu command (40077 sound, ...).
+  void (*OpenSettingsDialog)(int32_t startCommand);
 };
 
 // The one table; interim bodies until the shell installs its own.

@@ -29,7 +29,6 @@
 #include "shell/window/main_window.h"
 
 int32_t StepOnce = 0;
-int32_t GdiModeActive = 0;
 int32_t GdiModeDepth = 0;
 int32_t ScreenResetPending = 0;
 int32_t AppActive = 1;

@@ -8,9 +8,9 @@
 #include "platform/win32/types.h"
 #include "shell/core/shell_state.h"
 
-// Shell flags and counters, main thread only (`LoopPaused` and `QuitFlag` are in shell_state.h).
+// Shell flags and counters, main thread only (`LoopPaused`, `GdiModeActive` and `QuitFlag`
+// are in shell_state.h).
 extern int32_t StepOnce;            // one frame of 1/30 s while paused
-extern int32_t GdiModeActive;       // Win32 dialogs or message boxes are over the device
 extern int32_t GdiModeDepth;        // nesting of the GDI mode
 extern int32_t ScreenResetPending;  // a screen-mode change failed; reset to the restored mode
 extern int32_t AppActive;

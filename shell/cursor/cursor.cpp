@@ -25,7 +25,6 @@ int32_t ShownCursorShape = kCursorShapeRefresh;
 int32_t StartCursorImage = kDefaultCursorImage;
 int32_t LoadedCursorImage = -1;
 double CursorClock = 0.0;
-POINT CursorTarget{-1, -1};
 CursorTrackPoint CursorTrack;
 
 namespace {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/win32/types.h"
+#include "shell/core/pointer_state.h"
 #include "shell/cursor/cursor_shape.h"
 #include "shell/cursor/cursor_table.h"
 
@@ -18,7 +19,6 @@ extern int32_t ShownCursorShape;   // the shape on screen; kCursorShapeRefresh: 
 extern int32_t StartCursorImage;   // the cursor set chosen when the table was loaded
 extern int32_t LoadedCursorImage;  // the set whose resources are loaded; -1: none
 extern double CursorClock;         // seconds of animation
-extern POINT CursorTarget;         // a client point the cursor glides to; negative: none
 struct CursorTrackPoint {
   double x = 0, y = 0;
 };

@@ -12,7 +12,7 @@
 #include "shell/core/shell_state.h"
 
 // Application messages of the main window.
-inline constexpr UINT kMsgClose = 0x40A;  // set QuitFlag, save "WindowRect", destroy the window
+// kMsgClose (0x40A) is in shell_state.h.
 inline constexpr UINT kMsgSleep =
     0x40C;  // sleep wParam ms on the main thread (lParam 1: in slices)
 inline constexpr UINT kMsgRefit = 0x410;       // resize a windowed window back to the client size

@@ -24,6 +24,7 @@
 #include "shell/core/settings_store.h"
 #include "shell/cursor/cursor.h"
 #include "shell/disguise/window_disguise.h"
+#include "shell/effect_sound.h"
 #include "shell/frame_loop.h"
 #include "shell/launcher/launch_settings.h"
 #include "shell/screenshot/screenshot_command.h"
@@ -260,7 +261,7 @@ void OnDisguiseCommand() {
     GdiModePulse();
   }
   ToggleDisguise();
-  if (!IsDisguiseActive()) LoopPaused = 0;
+  LoopPaused = IsDisguiseActive() ? 1 : 0;  // the disguise holds the pause from its first message
 }
 
 bool IsSettingsCommand(WORD command) {
@@ -288,6 +289,9 @@ LRESULT OnCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   if (IsDisguiseActive()) return DefWindowProcA(hwnd, WM_COMMAND, wParam, lParam);
   if (command == kCmdScreenMode) ToggleScreenMode();
   if (command == kCmdToggleFps) ShowFps = ShowFps != 0 ? 0 : 1;
+  if (command == kCmdSystemMenu && ScenarioReady != 0) {
+    PlayEffectSound(SaveMenusServices().toggle_system_menu() ? "se001" : "se003");
+  }
   if (IsSettingsCommand(command)) OpenSettingsDialog(command);
   return 0;
 }

@@ -77,6 +77,9 @@ TEST_F(ScriptApiTest, RegistrationWalksEveryRowInStepOrder) {
       {"_VisualHeight", ""},    {"_GetVersion", ""},       {"_IsExist", "s"},
       {"_GetLoginParam", "s"},  {"IsLogin", ""},           {"IsDebug", ""},
       {"IsLogin", ""},          {"_DispDebugMsg", "s"},    {"RequestGameServer", "ss"},
+      {"_SetCancelLabel", "s"}, {"_GetCancelLabel", ""},   {"_IsCancelInput", ""},
+      {"_FromStartScript", ""}, {"_QuitGame", "b"},        {"_IsHSceneSkip", ""},
+      {"_OpenConfig", ""},      {"_ChangeScreen", ""},
   };
   struct Family {
     size_t step;  // counted from 1
@@ -85,7 +88,7 @@ TEST_F(ScriptApiTest, RegistrationWalksEveryRowInStepOrder) {
     size_t count;
   };
   const Family families[] = {
-      {4, "GetVar", "RequestGameServer", std::size(functions)},
+      {4, "GetVar", "_ChangeScreen", std::size(functions)},
       {5, "GINFID_SIZE", "ITEM_EXTERNAL_MAX", 364},
       {6, "QuietNaN", "QuietNaN", 1},
       {8, "SKILL_SIZE", "SKILL_NONE", 2},
@@ -146,7 +149,7 @@ TEST_F(ScriptApiTest, EveryFunctionChecksItsArguments) {
   auto typeName = [](char letter) {
     return letter == 's' ? "string" : letter == 'n' ? "number" : "boolean";
   };
-  for (const ScriptRow& row : VariableAndUtilityRows()) {
+  for (const ScriptRow& row : ScenarioSystemAndUtilityRows()) {
     const std::string types = row.argTypes;
     std::string args;
     for (char letter : types) args += letter == 's' ? "'x', " : letter == 'n' ? "1, " : "true, ";

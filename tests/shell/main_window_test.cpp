@@ -23,6 +23,7 @@
 #include "platform/win32/sdl_window_events.h"
 #include "platform/win32/window.h"
 #include "platform/win32/window_icon.h"
+#include "services/save_menus.h"
 #include "shell/core/process.h"
 #include "shell/core/settings.h"
 #include "shell/core/settings_store.h"
@@ -242,6 +243,23 @@ TEST_F(MainWindowTest, ShiftITogglesTheFrameRateOverlay) {
   // A plain I is no accelerator.
   Feed(KeyEvent(SDL_SCANCODE_I, SDLK_i, true));
   EXPECT_EQ(ShowFps, 0);
+}
+
+// The system menu's key opens it only once the scenario is ready, and not under a disguise.
+TEST_F(MainWindowTest, TheSystemMenuKeyWaitsForTheScenario) {
+  static int toggles;
+  toggles = 0;
+  const save_menus_services saved = SaveMenusServices();
+  SaveMenusServices().toggle_system_menu = [] { return ++toggles > 0; };
+  Feed(KeyEvent(SDL_SCANCODE_F6, SDLK_F6, true));
+  Feed(KeyEvent(SDL_SCANCODE_F6, SDLK_F6, false));
+  EXPECT_EQ(toggles, 0);
+  ScenarioReady = 1;
+  Feed(KeyEvent(SDL_SCANCODE_F6, SDLK_F6, true));
+  Feed(KeyEvent(SDL_SCANCODE_F6, SDLK_F6, false));
+  EXPECT_EQ(toggles, 1);
+  ScenarioReady = 0;
+  SaveMenusServices() = saved;
 }
 
 TEST_F(MainWindowTest, CloseSavesTheWindowRectAndTheNextWindowIsPlacedOnScreen) {

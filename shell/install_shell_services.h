@@ -1,0 +1,4 @@
+// Puts the shell's bodies into its service table, for the libraries below it.
+#pragma once
+
+void InstallShellServices();
