@@ -61,6 +61,9 @@ struct ITEMSTOCK {
   bool had = false;
 };
 
+using StockSum = ITEMSTOCK(orvane::usual::user_t* user, const orvane::item_t& item, int32_t player,
+                           bool styleFilter, bool plusFilter);
+
 struct game_database_services {
   // The "btlImage" records sorted by image id, its pending loaders run first.
   std::span<const orvane::imageinf_t> (*btl_images)();
@@ -80,9 +83,7 @@ struct game_database_services {
 
   orvane::usual::user_t* (*current_user)();
   // The player's stock of the item; with both filters off, summed over every variant of its id.
-  ITEMSTOCK (*sum_stock)
-  (orvane::usual::user_t* user, const orvane::item_t& item, int32_t player, bool styleFilter,
-   bool plusFilter);
+  StockSum* sum_stock;
   // Releases the player data.
   void (*clear_users)();
 };
