@@ -1,0 +1,66 @@
+// The window list and the focus pointer of the older layer.
+#include "menu2/ui_window_list.h"
+
+#include <algorithm>
+
+#include "menu2/ui_layer_state.h"
+
+UiLayerState TheUiLayerState;
+
+namespace {
+
+std::vector<UiWindow*> windows;
+
+bool CanTakeFocus(const UiWindow* window) {
+  return !window->items.empty() && (window->flags & (kUiWindowDisabled | kUiWindowHidden)) == 0;
+}
+
+// The newest window that can take the focus, or null.
+UiWindow* FocusHeir() {
+  const auto it = std::find_if(windows.rbegin(), windows.rend(), CanTakeFocus);
+  return it != windows.rend() ? *it : nullptr;
+}
+
+}  // namespace
+
+int32_t UiWindow_SendMessage(UiWindow* window, int32_t message, intptr_t parameter) {
+  if (window->handler == nullptr) return 0;
+  return window->handler(window, message, parameter, window->context);
+}
+
+const std::vector<UiWindow*>& UiWindow_List() { return windows; }
+
+void UiWindow_Link(UiWindow* window) { windows.push_back(window); }
+
+void UiWindow_Unlink(UiWindow* window) {
+  const auto it = std::find(windows.begin(), windows.end(), window);
+  if (it != windows.end()) windows.erase(it);
+}
+
+bool UiWindow_IsAlive(const UiWindow* window) {
+  return std::find(windows.begin(), windows.end(), window) != windows.end();
+}
+
+bool UiWindow_AllClosed() {
+  return std::all_of(windows.begin(), windows.end(),
+                     [](const UiWindow* window) { return (window->flags & kUiWindowHidden) != 0; });
+}
+
+UiWindow* UiWindow_GetFocused() { return TheUiLayerState.focused; }
+
+void UiWindow_Destroy(UiWindow* window) {
+  if (!UiWindow_IsAlive(window)) return;
+  UiWindow_Unlink(window);
+  UiWindow_SendMessage(window, kUiMessageDestroyed, 0);
+  window->items.clear();
+  if (TheUiLayerState.focused == window) TheUiLayerState.focused = FocusHeir();
+}
+
+void UiWindow_Delete(UiWindow* window) {
+  UiWindow_Destroy(window);
+  delete window;
+}
+
+void UiWindow_DestroyAll() {
+  while (!windows.empty()) UiWindow_Delete(windows.front());
+}
