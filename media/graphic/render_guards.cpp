@@ -87,6 +87,22 @@ fvf_guard_t::~fvf_guard_t() {
   if (saved_ && device != nullptr) device->SetFVF(fvf_);
 }
 
+stream_source_guard_t::stream_source_guard_t(uint32_t stream, IDirect3DVertexBuffer9* buffer,
+                                             uint32_t offset, uint32_t stride)
+    : stream_(stream) {
+  IDirect3DDevice9* device = current_device();
+  if (device == nullptr) return;
+  saved_ = SUCCEEDED(device->GetStreamSource(stream, &buffer_, &offset_, &stride_));
+  if (saved_) device->SetStreamSource(stream, buffer, offset, stride);
+}
+
+stream_source_guard_t::~stream_source_guard_t() {
+  IDirect3DDevice9* device = current_device();
+  if (saved_ && device != nullptr) device->SetStreamSource(stream_, buffer_, offset_, stride_);
+  // The read's reference goes whatever happened.
+  if (buffer_ != nullptr) buffer_->Release();
+}
+
 transform_guard_t::transform_guard_t(D3DTRANSFORMSTATETYPE state, const D3DMATRIX& matrix)
     : state_(state), matrix_(identity_matrix()) {
   IDirect3DDevice9* device = current_device();

@@ -82,6 +82,24 @@ class fvf_guard_t {
   bool saved_ = false;
 };
 
+// A stream's vertex buffer, offset and stride.
+class stream_source_guard_t {
+ public:
+  stream_source_guard_t(uint32_t stream, IDirect3DVertexBuffer9* buffer, uint32_t offset,
+                        uint32_t stride);
+  ~stream_source_guard_t();
+  stream_source_guard_t(const stream_source_guard_t&) = delete;
+  stream_source_guard_t& operator=(const stream_source_guard_t&) = delete;
+  bool saved() const { return saved_; }
+
+ private:
+  uint32_t stream_;
+  IDirect3DVertexBuffer9* buffer_ = nullptr;  // holds a reference while saved
+  uint32_t offset_ = 0;
+  uint32_t stride_ = 0;
+  bool saved_ = false;
+};
+
 class transform_guard_t {
  public:
   transform_guard_t(D3DTRANSFORMSTATETYPE state, const D3DMATRIX& matrix);

@@ -65,6 +65,10 @@ void texture_t::take_device_texture() {
 
 file_texture_t::file_texture_t(const char* name) : texture_t(name) {}
 
+std::shared_ptr<texture_t> make_shared_file_texture(const char* name) {
+  return std::make_shared<file_texture_t>(name);
+}
+
 void file_texture_t::load() {
   std::lock_guard<CriticalSection> hold(lock_);
   if (state_ != not_tried) return;

@@ -82,6 +82,9 @@ class memory_texture_t : public texture_t {
   void load() override;
 };
 
+// A file texture owned by a shared pointer, not loaded yet.
+std::shared_ptr<texture_t> make_shared_file_texture(const char* name);
+
 // Lower-cases single-byte letters; double-byte characters stay as they are.
 std::string lower_texture_name(const std::string& name);
 

@@ -496,6 +496,14 @@ HWND GetForegroundWindow() {
   return table.foreground;
 }
 
+HWND GetActiveWindow() {
+  Table& table = TheTable();
+  std::lock_guard lock(table.mutex);
+  const Window* window = FindLiveLocked(table, table.foreground);
+  if (window == nullptr || window->thread != std::this_thread::get_id()) return nullptr;
+  return table.foreground;
+}
+
 BOOL SetForegroundWindow(HWND hwnd) {
   return WithWindow(hwnd, FALSE, [&](Table& table, Window& window) {
     table.foreground = hwnd;

@@ -146,6 +146,9 @@ int GetTableWindowText(HWND hwnd, char* buffer, int size);
 
 HWND GetForegroundWindow();
 BOOL SetForegroundWindow(HWND hwnd);
+// The calling thread's active window: the foreground window when this thread made it, else none
+// (no window of the program has the focus, or another thread's has it).
+HWND GetActiveWindow();
 
 // SM_CXSCREEN and SM_CYSCREEN: the desktop of the first display, or 1920 x 1080 without one.
 int GetSystemMetrics(int index);

@@ -170,6 +170,26 @@ TEST_F(MediaDevice, DrawAtShowsTheWholeImageTexelForTexel) {
   texture->Release();
 }
 
+// A picture file goes into a rectangle of a larger texture at its own size; the rest stays black,
+// and a missing file changes nothing.
+TEST_F(MediaDevice, LoadFileAtPutsThePictureIntoItsRectangle) {
+  const std::string path = WritePng("patch.png", 16, 8, kRed, kBlue);
+  D3DTexture* texture = nullptr;
+  ASSERT_EQ(D3D_CreateTexture(&texture, 32, 32, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED), D3D_OK);
+  ASSERT_EQ(texture->ColorFill(), D3D_OK);
+  EXPECT_EQ(D3DTexture::LoadFileAt(path.c_str(), texture, 8, 4), D3D_OK);
+  EXPECT_EQ(D3DTexture::LoadFileAt((path + ".missing").c_str(), texture, 0, 0), E_FAIL);
+  ASSERT_EQ(D3D_ColorFill(nullptr, kWhite), D3D_OK);
+  ASSERT_EQ(D3DTexture::DrawAt(nullptr, texture, 0, 0, kWhite), D3D_OK);
+  const auto pixels = ReadBackBuffer();
+  EXPECT_TRUE(AreaIs(pixels, 8, 4, 16, 12, kRed));
+  EXPECT_TRUE(AreaIs(pixels, 16, 4, 24, 12, kBlue));
+  EXPECT_TRUE(AreaIs(pixels, 0, 0, 32, 4, kBlack));
+  EXPECT_TRUE(AreaIs(pixels, 0, 12, 32, 32, kBlack));
+  EXPECT_TRUE(AreaIs(pixels, 24, 4, 32, 12, kBlack));
+  texture->Release();
+}
+
 // A reset while the device is lost touches nothing; after the loss it succeeds and every kind of
 // resource comes back: default-pool pictures and render targets with their pixels, managed ones
 // untouched, depth surfaces with their description.

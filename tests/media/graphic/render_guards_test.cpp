@@ -165,6 +165,42 @@ TEST_F(RenderGuards, TextureGuardsBindAndGiveTheirReferenceBack) {
   other->Release();
 }
 
+// Stream 0 is bound and put back with its offset and stride; a stream the device refuses to read
+// is neither set nor restored.
+TEST_F(RenderGuards, StreamSourceGuardPutsBackBufferOffsetAndStride) {
+  IDirect3DVertexBuffer9* previous = nullptr;
+  IDirect3DVertexBuffer9* other = nullptr;
+  ASSERT_TRUE(
+      SUCCEEDED(device_->CreateVertexBuffer(256, 0, 0, D3DPOOL_MANAGED, &previous, nullptr)));
+  ASSERT_TRUE(SUCCEEDED(device_->CreateVertexBuffer(256, 0, 0, D3DPOOL_MANAGED, &other, nullptr)));
+  device_->SetStreamSource(0, previous, 16, 28);
+  struct Source {
+    IDirect3DVertexBuffer9* buffer = nullptr;
+    uint32_t offset = 0, stride = 0;
+  };
+  const auto bound = [&] {
+    Source s;
+    device_->GetStreamSource(0, &s.buffer, &s.offset, &s.stride);
+    if (s.buffer != nullptr) s.buffer->Release();
+    return s;
+  };
+  {
+    stream_source_guard_t guard(0, other, 0, 24);
+    EXPECT_TRUE(guard.saved());
+    EXPECT_EQ(bound().buffer, other);
+    EXPECT_EQ(bound().stride, 24u);
+    stream_source_guard_t refused(5, nullptr, 0, 0);
+    EXPECT_FALSE(refused.saved());
+  }
+  const Source back = bound();
+  EXPECT_EQ(back.buffer, previous);
+  EXPECT_EQ(back.offset, 16u);
+  EXPECT_EQ(back.stride, 28u);
+  device_->SetStreamSource(0, nullptr, 0, 0);
+  EXPECT_EQ(previous->Release(), 0u);  // the guard gave its reference back
+  other->Release();
+}
+
 TEST_F(RenderGuards, SetTransformKeepsTheCachedCameraMatrices) {
   D3DApplication& app = *TheD3DApplication;
   const D3DXMATRIX two = Scaling(2), five = Scaling(5);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "platform/win32/timers.h"
 #include "tests/platform/messages/test_window.h"
 
@@ -72,6 +74,26 @@ TEST_F(WindowTest, ACreationTheProcedureRefusesLeavesNoWindow) {
       CreateWindowExA(0, "no such class", "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr),
       nullptr);
   EXPECT_TRUE(UnregisterClassA("refusing", nullptr));
+}
+
+// The active window is the focused one, and only for the thread that made it.
+TEST_F(WindowTest, ActiveWindowIsTheFocusedWindowOfTheCallingThread) {
+  const HWND mine = MakeWindow("activeMine");
+  NoteWindowFocus(mine, true);
+  EXPECT_EQ(GetActiveWindow(), mine);
+  HWND theirs = nullptr;
+  HWND seenThere = mine;
+  std::thread([&] {
+    theirs = MakeWindow("activeTheirs");
+    NoteWindowFocus(theirs, true);
+    seenThere = GetActiveWindow();
+  }).join();
+  EXPECT_EQ(seenThere, theirs);
+  EXPECT_EQ(GetActiveWindow(), nullptr);  // the focus is on another thread's window
+  NoteWindowFocus(theirs, false);
+  EXPECT_EQ(GetActiveWindow(), nullptr);  // no window has it
+  DestroyWindow(theirs);
+  DestroyWindow(mine);
 }
 
 TEST_F(WindowTest, FindWindowMatchesClassAndTitleIgnoringCase) {
