@@ -107,6 +107,17 @@ class RecordWriter {
   std::vector<uint8_t> bytes_;
 };
 
+template <typename Entry, typename WriteData>
+std::vector<uint8_t> SerializeEntries(const std::vector<Entry>& entries, WriteData writeData) {
+  RecordWriter writer;
+  writer.Word(static_cast<uint32_t>(entries.size()));
+  for (const Entry& entry : entries) {
+    writer.Key(entry.key);
+    writeData(writer, entry);
+  }
+  return writer.Take();
+}
+
 }  // namespace
 
 std::vector<ReadPageEntry> ParseReadPageFile(const uint8_t* data, size_t size,
@@ -120,26 +131,18 @@ std::vector<ChosenChoiceEntry> ParseChosenChoiceFile(const uint8_t* data, size_t
 }
 
 std::vector<uint8_t> SerializeReadPageFile(const std::vector<ReadPageEntry>& entries) {
-  RecordWriter writer;
-  writer.Word(static_cast<uint32_t>(entries.size()));
-  for (const ReadPageEntry& entry : entries) {
-    writer.Key(entry.key);
+  return SerializeEntries(entries, [](RecordWriter& writer, const ReadPageEntry& entry) {
     writer.Word(static_cast<uint32_t>(entry.bits.size()));
     writer.Bytes(entry.bits);
-  }
-  return writer.Take();
+  });
 }
 
 std::vector<uint8_t> SerializeChosenChoiceFile(const std::vector<ChosenChoiceEntry>& entries) {
-  RecordWriter writer;
-  writer.Word(static_cast<uint32_t>(entries.size()));
-  for (const ChosenChoiceEntry& entry : entries) {
-    writer.Key(entry.key);
+  return SerializeEntries(entries, [](RecordWriter& writer, const ChosenChoiceEntry& entry) {
     writer.Word(static_cast<uint32_t>(entry.lists.size()));
     for (const std::vector<int32_t>& list : entry.lists) {
       writer.Word(static_cast<uint32_t>(list.size()));
       for (const int32_t code : list) writer.Word(static_cast<uint32_t>(code));
     }
-  }
-  return writer.Take();
+  });
 }
