@@ -22,13 +22,13 @@ bool Refuse(const char* path, const char* why) {
 }  // namespace
 
 int32_t LoadSpriteSound(std::string_view name, std::vector<SpriteSoundRef>* sounds) {
-  if (sounds->size() >= static_cast<size_t>(kSpriteMaxSounds) || TheDirectSound == nullptr)
-    return -1;
+  if (sounds->size() >= static_cast<size_t>(kSpriteMaxSounds)) return -1;
   const std::string text(name);
   if (!IsSpriteRelativeName(name)) {
     Refuse(text.c_str(), "a sound name that is not relative to the sound folder");
     return -1;
   }
+  if (TheDirectSound == nullptr) return -1;
   char path[kPathBufferSize];
   if (BuildPathTo(PathKey::kSound, path, text.c_str()) == nullptr) return -1;
   DSSound* sound = nullptr;
@@ -42,7 +42,7 @@ int32_t LoadSpriteSound(std::string_view name, std::vector<SpriteSoundRef>* soun
 bool LoadSpriteFile(const char* path, SpriteFileData* out) {
   uint32_t size = 0;
   const FileBlock bytes = ReadWholeFile(0, path, &size);
-  if (bytes == nullptr) return Refuse(path, "the file cannot be read");
+  if (bytes == nullptr) return false;  // the whole-file read has logged the name
   const SpriteSoundLoader loadSound = [out](std::string_view name) {
     return LoadSpriteSound(name, &out->sounds);
   };
