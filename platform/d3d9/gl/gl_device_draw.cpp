@@ -633,6 +633,12 @@ bool GlDevice::BatchSamples(uint32_t stage, const ImageStorage& storage, uint32_
 // with this thread's draws anyway.
 void GlDevice::BeforeImageWrite(const ImageStorage& storage, uint32_t level, const RECT* area) {
   if (batchIndices_.empty() || std::this_thread::get_id() != thread_) return;
+  // A lock of the surface the batch draws into must see those draws.
+  if ((renderTarget_ != nullptr && &storage == renderTarget_->Storage().get()) ||
+      (depthStencil_ != nullptr && &storage == depthStencil_->Storage().get())) {
+    FlushBatch();
+    return;
+  }
   for (uint32_t s = 0; s < kFixedStages; ++s) {
     if (!BatchSamples(s, storage, level, area)) continue;
     FlushBatch();

@@ -185,7 +185,7 @@ HRESULT GlSurface::GetDesc(D3DSURFACE_DESC* desc) {
 HRESULT GlSurface::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, uint32_t flags) {
   if (locked == nullptr) return D3DERR_INVALIDCALL;
   ImageStorage& s = *storage_;
-  if ((flags & D3DLOCK_READONLY) == 0) NotifyImageWrite(s, level_, rect);
+  if ((flags & D3DLOCK_READONLY) == 0 || s.IsTarget()) NotifyImageWrite(s, level_, rect);
   std::lock_guard<std::recursive_mutex> lock(s.mutex);
   if (s.lockedLevel >= 0) return D3DERR_INVALIDCALL;
   ImageStorage::Level& level = s.levels[level_];

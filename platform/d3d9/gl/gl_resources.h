@@ -21,7 +21,8 @@ struct ImageStorage;
 
 // Told before the processor copy of an image level is written (a lock that may write, a copy into
 // it), so that draws still waiting in a device's batch are sent while they see the texels they were
-// issued with. `area` is the rectangle written, null for the whole level.
+// issued with; and before a render target is locked at all, so that the draws into it are there to
+// be read. `area` is the rectangle written, null for the whole level.
 class ImageWriteListener {
  public:
   virtual void BeforeImageWrite(const ImageStorage& storage, uint32_t level, const RECT* area) = 0;

@@ -416,6 +416,22 @@ TEST_F(DevicePixels, ConsecutiveUpDrawsWithOneStateAreBatched) {
   EXPECT_EQ(gl->GlDrawCalls(), before + 3);
 }
 
+TEST_F(DevicePixels, LockingTheTargetSendsTheBatchDrawnIntoItFirst) {
+  auto* gl = static_cast<GlDevice*>(device_);
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  gl->FlushBatch();
+  const uint64_t before = gl->GlDrawCalls();
+  Quad(-0.5f, -0.5f, 3.5f, 3.5f, 0xFFFFFFFF);
+  IDirect3DSurface9* back = nullptr;
+  ASSERT_EQ(device_->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back), D3D_OK);
+  D3DLOCKED_RECT locked;
+  ASSERT_EQ(back->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+  EXPECT_EQ(*static_cast<const D3DCOLOR*>(locked.pBits) & 0xFFFFFF, 0xFFFFFFu);
+  back->UnlockRect();
+  back->Release();
+  EXPECT_EQ(gl->GlDrawCalls(), before + 1);
+}
+
 TEST_F(DevicePixels, WritingTexelsAPendingBatchSamplesSendsTheBatchFirst) {
   auto* gl = static_cast<GlDevice*>(device_);
   // Left half red, right half green.
