@@ -3,9 +3,8 @@
 
 #include <algorithm>
 
+#include "menu2/ui_frame_images.h"
 #include "menu2/ui_layer_state.h"
-
-UiLayerState TheUiLayerState;
 
 namespace {
 
@@ -52,8 +51,15 @@ void UiWindow_Destroy(UiWindow* window) {
   if (!UiWindow_IsAlive(window)) return;
   UiWindow_Unlink(window);
   UiWindow_SendMessage(window, kUiMessageDestroyed, 0);
+  ReleaseUiFrameImages(&window->frameImages);
   window->items.clear();
-  if (TheUiLayerState.focused == window) TheUiLayerState.focused = FocusHeir();
+  window->font.reset();
+  window->contentHeight = 0;
+  UiWindow_Layout(window);
+  if (TheUiLayerState.focused == window) {
+    TheUiLayerState.focused = FocusHeir();
+    UiWindow_ResetBalloon();
+  }
 }
 
 void UiWindow_Delete(UiWindow* window) {

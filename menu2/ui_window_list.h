@@ -21,9 +21,9 @@ bool UiWindow_AllClosed();
 // The focused window (always one of the list), or null.
 UiWindow* UiWindow_GetFocused();
 
-// Tears the window down without freeing it: unlinked, told it is destroyed, its rows freed; a
-// focused window hands the focus to the newest window that has rows and is neither disabled nor
-// hidden. Nothing for a window not in the list.
+// Tears the window down without freeing it: unlinked, told it is destroyed, its images, rows and
+// font released; a focused window hands the focus to the newest window that has rows and is
+// neither disabled nor hidden. Nothing for a window not in the list.
 void UiWindow_Destroy(UiWindow* window);
 // Destroys and frees the window.
 void UiWindow_Delete(UiWindow* window);

@@ -26,8 +26,28 @@ std::string DoubleText(const char* variable) {
   return out.str();
 }
 
-// The decimal value of the single-byte digits from `at`; past 2^31 - 1 it stays there.
-int32_t ReadDigits(std::string_view text, size_t& at) {
+// Appends as much of `piece` as fits the limit; false once something did not fit.
+bool AppendWithin(std::string& out, std::string_view piece) {
+  const std::string_view kept = CutOnCharacterBoundary(piece, kExpandedTextLimit - out.size());
+  out.append(kept);
+  return kept.size() == piece.size();
+}
+
+}  // namespace
+
+size_t CharacterBytesAt(std::string_view text, size_t at) {
+  const bool pair = IsDBCSLeadByte(static_cast<unsigned char>(text[at])) && at + 1 < text.size();
+  return pair ? 2 : 1;
+}
+
+std::string_view CutOnCharacterBoundary(std::string_view text, size_t limit) {
+  if (text.size() <= limit) return text;
+  size_t end = 0;
+  while (end + CharacterBytesAt(text, end) <= limit) end += CharacterBytesAt(text, end);
+  return text.substr(0, end);
+}
+
+int32_t ReadGlobalWordNumber(std::string_view text, size_t& at) {
   int64_t value = 0;
   while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
     value = std::min<int64_t>(value * 10 + (text[at] - '0'), INT32_MAX);
@@ -35,24 +55,6 @@ int32_t ReadDigits(std::string_view text, size_t& at) {
   }
   return static_cast<int32_t>(value);
 }
-
-size_t CharacterLength(std::string_view text, size_t at) {
-  const bool pair = IsDBCSLeadByte(static_cast<unsigned char>(text[at])) && at + 1 < text.size();
-  return pair ? 2 : 1;
-}
-
-// Appends as much of `piece` as fits the limit, whole characters only; false once full.
-bool AppendWithin(std::string& out, std::string_view piece) {
-  for (size_t at = 0; at < piece.size();) {
-    const size_t length = CharacterLength(piece, at);
-    if (out.size() + length > kExpandedTextLimit) return false;
-    out.append(piece.substr(at, length));
-    at += length;
-  }
-  return true;
-}
-
-}  // namespace
 
 std::string GetGlobalWord(int32_t number) {
   switch (number) {
@@ -73,10 +75,10 @@ std::string ExpandGlobalWords(std::string_view text) {
   for (size_t at = 0; at < text.size();) {
     if (text[at] == '#') {
       ++at;
-      if (!AppendWithin(out, GetGlobalWord(ReadDigits(text, at)))) break;
+      if (!AppendWithin(out, GetGlobalWord(ReadGlobalWordNumber(text, at)))) break;
       continue;
     }
-    const size_t length = CharacterLength(text, at);
+    const size_t length = CharacterBytesAt(text, at);
     if (!AppendWithin(out, text.substr(at, length))) break;
     at += length;
   }

@@ -59,7 +59,7 @@ std::span<const ScriptApiStep> ScriptApiSteps() { return kSteps; }
 std::span<const ScriptRow> ScenarioSystemAndUtilityRows() {
   static const std::vector<ScriptRow> rows = [] {
     std::vector<ScriptRow> all;
-    for (auto family : {VariableAndUtilityRows, ScenarioFunctionRows}) {
+    for (auto family : {VariableAndUtilityRows, ScenarioFunctionRows, MessageFunctionRows}) {
       const std::span<const ScriptRow> part = family();
       all.insert(all.end(), part.begin(), part.end());
     }

@@ -10,7 +10,8 @@
 double TextRevealIntervalFor(int32_t textSpeed) {
   static constexpr double kSecondsPerCharacter[13] = {0.115, 0.095, 0.08, 0.065, 0.05,   0.04, 0.03,
                                                       0.02,  0.015, 0.01, 0.005, 0.0025, 0.0};
-  return kSecondsPerCharacter[std::clamp(textSpeed, 0, 12)];
+  const bool known = textSpeed >= 0 && textSpeed <= 12;
+  return kSecondsPerCharacter[known ? textSpeed : 12];
 }
 
 namespace {
@@ -70,6 +71,13 @@ void InstallScriptsAndMessages(scenario_services& t) {
   t.MeasureMessageText = [](const char* text) -> int32_t {
     return text ? static_cast<int32_t>(std::strlen(text)) : 0;
   };
+  t.SetTextDrawTime = [](double) {};
+  t.SetTextDrawPoint = [](int32_t, int32_t) {};
+  t.SetTextColumns = [](int32_t) {};
+  t.GetTextFontSizeBase = []() -> int32_t { return 0; };
+  t.GetTextHeightBase = []() -> int32_t { return 0; };
+  t.GetTextFontSize = []() -> int32_t { return 0; };
+  t.GetTextHeight = []() -> int32_t { return 0; };
   t.RecordBacklog = [](const char*, const char*, const char*, const char*) {};
   t.ShowNotice = [](const char*, bool, int32_t) {};
   t.OpenChoiceWindow = [](int32_t, bool, int32_t, const std::array<const char*, 16>&) {};

@@ -37,8 +37,8 @@ inline constexpr uint32_t kVoiceGroupSexOff = 1u << 17;    // its "male" or "fem
 // "male" or "female" switch is off.
 uint32_t MakeVoiceGroupWord(int32_t volume, bool enabled, bool sexSwitchOn);
 
-// Seconds per revealed character for a "TextSpeed" (above 12 counts as 12, below 0 as 0); 0 shows
-// the whole text at once.
+// Seconds per revealed character for a "TextSpeed" (one outside 0..12 counts as 12); 0 shows the
+// whole text at once.
 double TextRevealIntervalFor(int32_t textSpeed);
 
 struct scenario_services {
@@ -106,6 +106,14 @@ struct scenario_services {
   void (*SetMessageFrame)(const char* image1, const char* image2);
   int32_t (*GetTextColumns)();
   int32_t (*MeasureMessageText)(const char* text);
+  void (*SetTextDrawTime)(double seconds);  // negative: the "TextSpeed" setting
+  void (*SetTextDrawPoint)(int32_t x, int32_t y);
+  void (*SetTextColumns)(int32_t columns);
+  // The default message font's height and line advance, and the current body font's.
+  int32_t (*GetTextFontSizeBase)();
+  int32_t (*GetTextHeightBase)();
+  int32_t (*GetTextFontSize)();
+  int32_t (*GetTextHeight)();
   void (*RecordBacklog)(const char* text, const char* speaker, const char* voice, const char* face);
   void (*ShowNotice)(const char* text, bool flag, int32_t number);
   void (*OpenChoiceWindow)(int32_t id, bool cancel, int32_t initialItem,

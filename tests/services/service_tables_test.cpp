@@ -69,7 +69,7 @@ TEST(ServiceTables, TextRevealIntervalFollowsTheSpeedTable) {
     double seconds;
   };
   const Case cases[] = {{0, 0.115}, {1, 0.095}, {4, 0.05},   {8, 0.015}, {11, 0.0025},
-                        {12, 0.0},  {13, 0.0},  {1000, 0.0}, {-1, 0.115}};
+                        {12, 0.0},  {13, 0.0},  {1000, 0.0}, {-1, 0.0}};
   for (const Case& c : cases)
     EXPECT_DOUBLE_EQ(ScenarioServices().TextRevealInterval(c.speed), c.seconds) << c.speed;
 }
