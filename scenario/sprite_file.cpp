@@ -4,12 +4,7 @@
 
 #include <cstring>
 
-#include "media/device/d3d_texture.h"
-#include "media/sound/sound.h"
 #include "platform/fs/paths.h"
-
-void SpriteTextureRelease::operator()(D3DTexture* texture) const { texture->Release(); }
-void SpriteSoundRelease::operator()(DSSound* sound) const { sound->Release(); }
 
 namespace {
 

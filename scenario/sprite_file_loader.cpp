@@ -1,4 +1,5 @@
-// Loading a sprite file: its bytes, the reader, then the textures and sounds it names.
+// Loading a sprite file: its bytes, the reader, then the textures and sounds it names, and their
+// release.
 #include "scenario/sprite_file_loader.h"
 
 #include <string>
@@ -20,6 +21,9 @@ bool Refuse(const char* path, const char* why) {
 }
 
 }  // namespace
+
+void SpriteTextureRelease::operator()(D3DTexture* texture) const { texture->Release(); }
+void SpriteSoundRelease::operator()(DSSound* sound) const { sound->Release(); }
 
 int32_t LoadSpriteSound(std::string_view name, std::vector<SpriteSoundRef>* sounds) {
   if (sounds->size() >= static_cast<size_t>(kSpriteMaxSounds)) return -1;

@@ -1,0 +1,170 @@
+#!/usr/bin/env python3
+"""Writes the sample game's sprites into data/pack/sprite with their pictures: "message" (the
+message window and its eight buttons), "kelo" (the click-wait mark and the auto and skip
+indicators), "voice" (the backlog's voice mark) and "link" (a clickable link)."""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "cursor"))
+from make_cursor_data import png  # noqa: E402
+from make_sprite import parse  # noqa: E402
+
+CLEAR = (0, 0, 0, 0)
+WHITE = (255, 255, 255, 255)
+
+
+class Picture:
+    def __init__(self, width, height):
+        self.width, self.height = width, height
+        self.pixels = [[CLEAR] * width for _ in range(height)]
+
+    def box(self, left, top, width, height, colour, border=None):
+        for y in range(top, top + height):
+            for x in range(left, left + width):
+                edge = x in (left, left + width - 1) or y in (top, top + height - 1)
+                self.pixels[y][x] = border if edge and border else colour
+
+    def shape(self, left, top, size, inside, colour):
+        """Fills the cells of a size x size square for which inside(u, v) holds (u, v in 0..1)."""
+        for y in range(size):
+            for x in range(size):
+                if inside((x + 0.5) / size, (y + 0.5) / size):
+                    self.pixels[top + y][left + x] = colour
+
+    def save(self, path):
+        with open(path, "wb") as out:
+            out.write(png(self.width, self.height, self.pixels))
+
+
+# The message window: 1024 x 160 at the bottom-left of the canvas, eight buttons on its top edge.
+WINDOW_W, WINDOW_H = 1024, 160
+BUTTONS = ("SKIP", "AUTO", "LOG", "MENU", "SAVE", "QSAVE", "LOAD", "QLOAD")
+STATES = ("ENABLE", "OVER", "DOWN", "DISABLE")
+BUTTON_W, BUTTON_H = 56, 22
+STATE_LOOKS = ((70, 90, 140, 230), (110, 140, 210, 255), (40, 55, 100, 255), (70, 70, 80, 120))
+
+
+def message(folder):
+    picture = Picture(WINDOW_W, 256)
+    picture.box(0, 0, WINDOW_W, WINDOW_H, (16, 24, 48, 200), (150, 170, 230, 255))
+    picture.box(2, 2, WINDOW_W - 4, 1, (90, 110, 170, 220))
+    lines = ["sprite message SPA4", "texture message.png"]
+    lines.append("part 0 1 0 0 %d %d 0 %d" % (WINDOW_W, WINDOW_H, -WINDOW_H))
+    # Cursor, name plate, text origin and background picture, from the sprite's bottom-left.
+    lines.append("anchor 1 984,-28 40,-142 56,-116 0,-160")
+    lines.append("animation FRAME p1")
+    for b, button in enumerate(BUTTONS):
+        for s, state in enumerate(STATES):
+            left, top = b * BUTTON_W, WINDOW_H + 8 + s * BUTTON_H
+            picture.box(left, top, BUTTON_W - 2, BUTTON_H - 2, STATE_LOOKS[s], (200, 210, 240, 255))
+            # One dot per place in the bar tells the buttons apart.
+            for dot in range(b + 1):
+                picture.box(left + 5 + dot * 6, top + 8, 4, 4, WHITE if s < 3 else (150, 150, 150, 160))
+            frame = 10 + b * 4 + s
+            x = WINDOW_W - 8 - (len(BUTTONS) - b) * (BUTTON_W + 2)
+            lines.append("part 0 %d %d %d %d %d %d %d" % (frame, left, top, BUTTON_W - 2,
+                                                          BUTTON_H - 2, x, -WINDOW_H + 6))
+            lines.append("animation %s_%s p%d" % (button, state, frame))
+    picture.save(os.path.join(folder, "message.png"))
+    return lines
+
+
+def arrow(u, v):
+    return v > 0.25 and v < 0.75 and abs(u - 0.5) < (0.75 - v)
+
+
+def ring(u, v):
+    return 0.09 < (u - 0.5) ** 2 + (v - 0.5) ** 2 < 0.2
+
+
+def double_arrow(u, v):
+    return 0.2 < v < 0.8 and (u % 0.5) < 0.5 - abs(v - 0.5)
+
+
+def kelo(folder):
+    """24 x 24 cells: the click-wait arrow, then the auto ring and the skip arrows at three sizes
+    and two brightnesses."""
+    cell = 24
+    picture = Picture(cell * 8, cell * 2)
+    picture.shape(0, 0, cell, arrow, (255, 240, 200, 255))
+    for i, (shape, tint) in enumerate(((ring, (140, 230, 140)), (double_arrow, (250, 170, 90)))):
+        for size in range(3):
+            inset = (2 - size) * 4
+            picture.shape(cell * (1 + size) + inset, cell * i + inset, cell - 2 * inset, shape,
+                          tint + (255,))
+        picture.shape(cell * 4, cell * i, cell, shape, tuple(c // 2 for c in tint) + (255,))
+    lines = ["sprite kelo SPA2", "texture kelo.png"]
+    for frame, dy in enumerate((0, -2, -4, -2), 1):
+        lines.append("part 0 %d 0 0 %d %d -12 %d" % (frame, cell, cell, -cell + dy))
+    for base, row in ((10, 0), (20, 1)):
+        for k, column in enumerate((1, 2, 3, 4)):
+            lines.append("part 0 %d %d %d %d %d -12 -24" % (base + 1 + k, cell * column,
+                                                             cell * row, cell, cell))
+    lines += [
+        "animation STANDARD s120 p1-4",
+        "animation AUTO_BEGIN s60 p11-13",
+        "animation AUTO s300 p13 14",
+        "animation AUTO_END s60 p13 12 11",
+        "animation SKIP_BEGIN s60 p21-23",
+        "animation SKIP s150 p23 24",
+        "animation SKIP_END s60 p23 22 21",
+    ]
+    picture.save(os.path.join(folder, "kelo.png"))
+    return lines
+
+
+def voice(folder):
+    """A speaker with one, two and three waves."""
+    cell = 24
+    picture = Picture(cell * 3, cell)
+    for frame in range(3):
+        picture.box(frame * cell + 3, 8, 5, 8, WHITE)
+        picture.shape(frame * cell + 6, 4, 8, lambda u, v: abs(v - 0.5) < u / 2 + 0.1, WHITE)
+        for wave in range(frame + 1):
+            x = frame * cell + 15 + wave * 3
+            picture.box(x, 9 - wave * 2, 2, 6 + wave * 4, (180, 220, 255, 255))
+    lines = ["sprite voice SPA2", "texture voice.png"]
+    for frame in range(3):
+        lines.append("part 0 %d %d 0 %d %d 0 0" % (frame + 1, frame * cell, cell, cell))
+    lines.append("animation VOICE s200 p1-3")
+    picture.save(os.path.join(folder, "voice.png"))
+    return lines
+
+
+def link(folder):
+    """A 160 x 32 plate: at rest, lit (two brightnesses), chosen (three flashes); animations 0 to
+    4 are rest, lit, chosen, lighting up and going out."""
+    width, height = 160, 32
+    looks = ((60, 70, 110), (100, 120, 200), (130, 150, 230), (230, 230, 255), (200, 200, 240),
+             (250, 250, 255))
+    picture = Picture(width, height * len(looks))
+    for i, rgb in enumerate(looks):
+        picture.box(0, i * height, width, height, rgb + (220,), WHITE)
+    lines = ["sprite link SPA4", "texture link.png"]
+    for i in range(len(looks)):
+        lines.append("part 0 %d 0 %d %d %d %d %d" % (i + 1, i * height, width, height,
+                                                     -width // 2, -height // 2))
+    lines.append("anchor 1 0,0")
+    lines += [
+        "animation 0 p1",
+        "animation 1 s250 p2 3",
+        "animation 2 s60 p4 5 6 4 5 6",
+        "animation 3 s40 p1 2",
+        "animation 4 s40 p2 1",
+    ]
+    picture.save(os.path.join(folder, "link.png"))
+    return lines
+
+
+def main(root):
+    folder = os.path.join(root, "data", "pack", "sprite")
+    os.makedirs(folder, exist_ok=True)
+    lines = message(folder) + kelo(folder) + voice(folder) + link(folder)
+    for sprite in parse(lines):
+        with open(os.path.join(folder, sprite.name + ".spr"), "wb") as out:
+            out.write(sprite.write())
+
+
+if __name__ == "__main__":
+    main(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", ".."))
