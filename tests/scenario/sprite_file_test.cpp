@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -239,6 +240,54 @@ TEST(SpriteFile, BrokenFilesAreRefusedWithOneLineNamingThem) {
     EXPECT_EQ(log.find('\n'), log.size() - 1) << c.name << ": " << log;
   }
   SetDebugOutputSink({});
+}
+
+// The sprites the message window, the click-wait mark, the backlog and the links play.
+TEST(SpriteFile, TheSampleSpritesHoldWhatTheirUsersPlay) {
+  struct Case {
+    const char* sprite;
+    std::vector<std::string> animations;
+  };
+  std::vector<std::string> window = {"FRAME"};
+  for (const char* button : {"SKIP", "AUTO", "LOG", "MENU", "SAVE", "QSAVE", "LOAD", "QLOAD"}) {
+    for (const char* state : {"ENABLE", "OVER", "DOWN", "DISABLE"})
+      window.push_back(std::string(button) + "_" + state);
+  }
+  const Case cases[] = {
+      {"message", window},
+      {"kelo", {"STANDARD", "AUTO_BEGIN", "AUTO", "AUTO_END", "SKIP_BEGIN", "SKIP", "SKIP_END"}},
+      {"voice", {"VOICE"}},
+      {"link", {"0", "1", "2", "3", "4"}},
+  };
+  for (const Case& c : cases) {
+    const std::string folder = SPRITE_DATA_DIR;
+    std::ifstream file(folder + "/" + c.sprite + ".spr", std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
+    SpriteFileData data;
+    const std::string path = "Z:\\game\\sprite\\" + std::string(c.sprite) + ".spr";
+    ASSERT_EQ(ParseSpriteFile(bytes.data(), bytes.size(), path, {}, &data), nullptr) << c.sprite;
+    for (const std::string& name : c.animations) {
+      EXPECT_EQ(data.animationLengths.count(name), 1u) << c.sprite << " " << name;
+    }
+    for (const SpriteTexture& texture : data.textures) {
+      const std::string name = texture.path.substr(texture.path.rfind('\\') + 1);
+      EXPECT_TRUE(std::filesystem::exists(folder + "/" + name)) << c.sprite << " " << name;
+    }
+  }
+}
+
+// The window's positions come from four anchor points of the frame that "FRAME" shows.
+TEST(SpriteFile, TheMessageWindowFrameCarriesFourAnchorPoints) {
+  std::ifstream file(std::string(SPRITE_DATA_DIR) + "/message.spr", std::ios::binary);
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
+  SpriteFileData data;
+  ASSERT_EQ(ParseSpriteFile(bytes.data(), bytes.size(), "Z:\\m.spr", {}, &data), nullptr);
+  const SpriteAnimation& frame = data.animations.at(0);
+  ASSERT_EQ(frame.name, "FRAME");
+  ASSERT_EQ(data.animationBlock.at(frame.codeStart), kSpriteCodeFrameList);
+  const uint16_t shown = data.animationBlock.at(frame.codeStart + 1);
+  ASSERT_LT(shown, data.anchorLists.size());
+  EXPECT_EQ(data.anchorLists[shown].size(), 4u);
 }
 
 }  // namespace
