@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "shell/core/settings.h"
+#include "tests/media/sound/sound_fixture.h"
 #include "tests/scenario/sprite_test_files.h"
 
 namespace {
@@ -216,6 +220,56 @@ TEST_F(SpritePlayer, AllSpritesPassSkipsDetachedAndAZeroStepOnlyClearsDrawnMarks
   AdvanceAllSprites(0.15);
   EXPECT_EQ(attached->currentFrame, 2u);
   EXPECT_EQ(detached->currentFrame, 1u);
+}
+
+// Sounds need the sound manager: on a device whose mix nobody pulls here.
+class SpriteSound : public sound_test::SoundFixture {
+ protected:
+  void SetUp() override {
+    SoundFixture::SetUp();
+    if (HasFatalFailure()) return;
+    sprite_test::UseProgramFolder();
+    wave_ = platform::ToDiskPath(platform::GetProgramFolder() + "sound\\sprite_beep.wav");
+    std::filesystem::create_directories(wave_.parent_path());
+    const auto bytes =
+        sound_test::WaveFile(1, 44100, 16, sound_test::Samples16(std::vector<int16_t>(4410, 1000)));
+    std::ofstream(wave_, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    savedLevel_ = SeLevel;
+    SeLevel = 9000;
+  }
+  void TearDown() override {
+    sprite_test::DestroyAllSprites();
+    std::filesystem::remove(wave_);
+    SeLevel = savedLevel_;
+    SoundFixture::TearDown();
+  }
+
+  std::filesystem::path wave_;
+  int32_t savedLevel_ = 0;
+};
+
+TEST_F(SpriteSound, ASoundBetweenFramesPlaysAtTheEffectsVolumeUnlessALargeStepSkipsIt) {
+  struct Case {
+    double step;
+    bool plays;
+  };
+  for (const Case& c : {Case{0.03, true}, Case{1.0, false}}) {
+    ISprite* sprite = Playing("beeper", "BEEP", kSpritePlaying);
+    ASSERT_NE(sprite, nullptr);
+    ASSERT_EQ(sprite->resource->data.sounds.size(), 1u);
+    DSSound& sound = *sprite->resource->data.sounds[0];
+    AdvanceSprite(sprite, c.step);
+    EXPECT_EQ(sprite->currentFrame, 2u);
+    DWORD status = 0;
+    sound.buffer->GetStatus(&status);
+    EXPECT_EQ((status & DSBSTATUS_PLAYING) != 0, c.plays) << c.step;
+    if (c.plays) {
+      EXPECT_EQ(sound.appliedMasterVolume, 9000 - 10000);
+    }
+    delete sprite;
+  }
 }
 
 }  // namespace
