@@ -23,6 +23,10 @@ uint16_t Word(const ISprite& sprite, size_t at) {
 
 bool IsFrame(uint16_t word) { return word <= kSpriteLastFrame; }
 
+bool IsMoving(const ISprite& sprite) {
+  return sprite.moveX != 0 || sprite.moveY != 0 || sprite.moveZ != 0;
+}
+
 // `count` move steps at once: float moves shift the world position; integer moves shift the
 // screen position by whole pixels (the product cut toward zero), mirrored with the sprite.
 void ApplyMoveSteps(ISprite& sprite, uint32_t count) {
@@ -94,6 +98,44 @@ bool CatchUpList(ISprite& sprite) {
   return true;
 }
 
+// Reads a frame list at `at` (past its opening word): the cursor goes to its first word and `at`
+// past its closing word. Returns the count of frames in it.
+uint32_t ReadFrameList(ISprite& sprite, size_t& at) {
+  sprite.frameCursor = at;
+  uint32_t count = 0;
+  for (uint16_t word = Word(sprite, at); word != kSpriteCodeListEnd && word != kSpriteCodeEnd;
+       word = Word(sprite, at)) {
+    const bool control = word == kSpriteCodeEvent || word == kSpriteCodeSound;
+    at += control ? 2 : 1;
+    if (!control) ++count;
+  }
+  if (Word(sprite, at) == kSpriteCodeListEnd) ++at;
+  return count;
+}
+
+// Reads a move at `at` (past its opening word) and spreads it over the `count` frames of the list
+// before it.
+void ReadMove(ISprite& sprite, size_t& at, uint32_t count) {
+  float move[3] = {0, 0, 0};
+  if (sprite.resource->data.format.floatMoves) {
+    for (int axis = 0; axis < 3; ++axis) {
+      const uint16_t words[2] = {Word(sprite, at + 2 * axis), Word(sprite, at + 2 * axis + 1)};
+      move[axis] = SpriteMoveFloat(words);
+    }
+    at += kSpriteFloatMoveWords;
+  } else {
+    move[0] = static_cast<int16_t>(Word(sprite, at));
+    move[1] = static_cast<int16_t>(Word(sprite, at + 1));
+    at += kSpriteIntegerMoveWords;
+  }
+  // A move with no frame list before it has no frames to spread over: it moves nothing.
+  const float frames = static_cast<float>(count);
+  sprite.moveX = count > 0 ? move[0] / frames : 0.0f;
+  sprite.moveY = count > 0 ? move[1] / frames : 0.0f;
+  sprite.moveZ = count > 0 ? move[2] / frames : 0.0f;
+  sprite.moveSteps = IsMoving(sprite) ? count : 0;
+}
+
 // Reads the step at the code cursor: its period, its frame list and the move over that list.
 void ReadStep(ISprite& sprite) {
   size_t at = sprite.codeCursor;
@@ -102,53 +144,25 @@ void ReadStep(ISprite& sprite) {
     at += 2;
   }
   uint32_t count = 0;
-  const bool moving = sprite.moveX != 0 || sprite.moveY != 0 || sprite.moveZ != 0;
-  if (Word(sprite, at) == kSpriteCodeFrameList) {
-    sprite.frameCursor = ++at;
-    for (uint16_t word = Word(sprite, at); word != kSpriteCodeListEnd && word != kSpriteCodeEnd;
-         word = Word(sprite, at)) {
-      if (word == kSpriteCodeEvent || word == kSpriteCodeSound) {
-        at += 2;
-      } else {
-        ++count;
-        ++at;
-      }
-    }
-    if (Word(sprite, at) == kSpriteCodeListEnd) ++at;
-    sprite.moveSteps = moving ? count : 0;
-    sprite.insideList = 1;
-  } else {
-    sprite.moveSteps = 0;
-    sprite.insideList = 0;
+  const bool listed = Word(sprite, at) == kSpriteCodeFrameList;
+  if (listed) {
+    ++at;
+    count = ReadFrameList(sprite, at);
   }
+  sprite.moveSteps = listed && IsMoving(sprite) ? count : 0;
+  sprite.insideList = listed ? 1 : 0;
   sprite.listDuration = sprite.period * count * 0.001;
   sprite.passDuration += sprite.listDuration;
   sprite.moveStepsDone = 0;
   if (Word(sprite, at) == kSpriteCodeMove) {
-    float move[3] = {0, 0, 0};
-    if (sprite.resource->data.format.floatMoves) {
-      const uint16_t words[kSpriteFloatMoveWords] = {Word(sprite, at + 1), Word(sprite, at + 2),
-                                                     Word(sprite, at + 3), Word(sprite, at + 4),
-                                                     Word(sprite, at + 5), Word(sprite, at + 6)};
-      for (int axis = 0; axis < 3; ++axis) move[axis] = SpriteMoveFloat(words + 2 * axis);
-      at += 1 + kSpriteFloatMoveWords;
-    } else {
-      move[0] = static_cast<int16_t>(Word(sprite, at + 1));
-      move[1] = static_cast<int16_t>(Word(sprite, at + 2));
-      at += 1 + kSpriteIntegerMoveWords;
-    }
-    // A move with no frame list before it has no frames to spread over: it moves nothing.
-    const float frames = static_cast<float>(count);
-    sprite.moveX = count > 0 ? move[0] / frames : 0.0f;
-    sprite.moveY = count > 0 ? move[1] / frames : 0.0f;
-    sprite.moveZ = count > 0 ? move[2] / frames : 0.0f;
-    const bool moves = sprite.moveX != 0 || sprite.moveY != 0 || sprite.moveZ != 0;
-    sprite.moveSteps = moves ? count : 0;
+    ++at;
+    ReadMove(sprite, at, count);
   }
-  sprite.codeCursor = at;
+  // A word no step starts with is passed over, so that the cursor always moves on.
+  sprite.codeCursor = at != sprite.codeCursor ? at : at + 1;
 }
 
-enum class StepResult { kStepped, kStopped, kEnded, kGone };
+enum class StepResult { kStepped, kStopped, kEnded };
 
 // At the end word: the end callback, then the restart at the code start with the time overshoot
 // kept. kEnded when the animation stops there or the callback stopped the advance (`result` tells
