@@ -164,6 +164,34 @@ TEST_F(SpriteDraw, PartsBlendByTheirTexturesModeMirroredTurnedAndOverridden) {
                        });
 }
 
+TEST_F(SpriteDraw, AutoDrawPassTakesFlaggedAttachedSpritesNotYetDrawn) {
+  struct Case {
+    uint32_t flags;
+    int32_t detached, drawn;
+    D3DCOLOR rgb;
+  };
+  const Case cases[] = {{kSpriteAutoDraw, 0, 0, 0xFFFFFF},
+                        {kSpriteAutoDraw, 1, 0, 0x808080},
+                        {0, 0, 0, 0x808080},
+                        {kSpriteAutoDraw, 0, 1, 0x808080}};
+  std::vector<Probe> probes;
+  float x = 0;
+  for (const Case& c : cases) {
+    ISprite* sprite = sprite_test::Playing("cover", "SHOW", kSpritePlaying | c.flags);
+    ASSERT_NE(sprite, nullptr);
+    sprite->x = x;
+    sprite->detached = c.detached;
+    sprite->drawn = c.drawn;
+    probes.push_back({static_cast<int>(x) + 4, 4, c.rgb, "auto-drawn sprite"});
+    x += 16;
+  }
+  BeginScene();
+  DrawAutoSprites();
+  ExpectPixels(EndScene("sprite_auto_draw.png"), probes);
+  EXPECT_EQ(SpriteInstances()[0]->drawn, 1);
+  EXPECT_EQ(SpriteInstances()[1]->drawn, 0);
+}
+
 class SpriteBillboard : public SpriteDraw {
  protected:
   void SetUp() override {
