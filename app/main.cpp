@@ -8,7 +8,7 @@
 #include "online/install_online.h"
 #include "platform/win32/sdl_events.h"
 #include "platform/wininet/wininet.h"
-#include "script/interim_script_process.h"
+#include "scenario/scenario_process.h"
 #include "shell/command_line.h"
 #include "shell/core/cache_registry.h"
 #include "shell/core/pack.h"
@@ -20,7 +20,7 @@ namespace {
 
 // Each subsystem puts its bodies into the service tables here as it lands.
 void InstallServices() {
-  InstallInterimScriptProcess();
+  InstallScenarioServices();
   InstallOnlineServices();
   InstallShellServices();
 }

@@ -9,6 +9,7 @@
 #include "platform/dinput/dik_codes.h"
 #include "scenario/engine_switches.h"
 #include "scenario/message_window_state.h"
+#include "scenario/scenario_input.h"
 
 bool LayoutMessageWindow() { return false; }
 
@@ -44,7 +45,7 @@ void ToggleAutoMode() {
 }
 
 bool IsSkipHeld() {
-  // The main window's activity is the scenario process's test; here the input state decides.
+  if (!IsMainWindowActive()) return false;
   if (IsInputLocked() || TheEngineSwitches[kSkipForbidden] != 0) return false;
   if (TheMessageWindow.skipLatched) return true;
   const DIApplication* input = TheDIApplication;

@@ -15,6 +15,7 @@ class CScriptProcess : public CProcess {
  public:
   // "Script" on top of the process stack, an empty cancel label, no cancel input.
   CScriptProcess();
+  ~CScriptProcess() override;
 
   int32_t Update(double step) override;  // 1
   int32_t Draw() override;               // 1

@@ -5,10 +5,10 @@
 #include "scenario/capture_state.h"
 #include "scenario/engine_switches.h"
 #include "scenario/message_state.h"
+#include "services/game_modes.h"
 
 void RequestThumbnail() {
-  // PENDING(process): the game modes' busy count holds the request back once its table entry
-  // (GameModeBusyCount, services/game_modes.h) lands.
+  if (GameModesServices().GameModeBusyCount() != 0) return;
   if (TheCaptureState.captureAllowed || TheEngineSwitches[kPositionFrozen] == 0)
     TheCaptureState.captureRequested = true;
 }

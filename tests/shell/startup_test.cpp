@@ -19,7 +19,7 @@
 #include "platform/win32/instance_lock.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/sdl_events.h"
-#include "script/interim_script_process.h"
+#include "scenario/scenario_process.h"
 #include "shell/core/pack.h"
 #include "shell/core/path_table.h"
 #include "shell/core/settings_store.h"
@@ -80,7 +80,7 @@ class WinMainTest : public ::testing::Test {
     unsetenv("WAYLAND_DISPLAY");
     ASSERT_TRUE(StartSdlEvents());
     ASSERT_TRUE(IsHeadlessRun());
-    InstallInterimScriptProcess();
+    InstallScenarioServices();
     SetMessageBoxHook([this](const char* text, const char*, UINT) {
       boxes_.emplace_back(text);
       return 0;  // the box answers as it would without a display

@@ -13,7 +13,7 @@
 #include "platform/win32/messages.h"
 #include "platform/win32/sdl_events.h"
 #include "platform/win32/timers.h"
-#include "script/interim_script_process.h"
+#include "scenario/scenario_process.h"
 #include "shell/core/pack.h"
 #include "shell/core/settings_store.h"
 #include "shell/frame_loop.h"
@@ -40,7 +40,7 @@ TEST(LauncherOnDisplayTest, StartButtonOpensTheGameOnceThePacksAreMounted) {
   ASSERT_TRUE(RegWriteDword("main", "ConnectNetwork", 0));
   ASSERT_TRUE(RegWriteDword("main", "AutoUpdate", 0));
   ASSERT_TRUE(StartSdlEvents());
-  InstallInterimScriptProcess();
+  InstallScenarioServices();
   // The volume beside the program in a real run; start-up adds what lies beside the test.
   const auto sample = std::filesystem::path(CORVALIS_SAMPLE_PACK).parent_path() / "*.pak";
   ASSERT_GT(MountPacks(platform::ToGamePath(sample.string()).c_str()), 0);

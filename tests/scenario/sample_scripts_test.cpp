@@ -1,0 +1,52 @@
+// The sample game's scripts run under the scenario process: start, a call to demo with its own
+// cancel label and its return, one restart into "start" at "restart", and the exec to idle, one
+// process "Script" per frame of the stack.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "scenario_harness.h"
+
+namespace scenario_test {
+namespace {
+
+using SampleScriptsTest = ScenarioHarness;
+
+TEST_F(SampleScriptsTest, SampleScriptsRunFromStartThroughARestartToIdle) {
+  for (const auto& entry : std::filesystem::directory_iterator(CORVALIS_SAMPLE_SCRIPTS)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    WriteScript(entry.path().stem().string(), std::string(std::istreambuf_iterator<char>(in), {}));
+  }
+  ASSERT_TRUE(ScenarioServices().ExecScript("start", "top"));
+  ASSERT_EQ(GetProcessCount(), 1u);
+  for (int frame = 0; frame < 4 && FindProcess(nullptr) != nullptr; ++frame) Frame();
+
+  EXPECT_EQ(GetScriptVar("DemoDone"), 1);
+  EXPECT_EQ(GetScriptVar("Restarted"), 1);
+  EXPECT_EQ(GetScriptVar("StartCount"), 1) << "the restart's reset cleared the first count";
+  EXPECT_STREQ(GetCurrentScriptName(), "idle");
+  EXPECT_EQ(GetProcessCount(), 1u);  // one process for the one frame left
+  EXPECT_TRUE(IsTopProcess("Script"));
+  const char* order[] = {"start: entered at top",
+                         "demo: called at top",
+                         "demo: cancel label demo_cancel, cancel input false",
+                         "demo: returning",
+                         "start: entered at call_demo",
+                         "start: back from demo",
+                         "start: restarting",
+                         "start: entered at restart",
+                         "demo: cancel label demo_cancel, cancel input false",
+                         "idle: waiting at top"};
+  size_t at = 0;
+  for (const char* line : order) {
+    at = output_.find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << "\n" << output_;
+  }
+  EXPECT_EQ(output_.find("start: restarting", output_.find("start: entered at restart")),
+            std::string::npos)
+      << "one restart only";
+  EXPECT_EQ(output_.find("error"), std::string::npos) << output_;
+}
+
+}  // namespace
+}  // namespace scenario_test
