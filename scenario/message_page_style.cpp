@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <string_view>
 
 #include "media/fonts/d3d_font.h"
@@ -34,7 +33,7 @@ FrameNames& Frame() {
 // Copies `text` into a zero-terminated field of `size` bytes, cut on a character boundary.
 void CopyIntoField(char* field, size_t size, std::string_view text) {
   const std::string_view kept = CutOnCharacterBoundary(text, size - 1);
-  std::memcpy(field, kept.data(), kept.size());
+  kept.copy(field, kept.size());
   field[kept.size()] = '\0';
 }
 

@@ -772,4 +772,5 @@ void InstallScenarioServices() {
   t.ResetScenario = ResetScenario;
   t.IsCaptureRequested = [] { return TheCaptureState.captureRequested; };
   t.RunPendingCapture = TakeThumbnail;
+  InstallMessageTextServices();
 }
