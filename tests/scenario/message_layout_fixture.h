@@ -96,13 +96,16 @@ class MessageLayoutFixture : public graphic_test::GraphicDevice {
     GraphicDevice::TearDown();
   }
 
-  // Lays the strings out as one page, each from its first line on; false when a character could
-  // not be shown.
-  bool LayOut(const std::vector<std::string>& strings) {
+  // Lays the strings out as one page, each from its first line on, the first after the speaker's
+  // name plate when a name is given; false when a character could not be shown.
+  bool LayOut(const std::vector<std::string>& strings, std::string_view name = {}) {
     bool shown = true;
     for (const std::string& text : strings) {
       bool pageStart = true;
       size_t consumed = 0;
+      if (!name.empty())
+        shown = LayoutPageLine(pageStart, name, {}, consumed, true, font_, false) && shown;
+      name = {};
       bool first = true;
       do {
         const size_t before = consumed;
@@ -113,7 +116,9 @@ class MessageLayoutFixture : public graphic_test::GraphicDevice {
     }
     return shown;
   }
-  bool LayOut(const std::string& text) { return LayOut(std::vector<std::string>{text}); }
+  bool LayOut(const std::string& text, std::string_view name = {}) {
+    return LayOut(std::vector<std::string>{text}, name);
+  }
   // A page of its own: the page state back to its defaults first.
   std::vector<std::vector<GlyphRecord>> RowsOfPage(const std::string& text, bool* shown = nullptr) {
     TheMessageState = MessageState{};
