@@ -772,5 +772,6 @@ void InstallScenarioServices() {
   t.ResetScenario = ResetScenario;
   t.IsCaptureRequested = [] { return TheCaptureState.captureRequested; };
   t.RunPendingCapture = TakeThumbnail;
+  t.MessageWindowTexture = MessageRenderTarget;
   InstallMessageTextServices();
 }
