@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts the built program headless as a newcomer would, three times in one home of its own:
-# ended by SIGTERM (clean exit, "SafetyQuit" back at 0; a second copy meanwhile ends at once),
+# ended by SIGTERM (clean exit, "SafetyQuit" back at 0; a second copy meanwhile ends at once; the
+# sample's scripts set a cancel label and restart once on the way),
 # killed by SIGKILL ("SafetyQuit" stays 1, the settings file intact), and started again (the crash
 # notice's default button starts the game). "--help" prints the usage and starts nothing.
 set -u
@@ -33,6 +34,15 @@ wait_started() {
   fail "no start-up in the log after 60 s"
 }
 
+# Waits until the log has a line with the text (or as many as the second argument says).
+wait_logged() {
+  for _ in $(seq 1 100); do
+    [ "$(grep -cF "$1" "$log" 2>/dev/null)" -ge "${2:-1}" ] && return 0
+    sleep 0.1
+  done
+  fail "no \"$1\" in the log after 10 s: $(grep -E '^(start|demo|idle|error)' "$log")"
+}
+
 safety_quit() { grep -i '^"SafetyQuit"=' "$store"; }
 
 # The usage, and no game.
@@ -44,6 +54,13 @@ grep -q "^Usage: " "$home/help" || fail "no usage: $(cat "$home/help")"
 start 1
 wait_started
 grep -q "^Product: " "$log" || fail "no banner in the log"
+# The demo's own cancel label, then the one restart into "start" at "restart", which goes through
+# the demo again and on to "idle" without a second restart.
+wait_logged "demo: cancel label demo_cancel, cancel input false"
+wait_logged "start: restarting"
+wait_logged "start: entered at restart"
+wait_logged "idle: waiting at top" 2
+[ "$(grep -c "start: restarting" "$log")" -eq 1 ] || fail "restarted more than once"
 sleep 0.5
 before=$(cat "$log" "$store" | md5sum)
 "$program" >"$home/stdout.second" 2>"$home/stderr.second" || fail "the second copy ended with $?"
