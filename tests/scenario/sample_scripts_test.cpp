@@ -1,6 +1,6 @@
 // The sample game's scripts run under the scenario process: start, a call to demo with its own
-// cancel label and its return, one restart into "start" at "restart", and the exec to idle, one
-// process "Script" per frame of the stack.
+// cancel label and its return, one restart into "start" at "restart", the scene's pages and the
+// exec to idle, one process "Script" per frame of the stack.
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,7 +19,8 @@ TEST_F(SampleScriptsTest, SampleScriptsRunFromStartThroughARestartToIdle) {
   }
   ASSERT_TRUE(ScenarioServices().ExecScript("start", "top"));
   ASSERT_EQ(GetProcessCount(), 1u);
-  for (int frame = 0; frame < 4 && FindProcess(nullptr) != nullptr; ++frame) Frame();
+  // The scene's four pages turn by themselves after 3 s each.
+  for (int frame = 0; frame < 40 && FindProcess(nullptr) != nullptr; ++frame) Frame(0.5);
 
   EXPECT_EQ(GetScriptVar("DemoDone"), 1);
   EXPECT_EQ(GetScriptVar("Restarted"), 1);
@@ -36,6 +37,11 @@ TEST_F(SampleScriptsTest, SampleScriptsRunFromStartThroughARestartToIdle) {
                          "start: restarting",
                          "start: entered at restart",
                          "demo: cancel label demo_cancel, cancel input false",
+                         "scene: entered at top",
+                         "scene: page 1, 1 lines of 44 bytes",
+                         "scene: page 2, 2 lines of 60 bytes",
+                         "scene: page 3, 1 lines of 32 bytes",
+                         "scene: page 4, 1 lines of 24 bytes",
                          "idle: waiting at top"};
   size_t at = 0;
   for (const char* line : order) {
