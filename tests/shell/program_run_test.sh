@@ -55,11 +55,12 @@ start 1
 wait_started
 grep -q "^Product: " "$log" || fail "no banner in the log"
 # The demo's own cancel label, then the one restart into "start" at "restart", which goes through
-# the demo again and on to "idle" without a second restart.
+# the demo again and on without a second restart (it would follow the return from the demo).
 wait_logged "demo: cancel label demo_cancel, cancel input false"
 wait_logged "start: restarting"
 wait_logged "start: entered at restart"
-wait_logged "idle: waiting at top" 2
+wait_logged "start: back from demo" 2
+sleep 0.5
 [ "$(grep -c "start: restarting" "$log")" -eq 1 ] || fail "restarted more than once"
 sleep 0.5
 before=$(cat "$log" "$store" | md5sum)
