@@ -1,5 +1,5 @@
 // Message window (Part 5.122). Interim: no window sprite, no buttons, no cursor; the mode switches
-// and the skip test follow the Part as far as the landed state reaches.
+// and the skip test follow the Part.
 #include "scenario/message_window.h"
 
 #include <algorithm>
@@ -7,9 +7,13 @@
 #include "media/input/command_bindings.h"
 #include "media/input/input.h"
 #include "platform/dinput/dik_codes.h"
+#include "scenario/backlog.h"
 #include "scenario/engine_switches.h"
 #include "scenario/message_window_state.h"
+#include "scenario/older_windows.h"
+#include "scenario/read_page_records.h"
 #include "scenario/scenario_input.h"
+#include "shell/core/settings.h"
 
 bool LayoutMessageWindow() { return false; }
 
@@ -23,7 +27,9 @@ bool MovePointerOffButtons(POINT, bool) { return false; }
 
 void ToggleSkipMode() {
   MessageWindowState& w = TheMessageWindow;
-  w.skipLatched = !w.skipLatched;
+  const bool mayToggle =
+      (Settings.MsgSkipUnseen != 0 || !ReadPageState.pageIsNew) && OlderWindowsAllClosed();
+  w.skipLatched = mayToggle ? !w.skipLatched : false;
   w.autoMode = false;
   w.skipActive = w.skipLatched && !IsInputLocked() && TheEngineSwitches[kSkipForbidden] == 0;
   RefreshButtons();
@@ -35,8 +41,9 @@ void ToggleSkipMode() {
 
 void ToggleAutoMode() {
   MessageWindowState& w = TheMessageWindow;
-  w.autoMode = !w.autoMode;
+  w.autoMode = OlderWindowsAllClosed() ? !w.autoMode : false;
   w.skipLatched = false;
+  if (w.autoMode && IsBacklogOpen()) CloseBacklog();
   RefreshButtons();
   if (w.autoMode || w.skipActive)
     BeginModeIndicator();

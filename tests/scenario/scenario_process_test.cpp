@@ -5,6 +5,8 @@
 
 #include "platform/win32/virtual_keys.h"
 #include "scenario/message_text.h"
+#include "scenario/message_window.h"
+#include "scenario/read_page_records.h"
 #include "scenario_harness.h"
 #include "script/script_chance.h"
 #include "shell/core/settings.h"
@@ -558,6 +560,30 @@ TEST_F(ScenarioProcessTest, TheDrawLeavesTheWindowStatesAndTheBlend) {
   EXPECT_EQ(value, static_cast<uint32_t>(D3DBLEND_INVSRCALPHA));
   device->GetSamplerState(0, D3DSAMP_ADDRESSU, &value);
   EXPECT_EQ(value, static_cast<uint32_t>(D3DTADDRESS_CLAMP));
+}
+
+}  // namespace
+}  // namespace scenario_test
+
+namespace scenario_test {
+namespace {
+
+TEST_F(ScenarioProcessTest, SkipTogglesOnlyOverReadPagesUnlessUnseenSkipIsOn) {
+  ReadPageState.pageIsNew = true;
+  ToggleSkipMode();
+  EXPECT_FALSE(TheMessageWindow.skipLatched);
+  Settings.MsgSkipUnseen = 1;
+  ToggleSkipMode();
+  EXPECT_TRUE(TheMessageWindow.skipLatched);
+  EXPECT_TRUE(TheMessageWindow.skipActive);
+  Settings.MsgSkipUnseen = 0;
+  ReadPageState.pageIsNew = false;
+  ToggleAutoMode();
+  EXPECT_TRUE(TheMessageWindow.autoMode);
+  EXPECT_FALSE(TheMessageWindow.skipLatched) << "auto ends skip";
+  ToggleSkipMode();
+  EXPECT_FALSE(TheMessageWindow.autoMode) << "and skip ends auto";
+  EXPECT_TRUE(TheMessageWindow.skipLatched);
 }
 
 }  // namespace
