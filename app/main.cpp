@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "menu2/install_widget_toolkit.h"
 #include "online/install_online.h"
 #include "platform/win32/sdl_events.h"
 #include "platform/wininet/wininet.h"
@@ -21,6 +22,7 @@ namespace {
 // Each subsystem puts its bodies into the service tables here as it lands.
 void InstallServices() {
   InstallScenarioServices();
+  InstallWidgetToolkitServices();
   InstallOnlineServices();
   InstallShellServices();
 }

@@ -8,6 +8,7 @@
 #include "media/device/d3d_texture.h"
 #include "media/fonts/d3d_font.h"
 #include "menu2/full_size_textures.h"
+#include "menu2/interface_draw_states.h"
 #include "menu2/markup_text.h"
 #include "menu2/shared_font.h"
 #include "menu2/text_measure.h"
@@ -48,11 +49,6 @@ void DrawPiece(D3DTexture* image, float sl, float st, float sr, float sb, float 
   const float source[4] = {sl, st, sr, sb};
   const float destination[4] = {dl, dt, dr, db};
   D3DTexture::DrawRect(destination, source, image, kWhite);
-}
-
-void SetAddressing(IDirect3DDevice9* device, uint32_t mode) {
-  device->SetSamplerState(0, D3DSAMP_ADDRESSU, mode);
-  device->SetSamplerState(0, D3DSAMP_ADDRESSV, mode);
 }
 
 // Moves the rectangle sideways into the viewport: its left edge first, then its right edge, so a
@@ -154,12 +150,8 @@ bool CBalloon::Draw(CBalloon* balloon) {
   }
   IDirect3DDevice9* device = D3DDevice();
   if (device == nullptr) return true;
-  SetAddressing(device, D3DTADDRESS_WRAP);
-  device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-  device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-  device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-  device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
-  device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+  SetTextureAddressing(device, D3DTADDRESS_WRAP);
+  SetBlendedPointDrawing(device);
 
   const RECT stored = balloon->rect;
   ShiftIntoViewport(device, &balloon->rect);
@@ -167,7 +159,7 @@ bool CBalloon::Draw(CBalloon* balloon) {
   const int32_t qh = static_cast<int32_t>(balloon->frameImage->height / 4);
   balloon->DrawFrame(qw, qh);
   balloon->DrawTail(qw, qh);
-  SetAddressing(device, D3DTADDRESS_CLAMP);
+  SetTextureAddressing(device, D3DTADDRESS_CLAMP);
   balloon->DrawTexts(qw, qh);
   if (balloon->handler != nullptr) {
     int32_t origin[2] = {balloon->rect.left + qw, balloon->rect.top + qh};

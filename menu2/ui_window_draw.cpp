@@ -7,6 +7,7 @@
 #include "media/device/d3d_application.h"
 #include "media/device/d3d_texture.h"
 #include "media/fonts/d3d_font.h"
+#include "menu2/interface_draw_states.h"
 #include "menu2/ui_frame_images.h"
 #include "menu2/ui_layer_state.h"
 #include "menu2/ui_pointer.h"
@@ -39,11 +40,6 @@ void DrawUnscaled(D3DTexture* image, int32_t sl, int32_t st, int32_t sr, int32_t
   const float source[4] = {static_cast<float>(sl), static_cast<float>(st), static_cast<float>(sr),
                            static_cast<float>(sb)};
   D3DTexture::DrawAt(source, image, static_cast<float>(x), static_cast<float>(y), colour);
-}
-
-void SetAddressing(IDirect3DDevice9* device, uint32_t mode) {
-  device->SetSamplerState(0, D3DSAMP_ADDRESSU, mode);
-  device->SetSamplerState(0, D3DSAMP_ADDRESSV, mode);
 }
 
 int32_t ImageWidth(const D3DTexture* image) { return static_cast<int32_t>(image->width); }
@@ -235,12 +231,8 @@ bool UiWindow_Draw(UiWindow* window) {
   if (UiWindow_SendMessage(window, kUiMessageBeforeDraw, 0) != 0) return true;
   IDirect3DDevice9* device = D3DDevice();
   if (device == nullptr) return true;
-  SetAddressing(device, D3DTADDRESS_CLAMP);
-  device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-  device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-  device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-  device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
-  device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+  SetTextureAddressing(device, D3DTADDRESS_CLAMP);
+  SetBlendedPointDrawing(device);
   if (!window->items.empty() && window->font == nullptr) {
     D3DFont* font = nullptr;
     if (FAILED(D3D_CreateFont(&font, window->fontDescription, kGlyphCellTexture, 0))) {
@@ -251,7 +243,7 @@ bool UiWindow_Draw(UiWindow* window) {
   }
   const Box box = BoxOf(window);
   if ((window->flags & kUiWindowNoBackground) == 0) {
-    SetAddressing(device, D3DTADDRESS_WRAP);
+    SetTextureAddressing(device, D3DTADDRESS_WRAP);
     DrawBackground(window, box);
   }
   if ((window->flags & kUiWindowNoFrame) == 0) DrawFrame(window, box);
