@@ -1,10 +1,12 @@
-// A page closed by a running script with seconds of its own: it ends by itself that long after its
-// last glyph appears, and a click during the reveal shows the rest and counts the seconds anew.
+// A page closed by a running script with seconds of its own: it is marked read, it ends by itself
+// that long after its last glyph appears, and a click during the reveal shows the rest and counts
+// the seconds anew.
 #include <string>
 
 #include "media/fonts/fonts.h"
 #include "scenario/message_layout.h"
 #include "scenario/message_page_reveal.h"
+#include "scenario/read_page_records.h"
 #include "scenario_harness.h"
 #include "shell/core/canvas.h"
 
@@ -32,7 +34,7 @@ class MessagePageFlow : public ScenarioHarness {
                 "    SetVar('shown', 1)\n"
                 "    _SetTextDrawTime(0.5)\n"
                 "    _text([[\x8a\xbf\x8e\x9a\x8a\xbf\x8e\x9a]])\n"
-                "    _page(1, 2.5, false)\n"
+                "    _page(7, 2.5, true)\n"
                 "    return nil\n"
                 "  end\n"
                 "  SetVar('ended', 1)\n"
@@ -60,6 +62,7 @@ TEST_F(MessagePageFlow, APageEndsItsSecondsAfterItsLastGlyph) {
   Frame(0.05);
   ASSERT_EQ(GetScriptVar("shown"), 1);
   EXPECT_EQ(TheMessageState.autoDeadlineMs, 4000u);
+  EXPECT_EQ(ReadPageState.lastMarkedPage, 7) << "marked in the running module's record";
   EXPECT_NEAR(SecondsUntilThePageEnds(), 4.0, 0.11);
 }
 
