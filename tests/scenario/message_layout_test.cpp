@@ -257,6 +257,37 @@ TEST_F(MessageLayout, TheNamePlateIsDrawnAtOnceAndTakesNoLine) {
             static_cast<uint32_t>(Settings.MsgAutoInterval) + 6 * Settings.MsgAutoUnit / 2);
 }
 
+TEST_F(MessageLayout, ReadPagesTakeTheirColourWhenTheSettingAsks) {
+  struct Case {
+    int setting;
+    bool pageIsNew;
+    uint32_t color;
+  };
+  for (const Case& c :
+       {Case{1, false, 0xFF00C0FF}, Case{1, true, 0xFF112233}, Case{0, false, 0xFF112233}}) {
+    Settings.MsgAlreadyColor = c.setting;
+    ReadPageState.pageIsNew = c.pageIsNew;
+    TheMessageState = MessageState{};
+    TheMessageState.textColor = 0xFF112233;
+    ASSERT_TRUE(LayOut(std::string(kA)));
+    EXPECT_EQ(TheMessageState.glyphQueue.at(0).color, c.color);
+  }
+}
+
+TEST_F(MessageLayout, ADrawPointMovesTheOriginAndTheCursorWithThePlanes) {
+  TheMessageState.textDrawPoint = {100, 50};
+  ASSERT_TRUE(LayOut(std::string(kA)));
+  const auto& glyph = TheMessageState.glyphQueue.at(0);
+  EXPECT_EQ(glyph.x, 1 + kCell);  // int(1.99 s), then the indent
+  EXPECT_EQ(glyph.y, 1 + 8);      // int(1.99 s) + R
+  // The planes are moved so that (1, 9) of the target lands on the draw point; the cursor is
+  // given less the word plane's own position (0, 451).
+  TheMessageState.textCursor = {1, 9};
+  EXPECT_EQ(GetTextCursorScreen(), (std::array<int32_t, 2>{100, 50 - 451}));
+  TheMessageState.textDrawPoint = {kTextDrawPointUnset, kTextDrawPointUnset};
+  EXPECT_EQ(GetTextCursorScreen(), (std::array<int32_t, 2>{1, 9}));
+}
+
 TEST(NoBreakTables, HoldTheirCharacters) {
   int closing = 0, opening = 0;
   for (int lead = 0x81; lead <= 0x84; ++lead) {
