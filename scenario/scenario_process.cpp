@@ -32,6 +32,7 @@
 #include "scenario/scenario_movie.h"
 #include "scenario/scenario_state.h"
 #include "scenario/sound_commands.h"
+#include "scenario/sprite_services.h"
 #include "scenario/thumbnail_capture.h"
 #include "scenario/variable_viewer.h"
 #include "scenario/voices.h"
@@ -774,4 +775,5 @@ void InstallScenarioServices() {
   t.RunPendingCapture = TakeThumbnail;
   t.MessageWindowTexture = MessageRenderTarget;
   InstallMessageTextServices();
+  InstallSpriteServices(t);
 }
