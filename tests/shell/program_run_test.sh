@@ -62,11 +62,14 @@ wait_logged "start: entered at restart"
 wait_logged "start: back from demo" 2
 sleep 0.5
 [ "$(grep -c "start: restarting" "$log")" -eq 1 ] || fail "restarted more than once"
-sleep 0.5
-before=$(cat "$log" "$store" | md5sum)
+# The running copy goes on logging its pages: its log so far must stay the start of the log.
+cp "$log" "$home/log.before"
+store_before=$(md5sum <"$store")
 "$program" >"$home/stdout.second" 2>"$home/stderr.second" || fail "the second copy ended with $?"
 [ "$(wc -l <"$home/stderr.second")" -eq 1 ] || fail "the second copy said: $(cat "$home/stderr.second")"
-[ "$(cat "$log" "$store" | md5sum)" = "$before" ] || fail "the second copy changed the log or the store"
+[ "$(md5sum <"$store")" = "$store_before" ] || fail "the second copy changed the store"
+cmp -s -n "$(stat -c %s "$home/log.before")" "$home/log.before" "$log" ||
+  fail "the second copy changed the log"
 kill -TERM "$pid"
 wait "$pid"
 code=$?
