@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <mutex>
+#include <vector>
 
 #include "media/device/d3d_application.h"
 #include "media/device/d3d_texture.h"
@@ -87,6 +89,19 @@ D3DPlane* CreatePlane(const MessageMetrics& m, const PlaneSpec& spec, int role) 
   return plane;
 }
 
+// The device's teardown releases every texture and plane: what it took is forgotten here, so that
+// a later device gets a target of its own.
+void ForgetTornDown() {
+  std::lock_guard<CriticalSection> hold(GraphicsLock());
+  const std::vector<D3DTexture*>& textures = TextureList();
+  if (Target != nullptr && std::find(textures.begin(), textures.end(), Target) == textures.end())
+    Target = nullptr;
+  const std::vector<D3DPlane*>& planes = PlaneList();
+  for (D3DPlane*& plane : Planes)
+    if (plane != nullptr && std::find(planes.begin(), planes.end(), plane) == planes.end())
+      plane = nullptr;
+}
+
 bool CreateTargetAndPlanes() {
   const MessageMetrics m = CurrentMessageMetrics();
   if (Target == nullptr && !CreateTarget(m)) return false;
@@ -102,6 +117,7 @@ bool CreateTargetAndPlanes() {
 
 bool EnsureMessageTarget() {
   LayoutMessageWindow();
+  ForgetTornDown();
   if (!CreateTargetAndPlanes()) {
     ReleaseMessageTarget();
     return false;
@@ -117,11 +133,18 @@ bool EnsureMessageTarget() {
   return true;
 }
 
-D3DTexture* MessageRenderTarget() { return Target; }
+D3DTexture* MessageRenderTarget() {
+  ForgetTornDown();
+  return Target;
+}
 
-std::array<D3DPlane*, 3> MessageTextPlanes() { return Planes; }
+std::array<D3DPlane*, 3> MessageTextPlanes() {
+  ForgetTornDown();
+  return Planes;
+}
 
 void ReleaseMessageTarget() {
+  ForgetTornDown();
   for (D3DPlane*& plane : Planes) {
     if (plane != nullptr) plane->Release();
     plane = nullptr;
@@ -131,5 +154,6 @@ void ReleaseMessageTarget() {
 }
 
 void ClearMessageTarget() {
+  ForgetTornDown();
   if (Target != nullptr) Target->ColorFill();
 }

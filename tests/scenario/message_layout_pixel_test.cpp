@@ -114,6 +114,17 @@ TEST_F(MessageLayoutPixels, TheTargetIsFiveSixFiveAndHoldsBothHalves) {
   EXPECT_EQ(planes[kMsgMaskPlane]->sourceBlend, static_cast<uint32_t>(D3DBLEND_ZERO));
 }
 
+TEST_F(MessageLayoutPixels, ADeviceTornDownTakesTheTargetAlong) {
+  D3D_DestroyApplication();
+  EXPECT_EQ(MessageRenderTarget(), nullptr);
+  EXPECT_EQ(MessageTextPlanes()[kMsgWordPlane], nullptr);
+  ASSERT_EQ(media_test::CreateTestDevice(1024, 576), D3D_OK);
+  device_ = TheD3DApplication->device;
+  ASSERT_TRUE(EnsureMessageTarget());
+  ASSERT_NE(MessageRenderTarget(), nullptr);
+  EXPECT_NE(MessageRenderTarget()->texture, nullptr);
+}
+
 TEST_F(MessageLayoutPixels, MasksAboveColouredGlyphsBelowAndTheRevealDrawsTheSame) {
   TheScenarioState.advanceQueued = 1;  // drawn at once
   EnsureMessageTarget();
