@@ -156,7 +156,7 @@ HRESULT D3DFont::BuildAtlas(uint32_t size, const Gdiplus::Graphics& measuring,
   Gdiplus::Bitmap bitmap(static_cast<int32_t>(size), static_cast<int32_t>(size));
   Gdiplus::Graphics graphics(&bitmap);
   graphics.SetTextRenderingHint(renderingHint);
-  const Gdiplus::SolidBrush white(Gdiplus::Color(Gdiplus::Color::White));
+  const Gdiplus::SolidBrush white{Gdiplus::Color(Gdiplus::Color::White)};
   // Packing again from the top: the line height met so far stays, as measuring left it.
   hr = PackGlyphs(static_cast<int32_t>(size), static_cast<int32_t>(size), measuring, font, format,
                   &graphics, &white);

@@ -262,7 +262,7 @@ void D3DFont::RasterizeCell(const Gdiplus::Font& face, Gdiplus::Bitmap& bitmap, 
   bitmap.Clear();
   Gdiplus::Graphics graphics(&bitmap);
   graphics.SetTextRenderingHint(renderingHint);
-  const Gdiplus::SolidBrush white(Gdiplus::Color(Gdiplus::Color::White));
+  const Gdiplus::SolidBrush white{Gdiplus::Color(Gdiplus::Color::White)};
   const char bytes[2] = {static_cast<char>(code & 0xFF), static_cast<char>(code >> 8)};
   const Gdiplus::PointF at{static_cast<float>(-std::abs(key.lfHeight) / 6.0), 0};
   graphics.DrawString(bytes, code > 0xFF ? 2 : 1, &face, at, &white);
