@@ -281,6 +281,11 @@ class LineLayout {
 bool LayoutMessageLine(int32_t x0, int32_t y0, std::string_view text, size_t& consumed,
                        std::string& line, uint32_t baseColor, bool escapes, GlyphDrawRoutine draw,
                        D3DFont* font, bool delayed) {
+  // Without a font nothing can be placed: the text is taken whole, so that callers move on.
+  if (font == nullptr) {
+    consumed += text.size() + 1;
+    return true;
+  }
   LineLayout layout(x0, y0, text, line, baseColor, escapes, draw, font, delayed);
   consumed += layout.Run();
   return layout.shown();

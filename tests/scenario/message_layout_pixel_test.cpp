@@ -155,6 +155,12 @@ TEST_F(MessageLayoutPixels, MasksAboveColouredGlyphsBelowAndTheRevealDrawsTheSam
   EXPECT_GT(ruby.count, 10);
   EXPECT_GE(ruby.left, kTextX + kCell);
   EXPECT_LE(ruby.right, kTextX + 3 * kCell);
+  // At 8 pixels the ruby is drawn one bit deep: its mask is all grey or nothing.
+  int partial = 0;
+  for (int y = ruby.top; y < ruby.bottom; ++y)
+    for (int x = ruby.left; x < ruby.right; ++x)
+      partial += instant[y * w + x].Sum() > 30 && instant[y * w + x].Sum() < 540 ? 1 : 0;
+  EXPECT_EQ(partial, 0);
 
   // Below: the coloured glyphs, the first two red, the last two white.
   const Box lower = InkBox(instant, kHalf + kFirstRow - 1, kHalf + kFirstRow + kCell);
