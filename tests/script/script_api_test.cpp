@@ -84,11 +84,11 @@ TEST_F(ScriptApiTest, RegistrationWalksEveryRowInStepOrder) {
   struct Family {
     size_t step;  // counted from 1
     const char* first;
-    const char* last;
+    const char* last;  // null: the step holds further families after the listed rows
     size_t count;
   };
   const Family families[] = {
-      {4, "GetVar", "_ChangeScreen", std::size(functions)},
+      {4, "GetVar", nullptr, std::size(functions)},
       {5, "GINFID_SIZE", "ITEM_EXTERNAL_MAX", 364},
       {6, "QuietNaN", "QuietNaN", 1},
       {8, "SKILL_SIZE", "SKILL_NONE", 2},
@@ -114,8 +114,12 @@ TEST_F(ScriptApiTest, RegistrationWalksEveryRowInStepOrder) {
       EXPECT_TRUE(rows.empty()) << "step " << i + 1 << " has no family yet";
       continue;
     }
-    ASSERT_EQ(rows.size(), family->count) << "step " << i + 1;
     EXPECT_STREQ(rows.front().name, family->first);
+    if (family->last == nullptr) {
+      ASSERT_GE(rows.size(), family->count) << "step " << i + 1;
+      continue;
+    }
+    ASSERT_EQ(rows.size(), family->count) << "step " << i + 1;
     EXPECT_STREQ(rows.back().name, family->last);
   }
   EXPECT_EQ(familySteps, 16u);
