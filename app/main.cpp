@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "menu2/install_menu_tree.h"
 #include "menu2/install_widget_toolkit.h"
 #include "online/install_online.h"
 #include "platform/win32/sdl_events.h"
@@ -23,6 +24,7 @@ namespace {
 void InstallServices() {
   InstallScenarioServices();
   InstallWidgetToolkitServices();
+  InstallMenuTreeServices();
   InstallOnlineServices();
   InstallShellServices();
 }

@@ -103,6 +103,19 @@ stream_source_guard_t::~stream_source_guard_t() {
   if (buffer_ != nullptr) buffer_->Release();
 }
 
+index_buffer_guard_t::index_buffer_guard_t(IDirect3DIndexBuffer9* buffer) {
+  IDirect3DDevice9* device = current_device();
+  if (device == nullptr) return;
+  saved_ = SUCCEEDED(device->GetIndices(&buffer_));
+  if (saved_) device->SetIndices(buffer);
+}
+
+index_buffer_guard_t::~index_buffer_guard_t() {
+  IDirect3DDevice9* device = current_device();
+  if (saved_ && device != nullptr) device->SetIndices(buffer_);
+  if (buffer_ != nullptr) buffer_->Release();
+}
+
 transform_guard_t::transform_guard_t(D3DTRANSFORMSTATETYPE state, const D3DMATRIX& matrix)
     : state_(state), matrix_(identity_matrix()) {
   IDirect3DDevice9* device = current_device();

@@ -100,6 +100,20 @@ class stream_source_guard_t {
   bool saved_ = false;
 };
 
+// The index buffer.
+class index_buffer_guard_t {
+ public:
+  explicit index_buffer_guard_t(IDirect3DIndexBuffer9* buffer);
+  ~index_buffer_guard_t();
+  index_buffer_guard_t(const index_buffer_guard_t&) = delete;
+  index_buffer_guard_t& operator=(const index_buffer_guard_t&) = delete;
+  bool saved() const { return saved_; }
+
+ private:
+  IDirect3DIndexBuffer9* buffer_ = nullptr;  // holds a reference while saved
+  bool saved_ = false;
+};
+
 class transform_guard_t {
  public:
   transform_guard_t(D3DTRANSFORMSTATETYPE state, const D3DMATRIX& matrix);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/d3d9/formats.h"
+#include "platform/d3d9/test_hooks.h"
 
 void FillCapsFromLimits(const GlLimits& limits, D3DDEVTYPE type, uint32_t adapter, D3DCAPS9* caps) {
   std::memset(caps, 0, sizeof(*caps));
@@ -26,6 +27,7 @@ void FillCapsFromLimits(const GlLimits& limits, D3DDEVTYPE type, uint32_t adapte
                      D3DPRASTERCAPS_FOGRANGE | D3DPRASTERCAPS_ZFOG | D3DPRASTERCAPS_SCISSORTEST |
                      D3DPRASTERCAPS_SLOPESCALEDEPTHBIAS | D3DPRASTERCAPS_DEPTHBIAS;
   if (limits.maxAnisotropy > 1) caps->RasterCaps |= D3DPRASTERCAPS_ANISOTROPY;
+  if (!ScissorCapForTest()) caps->RasterCaps &= ~D3DPRASTERCAPS_SCISSORTEST;
   caps->ZCmpCaps = D3DPCMPCAPS_ALL;
   caps->AlphaCmpCaps = D3DPCMPCAPS_ALL;
   caps->SrcBlendCaps = D3DPBLENDCAPS_ALL;

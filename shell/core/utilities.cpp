@@ -43,6 +43,16 @@ Real RoundHalf(Real value, bool tiesToEven) {
 double RoundHalfEven(double value) { return RoundHalf(value, true); }
 float RoundHalfEvenF(float value) { return RoundHalf(value, true); }
 double RoundHalfAway(double value) { return RoundHalf(value, false); }
+float RoundHalfAwayF(float value) { return RoundHalf(value, false); }
+
+float wrap_mod(float value, float period) {
+  if (std::isnan(value) || std::isnan(period)) return NAN;
+  if (period <= 0.0f) return 0.0f;
+  if (std::isinf(period)) return NAN;
+  if (std::isinf(value)) return value < 0.0f ? 0.0f : period;
+  if (value < 0.0f) value += (std::trunc(-value / period) + 1.0f) * period;
+  return std::fmod(value, period);
+}
 
 float PowF(float base, float exponent) {
   return static_cast<float>(std::pow(static_cast<double>(base), static_cast<double>(exponent)));

@@ -15,6 +15,11 @@ double RoundHalfEven(double value);
 float RoundHalfEvenF(float value);
 // Nearest integer, ties away from zero (2.5 gives 3, -2.5 gives -3).
 double RoundHalfAway(double value);
+float RoundHalfAwayF(float value);
+
+// `value` wrapped into [0, period): NaN for a NaN argument or an infinite period, 0 for a period of
+// 0 or less; minus infinity gives 0 and plus infinity the period.
+float wrap_mod(float value, float period);
 
 float PowF(float base, float exponent);  // computed in double, then narrowed
 float AbsF(float value);

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/d3d9/caps.h"
+#include "platform/d3d9/test_hooks.h"
 
 namespace {
 
@@ -411,7 +412,7 @@ HRESULT GlDevice::SetDepthStencilSurface(IDirect3DSurface9* surface) {
 HRESULT GlDevice::GetDepthStencilSurface(IDirect3DSurface9** surface) {
   if (surface == nullptr) return D3DERR_INVALIDCALL;
   *surface = nullptr;
-  if (depthStencil_ == nullptr) return D3DERR_NOTFOUND;
+  if (depthStencil_ == nullptr || !DepthStencilPresentForTest()) return D3DERR_NOTFOUND;
   depthStencil_->AddRef();
   *surface = depthStencil_;
   return D3D_OK;

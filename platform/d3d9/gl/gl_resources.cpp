@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/d3d9/test_hooks.h"
+
 namespace {
 
 std::mutex deletionMutex;
@@ -179,6 +181,8 @@ HRESULT GlSurface::GetDesc(D3DSURFACE_DESC* desc) {
   if (desc == nullptr) return D3DERR_INVALIDCALL;
   *desc = storage_->Desc(level_);
   if (storage_->type == D3DRTYPE_TEXTURE) desc->Type = D3DRTYPE_SURFACE;
+  if ((desc->Usage & D3DUSAGE_DEPTHSTENCIL) != 0 && DepthStencilFormatForTest() != D3DFMT_UNKNOWN)
+    desc->Format = DepthStencilFormatForTest();
   return D3D_OK;
 }
 

@@ -38,6 +38,23 @@ TEST(UtilitiesTest, Rounding) {
   const float floats[][2] = {
       {2.5f, 2.f}, {-2.5f, -2.f}, {3.5f, 4.f}, {0.4f, 0.f}, {8388609.f, 8388609.f}};
   for (const auto& c : floats) EXPECT_EQ(RoundHalfEvenF(c[0]), c[1]) << c[0];
+  const float away[][2] = {{2.5f, 3.f}, {-2.5f, -3.f}, {0.49999997f, 0.f}, {8388609.f, 8388609.f}};
+  for (const auto& c : away) EXPECT_EQ(RoundHalfAwayF(c[0]), c[1]) << c[0];
+}
+
+TEST(UtilitiesTest, WrapMod) {
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
+  constexpr float kTwoPi = 6.2831855f;
+  const float cases[][3] = {
+      {-1.f, 8.f, 7.f}, {9.f, 8.f, 1.f},       {5.f, 0.f, 0.f},    {5.f, -3.f, 0.f},
+      {-8.f, 8.f, 0.f}, {-17.f, 8.f, 7.f},     {3.f, 8.f, 3.f},    {-kInf, 8.f, 0.f},
+      {kInf, 8.f, 8.f}, {kTwoPi, kTwoPi, 0.f}, {-0.5f, 1.f, 0.5f},
+  };
+  for (const auto& c : cases) EXPECT_EQ(wrap_mod(c[0], c[1]), c[2]) << c[0] << " by " << c[1];
+  EXPECT_TRUE(std::isnan(wrap_mod(kNan, 8.f)));
+  EXPECT_TRUE(std::isnan(wrap_mod(1.f, kNan)));
+  EXPECT_TRUE(std::isnan(wrap_mod(1.f, kInf)));
 }
 
 TEST(UtilitiesTest, SmallNumbers) {

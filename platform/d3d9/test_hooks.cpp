@@ -1,0 +1,21 @@
+#include "platform/d3d9/test_hooks.h"
+
+#include <atomic>
+
+namespace {
+
+std::atomic<bool> depthStencilPresent{true};
+std::atomic<D3DFORMAT> depthStencilFormat{D3DFMT_UNKNOWN};
+std::atomic<bool> scissorOffered{true};
+
+}  // namespace
+
+void SetDepthStencilReportForTest(bool present, D3DFORMAT format) {
+  depthStencilPresent = present;
+  depthStencilFormat = format;
+}
+bool DepthStencilPresentForTest() { return depthStencilPresent; }
+D3DFORMAT DepthStencilFormatForTest() { return depthStencilFormat; }
+
+void SetScissorCapForTest(bool offered) { scissorOffered = offered; }
+bool ScissorCapForTest() { return scissorOffered; }

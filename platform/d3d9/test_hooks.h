@@ -1,0 +1,15 @@
+// Test hooks of the device: the depth-stencil format it reports (or no depth-stencil surface at
+// all) and whether it offers the scissor test, so that code for other hardware runs here too.
+#pragma once
+
+#include "platform/d3d9/d3d9_types.h"
+
+// D3DFMT_UNKNOWN: the surface's own format. With `present` false the device gives no depth-stencil
+// surface (D3DERR_NOTFOUND).
+void SetDepthStencilReportForTest(bool present, D3DFORMAT format);
+bool DepthStencilPresentForTest();
+D3DFORMAT DepthStencilFormatForTest();
+
+// Off: the capabilities lack D3DPRASTERCAPS_SCISSORTEST (read when a device is made).
+void SetScissorCapForTest(bool offered);
+bool ScissorCapForTest();
