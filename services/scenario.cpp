@@ -46,7 +46,7 @@ void InstallFrameAndLifeCycle(scenario_services& t) {
     fileName.clear();
     return false;
   };
-  t.CaptureLayer = [](const char*, const char*, int32_t, float) {};
+  t.CaptureLayer = [](const char*, const char*, int32_t, float) -> HRESULT { return E_FAIL; };
   t.MessageWindowTexture = []() -> D3DTexture* { return nullptr; };
 }
 

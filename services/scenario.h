@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/win32/error_text.h"
 #include "services/script_stack_event.h"
 
 class CLuaScripter;
@@ -75,8 +76,9 @@ struct scenario_services {
   bool (*GetLastGroupVoice)(int32_t group, std::string& fileName);
 
   // Layers and the message window texture.
-  void (*CaptureLayer)(const char* sourceLayer, const char* newLayer, int32_t priority,
-                       float scale);
+  // The back buffer (null source) or a layer as a new layer (null name: "BG"); 1 when the source
+  // names no layer.
+  HRESULT (*CaptureLayer)(const char* name, const char* source, int32_t priority, float factor);
   D3DTexture* (*MessageWindowTexture)();
 
   // Script stack owner and the scenario process.
