@@ -2,6 +2,7 @@
 // their own: background, edges, corners, thumb and arrow of a scrolling window with its pulsing
 // selection; windows in depth order with the focused one in front; windows without scroll parts or
 // frame; and a window made while the pass runs.
+#include "menu2/balloon.h"
 #include "menu2/ui_window.h"
 
 #include "ui_layer_fixture.h"
@@ -135,6 +136,25 @@ TEST_F(UiWindowDrawTest, WithoutFramePicturesOnlyTheBackgroundAndRowsAreDrawn) {
   EXPECT_TRUE(Near(Pixel(cl + 100, ct + 40), kBackground));
   EXPECT_TRUE(Near(Pixel(cl - 1, ct + 40), kClear));
   EXPECT_TRUE(Near(Pixel(cl + 100, ct + window->Height()), kClear));
+}
+
+int32_t DrawnByDefault(CBalloon*, int32_t, void*, void*) { return 0; }
+
+// Balloons come first, nearest; their texels too faint for the alpha test neither show nor hide
+// the window behind.
+TEST_F(UiWindowDrawTest, AFaintBalloonPartLetsTheWindowBehindShow) {
+  WriteFrames(kBackground);
+  WritePicture("baloon.png", 64, 64, [](uint32_t x, uint32_t y) {
+    return x < 48 && y < 48 ? D3DCOLOR{0x50FFFFFF} : D3DCOLOR{0};  // all of the frame faint
+  });
+  UiWindow* window = ScrollingWindow(2);
+  const RECT& c = window->contentRect;
+  const BalloonPtr balloon(
+      CBalloon::CreateWithContent(c.left + 60, c.bottom, 40, 20, DrawnByDefault, nullptr));
+  ASSERT_NE(balloon, nullptr);
+  DrawPass(kClear);
+  EXPECT_TRUE(Near(Pixel(c.left + 60, c.bottom - 20), kBackground))
+      << std::hex << Pixel(c.left + 60, c.bottom - 20);
 }
 
 // Makes one more window the first time it is told a drawing ended.

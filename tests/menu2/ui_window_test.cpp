@@ -54,6 +54,29 @@ TEST_F(UiWindowTest, WindowsAreCentredAndKeptOnTheScreen) {
   EXPECT_EQ(pushed->contentRect.top, 0);
 }
 
+TEST_F(UiWindowTest, TheFirstWindowReadsTheFrameMeasuresForTheMargins) {
+  for (int i = 1; i <= 3; ++i)
+    WritePicture("frame" + std::to_string(i) + ".png", 16, 16,
+                 [](uint32_t, uint32_t) { return D3DCOLOR{0xFFFFFFFF}; });
+  WritePicture("frame0.png", 8, 8, [](uint32_t, uint32_t) { return D3DCOLOR{0xFFFFFFFF}; });
+  LoadUiFrameImages((platform::GetProgramFolder() + "bmp\\frame.png").c_str());
+  std::vector<uint8_t> measures(48, 0);
+  measures[0] = 5;  // horizontal
+  measures[4] = 6;  // vertical
+  WriteFile(platform::GetProgramFolder() + "data\\mainFrame.dat", measures);
+  UiWindow* window = MakeWindow(40, 40, 0, 1);
+  EXPECT_EQ(window->marginLeft, 5);
+  EXPECT_EQ(window->marginRight, 5);
+  EXPECT_EQ(window->marginTop, 6);
+  EXPECT_EQ(window->marginBottom, 6);
+  EXPECT_EQ(window->outerRect.left, window->contentRect.left - 5);
+
+  // Without the file the images' halves give the margins.
+  TheUiFrameMetrics = UiFrameMetrics{};
+  UiWindow_Layout(window);
+  EXPECT_EQ(window->marginLeft, 8);
+}
+
 TEST_F(UiWindowTest, UpWrapsPastADisabledRowOnlyInAWrappingWindow) {
   for (uint32_t wraps : {kUiWindowWraps, 0u}) {
     heard_.clear();
