@@ -233,7 +233,7 @@ class LineLayout {
     }
   }
 
-  bool Fits(size_t bytes) const { return line_.size() + bytes + 1 <= kMessageLineLimit + 1; }
+  bool Fits(size_t bytes) const { return line_.size() + bytes <= kMessageLineLimit; }
 
   // The character at its column: queued for the reveal, or only the cursor moved when the line
   // is drawn whole. A character the font cannot show becomes a space.
