@@ -64,7 +64,9 @@ void OnPointerMoved() {
 
 LRESULT UiWindow_MessageHook(UINT message) {
   if (message == WM_DESTROY) {
+    // Everything the layer holds of the device goes before the device does.
     UiWindow_DestroyAll();
+    UiWindow_ResetBalloon();
     ReleaseUiFrameImages(&TheUiFrameImages);
   } else if (message == WM_MOUSEMOVE && !UiWindow_List().empty()) {
     OnPointerMoved();

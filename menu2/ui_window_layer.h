@@ -10,8 +10,8 @@ struct UiWindow;
 // window, once per frame before the processes update.
 void UiWindow_UpdateAll(double step);
 // Sees every message of the main window before its top process and never consumes one (0):
-// WM_DESTROY destroys every window and drops the global frame images; WM_MOUSEMOVE moves the
-// selection and the focus under the pointer.
+// WM_DESTROY destroys every window and drops the layer's balloon and the global frame images;
+// WM_MOUSEMOVE moves the selection and the focus under the pointer.
 LRESULT UiWindow_MessageHook(UINT message);
 // Draws the balloons no owner drew, then the windows, the focused one in front.
 void UiWindow_DrawAll();

@@ -125,4 +125,21 @@ TEST_F(UiWindowUpdateTest, TheSelectedRowsHelpShowsAfterTheBalloonDelay) {
   EXPECT_EQ(TheUiLayerState.balloon, nullptr);
 }
 
+TEST_F(UiWindowUpdateTest, TheMainWindowsEndTakesEveryWindowBalloonAndFrame) {
+  WritePicture("baloon.png", 64, 64, [](uint32_t, uint32_t) { return D3DCOLOR{0xFFFFFFFF}; });
+  WritePicture("frame0.png", 8, 8, [](uint32_t, uint32_t) { return D3DCOLOR{0xFFFFFFFF}; });
+  LoadUiFrameImages((platform::GetProgramFolder() + "bmp\\frame.png").c_str());
+  Focused(0, 2)->items[0]->help = "help";
+  TheUiLayerState.balloonDelay = 0;
+  Frame(0.016);
+  ASSERT_NE(TheUiLayerState.balloon, nullptr);
+  ASSERT_NE(TheUiFrameImages[0], nullptr);
+
+  EXPECT_EQ(UiWindow_MessageHook(WM_DESTROY), 0);
+  EXPECT_TRUE(UiWindow_List().empty());
+  EXPECT_EQ(TheUiLayerState.balloon, nullptr);
+  EXPECT_EQ(TheUiFrameImages[0], nullptr);
+  EXPECT_TRUE(MessagesHeard(kUiMessageDestroyed).size() == 1);
+}
+
 }  // namespace
