@@ -3,6 +3,8 @@
 // selection stepping over disabled rows with and without wrapping.
 #include "menu2/ui_window.h"
 
+#include "media/fonts/d3d_font.h"
+
 #include <stdexcept>
 
 #include "platform/text/cp932.h"
@@ -25,6 +27,10 @@ TEST_F(UiWindowTest, RowsAreMeasuredWithoutSpansAndTwoLineRowsRaiseThePitch) {
   // The bold 20-pixel gothic: 21 pixels a double-byte character, half that a single byte.
   EXPECT_EQ(UiWindow_AddItem(Row("[FFFF0000]ab[]" + Utf8ToCp932("漢")), window), 0);
   EXPECT_EQ(window->items[0]->rect.right, 42);
+  int32_t drawnWidth = 0, drawnHeight = 0;
+  ASSERT_NE(window->font, nullptr);
+  window->font->GetTextExtent(window->items[0]->text.c_str(), &drawnWidth, &drawnHeight);
+  EXPECT_EQ(drawnWidth, 42) << "measured as it is drawn";
   EXPECT_EQ(window->lineHeight, 24);
 
   EXPECT_EQ(UiWindow_AddItem(Row("one\ntwo"), window), 1);
