@@ -3,10 +3,9 @@
 // selection stepping over disabled rows with and without wrapping.
 #include "menu2/ui_window.h"
 
-#include "media/fonts/d3d_font.h"
-
 #include <stdexcept>
 
+#include "media/fonts/d3d_font.h"
 #include "platform/text/cp932.h"
 #include "ui_layer_fixture.h"
 
