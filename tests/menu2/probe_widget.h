@@ -59,7 +59,7 @@ class TreeTest : public ::testing::Test {
   // Groups set by hand, then the order sorted.
   static void Regroup(std::initializer_list<std::pair<Probe*, uint32_t>> groups) {
     for (const auto& [probe, group] : groups) probe->group = group;
-    menu2::GetMenuRoot()->Sort();
+    menu2::GetMenuRoot()->FrontGroup();
   }
   static std::vector<Probe*> Order() {
     std::vector<Probe*> order;

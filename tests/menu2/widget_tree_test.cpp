@@ -11,7 +11,10 @@ using menu2::CWidget;
 using menu2::GetMenuRoot;
 using menu_test::Probe;
 
-class WidgetTreeTest : public menu_test::TreeTest {};
+class WidgetTreeTest : public menu_test::TreeTest {
+ protected:
+  std::vector<std::string> log;  // of focus changes
+};
 
 TEST_F(WidgetTreeTest, AWidgetMadeDuringAWalkIsVisitedOnceAndNothingTwice) {
   Probe* a = Make("a");
@@ -60,6 +63,7 @@ TEST_F(WidgetTreeTest, GroupsOrderTheTreeAndAWidgetBroughtForwardStaysInItsGroup
   EXPECT_FALSE(low2->Activate());
   EXPECT_EQ(Order(), (std::vector<Probe*>{high, low1, low2})) << "a disabled widget stays put";
 
+  low2->enabled = 1;
   low2->RaiseGroup(true);
   EXPECT_EQ(Order().front(), low2) << "its group (low1 too) is now the highest";
   EXPECT_EQ(low1->group, low2->group);
@@ -67,7 +71,6 @@ TEST_F(WidgetTreeTest, GroupsOrderTheTreeAndAWidgetBroughtForwardStaysInItsGroup
 }
 
 TEST_F(WidgetTreeTest, ANewWidgetJoinsTheFrontGroupAndTakesTheFocus) {
-  std::vector<std::string> log;
   Probe* a = Make("a");
   a->log = &log;
   GetMenuRoot()->SortIfNeeded();
@@ -78,10 +81,10 @@ TEST_F(WidgetTreeTest, ANewWidgetJoinsTheFrontGroupAndTakesTheFocus) {
   GetMenuRoot()->SortIfNeeded();
   EXPECT_EQ(GetMenuRoot()->focused, b);
   EXPECT_EQ(log, (std::vector<std::string>{"a focus", "a blur", "b focus"}));
+  a->log = b->log = nullptr;
 }
 
 TEST_F(WidgetTreeTest, RemovingTheFocusedWidgetHandsTheFocusOnBeforeRemoveReturns) {
-  std::vector<std::string> log;
   Probe* a = Make("a");
   Probe* b = Make("b");
   a->log = b->log = &log;
@@ -92,6 +95,7 @@ TEST_F(WidgetTreeTest, RemovingTheFocusedWidgetHandsTheFocusOnBeforeRemoveReturn
   EXPECT_EQ(log, (std::vector<std::string>{"a focus"})) << "the removed one hears nothing";
   EXPECT_EQ(GetMenuRoot()->focused, a);
   GetMenuRoot()->Insert(b);
+  a->log = b->log = nullptr;
 }
 
 TEST_F(WidgetTreeTest, EnablingBringsTheFirstEnabledWidgetFromTheFront) {
@@ -152,10 +156,10 @@ TEST(AdvancablesTest, TheNewestAdvancesFirstAndStampsWrapToOne) {
   const Counted second(&order, 2);
   menu2::CAdvancables& list = menu2::GetAdvancables();
   list.walkStamp = UINT32_MAX;
-  list.generation = UINT32_MAX;
   list.AdvanceAll(0.0);
   EXPECT_EQ(order, (std::vector<int>{2, 1}));
   EXPECT_EQ(list.walkStamp, 1u);
+  list.generation = UINT32_MAX;
   {
     const Counted third(&order, 3);
     EXPECT_EQ(list.generation, 1u) << "UINT32_MAX + 1 skips 0";
