@@ -776,4 +776,5 @@ void InstallScenarioServices() {
   t.MessageWindowTexture = MessageRenderTarget;
   InstallMessageTextServices();
   InstallSpriteServices(t);
+  InstallPictureServices(t);
 }
