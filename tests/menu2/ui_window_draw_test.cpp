@@ -10,7 +10,7 @@
 namespace {
 
 constexpr D3DCOLOR kClear = 0xFF202020;
-constexpr D3DCOLOR kBackground = 0xFF3060C0;
+constexpr D3DCOLOR kBackground = 0xFF3060C0, kStripe = 0xFF203040;
 constexpr D3DCOLOR kLeftEdge = 0xFF00C000, kRightEdge = 0xFF008000;
 constexpr D3DCOLOR kTopEdge = 0xFFC00000, kBottomEdge = 0xFF800000;
 constexpr D3DCOLOR kCorner = 0xFFFFFF00;
@@ -53,6 +53,10 @@ class UiWindowDrawTest : public ui_test::UiLayerTest {
 
 TEST_F(UiWindowDrawTest, AScrollingWindowShowsItsFrameScrollPartsAndSelection) {
   WriteFrames(kBackground);
+  // Stripes four texels wide: the background repeats its picture across the window.
+  WritePicture("frame0.png", 8, 8,
+               [](uint32_t x, uint32_t) { return x < 4 ? kBackground : kStripe; });
+  LoadUiFrameImages((platform::GetProgramFolder() + "bmp\\frame.png").c_str());
   UiWindow* window = ScrollingWindow(6);
   ASSERT_EQ(window->marginLeft, kMargin);
   ASSERT_EQ(window->marginBottom, kMargin);
@@ -73,7 +77,8 @@ TEST_F(UiWindowDrawTest, AScrollingWindowShowsItsFrameScrollPartsAndSelection) {
       {"right edge", cl + w + 4, ct + 50, kRightEdge},
       {"top edge", cl + 10, ct - 4, kTopEdge},
       {"bottom edge", cl + 2, ct + h + 4, kBottomEdge},
-      {"background", cl + 100, ct + 60, kBackground},
+      {"background", cl + 96, ct + 60, kBackground},  // 104 texels from its start: repeated
+      {"background's stripe", cl + 100, ct + 60, kStripe},
       {"thumb", cl + w + 8, ct + 8, kThumb},
       {"thumb's lower cap", cl + w + 8, ct + 20, kCap},
       {"down arrow", cl + w / 2, ct + h + 8, kDownArrow},
@@ -83,7 +88,7 @@ TEST_F(UiWindowDrawTest, AScrollingWindowShowsItsFrameScrollPartsAndSelection) {
   EXPECT_EQ(window->arrowUpRect.right, window->arrowUpRect.left) << "nothing above to show";
   EXPECT_EQ(window->thumbRect.top, ct - 8) << "the thumb's hit area takes its caps";
 
-  const D3DCOLOR selected = Pixel(cl + 100, ct + 12);
+  const D3DCOLOR selected = Pixel(cl + 96, ct + 12);
   EXPECT_FALSE(Near(selected, kBackground)) << "the first row is highlighted";
   EXPECT_GT(selected >> 16 & 0xFF, kBackground >> 16 & 0xFF) << "towards the highlight's colour";
   EXPECT_EQ(window->flags & kUiWindowSelectionMoved, 0u);
