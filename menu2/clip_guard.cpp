@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "media/device/d3d_application.h"
 #include "media/graphic/graphic_records.h"
 
 namespace menu2 {
@@ -11,9 +10,10 @@ using orvane::graphic::current_device;
 
 namespace {
 
-bool ScissorOffered() {
-  return TheD3DApplication != nullptr &&
-         (TheD3DApplication->caps.RasterCaps & D3DPRASTERCAPS_SCISSORTEST) != 0;
+bool ScissorOffered(IDirect3DDevice9* device) {
+  D3DCAPS9 caps{};
+  return SUCCEEDED(device->GetDeviceCaps(&caps)) &&
+         (caps.RasterCaps & D3DPRASTERCAPS_SCISSORTEST) != 0;
 }
 
 }  // namespace
@@ -21,7 +21,7 @@ bool ScissorOffered() {
 ClipGuard::ClipGuard() {
   IDirect3DDevice9* device = current_device();
   if (device == nullptr) return;
-  if (ScissorOffered()) {
+  if (ScissorOffered(device)) {
     scissorTestSaved =
         SUCCEEDED(device->GetRenderState(D3DRS_SCISSORTESTENABLE, &savedScissorTest));
     scissorSaved = SUCCEEDED(device->GetScissorRect(&savedScissor));

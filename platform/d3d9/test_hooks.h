@@ -10,6 +10,6 @@ void SetDepthStencilReportForTest(bool present, D3DFORMAT format);
 bool DepthStencilPresentForTest();
 D3DFORMAT DepthStencilFormatForTest();
 
-// Off: the capabilities lack D3DPRASTERCAPS_SCISSORTEST (read when a device is made).
+// Off: the capabilities lack D3DPRASTERCAPS_SCISSORTEST.
 void SetScissorCapForTest(bool offered);
 bool ScissorCapForTest();

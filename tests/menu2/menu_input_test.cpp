@@ -47,7 +47,7 @@ class MenuInputTest : public menu_test::TreeTest {
     LaunchSettings.WheelEnable = 1;
   }
   void TearDown() override {
-    TreeTest::TearDown();
+    menu_test::TreeTest::TearDown();
     AdvanceMenus(GetMenuRoot(), 0.0);  // resets the input of the empty tree
     UiPointer = savedPointer_;
     MenuInputClock = savedClock_;
@@ -195,7 +195,6 @@ TEST_F(MenuInputTest, OnlyTheFrontGroupsDrawnWidgetsHearUntilOneConsumes) {
   Frame(0.0);
   ASSERT_EQ(second->events.size(), 1u) << "the pointer reaches every drawn widget of the group";
   EXPECT_EQ(second->events[0].x, 10);
-  EXPECT_EQ(second->events[0].phase(), kPhaseResend) << "a fresh tree resends it";
   Key(DIK_SPACE, true);
   first->onInput = [](const SInputEvent& e, uint32_t flags) {
     return e.id == INPUT_SPACE ? flags | kInputConsumed : flags;

@@ -44,13 +44,15 @@ struct Probe : menu2::CWidget {
   std::function<uint32_t(const menu2::SInputEvent&, uint32_t)> onInput;
 };
 
-// Every test leaves the one root empty.
-class TreeTest : public ::testing::Test {
+// Every test leaves the one root empty, before the base fixture tears down.
+template <typename Base>
+class TreeTestOf : public Base {
  protected:
   void TearDown() override {
     probes.clear();
     menu2::GetMenuRoot()->ClearBalloon();
     EXPECT_TRUE(menu2::GetMenuRoot()->empty());
+    Base::TearDown();
   }
   Probe* Make(const std::string& name, bool tabStop = true) {
     probes.push_back(std::make_unique<Probe>(name, tabStop));
@@ -71,5 +73,6 @@ class TreeTest : public ::testing::Test {
 
   std::vector<std::unique_ptr<Probe>> probes;
 };
+using TreeTest = TreeTestOf<::testing::Test>;
 
 }  // namespace menu_test

@@ -427,10 +427,8 @@ HRESULT GlDevice::SetViewport(const D3DVIEWPORT9* viewport) {
     return D3DERR_INVALIDCALL;
   }
   FlushBatch();
+  // Kept as set, so that a reader gets back what it wrote; drawing holds the depth to 0..1.
   viewport_ = *viewport;
-  // Depth beyond 0..1 is not a valid range; it is held to it.
-  viewport_.MinZ = std::clamp(viewport_.MinZ, 0.0f, 1.0f);
-  viewport_.MaxZ = std::clamp(viewport_.MaxZ, 0.0f, 1.0f);
   return D3D_OK;
 }
 

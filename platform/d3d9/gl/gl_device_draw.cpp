@@ -349,7 +349,8 @@ void GlDevice::ApplyFixedUniforms(const FixedProgram& p) {
   glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, normal);
   glUniform4f(p.screen, static_cast<float>(viewport_.X), static_cast<float>(viewport_.Y),
               static_cast<float>(viewport_.Width), static_cast<float>(viewport_.Height));
-  glUniform2f(p.depthRange, viewport_.MinZ, viewport_.MaxZ);
+  glUniform2f(p.depthRange, std::clamp(viewport_.MinZ, 0.0f, 1.0f),
+              std::clamp(viewport_.MaxZ, 0.0f, 1.0f));
   glUniform4fv(p.materialDiffuse, 1, &material_.Diffuse.r);
   glUniform4fv(p.materialAmbient, 1, &material_.Ambient.r);
   glUniform4fv(p.materialSpecular, 1, &material_.Specular.r);
@@ -403,7 +404,7 @@ bool GlDevice::ApplyDrawState(const VertexLayout& layout) {
   BindTargets();
   glViewport(static_cast<GLint>(viewport_.X), static_cast<GLint>(viewport_.Y),
              static_cast<GLsizei>(viewport_.Width), static_cast<GLsizei>(viewport_.Height));
-  glDepthRange(viewport_.MinZ, viewport_.MaxZ);
+  glDepthRange(std::clamp(viewport_.MinZ, 0.0f, 1.0f), std::clamp(viewport_.MaxZ, 0.0f, 1.0f));
   if (states_.Render(D3DRS_SCISSORTESTENABLE) != 0) {
     glEnable(GL_SCISSOR_TEST);
     glScissor(scissor_.left, scissor_.top, std::max(0, scissor_.right - scissor_.left),
