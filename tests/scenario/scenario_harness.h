@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "media/device/d3d_application.h"
+#include "media/fonts/fonts.h"
 #include "platform/fs/paths.h"
 #include "platform/win32/debug_output.h"
 #include "platform/win32/messages.h"
@@ -127,6 +128,7 @@ class ScenarioHarness : public InputFixture {
     ScenarioServices() = savedScenario_;
     SaveMenusServices() = savedSaveMenus_;
     GameModesServices() = savedGameModes_;
+    D3D_ReleaseAllFonts();  // the message font a page made, with a device or without
     if (TheD3DApplication != nullptr) D3DRelease();
     SetDebugOutputSink({});
     for (const auto& file : written_) std::filesystem::remove(file);
