@@ -203,8 +203,9 @@ void DragThumb(Frame& f) {
 // interval. Enter never repeats.
 bool CommandActs(const Frame& f, const DIApplication& input) {
   UiLayerState& s = TheUiLayerState;
-  const bool isNew = f.command != s.previousCommandKey;
-  s.previousCommandKey = f.command;
+  s.commandKey = f.command;
+  const bool isNew = s.commandKey != s.previousCommandKey;
+  s.previousCommandKey = s.commandKey;
   if (f.command == 0) return false;
   if (isNew) {
     s.repeatCountdown = input.repeatDelay;
