@@ -13,6 +13,7 @@
 #include "media/planes/d3d_plane.h"
 #include "scenario/message_metrics.h"
 #include "scenario/message_window.h"
+#include "scenario/pictures.h"
 
 namespace {
 
@@ -84,6 +85,7 @@ D3DPlane* CreatePlane(const MessageMetrics& m, const PlaneSpec& spec, int role) 
   plane->flags |= kPlanePositionChanged;
   plane->sourceBlend = spec.sourceBlend;
   plane->destinationBlend = spec.destinationBlend;
+  plane->updateCallback = MessagePlaneUpdate;
   plane->userValue = static_cast<uintptr_t>(role);
   plane->Update(0.0);
   return plane;

@@ -193,25 +193,37 @@ TEST_F(MessageLayoutPixels, MasksAboveColouredGlyphsBelowAndTheRevealDrawsTheSam
   EXPECT_LE(differing, 8);
 }
 
-TEST_F(MessageLayoutPixels, ThePlanesDarkenAndAddOverTheBackground) {
+class MessageLayoutPlanes : public MessageLayoutPixels {
+ protected:
+  // The back buffer after the three planes were drawn over the background, with the window
+  // shown or hidden.
+  std::vector<D3DCOLOR> DrawPlanes(bool shown, const char* picture) {
+    D3D_SetRenderTarget(nullptr);
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBackground, 1.0f, 0);
+    device_->BeginScene();
+    device_->SetRenderState(D3DRS_ZENABLE, FALSE);
+    device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    device_->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
+    device_->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
+    TheMessageState.textShown = shown;
+    for (D3DPlane* plane : MessageTextPlanes()) {
+      plane->Update(0.0);
+      plane->Draw(true);
+    }
+    device_->EndScene();
+    IDirect3DSurface9* back = nullptr;
+    device_->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
+    Save(picture, back);
+    back->Release();
+    return ReadBackBuffer();
+  }
+};
+
+TEST_F(MessageLayoutPlanes, DarkenAndAddOverTheBackgroundAndLeaveItWhenHidden) {
   TheScenarioState.advanceQueued = 1;
   LayOut(Repeat(kKan, 4));
-  D3D_SetRenderTarget(nullptr);
-  device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBackground, 1.0f, 0);
-  device_->BeginScene();
-  device_->SetRenderState(D3DRS_ZENABLE, FALSE);
-  device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-  device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-  device_->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
-  device_->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
-  for (D3DPlane* plane : MessageTextPlanes()) plane->Draw(true);
-  device_->EndScene();
-  const std::vector<D3DCOLOR> screen = ReadBackBuffer();
-  IDirect3DSurface9* back = nullptr;
-  device_->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
-  Save("message_planes.png", back);
-  back->Release();
-
+  const std::vector<D3DCOLOR> screen = DrawPlanes(true, "message_planes.png");
   const int row = kTop + kFirstRow;
   int bright = 0, dark = 0, other = 0;
   for (int y = 0; y < 576; ++y) {
@@ -231,6 +243,12 @@ TEST_F(MessageLayoutPixels, ThePlanesDarkenAndAddOverTheBackground) {
   EXPECT_EQ(other, 0);
   EXPECT_GT(bright, 100);
   EXPECT_GT(dark, 40);
+
+  // A hidden window turns the planes black, which their blends leave unseen.
+  int changed = 0;
+  for (const D3DCOLOR c : DrawPlanes(false, "message_planes_hidden.png"))
+    changed += (c & 0xFFFFFF) != (kBackground & 0xFFFFFF) ? 1 : 0;
+  EXPECT_EQ(changed, 0);
 }
 
 TEST_F(MessageLayoutPixels, TheBreakingTablesAndTheMarksHaveGlyphs) {
