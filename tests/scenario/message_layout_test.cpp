@@ -6,7 +6,9 @@
 
 #include <string>
 
+#include "media/planes/d3d_plane.h"
 #include "scenario/no_break_tables.h"
+#include "scenario/pictures.h"
 #include "scenario/ruby_font.h"
 #include "script/script_vars.h"
 #include "tests/scenario/message_layout_fixture.h"
@@ -255,6 +257,17 @@ TEST_F(MessageLayout, TheNamePlateIsDrawnAtOnceAndTakesNoLine) {
   EXPECT_EQ(TheMessageState.textCursor[1], 452 - kTop + static_cast<int32_t>(font_->lineHeight));
   EXPECT_EQ(TheMessageState.autoWaitMs,
             static_cast<uint32_t>(Settings.MsgAutoInterval) + 6 * Settings.MsgAutoUnit / 2);
+}
+
+TEST_F(MessageLayout, AFacePictureNarrowsTheLineAndMovesItSixCellsRight) {
+  D3DPlane face;
+  ThePictureState.facePlane = &face;
+  const auto rows = RowsOfPage(Repeat(kKan, 30));
+  ThePictureState.facePlane = nullptr;
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].size(), 24u);
+  EXPECT_EQ(rows[0][0].x, kTextX + 6 * kCell + kCell);
+  EXPECT_EQ(rows[1][0].x, kTextX + 6 * kCell + kCell);
 }
 
 TEST_F(MessageLayout, ReadPagesTakeTheirColourWhenTheSettingAsks) {
