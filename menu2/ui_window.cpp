@@ -243,6 +243,7 @@ bool UiWindow_MoveSelection(UiWindow* window, int32_t delta) {
   UiWindow_ResetBalloon();
   ScrollToShow(window, chosen);
   if (chosen != old) UiWindow_SendMessage(window, kUiMessageSelectionChanged, chosen);
+  if (!UiWindow_IsAlive(window)) return true;
   if ((window->flags & (kUiWindowPointerJumps | kUiWindowKeyMoved)) != 0 &&
       TheUiLayerState.mouseZone == kUiZoneNone) {
     window->flags |= kUiWindowSelectionMoved;
@@ -259,9 +260,12 @@ void UiWindow_SetFocus(UiWindow* window) {
   }
   TheUiLayerState.focused = window;
   if (window == nullptr) return;
-  if (UiWindow_SendMessage(window, kUiMessageFocusGained, window->selection) == 0)
+  if (UiWindow_SendMessage(window, kUiMessageFocusGained, window->selection) == 0 &&
+      UiWindow_IsAlive(window)) {
     UiWindow_SendMessage(window, kUiMessageSelectionChanged, window->selection);
+  }
   UiWindow_ResetBalloon();
+  if (!UiWindow_IsAlive(window)) return;  // its handler destroyed it
   window->flags |= kUiWindowSelectionMoved;
   window->wheelAccumulator = WheelResetValue();
 }

@@ -208,8 +208,10 @@ void DrawRows(UiWindow* window, const Box& x) {
     UiRowRecord record{static_cast<int32_t>(i),
                        RECT{x.cl, rowTop, x.cl + row.rect.right, rowTop + window->lineHeight},
                        &row};
-    if (UiWindow_SendMessage(window, kUiMessageDrawRow, reinterpret_cast<intptr_t>(&record)) == 0)
-      DrawRowText(window, row, x, rowTop, rowBottom - rowTop);
+    const int32_t skipText =
+        UiWindow_SendMessage(window, kUiMessageDrawRow, reinterpret_cast<intptr_t>(&record));
+    if (!UiWindow_IsAlive(window)) return;  // its handler destroyed it
+    if (skipText == 0) DrawRowText(window, row, x, rowTop, rowBottom - rowTop);
     top = rowBottom;
   }
 }
@@ -228,7 +230,8 @@ bool DrawBehind(UiWindow* window) {
 bool UiWindow_Draw(UiWindow* window) {
   if ((window->flags & kUiWindowHidden) != 0) return true;
   window->flags |= kUiWindowDrawn;
-  if (UiWindow_SendMessage(window, kUiMessageBeforeDraw, 0) != 0) return true;
+  if (UiWindow_SendMessage(window, kUiMessageBeforeDraw, 0) != 0 || !UiWindow_IsAlive(window))
+    return true;
   IDirect3DDevice9* device = D3DDevice();
   if (device == nullptr) return true;
   SetTextureAddressing(device, D3DTADDRESS_CLAMP);
@@ -249,6 +252,7 @@ bool UiWindow_Draw(UiWindow* window) {
   if ((window->flags & kUiWindowNoFrame) == 0) DrawFrame(window, box);
   DrawScrollParts(window, box);
   DrawRows(window, box);
+  if (!UiWindow_IsAlive(window)) return true;
   window->flags &= ~kUiWindowSelectionMoved;
   UiWindow_SendMessage(window, kUiMessageAfterDraw, 0);
   return true;

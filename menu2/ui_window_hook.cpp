@@ -36,6 +36,7 @@ void SelectUnderPointer(UiWindow* target, const POINT& pointer) {
   const bool focusMoves = target != focused;
   if (focusMoves) {
     UiWindow_SendMessage(focused, kUiMessageSelectionChanged, -1);
+    if (!UiWindow_IsAlive(target)) return;
     TheUiLayerState.focused = target;
   }
   if (focusMoves || row != before) {

@@ -224,6 +224,12 @@ bool CommandActs(const Frame& f, const DIApplication& input) {
 
 int32_t ShownRows(const UiWindow* w) { return w->lineHeight > 0 ? w->Height() / w->lineHeight : 0; }
 
+// Sends a message whose non-zero reply stops the default; a window its handler destroyed stops it
+// too.
+bool Refused(UiWindow* w, int32_t message, int32_t parameter) {
+  return UiWindow_SendMessage(w, message, parameter) != 0 || !UiWindow_IsAlive(w);
+}
+
 // Step 11; the move a vertical command asks for.
 void RunCommand(Frame& f) {
   UiWindow* w = f.window;
@@ -241,22 +247,22 @@ void RunCommand(Frame& f) {
     case DIK_LEFT: UiWindow_SendMessage(w, kUiMessageLeft, sel); break;
     case DIK_RIGHT: UiWindow_SendMessage(w, kUiMessageRight, sel); break;
     case DIK_UP:
-      if (f.fromMouse && UiWindow_SendMessage(w, kUiMessageUpArrowHeld, sel) != 0) break;
-      if (UiWindow_SendMessage(w, kUiMessageUp, sel) != 0) break;
+      if (f.fromMouse && Refused(w, kUiMessageUpArrowHeld, sel)) break;
+      if (Refused(w, kUiMessageUp, sel)) break;
       f.move = (w->flags & kUiWindowScrollByRow) != 0 ? (w->scrollOffset / lh - 1) - sel : -1;
       break;
     case DIK_DOWN:
-      if (f.fromMouse && UiWindow_SendMessage(w, kUiMessageDownArrowHeld, sel) != 0) break;
-      if (UiWindow_SendMessage(w, kUiMessageDown, sel) != 0) break;
+      if (f.fromMouse && Refused(w, kUiMessageDownArrowHeld, sel)) break;
+      if (Refused(w, kUiMessageDown, sel)) break;
       f.move = (w->flags & kUiWindowScrollByRow) != 0
                    ? (w->scrollOffset + w->Height() + lh - 1) / lh - sel
                    : 1;
       break;
     case DIK_PRIOR:
-      if (UiWindow_SendMessage(w, kUiMessagePageUp, sel) == 0) f.move = -ShownRows(w);
+      if (!Refused(w, kUiMessagePageUp, sel)) f.move = -ShownRows(w);
       break;
     case DIK_NEXT:
-      if (UiWindow_SendMessage(w, kUiMessagePageDown, sel) == 0) f.move = ShownRows(w);
+      if (!Refused(w, kUiMessagePageDown, sel)) f.move = ShownRows(w);
       break;
     default: break;
   }

@@ -162,6 +162,35 @@ TEST_F(UiWindowDrawTest, AFaintBalloonPartLetsTheWindowBehindShow) {
       << std::hex << Pixel(c.left + 60, c.bottom - 20);
 }
 
+// Deletes its window on the message the context names.
+int32_t DeleteOn(UiWindow* window, int32_t message, intptr_t, void* context) {
+  if (message == *static_cast<int32_t*>(context)) UiWindow_Delete(window);
+  return 0;
+}
+
+TEST_F(UiWindowDrawTest, AHandlerMayDeleteItsWindowWhileItIsDrawnOrMoved) {
+  for (int32_t message : {kUiMessageBeforeDraw, kUiMessageDrawRow, kUiMessageUp,
+                          kUiMessageUpArrowHeld, kUiMessageSelectionChanged}) {
+    TheUiLayerState = UiLayerState{};  // no key remembered from the window before
+    UiWindow* window = UiWindow_Create(20, 20, 24, DeleteOn, &message, kUiWindowNoInputHold);
+    UiItem row;
+    row.text = "a";
+    UiWindow_AddItem(row, window);
+    UiWindow_AddItem(row, window);
+    window->selection = 1;
+    window->arrowUpRect = RECT{0, 0, 10, 10};
+    pointer_ = POINT{5, 5};
+    UiWindow_SetFocus(window);  // the window may be gone from here on
+    Button(0, true);
+    Frame(0.016);  // the up arrow held: 10, 8, then the move
+    Button(0, false);
+    Frame(0.016);
+    DrawPass(kClear);
+    EXPECT_FALSE(UiWindow_IsAlive(window)) << message;
+    UiWindow_DestroyAll();
+  }
+}
+
 // Makes one more window the first time it is told a drawing ended.
 int32_t MakeWindowAfterDrawing(UiWindow* window, int32_t message, intptr_t, void* context) {
   auto** made = static_cast<UiWindow**>(context);
