@@ -184,6 +184,7 @@ HRESULT D3DFont::Create(const LOGFONTA& font, uint32_t cellTextureSize, uint32_t
   renderingHint = font.lfQuality == NONANTIALIASED_QUALITY
                       ? Gdiplus::TextRenderingHintSingleBitPerPixelGridFit
                       : Gdiplus::TextRenderingHintAntiAlias;
+  requestedKey = font;
   key = font;
   key.lfFaceName[LF_FACESIZE - 1] = '\0';
   // A negative height is the character height: its size is the magnitude, not a negative box.
@@ -259,7 +260,7 @@ HRESULT D3D_CreateFont(D3DFont** out, const LOGFONTA& font, uint32_t cellTexture
                        uint32_t options) {
   std::lock_guard<CriticalSection> hold(FontLock());
   for (D3DFont* existing : FontList()) {
-    if (std::memcmp(&existing->key, &font, sizeof(LOGFONTA)) != 0) continue;
+    if (std::memcmp(&existing->requestedKey, &font, sizeof(LOGFONTA)) != 0) continue;
     if (existing->cells != nullptr && existing->cells->width != cellTextureSize) continue;
     existing->AddRef();
     *out = existing;

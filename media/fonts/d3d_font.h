@@ -54,6 +54,9 @@ class D3DFont {
   D3DTexture* atlas = nullptr;
   D3DTexture* cells = nullptr;
   LOGFONTA key{};
+  // The font as it was asked for, before a width of 0 became half the height: fonts are shared by
+  // it, so that asking again with the same record finds this one.
+  LOGFONTA requestedKey{};
   D3DCOLOR colour = 0xFFFFFFFF;
   uint32_t lineHeight = 0;
   Gdiplus::TextRenderingHint renderingHint = Gdiplus::TextRenderingHintSystemDefault;

@@ -175,7 +175,13 @@ TEST_F(Fonts, SameKeySharesTheRecord) {
   D3DFont* other = nullptr;
   ASSERT_EQ(D3D_CreateFont(&other, key, 512, 0), S_OK);  // another cell texture size
   EXPECT_NE(other, first);
-  EXPECT_EQ(D3D_FontCount(), 2u);
+  // A width of 0 becomes half the height inside the record; asking again still finds it.
+  D3DFont* unsized = nullptr;
+  D3DFont* unsizedAgain = nullptr;
+  ASSERT_EQ(D3D_CreateFont(&unsized, Gothic(16), 256, 0), S_OK);
+  ASSERT_EQ(D3D_CreateFont(&unsizedAgain, Gothic(16), 256, 0), S_OK);
+  EXPECT_EQ(unsized, unsizedAgain);
+  EXPECT_EQ(D3D_FontCount(), 3u);
 }
 
 TEST_F(Fonts, FullCellCacheReusesTheOldestCell) {
