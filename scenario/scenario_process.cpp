@@ -25,6 +25,7 @@
 #include "scenario/message_window.h"
 #include "scenario/message_window_state.h"
 #include "scenario/older_windows.h"
+#include "scenario/picture_commands.h"
 #include "scenario/pictures.h"
 #include "scenario/read_page_records.h"
 #include "scenario/replay.h"
@@ -776,5 +777,6 @@ void InstallScenarioServices() {
   t.MessageWindowTexture = MessageRenderTarget;
   InstallMessageTextServices();
   InstallSpriteServices(t);
+  InstallPictureCommandServices(t);
   InstallPictureServices(t);
 }

@@ -88,18 +88,19 @@ void InstallScriptsAndMessages(scenario_services& t) {
 }
 
 void InstallPicturesAndSound(scenario_services& t) {
+  t.SetBackgroundColor = [](int32_t, int32_t, int32_t) {};
   t.ShowLayerImage = [](const char*, const char*, int32_t, int32_t, int32_t, int32_t, int32_t,
-                        int32_t, int32_t) {};
+                        double, double) {};
   t.PatchLayerImage = [](const char*, const char*, int32_t, int32_t) {};
   t.RenameLayer = [](const char*, const char*) {};
   t.SetLayerPriority = [](const char*, int32_t) {};
   t.ClearLayers = [](const char*) {};
-  t.QueueLayerEffect = [](int32_t, const std::array<double, 6>&, const char*, double, double) {};
+  t.QueueLayerEffect = [](int32_t, const std::array<double, 6>&, const char*, double, int32_t) {};
   t.SetLayerTransition = [](const char*, const char*, double) {};
-  t.WaitLayer = [](double, const char*) -> int32_t { return 0; };
-  t.ShowStandingPicture = [](const char*, int32_t, double, double) {};
-  t.CaptureToLayer = [](const char*, const char*, int32_t, int32_t, double) {};
-  t.CreateScenarioSprite = [](const char*, const char*, double, double, const char*, bool) {};
+  t.WaitLayer = [](const char*, double) -> int32_t { return 0; };
+  t.StandCommand = [](const char*, int32_t, double, int32_t) {};
+  t.CaptureToLayer = [](const char*, const char*, int32_t, double, double) {};
+  t.SpriteCommand = [](const char*, const char*, double, double, const char*, bool) {};
   t.PlayScenarioMusic = [](int32_t, int32_t, int32_t) {};
   t.StopScenarioMusic = [] {};
   t.FadeScenarioMusic = [](int32_t, double) {};

@@ -126,23 +126,26 @@ struct scenario_services {
                         const std::array<const char*, 5>& animations);
   void (*StartLink)(bool cancel, const char* sprite);
 
-  // Pictures.
+  // Pictures: the bodies of the picture commands (`_setbgcolor`, `_layer`, ... `_sprite`).
+  void (*SetBackgroundColor)(int32_t r, int32_t g, int32_t b);
+  // w and h: tiling of an image, else the canvas size of the colour fill; negative for defaults.
   void (*ShowLayerImage)(const char* image, const char* layer, int32_t alpha, int32_t r, int32_t g,
-                         int32_t b, int32_t mode, int32_t w, int32_t h);
+                         int32_t b, int32_t priority, double w, double h);
   void (*PatchLayerImage)(const char* image, const char* layer, int32_t x, int32_t y);
   void (*RenameLayer)(const char* layer, const char* newName);
   void (*SetLayerPriority)(const char* layer, int32_t priority);
   void (*ClearLayers)(const char* name);
+  // The numbers are x, y, a, r, g, b; kind 0 settles the queued changes on the target.
   void (*QueueLayerEffect)(int32_t kind, const std::array<double, 6>& numbers, const char* target,
-                           double a, double b);
-  void (*SetLayerTransition)(const char* layer, const char* rule, double seconds);
+                           double seconds, int32_t curve);
+  void (*SetLayerTransition)(const char* layer, const char* rule, double smooth);
   // 2 while the layer or sprite has queued changes, 1 when idle, 0 when not found (or empty name).
-  int32_t (*WaitLayer)(double seconds, const char* name);
-  void (*ShowStandingPicture)(const char* image, int32_t position, double seconds, double fourth);
-  void (*CaptureToLayer)(const char* layer, const char* source, int32_t mode, int32_t value,
+  int32_t (*WaitLayer)(const char* name, double seconds);
+  void (*StandCommand)(const char* image, int32_t position, double seconds, int32_t curve);
+  void (*CaptureToLayer)(const char* layer, const char* source, int32_t priority, double factor,
                          double seconds);
-  void (*CreateScenarioSprite)(const char* file, const char* name, double x, double y,
-                               const char* animation, bool flag);
+  void (*SpriteCommand)(const char* file, const char* name, double x, double y,
+                        const char* animation, bool loop);
 
   // Music, sounds, voices and movies.
   void (*PlayScenarioMusic)(int32_t track, int32_t mode, int32_t volume);

@@ -135,6 +135,7 @@ bool File::Open(std::string_view gamePath, Access access, Disposition dispositio
   flags |= access == Access::Read ? O_RDONLY : (access == Access::Write ? O_WRONLY : O_RDWR);
   if (disposition == Disposition::CreateAlways) flags |= O_CREAT | O_TRUNC;
   if (disposition == Disposition::OpenAlways) flags |= O_CREAT;
+  if (hint == Hint::WriteThrough) flags |= O_DSYNC;
   const std::string disk = ToDiskPath(gamePath);
   const int fd = ::open(disk.c_str(), flags, 0666);
   if (fd < 0) {
@@ -147,7 +148,7 @@ bool File::Open(std::string_view gamePath, Access access, Disposition dispositio
     last_error_ = kErrorAccessDenied;
     return false;
   }
-  if (hint != Hint::Normal)
+  if (hint == Hint::Sequential || hint == Hint::RandomAccess)
     posix_fadvise(fd, 0, 0, hint == Hint::Sequential ? POSIX_FADV_SEQUENTIAL : POSIX_FADV_RANDOM);
   fd_ = fd;
   last_error_ = kErrorSuccess;
@@ -295,6 +296,12 @@ std::string FollowLinks(std::string disk) {
 }
 
 }  // namespace
+
+bool DeleteFile(std::string_view gamePath, uint32_t* error) {
+  const bool deleted = ::unlink(ToDiskPath(gamePath).c_str()) == 0;
+  if (error) *error = deleted ? kErrorSuccess : ErrorFromErrno(errno);
+  return deleted;
+}
 
 bool WriteFileAtomically(std::string_view gamePath, const void* data, size_t n, uint32_t* error) {
   const std::string_view gameFolder = FolderOf(gamePath);

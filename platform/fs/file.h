@@ -65,7 +65,8 @@ class File {
  public:
   enum class Access { Read, Write, ReadWrite };
   enum class Disposition { OpenExisting, CreateAlways, OpenAlways };
-  enum class Hint { Normal, Sequential, RandomAccess };
+  // WriteThrough: every write reaches the disk before it returns.
+  enum class Hint { Normal, Sequential, RandomAccess, WriteThrough };
   enum class From { Begin, Current, End };
 
   File() = default;
@@ -91,6 +92,9 @@ class File {
   int fd_ = -1;
   uint32_t last_error_ = 0;
 };
+
+// Deletes a file. False (and the error) when it cannot be deleted.
+bool DeleteFile(std::string_view gamePath, uint32_t* error = nullptr);
 
 // Writes a whole file so that a crash never leaves half of it: the bytes go to a new file beside it,
 // which is synced and renamed over the old one. Missing folders are created.
