@@ -14,6 +14,7 @@
 #include "menu2/widget_tree.h"
 #include "platform/d3dx/d3dx_tex.h"
 #include "shell/core/path_table.h"
+#include "shell/core/utilities.h"
 
 namespace menu2 {
 
@@ -87,7 +88,7 @@ D3DCOLOR ScaleAlpha(D3DCOLOR colour, float opacity) {
          (colour & 0xFFFFFF);
 }
 
-float AlignPixel(float a) { return std::round(a) - 0.5f; }
+float AlignPixel(float a) { return RoundHalfAwayF(a) - 0.5f; }
 
 void QuadPiece::AddQuad(float l, float t, float r, float b, float u0, float v0, float u1,
                         float v1) {
@@ -176,7 +177,7 @@ void CImageAppearance::SetPosition(float x, float y) {
 void CImageAppearance::Rebuild() {
   piece_.Clear();
   if (piece_.image == nullptr) return;
-  const float rx = std::round(x_), ry = std::round(y_);
+  const float rx = RoundHalfAwayF(x_), ry = RoundHalfAwayF(y_);
   piece_.AddQuad(rx - 0.5f, ry - 0.5f, AlignPixel(source_.right - source_.left + rx),
                  AlignPixel(source_.bottom - source_.top + ry), source_.left * uScale_,
                  source_.top * vScale_, source_.right * uScale_, source_.bottom * vScale_);

@@ -5,6 +5,7 @@
 
 #include "media/graphic/render_guards.h"
 #include "menu2/menu_render_state.h"
+#include "shell/core/utilities.h"
 
 namespace menu2 {
 
@@ -71,7 +72,7 @@ FloatRect CStandardFrameAppearance::GetOuterRect(AppearanceDrawParams& params) {
 }
 
 void CStandardFrameAppearance::Rebuild() {
-  const float W = std::round(width_), H = std::round(height_);
+  const float W = RoundHalfAwayF(width_), H = RoundHalfAwayF(height_);
   const float cw = CornerHalfWidth(), ch = CornerHalfHeight();
   centre_.Clear();
   sides_.Clear();
@@ -88,14 +89,14 @@ void CStandardFrameAppearance::Rebuild() {
   }
   if (const UiImage& image = sides_.image; image != nullptr && H > 0.0f) {
     const float strip = Width(image) * scale_ / 2.0f;
-    const float top = std::round(0.0f) + 0.5f, bottom = AlignPixel(H);
+    const float top = 0.5f, bottom = AlignPixel(H);
     const float u = UExtent(image), v = H / (Height(image) * scale_) * VExtent(image);
     sides_.AddQuad(AlignPixel(-strip), top, AlignPixel(0.0f), bottom, 0.0f, 0.0f, u / 2, v);
     sides_.AddQuad(AlignPixel(W), top, AlignPixel(W + strip), bottom, u / 2, 0.0f, u, v);
   }
   if (const UiImage& image = edges_.image; image != nullptr && W > 0.0f) {
     const float strip = Height(image) * scale_ / 2.0f;
-    const float left = std::round(0.0f) + 0.5f, right = AlignPixel(W);
+    const float left = 0.5f, right = AlignPixel(W);
     const float u = W / (Width(image) * scale_) * UExtent(image), v = VExtent(image);
     edges_.AddQuad(left, AlignPixel(-strip), right, AlignPixel(0.0f), 0.0f, 0.0f, u, v / 2);
     edges_.AddQuad(left, AlignPixel(H), right, AlignPixel(H + strip), 0.0f, v / 2, u, v);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "shell/core/utilities.h"
+
 namespace menu2 {
 
 namespace {
@@ -120,7 +122,7 @@ void CStandardScrollBarAppearance::Rebuild() {
   const float left = originX_ - static_cast<float>(static_cast<int32_t>(W / 4));
   const float right = left + W / 2;
   const float r = originY_ + ThumbOffset();
-  const float body = std::round(ThumbLength());
+  const float body = RoundHalfAwayF(ThumbLength());
   const auto add = [&](float from, float to, float u0, float v0, float u1, float v1) {
     thumb_.AddQuad(AlignPixel(left), AlignPixel(from), AlignPixel(right), AlignPixel(to), u0, v0,
                    u1, v1);

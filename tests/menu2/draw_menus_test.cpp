@@ -4,6 +4,7 @@
 #include "menu2/draw_menus.h"
 
 #include "menu2/clip_guard.h"
+#include "menu2/menu_input.h"
 #include "menu_device_fixture.h"
 
 namespace {
@@ -140,6 +141,31 @@ TEST_F(DrawMenusTest, ADialogOverAMenuHidesItUnderEveryPixelItDraws) {
   EXPECT_TRUE(Near(Pixel(210, 120), kSolid)) << std::hex << Pixel(210, 120);
   EXPECT_TRUE(Near(Pixel(260, 120), kMenu)) << "outside the dialog";
   EXPECT_TRUE(Near(Pixel(20, 20), kBackground));
+}
+
+TEST_F(DrawMenusTest, TheRootsTextBalloonIsDrawnOverTheMenusAndReleasedByItsToken) {
+  constexpr D3DCOLOR kBalloon = 0xFFE0E0E0;
+  WritePicture("baloon.png", 64, 64,
+               [](uint32_t x, uint32_t y) { return x < 48 && y < 48 ? kBalloon : D3DCOLOR{0}; });
+  Probe* menu = Make("menu");
+  menu->onDraw = [&] { Fill(0, 0, ui_test::kWidth, ui_test::kHeight, 0xFF2020C0); };
+  CWidgets* root = GetMenuRoot();
+  EXPECT_EQ(root->ShowTextBalloon("", 100, 100), 0u);
+  const uint32_t token = root->ShowTextBalloon("help", 100.4f, 100.6f);
+  ASSERT_NE(token, 0u);
+  AdvanceMenus(root, 0.6);
+  ASSERT_NE(root->shownBalloon, nullptr);
+  EXPECT_EQ(root->balloonOwner, token);
+  EXPECT_EQ(root->shownBalloon->anchorY, 101) << "the anchor rounds half up";
+  EXPECT_NE(root->shownBalloon->flags & kBalloonHidden, 0u) << "left out of the shared pass";
+  DrawTree(kBackground);
+  const RECT& r = root->shownBalloon->rect;
+  EXPECT_TRUE(Near(Pixel(r.left + 20, r.top + 20), kBalloon))
+      << std::hex << Pixel(r.left + 20, r.top + 20);
+  root->ReleaseBalloon(token + 1);
+  EXPECT_NE(root->shownBalloon, nullptr) << "another token";
+  root->ReleaseBalloon(token);
+  EXPECT_EQ(root->shownBalloon, nullptr);
 }
 
 TEST_F(DrawMenusTest, ClippingUsesTheScissorRectangleAndPutsItBack) {
