@@ -162,6 +162,28 @@ TEST_F(UiWindowDrawTest, AFaintBalloonPartLetsTheWindowBehindShow) {
       << std::hex << Pixel(c.left + 60, c.bottom - 20);
 }
 
+// The thumb follows the pointer a few pixels a frame, snapping the view to whole rows and taking
+// the selection along into it.
+TEST_F(UiWindowDrawTest, DraggingTheThumbScrollsByRowsAndKeepsTheSelectionInView) {
+  WriteFrames(kBackground);
+  UiWindow* window = ScrollingWindow(10);  // 240 pixels of rows, 72 shown
+  DrawPass(kClear);
+  const RECT thumb = window->thumbRect;
+  ASSERT_EQ(thumb.top, window->outerRect.top) << "at the top, caps included";
+  pointer_ = POINT{(thumb.left + thumb.right) / 2, thumb.top + 16};
+  Button(0, true);
+  Frame(0.016);
+  ASSERT_EQ(TheUiLayerState.mouseZone, kUiZoneThumb);
+  for (int moved = 0; moved < 28; moved += 4) {  // half of the thumb's travel of 56
+    pointer_.y += 4;
+    Frame(0.016);
+    DrawPass(kClear);
+  }
+  EXPECT_EQ(window->scrollOffset, 96) << "168 x 28 / 56 = 84, to the nearest row";
+  EXPECT_EQ(window->selection, 4);
+  EXPECT_TRUE(MessagesHeard(kUiMessageDown).empty()) << "no command while dragging";
+}
+
 // Deletes its window on the message the context names.
 int32_t DeleteOn(UiWindow* window, int32_t message, intptr_t, void* context) {
   if (message == *static_cast<int32_t*>(context)) UiWindow_Delete(window);
