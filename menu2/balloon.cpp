@@ -18,7 +18,8 @@
 
 namespace {
 
-std::list<CBalloon*> balloons;
+// Never destroyed: a balloon still held by a global at exit leaves it after the fact.
+std::list<CBalloon*>& balloons = *new std::list<CBalloon*>;
 
 constexpr D3DCOLOR kWhite = 0xFFFFFFFF;
 constexpr D3DCOLOR kTextColour = 0xFF000000;
