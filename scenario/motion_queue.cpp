@@ -23,6 +23,17 @@ float Lerp(float start, float target, float v) {
   return static_cast<float>(start + (static_cast<double>(target) - start) * v);
 }
 
+// Moves a pair of values from the record's start toward its targets, the start taken first when
+// the record starts.
+void LerpPair(float (&pair)[2], MotionRecord& r, float v, bool capture) {
+  if (capture) {
+    r.start1 = pair[0];
+    r.start2 = pair[1];
+  }
+  pair[0] = Lerp(r.start1, r.target1, v);
+  pair[1] = Lerp(r.start2, r.target2, v);
+}
+
 // One colour byte moved toward its target, kept in 0..255.
 uint32_t LerpByte(uint32_t start, int32_t target, float v) {
   const double moved = start + std::trunc((target - static_cast<double>(start)) * v);
@@ -163,12 +174,7 @@ bool ApplyLayerMotion(CLayer* layer, MotionRecord& r, float v, bool capture) {
       layer->flags |= kPlanePositionChanged;
       return layer->angle != 0;
     case kMotionShake:
-      if (capture) {
-        r.start1 = layer->shake[0];
-        r.start2 = layer->shake[1];
-      }
-      layer->shake[0] = Lerp(r.start1, r.target1, v);
-      layer->shake[1] = Lerp(r.start2, r.target2, v);
+      LerpPair(layer->shake, r, v, capture);
       if (layer->shake[0] == 0 && layer->shake[1] == 0)
         PlaceLayer(layer, layer->rest[0], layer->rest[1]);
       return false;
@@ -176,14 +182,7 @@ bool ApplyLayerMotion(CLayer* layer, MotionRecord& r, float v, bool capture) {
     case kMotionPriority:
       if (PictureEntry* entry = FindLayerEntry(layer)) entry->priority = r.value;
       return false;
-    case kMotionScroll:
-      if (capture) {
-        r.start1 = layer->scroll[0];
-        r.start2 = layer->scroll[1];
-      }
-      layer->scroll[0] = Lerp(r.start1, r.target1, v);
-      layer->scroll[1] = Lerp(r.start2, r.target2, v);
-      return false;
+    case kMotionScroll: LerpPair(layer->scroll, r, v, capture); return false;
     case kMotionSound: PlayMotionSound(r); return false;
     case kMotionColour:
       if (capture) r.startColour = layer->colour;
@@ -224,13 +223,10 @@ void ApplySpriteMotion(CSprite* sprite, MotionRecord& r, float v, bool capture) 
       break;
     case kMotionShake:
       if (capture) {
-        r.start1 = sprite->shake[0];
-        r.start2 = sprite->shake[1];
         sprite->rest[0] = sprite->x;
         sprite->rest[1] = sprite->y;
       }
-      sprite->shake[0] = Lerp(r.start1, r.target1, v);
-      sprite->shake[1] = Lerp(r.start2, r.target2, v);
+      LerpPair(sprite->shake, r, v, capture);
       if (sprite->shake[0] == 0 && sprite->shake[1] == 0) {
         sprite->x = sprite->rest[0];
         sprite->y = sprite->rest[1];
