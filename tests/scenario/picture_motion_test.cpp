@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "scenario/message_state.h"
 #include "scenario/message_window_state.h"
 #include "scenario/picture_paths.h"
 #include "scenario/pictures.h"
 #include "scenario/replay_state.h"
 #include "shell/core/canvas.h"
+#include "shell/core/settings.h"
 
 namespace {
 
@@ -259,6 +261,36 @@ TEST(PicturePaths, NamesThatCouldLeaveThePictureFolderAreRefused) {
     EXPECT_EQ(path, c.joined ? std::string("visual\\") + c.name : "");
   }
   EXPECT_FALSE(IsSafePictureName("stand", nullptr));
+  EXPECT_EQ(CreateScenarioSprite("..\\walker", "SP"), nullptr);
+  EXPECT_TRUE(Pictures().empty());
+}
+
+TEST(MessagePlanes, TheTextPlanesDarkenAndSlideAndTheBackgroundFadesWithTheWindow) {
+  const MessageState savedMessage = TheMessageState;
+  const uint32_t savedColour = Settings.WndColor;
+  Settings.WndColor = 0x96FFEEDD;
+  TheMessageState.textShown = false;
+  TheMessageState.windowFade = 0.1f;  // half way through hiding
+  const struct {
+    uintptr_t role;
+    uint32_t colour;
+    float centre;
+  } cases[] = {{0, 0xFF808080, -2},
+               {1, 0xFF808080, 2},
+               {2, 0xFF808080, 2},
+               {5, 0x4BFFEEDD, 0},
+               {3, 0x12345678, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.role);
+    auto* plane = new D3DPlane;
+    plane->colour = 0x12345678;
+    EXPECT_TRUE(MessagePlaneUpdate(plane, 0, c.role));
+    EXPECT_EQ(plane->colour, c.colour);
+    EXPECT_EQ(plane->centre[0], c.centre);
+    plane->Release();
+  }
+  TheMessageState = savedMessage;
+  Settings.WndColor = savedColour;
 }
 
 }  // namespace
