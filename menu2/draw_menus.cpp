@@ -118,8 +118,10 @@ void DrawLayered(CWidgets* root, IDirect3DDevice9* device, int32_t groupCount) {
     WalkLayers(root, layers, [&](CWidget* w, int32_t value) {
       device->SetRenderState(D3DRS_STENCILREF,
                              static_cast<uint32_t>(w->inTopGroup != 0 ? root->stencilMax : value));
+      const uint32_t generation = root->generation;
       DrawWidget(root, w);
-      --w->drawFrame;  // still drawable for the colour pass
+      // Still drawable for the colour pass, unless drawing it took it out of the tree.
+      if (root->generation == generation || root->Find(w) >= 0) --w->drawFrame;
     });
     device->SetRenderState(D3DRS_ZFUNC, D3DCMP_ALWAYS);
     device->SetRenderState(D3DRS_STENCILFAIL, D3DSTENCILOP_KEEP);

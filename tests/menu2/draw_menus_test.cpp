@@ -106,6 +106,19 @@ TEST_F(DrawMenusTest, HiddenOrFloorCutWidgetsAreNeitherDrawnNorCounted) {
   CWidget::SetFloorGroup(nullptr);
 }
 
+TEST_F(DrawMenusTest, AWidgetThatGoesWhileLayeredIsDrawnNoMore) {
+  std::vector<Seen> seen;
+  std::vector<Probe*> g = Groups(3, &seen);
+  Probe* leaving = g[1];
+  leaving->onDraw = [&] {
+    std::erase_if(probes, [&](const auto& p) { return p.get() == leaving; });
+  };
+  DrawTree(kBackground);
+  EXPECT_EQ(seen[0].mask.size() + seen[0].colour.size(), 2u);
+  EXPECT_EQ(seen[2].colour, std::vector<uint32_t>{0});
+  EXPECT_EQ(probes.size(), 2u);
+}
+
 TEST_F(DrawMenusTest, AWidgetMadeWhileDrawingIsDrawnInTheSameFrame) {
   Probe* maker = Make("maker");
   Probe* made = nullptr;
