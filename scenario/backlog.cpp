@@ -5,6 +5,10 @@ bool IsBacklogOpen() { return false; }
 
 void CloseBacklog() {}
 
+bool BacklogHasEntries() { return false; }
+
+void OpenBacklog(bool) {}
+
 void BacklogInput(POINT, double, bool&) {}
 
 void DrawBacklog() {}

@@ -6,6 +6,9 @@
 // The backlog window is open.
 bool IsBacklogOpen();
 void CloseBacklog();
+// The history holds a page; opening shows the newest page (or the oldest).
+bool BacklogHasEntries();
+void OpenBacklog(bool atOldest);
 // Per frame from the scenario update (step 15); may set `consumed`.
 void BacklogInput(POINT pointer, double step, bool& consumed);
 // Per frame from the scenario draw when open.

@@ -35,6 +35,7 @@
 #include "scenario/sound_commands.h"
 #include "scenario/sprite_services.h"
 #include "scenario/thumbnail_capture.h"
+#include "scenario/title_data.h"
 #include "scenario/variable_viewer.h"
 #include "scenario/voices.h"
 #include "script/lua_scripter.h"
@@ -777,6 +778,8 @@ void InstallScenarioServices() {
   t.MessageWindowTexture = MessageRenderTarget;
   InstallMessageTextServices();
   InstallSpriteServices(t);
-  InstallPictureCommandServices(t);
+  InstallMessageWindowServices(t);
+  InstallTitleServices(t);
   InstallPictureServices(t);
+  InstallPictureCommandServices(t);
 }

@@ -60,7 +60,7 @@ std::span<const ScriptRow> ScenarioSystemAndUtilityRows() {
   static const std::vector<ScriptRow> rows = [] {
     std::vector<ScriptRow> all;
     for (auto family : {VariableAndUtilityRows, ScenarioFunctionRows, MessageFunctionRows,
-                        WidgetFunctionRows, PictureFunctionRows}) {
+                        WidgetFunctionRows, PictureFunctionRows, WindowFunctionRows}) {
       const std::span<const ScriptRow> part = family();
       all.insert(all.end(), part.begin(), part.end());
     }

@@ -24,6 +24,7 @@ std::span<const ScriptRow> VariableAndUtilityRows();  // GetVar .. RequestGameSe
 std::span<const ScriptRow> ScenarioFunctionRows();    // _SetCancelLabel .. _ChangeScreen
 std::span<const ScriptRow> MessageFunctionRows();     // _text .. _GetMsgLength
 std::span<const ScriptRow> WidgetFunctionRows();      // _SetMenuDefaultFrame
+std::span<const ScriptRow> WindowFunctionRows();      // _SetEnterCursor .. GetTitlePage
 std::span<const ScriptRow> PictureFunctionRows();     // _setbgcolor .. _face
 // Step 4 registers several families, one after the other in this order.
 std::span<const ScriptRow> ScenarioSystemAndUtilityRows();

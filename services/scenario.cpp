@@ -38,6 +38,8 @@ void InstallFrameAndLifeCycle(scenario_services& t) {
   t.ToggleSkip = [] {};
   t.ToggleAuto = [] {};
   t.LogStateDump = [] {};
+  t.SetEnterCursor = [](bool, bool, bool) {};
+  t.IsEffectSkip = [] { return false; };
   t.ApplyWindowColor = [] {};
   t.TextRevealInterval = TextRevealIntervalFor;
   t.VoiceGroupState = interim_voice::VoiceGroupState;
@@ -141,6 +143,10 @@ void InstallChanceAndTitle(scenario_services& t) {
   t.StepTitlePage = [](int32_t) {};
   t.StoreUnlockFlags = [](int32_t, int32_t) {};
   t.FindFlag = [](const char*) { return false; };
+  t.GetUnlockFlags = [](int32_t) -> int32_t { return 0; };
+  t.SetTitleMode = [](int32_t) {};
+  t.GetTitleMode = []() -> int32_t { return -1; };
+  t.GetTitlePage = []() -> int32_t { return -1; };
   t.CallVisual = [](int32_t) {};
   t.BuildMeMenu = [](int32_t, const std::array<const char*, 7>&, const char*) {};
   t.CallMeScript = [](int32_t, const char*) {};

@@ -65,6 +65,10 @@ struct scenario_services {
   void (*ToggleSkip)();
   void (*ToggleAuto)();
   void (*LogStateDump)();
+  // `_SetEnterCursor`: the click-wait cursor shown, following the text, as the built-in mark.
+  void (*SetEnterCursor)(bool enabled, bool followText, bool builtInMark);
+  // Skipping now, or the scenario's effects switched off in the settings.
+  bool (*IsEffectSkip)();
 
   // Settings pages. `TextRevealInterval` takes the current "TextSpeed" from its caller, since the
   // settings live above this table.
@@ -187,6 +191,11 @@ struct scenario_services {
   void (*StepTitlePage)(int32_t step);
   void (*StoreUnlockFlags)(int32_t index, int32_t value);
   bool (*FindFlag)(const char* name);
+  int32_t (*GetUnlockFlags)(int32_t index);  // 0 outside the entries
+  // The title data entry the page operations address, and its current page (-1 none).
+  void (*SetTitleMode)(int32_t index);
+  int32_t (*GetTitleMode)();
+  int32_t (*GetTitlePage)();
   void (*CallVisual)(int32_t index);
   void (*BuildMeMenu)(int32_t index, const std::array<const char*, 7>& texts, const char* name);
   void (*CallMeScript)(int32_t alternative, const char* label);

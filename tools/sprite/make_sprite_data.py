@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the sample game's sprites into data/pack/sprite with their pictures: "message" (the
-message window and its eight buttons), "kelo" (the click-wait mark and the auto and skip
+message window and its eight buttons) with the window's background picture "MsgBack.png", "kelo" (the click-wait mark and the auto and skip
 indicators), "voice" (the backlog's voice mark) and "link" (a clickable link)."""
 import os
 import sys
@@ -68,6 +68,17 @@ def message(folder):
             lines.append("animation %s_%s p%d" % (button, state, frame))
     picture.save(os.path.join(folder, "message.png"))
     return lines
+
+
+def message_back(folder):
+    """The window's background: white, fading in from the top edge, so that the window colour
+    setting tints it."""
+    picture = Picture(WINDOW_W, WINDOW_H)
+    for y in range(WINDOW_H):
+        alpha = min(255, 120 + y * 135 // 40)
+        for x in range(WINDOW_W):
+            picture.pixels[y][x] = (255, 255, 255, alpha)
+    picture.save(os.path.join(folder, "MsgBack.png"))
 
 
 def arrow(u, v):
@@ -161,6 +172,7 @@ def main(root):
     folder = os.path.join(root, "data", "pack", "sprite")
     os.makedirs(folder, exist_ok=True)
     lines = message(folder) + kelo(folder) + voice(folder) + link(folder)
+    message_back(folder)
     for sprite in parse(lines):
         with open(os.path.join(folder, sprite.name + ".spr"), "wb") as out:
             out.write(sprite.write())
