@@ -87,8 +87,6 @@ class CWidgets : public CBaseContainer<CWidget, GroupSortFunc> {
  public:
   CWidgets();
 
-  bool Insert(CWidget* widget) { return CBaseContainer::Insert(widget); }
-  bool Remove(CWidget* widget) { return CBaseContainer::Remove(widget); }
   // Position among the entries after a pending sort; -1 when absent.
   int64_t Find(const CWidget* widget);
   CWidget* Front();
