@@ -14,6 +14,7 @@
 #include "media/fonts/d3d_font.h"
 #include "scenario/engine_switches.h"
 #include "scenario/message_layout.h"
+#include "scenario/message_page_style.h"
 #include "scenario/message_state.h"
 #include "scenario/message_window.h"
 #include "scenario/text_style_fonts.h"
@@ -170,6 +171,8 @@ void ReleaseScenarioPictures() {
   RemovePictures(nullptr);
   TheEngineSwitches.links.clear();
   ReleaseMessageTarget();
+  ReleaseMessageWindow();
+  SetMessageFrame(nullptr, nullptr);
   ReleaseFacePlane();
   DestroyClickWaitCursor();
   MessageState& m = TheMessageState;
