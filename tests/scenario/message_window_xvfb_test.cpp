@@ -1,0 +1,192 @@
+// The whole program on a virtual display, driven by xdotool as a player would: the launcher's
+// start, the window focused, the sample's first page revealed and ended by a click, the next page
+// begun; then a click on the window's AUTO button lets the pages turn by themselves.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/main.h"
+#include "platform/fs/paths.h"
+#include "platform/win32/dialog.h"
+#include "platform/win32/dialog_hooks.h"
+#include "platform/win32/message_box.h"
+#include "platform/win32/messages.h"
+#include "platform/win32/timers.h"
+#include "scenario/message_page_reveal.h"
+#include "scenario/message_state.h"
+#include "scenario/message_window_state.h"
+#include "scenario/scenario_input.h"
+#include "script/script_vars.h"
+#include "shell/core/pack.h"
+#include "shell/core/settings_store.h"
+#include "shell/core/shell_state.h"
+#include "shell/frame_loop.h"
+#include "shell/launcher/account_store.h"
+#include "shell/launcher/launcher.h"
+#include "shell/screenshot/screenshot.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string Shell(const std::string& command) {
+  std::string output;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
+    pclose(pipe);
+  }
+  while (!output.empty() && (output.back() == '\n' || output.back() == ' ')) output.pop_back();
+  return output;
+}
+
+void PressStartWhenEnabled(HWND dialog, UINT, UINT_PTR id, DWORD) {
+  if (!IsWindowEnabled(GetDlgItem(dialog, IDOK))) return;
+  KillTimer(dialog, id);
+  PressDlgButton(dialog, IDOK);
+}
+
+int ScenePage() { return GetScriptVar("ScenePage"); }
+
+bool PageRevealedAndWaiting() {
+  const MessageState& m = TheMessageState;
+  return m.pageWaiting && m.lineCount > 0 && IsRevealDone() && m.windowFade == 0.0f;
+}
+
+// The player: each step waits for what it needs, then acts through xdotool.
+class Player {
+ public:
+  void Frame() {
+    if (ScenePage() == 1 && pageStart_ == Clock::time_point{}) pageStart_ = Clock::now();
+    if (Clock::now() - started_ > std::chrono::seconds(90) || step_ == kDone) {
+      PostMessageA(MainWindow, kMsgClose, 0, 0);
+      return;
+    }
+    if (wait_ > 0) {
+      --wait_;
+      return;
+    }
+    Step();
+  }
+
+  enum StepId {
+    kFindWindow,
+    kFirstPage,
+    kClickPage,
+    kReleasePage,
+    kSecondPage,
+    kPressAuto,
+    kReleaseAuto,
+    kAutoOn,
+    kPagesTurn,
+    kDone
+  };
+  StepId step_ = kFindWindow;
+  double firstPageSeconds = -1.0;  // from the first page's start to the second's
+  bool autoOnAfterClick = false;
+  int pageAfterAutoClick = 0;
+  bool screenshot = false;
+
+ private:
+  void Step() {
+    switch (step_) {
+      case kFindWindow:
+        window_ = Shell("xdotool search --onlyvisible --pid " + std::to_string(getpid()) +
+                        " 2>/dev/null | head -1");
+        if (window_.empty()) return;
+        Shell("xdotool windowfocus --sync " + window_);
+        step_ = kFirstPage;
+        return;
+      case kFirstPage:
+        if (ScenePage() != 1 || !PageRevealedAndWaiting() || !IsMainWindowActive()) return;
+        screenshot = SaveScreenshotFor("first_page");
+        Act("mousemove --window " + window_ + " 300 520", kClickPage);
+        return;
+      case kClickPage: Act("mousedown 1", kReleasePage); return;
+      case kReleasePage: Act("mouseup 1", kSecondPage); return;
+      case kSecondPage:
+        if (ScenePage() < 2) return;
+        firstPageSeconds = std::chrono::duration<double>(Clock::now() - pageStart_).count();
+        step_ = kPressAuto;
+        return;
+      case kPressAuto: {
+        if (!PageRevealedAndWaiting()) return;
+        const RECT& r = TheMessageWindow.buttonRects[1];
+        Act("mousemove --window " + window_ + " " + std::to_string((r.left + r.right) / 2) + " " +
+                std::to_string((r.top + r.bottom) / 2),
+            kReleaseAuto);
+        return;
+      }
+      case kReleaseAuto: Act("mousedown 1", kAutoOn); return;
+      case kAutoOn: Act("mouseup 1", kPagesTurn); return;
+      case kPagesTurn:
+        if (pageAfterAutoClick == 0) {
+          autoOnAfterClick = TheMessageWindow.autoMode;
+          pageAfterAutoClick = ScenePage();
+        }
+        if (ScenePage() >= 4 && !TheMessageState.pageWaiting) step_ = kDone;
+        return;
+      case kDone: return;
+    }
+  }
+
+  // The command, then a few frames for its events to arrive before the next step.
+  void Act(const std::string& command, StepId next) {
+    Shell("xdotool " + command);
+    step_ = next;
+    wait_ = 6;
+  }
+
+  static bool SaveScreenshotFor(const char* name) {
+    const std::filesystem::path folder(CORVALIS_ARTEFACT_DIR);
+    std::filesystem::create_directories(folder);
+    std::string path = platform::ToGamePath((folder / name).string());
+    char buffer[kPathBufferSize] = {};
+    path.copy(buffer, sizeof buffer - 1);
+    return SaveScreenshot(3, buffer, sizeof buffer);  // PNG
+  }
+
+  Clock::time_point started_ = Clock::now();
+  int wait_ = 0;
+  std::string window_;
+  Clock::time_point pageStart_{};
+};
+
+TEST(MessageWindowOnDisplayTest, AClickEndsAPageAndAutoTurnsTheRest) {
+  if (DialogsHeadless()) GTEST_SKIP() << "no display";
+  if (Shell("command -v xdotool").empty()) GTEST_SKIP() << "no xdotool";
+  setenv(kAccountStoreVariable, "file", 1);
+  ASSERT_TRUE(RegWriteDword("main", "ConnectNetwork", 0));
+  ASSERT_TRUE(RegWriteDword("main", "AutoUpdate", 0));
+  ASSERT_TRUE(RegWriteDword("main", "PauseInactive", 0));
+  const auto sample = std::filesystem::path(CORVALIS_SAMPLE_PACK).parent_path() / "*.pak";
+  ASSERT_GT(MountPacks(platform::ToGamePath(sample.string()).c_str()), 0);
+  SetDialogShownHook([](HWND dialog, int id) {
+    if (id == kLauncherTemplate) SetTimer(dialog, 77, 20, PressStartWhenEnabled);
+  });
+  SetMessageBoxHook(
+      [](const char*, const char*, UINT type) { return DefaultMessageBoxAnswer(type); });
+  Player player;
+  SetFrameHook([&] { player.Frame(); });
+  char name[] = "corvalis_plus";
+  char* argv[] = {name, nullptr};
+  EXPECT_EQ(RunProgram(1, argv), 0);
+  SetFrameHook({});
+  SetDialogShownHook(nullptr);
+  SetMessageBoxHook(nullptr);
+
+  EXPECT_EQ(player.step_, Player::kDone);
+  EXPECT_TRUE(player.screenshot);
+  EXPECT_GT(player.firstPageSeconds, 0.0);
+  EXPECT_LT(player.firstPageSeconds, 3.0) << "the click, not the page's own 3 s, ended it";
+  EXPECT_TRUE(player.autoOnAfterClick);
+  EXPECT_EQ(player.pageAfterAutoClick, 2) << "the click on AUTO did not turn the page";
+}
+
+}  // namespace
