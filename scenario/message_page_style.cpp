@@ -8,11 +8,12 @@
 
 #include "media/fonts/d3d_font.h"
 #include "scenario/backlog.h"
+#include "scenario/face_picture.h"
 #include "scenario/global_words.h"
 #include "scenario/message_layout.h"
 #include "scenario/message_state.h"
+#include "scenario/message_window.h"
 #include "scenario/message_window_state.h"
-#include "scenario/sprite_instance.h"
 #include "scenario/text_style_fonts.h"
 #include "shell/core/canvas.h"
 
@@ -60,6 +61,7 @@ void SetSpeakerName(const char* name) {
   CopyIntoField(m.speakerName.data(), m.speakerName.size(), speaker);
   m.lineCount = -1;
   ClearMessageTarget();
+  ReleaseFacePicture();
 }
 
 void SetMessageFont(double scale, bool bold, bool italic, bool underline, bool strikeout,
@@ -81,14 +83,9 @@ void SetMessageFont(double scale, bool bold, bool italic, bool underline, bool s
 void SetMessageFrame(const char* windowSprite, const char* background) {
   Frame().sprite = windowSprite != nullptr ? windowSprite : "";
   Frame().background = background != nullptr ? background : "";
-  MessageWindowState& w = TheMessageWindow;
-  delete w.windowSprite;
-  w.windowSprite = nullptr;
-  for (ISprite*& button : w.buttonSprites) {
-    delete button;
-    button = nullptr;
-  }
-  MessageWindowLayout& layout = w.layout;
+  ReleaseMessageWindow();
+  ReleaseFacePicture();
+  MessageWindowLayout& layout = TheMessageWindow.layout;
   layout.backX = layout.backY = -1;
   layout.cursorX = layout.cursorY = 0;
   layout.nameX = layout.nameY = 0;

@@ -9,14 +9,15 @@
 class D3DFont;
 
 // `_name`: "#n" is global word n, "*" is no name; cut to 63 bytes on a character boundary. The
-// next line starts a new page: "MSG" is cleared.
+// next line starts a new page: "MSG" is cleared and the face picture released.
 void SetSpeakerName(const char* name);
 // `_font`: the body font for the lines laid out from now on, `scale` times the default height,
 // and the opaque text colour.
 void SetMessageFont(double scale, bool bold, bool italic, bool underline, bool strikeout,
                     const char* face, int32_t r, int32_t g, int32_t b);
 // `_frame`: the window sprite's file ("*": no window) and the window background picture; the
-// window is taken down so that it is laid out again from them on next use.
+// window and the face picture are taken down, so that the window is laid out again from them on
+// next use. "MSG" stays as it was made.
 void SetMessageFrame(const char* windowSprite, const char* background);
 // The two names of the last `_frame`; empty before it (the window's defaults).
 const std::string& MessageFrameSprite();
