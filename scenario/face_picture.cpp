@@ -3,6 +3,7 @@
 #include <string>
 
 #include "media/planes/d3d_plane.h"
+#include "scenario/message_window.h"
 #include "scenario/picture_paths.h"
 #include "scenario/pictures.h"
 #include "shell/core/canvas.h"
@@ -47,8 +48,7 @@ void SetFace(const char* name) {
   plane->position[2] = 0;
   plane->filter = kLinearFilter;
   plane->flags |= kPlanePositionChanged;
-  // The message window's face callback slides and fades the face with the window; it is hooked
-  // here (user value 0) once the window offers it.
+  plane->updateCallback = UpdateFacePlane;  // slides and fades the face with the window
   plane->userValue = 0;
   ThePictureState.facePlane = plane;
 }
