@@ -17,6 +17,7 @@
 #include "scenario/pictures.h"
 #include "scenario/stand_pictures.h"
 #include "scenario/thumbnail_capture.h"
+#include "scenario/title_flags.h"
 #include "services/scenario.h"
 #include "shell/core/canvas.h"
 #include "shell/core/path_table.h"
@@ -31,10 +32,6 @@ uint32_t Argb(int32_t a, int32_t r, int32_t g, int32_t b) {
   return (static_cast<uint32_t>(a & 0xFF) << 24) | (static_cast<uint32_t>(r & 0xFF) << 16) |
          (static_cast<uint32_t>(g & 0xFF) << 8) | static_cast<uint32_t>(b & 0xFF);
 }
-
-// The gallery's seen marks are kept with the title data; until that is loaded there is nothing to
-// mark.
-void MarkImageSeen(const char*) {}
 
 // The marker file of a difference-image load: written through before the load and deleted after
 // it, so that it stays behind only when the program ends inside the load.
@@ -104,7 +101,7 @@ void ShowLayerImage(const char* image, const char* layer, int32_t alpha, int32_t
   }
   std::string path = image;
   if (image[0] != '#') {
-    MarkImageSeen(image);
+    SetMeFlag(image, true);
     if (!JoinPicturePath("visual", image, path)) {
       RemovePictures(name.c_str());
       return;
@@ -118,7 +115,7 @@ void ShowLayerImage(const char* image, const char* layer, int32_t alpha, int32_t
 
 void PatchLayerImage(const char* image, const char* layer, int32_t x, int32_t y) {
   image = TextOrEmpty(image);
-  MarkImageSeen(image);
+  SetMeFlag(image, true);
   std::string name;
   if (!JoinPicturePath("visual", image, name)) return;
   const char* target = TargetOrLastNamed(layer);
