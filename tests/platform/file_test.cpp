@@ -132,6 +132,23 @@ TEST_F(FileTest, ReadsWritesAndSeeks) {
   EXPECT_EQ(file.LastError(), platform::kErrorAccessDenied);
 }
 
+TEST_F(FileTest, WritesThroughAndDeletes) {
+  {
+    platform::File file;
+    ASSERT_TRUE(file.Open(game_ + "\\Marker.dat", platform::File::Access::Write,
+                          platform::File::Disposition::CreateAlways,
+                          platform::File::Hint::WriteThrough));
+    ASSERT_TRUE(file.Write("\1\0\0\0", 4, nullptr));
+  }
+  EXPECT_EQ(Read(root_ + "/Marker.dat"), std::string("\1\0\0\0", 4));
+  uint32_t error = 99;
+  EXPECT_TRUE(platform::DeleteFile(game_ + "\\MARKER.dat", &error));  // names ignore case
+  EXPECT_EQ(error, 0u);
+  EXPECT_FALSE(fs::exists(root_ + "/Marker.dat"));
+  EXPECT_FALSE(platform::DeleteFile(game_ + "\\Marker.dat", &error));
+  EXPECT_EQ(error, platform::kErrorFileNotFound);
+}
+
 TEST_F(FileTest, WritesAtomically) {
   const std::string path = game_ + "\\save\\deep\\slot.dat";
   uint32_t error = 99;
