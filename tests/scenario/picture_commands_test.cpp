@@ -227,6 +227,36 @@ TEST_F(PictureCommands, SpritesNameThemselvesInTurn) {
   EXPECT_TRUE(TheEngineSwitches.links.empty()) << "no sprite, no link";
 }
 
+TEST_F(PictureCommands, SpritesStandAtCanvasFractionsAndBecomeLinks) {
+  const std::filesystem::path folder =
+      platform::ToDiskPath(platform::GetProgramFolder() + "sprite");
+  std::filesystem::create_directories(folder);
+  for (const char* file : {"star.spr", "star.png"}) {
+    std::filesystem::copy_file(std::filesystem::path(CORVALIS_SAMPLE_SPRITES) / file, folder / file,
+                               std::filesystem::copy_options::overwrite_existing);
+    written_.push_back((folder / file).string());
+  }
+  SpriteCommand("star", "", 0.5, 0.25, "0", true);
+  CSprite* star = FindSprite("sp0000");
+  ASSERT_NE(star, nullptr);
+  EXPECT_FLOAT_EQ(star->x, 512.0f);
+  EXPECT_FLOAT_EQ(star->y, 144.0f);
+  EXPECT_EQ(star->animationName, "0");
+  EXPECT_EQ(Entry("sp0000")->priority, kSpritePriority);
+
+  SpriteCommand("#sp0000", "copy", 0, 0, "", false);
+  ASSERT_NE(FindSprite("copy"), nullptr);
+  EXPECT_EQ(FindSprite("copy")->resource, star->resource);
+
+  TheEngineSwitches.linkWait = 1;
+  SetSpriteLink("sp0000", 7, {"0", "", "1", nullptr, nullptr});
+  ASSERT_EQ(TheEngineSwitches.links.size(), 1u);
+  const LinkRecord& link = TheEngineSwitches.links[0];
+  EXPECT_EQ(link.code, 7);
+  EXPECT_EQ(link.animations.size(), 1u) << "the names stop at the first empty one";
+  EXPECT_EQ(TheEngineSwitches.linkWait, 0);
+}
+
 TEST_F(PictureCommands, NamesThatLeaveTheirFolderAreRefused) {
   ShowLayerImage("", "BG", 255, 0, 0, 0, -1, -1, -1);
   for (const char* name : {"..\\..\\secret", "Z:\\etc\\passwd", "\\abs", "a:b"}) {
