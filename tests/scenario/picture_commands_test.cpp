@@ -207,6 +207,21 @@ TEST_F(PictureCommands, FaceStandsAtTheWindowCornerAndStarRemovesIt) {
   EXPECT_EQ(FacePlane(), nullptr);
 }
 
+TEST_F(PictureCommands, CaptureScalesTheScreenAndKeepsItLive) {
+  ShowLayerImage("", "", 255, 0, 0, 0, -1, -1, -1);
+  CaptureToLayer("", "", -1, 0.5, 2);
+  const PictureEntry* bg = Entry("BG");
+  ASSERT_NE(bg, nullptr);
+  EXPECT_EQ(bg->priority, 1);
+  EXPECT_EQ(bg->layer->size[0], 512u);
+  EXPECT_EQ(bg->layer->size[1], 288u);
+  EXPECT_EQ(ThePictureState.liveCaptureName, "BG");
+  EXPECT_DOUBLE_EQ(ThePictureState.liveCaptureInterval, 2);
+  CaptureToLayer("shot", "nothing", 3, 1, 0);
+  EXPECT_EQ(Entry("shot"), nullptr) << "a source that names no layer makes nothing";
+  EXPECT_EQ(ThePictureState.liveCaptureName, "BG");
+}
+
 TEST_F(PictureCommands, RuleImageWithoutShadersAndItsRemoval) {
   ShowLayerImage("pc_bg", "", 255, 0, 0, 0, -1, -1, -1);
   SetLayerTransition("", "pc_rule", 0);
