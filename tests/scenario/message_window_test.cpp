@@ -14,6 +14,7 @@
 #include "scenario/sprite_player.h"
 #include "shell/core/pointer_state.h"
 #include "shell/core/settings.h"
+#include "tests/platform/d3d9/headless_device.h"
 #include "tests/scenario/scenario_harness.h"
 
 namespace scenario_test {
@@ -289,6 +290,33 @@ TEST_F(MessageWindowTest, TheFollowingCursorStandsAfterTheLastGlyph) {
   TheMessageWindow.skipActive = true;
   UpdateClickWaitCursor();
   EXPECT_FLOAT_EQ(TheMessageWindow.clickWaitSprite->x, 984) << "skipping: the window's place";
+}
+
+TEST_F(MessageWindowTest, TheBuiltInMarkReplacesTheSpriteAndIsDrawnBelowTheCursorPoint) {
+  SetMessageFrame("*", "");
+  LayoutMessageWindow();
+  CreateClickWaitCursor();
+  ASSERT_NE(TheMessageWindow.clickWaitSprite, nullptr);
+  TheMessageWindow.cursorBuiltInMark = true;
+  ShowClickWaitCursor(true);
+  IDirect3DDevice9* device = D3DDevice();
+  D3D_SetRenderTarget(nullptr);
+  device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+  UpdateClickWaitCursor();
+  EXPECT_EQ(TheMessageWindow.clickWaitSprite, nullptr);
+  // The mark's cell lies left of and above (864, 563), one cell (22) across.
+  const std::vector<D3DCOLOR> pixels = headless_device::ReadBackBuffer(device);
+  int lit = 0, litOutside = 0;
+  for (int y = 0; y < 576; ++y) {
+    for (int x = 0; x < 1024; ++x) {
+      if ((pixels[static_cast<size_t>(y * 1024 + x)] & 0xFFFFFF) == 0) continue;
+      const bool inCell = x >= 864 - 11 - 2 && x < 864 + 11 + 2 && y >= 563 - 22 - 2 && y < 563 + 6;
+      ++(inCell ? lit : litOutside);
+    }
+  }
+  EXPECT_GT(lit, 20);
+  EXPECT_EQ(litOutside, 0);
 }
 
 }  // namespace
