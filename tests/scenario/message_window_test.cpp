@@ -230,6 +230,26 @@ TEST_F(MessageWindowTest, RightOnTheLastButtonWrapsAtOnceAndOtherwiseGlides) {
   EXPECT_EQ(PointerMode, kPointerGliding);
 }
 
+TEST_F(MessageWindowTest, DecideActsOnTheButtonAndCancelLeavesTheBarBelowIt) {
+  ShowWaitingPage();
+  Pointer() = ButtonCentre(kLogButton);
+  Key(SDL_SCANCODE_ESCAPE, true);
+  EXPECT_TRUE(BarInput());
+  Key(SDL_SCANCODE_ESCAPE, false);
+  EXPECT_EQ(Sounds().back(), "se002");
+  EXPECT_EQ(CursorTarget.x, ButtonCentre(kLogButton).x);
+  EXPECT_EQ(CursorTarget.y, 442 + 24) << "24 pixels below the button";
+
+  CursorTarget = POINT{-1, -1};
+  Pointer() = ButtonCentre(kAutoButton);
+  BarInput();
+  Key(SDL_SCANCODE_RETURN, true);
+  EXPECT_TRUE(BarInput());
+  Key(SDL_SCANCODE_RETURN, false);
+  EXPECT_TRUE(TheMessageWindow.autoMode);
+  EXPECT_EQ(CursorTarget.y, 442 + 24);
+}
+
 TEST_F(MessageWindowTest, NoHoverSoundForAutoInAutoModeNorForAnyButtonWhileSkipping) {
   ShowWaitingPage();
   struct Case {
