@@ -160,7 +160,7 @@ void MovePointerTo(POINT target, bool atOnce, bool& inClient) {
   }
 }
 
-// Part 1 of the bar's input: keys and pad walk the bar, decide presses, cancel leaves it.
+// The bar from the keyboard and the pad: keys walk the bar, decide presses, cancel leaves it.
 void KeyboardAndPadInput(POINT pointer, double step, bool& consumed, bool& inClient) {
   MessageWindowState& w = TheMessageWindow;
   if (consumed || Busy() || !TheMessageState.pageWaiting || w.autoMode || w.skipActive ||
@@ -200,7 +200,7 @@ void ReleasePressed(MessageWindowState& w) {
   SetButtonLook(pressed, kButtonEnable, w.buttons[static_cast<size_t>(pressed)].enabled);
 }
 
-// Part 2: the mouse presses a button, and its release over the same button acts.
+// The bar under the mouse: a press holds a button, and its release over the same button acts.
 void MouseInput(POINT pointer, bool& consumed, bool& inClient) {
   MessageWindowState& w = TheMessageWindow;
   const int32_t h = HitTestButtons(pointer, false, false);
