@@ -29,6 +29,7 @@ class CStandardCursorAppearance : public CCursorAppearance, public CAdvancable {
   void Restart() override;
   void SetSize(float width, float height);
   void SetState(int32_t state) { state_ = state; }
+  int32_t state() const { return state_; }
 
   uint8_t steady = 0;
   double time = 0.0;

@@ -19,6 +19,7 @@ class CFrameAppearance : public CAppearance {
   virtual FloatRect GetInnerRect(AppearanceDrawParams& params);
   virtual FloatRect GetOuterRect(AppearanceDrawParams& params) = 0;
   virtual void SetSize(float width, float height);
+  float scale() const { return scale_; }
 
  protected:
   float width_, height_;

@@ -17,6 +17,9 @@ class CScrollBarAppearance : public CAppearance {
   void SetDefaultRange();  // 0 to 1000
   void SetThumbRatio(float ratio);
   void SetPosition(int32_t position);
+  // The length the owner lays the bar out to.
+  void SetTrackLength(float length) { Set(length_, length); }
+  float trackLength() const { return length_; }
   virtual float GetScale();
   virtual FloatRect GetThumbRect(AppearanceDrawParams& params) = 0;
   virtual FloatRect GetBarRect(AppearanceDrawParams& params) = 0;

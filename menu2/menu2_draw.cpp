@@ -1,0 +1,205 @@
+// Drawing a menu: where its frame, scroll bars and arrows go, then the frame, bars, arrows, cursor
+// and the shown cells and headers through the item draw, each region clipped on its own.
+#include <cmath>
+
+#include "media/graphic/render_guards.h"
+#include "menu2/menu2.h"
+#include "menu2/menu_render_state.h"
+#include "shell/core/utilities.h"
+
+namespace menu2 {
+
+namespace {
+
+// Moves draw parameters, dropping the cached transform when anything changed.
+void Place(AppearanceDrawParams& params, float px, float py, float scale) {
+  if (params.x == px && params.y == py && params.scale == scale) return;
+  params.x = px;
+  params.y = py;
+  params.scale = scale;
+  params.cached = nullptr;
+}
+
+float Round(float value) { return RoundHalfAwayF(value); }
+
+}  // namespace
+
+void CMenu2::PlaceParts() {
+  RunPendingPasses();
+  if ((dirty & kDirtyFrame) != 0) {
+    dirty &= ~kDirtyFrame;
+    PlaceFrame();
+  }
+  if ((dirty & kDirtyParts) == 0) return;
+  verticalBarShown = scrollBarSwitch != 0 && verticalScrollNeeded != 0;
+  horizontalBarShown = scrollBarSwitch != 0 && horizontalScrollNeeded != 0;
+  arrowEnabled = {};
+  if (inTopGroup != 0 && arrowSwitch != 0) {
+    const bool across = horizontalScrollNeeded != 0, down = verticalScrollNeeded != 0;
+    bool left = across && offset.x >= 1.0f;
+    bool right = across && content.x - view.x - offset.x >= 1.0f;
+    bool up = down && offset.y >= 1.0f;
+    bool below = down && content.y - view.y - offset.y >= 1.0f;
+    if (columnWrap != 0) left = right = left || right;
+    if (rowWrap != 0) up = below = up || below;
+    arrowEnabled = {up, left, below, right};
+  }
+  const FloatRect outer = OuterRect();
+  PlaceArrows(outer, PlaceBars(outer));
+  dirty &= ~kDirtyParts;
+}
+
+void CMenu2::PlaceFrame() {
+  if (frameSwitch != 0 && frameAppearance != nullptr) {
+    frameAppearance->SetSize(size.x, size.y);
+    Place(frameParams, Round(x), Round(y), frameParams.scale);
+    if (frameAppearance->scale() != frameScale) {
+      frameScale = frameAppearance->scale();
+      dirty |= kDirtyParts;
+    }
+  } else if (frameScale != 1.0f) {
+    frameScale = 1.0f;
+    dirty |= kDirtyParts;
+  }
+}
+
+FloatRect CMenu2::OuterRect() {
+  if (frameSwitch == 0 || frameAppearance == nullptr) return {0.0f, 0.0f, size.x, size.y};
+  AppearanceDrawParams unit;
+  return frameAppearance->GetOuterRect(unit);
+}
+
+MenuPoint CMenu2::PlaceBars(const FloatRect& outer) {
+  const float k = 1.0f / frameScale;
+  const float itemL = outer.left + headerColumnCell.x, itemT = outer.top + headerRowCell.y;
+  AppearanceDrawParams reference;
+  reference.scale = frameScale;
+  MenuPoint halves;
+  CScrollBarAppearance* vertical = verticalBarShown != 0 ? bars[0].get() : nullptr;
+  if (vertical != nullptr) {
+    const FloatRect whole = vertical->GetBarRect(reference);
+    const float w = whole.right - whole.left;
+    halves.x = w / 2;
+    if ((dirty & kDirtyVerticalBar) != 0) {
+      vertical->SetTrackLength(std::trunc((outer.bottom - itemT - w) * k));
+      vertical->SetDefaultRange();
+      vertical->SetThumbRatio(view.y / content.y);
+      vertical->SetPosition(static_cast<int32_t>(offset.y * 1000 / (content.y - view.y)));
+      Place(barParams[0], Round(x + outer.right + std::trunc(halves.x)),
+            Round(y + itemT + std::trunc(halves.x)), frameScale);
+    }
+  }
+  CScrollBarAppearance* horizontal = horizontalBarShown != 0 ? bars[1].get() : nullptr;
+  if (horizontal != nullptr) {
+    const FloatRect whole = horizontal->GetBarRect(reference);
+    const float h = whole.bottom - whole.top;
+    halves.y = h / 2;
+    if ((dirty & kDirtyHorizontalBar) != 0) {
+      horizontal->SetTrackLength(std::trunc((outer.right - itemL - h) * k));
+      horizontal->SetDefaultRange();
+      horizontal->SetThumbRatio(view.x / content.x);
+      horizontal->SetPosition(static_cast<int32_t>(offset.x * 1000 / (content.x - view.x)));
+      Place(barParams[1], Round(x + itemL + std::trunc(halves.y)),
+            Round(y + outer.bottom + std::trunc(halves.y)), frameScale);
+    }
+  }
+  return halves;
+}
+
+void CMenu2::PlaceArrows(const FloatRect& outer, MenuPoint barHalves) {
+  const float halfW = std::trunc((outer.right - outer.left) / 2);
+  const float halfH = std::trunc((outer.bottom - outer.top) / 2);
+  AppearanceDrawParams reference;
+  reference.scale = frameScale;
+  static constexpr std::array<uint32_t, 4> kBits = {kDirtyArrowUp, kDirtyArrowLeft, kDirtyArrowDown,
+                                                    kDirtyArrowRight};
+  for (int32_t i = 0; i < 4; ++i) {
+    if (arrowEnabled[i] == 0 || (dirty & kBits[i]) == 0 || arrows[i] == nullptr) continue;
+    const FloatRect r = arrows[i]->GetRect(reference);
+    const float bw = r.right - r.left, bh = r.bottom - r.top;
+    MenuPoint at;
+    switch (i) {
+      case 0: at = {x + outer.left + halfW, y + outer.top - bh / 2}; break;
+      case 1: at = {x + outer.left - bw / 2 + barHalves.x, y + outer.top + halfH}; break;
+      case 2: at = {x + outer.left + halfW, y + outer.bottom + bh / 2 + barHalves.y}; break;
+      default: at = {x + outer.right + bw / 2 + barHalves.x, y + outer.top + halfH}; break;
+    }
+    Place(arrowParams[i], Round(at.x), Round(at.y), frameScale);
+  }
+}
+
+void CMenu2::Draw() {
+  if (callbacks.backDraw) {
+    AutoSize();
+    const orvane::graphic::texture_guard_t texture(0);
+    callbacks.backDraw(*this);
+  }
+  AutoSize();
+  if (frameSwitch != 0 && frameAppearance != nullptr)
+    DrawAppearance(frameAppearance.get(), frameParams);
+  if (scrollBarSwitch != 0 || arrowSwitch != 0) {
+    const FilterGuard filter(DeviceValue(frameScale == 1.0f ? D3DTEXF_POINT : D3DTEXF_LINEAR));
+    if (scrollBarSwitch != 0) {
+      if (verticalBarShown != 0 && bars[0] != nullptr) DrawAppearance(bars[0].get(), barParams[0]);
+      if (horizontalBarShown != 0 && bars[1] != nullptr)
+        DrawAppearance(bars[1].get(), barParams[1]);
+    }
+    if (arrowSwitch != 0) {
+      for (const int32_t i : {1, 3, 0, 2})
+        if (arrowEnabled[i] != 0 && arrows[i] != nullptr)
+          DrawAppearance(arrows[i].get(), arrowParams[i]);
+    }
+  }
+  if (D3DFont* font = GetFont(); font != nullptr) DrawCells(font);
+  if (callbacks.frontDraw) {
+    const orvane::graphic::texture_guard_t texture(0);
+    callbacks.frontDraw(*this);
+  }
+}
+
+void CMenu2::DrawCells(D3DFont* font) {
+  const orvane::graphic::texture_guard_t texture(0);
+  ClipScope scope;
+  scope.region = clipRegions[0].data();
+  scope.Apply(0);
+  if (cursorOnScreen != 0 && static_cast<uint32_t>(cursor_.column) >= firstColumn &&
+      static_cast<uint32_t>(cursor_.row) >= firstRow && cursorParams.x < lastPixel.x &&
+      cursorParams.y < lastPixel.y && cursorAppearance != nullptr)
+    DrawAppearance(cursorAppearance.get(), cursorParams);
+  if (!callbacks.itemDraw) return;
+
+  CMenu2Item::SDrawParam params{font, nullptr, DrawState(), 0.0f, 0.0f, 0.0f, 0.0f, &scope};
+  const auto drawCell = [&](const CMenu2Item& item, float cx, float cy, float w, float h) {
+    restore_clip_rect(scope, 0);
+    params.item = &item;
+    params.x = cx;
+    params.y = cy;
+    params.width = w;
+    params.height = h;
+    callbacks.itemDraw(*this, params);
+  };
+  float cx = origin.x;
+  for (size_t c = firstColumn; c < columns_.size() && cx < lastPixel.x; ++c, cx += cell.x) {
+    const Rows& rows = columns_[c].rows;
+    float cy = origin.y;
+    for (size_t r = firstRow; r < rows.size() && cy < lastPixel.y; ++r, cy += cell.y)
+      drawCell(rows[r], cx, cy, cell.x, cell.y);
+  }
+  const float headW = headerColumnCell.x, headH = headerRowCell.y;
+  if (headW != 0.0f && cell.x > 0.0f && firstRow < rowHeaders_.size()) {
+    scope.region = clipRegions[1].data();
+    scope.Apply(0);
+    float cy = origin.y;
+    for (size_t r = firstRow; r < rowHeaders_.size() && cy < lastPixel.y; ++r, cy += cell.y)
+      drawCell(rowHeaders_[r], x, cy, headW, cell.y);
+  }
+  if (headH != 0.0f && cell.y > 0.0f) {
+    scope.region = clipRegions[2].data();
+    scope.Apply(0);
+    float hx = origin.x;
+    for (size_t c = firstColumn; c < columns_.size() && hx < lastPixel.x; ++c, hx += cell.x)
+      drawCell(columns_[c].header, hx, y, cell.x, headH);
+  }
+}
+
+}  // namespace menu2
