@@ -29,6 +29,7 @@
 #include "scenario/pictures.h"
 #include "scenario/read_page_records.h"
 #include "scenario/replay.h"
+#include "scenario/replay_services.h"
 #include "scenario/scenario_input.h"
 #include "scenario/scenario_movie.h"
 #include "scenario/scenario_state.h"
@@ -782,4 +783,5 @@ void InstallScenarioServices() {
   InstallTitleServices(t);
   InstallPictureServices(t);
   InstallPictureCommandServices(t);
+  InstallReplayServices(t);
 }

@@ -59,8 +59,9 @@ std::span<const ScriptApiStep> ScriptApiSteps() { return kSteps; }
 std::span<const ScriptRow> ScenarioSystemAndUtilityRows() {
   static const std::vector<ScriptRow> rows = [] {
     std::vector<ScriptRow> all;
-    for (auto family : {VariableAndUtilityRows, ScenarioFunctionRows, MessageFunctionRows,
-                        WidgetFunctionRows, PictureFunctionRows, WindowFunctionRows}) {
+    for (auto family :
+         {VariableAndUtilityRows, ScenarioFunctionRows, MessageFunctionRows, WidgetFunctionRows,
+          PictureFunctionRows, WindowFunctionRows, ReplayFunctionRows}) {
       const std::span<const ScriptRow> part = family();
       all.insert(all.end(), part.begin(), part.end());
     }

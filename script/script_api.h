@@ -26,6 +26,7 @@ std::span<const ScriptRow> MessageFunctionRows();     // _text .. _GetMsgLength
 std::span<const ScriptRow> WidgetFunctionRows();      // _SetMenuDefaultFrame
 std::span<const ScriptRow> WindowFunctionRows();      // _SetEnterCursor .. GetTitlePage
 std::span<const ScriptRow> PictureFunctionRows();     // _setbgcolor .. _face
+std::span<const ScriptRow> ReplayFunctionRows();      // _playmusic .. _LoadGameData
 // Step 4 registers several families, one after the other in this order.
 std::span<const ScriptRow> ScenarioSystemAndUtilityRows();
 std::span<const ScriptRow> GameCodeConstantRows();           // GINFID_SIZE .. ITEM_EXTERNAL_MAX

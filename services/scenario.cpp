@@ -2,7 +2,6 @@
 // nothing and queries answer "none"; the reveal table and the voice groups answer for real.
 #include "services/scenario.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "services/voice_groups.h"
@@ -106,7 +105,7 @@ void InstallPicturesAndSound(scenario_services& t) {
   t.PlayScenarioMusic = [](int32_t, int32_t, int32_t) {};
   t.StopScenarioMusic = [] {};
   t.FadeScenarioMusic = [](int32_t, double) {};
-  t.PlayScenarioSound = [](const char*, const char*, int32_t, bool) {};
+  t.PlayScenarioSound = [](const char*, const char*, int32_t, int32_t) {};
   t.StopSound = [](const char*) {};
   t.FadeScenarioSound = [](const char*, int32_t, double) {};
   t.PlayVoice = [](const char*) {};
@@ -119,12 +118,6 @@ void InstallPicturesAndSound(scenario_services& t) {
 }
 
 void InstallChanceAndTitle(scenario_services& t) {
-  // Without the shared generator: the lowest value the draw could give.
-  t.RandomBetween = [](int32_t a, int32_t b) -> int32_t { return a == b ? 0 : std::min(a, b); };
-  t.RandomRealBetween = [](double a, double b) -> float {
-    return a == b ? 0.0f : static_cast<float>(std::min(a, b));
-  };
-  t.DrawLottery = []() -> int32_t { return -1; };
   t.SetSystemFlag = [](bool, int32_t) {};
   t.GetSystemFlag = [](int32_t) { return false; };
   t.SetMemory = [](const char*) {};
@@ -132,7 +125,7 @@ void InstallChanceAndTitle(scenario_services& t) {
   t.MarkSavePoint = [](const char*, const char*, bool) {};
   t.PostSaveCommand = [](int32_t, int32_t) {};
   t.PostLoadCommand = [](int32_t, int32_t) {};
-  t.LoadGameDataNow = [](int32_t, bool) {};
+  t.LoadSlotNow = [](int32_t, bool) {};
   t.CreateTitleMenu = [] {};
   t.AddItem = [](const char*, int32_t, const char*) {};
   t.DropTitleItemsBefore = [] {};

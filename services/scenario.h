@@ -155,7 +155,8 @@ struct scenario_services {
   void (*PlayScenarioMusic)(int32_t track, int32_t mode, int32_t volume);
   void (*StopScenarioMusic)();
   void (*FadeScenarioMusic)(int32_t volume, double seconds);
-  void (*PlayScenarioSound)(const char* file, const char* name, int32_t volume, bool loop);
+  // loop 1, or below 0 with a name: looping under the name; anything else: once.
+  void (*PlayScenarioSound)(const char* file, const char* name, int32_t volume, int32_t loop);
   void (*StopSound)(const char* name);
   void (*FadeScenarioSound)(const char* name, int32_t volume, double seconds);
   void (*PlayVoice)(const char* name);
@@ -167,10 +168,7 @@ struct scenario_services {
   void (*FadeVoice)(int32_t volume, double seconds);
   bool (*PlayScenarioMovie)(const char* file);
 
-  // Chance, switches and save points.
-  int32_t (*RandomBetween)(int32_t a, int32_t b);
-  float (*RandomRealBetween)(double a, double b);
-  int32_t (*DrawLottery)();  // -1 when the list is empty or its weights sum to 0 or less
+  // Switches and save points.
   void (*SetSystemFlag)(bool value, int32_t index);
   bool (*GetSystemFlag)(int32_t index);
   void (*SetMemory)(const char* name);
@@ -178,7 +176,7 @@ struct scenario_services {
   void (*MarkSavePoint)(const char* label, const char* title, bool flag);
   void (*PostSaveCommand)(int32_t slot, int32_t ask);
   void (*PostLoadCommand)(int32_t slot, int32_t ask);
-  void (*LoadGameDataNow)(int32_t slot, bool flag);
+  void (*LoadSlotNow)(int32_t slot, bool flag);  // a negative slot: the newest save
 
   // Title screen, gallery and staff roll.
   void (*CreateTitleMenu)();

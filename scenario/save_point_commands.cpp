@@ -1,0 +1,37 @@
+// Slot commands from scripts.
+#include "scenario/save_point_commands.h"
+
+#include "platform/win32/messages.h"
+#include "platform/win32/window.h"
+#include "services/save_menus.h"
+#include "shell/core/shell_state.h"
+
+namespace {
+
+constexpr uint32_t kAskFirst = 0x7F00;
+constexpr uint32_t kAskOtherwise = 0x7F01;
+
+bool IsSlot(int32_t slot) { return slot >= 0 && slot < kSaveSlotCount; }
+
+void PostSlotCommand(int32_t firstCommand, int32_t slot, int32_t ask) {
+  if (MainWindow == nullptr) return;
+  PostMessageA(MainWindow, WM_COMMAND, SlotCommandWord(firstCommand, slot, ask), 0);
+}
+
+}  // namespace
+
+uint32_t SlotCommandWord(int32_t firstCommand, int32_t slot, int32_t ask) {
+  const uint32_t id = IsSlot(slot) ? static_cast<uint32_t>(firstCommand + slot) : 0u;
+  const uint32_t high = ask < 0 ? kAskOtherwise : ask > 0 ? kAskFirst : 0u;
+  return high << 16 | (id & 0xFFFF);
+}
+
+void PostSaveCommand(int32_t slot, int32_t ask) { PostSlotCommand(kFirstSaveCommand, slot, ask); }
+
+void PostLoadCommand(int32_t slot, int32_t ask) { PostSlotCommand(kFirstLoadCommand, slot, ask); }
+
+void LoadSlotNow(int32_t slot, bool flag) {
+  save_menus_services& saves = SaveMenusServices();
+  if (slot < 0) slot = saves.NewestSaveSlot();
+  if (IsSlot(slot)) saves.LoadGameData(0, kFirstLoadCommand + slot, flag);
+}
