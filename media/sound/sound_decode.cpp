@@ -89,6 +89,23 @@ bool DecodeVorbis(const char* fileName, std::span<const uint8_t> bytes, size_t l
   return false;
 }
 
+// Sizing an Ogg stream needs its last page, so the whole file is read, but nothing is decoded.
+uint32_t SizeVorbis(const char* fileName, WAVEFORMATEX* format) {
+  uint32_t read = 0;
+  const FileBlock file = ReadWholeFile(0, fileName, &read);
+  if (!file) return 0;
+  uint64_t size = 0;
+  int error = 0;
+  WAVEFORMATEX sized{};
+  if (!SizeOgg(std::span<const uint8_t>(file.get(), read), &sized, &size, &error)) {
+    if (error != 0)
+      LogPrintf("%s:Ogg/Vorbis Error(%s): %s", "dslib", fileName, OggErrorText(error));
+    return 0;
+  }
+  *format = sized;
+  return static_cast<uint32_t>(std::min<uint64_t>(size, std::numeric_limits<uint32_t>::max()));
+}
+
 }  // namespace
 
 void ApplyGain(const WAVEFORMATEX& format, std::vector<uint8_t>* pcm, float gain) {
@@ -130,6 +147,7 @@ uint32_t DecodeSoundFile(const char* fileName, WAVEFORMATEX* format, std::vector
   if (IsMpegAudio(audio)) {
     if (!DecodeMpeg(fileName, audio, decodeLimit, &decoded, &samples)) return 0;
   } else if (IsOgg(audio)) {
+    if (!pcm && length == 0) return SizeVorbis(fileName, format);
     if (!DecodeVorbis(fileName, audio, decodeLimit, &decoded, &samples)) return 0;
   } else if (!pcm) {
     // Sizing only: the header's own count.

@@ -70,14 +70,35 @@ std::vector<uint8_t> ReadAll(OggVorbis_File& file, const vorbis_info& first, siz
   return out;
 }
 
+// Opens the file over the bytes; the decoder's open error (0 on success).
+int OpenOgg(Source& source, OggVorbis_File& file) {
+  const ov_callbacks callbacks{ReadSource, SeekSource, CloseSource, TellSource};
+  return ov_open_callbacks(&source, &file, nullptr, 0, callbacks);
+}
+
 }  // namespace
+
+bool SizeOgg(std::span<const uint8_t> bytes, WAVEFORMATEX* format, uint64_t* pcmBytes, int* error) {
+  Source source{bytes};
+  OggVorbis_File file;
+  *error = OpenOgg(source, file);
+  if (*error != 0) return false;
+  const vorbis_info* info = ov_info(&file, -1);
+  const ogg_int64_t frames = ov_pcm_total(&file, -1);
+  const bool sized = info && info->channels > 0 && info->rate > 0 && frames > 0;
+  if (sized) {
+    *format = PcmFormat(*info);
+    *pcmBytes = static_cast<uint64_t>(frames) * format->nBlockAlign;
+  }
+  ov_clear(&file);
+  return sized;
+}
 
 bool DecodeOgg(std::span<const uint8_t> bytes, size_t limit, WAVEFORMATEX* format,
                std::vector<uint8_t>* pcm, int* error) {
   Source source{bytes};
-  const ov_callbacks callbacks{ReadSource, SeekSource, CloseSource, TellSource};
   OggVorbis_File file;
-  const int opened = ov_open_callbacks(&source, &file, nullptr, 0, callbacks);
+  const int opened = OpenOgg(source, file);
   if (opened != 0) {
     *error = opened;
     return false;

@@ -14,3 +14,7 @@
 // number) or opens but yields no sample (`error` 0).
 bool DecodeOgg(std::span<const uint8_t> bytes, size_t limit, WAVEFORMATEX* format,
                std::vector<uint8_t>* pcm, int* error);
+
+// The format and the PCM size in bytes of the whole stream, from its granule positions and without
+// decoding. False when the stream does not open (`error` as for DecodeOgg) or tells no length.
+bool SizeOgg(std::span<const uint8_t> bytes, WAVEFORMATEX* format, uint64_t* pcmBytes, int* error);
