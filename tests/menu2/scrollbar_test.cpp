@@ -25,8 +25,8 @@ class ScrollBarTest : public menu_test::MenuTest {
     CanvasScale = 1.0;
     imageinf_t thumb;
     thumb.image_id = scrollbar_t::kThumbImage;
-    thumb.origin_x = 8;
-    thumb.origin_y = 16;
+    thumb.origin_x = -8;  // the picture is centred on the bar's point
+    thumb.origin_y = -16;
     thumb.right = 16;
     thumb.bottom = 32;
     std::snprintf(thumb.file, sizeof thumb.file, "thumb.png");
@@ -111,6 +111,30 @@ TEST_F(ScrollBarTest, AMenuLaysItsBarOutAndScalesTheDrag) {
   EXPECT_EQ(bar->GetThumbRect(params_).top, 20.0f + 44.0f);
   EXPECT_EQ(menu.HitTest({120, 70}), (menu2::GridT{menu2::kHitThumb, 0}));
   EXPECT_EQ(menu.HitTest({120, 30}), (menu2::GridT{menu2::kHitBeforeThumb, 0}));
+}
+
+TEST_F(ScrollBarTest, AListPageSlidesTheThumbPictureAlongItsMenu) {
+  menu2::CMenu2& menu = Make({40, 40}, {200, 120}, 20);
+  menu.SetScrollBarAppearance(0, std::make_shared<scrollbar_t>(260, 56, 88));
+  menu.inTopGroup = 1;
+  menu.OnTopGroup(true);
+  const auto thumbRows = [this] {
+    std::vector<int> rows;
+    for (int y = 0; y < static_cast<int>(ui_test::kHeight); ++y)
+      if (Near(Pixel(260, y), 0xFFE02020u)) rows.push_back(y);
+    return rows;
+  };
+  DrawTree(0xFF000000);
+  SaveArtefact("list_page_top.png");
+  std::vector<int> rows = thumbRows();
+  ASSERT_EQ(rows.size(), 32u);
+  EXPECT_EQ(rows.front(), 40);
+
+  menu.SetScroll(0, 1000);  // to the end
+  DrawTree(0xFF000000);
+  rows = thumbRows();
+  ASSERT_EQ(rows.size(), 32u);
+  EXPECT_EQ(rows.front(), 40 + 88);
 }
 
 }  // namespace
