@@ -1,6 +1,8 @@
 #include "menu2/menu2.h"
 
 #include <algorithm>
+#include <typeinfo>
+#include <utility>
 
 #include "media/fonts/d3d_font.h"
 
@@ -43,7 +45,9 @@ CMenu2::~CMenu2() {
   rowHeaders_.clear();
   columns_.clear();
   ClearHover();
-  callbacks = Callbacks{};
+  // The callbacks go last index first: the members of a record are destroyed in reverse order.
+  Callbacks dropped;
+  std::swap(dropped, callbacks);
 }
 
 std::shared_ptr<CMenu2> CMenu2::Hold() {
@@ -162,7 +166,7 @@ void CMenu2::SetFrameAppearance(std::shared_ptr<CFrameAppearance> appearance) {
 }
 
 void CMenu2::SetScrollBarAppearance(int32_t bar, std::shared_ptr<CScrollBarAppearance> appearance) {
-  if (appearance == bars[bar]) return;
+  if (bar < 0 || bar >= static_cast<int32_t>(bars.size()) || appearance == bars[bar]) return;
   bars[bar] = std::move(appearance);
   dirty |= kDirtyParts;
 }
@@ -253,14 +257,16 @@ CMenu2::Rows::iterator CMenu2::RowsEnd() {
   return CurrentRows().end();
 }
 
+// The row accessors that hand out a reference throw on an empty column rather than read past it.
 CMenu2Item& CMenu2::FrontRow() {
   dirty |= kDirtyCursor;
-  return CurrentRows().front();
+  return CurrentRows().at(0);
 }
 
 CMenu2Item& CMenu2::BackRow() {
   dirty |= kDirtyCursor;
-  return CurrentRows().back();
+  Rows& rows = CurrentRows();
+  return rows.at(rows.size() - 1);
 }
 
 CMenu2Item& CMenu2::RowAt(size_t index) {

@@ -2,6 +2,7 @@
 #include "menu2/menu_solid_image.h"
 
 #include <cmath>
+#include <stdexcept>
 
 #include "menu_widget_fixture.h"
 
@@ -167,6 +168,8 @@ TEST_F(MenuTest, RowOperationsWorkOnTheCurrentColumnAndStayInBounds) {
   EXPECT_EQ(menu.RowAt(0).text, "row 0");
   menu.ClearRows();
   EXPECT_TRUE(menu.RowsEmpty());
+  EXPECT_THROW(menu.FrontRow(), std::out_of_range);
+  EXPECT_THROW(menu.BackRow(), std::out_of_range);
 
   menu.SetColumnHeader(0, CMenu2Item::Construct("header"));
   menu.ClearItems(true);
