@@ -273,6 +273,8 @@ class CMenu2 : public CWidget, public CAdvancable {
   void PlaceFrame();
   // Returns half the vertical bar's width and half the horizontal bar's height.
   MenuPoint PlaceBars(const FloatRect& outer);
+  float PlaceBar(int32_t bar, float room, float scrolled, float viewLength, float contentLength,
+                 MenuPoint corner);
   void PlaceArrows(const FloatRect& outer, MenuPoint barHalves);
   FloatRect OuterRect();
   void DrawCells(D3DFont* font);

@@ -70,40 +70,33 @@ FloatRect CMenu2::OuterRect() {
 }
 
 MenuPoint CMenu2::PlaceBars(const FloatRect& outer) {
-  const float k = 1.0f / frameScale;
   const float itemL = outer.left + headerColumnCell.x, itemT = outer.top + headerRowCell.y;
+  return {
+      PlaceBar(0, outer.bottom - itemT, offset.y, view.y, content.y, {x + outer.right, y + itemT}),
+      PlaceBar(1, outer.right - itemL, offset.x, view.x, content.x, {x + itemL, y + outer.bottom})};
+}
+
+// A bar runs along the room beside the items, its range following the scroll; it is placed half
+// its thickness beyond the corner it starts from.
+float CMenu2::PlaceBar(int32_t bar, float room, float scrolled, float viewLength,
+                       float contentLength, MenuPoint corner) {
+  const bool shown = (bar == 0 ? verticalBarShown : horizontalBarShown) != 0;
+  CScrollBarAppearance* appearance = shown ? bars[bar].get() : nullptr;
+  if (appearance == nullptr) return 0.0f;
   AppearanceDrawParams reference;
   reference.scale = frameScale;
-  MenuPoint halves;
-  CScrollBarAppearance* vertical = verticalBarShown != 0 ? bars[0].get() : nullptr;
-  if (vertical != nullptr) {
-    const FloatRect whole = vertical->GetBarRect(reference);
-    const float w = whole.right - whole.left;
-    halves.x = w / 2;
-    if ((dirty & kDirtyVerticalBar) != 0) {
-      vertical->SetTrackLength(std::trunc((outer.bottom - itemT - w) * k));
-      vertical->SetDefaultRange();
-      vertical->SetThumbRatio(view.y / content.y);
-      vertical->SetPosition(static_cast<int32_t>(offset.y * 1000 / (content.y - view.y)));
-      Place(barParams[0], Round(x + outer.right + std::trunc(halves.x)),
-            Round(y + itemT + std::trunc(halves.x)), frameScale);
-    }
-  }
-  CScrollBarAppearance* horizontal = horizontalBarShown != 0 ? bars[1].get() : nullptr;
-  if (horizontal != nullptr) {
-    const FloatRect whole = horizontal->GetBarRect(reference);
-    const float h = whole.bottom - whole.top;
-    halves.y = h / 2;
-    if ((dirty & kDirtyHorizontalBar) != 0) {
-      horizontal->SetTrackLength(std::trunc((outer.right - itemL - h) * k));
-      horizontal->SetDefaultRange();
-      horizontal->SetThumbRatio(view.x / content.x);
-      horizontal->SetPosition(static_cast<int32_t>(offset.x * 1000 / (content.x - view.x)));
-      Place(barParams[1], Round(x + itemL + std::trunc(halves.y)),
-            Round(y + outer.bottom + std::trunc(halves.y)), frameScale);
-    }
-  }
-  return halves;
+  const FloatRect whole = appearance->GetBarRect(reference);
+  const float thickness = bar == 0 ? whole.right - whole.left : whole.bottom - whole.top;
+  const float half = thickness / 2;
+  if ((dirty & (bar == 0 ? kDirtyVerticalBar : kDirtyHorizontalBar)) == 0) return half;
+  const float k = 1.0f / frameScale;
+  appearance->SetTrackLength(std::trunc((room - thickness) * k));
+  appearance->SetDefaultRange();
+  appearance->SetThumbRatio(viewLength / contentLength);
+  appearance->SetPosition(static_cast<int32_t>(scrolled * 1000 / (contentLength - viewLength)));
+  Place(barParams[bar], Round(corner.x + std::trunc(half)), Round(corner.y + std::trunc(half)),
+        frameScale);
+  return half;
 }
 
 void CMenu2::PlaceArrows(const FloatRect& outer, MenuPoint barHalves) {
