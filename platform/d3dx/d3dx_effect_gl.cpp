@@ -9,13 +9,16 @@
 #include <map>
 
 #include "platform/d3d9/gl/gl_device.h"
+#include "platform/d3d9/gl/gl_resources.h"
 
 namespace {
 
 class GlEffectProgram final : public EffectProgram {
  public:
   GlEffectProgram(GlDevice* device, GLuint program) : device_(device), program_(program) {}
-  ~GlEffectProgram() override { glDeleteProgram(program_); }
+  // Deleted with the device's next batch of deletions, on its own context: an effect may outlive
+  // the window whose context happens to be current.
+  ~GlEffectProgram() override { QueueGlProgramDeletion(program_); }
 
   GLuint name() const { return program_; }
 

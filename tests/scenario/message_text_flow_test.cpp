@@ -41,11 +41,6 @@ class MessagePageFlow : public ScenarioHarness {
                 "  return nil\n"
                 "end\n");
   }
-  void TearDown() override {
-    ReleaseMessageTarget();
-    D3D_ReleaseAllFonts();
-    ScenarioHarness::TearDown();
-  }
 
   // Seconds of 0.05 s frames until the script runs past its page; -1 after 10 s.
   double SecondsUntilThePageEnds() {

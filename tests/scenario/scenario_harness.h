@@ -24,6 +24,7 @@
 #include "scenario/engine_switches.h"
 #include "scenario/message_state.h"
 #include "scenario/message_window_state.h"
+#include "scenario/pictures.h"
 #include "scenario/replay_state.h"
 #include "scenario/scenario_input.h"
 #include "scenario/scenario_process.h"
@@ -115,6 +116,9 @@ class ScenarioHarness : public InputFixture {
   }
 
   void TearDown() override {
+    // The window's sprites, the planes and the pictures go while their device is still there, as
+    // the scenario reset lets them go at the program's end.
+    ReleaseScenarioPictures();
     ReleaseAllProcesses();
     DestroyScriptManager();
     ClearScriptVars();

@@ -15,6 +15,7 @@ namespace {
 std::mutex deletionMutex;
 std::vector<GLuint> textureDeletions;
 std::vector<GLuint> bufferDeletions;
+std::vector<GLuint> programDeletions;
 
 bool ContextCurrent() { return eglGetCurrentContext() != EGL_NO_CONTEXT; }
 
@@ -54,14 +55,22 @@ void QueueGlBufferDeletion(uint32_t name) {
   bufferDeletions.push_back(name);
 }
 
+void QueueGlProgramDeletion(uint32_t name) {
+  if (name == 0) return;
+  std::lock_guard<std::mutex> lock(deletionMutex);
+  programDeletions.push_back(name);
+}
+
 void DeleteQueuedGlObjects() {
   std::lock_guard<std::mutex> lock(deletionMutex);
   if (!textureDeletions.empty())
     glDeleteTextures(static_cast<GLsizei>(textureDeletions.size()), textureDeletions.data());
   if (!bufferDeletions.empty())
     glDeleteBuffers(static_cast<GLsizei>(bufferDeletions.size()), bufferDeletions.data());
+  for (GLuint program : programDeletions) glDeleteProgram(program);
   textureDeletions.clear();
   bufferDeletions.clear();
+  programDeletions.clear();
 }
 
 ImageStorage::ImageStorage(const FormatInfo& formatInfo, uint32_t width, uint32_t height,

@@ -15,6 +15,7 @@
 // GL names released off the main thread wait here until the device's next frame deletes them.
 void QueueGlTextureDeletion(uint32_t name);
 void QueueGlBufferDeletion(uint32_t name);
+void QueueGlProgramDeletion(uint32_t name);
 void DeleteQueuedGlObjects();
 
 struct ImageStorage;
