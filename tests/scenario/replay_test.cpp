@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "media/sound/sound.h"
+#include "platform/dsound/sound_device.h"
 #include "scenario/message_layout.h"
 #include "scenario/pictures.h"
 #include "scenario/replay.h"
@@ -262,6 +264,19 @@ TEST_F(Replay, AReplayThatShowsNoMorePagesStopsAndSaysSo) {
             std::string::npos)
       << output_;
   EXPECT_FALSE(IsReplaying());
+}
+
+TEST_F(Replay, TheMasterVolumeComesBackAfterTheSilentRun) {
+  IDirectSound8* device = nullptr;
+  ASSERT_EQ(CreatePulledDirectSound8(&device), DS_OK);
+  ASSERT_EQ(DirectSound::CreateOn(window_, device), S_OK);
+  TheDirectSound->SetMasterVolume(-300);
+  WriteWaitingScript("idle");
+  ASSERT_TRUE(ExecScript("idle", "top"));
+  TheMessageState.pageCounter = 1;
+  EXPECT_TRUE(LoadReplay());
+  EXPECT_EQ(TheDirectSound->masterVolume, -300);
+  DirectSound::Destroy();
 }
 
 TEST_F(Replay, LoadReplayNeedsAScriptManager) {
