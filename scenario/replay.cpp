@@ -2,6 +2,7 @@
 // page count that a save carries for it.
 #include "scenario/replay.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -25,6 +26,9 @@ namespace {
 
 constexpr LONG kSilentVolume = -10000;
 constexpr double kReplayPictureStep = 0.1;
+// The most picture updates one step makes: an hour of scenario time settles every change, and a
+// wait of any length stays a bounded loop.
+constexpr double kMostPictureUpdates = 36000.0;
 // Steps that neither show a page, hand out an answer nor move the script before the run gives up:
 // a script waiting for something a replay never brings would otherwise loop for ever.
 constexpr int kStallLimit = 1000;
@@ -166,7 +170,9 @@ void RunOneStep() {
   w.autoMode = false;
   TheReplayState.replaySeconds = 0.0;
   if (CLuaScripter* manager = ScriptManager()) RunScript(*manager);
-  const int updates = static_cast<int>(TheReplayState.replaySeconds / kReplayPictureStep) + 1;
+  const double steps = TheReplayState.replaySeconds / kReplayPictureStep;
+  const int updates =
+      static_cast<int>(steps > 0.0 ? std::min(steps, kMostPictureUpdates) : 0.0) + 1;
   for (int i = 0; i < updates; ++i) UpdatePictures(kReplayPictureStep);
 }
 
