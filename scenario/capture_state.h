@@ -1,4 +1,4 @@
-// The save thumbnail capture record (Part 5.144): module-level, made at program start with the
+// The save thumbnail capture record: module-level, made at program start with the
 // defaults below.
 #pragma once
 

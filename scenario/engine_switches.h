@@ -1,4 +1,4 @@
-// The engine switches, the link list and the choice state (Part 5.102): module-level values, made
+// The engine switches, the link list and the choice state: module-level values, made
 // with the defaults below at program start; the scenario reset sets switches 0, 1 and 2 on and the
 // others it names off.
 #pragma once
@@ -12,7 +12,7 @@
 
 struct UiWindow;
 
-// Switch numbers. 3 is `autoMode` of the message window (Part 5.122), 7 reads the quitting flag,
+// Switch numbers. 3 is `autoMode` of the message window, 7 reads the quitting flag,
 // 9 and 10 are the settings of those names, 14 reads `skipActive` and 15 the `MsgSkipLowCancel`
 // setting: those are kept where they belong, not in the array.
 enum EngineSwitch : int32_t {

@@ -1,4 +1,4 @@
-// `MessageState` (Part 5.120): the text queue, the page state, the reveal schedule and the text
+// `MessageState`: the text queue, the page state, the reveal schedule and the text
 // settings of the message window. One module-level record, made with the defaults below at program
 // start and reset by the scenario reset (`ResetMessageText` and the reset's own steps).
 #pragma once
@@ -52,7 +52,7 @@ struct MessageState {
   bool pageWaiting = false;             // a shown page waits to be dismissed
   bool textShown = false;               // the text planes and window are shown
   float windowFade = 0.0f;              // seconds left of the window's show or hide fade
-  int32_t pageCounter = 0;              // `_page` calls since the last save point (Part 5.104)
+  int32_t pageCounter = 0;              // `_page` calls since the last save point
   bool newPageForVoice = false;         // the next voice stops the previous page's voices
   bool voiceOnPage = false;             // a voice started on this page
   std::vector<GlyphRecord> glyphQueue;  // the pending reveal

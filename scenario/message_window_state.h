@@ -1,4 +1,4 @@
-// The message window's records (Part 5.122): `MessageWindowLayout`, the button bar, the click-wait
+// The message window's records: `MessageWindowLayout`, the button bar, the click-wait
 // cursor, and the mode flags `skipLatched`, `skipActive` and `autoMode`. Module-level, made with
 // the defaults below at program start.
 #pragma once

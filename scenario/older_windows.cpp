@@ -1,4 +1,4 @@
-// The older 2D window list as the scenario reaches it (menu2/, Part 4.165).
+// The older 2D window list as the scenario reaches it (menu2/).
 #include "scenario/older_windows.h"
 
 #include "menu2/ui_window_list.h"

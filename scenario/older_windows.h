@@ -1,4 +1,4 @@
-// What the scenario asks of the older 2D window list (Part 4.165, menu2/): whether a window has
+// What the scenario asks of the older 2D window list (menu2/): whether a window has
 // the focus, whether every window is hidden, and the destruction of every window at the reset.
 #pragma once
 

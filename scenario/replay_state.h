@@ -1,4 +1,4 @@
-// The replay record of save points (Part 5.104): module-level, zero at program start except
+// The replay record of save points: module-level, zero at program start except
 // `replayPages`; `ResetReplayState` puts it back.
 #pragma once
 

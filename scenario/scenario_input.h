@@ -1,6 +1,6 @@
-// The input tests the scenario's Parts share (Part 5.101's key and button names): keys, mouse and
-// pad buttons of the polled state, the custom bindings, the stick threshold, the pointer in client
-// coordinates, whether the main window is active, and the scenario's sound effects.
+// The input tests the scenario's parts share: keys, mouse and pad buttons of the polled state, the
+// custom bindings, the stick threshold, the pointer in client coordinates, whether the main window
+// is active, and the scenario's sound effects.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-// Scenario movie (Part 5.105): the state of the media layer's movie player.
+// Scenario movie: the state of the media layer's movie player.
 #include "scenario/scenario_movie.h"
 
 #include "media/movie/movie.h"

@@ -1,4 +1,4 @@
-// Scenario movie (Part 5.105), as the scenario process and the scenario reset reach it: the media
+// Scenario movie, as the scenario process and the scenario reset reach it: the media
 // layer's one movie player (`TheMovie`).
 #pragma once
 

@@ -1,4 +1,4 @@
-// The scenario process (Part 5.101): the process "Script", one per frame of the script stack,
+// The scenario process: the process "Script", one per frame of the script stack,
 // which runs the scene frame by frame; the script stack's owner callback; the cancel label; the
 // transfers from outside the script; the full scenario reset; the calm test.
 #pragma once

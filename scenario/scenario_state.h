@@ -1,4 +1,4 @@
-// `ScenarioState` (Part 5.101): the scenario-level record that the scenario process, the commands
+// `ScenarioState`: the scenario-level record that the scenario process, the commands
 // and the windows of the scenario read and write. One module-level record, made with the defaults
 // below at program start; `ResetScenario` sets the fields its steps name.
 #pragma once
@@ -6,12 +6,12 @@
 #include <cstdint>
 
 struct ScenarioState {
-  // The wait countdown of `_curtain` (Part 5.102); the script does not run while it is not 0.
+  // The wait countdown of `_curtain`; the script does not run while it is not 0.
   double waitSeconds = 0.0;
-  // The curtain direction of `_curtain`, drawn by Part 5.140.
+  // The curtain direction of `_curtain`, drawn with the pictures.
   int32_t curtainMode = 0;
   // Things the script waits for: open dialogs of the game-mode framework, a waiting link click,
-  // each link sprite's click animation (Part 5.102).
+  // each link sprite's click animation.
   int32_t pendingWaits = 0;
   // Set by `_FromStartScript`; consumed at the end of the next update.
   uint8_t restartRequested = 0;

@@ -1,4 +1,4 @@
-// Save thumbnail capture (Part 5.144). Interim: the request and reset rules; a capture copies no
+// Save thumbnail capture. Interim: the request and reset rules; a capture copies no
 // picture yet and writes no slot.
 #include "scenario/thumbnail_capture.h"
 

@@ -1,4 +1,4 @@
-// Save thumbnail capture (Part 5.144), as the scenario process, the scenario reset and the frame
+// Save thumbnail capture, as the scenario process, the scenario reset and the frame
 // loop reach it. The record is in scenario/capture_state.h.
 #pragma once
 

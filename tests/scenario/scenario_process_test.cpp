@@ -1,4 +1,4 @@
-// The scenario process (Part 5.101): what holds the script and what the update forwards, the page
+// The scenario process: what holds the script and what the update forwards, the page
 // input (cancel, hide, advance across a reveal), the page deadline and skip, the restart, the
 // system menu from the pad, one fresh "Script" process per transfer (decision A7), and the reset.
 #include "scenario/scenario_process.h"
