@@ -1,5 +1,6 @@
-// The variable list "_variable.esc" of the script variable viewer (Part 5.126): its reader, apart
-// from the viewer so that it can be tested and fuzzed alone.
+// The variable list "_variable.esc" of the script variable viewer (Part 5.126): its reader, which
+// reads no file and no variable, so that it can be tested and fuzzed alone (the body is in
+// scenario/variable_viewer.cpp).
 #pragma once
 
 #include <string>

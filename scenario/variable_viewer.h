@@ -1,10 +1,35 @@
-// Script variable viewer (Part 5.126), as the scenario process reaches it.
+// Script variable viewer and variable reset (Part 5.126): `InitVariables`, the reader of the
+// variable list "_variable.esc", the rows the viewer shows, and the viewer as the scenario process
+// reaches it.
 #pragma once
 
-// Opens the viewer as a modeless dialog when none is open (the caller checks the typed word and
-// that the game runs windowed).
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "scenario/variable_list.h"
+
+// `_InitVar`: the script manager made when missing, every script variable removed, the globals
+// read back from the global save data; with `all` also the battle data, the caches, the player data
+// and the guild tables, in that order.
+void InitVariables(bool all);
+
+// The list file read (path key 12, "_variable.esc") and parsed; empty when missing.
+std::vector<ListedVariable> ReadVariableList();
+
+// One row of the viewer: "No." ("%d"), "Name", "Dec" ("%d"), "Hex" ("%08x"), "Comment".
+struct VariableRow {
+  std::string number, name, dec, hex, comment;
+};
+// The rows with the current values of the script variables.
+std::vector<VariableRow> VariableRows(const std::vector<ListedVariable>& variables);
+
+// Opens the viewer when none is open (the caller checks the typed word and that the game runs
+// windowed). This platform's dialog layer has no list view: the viewer logs its rows once per
+// opening instead of showing a window, and no viewer stays open.
 void OpenVariableViewer();
 // A viewer is open.
 bool IsVariableViewerOpen();
-// Sends the open viewer WM_USER to refresh its list.
+// Refreshes the open viewer's values (WM_USER).
 void RefreshVariableViewer();

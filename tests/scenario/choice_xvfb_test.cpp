@@ -1,0 +1,204 @@
+// The whole program on a virtual display, driven by xdotool as a player would: once the sample's
+// scene has ended, its choice module runs; the choice window shows its two rows, a click on the
+// second decides it ("Result" 1, its code 20) and the module branches to "right", where a click
+// on the link plate ends the link wait (its code 7), the curtain runs and the module hands over to
+// "idle".
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/main.h"
+#include "platform/fs/paths.h"
+#include "platform/win32/dialog.h"
+#include "platform/win32/dialog_hooks.h"
+#include "platform/win32/message_box.h"
+#include "platform/win32/messages.h"
+#include "platform/win32/timers.h"
+#include "menu2/ui_window.h"
+#include "menu2/ui_window_list.h"
+#include "scenario/engine_switches.h"
+#include "scenario/layer.h"
+#include "scenario/message_page_reveal.h"
+#include "scenario/pictures.h"
+#include "script/script_stack.h"
+#include "services/scenario.h"
+#include "scenario/message_state.h"
+#include "scenario/message_window_state.h"
+#include "scenario/scenario_input.h"
+#include "script/script_vars.h"
+#include "shell/core/pack.h"
+#include "shell/core/settings_store.h"
+#include "shell/core/shell_state.h"
+#include "shell/frame_loop.h"
+#include "shell/launcher/account_store.h"
+#include "shell/launcher/launcher.h"
+#include "shell/screenshot/screenshot.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string Shell(const std::string& command) {
+  std::string output;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
+    pclose(pipe);
+  }
+  while (!output.empty() && (output.back() == '\n' || output.back() == ' ')) output.pop_back();
+  return output;
+}
+
+void PressStartWhenEnabled(HWND dialog, UINT, UINT_PTR id, DWORD) {
+  if (!IsWindowEnabled(GetDlgItem(dialog, IDOK))) return;
+  KillTimer(dialog, id);
+  PressDlgButton(dialog, IDOK);
+}
+
+
+// The player: each step waits for what it needs, then acts through xdotool.
+std::string CurrentModule() {
+  const char* name = GetCurrentScriptName();
+  return name != nullptr ? name : "";
+}
+
+// The player: each step waits for what it needs, then acts through xdotool.
+class Player {
+ public:
+  void Frame() {
+    if (Clock::now() - started_ > std::chrono::seconds(120) || step_ == kDone) {
+      PostMessageA(MainWindow, kMsgClose, 0, 0);
+      return;
+    }
+    if (wait_ > 0) {
+      --wait_;
+      return;
+    }
+    Step();
+  }
+
+  enum StepId {
+    kFindWindow,
+    kSceneEnds,
+    kChoiceShown,
+    kPressRow,
+    kReleaseRow,
+    kBranched,
+    kPressLink,
+    kReleaseLink,
+    kIdle,
+    kDone
+  };
+  StepId step_ = kFindWindow;
+  int rows = 0;
+  int result = -2;
+  int code = -2;
+  std::string branch;
+  int linkCode = -2;
+
+ private:
+  void Step() {
+    switch (step_) {
+      case kFindWindow:
+        window_ = Shell("xdotool search --onlyvisible --pid " + std::to_string(getpid()) +
+                        " 2>/dev/null | head -1");
+        if (window_.empty()) return;
+        Shell("xdotool windowfocus --sync " + window_);
+        step_ = kSceneEnds;
+        return;
+      case kSceneEnds:
+        if (CurrentModule() != "idle") return;
+        ScenarioServices().ExecScript("choice", "top");
+        step_ = kChoiceShown;
+        return;
+      case kChoiceShown: {
+        if (TheEngineSwitches.choiceOpen == 0 || UiWindow_List().empty()) return;
+        UiWindow* window = UiWindow_List().back();
+        rows = static_cast<int>(window->items.size());
+        RECT r{};
+        if (!UiWindow_RowRect(1, window, &r)) return;
+        Act("mousemove --window " + window_ + " " + std::to_string((r.left + r.right) / 2) + " " +
+                std::to_string((r.top + r.bottom) / 2),
+            kPressRow);
+        return;
+      }
+      case kPressRow: Act("mousedown 1", kReleaseRow); return;
+      case kReleaseRow: Act("mouseup 1", kBranched); return;
+      case kBranched:
+        if (TheEngineSwitches.linkWait == 0) return;
+        result = GetScriptVar("Result");
+        code = GetScriptVar("Code");
+        if (const char* label = GetCurrentScriptLabel()) branch = label;
+        step_ = kPressLink;
+        return;
+      case kPressLink: {
+        const CSprite* door = FindSprite("door");
+        if (door == nullptr) return;
+        Act("mousemove --window " + window_ + " " + std::to_string(static_cast<int>(door->x)) +
+                " " + std::to_string(static_cast<int>(door->y)),
+            kReleaseLink);
+        return;
+      }
+      case kReleaseLink:
+        Shell("xdotool mousedown 1");
+        Act("mouseup 1", kIdle);
+        return;
+      case kIdle:
+        if (TheEngineSwitches.linkWait != 0 || CurrentModule() != "idle") return;
+        linkCode = GetScriptVar("Code");
+        step_ = kDone;
+        return;
+      case kDone: return;
+    }
+  }
+
+  // The command, then a few frames for its events to arrive before the next step.
+  void Act(const std::string& command, StepId next) {
+    Shell("xdotool " + command);
+    step_ = next;
+    wait_ = 6;
+  }
+
+  Clock::time_point started_ = Clock::now();
+  int wait_ = 0;
+  std::string window_;
+};
+
+TEST(ChoiceOnDisplayTest, AClickOnTheSecondRowBranchesAndALinkClickGoesOn) {
+  if (DialogsHeadless()) GTEST_SKIP() << "no display";
+  if (Shell("command -v xdotool").empty()) GTEST_SKIP() << "no xdotool";
+  setenv(kAccountStoreVariable, "file", 1);
+  ASSERT_TRUE(RegWriteDword("main", "ConnectNetwork", 0));
+  ASSERT_TRUE(RegWriteDword("main", "AutoUpdate", 0));
+  ASSERT_TRUE(RegWriteDword("main", "PauseInactive", 0));
+  const auto sample = std::filesystem::path(CORVALIS_SAMPLE_PACK).parent_path() / "*.pak";
+  ASSERT_GT(MountPacks(platform::ToGamePath(sample.string()).c_str()), 0);
+  SetDialogShownHook([](HWND dialog, int id) {
+    if (id == kLauncherTemplate) SetTimer(dialog, 77, 20, PressStartWhenEnabled);
+  });
+  SetMessageBoxHook(
+      [](const char*, const char*, UINT type) { return DefaultMessageBoxAnswer(type); });
+  Player player;
+  SetFrameHook([&] { player.Frame(); });
+  char name[] = "corvalis_plus";
+  char* argv[] = {name, nullptr};
+  EXPECT_EQ(RunProgram(1, argv), 0);
+  SetFrameHook({});
+  SetDialogShownHook(nullptr);
+  SetMessageBoxHook(nullptr);
+
+  EXPECT_EQ(player.step_, Player::kDone);
+  EXPECT_EQ(player.rows, 2);
+  EXPECT_EQ(player.result, 1);
+  EXPECT_EQ(player.code, 20);
+  EXPECT_EQ(player.branch, "right");
+  EXPECT_EQ(player.linkCode, 7);
+}
+
+}  // namespace
