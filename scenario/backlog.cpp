@@ -1,18 +1,428 @@
-// Backlog (Part 5.103). Interim: no window and no history.
+// The backlog window over the history: four pages a view, a cursor on one of them, scrolling by
+// keys, wheel, stick and pad, and the replay of a page's voices. The window takes over the page's
+// text and click-wait cursor while it is open and gives them back when it closes; it lives on
+// until its closing fade has run out.
 #include "scenario/backlog.h"
 
-bool IsBacklogOpen() { return false; }
+#include <array>
+#include <climits>
+#include <optional>
 
-void CloseBacklog() {}
+#include "platform/dinput/dik_codes.h"
+#include "platform/win32/messages.h"
+#include "platform/win32/window.h"
+#include "scenario/backlog_entries.h"
+#include "scenario/engine_switches.h"
+#include "scenario/key_repeat.h"
+#include "scenario/links.h"
+#include "scenario/message_state.h"
+#include "scenario/message_window.h"
+#include "scenario/message_window_state.h"
+#include "scenario/scenario_input.h"
+#include "scenario/scenario_movie.h"
+#include "scenario/scenario_state.h"
+#include "scenario/voice_groups.h"
+#include "scenario/voices.h"
+#include "shell/core/canvas.h"
+#include "shell/core/log.h"
+#include "shell/core/process.h"
+#include "shell/core/settings.h"
+#include "shell/core/shell_state.h"
 
-bool BacklogHasEntries() { return false; }
+namespace {
 
-void OpenBacklog(bool) {}
+constexpr int32_t kSlotCount = 4;
+constexpr double kFadeSeconds = 0.2;
+constexpr double kInputBlockSeconds = 0.2;
+constexpr double kWheelBlockSeconds = 0.5;
+constexpr int32_t kScrollBarWidth = 166;  // the slots end this far left of the letterbox's right
 
-void BacklogInput(POINT, double, bool&) {}
+// Scroll modes: the cursor, the view, a page of three, the end.
+enum ScrollMode { kCursorStep = 0, kViewStep = 1, kPageStep = 2, kToEnd = 3 };
+// The commands of a frame, as the repeat filter sees them.
+enum Command : int32_t {
+  kNone = 0,
+  kUp,
+  kDown,
+  kViewUp,
+  kViewDown,
+  kPageUp,
+  kPageDown,
+  kHome,
+  kEnd,
+  kClose
+};
 
-void DrawBacklog() {}
+struct BacklogWindow {
+  size_t position = 0;  // the history index shown in slot 0
+  std::array<const BacklogEntry*, kSlotCount> slots{};
+  int32_t cursor = -1;
+  POINT lastPointer{INT_MAX, INT_MAX};
+  double fade = 0.0;
+  bool open = true;
+  bool textWasShown = false;
+  bool cursorWasShown = false;
+};
 
-void CommitBacklogPage() {}
+std::optional<BacklogWindow> Window;
+KeyRepeat Repeat;
 
-void ResetBacklog() {}
+double FadeSeconds() { return Settings.AdvEffectEnable != 0 ? kFadeSeconds : 0.0; }
+
+size_t NewestPosition() {
+  const size_t size = BacklogHistory().size();
+  return size > kSlotCount ? size - kSlotCount : 0;
+}
+
+// The entries from the view's position into the slots; the last filled slot (-1: none).
+int32_t FillSlots() {
+  const std::deque<BacklogEntry>& history = BacklogHistory();
+  int32_t last = -1;
+  for (int32_t i = 0; i < kSlotCount; ++i) {
+    const size_t index = Window->position + static_cast<size_t>(i);
+    Window->slots[i] = index < history.size() ? &history[index] : nullptr;
+    if (Window->slots[i] != nullptr) last = i;
+  }
+  return last;
+}
+
+int32_t FirstFilledSlot() { return Window->slots[0] != nullptr ? 0 : -1; }
+
+bool SlotFilled(int32_t slot) {
+  return slot >= 0 && slot < kSlotCount && Window->slots[slot] != nullptr;
+}
+
+void LeaveAutoAndSkip() {
+  MessageWindowState& w = TheMessageWindow;
+  if (!w.autoMode && !w.skipActive) return;
+  TheMessageState.autoDeadlineMs = 0;
+  w.autoMode = false;
+  if (Settings.MsgSkipLowCancel == 0) {
+    w.skipActive = false;
+    w.skipLatched = false;
+  }
+  RefreshButtons();
+  if (w.skipActive) {
+    BeginModeIndicator();
+  } else {
+    EndModeIndicator();
+  }
+}
+
+bool ScrollTo(size_t index) {
+  const size_t target = std::min(index, NewestPosition());
+  if (target == Window->position) return false;
+  Window->position = target;
+  FillSlots();
+  return true;
+}
+
+// One step up: the cursor, or the view when the cursor is at the top or the view is asked for.
+bool StepUp(int32_t mode) {
+  BacklogWindow& b = *Window;
+  if ((mode == kViewStep && b.position > 0) || b.cursor < 1) {
+    if (b.position == 0) return false;
+    --b.position;
+    FillSlots();
+    return true;
+  }
+  --b.cursor;
+  while (b.cursor > 0 && !SlotFilled(b.cursor)) --b.cursor;
+  return true;
+}
+
+// One step down; `first` tells the first step of a command, which closes the window at the end.
+bool StepDown(int32_t mode, bool first, bool* closed) {
+  BacklogWindow& b = *Window;
+  const bool atNewest = b.position >= NewestPosition();
+  if ((atNewest || mode != kViewStep) && SlotFilled(b.cursor + 1)) {
+    ++b.cursor;
+    return true;
+  }
+  if (atNewest) {
+    if (first) {
+      CloseBacklog();
+      *closed = true;
+    }
+    return false;
+  }
+  ++b.position;
+  FillSlots();
+  return true;
+}
+
+bool ScrollUp(int32_t mode) {
+  if (BacklogHistory().empty()) return false;
+  if (!IsBacklogOpen()) {
+    if (TheMessageState.pageWaiting && TheMessageState.textShown && IsTopProcess("Script") &&
+        !IsScenarioMoviePlaying() && !IsSystemLayerMenuOpen() && !IsInputLocked() &&
+        TheEngineSwitches[kBacklogForbidden] == 0) {
+      OpenBacklog(mode == kToEnd);
+    }
+    return false;
+  }
+  if (mode == kToEnd) {
+    Window->position = 0;
+    FillSlots();
+    Window->cursor = FirstFilledSlot();
+  } else {
+    bool moved = mode == kPageStep && Window->position > 0 &&
+                 ScrollTo(Window->position >= 3 ? Window->position - 3 : 0);
+    if (!moved) {
+      const int steps = mode == kPageStep ? 3 : 1;
+      for (int i = 0; i < steps; ++i)
+        moved = StepUp(mode == kPageStep ? kCursorStep : mode) || moved;
+      if (!moved) return false;
+    }
+  }
+  PlayScenarioSe("se004");
+  return true;
+}
+
+bool ScrollDown(int32_t mode) {
+  if (!IsBacklogOpen()) return false;
+  bool closed = false;
+  if (mode == kToEnd) {
+    const size_t before = Window->position;
+    const int32_t cursorBefore = Window->cursor;
+    Window->position = NewestPosition();
+    Window->cursor = FillSlots();
+    if (Window->position != before || Window->cursor != cursorBefore) {
+      PlayScenarioSe("se004");
+      return true;
+    }
+    mode = kPageStep;
+  }
+  if (mode == kPageStep && ScrollTo(Window->position + 3)) {
+    PlayScenarioSe("se004");
+    return true;
+  }
+  const int steps = mode == kPageStep ? 3 : 1;
+  bool moved = false;
+  for (int i = 0; i < steps && !closed; ++i)
+    moved = StepDown(mode == kPageStep ? kCursorStep : mode, i == 0, &closed) || moved;
+  if (!moved) return false;
+  PlayScenarioSe("se004");
+  return true;
+}
+
+bool Usable() { return IsBacklogOpen() && !IsSystemLayerMenuOpen(); }
+
+// The command of the frame from the wheel, the keys, the stick and the pad; later ones win.
+int32_t FrameCommand(bool* fromWheel) {
+  ScenarioState& s = TheScenarioState;
+  const int32_t halfNotch = WheelHalfNotch();
+  int32_t command = kNone;
+  *fromWheel = false;
+  if (Usable() && s.wheelAccumulator < -halfNotch) {
+    command = kViewDown;
+    s.wheelAccumulator = halfNotch - 1;
+    *fromWheel = true;
+  }
+  if (halfNotch > 0 && s.wheelAccumulator > halfNotch) {
+    command = kViewUp;
+    s.wheelAccumulator = -(halfNotch - 1);
+    *fromWheel = true;
+  }
+  const std::pair<uint32_t, Command> keys[] = {{DIK_UP, kUp},        {DIK_DOWN, kDown},
+                                               {DIK_PRIOR, kPageUp}, {DIK_NEXT, kPageDown},
+                                               {DIK_HOME, kHome},    {DIK_END, kEnd}};
+  for (const auto& [key, given] : keys) {
+    if (ScenarioKeyHeld(key)) command = given;
+  }
+  if (Usable() &&
+      (ScenarioKeyPressed(DIK_ESCAPE) || ScenarioKeyPressed(DIK_BACK) || KeyBindingPressed(5)))
+    command = kClose;
+  const int32_t threshold = StickThreshold();
+  if (StickY() <= -threshold) command = kUp;
+  if (StickY() >= threshold) command = kDown;
+  if (ScenarioPadPressed(4) || ScenarioPadPressed(6)) command = kPageUp;
+  if (ScenarioPadPressed(5) || ScenarioPadPressed(7)) command = kPageDown;
+  if (Usable() && PadBindingPressed(5)) command = kClose;
+  if (IsInputLocked()) command = kNone;
+  return command;
+}
+
+void Act(int32_t command) {
+  switch (command) {
+    case kClose: CloseBacklog(); break;
+    case kHome: ScrollUp(kToEnd); break;
+    case kUp: ScrollUp(kCursorStep); break;
+    case kViewUp: ScrollUp(kViewStep); break;
+    case kPageUp: ScrollUp(kPageStep); break;
+    case kEnd: ScrollDown(kToEnd); break;
+    case kDown: ScrollDown(kCursorStep); break;
+    case kViewDown: ScrollDown(kViewStep); break;
+    case kPageDown: ScrollDown(kPageStep); break;
+    default: break;
+  }
+}
+
+// Step 9 of the input: the pointer moves the cursor and a click or Enter replays the voices.
+void PointerInput(POINT pointer, bool& consumed) {
+  BacklogWindow& b = *Window;
+  const int32_t slot = SlotUnderPointer(pointer);
+  const bool pressed = ScenarioMousePressed(0) && slot >= 0;
+  const bool moved = pointer.x != b.lastPointer.x || pointer.y != b.lastPointer.y;
+  if (pressed || moved) {
+    if (b.lastPointer.x != INT_MAX && slot != b.cursor && SlotFilled(slot)) {
+      b.cursor = slot;
+      PlayScenarioSe("se004");
+    }
+    b.lastPointer = pointer;
+  }
+  if (pressed ||
+      (!moved && (ScenarioKeyPressed(DIK_RETURN) || ScenarioKeyPressed(DIK_NUMPADENTER) ||
+                  KeyBindingPressed(4) || ScenarioPadPressed(0) || ScenarioPadPressed(3)))) {
+    ReplaySlotVoice();
+    consumed = true;
+  }
+}
+
+void DumpSlots() {
+  if (!IsBacklogOpen() || Window->slots[kSlotCount - 1] == nullptr) return;
+  for (int32_t i = 0; i < kSlotCount; ++i) {
+    LogPrintf("<back %d>", i);
+    DumpBacklogEntry(*Window->slots[i]);
+  }
+  LogPrintf("%s", "<new>");
+}
+
+}  // namespace
+
+bool IsBacklogOpen() { return Window.has_value() && Window->open; }
+
+bool BacklogHasEntries() { return !BacklogHistory().empty(); }
+
+void OpenBacklog(bool atOldest) {
+  if (Window) {
+    if (Window->open) return;
+    Window.reset();
+  }
+  LeaveAutoAndSkip();
+  EngineSwitches& e = TheEngineSwitches;
+  if (e.linkWait != 0 && e.hoveredLink >= 0) {
+    UnhoverLink();
+    e.hoveredLink = -1;
+  }
+  Window.emplace();
+  BacklogWindow& b = *Window;
+  b.fade = FadeSeconds();
+  if (atOldest) {
+    FillSlots();
+    b.cursor = FirstFilledSlot();
+  } else {
+    b.position = NewestPosition();
+    b.cursor = FillSlots();
+  }
+  TheScenarioState.inputBlockSeconds = kInputBlockSeconds;
+  MessageState& m = TheMessageState;
+  b.textWasShown = m.textShown;
+  if (b.textWasShown) {
+    m.textShown = false;
+    m.windowFade = static_cast<float>(FadeSeconds());
+  }
+  b.cursorWasShown = (TheMessageWindow.clickWaitFlags & kClickWaitShown) != 0;
+  ShowClickWaitCursor(false);
+  if (Settings.VoiceSkip != 0 && IsAnyVoicePlaying()) StopAllVoices();
+}
+
+void CloseBacklog() {
+  if (!IsBacklogOpen()) return;
+  BacklogWindow& b = *Window;
+  b.open = false;
+  if (b.textWasShown) {
+    TheMessageState.textShown = true;
+    TheMessageState.windowFade = static_cast<float>(FadeSeconds());
+  }
+  ShowClickWaitCursor(b.cursorWasShown);
+  TheScenarioState.inputBlockSeconds = kInputBlockSeconds;
+  b.fade = FadeSeconds();
+  const EngineSwitches& e = TheEngineSwitches;
+  if (e.linkWait != 0 && e.hoveredLink < 0 && MainWindow != nullptr) {
+    bool inClient = false;
+    const POINT pointer = ScenarioPointer(&inClient);
+    SendMessageA(MainWindow, WM_MOUSEMOVE, 0,
+                 static_cast<LPARAM>((pointer.x & 0xFFFF) | ((pointer.y & 0xFFFF) << 16)));
+  }
+}
+
+bool ScrollBacklogUp(int32_t mode) { return ScrollUp(mode); }
+bool ScrollBacklogDown(int32_t mode) { return ScrollDown(mode); }
+
+int32_t BacklogCursor() { return IsBacklogOpen() ? Window->cursor : -1; }
+size_t BacklogPosition() { return IsBacklogOpen() ? Window->position : 0; }
+
+int32_t SlotUnderPointer(POINT pointer) {
+  if (!Usable()) return -1;
+  const RECT& r = LetterboxRect;
+  if (pointer.x < r.left || pointer.x >= r.right - kScrollBarWidth || pointer.y < r.top ||
+      pointer.y >= r.bottom)
+    return -1;
+  const int32_t slotHeight = (r.bottom - r.top) / kSlotCount;
+  if (slotHeight <= 0) return -1;
+  const int32_t slot = (pointer.y - r.top) / slotHeight;
+  return SlotFilled(slot) ? slot : -1;
+}
+
+bool SlotHasVoice() {
+  if (!Usable() || VoiceLevel <= 0 || !SlotFilled(Window->cursor)) return false;
+  for (const std::string& voice : Window->slots[Window->cursor]->voices) {
+    if (GetVoiceVolume(voice.c_str(), false) > 0) return true;
+  }
+  return false;
+}
+
+void ReplaySlotVoice() {
+  if (!SlotHasVoice()) return;
+  bool started = false;
+  for (const std::string& voice : Window->slots[Window->cursor]->voices)
+    started = StartVoice(voice.c_str()) || started;
+  if (started) TheMessageState.newPageForVoice = true;
+}
+
+void BacklogInput(POINT pointer, double step, bool& consumed) {
+  if (Window) Window->fade = std::max(0.0, Window->fade - step);
+  const bool usableBefore = Usable();
+  const bool idle =
+      !IsBacklogOpen() && !(TheMessageState.pageWaiting && TheMessageState.textShown &&
+                            BacklogHasEntries() && TheEngineSwitches.links.empty());
+  if (!consumed && !IsSystemLayerMenuOpen() && !idle) {
+    bool fromWheel = false;
+    const int32_t command = FrameCommand(&fromWheel);
+    if (Repeat.Step(step, command) != 0) {
+      Act(command);
+      if (!usableBefore && IsBacklogOpen()) PlayScenarioSe("se001");
+      if (usableBefore && !IsBacklogOpen()) {
+        PlayScenarioSe("se002");
+        consumed = true;
+        TheScenarioState.wheelBlockSeconds = kWheelBlockSeconds;
+      }
+      if (fromWheel) Repeat = KeyRepeat{true, 0.0, command};
+    }
+  } else {
+    Repeat = KeyRepeat{};
+  }
+  if (Usable() && !consumed) PointerInput(pointer, consumed);
+}
+
+void DrawBacklog() {
+  if (!Window) return;
+  if (!Window->open && Window->fade <= 0.0) Window.reset();
+}
+
+void DumpBacklog() {
+  const std::deque<BacklogEntry>& history = BacklogHistory();
+  if (history.empty()) {
+    LogPrintf("%s", "<none>");
+    return;
+  }
+  DumpSlots();
+  DumpBacklogEntry(history.back());
+}
+
+void ResetBacklog() {
+  Window.reset();
+  Repeat = KeyRepeat{};
+  ClearBacklogEntries();
+}

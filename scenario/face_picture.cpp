@@ -1,4 +1,5 @@
 #include "scenario/face_picture.h"
+#include "scenario/backlog_entries.h"
 
 #include <string>
 
@@ -36,6 +37,7 @@ void ReleaseFacePicture() {
 
 void SetFace(const char* name) {
   ReleaseFacePicture();
+  SetBacklogFace(name);
   if (name == nullptr || name[0] == '\0' || name[0] == '*') return;
   D3DPlane* plane = LoadFacePlane(name);
   if (plane == nullptr) return;

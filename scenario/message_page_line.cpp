@@ -11,6 +11,7 @@
 #include "scenario/message_page_reveal.h"
 #include "scenario/message_window.h"
 #include "scenario/message_window_state.h"
+#include "scenario/name_plate.h"
 #include "scenario/no_break_tables.h"
 #include "scenario/pictures.h"
 #include "scenario/read_page_records.h"
@@ -27,47 +28,18 @@ constexpr size_t kPlateTextLimit = 255;
 // A page's lines past the last one that fits are dropped; said once a page.
 bool OverflowLogged = false;
 
-// How a speaker's name is shown: the plate's format (one "%s" for the name), its x offset in
-// cells and its colour. The name-plate table is not read yet: every speaker gets the built-in
-// plate.
-struct NamePlate {
-  std::string_view format = "%s";
-  int32_t offset = 0;
-  uint32_t color = 0xFFFFFFFF;
-};
-
-NamePlate FindSpeakerPlate(std::string_view) { return NamePlate{}; }
-
-// The plate text: the format with its "%s" replaced by the name and "%%" by "%", every other byte
-// kept as it is (the format comes from a data file and is never handed to printf), cut on a
-// character boundary at the plate's size.
-std::string FormatPlate(std::string_view format, std::string_view name) {
-  std::string plate;
-  bool nameUsed = false;
-  for (size_t at = 0; at < format.size();) {
-    const std::string_view rest = format.substr(at);
-    if (!nameUsed && rest.substr(0, 2) == "%s") {
-      plate += name;
-      nameUsed = true;
-      at += 2;
-    } else if (rest.substr(0, 2) == "%%") {
-      plate += '%';
-      at += 2;
-    } else {
-      const std::string_view c = FirstCharacter(rest);
-      plate += c;
-      at += c.size();
-    }
-  }
+// The plate text for the name, cut on a character boundary at the plate's size.
+std::string PlateText(const NamePlate& plate, std::string_view name) {
+  std::string text = FormatNamePlate(plate.format, name);
   size_t cut = 0;
-  for (std::string_view rest = plate; !rest.empty();) {
+  for (std::string_view rest = text; !rest.empty();) {
     const size_t bytes = CharacterBytes(rest);
     if (cut + bytes > kPlateTextLimit) break;
     cut += bytes;
     rest.remove_prefix(bytes);
   }
-  plate.resize(cut);
-  return plate;
+  text.resize(cut);
+  return text;
 }
 
 int32_t FaceShift(const MessageMetrics& m) {
@@ -84,8 +56,8 @@ void StartPage() {
 bool LayoutNamePlate(std::string_view name, D3DFont* font) {
   const MessageMetrics m = CurrentMessageMetrics();
   const MessageWindowLayout& layout = TheMessageWindow.layout;
-  const NamePlate plate = FindSpeakerPlate(name);
-  const std::string text = FormatPlate(plate.format, name);
+  const NamePlate& plate = FindNamePlate(std::string(name).c_str());
+  const std::string text = PlateText(plate, name);
   int32_t x = layout.nameX + plate.offset * m.cellSize;
   if (layout.nameCentered) x -= static_cast<int32_t>(text.size()) * m.cellSize / 4;
   x += FaceShift(m);

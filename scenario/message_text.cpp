@@ -7,6 +7,7 @@
 
 #include "media/fonts/d3d_font.h"
 #include "scenario/backlog.h"
+#include "scenario/backlog_entries.h"
 #include "scenario/capture_state.h"
 #include "scenario/engine_switches.h"
 #include "scenario/global_words.h"
@@ -159,7 +160,10 @@ bool LayoutMessageString(std::string_view text) {
   MessageState& m = TheMessageState;
   const std::string expanded = ExpandGlobalWords(text);
   AppendPageText(expanded);
+  if (std::string_view(m.speakerName.data()) != "*") SetBacklogSpeaker(m.speakerName.data());
+  AddBacklogLine(expanded);
   D3DFont* font = GetMessageFont();
+  if (font != nullptr) SetBacklogFont(font->key);
   const uint32_t before = m.lineCount > 0 ? m.autoWaitMs : AutoInterval();
   bool shown = true;
   if (EnsureMessageTarget()) {
@@ -170,6 +174,7 @@ bool LayoutMessageString(std::string_view text) {
   if (shown) return true;
   LogPrintf("%s", "");
   LogPrintf("%s:%s: warning. %.*s", "script", "_text", static_cast<int>(text.size()), text.data());
+  DumpBacklog();
   LogPrintf("%s", "");
   return false;
 }

@@ -35,6 +35,7 @@
 #include "scenario/scenario_state.h"
 #include "scenario/sound_commands.h"
 #include "scenario/sprite_services.h"
+#include "scenario/switches.h"
 #include "scenario/thumbnail_capture.h"
 #include "scenario/title_data.h"
 #include "scenario/variable_viewer.h"
@@ -784,4 +785,6 @@ void InstallScenarioServices() {
   InstallPictureServices(t);
   InstallPictureCommandServices(t);
   InstallReplayServices(t);
+  InstallVoiceAndBacklogServices(t);
+  InstallChoiceServices(t);
 }

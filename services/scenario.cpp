@@ -1,10 +1,8 @@
 // Interim bodies of the scenario engine's services: nothing of the scenario exists, so operations do
-// nothing and queries answer "none"; the reveal table and the voice groups answer for real.
+// nothing and queries answer "none"; the reveal table answers for real.
 #include "services/scenario.h"
 
 #include <cstring>
-
-#include "services/voice_groups.h"
 
 double TextRevealIntervalFor(int32_t textSpeed) {
   static constexpr double kSecondsPerCharacter[13] = {0.115, 0.095, 0.08, 0.065, 0.05,   0.04, 0.03,
@@ -28,7 +26,7 @@ void InstallFrameAndLifeCycle(scenario_services& t) {
   t.RunPendingCapture = [] {};
   t.ResetScenario = [] {};
   t.InitVariables = [](int32_t) {};
-  t.LoadVoiceTable = interim_voice::LoadVoiceTable;
+  t.LoadVoiceTable = [] {};
   t.LoadTitleData = [] {};
   t.CanToggleAuto = [] { return false; };
   t.CanToggleSkip = [] { return false; };
@@ -41,8 +39,11 @@ void InstallFrameAndLifeCycle(scenario_services& t) {
   t.IsEffectSkip = [] { return false; };
   t.ApplyWindowColor = [] {};
   t.TextRevealInterval = TextRevealIntervalFor;
-  t.VoiceGroupState = interim_voice::VoiceGroupState;
-  t.SetVoiceGroupVolume = interim_voice::SetVoiceGroupVolume;
+  t.VoiceGroupState = [] {
+    static uint32_t noGroups[kVoiceGroupCount + 1] = {};
+    return noGroups;
+  };
+  t.SetVoiceGroupVolume = [](int32_t, int32_t, bool) {};
   t.GetLastGroupVoice = [](int32_t, std::string& fileName) {
     fileName.clear();
     return false;
@@ -86,6 +87,8 @@ void InstallScriptsAndMessages(scenario_services& t) {
   t.BranchToLabel = [](int32_t, const std::array<const char*, 16>&) {};
   t.SetSpriteLink = [](const char*, int32_t, const std::array<const char*, 5>&) {};
   t.StartLink = [](bool, const char*) {};
+  t.SetMenuPos = [](double, double) {};
+  t.SetMenuColor = [](int32_t, int32_t, int32_t, int32_t) {};
 }
 
 void InstallPicturesAndSound(scenario_services& t) {
@@ -112,13 +115,13 @@ void InstallPicturesAndSound(scenario_services& t) {
   t.StopAllVoices = [] {};
   t.GetVoiceTime = [](const char*) { return 0.0; };
   t.IsOncePlayVoice = [](const char*) { return false; };
-  t.GetVoiceVolume = [](const char*) -> int32_t { return 0; };
+  t.GetVoiceVolumeCommand = [](const char*) -> int32_t { return 0; };
   t.FadeVoice = [](int32_t, double) {};
   t.PlayScenarioMovie = [](const char*) { return false; };
 }
 
 void InstallChanceAndTitle(scenario_services& t) {
-  t.SetSystemFlag = [](bool, int32_t) {};
+  t.SetSystemFlag = [](int32_t, bool) {};
   t.GetSystemFlag = [](int32_t) { return false; };
   t.SetMemory = [](const char*) {};
   t.SetCurtain = [](int32_t, double) {};

@@ -129,6 +129,10 @@ struct scenario_services {
   void (*SetSpriteLink)(const char* sprite, int32_t code,
                         const std::array<const char*, 5>& animations);
   void (*StartLink)(bool cancel, const char* sprite);
+  // `_SetMenuPos` (fractions of the letterbox, 0.5 centred) and `_SetMenuColor` (low bytes, ARGB):
+  // the next choice window's position and frame colour.
+  void (*SetMenuPos)(double x, double y);
+  void (*SetMenuColor)(int32_t a, int32_t r, int32_t g, int32_t b);
 
   // Pictures: the bodies of the picture commands (`_setbgcolor`, `_layer`, ... `_sprite`).
   void (*SetBackgroundColor)(int32_t r, int32_t g, int32_t b);
@@ -164,12 +168,12 @@ struct scenario_services {
   double (*GetVoiceTime)(
       const char* name);  // null: the longest remaining time of the playing voices
   bool (*IsOncePlayVoice)(const char* name);
-  int32_t (*GetVoiceVolume)(const char* name);
+  int32_t (*GetVoiceVolumeCommand)(const char* name);  // `_getvoicevolume`: records the sample
   void (*FadeVoice)(int32_t volume, double seconds);
   bool (*PlayScenarioMovie)(const char* file);
 
   // Switches and save points.
-  void (*SetSystemFlag)(bool value, int32_t index);
+  void (*SetSystemFlag)(int32_t index, bool value);
   bool (*GetSystemFlag)(int32_t index);
   void (*SetMemory)(const char* name);
   void (*SetCurtain)(int32_t mode, double seconds);

@@ -5,6 +5,7 @@
 #include "platform/text/sjis_text.h"
 #include "platform/win32/dialog.h"
 #include "services/scenario.h"
+#include "shell/settings_dialog/sound_settings.h"
 
 namespace {
 
@@ -131,7 +132,7 @@ DialogTemplate VoicePage() {
     const int x = 5 + (row % 2) * 150;
     const int y = 5 + (row / 2) * 18;
     c.push_back(Ctl(K::CheckBox, group.checkBox, nullptr, x, y + 2, 12, 10));
-    c.push_back(Ctl(K::PushButton, group.button, group.registryName, x + 14, y, 130, 14));
+    c.push_back(Ctl(K::PushButton, group.button, VoiceGroupCharacter(row), x + 14, y, 130, 14));
     ++row;
   }
   const int y = 5 + ((row + 1) / 2) * 18 + 4;

@@ -80,4 +80,6 @@ void ApplyGroupLevel(int32_t group, int32_t level);
 extern float VoiceBoostGain;
 
 INT_PTR SoundPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
+// The name of a voice group's character on the voice page (UTF-8).
+const char* VoiceGroupCharacter(int group);
 INT_PTR VoicePageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);

@@ -44,18 +44,16 @@ bool ReadVoiceWord(const char* name, uint32_t* word) {
   return RegReadValue("voice", name, word, sizeof *word);
 }
 
+// The characters of the sample game, one a group, as the page names them (UTF-8).
+constexpr const char* kGroupCharacters[kVoiceGroupCount] = {
+    "オルヴェク", "ブランテル", "ケストフ", "ドムハルト", "男性その他",
+    "ピルー",     "ミナ",       "レンサ",   "タヴィ",     "女性その他",
+};
+
 bool Checked(HWND page, int id) { return IsDlgButtonChecked(page, id) == BST_CHECKED; }
 
 bool SexSwitchOn(HWND page, const VoiceGroupRow& row) {
   return Checked(page, row.female ? kFemaleCheck : kMaleCheck);
-}
-
-// The caption's name: the text before " : ".
-std::string NamePart(HWND button) {
-  char caption[256];
-  GetWindowTextA(button, caption, sizeof caption);
-  const char* cut = std::strstr(caption, " : ");
-  return cut ? std::string(caption, static_cast<size_t>(cut - caption)) : std::string(caption);
 }
 
 void RefreshRow(HWND page, int group) {
@@ -72,7 +70,7 @@ void RefreshRow(HWND page, int group) {
     return;
   }
   char caption[300];
-  std::snprintf(caption, sizeof caption, "%s : %d%%", NamePart(button).c_str(),
+  std::snprintf(caption, sizeof caption, "%s : %d%%", SjisText(VoiceGroupCharacter(group)),
                 static_cast<int>(static_cast<int16_t>(word & 0xFFFF)));
   SetWindowTextA(button, caption);
   const bool usable = SexSwitchOn(page, row);
@@ -182,6 +180,8 @@ void OnDestroy(HWND page) {
 }
 
 }  // namespace
+
+const char* VoiceGroupCharacter(int group) { return kGroupCharacters[group]; }
 
 INT_PTR VoicePageProc(HWND page, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {

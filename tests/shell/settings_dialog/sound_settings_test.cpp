@@ -11,11 +11,13 @@
 #include "platform/win32/dialog_hooks.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/window.h"
+#include "scenario/scenario_process.h"
 #include "services/scenario.h"
 #include "shell/core/settings.h"
 #include "shell/core/settings_store.h"
 #include "shell/settings_dialog/settings_dialog.h"
 #include "shell/settings_dialog/volume_popup.h"
+#include "tests/scenario/voice_fixture.h"
 #include "tests/shell/settings_dialog/page_fixture.h"
 
 namespace {
@@ -129,13 +131,27 @@ TEST(SoundLevelsTest, CallbacksAnswerMutesAndLevels) {
   EXPECT_EQ(PopupTestVolume(10000, 50), -999) << "half the linear level: 3320 x log10(0.5)";
 }
 
+// The page on the scenario's voice groups, read from the store as start-up reads them.
 class VoicePageTest : public SoundPageTest {
  protected:
   void SetUp() override {
     SoundPageTest::SetUp();
-    for (int group = 0; group <= kVoiceGroupCount; ++group)
-      ScenarioServices().VoiceGroupState()[group] = 0;
+    saved_ = ScenarioServices();
+    InstallScenarioServices();
+    voice_test::ClearVoiceSection();
+    ForgetVoiceGroups();
+    ScenarioServices().LoadVoiceTable();
   }
+  void TearDown() override {
+    voice_test::ClearVoiceSection();
+    ForgetVoiceGroups();
+    ScenarioServices() = saved_;
+    SoundPageTest::TearDown();
+  }
+  static std::string Caption(const char* character, int volume) {
+    return std::string(SjisText(character)) + " : " + std::to_string(volume) + "%";
+  }
+  scenario_services saved_{};
 };
 
 TEST_F(VoicePageTest, RowsShowStoredWordsAndUnheardPrincipals) {
@@ -143,13 +159,14 @@ TEST_F(VoicePageTest, RowsShowStoredWordsAndUnheardPrincipals) {
   RegWriteDword("voice", "male", 1);
   RegWriteDword("voice", "female", 1);
   Open(kVoicePageTemplate, VoicePageProc);
-  EXPECT_EQ(Text(page_, 1230), "ORVEK : 80%");
+  EXPECT_EQ(Text(page_, 1230), Caption("オルヴェク", 80));
   EXPECT_TRUE(IsWindowEnabled(Item(1230)));
   EXPECT_EQ(Text(page_, 1232), SjisText("？？？")) << "a principal never heard";
   EXPECT_FALSE(IsWindowEnabled(Item(1232)));
   EXPECT_FALSE(IsWindowEnabled(Item(1411)));
   EXPECT_EQ(IsDlgButtonChecked(page_, 1411), static_cast<UINT>(BST_CHECKED));
-  EXPECT_EQ(Text(page_, 1225), "MENS : 100%") << "a group that is not a principal shows 100";
+  EXPECT_EQ(Text(page_, 1225), Caption("男性その他", 100))
+      << "a group that is not a principal shows 100";
 }
 
 TEST_F(VoicePageTest, SwitchesWriteAtOnce) {
@@ -190,9 +207,23 @@ TEST_F(VoicePageTest, ButtonOpensThePopupAndStoresItsVolume) {
   });
   UserClick(Item(1230));
   SetDialogShownHook(nullptr);
-  EXPECT_EQ(title, "ORVEK");
+  EXPECT_EQ(title, SjisText("オルヴェク"));
   EXPECT_EQ(Stored("voice", "ORVEK"), 30);
-  EXPECT_EQ(Text(page_, 1230), "ORVEK : 30%");
+  EXPECT_EQ(Text(page_, 1230), Caption("オルヴェク", 30));
+}
+
+TEST_F(VoicePageTest, AVoiceOfAScriptMakesItsGroupKnownAndItsSample) {
+  RegWriteDword("voice", "male", 1);
+  Open(kVoicePageTemplate, VoicePageProc);
+  EXPECT_EQ(Text(page_, 1232), SjisText("？？？"));
+  Close();
+  ScenarioServices().PlayVoice("Bt0007");  // no such file: the group is heard all the same
+  Open(kVoicePageTemplate, VoicePageProc);
+  EXPECT_EQ(Text(page_, 1232), Caption("ブランテル", 100));
+  EXPECT_TRUE(IsWindowEnabled(Item(1232)));
+  std::string sample;
+  EXPECT_TRUE(ScenarioServices().GetLastGroupVoice(1, sample));
+  EXPECT_EQ(sample, "Bt0007") << "the popup's test voice";
 }
 
 }  // namespace

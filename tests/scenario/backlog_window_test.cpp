@@ -1,0 +1,139 @@
+// The backlog window: where it opens in the history, scrolling by page, the wheel that opens and
+// closes it, Escape and the wheel block, and a click that replays a page's voices.
+#include "scenario/backlog.h"
+
+#include "platform/dsound/sound_device.h"
+#include "scenario/backlog_entries.h"
+#include "scenario/voice_groups.h"
+#include "scenario/voices.h"
+#include "shell/core/canvas.h"
+#include "shell/core/settings.h"
+#include "tests/scenario/scenario_harness.h"
+#include "tests/scenario/voice_fixture.h"
+
+namespace {
+
+class BacklogWindowTest : public scenario_test::ScenarioHarness {
+ protected:
+  void SetUp() override {
+    ScenarioHarness::SetUp();
+    if (HasFatalFailure()) return;
+    LetterboxRect = RECT{0, 0, 1024, 576};
+    Settings.AdvEffectEnable = 1;
+    ResetBacklog();
+  }
+  void TearDown() override {
+    StopAllVoices();
+    ResetBacklog();
+    if (DirectSound::IsCreated()) DirectSound::Destroy();
+    ScenarioHarness::TearDown();
+  }
+  // Pages "page 1" .. "page n" in the history, the last one voiced when asked.
+  static void Pages(int count, const char* lastVoice = nullptr) {
+    for (int i = 1; i <= count; ++i) {
+      AddBacklogLine("page " + std::to_string(i));
+      if (i == count && lastVoice != nullptr) AddBacklogVoice(lastVoice);
+      CommitBacklogPage();
+    }
+  }
+  // A scenario process with a page waiting, as the wheel needs it.
+  void WaitingPage() {
+    WriteGlobal();
+    WriteWaitingScript("scene");
+    ASSERT_TRUE(ExecScript("scene", "top"));
+    TheMessageState.pageWaiting = true;
+    TheMessageState.textShown = true;
+  }
+  // One frame of backlog input with the wheel moved by that many half notches beyond its dead
+  // zone (negative: towards the reader).
+  bool WheelFrame(int direction) {
+    Frame();
+    const int32_t half = WheelHalfNotch();
+    TheScenarioState.wheelAccumulator = direction * (half + 1);
+    bool consumed = false;
+    BacklogInput(Pointer(), kFrame, consumed);
+    return consumed;
+  }
+  bool InputFrame() {
+    bool consumed = false;
+    BacklogInput(Pointer(), kFrame, consumed);
+    return consumed;
+  }
+};
+
+TEST_F(BacklogWindowTest, FivePagesOpenOnTheNewestFourAndPageUpShowsTheFirst) {
+  Pages(5);
+  OpenBacklog(false);
+  ASSERT_TRUE(IsBacklogOpen());
+  EXPECT_EQ(BacklogPosition(), 1u) << "pages 2 to 5";
+  EXPECT_EQ(BacklogCursor(), 3) << "on page 5";
+  EXPECT_TRUE(ScrollBacklogUp(2));
+  EXPECT_EQ(BacklogPosition(), 0u) << "pages 1 to 4";
+  EXPECT_TRUE(ScrollBacklogUp(1));
+  EXPECT_EQ(BacklogCursor(), 2) << "the view is at the oldest page: the cursor moves instead";
+  EXPECT_TRUE(ScrollBacklogDown(3));
+  EXPECT_EQ(BacklogPosition(), 1u);
+  EXPECT_EQ(BacklogCursor(), 3);
+  AddBacklogLine("ignored while open");
+  EXPECT_TRUE(CurrentBacklogEntry().lines.empty());
+}
+
+TEST_F(BacklogWindowTest, TheWheelOpensItOnTheNewestPagesAndClosesItPastThem) {
+  ASSERT_GT(WheelHalfNotch(), 0);
+  Pages(2);
+  WaitingPage();
+  EXPECT_FALSE(WheelFrame(+1));
+  ASSERT_TRUE(IsBacklogOpen());
+  EXPECT_FALSE(TheMessageState.textShown) << "the page's text gives way";
+  EXPECT_EQ(BacklogCursor(), 1);
+  EXPECT_EQ(TheScenarioState.inputBlockSeconds, 0.2);
+  EXPECT_TRUE(WheelFrame(-1)) << "past the newest page: closed and the input used";
+  EXPECT_FALSE(IsBacklogOpen());
+  EXPECT_TRUE(TheMessageState.textShown);
+  EXPECT_EQ(TheScenarioState.wheelBlockSeconds, 0.5);
+}
+
+TEST_F(BacklogWindowTest, EscapeClosesItAndBlocksTheWheel) {
+  Pages(1);
+  WaitingPage();
+  OpenBacklog(false);
+  Frame();
+  Press(SDL_SCANCODE_ESCAPE);
+  EXPECT_TRUE(InputFrame());
+  EXPECT_FALSE(IsBacklogOpen());
+  EXPECT_EQ(TheScenarioState.wheelBlockSeconds, 0.5);
+}
+
+TEST_F(BacklogWindowTest, ClickingAVoicedPageReplaysItsVoices) {
+  IDirectSound8* device = nullptr;
+  ASSERT_EQ(CreatePulledDirectSound8(&device), DS_OK);
+  ASSERT_EQ(DirectSound::CreateOn(window_, device), S_OK);
+  voice_test::ClearVoiceSection();
+  ForgetVoiceGroups();
+  LoadVoiceSettings();
+  VoiceLevel = 10000;
+  const std::string path = platform::ToDiskPath(platform::GetProgramFolder() + "voice\\Vs0901.wav");
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  const std::vector<uint8_t> wave =
+      sound_test::WaveFile(1, 22050, 16, sound_test::Samples16(std::vector<int16_t>(22050, 500)));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(wave.data()), static_cast<std::streamsize>(wave.size()));
+  written_.push_back(path);
+
+  Pages(3, "Vs0901");
+  OpenBacklog(false);
+  EXPECT_EQ(SlotUnderPointer(POINT{100, 144 * 2 + 5}), 2);
+  EXPECT_EQ(SlotUnderPointer(POINT{1024 - 100, 5}), -1) << "the scroll bar's side";
+  EXPECT_EQ(SlotUnderPointer(POINT{100, 144 * 3 + 5}), -1) << "an empty slot";
+  Pointer() = POINT{100, 144 * 2 + 5};
+  Frame();
+  EXPECT_FALSE(InputFrame());
+  LeftClick();
+  EXPECT_TRUE(InputFrame());
+  EXPECT_TRUE(IsAnyVoicePlaying());
+  EXPECT_TRUE(TheMessageState.newPageForVoice) << "the scenario's next voice stops it";
+  voice_test::ClearVoiceSection();
+  ForgetVoiceGroups();
+}
+
+}  // namespace
