@@ -8,6 +8,7 @@
 #include "media/sound/sound.h"
 #include "platform/dsound/sound_device.h"
 #include "scenario/message_layout.h"
+#include "scenario/older_windows.h"
 #include "scenario/pictures.h"
 #include "scenario/replay.h"
 #include "scenario/save_point.h"
@@ -149,6 +150,41 @@ TEST_F(Replay, ATitledSavePointLoadsAtItselfWithNoPages) {
   EXPECT_EQ(GetScriptVar("Page"), 0) << "nothing replayed";
   Frame();
   EXPECT_EQ(GetScriptVar("Page"), 1) << "the script goes on from the save point";
+}
+
+TEST_F(Replay, AChoiceIsAnsweredAgainFromTheRecordWithoutItsWindow) {
+  if (!MakePagingDevice()) GTEST_SKIP() << "no GL context here";
+  std::string items = "'A', 'B'";
+  for (int i = 2; i < 16; ++i) items += ", ''";
+  WriteScript("ask",
+              "function _ask_exist_(label) return true end\n"
+              "function _ask_jump_(label) end\n"
+              "function _ask_loop_(label)\n"
+              "  local n = GetVar('Step') + 1\n"
+              "  SetVar('Step', n)\n"
+              "  if n == 1 then _select(5, false, 0, " +
+                  items +
+                  ") return nil end\n"
+                  "  if n == 2 then\n"
+                  "    SetVar('Picked', GetVar('Result'))\n"
+                  "    SetVar('PickedCode', GetVar('Code'))\n"
+                  "    _text('after') _page(1, 0, false)\n"
+                  "  end\n"
+                  "  return nil\n"
+                  "end\n");
+  std::vector<uint8_t> none;
+  ASSERT_TRUE(SaveScriptVars(none));
+  ResetScenario();
+  ASSERT_NE(LoadScriptData(none.data(), none.size()), nullptr);
+  ASSERT_TRUE(ExecScript("ask", "here"));
+  const std::vector<uint8_t> block = Words({1, 1, 1, 1, 1});
+  ASSERT_NE(ReadReplayBlock(block.data(), block.size()), nullptr);
+  ASSERT_TRUE(LoadReplay());
+  EXPECT_EQ(GetScriptVar("Picked"), 1);
+  EXPECT_EQ(GetScriptVar("PickedCode"), 1);
+  EXPECT_EQ(TheEngineSwitches.choiceOpen, 0) << "no window in a replay";
+  EXPECT_TRUE(OlderWindowsAllClosed());
+  EXPECT_EQ(TheReplayState.answerPosition, 1u);
 }
 
 TEST_F(Replay, ThePageCountIsWrittenOnlyWhenWorthReplayingAndNotFrozen) {
