@@ -1,4 +1,4 @@
-// Choices (Part 5.102): `ShowChoices`, `AddSelectItem`, the choice window and its handler.
+// Choices: `ShowChoices`, `AddSelectItem`, the choice window and its handler.
 #include "scenario/choice_window.h"
 
 #include <algorithm>
@@ -26,7 +26,7 @@
 #include "shell/core/log.h"
 #include "shell/core/settings.h"
 
-const char* const kChoiceSpeaker = "\x91\x49\x91\xF0";                           // 選択
+const char* const kChoiceSpeaker = "\x91\x49\x91\xF0";                             // 選択
 const char* const kChoiceCancelText = "\x83\x4C\x83\x83\x83\x93\x83\x5A\x83\x8B";  // キャンセル
 
 namespace {
@@ -40,7 +40,7 @@ const char* TextOrEmpty(const char* text) { return text != nullptr ? text : ""; 
 
 int32_t RowHeight() { return static_cast<int32_t>(UiScale * 1.2); }
 
-// The capture rule of Part 5.102.
+// The capture rule of choices.
 void ApplyCaptureRule() {
   RequestThumbnail();
   TheCaptureState.captureAllowed = TheEngineSwitches[kPositionFrozen] == 0;
@@ -149,12 +149,12 @@ void PlaceChoiceWindow() {
   BackBufferSize(&backWidth, &backHeight);
   const auto height = static_cast<uint32_t>(window->Height());
   const auto width = static_cast<uint32_t>(window->contentWidth);
-  window->y = static_cast<int32_t>((LetterboxRect.bottom - LetterboxRect.top) *
-                                   (position.second - 0.5)) +
-              static_cast<int32_t>((backHeight - height) / 2);
-  window->x = static_cast<int32_t>((LetterboxRect.right - LetterboxRect.left) *
-                                   (position.first - 0.5)) +
-              static_cast<int32_t>((backWidth - width) / 2);
+  window->y =
+      static_cast<int32_t>((LetterboxRect.bottom - LetterboxRect.top) * (position.second - 0.5)) +
+      static_cast<int32_t>((backHeight - height) / 2);
+  window->x =
+      static_cast<int32_t>((LetterboxRect.right - LetterboxRect.left) * (position.first - 0.5)) +
+      static_cast<int32_t>((backWidth - width) / 2);
   UiWindow_Layout(window);
 }
 

@@ -1,4 +1,4 @@
-// Choices (Part 5.102): the choice window of `_select` and `_param`, its placement and its
+// Choices: the choice window of `_select` and `_param`, its placement and its
 // handler, and the position and colour of the next window (`_SetMenuPos`, `_SetMenuColor`). The
 // records are in scenario/engine_switches.h.
 #pragma once
@@ -11,7 +11,8 @@ struct UiWindow;
 // `_select`: shows the pending window (made when missing) with the items up to the first empty
 // one, each " %s " with its position as user value; in a replay takes the next recorded answer.
 // A window that cannot be made logs, sets "Result" and "Code" to -1 and leaves `choiceOpen` clear.
-void ShowChoices(int32_t id, bool cancel, int32_t initial, const std::array<const char*, 16>& items);
+void ShowChoices(int32_t id, bool cancel, int32_t initial,
+                 const std::array<const char*, 16>& items);
 // `_param`: one row of the pending window with the prefixes "!", "*", "+", "@"; an empty text
 // discards the pending window.
 void AddSelectItem(const char* text, int32_t code, const char* tip);

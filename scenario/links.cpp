@@ -1,11 +1,11 @@
-// Links (Part 5.102): `StartLink`, hovering, choosing and the keyboard move between link sprites.
+// Links: `StartLink`, hovering, choosing and the keyboard move between link sprites.
 #include "scenario/links.h"
 
+#include <strings.h>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 #include "platform/win32/cursor.h"
 #include "platform/win32/virtual_keys.h"
@@ -49,7 +49,7 @@ LinkRecord* Record(int32_t index) {
 const char* Animation(const LinkRecord& record, int32_t number) {
   const auto found = record.animations.find(number);
   return found != record.animations.end() && !found->second.empty() ? found->second.c_str()
-                                                                      : nullptr;
+                                                                    : nullptr;
 }
 
 // The record whose sprite is this instance.
@@ -104,10 +104,9 @@ bool Contains(const RECT& r, POINT p) {
 RECT LayerRect(const CLayer* layer) {
   const float halfX = static_cast<float>(layer->size[0]) * layer->scale[0] / 2;
   const float halfY = static_cast<float>(layer->size[1]) * layer->scale[1] / 2;
-  return RECT{static_cast<LONG>(layer->position[0] - halfX),
-              static_cast<LONG>(layer->position[1] - halfY),
-              static_cast<LONG>(layer->position[0] + halfX),
-              static_cast<LONG>(layer->position[1] + halfY)};
+  return RECT{
+      static_cast<LONG>(layer->position[0] - halfX), static_cast<LONG>(layer->position[1] - halfY),
+      static_cast<LONG>(layer->position[0] + halfX), static_cast<LONG>(layer->position[1] + halfY)};
 }
 
 // Step 6 of `TrackLinkHover`: the pictures named "_" and a link's sprite name.

@@ -1,4 +1,4 @@
-// Choices, links, branches and switches (Part 5.102): the link wait of `_startlink` and the link
+// Choices, links, branches and switches: the link wait of `_startlink` and the link
 // operations of the scenario process's message hook. The records (`links`, `hoveredLink`,
 // `linkWait`, `linkCancellable`) are in scenario/engine_switches.h; `_setlink` appends records.
 #pragma once

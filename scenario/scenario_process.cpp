@@ -1,4 +1,4 @@
-// The scenario process (Part 5.101): the "Script" process's update, draw and message hook, the
+// The scenario process: the "Script" process's update, draw and message hook, the
 // script stack's owner callback, the cancel label, the transfers from outside, the scenario reset
 // and the calm test.
 #include "scenario/scenario_process.h"

@@ -1,4 +1,4 @@
-// Branches, engine switches and the curtain (Part 5.102).
+// Branches, engine switches and the curtain.
 #include "scenario/switches.h"
 
 #include "scenario/backlog.h"

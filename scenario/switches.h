@@ -1,4 +1,4 @@
-// Branches, engine switches and the curtain (Part 5.102), and the installer of the choice, link,
+// Branches, engine switches and the curtain, and the installer of the choice, link,
 // switch and variable entries of the scenario's service table.
 #pragma once
 

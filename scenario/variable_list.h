@@ -1,4 +1,4 @@
-// The variable list "_variable.esc" of the script variable viewer (Part 5.126): its reader, which
+// The variable list "_variable.esc" of the script variable viewer: its reader, which
 // reads no file and no variable, so that it can be tested and fuzzed alone (the body is in
 // scenario/variable_viewer.cpp).
 #pragma once

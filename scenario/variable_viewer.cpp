@@ -1,4 +1,4 @@
-// Script variable viewer and variable reset (Part 5.126).
+// Script variable viewer and variable reset.
 #include "scenario/variable_viewer.h"
 
 #include <cstdio>

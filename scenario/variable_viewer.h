@@ -1,4 +1,4 @@
-// Script variable viewer and variable reset (Part 5.126): `InitVariables`, the reader of the
+// Script variable viewer and variable reset: `InitVariables`, the reader of the
 // variable list "_variable.esc", the rows the viewer shows, and the viewer as the scenario process
 // reaches it.
 #pragma once

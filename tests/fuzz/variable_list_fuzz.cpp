@@ -1,4 +1,4 @@
-// Fuzzes the reader of the variable list "_variable.esc" (Part 5.126): any bytes give variables
+// Fuzzes the reader of the variable list "_variable.esc": any bytes give variables
 // whose names are identifiers other than "end" and whose comments are pieces of one line of the
 // text.
 #include <cstddef>

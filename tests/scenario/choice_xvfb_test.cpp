@@ -14,24 +14,24 @@
 #include <string>
 
 #include "app/main.h"
+#include "menu2/ui_window.h"
+#include "menu2/ui_window_list.h"
 #include "platform/fs/paths.h"
 #include "platform/win32/dialog.h"
 #include "platform/win32/dialog_hooks.h"
 #include "platform/win32/message_box.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/timers.h"
-#include "menu2/ui_window.h"
-#include "menu2/ui_window_list.h"
 #include "scenario/engine_switches.h"
 #include "scenario/layer.h"
 #include "scenario/message_page_reveal.h"
-#include "scenario/pictures.h"
-#include "script/script_stack.h"
-#include "services/scenario.h"
 #include "scenario/message_state.h"
 #include "scenario/message_window_state.h"
+#include "scenario/pictures.h"
 #include "scenario/scenario_input.h"
+#include "script/script_stack.h"
 #include "script/script_vars.h"
+#include "services/scenario.h"
 #include "shell/core/pack.h"
 #include "shell/core/settings_store.h"
 #include "shell/core/shell_state.h"
@@ -60,7 +60,6 @@ void PressStartWhenEnabled(HWND dialog, UINT, UINT_PTR id, DWORD) {
   KillTimer(dialog, id);
   PressDlgButton(dialog, IDOK);
 }
-
 
 // The player: each step waits for what it needs, then acts through xdotool.
 std::string CurrentModule() {

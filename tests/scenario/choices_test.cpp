@@ -1,5 +1,5 @@
-// Choices, links, branches and switches (Part 5.102) and the variable reset and list (Part 5.126),
-// driven through the script functions of Parts 3.108 and 3.109 and the window's handler messages.
+// Choices, links, branches and switches and the variable reset and list, driven through their
+// script functions and the window's handler messages.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "media/device/d3d_application.h"
 #include "menu2/ui_window.h"
 #include "menu2/ui_window_list.h"
 #include "platform/win32/virtual_keys.h"
@@ -21,7 +22,6 @@
 #include "services/game_database.h"
 #include "services/guild_hall.h"
 #include "services/shell.h"
-#include "media/device/d3d_application.h"
 #include "shell/core/canvas.h"
 #include "shell/core/settings.h"
 #include "tests/scenario/scenario_harness.h"
@@ -118,8 +118,8 @@ TEST_F(Choices, ParamRowsComeFirstThenTheItemsWithTheirPositions) {
 }
 
 TEST_F(Choices, ItemsEndAtTheFirstEmptyOne) {
-  ASSERT_TRUE(s_.Run(Select(1, true, 0,
-                            "'A', 'B', '', 'D', 'E', '', '', '', '', '', '', '', '', '', '', ''")));
+  ASSERT_TRUE(s_.Run(
+      Select(1, true, 0, "'A', 'B', '', 'D', 'E', '', '', '', '', '', '', '', '', '', '', ''")));
   ASSERT_NE(Shown(), nullptr);
   EXPECT_EQ(Shown()->items.size(), 2u);
 }
@@ -252,8 +252,8 @@ TEST_F(Choices, TheWindowIsPlacedByItsPositionWithinTheLetterbox) {
   PresentSettings.BackBufferWidth = 1024;
   PresentSettings.BackBufferHeight = 576;
   LetterboxRect = RECT{0, 0, 1024, 576};
-  ASSERT_TRUE(s_.Run(Select(1, false, 0, "'A', 'B', 'C', 'D', 'E', " +
-                                             std::string(kEmpty15).substr(16))));
+  ASSERT_TRUE(
+      s_.Run(Select(1, false, 0, "'A', 'B', 'C', 'D', 'E', " + std::string(kEmpty15).substr(16))));
   UiWindow* centred = Shown();
   ASSERT_NE(centred, nullptr);
   EXPECT_EQ(centred->requestedHeight, 24 * 5) << "R = trunc(20 x 1.2), five rows fit";
@@ -262,8 +262,8 @@ TEST_F(Choices, TheWindowIsPlacedByItsPositionWithinTheLetterbox) {
   UiWindow_DestroyAll();
 
   ASSERT_TRUE(s_.Run("_SetMenuPos(0.25, 0.75)"));
-  ASSERT_TRUE(s_.Run(Select(1, false, 0, "'A', 'B', 'C', 'D', 'E', " +
-                                             std::string(kEmpty15).substr(16))));
+  ASSERT_TRUE(
+      s_.Run(Select(1, false, 0, "'A', 'B', 'C', 'D', 'E', " + std::string(kEmpty15).substr(16))));
   UiWindow* moved = Shown();
   ASSERT_NE(moved, nullptr);
   EXPECT_EQ(moved->y, 144 + (576 - 120) / 2);
@@ -368,12 +368,14 @@ TEST_F(Choices, CurtainWithoutBarsOnlyHidesTheCursorAndEndsSkipping) {
 }
 
 TEST_F(Choices, BranchOutsideTheLabelsLogsAndAnEmptyLabelDoesNothing) {
-  ASSERT_TRUE(s_.Run("_branch(16, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', "
-                     "'m', 'n', 'o', 'p')"));
+  ASSERT_TRUE(
+      s_.Run("_branch(16, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', "
+             "'m', 'n', 'o', 'p')"));
   EXPECT_NE(output_.find("Branch(16): error no. (16)"), std::string::npos);
   output_.clear();
-  ASSERT_TRUE(s_.Run("_branch(3, 'a', 'b', 'c', '', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', "
-                     "'m', 'n', 'o', 'p')"));
+  ASSERT_TRUE(
+      s_.Run("_branch(3, 'a', 'b', 'c', '', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', "
+             "'m', 'n', 'o', 'p')"));
   EXPECT_EQ(output_.find("Branch("), std::string::npos);
 }
 
@@ -530,7 +532,7 @@ TEST_F(Choices, ArrowKeysWithoutLinksMoveNothing) {
   EXPECT_TRUE(Placed().empty());
 }
 
-// --- Part 5.126 ------------------------------------------------------------------------------
+// --- Variable reset and list ---------------------------------------------------------------------
 
 const std::string kHeader =
     "\x83\x4F\x83\x8D\x81\x5B\x83\x6F\x83\x8B\x95\xCF\x90\x94\x83\x43\x83\x93\x83\x66\x83\x62\x83"
