@@ -11,46 +11,23 @@
 #include <filesystem>
 #include <string>
 
-#include "app/main.h"
 #include "platform/fs/paths.h"
-#include "platform/win32/dialog.h"
-#include "platform/win32/dialog_hooks.h"
-#include "platform/win32/message_box.h"
 #include "platform/win32/messages.h"
-#include "platform/win32/timers.h"
 #include "scenario/message_page_reveal.h"
 #include "scenario/message_state.h"
 #include "scenario/message_window_state.h"
 #include "scenario/scenario_input.h"
 #include "script/script_vars.h"
-#include "shell/core/pack.h"
-#include "shell/core/settings_store.h"
 #include "shell/core/shell_state.h"
 #include "shell/frame_loop.h"
-#include "shell/launcher/account_store.h"
-#include "shell/launcher/launcher.h"
 #include "shell/screenshot/screenshot.h"
+#include "tests/scenario/program_on_display.h"
 
 namespace {
 
+using display_test::Shell;
+
 using Clock = std::chrono::steady_clock;
-
-std::string Shell(const std::string& command) {
-  std::string output;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
-    pclose(pipe);
-  }
-  while (!output.empty() && (output.back() == '\n' || output.back() == ' ')) output.pop_back();
-  return output;
-}
-
-void PressStartWhenEnabled(HWND dialog, UINT, UINT_PTR id, DWORD) {
-  if (!IsWindowEnabled(GetDlgItem(dialog, IDOK))) return;
-  KillTimer(dialog, id);
-  PressDlgButton(dialog, IDOK);
-}
 
 int ScenePage() { return GetScriptVar("ScenePage"); }
 
@@ -159,27 +136,10 @@ class Player {
 };
 
 TEST(MessageWindowOnDisplayTest, AClickEndsAPageAndAutoTurnsTheRest) {
-  if (DialogsHeadless()) GTEST_SKIP() << "no display";
-  if (Shell("command -v xdotool").empty()) GTEST_SKIP() << "no xdotool";
-  setenv(kAccountStoreVariable, "file", 1);
-  ASSERT_TRUE(RegWriteDword("main", "ConnectNetwork", 0));
-  ASSERT_TRUE(RegWriteDword("main", "AutoUpdate", 0));
-  ASSERT_TRUE(RegWriteDword("main", "PauseInactive", 0));
-  const auto sample = std::filesystem::path(CORVALIS_SAMPLE_PACK).parent_path() / "*.pak";
-  ASSERT_GT(MountPacks(platform::ToGamePath(sample.string()).c_str()), 0);
-  SetDialogShownHook([](HWND dialog, int id) {
-    if (id == kLauncherTemplate) SetTimer(dialog, 77, 20, PressStartWhenEnabled);
-  });
-  SetMessageBoxHook(
-      [](const char*, const char*, UINT type) { return DefaultMessageBoxAnswer(type); });
+  const std::string missing = display_test::MissingForDisplay();
+  if (!missing.empty()) GTEST_SKIP() << missing;
   Player player;
-  SetFrameHook([&] { player.Frame(); });
-  char name[] = "corvalis_plus";
-  char* argv[] = {name, nullptr};
-  EXPECT_EQ(RunProgram(1, argv), 0);
-  SetFrameHook({});
-  SetDialogShownHook(nullptr);
-  SetMessageBoxHook(nullptr);
+  EXPECT_EQ(display_test::RunSampleProgram([&] { player.Frame(); }), 0);
 
   EXPECT_EQ(player.step_, Player::kDone);
   EXPECT_TRUE(player.screenshot);

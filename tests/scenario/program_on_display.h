@@ -1,0 +1,79 @@
+// The whole program on a virtual display, started as a player would start it: the sample's packs,
+// the launcher's start button pressed once it is enabled, message boxes answered with their
+// default, and a frame hook through which a test drives the play with xdotool.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "app/main.h"
+#include "platform/fs/paths.h"
+#include "platform/win32/dialog.h"
+#include "platform/win32/dialog_hooks.h"
+#include "platform/win32/message_box.h"
+#include "platform/win32/timers.h"
+#include "shell/core/pack.h"
+#include "shell/core/settings_store.h"
+#include "shell/frame_loop.h"
+#include "shell/launcher/account_store.h"
+#include "shell/launcher/launcher.h"
+
+namespace display_test {
+
+// A command's standard output, without its trailing line ends and spaces.
+inline std::string Shell(const std::string& command) {
+  std::string output;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
+    pclose(pipe);
+  }
+  while (!output.empty() && (output.back() == '\n' || output.back() == ' ')) output.pop_back();
+  return output;
+}
+
+// Why the program cannot be driven here; empty when it can.
+inline std::string MissingForDisplay() {
+  if (DialogsHeadless()) return "no display";
+  if (Shell("command -v xdotool").empty()) return "no xdotool";
+  return {};
+}
+
+inline void PressStartWhenEnabled(HWND dialog, UINT, UINT_PTR id, DWORD) {
+  if (!IsWindowEnabled(GetDlgItem(dialog, IDOK))) return;
+  KillTimer(dialog, id);
+  PressDlgButton(dialog, IDOK);
+}
+
+// Runs the program on the sample's packs with `frame` called every frame; its exit code.
+inline int RunSampleProgram(const std::function<void()>& frame) {
+  setenv(kAccountStoreVariable, "file", 1);
+  EXPECT_TRUE(RegWriteDword("main", "ConnectNetwork", 0));
+  EXPECT_TRUE(RegWriteDword("main", "AutoUpdate", 0));
+  EXPECT_TRUE(RegWriteDword("main", "PauseInactive", 0));
+  const auto sample = std::filesystem::path(CORVALIS_SAMPLE_PACK).parent_path() / "*.pak";
+  if (MountPacks(platform::ToGamePath(sample.string()).c_str()) <= 0) {
+    ADD_FAILURE() << "no sample packs beside " << CORVALIS_SAMPLE_PACK;
+    return -1;
+  }
+  SetDialogShownHook([](HWND dialog, int id) {
+    if (id == kLauncherTemplate) SetTimer(dialog, 77, 20, PressStartWhenEnabled);
+  });
+  SetMessageBoxHook(
+      [](const char*, const char*, UINT type) { return DefaultMessageBoxAnswer(type); });
+  SetFrameHook(frame);
+  char name[] = "corvalis_plus";
+  char* argv[] = {name, nullptr};
+  const int code = RunProgram(1, argv);
+  SetFrameHook({});
+  SetDialogShownHook(nullptr);
+  SetMessageBoxHook(nullptr);
+  return code;
+}
+
+}  // namespace display_test
