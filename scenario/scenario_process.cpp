@@ -80,7 +80,7 @@ bool IsLive(const CScriptProcess* process) {
   return std::find(live.begin(), live.end(), process) != live.end();
 }
 
-// The reference held across `RunScript` (decision A7): the run may pop this process's frame.
+// The reference held across `RunScript`: the run may pop this process's frame.
 class RunningReference {
  public:
   explicit RunningReference(CScriptProcess* process) : process_(process) {
@@ -330,10 +330,142 @@ bool TransferFromOutside(const char* name, const char* label, bool call) {
               : ReplaceScript(manager, path.c_str(), label);
 }
 
-// Reset steps 7 and 12: the battle data cleared with every cache purged, the player data released.
-void ClearGameData() {
-  BattleServices().clear_all_battle_data();
-  ShellServices().PurgeAllCaches();
+// Update step 1: the block timers count down; input is taken as used while the input block runs.
+bool CountDownBlocks(double step) {
+  ScenarioState& s = TheScenarioState;
+  bool consumed = false;
+  if (s.inputBlockSeconds > 0.0) {
+    consumed = true;
+    s.inputBlockSeconds -= step;
+  }
+  if (s.wheelBlockSeconds > 0.0) s.wheelBlockSeconds -= step;
+  return consumed;
+}
+
+// Update step 2: the wheel's travel is collected, or dropped while input cannot use it.
+void CollectWheel(bool locked, bool consumed) {
+  if (!orvane::input::input_settings.wheel_enable || TheDIApplication == nullptr ||
+      WheelHalfNotch() <= 0)
+    return;
+  ScenarioState& s = TheScenarioState;
+  if (locked || consumed || IsSystemLayerMenuOpen())
+    s.wheelAccumulator = WheelResetValue();
+  else
+    s.wheelAccumulator += WheelTravel();
+}
+
+// Update step 3: only the scenario's own group of effects advances.
+void AdvanceScenarioEffects(double step) {
+  EffectView view;
+  SceneRendererServices().CaptureEffectView(view);
+  SkillEffectsServices().ApplyEffectLights();
+  SceneRendererServices().UpdateEffects(step, kScenarioEffectMask);
+  view.valid = false;
+}
+
+// Update step 11: skip follows its key; skipping ends auto mode and the window's fade. True when
+// the input was used.
+bool SampleSkip(double step) {
+  MessageWindowState& w = TheMessageWindow;
+  MessageState& m = TheMessageState;
+  const bool wasSkipping = w.skipActive;
+  w.skipActive = IsSkipHeld();
+  bool consumed = w.skipActive != wasSkipping;
+  if (w.skipActive) {
+    if (w.autoMode) {
+      w.autoMode = false;
+      consumed = true;
+    }
+    m.windowFade = 0.0f;
+  } else {
+    m.windowFade = std::max(0.0f, m.windowFade - static_cast<float>(step));
+  }
+  return consumed;
+}
+
+bool CancelPressed(bool inClient) {
+  return (inClient && ScenarioMousePressed(1)) || ScenarioKeyPressed(DIK_ESCAPE) ||
+         ScenarioKeyPressed(DIK_BACK) || ScenarioKeyPressed(DIK_SPACE) || KeyBindingPressed(5) ||
+         ScenarioPadPressed(1) || ScenarioPadPressed(2);
+}
+
+// Update step 16: the cancel ends the page wait and marks the topmost scenario process.
+void CancelPageWait() {
+  if (CScriptProcess* script = FindScriptProcess()) script->cancelInput = 1;
+  PlayScenarioSe("se002");
+  TheScenarioState.wheelAccumulator = WheelResetValue();
+  TheMessageState.pageWaiting = false;
+  SwallowInput();
+}
+
+// Update step 17: a push down past the threshold after a release advances once.
+bool StickPushedDown() {
+  ScenarioState& s = TheScenarioState;
+  if (StickY() < StickThreshold()) {
+    s.stickReleased = 1;
+    return false;
+  }
+  if (s.stickReleased == 0) return false;
+  s.stickReleased = 0;
+  return true;
+}
+
+// Update step 18: the advance input ends or reveals the page and stops skip and auto. True when
+// it was given.
+bool AdvancePage(POINT pointer, bool inClient, bool stickAdvance) {
+  ScenarioState& s = TheScenarioState;
+  MessageState& m = TheMessageState;
+  const bool wheelAdvance =
+      IsMainWindowActive() && s.wheelAccumulator < -WheelHalfNotch() && s.wheelBlockSeconds <= 0.0;
+  const bool advance = wheelAdvance || stickAdvance || s.advanceQueued != 0 ||
+                       (inClient && ScenarioMousePressed(0)) ||
+                       (!m.textShown && (ScenarioKeyPressed(DIK_ESCAPE) ||
+                                         ScenarioKeyPressed(DIK_BACK) || KeyBindingPressed(5))) ||
+                       ScenarioKeyPressed(DIK_RETURN) || ScenarioKeyPressed(DIK_NUMPADENTER) ||
+                       KeyBindingPressed(4) || ScenarioKeyPressed(DIK_DOWN) ||
+                       KeyBindingPressed(1) || ScenarioPadPressed(0) || ScenarioPadPressed(3);
+  if (!advance) return false;
+  MovePointerOffButtons(pointer, inClient);
+  s.advanceQueued = 0;
+  if (m.pageWaiting) AdvanceWaitingPage(wheelAdvance);
+  if (!(Settings.MsgSkipLowCancel != 0 &&
+        (TheEngineSwitches.choiceOpen != 0 || IsScenarioMoviePlaying()))) {
+    TheMessageWindow.skipLatched = false;
+    TheMessageWindow.autoMode = false;
+  }
+  s.wheelAccumulator = WheelResetValue();
+  return true;
+}
+
+bool HidePressed(bool inClient) {
+  return (inClient && ScenarioMousePressed(1)) || ScenarioKeyPressed(DIK_SPACE) ||
+         ScenarioKeyPressed(DIK_ESCAPE) || KeyBindingPressed(5) || PadBindingPressed(5);
+}
+
+// Update step 20: an open backlog closes; otherwise a waiting page's text hides or shows again.
+// Skip and auto stop either way.
+void HideTextOrCloseBacklog() {
+  if (IsBacklogOpen()) {
+    CloseBacklog();
+    PlayScenarioSe("se002");
+    return;
+  }
+  MessageState& m = TheMessageState;
+  if (m.pageWaiting) {
+    SetTextShown(!m.textShown);
+    StopVoicesOnPageEnd();
+  }
+  TheMessageWindow.skipLatched = false;
+  TheMessageWindow.autoMode = false;
+}
+
+// Update step 21: the curtain's wait counts down (at once while skipping); latched skip ends while
+// input is locked or skip is forbidden.
+void CountDownWait(double step) {
+  ScenarioState& s = TheScenarioState;
+  MessageWindowState& w = TheMessageWindow;
+  s.waitSeconds = w.skipActive ? 0.0 : std::max(0.0, s.waitSeconds - step);
+  if (IsInputLocked() || TheEngineSwitches[kSkipForbidden] != 0) w.skipLatched = false;
 }
 
 }  // namespace
@@ -352,33 +484,10 @@ int32_t CScriptProcess::Update(double step) {
   MessageWindowState& w = TheMessageWindow;
   const uint32_t frameMs =
       step <= 0.0 ? 0u : std::max<uint32_t>(1u, static_cast<uint32_t>(step * 1000.0));
-  bool consumed = false;
   const bool locked = IsInputLocked();
-
-  // 1. Block timers.
-  if (s.inputBlockSeconds > 0.0) {
-    consumed = true;
-    s.inputBlockSeconds -= step;
-  }
-  if (s.wheelBlockSeconds > 0.0) s.wheelBlockSeconds -= step;
-
-  // 2. Wheel.
-  if (orvane::input::input_settings.wheel_enable && TheDIApplication != nullptr &&
-      WheelHalfNotch() > 0) {
-    if (locked || consumed || IsSystemLayerMenuOpen())
-      s.wheelAccumulator = WheelResetValue();
-    else
-      s.wheelAccumulator += WheelTravel();
-  }
-
-  // 3. The scenario's effects advance.
-  {
-    EffectView view;
-    SceneRendererServices().CaptureEffectView(view);
-    SkillEffectsServices().ApplyEffectLights();
-    SceneRendererServices().UpdateEffects(step, kScenarioEffectMask);
-    view.valid = false;
-  }
+  bool consumed = CountDownBlocks(step);
+  CollectWheel(locked, consumed);
+  AdvanceScenarioEffects(step);
 
   // 4. Another window has the focus: only the pictures and the end of the update.
   if (!IsOtherWindowActive()) {
@@ -413,19 +522,7 @@ int32_t CScriptProcess::Update(double step) {
       consumed = true;
     }
 
-    // 11. Skip sampling.
-    const bool wasSkipping = w.skipActive;
-    w.skipActive = IsSkipHeld();
-    if (w.skipActive != wasSkipping) consumed = true;
-    if (w.skipActive) {
-      if (w.autoMode) {
-        w.autoMode = false;
-        consumed = true;
-      }
-      m.windowFade = 0.0f;
-    } else {
-      m.windowFade = std::max(0.0f, m.windowFade - static_cast<float>(step));
-    }
+    if (SampleSkip(step)) consumed = true;
 
     // 12. Pointer.
     bool inClient = false;
@@ -441,53 +538,15 @@ int32_t CScriptProcess::Update(double step) {
       UpdateButtonInput(pointer, step, consumed, inClient);
     }
 
-    // 16. Cancel input.
-    if (!locked && m.pageWaiting && !cancelLabel.empty() &&
-        ((inClient && ScenarioMousePressed(1)) || ScenarioKeyPressed(DIK_ESCAPE) ||
-         ScenarioKeyPressed(DIK_BACK) || ScenarioKeyPressed(DIK_SPACE) || KeyBindingPressed(5) ||
-         ScenarioPadPressed(1) || ScenarioPadPressed(2))) {
-      if (CScriptProcess* script = FindScriptProcess()) script->cancelInput = 1;
-      PlayScenarioSe("se002");
-      s.wheelAccumulator = WheelResetValue();
-      m.pageWaiting = false;
+    // 16 to 18. Cancel, the stick's edge and the advance.
+    if (!locked && m.pageWaiting && !cancelLabel.empty() && CancelPressed(inClient)) {
+      CancelPageWait();
       consumed = true;
-      SwallowInput();
     }
-
-    // 17. Stick edge.
-    bool stickAdvance = false;
-    if (StickY() < StickThreshold()) {
-      s.stickReleased = 1;
-    } else if (s.stickReleased != 0) {
-      stickAdvance = true;
-      s.stickReleased = 0;
-    }
-
-    // 18. Advance input.
-    if (!locked && !consumed && !IsSystemLayerMenuOpen() && !IsBacklogOpen()) {
-      const bool wheelAdvance = IsMainWindowActive() && s.wheelAccumulator < -WheelHalfNotch() &&
-                                s.wheelBlockSeconds <= 0.0;
-      const bool advance =
-          wheelAdvance || stickAdvance || s.advanceQueued != 0 ||
-          (inClient && ScenarioMousePressed(0)) ||
-          (!m.textShown && (ScenarioKeyPressed(DIK_ESCAPE) || ScenarioKeyPressed(DIK_BACK) ||
-                            KeyBindingPressed(5))) ||
-          ScenarioKeyPressed(DIK_RETURN) || ScenarioKeyPressed(DIK_NUMPADENTER) ||
-          KeyBindingPressed(4) || ScenarioKeyPressed(DIK_DOWN) || KeyBindingPressed(1) ||
-          ScenarioPadPressed(0) || ScenarioPadPressed(3);
-      if (advance) {
-        MovePointerOffButtons(pointer, inClient);
-        s.advanceQueued = 0;
-        if (m.pageWaiting) AdvanceWaitingPage(wheelAdvance);
-        if (!(Settings.MsgSkipLowCancel != 0 &&
-              (TheEngineSwitches.choiceOpen != 0 || IsScenarioMoviePlaying()))) {
-          w.skipLatched = false;
-          w.autoMode = false;
-        }
-        s.wheelAccumulator = WheelResetValue();
-        consumed = true;
-      }
-    }
+    const bool stickAdvance = StickPushedDown();
+    if (!locked && !consumed && !IsSystemLayerMenuOpen() && !IsBacklogOpen() &&
+        AdvancePage(pointer, inClient, stickAdvance))
+      consumed = true;
 
     // 19. Reveal.
     m.revealClock += step;
@@ -499,35 +558,17 @@ int32_t CScriptProcess::Update(double step) {
 
     // 20. Hide and close input.
     if (!locked && !consumed && !IsSystemLayerMenuOpen() && !IsScenarioMoviePlaying() &&
-        (m.lineCount > 0 || IsBacklogOpen()) &&
-        ((inClient && ScenarioMousePressed(1)) || ScenarioKeyPressed(DIK_SPACE) ||
-         ScenarioKeyPressed(DIK_ESCAPE) || KeyBindingPressed(5) || PadBindingPressed(5))) {
-      if (IsBacklogOpen()) {
-        CloseBacklog();
-        PlayScenarioSe("se002");
-      } else {
-        if (m.pageWaiting) {
-          SetTextShown(!m.textShown);
-          StopVoicesOnPageEnd();
-        }
-        w.skipLatched = false;
-        w.autoMode = false;
-      }
-    }
+        (m.lineCount > 0 || IsBacklogOpen()) && HidePressed(inClient))
+      HideTextOrCloseBacklog();
 
-    // 21. Countdown.
-    if (w.skipActive)
-      s.waitSeconds = 0.0;
-    else
-      s.waitSeconds = std::max(0.0, s.waitSeconds - step);
-    if (IsInputLocked() || TheEngineSwitches[kSkipForbidden] != 0) w.skipLatched = false;
+    CountDownWait(step);
 
     // 22 to 24. Run condition, page timing, run.
     if (ScriptMayRun() && PageLetsScriptRun(frameMs)) {
       SaveReadPagesIfChanged();
       if (IsVariableViewerOpen()) RefreshVariableViewer();
       if (CLuaScripter* manager = ScriptManager()) {
-        // The run may release this process (decision A7); nothing of it is touched afterwards.
+        // The run may release this process; nothing of it is touched afterwards.
         RunningReference hold(this);
         RunScript(*manager);
       }
@@ -678,83 +719,6 @@ bool CallScript(const char* path, const char* label) {
   return TransferFromOutside(path, label, true);
 }
 
-void ResetScenario() {
-  ScenarioState& s = TheScenarioState;
-  MessageState& m = TheMessageState;
-  MessageWindowState& w = TheMessageWindow;
-  EngineSwitches& sw = TheEngineSwitches;
-
-  // 1, 2.
-  s.restartRequested = 0;
-  SaveMenusServices().CloseSystemLayerMenus();
-  // 3.
-  DestroyScriptManager();
-  ClearScriptVars();
-  // 4.
-  ReleaseScenarioPictures();
-  ResetThumbnailState();
-  // 5.
-  ResetBacklog();
-  // 6.
-  ResetMessageText();
-  w.cursorEnabled = true;
-  w.cursorFollowsText = false;
-  w.cursorBuiltInMark = false;
-  // 7.
-  ReleaseAllProcesses();
-  SceneRendererServices().ClearAllEffects();
-  ClearGameData();
-  ClearGameData();
-  GameDatabaseServices().clear_users();
-  GuildHallServices().GuildBackupLayout().clear();
-  DestroyOlderWindows();
-  // 8.
-  ScenarioBackgroundColor = 0xFF000000;
-  sw[kLoadAllowed] = 1;
-  sw[kSaveAllowed] = 1;
-  sw[kTitleAllowed] = 1;
-  w.skipLatched = false;
-  sw[kSkipForbidden] = 0;
-  QuitFlag = 0;
-  sw[kInputLocked] = 0;
-  m.pageWaiting = false;
-  for (const EngineSwitch off :
-       {kBacklogForbidden, kBacklogRecordingOff, kPositionFrozen, kChoiceSkipForbidden})
-    sw[off] = 0;
-  sw.linkWait = 0;
-  sw.linkCancellable = 0;
-  w.buttonShowRatio = Settings.MsgBtnAutoHide != 0 ? 0.0 : 1.0;
-  m.autoDeadlineMs = 0;
-  m.lineCount = -1;
-  s.pendingWaits = 0;
-  m.speakerName.fill(0);
-  s.wheelAccumulator = WheelResetValue();
-  s.waitSeconds = 0.0;
-  s.curtainMode = 0;
-  sw[kPostingAllowed] = 0;
-  // 9, 10.
-  CloseScenarioMovie();
-  StopMusic();
-  StopAllVoices();
-  StopAllSounds();
-  // 11; the lottery list goes with the game it was filled for (decision A38).
-  CreateScriptManager();
-  ClearScriptVars();
-  ClearLottery();
-  SaveMenusServices().RestoreGlobalFlags();
-  // 12.
-  ClearGameData();
-  GameDatabaseServices().clear_users();
-  GuildHallServices().reload_guild_tables();
-  // 13.
-  ClearReadPageMarks();
-  s.waitSeconds = 0.0;
-  s.curtainMode = 0;
-  // 14, 15.
-  ResetReplayState();
-  ScenarioReady = 1;
-}
-
 void UpdateCalm() {
   CaptureState& c = TheCaptureState;
   const bool waited = c.waitCounter != 0;
@@ -763,28 +727,4 @@ void UpdateCalm() {
            !HasShortPictureMotion() && !waited;
   if (c.calm && (c.captureAllowed || TheEngineSwitches[kPositionFrozen] == 0))
     c.captureRequested = true;
-}
-
-void InstallScenarioServices() {
-  scenario_services& t = ScenarioServices();
-  t.OnScriptStackEvent = OnScriptStackEvent;
-  t.SetCancelLabel = SetCancelLabel;
-  t.GetCancelLabel = GetCancelLabel;
-  t.IsCancelInput = IsCancelInput;
-  t.RequestRestart = RequestRestart;
-  t.ExecScript = ExecScript;
-  t.CallScript = CallScript;
-  t.ResetScenario = ResetScenario;
-  t.IsCaptureRequested = [] { return TheCaptureState.captureRequested; };
-  t.RunPendingCapture = TakeThumbnail;
-  t.MessageWindowTexture = MessageRenderTarget;
-  InstallMessageTextServices();
-  InstallSpriteServices(t);
-  InstallMessageWindowServices(t);
-  InstallTitleServices(t);
-  InstallPictureServices(t);
-  InstallPictureCommandServices(t);
-  InstallReplayServices(t);
-  InstallVoiceAndBacklogServices(t);
-  InstallChoiceServices(t);
 }
