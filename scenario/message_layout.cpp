@@ -20,7 +20,7 @@ namespace {
 D3DTexture* Target = nullptr;
 std::array<D3DPlane*, 3> Planes{};
 
-struct PlaneSpec {
+struct TextPlaneLook {
   const char* name;
   bool lowerHalf;  // the coloured glyphs, else the masks
   float offset;    // moved right and down by this many pixels
@@ -28,7 +28,7 @@ struct PlaneSpec {
   uint32_t destinationBlend;
 };
 
-constexpr std::array<PlaneSpec, 3> kPlaneSpecs{{
+constexpr std::array<TextPlaneLook, 3> kTextPlaneLooks{{
     {"MSG SHADOW", false, 2.0f, D3DBLEND_ZERO, D3DBLEND_INVSRCCOLOR},
     {"MSG MASK", false, 0.0f, D3DBLEND_ZERO, D3DBLEND_INVSRCCOLOR},
     {"MSG WORD", true, 0.0f, D3DBLEND_ONE, D3DBLEND_ONE},
@@ -69,22 +69,22 @@ bool CreateTarget(const MessageMetrics& m) {
   return false;
 }
 
-D3DPlane* CreatePlane(const MessageMetrics& m, const PlaneSpec& spec, int role) {
+D3DPlane* CreatePlane(const MessageMetrics& m, const TextPlaneLook& look, int role) {
   const LONG half = m.HalfHeight();
-  const RECT source{0, spec.lowerHalf ? half : 0, m.backBufferWidth,
-                    spec.lowerHalf ? 2 * half : half};
+  const RECT source{0, look.lowerHalf ? half : 0, m.backBufferWidth,
+                    look.lowerHalf ? 2 * half : half};
   D3DPlane* plane = nullptr;
   if (FAILED(D3D_CreatePlaneFromRect(&source, &plane))) {
     if (plane != nullptr) plane->Release();
     return nullptr;
   }
-  plane->SetName(spec.name);
-  plane->position[0] = static_cast<float>(m.letterbox.left) - 0.5f + spec.offset;
-  plane->position[1] = static_cast<float>(m.top) - 0.5f + spec.offset;
+  plane->SetName(look.name);
+  plane->position[0] = static_cast<float>(m.letterbox.left) - 0.5f + look.offset;
+  plane->position[1] = static_cast<float>(m.top) - 0.5f + look.offset;
   plane->position[2] = 0.0f;
   plane->flags |= kPlanePositionChanged;
-  plane->sourceBlend = spec.sourceBlend;
-  plane->destinationBlend = spec.destinationBlend;
+  plane->sourceBlend = look.sourceBlend;
+  plane->destinationBlend = look.destinationBlend;
   plane->updateCallback = MessagePlaneUpdate;
   plane->userValue = static_cast<uintptr_t>(role);
   plane->Update(0.0);
@@ -109,7 +109,7 @@ bool CreateTargetAndPlanes() {
   if (Target == nullptr && !CreateTarget(m)) return false;
   for (int role = 0; role < static_cast<int>(Planes.size()); ++role) {
     D3DPlane*& plane = Planes[static_cast<size_t>(role)];
-    if (plane == nullptr) plane = CreatePlane(m, kPlaneSpecs[static_cast<size_t>(role)], role);
+    if (plane == nullptr) plane = CreatePlane(m, kTextPlaneLooks[static_cast<size_t>(role)], role);
     if (plane == nullptr) return false;
   }
   return true;

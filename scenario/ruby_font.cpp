@@ -15,10 +15,10 @@ constexpr uint32_t kGlyphCellTexture = 256;
 
 }  // namespace
 
-LOGFONTA RubyFontSpec(int32_t height) {
-  LOGFONTA spec = MessageFontTemplate(height);
-  spec.lfQuality = height < kSmallestSmoothedRuby ? NONANTIALIASED_QUALITY : ANTIALIASED_QUALITY;
-  return spec;
+LOGFONTA RubyLogFont(int32_t height) {
+  LOGFONTA font = MessageFontTemplate(height);
+  font.lfQuality = height < kSmallestSmoothedRuby ? NONANTIALIASED_QUALITY : ANTIALIASED_QUALITY;
+  return font;
 }
 
 D3DFont* RubyFont() {
@@ -33,7 +33,7 @@ D3DFont* RubyFont() {
   kept = nullptr;
   D3DFont* made = nullptr;
   const HRESULT hr =
-      D3D_CreateFont(&made, RubyFontSpec(CurrentMessageMetrics().rubySize), kGlyphCellTexture, 0);
+      D3D_CreateFont(&made, RubyLogFont(CurrentMessageMetrics().rubySize), kGlyphCellTexture, 0);
   if (FAILED(hr)) {
     if (made != nullptr) made->Release();
     return nullptr;

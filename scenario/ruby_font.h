@@ -9,6 +9,6 @@
 class D3DFont;
 
 // The ruby font's description for ruby of `height` pixels.
-LOGFONTA RubyFontSpec(int32_t height);
+LOGFONTA RubyLogFont(int32_t height);
 // The ruby font at the current ruby size; null when it cannot be made.
 D3DFont* RubyFont();

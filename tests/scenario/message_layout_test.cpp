@@ -321,10 +321,10 @@ TEST(NoBreakTables, HoldTheirCharacters) {
 }
 
 TEST(RubyFont, IsOneBitBelowFourteenPixels) {
-  EXPECT_EQ(RubyFontSpec(8).lfQuality, NONANTIALIASED_QUALITY);
-  EXPECT_EQ(RubyFontSpec(13).lfQuality, NONANTIALIASED_QUALITY);
-  EXPECT_EQ(RubyFontSpec(14).lfQuality, ANTIALIASED_QUALITY);
-  EXPECT_EQ(RubyFontSpec(8).lfHeight, 8);
+  EXPECT_EQ(RubyLogFont(8).lfQuality, NONANTIALIASED_QUALITY);
+  EXPECT_EQ(RubyLogFont(13).lfQuality, NONANTIALIASED_QUALITY);
+  EXPECT_EQ(RubyLogFont(14).lfQuality, ANTIALIASED_QUALITY);
+  EXPECT_EQ(RubyLogFont(8).lfHeight, 8);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The scenario process: what holds the script and what the update forwards, the page
 // input (cancel, hide, advance across a reveal), the page deadline and skip, the restart, the
-// system menu from the pad, one fresh "Script" process per transfer (decision A7), and the reset.
+// system menu from the pad, one fresh "Script" process per transfer, and the reset.
 #include "scenario/scenario_process.h"
 
 #include "platform/win32/virtual_keys.h"
@@ -90,7 +90,7 @@ TEST_F(ScenarioProcessTest, RightClickWithACancelLabelEndsThePageWaitAndSetsCanc
   EXPECT_FALSE(TheMessageState.pageWaiting);
   EXPECT_TRUE(TheMessageState.textShown) << "cancel does not hide the window";
   EXPECT_TRUE(IsCancelInput());
-  EXPECT_STREQ(GetCurrentScriptLabel(), "top") << "cancel never jumps (decision A6)";
+  EXPECT_STREQ(GetCurrentScriptLabel(), "top") << "cancel never jumps";
   EXPECT_EQ(GetScriptVar("sceneRuns"), 2) << "the script goes on in the same frame";
   Frame();
   EXPECT_TRUE(IsCancelInput()) << "kept for the process's life";
@@ -222,7 +222,7 @@ TEST_F(ScenarioProcessTest, FromStartScriptRestartsInTheSameUpdate) {
   EXPECT_STREQ(GetCurrentScriptName(), "start");
   EXPECT_STREQ(GetCurrentScriptLabel(), "restart");
   EXPECT_EQ(GetScriptVar("Before"), 0) << "the reset cleared every variable";
-  EXPECT_EQ(DrawLottery(), -1) << "and the lottery list (decision A38)";
+  EXPECT_EQ(DrawLottery(), -1) << "and the lottery list";
   EXPECT_EQ(GetProcessCount(), 1u);
   EXPECT_NE(output_.find("start: entered at restart"), std::string::npos) << output_;
   Frame();

@@ -14,17 +14,17 @@
 
 namespace {
 
-struct RecordSpec {
+struct RecordFields {
   const char* name;
   const char* image;
 };
 
-std::vector<uint8_t> Table(const std::vector<RecordSpec>& specs) {
-  std::vector<uint8_t> bytes(specs.size() * kCursorRecordSize, 0);
-  for (size_t i = 0; i < specs.size(); ++i) {
+std::vector<uint8_t> Table(const std::vector<RecordFields>& records) {
+  std::vector<uint8_t> bytes(records.size() * kCursorRecordSize, 0);
+  for (size_t i = 0; i < records.size(); ++i) {
     uint8_t* record = bytes.data() + i * kCursorRecordSize;
-    std::memcpy(record, specs[i].name, std::min<size_t>(std::strlen(specs[i].name), 64));
-    std::memcpy(record + 64, specs[i].image, std::strlen(specs[i].image));
+    std::memcpy(record, records[i].name, std::min<size_t>(std::strlen(records[i].name), 64));
+    std::memcpy(record + 64, records[i].image, std::strlen(records[i].image));
     const int32_t cell[2] = {32, 32};
     std::memcpy(record + 96, cell, sizeof(cell));
   }
