@@ -74,11 +74,17 @@ bool PlacePart(const ISprite& sprite, const SpritePart& part, Placement* out) {
   return true;
 }
 
+// Moves the point (x, y) away from the centre (cx, cy) by the scale on each axis.
+void ScaleAbout(float cx, float cy, float scaleX, float scaleY, float* x, float* y) {
+  *x = cx + (*x - cx) * scaleX;
+  *y = cy + (*y - cy) * scaleY;
+}
+
 void ScaleAboutCentre(float* left, float* top, float* right, float* bottom, float scaleX,
                       float scaleY) {
   const float cx = (*left + *right) * 0.5f, cy = (*top + *bottom) * 0.5f;
-  *left = cx + (*left - cx) * scaleX, *right = cx + (*right - cx) * scaleX;
-  *top = cy + (*top - cy) * scaleY, *bottom = cy + (*bottom - cy) * scaleY;
+  ScaleAbout(cx, cy, scaleX, scaleY, left, top);
+  ScaleAbout(cx, cy, scaleX, scaleY, right, bottom);
 }
 
 // The world points whose depths the quad's rows take, pulled toward the camera and layered: part
@@ -153,10 +159,8 @@ void DrawPart3D(const ISprite& sprite, const SpritePart& part, int32_t k, D3DTex
   if (count == 0) return;
   const float cx = (at.left + at.right) * 0.5f, cy = (at.top + at.bottom) * 0.5f;
   if (part.scaleX != 1.0f || part.scaleY != 1.0f) {
-    for (size_t i = 0; i < count; ++i) {
-      vertices[i].x = cx + (vertices[i].x - cx) * part.scaleX;
-      vertices[i].y = cy + (vertices[i].y - cy) * part.scaleY;
-    }
+    for (size_t i = 0; i < count; ++i)
+      ScaleAbout(cx, cy, part.scaleX, part.scaleY, &vertices[i].x, &vertices[i].y);
   }
   if (at.roll != 0 || part.rotationX != 0 || part.rotationY != 0)
     TurnSpriteVertices(vertices, count, cx, cy, part.rotationY, part.rotationX, at.roll);
