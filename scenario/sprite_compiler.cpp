@@ -27,8 +27,7 @@ class AnimationCompiler {
         out_(out) {}
 
   const char* Compile() {
-    out_->code.clear();
-    out_->nominalLength = 0;
+    Clear();
     while (at_ < text_.size()) {
       const unsigned char c = static_cast<unsigned char>(text_[at_]);
       if (c <= 0x20 || c == ',') {
@@ -43,8 +42,7 @@ class AnimationCompiler {
         case 'm': fault = CompileMove(); break;
         default:
           // An unknown character leaves the animation empty: it ends at once.
-          out_->code.clear();
-          out_->nominalLength = 0;
+          Clear();
           at_ = text_.size();
           break;
       }
@@ -56,6 +54,11 @@ class AnimationCompiler {
   }
 
  private:
+  void Clear() {
+    out_->code.clear();
+    out_->nominalLength = 0;
+  }
+
   // An optional "-", then digits with at most one "." among them: the digits as one integer over
   // 10 to the count of digits after the point. No digits reads as 0.
   const char* ReadNumber(double* value) {
