@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr uint32_t kGlyphCellTextureSize = 256;
-
 struct FrameNames {
   std::string sprite;
   std::string background;
@@ -100,7 +98,7 @@ D3DFont* GetMessageFont() {
   MessageState& m = TheMessageState;
   if (m.defaultFont == nullptr &&
       D3D_CreateFont(&m.defaultFont, MessageFontTemplate(GetTextFontSizeBase()),
-                     kGlyphCellTextureSize, 0) < 0)
+                     kMessageGlyphTextureSize, 0) < 0)
     m.defaultFont = nullptr;
   D3DFont* style = GetStyleFont(m.fontSpec);
   return style != nullptr ? style : m.defaultFont;

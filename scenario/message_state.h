@@ -32,6 +32,9 @@ inline constexpr int kSpeakerNameSize = 64;
 inline constexpr int32_t kTextDrawPointUnset = 0x7FFFFFFF;
 inline constexpr int32_t kDefaultTextColumns = 30;
 
+// The glyph texture size every message font (body, style and ruby) is made with.
+inline constexpr uint32_t kMessageGlyphTextureSize = 256;
+
 // The built-in message font template: "ＭＳ ゴシック", weight 400, Shift-JIS, antialiased, at this
 // height (0 stands for the default message font's height).
 LOGFONTA MessageFontTemplate(int32_t height);

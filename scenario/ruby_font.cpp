@@ -11,7 +11,6 @@
 namespace {
 
 constexpr int32_t kSmallestSmoothedRuby = 14;
-constexpr uint32_t kGlyphCellTexture = 256;
 
 }  // namespace
 
@@ -32,8 +31,8 @@ D3DFont* RubyFont() {
   }
   kept = nullptr;
   D3DFont* made = nullptr;
-  const HRESULT hr =
-      D3D_CreateFont(&made, RubyLogFont(CurrentMessageMetrics().rubySize), kGlyphCellTexture, 0);
+  const HRESULT hr = D3D_CreateFont(&made, RubyLogFont(CurrentMessageMetrics().rubySize),
+                                    kMessageGlyphTextureSize, 0);
   if (FAILED(hr)) {
     if (made != nullptr) made->Release();
     return nullptr;

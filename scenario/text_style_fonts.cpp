@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr uint32_t kStyleFontCellSize = 256;
-
 std::vector<D3DFont*> cachedFonts;
 
 int32_t EffectiveHeight(int32_t height) {
@@ -36,7 +34,7 @@ D3DFont* GetStyleFont(const LOGFONTA& style) {
   // draw nothing.
   key.lfHeight = EffectiveHeight(style.lfHeight);
   D3DFont* font = nullptr;
-  if (FAILED(D3D_CreateFont(&font, key, kStyleFontCellSize, 0))) {
+  if (FAILED(D3D_CreateFont(&font, key, kMessageGlyphTextureSize, 0))) {
     if (font != nullptr) font->Release();
     return nullptr;
   }
