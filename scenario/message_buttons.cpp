@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "menu2/ui_pointer.h"
 #include "platform/dinput/dik_codes.h"
 #include "scenario/backlog.h"
 #include "scenario/engine_switches.h"
@@ -50,10 +51,6 @@ bool Busy() { return GameModesServices().GameModeBusyCount() != 0; }
 bool LinksWait() { return TheEngineSwitches.linkWait != 0 && !TheEngineSwitches.links.empty(); }
 
 POINT Centre(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
-
-bool RectHolds(const RECT& r, POINT p) {
-  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-}
 
 bool PointerActive() { return PointerMode != kPointerIdle; }
 

@@ -11,6 +11,7 @@
 
 #include "media/device/d3d_application.h"
 #include "media/planes/d3d_plane.h"
+#include "menu2/ui_pointer.h"
 #include "platform/win32/cursor.h"
 #include "platform/win32/window.h"
 #include "scenario/backlog.h"
@@ -131,10 +132,6 @@ ISprite* MakeButton(const ISprite* window) {
   *button = *window;
   ++button->resource->references;
   return button;
-}
-
-bool RectHolds(const RECT& r, POINT p) {
-  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }
 
 // The zone in which the pointer brings the bar in: the bar's rectangles grown by 16 x s, across the
