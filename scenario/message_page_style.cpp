@@ -1,9 +1,7 @@
 // The speaker name, body font, window frame and text settings of the pages to come.
 #include "scenario/message_page_style.h"
 
-#include <algorithm>
 #include <array>
-#include <cmath>
 #include <string_view>
 
 #include "media/fonts/d3d_font.h"
@@ -15,6 +13,7 @@
 #include "scenario/message_window.h"
 #include "scenario/message_window_state.h"
 #include "scenario/text_style_fonts.h"
+#include "script/script_value.h"
 #include "shell/core/canvas.h"
 
 namespace {
@@ -44,12 +43,6 @@ std::string_view SpeakerNameFor(std::string_view name, std::string& word) {
   return word;
 }
 
-// A double's integer part as a signed 32-bit value, NaN and values past the range at its ends.
-int32_t TruncatedInt(double value) {
-  if (std::isnan(value)) return 0;
-  return static_cast<int32_t>(std::clamp(value, -2147483648.0, 2147483647.0));
-}
-
 }  // namespace
 
 void SetSpeakerName(const char* name) {
@@ -65,7 +58,8 @@ void SetSpeakerName(const char* name) {
 void SetMessageFont(double scale, bool bold, bool italic, bool underline, bool strikeout,
                     const char* face, int32_t r, int32_t g, int32_t b) {
   MessageState& m = TheMessageState;
-  LOGFONTA font = MessageFontTemplate(TruncatedInt(GetTextFontSizeBase() * scale));
+  LOGFONTA font =
+      MessageFontTemplate(script_value_t::from_double(GetTextFontSizeBase() * scale).to_int());
   font.lfWeight = bold ? FW_BOLD : FW_NORMAL;
   font.lfItalic = italic ? 1 : 0;
   font.lfUnderline = underline ? 1 : 0;
