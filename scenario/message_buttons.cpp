@@ -24,20 +24,22 @@
 
 namespace {
 
-constexpr int32_t kCodeLeft = 203;
-constexpr int32_t kCodeRight = 205;
-constexpr int32_t kCodeDecide = 28;
-constexpr int32_t kCodeCancel = 1;
+// The bar's inputs go by the key codes of the keys that give them.
+constexpr int32_t kCodeLeft = DIK_LEFT;
+constexpr int32_t kCodeRight = DIK_RIGHT;
+constexpr int32_t kCodeDecide = DIK_RETURN;
+constexpr int32_t kCodeCancel = DIK_ESCAPE;
 constexpr int32_t kQuickSaveCommand = 40400;
 constexpr int32_t kQuickLoadCommand = 40200;
 
 POINT lastPointer{INT_MIN, INT_MIN};
 
+bool Busy() { return GameModesServices().GameModeBusyCount() != 0; }
+
 // The scenario runs undisturbed: it is on top, no movie plays, no game mode holds it and no
 // system menu is open.
 bool ScenarioFree() {
-  return IsTopProcess("Script") && !IsScenarioMoviePlaying() &&
-         GameModesServices().GameModeBusyCount() == 0 && !IsSystemLayerMenuOpen();
+  return IsTopProcess("Script") && !IsScenarioMoviePlaying() && !Busy() && !IsSystemLayerMenuOpen();
 }
 
 bool SwitchOn(EngineSwitch index) { return TheEngineSwitches[index] != 0; }
@@ -45,8 +47,6 @@ bool SwitchOn(EngineSwitch index) { return TheEngineSwitches[index] != 0; }
 bool ModeMaySwitch() {
   return ScenarioFree() && !IsInputLocked() && !IsBacklogOpen() && OlderWindowsAllClosed();
 }
-
-bool Busy() { return GameModesServices().GameModeBusyCount() != 0; }
 
 bool LinksWait() { return TheEngineSwitches.linkWait != 0 && !TheEngineSwitches.links.empty(); }
 
