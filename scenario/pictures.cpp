@@ -13,6 +13,7 @@
 #include "media/device/image_cache.h"
 #include "media/fonts/d3d_font.h"
 #include "scenario/engine_switches.h"
+#include "scenario/face_picture.h"
 #include "scenario/message_layout.h"
 #include "scenario/message_page_style.h"
 #include "scenario/message_state.h"
@@ -57,12 +58,6 @@ template <typename Predicate>
 void RemoveWhere(Predicate matches) {
   std::list<PictureEntry>& list = Pictures();
   for (auto it = list.begin(); it != list.end();) it = matches(*it) ? list.erase(it) : ++it;
-}
-
-void ReleaseFacePlane() {
-  if (ThePictureState.facePlane == nullptr) return;
-  ThePictureState.facePlane->Release();
-  ThePictureState.facePlane = nullptr;
 }
 
 void RefreshLiveCapture(double step) {
@@ -173,7 +168,7 @@ void ReleaseScenarioPictures() {
   ReleaseMessageTarget();
   ReleaseMessageWindow();
   SetMessageFrame(nullptr, nullptr);
-  ReleaseFacePlane();
+  ReleaseFacePicture();
   DestroyClickWaitCursor();
   MessageState& m = TheMessageState;
   if (m.defaultFont != nullptr) {
