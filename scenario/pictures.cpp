@@ -54,12 +54,6 @@ void MergeSort(std::list<PictureEntry>& list) {
   }
 }
 
-template <typename Predicate>
-void RemoveWhere(Predicate matches) {
-  std::list<PictureEntry>& list = Pictures();
-  for (auto it = list.begin(); it != list.end();) it = matches(*it) ? list.erase(it) : ++it;
-}
-
 void RefreshLiveCapture(double step) {
   PictureState& p = ThePictureState;
   if (p.liveCaptureInterval <= 0) return;
@@ -127,9 +121,9 @@ void RemovePictures(const char* name) {
   if (name == nullptr) {
     Pictures().clear();
   } else if (name[0] == '*') {
-    RemoveWhere([name](const PictureEntry& e) { return !SameName(e.name, name + 1); });
+    Pictures().remove_if([name](const PictureEntry& e) { return !SameName(e.name, name + 1); });
   } else {
-    RemoveWhere([name](const PictureEntry& e) { return SameName(e.name, name); });
+    Pictures().remove_if([name](const PictureEntry& e) { return SameName(e.name, name); });
   }
 }
 

@@ -145,9 +145,7 @@ std::string VariantOf(const std::string& image) {
 }
 
 void RemoveStandingPictures() {
-  std::list<PictureEntry>& list = Pictures();
-  for (auto it = list.begin(); it != list.end();)
-    it = it->kind == kPictureStanding ? list.erase(it) : std::next(it);
+  Pictures().remove_if([](const PictureEntry& e) { return e.kind == kPictureStanding; });
 }
 
 }  // namespace
