@@ -6,8 +6,10 @@
 
 #include "media/sound/sound.h"
 #include "scenario/pictures.h"
+#include "scenario/sprite_file.h"
 #include "scenario/sprite_player.h"
 #include "shell/core/canvas.h"
+#include "shell/core/log.h"
 #include "shell/core/path_table.h"
 #include "shell/core/random.h"
 
@@ -54,6 +56,10 @@ uint32_t LerpColour(uint32_t start, uint32_t target, float v) {
 
 void PlayMotionSound(const MotionRecord& r) {
   if (TheDirectSound == nullptr) return;
+  if (!IsSpriteRelativeName(r.name)) {
+    LogPrintf("error: sound motion: name refused. %s", r.name.c_str());
+    return;
+  }
   char path[kPathBufferSize];
   if (BuildPathTo(PathKey::kSound, path, r.name.c_str()) == nullptr) return;
   TheDirectSound->PlayOnce(path, 0, 1.0f, r.value - 10000);
