@@ -113,15 +113,14 @@ void image_quad_t::clear() {
 }
 
 void image_quad_t::refresh() {
-  if (dirty) {
-    rebuild();
-    return;
-  }
-  if (followed != nullptr && (followed[0] != last_followed_x || followed[1] != last_followed_y)) {
+  const bool moved =
+      followed != nullptr && (followed[0] != last_followed_x || followed[1] != last_followed_y);
+  if (moved) {
     last_followed_x = followed[0];
     last_followed_y = followed[1];
-    rebuild();
   }
+  // A dirty quad builds where the point is now, not where it was at the last rebuild.
+  if (dirty || moved) rebuild();
 }
 
 std::array<float, 4> image_quad_t::bounds() {

@@ -18,9 +18,6 @@ scrollbar_t::scrollbar_t(float x, float y, float track_length)
   if (thumb_image_ == nullptr) return;
   thumb_quad_.assign_image(thumb_image_, point_t{}, scale_);
   thumb_quad_.followed = anchor_.data();
-  // A quad marked for rebuild builds at the point it last followed, so it starts out there.
-  thumb_quad_.last_followed_x = anchor_[0];
-  thumb_quad_.last_followed_y = anchor_[1];
 }
 
 void scrollbar_t::Rebuild() {

@@ -127,6 +127,9 @@ TEST_F(ImageQuadTest, AFollowedPointMovesTheQuadAtItsNextRefreshButNotWhileInvis
   EXPECT_EQ(quad.last_followed_x, 0.0f) << "not refreshed at alpha 0";
   quad.set_alpha(1.0);
   EXPECT_EQ(Bounds(quad)[0], left + 10);
+  followed[0] = 20;
+  quad.dirty = true;
+  EXPECT_EQ(Bounds(quad)[0], left + 20) << "a dirty quad builds where the point is now";
 }
 
 TEST_F(ImageQuadTest, AnAlphaChangeRecoloursACleanQuadOnly) {
