@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "bench/menu_bench_device.h"
 #include "media/device/d3d_application.h"
 #include "media/fonts/fonts.h"
 #include "menu2/draw_menus.h"
@@ -58,18 +59,11 @@ int main() {
   // The interface pictures are looked for under the data folders (none are there: the parts draw
   // nothing and the cells are what is measured).
   SetDataRoots("BrenlowWorks\\corvalis_plus", "BrenlowWorks\\corvalis");
-  PresentSettings = DefaultPresentSettings();
-  PresentSettings.BackBufferWidth = 1024;
-  PresentSettings.BackBufferHeight = 576;
-  PresentSettings.BackBufferFormat = D3DFMT_X8R8G8B8;
-  PresentSettings.EnableAutoDepthStencil = TRUE;
-  PresentSettings.AutoDepthStencilFormat = D3DFMT_D24S8;
-  if (D3D_CreateApplication() != 1 || FAILED(D3DApp::SetDevice(0, D3DDEVTYPE_HAL))) {
+  GlDevice* device = OpenMenuBenchDevice();
+  if (device == nullptr) {
     std::printf("no GL device\n");
     return 1;
   }
-  auto* device = static_cast<GlDevice*>(TheD3DApplication->device);
-  device->BeginScene();
   auto shortMenu = MakeMenu(20);
   auto longMenu = MakeMenu(500);
   // The best of alternating runs, each menu shown alone; the first pair warms the glyph cache.

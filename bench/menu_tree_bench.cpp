@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/menu_bench_device.h"
 #include "media/device/d3d_application.h"
 #include "menu2/appearance.h"
 #include "menu2/draw_menus.h"
@@ -76,18 +77,11 @@ double Measure(GlDevice* device, int secondGroupFrom) {
 }  // namespace
 
 int main() {
-  PresentSettings = DefaultPresentSettings();
-  PresentSettings.BackBufferWidth = 1024;
-  PresentSettings.BackBufferHeight = 576;
-  PresentSettings.BackBufferFormat = D3DFMT_X8R8G8B8;
-  PresentSettings.EnableAutoDepthStencil = TRUE;
-  PresentSettings.AutoDepthStencilFormat = D3DFMT_D24S8;
-  if (D3D_CreateApplication() != 1 || FAILED(D3DApp::SetDevice(0, D3DDEVTYPE_HAL))) {
+  GlDevice* device = OpenMenuBenchDevice();
+  if (device == nullptr) {
     std::printf("no GL device\n");
     return 1;
   }
-  auto* device = static_cast<GlDevice*>(TheD3DApplication->device);
-  device->BeginScene();
   const double plain = Measure(device, kMenus);
   const double layered = Measure(device, kMenus / 2);
   device->EndScene();
