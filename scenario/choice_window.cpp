@@ -15,7 +15,7 @@
 #include "scenario/message_window_state.h"
 #include "scenario/pictures.h"
 #include "scenario/read_page_records.h"
-#include "scenario/replay_state.h"
+#include "scenario/replay.h"
 #include "scenario/scenario_input.h"
 #include "scenario/scenario_state.h"
 #include "scenario/thumbnail_capture.h"
@@ -82,10 +82,6 @@ void BackBufferSize(uint32_t* width, uint32_t* height) {
 void ResetWheelAndPoll() {
   TheScenarioState.wheelAccumulator = WheelResetValue();
   SwallowInput();
-}
-
-void RecordAnswer(int32_t index, int32_t code) {
-  TheReplayState.recordedAnswers.push_back(RecordedAnswer{index, code});
 }
 
 void DeleteIfAlive(UiWindow* window) {
@@ -162,16 +158,13 @@ void ShowChoices(int32_t id, bool cancel, int32_t initial,
                  const std::array<const char*, 16>& items) {
   EngineSwitches& s = TheEngineSwitches;
   ApplyCaptureRule();
-  ReplayState& replay = TheReplayState;
-  if (replay.replayActive != 0) {
-    if (replay.answerPosition < replay.recordedAnswers.size()) {
-      const RecordedAnswer& answer = replay.recordedAnswers[replay.answerPosition];
-      SetScriptVar("Result", answer.index);
-      SetScriptVar("Code", answer.code);
+  if (IsReplaying()) {
+    if (const RecordedAnswer* answer = TakeRecordedAnswer()) {
+      SetScriptVar("Result", answer->index);
+      SetScriptVar("Code", answer->code);
     } else {
       LogPrintf("Script Loading Error. select(%d)", id);
     }
-    ++replay.answerPosition;
     return;
   }
   UiWindow* window = PendingOrNewWindow();
@@ -212,7 +205,7 @@ void ShowChoices(int32_t id, bool cancel, int32_t initial,
 }
 
 void AddSelectItem(const char* text, int32_t code, const char* tip) {
-  if (TheReplayState.replayActive != 0) return;
+  if (IsReplaying()) return;
   UiWindow* window = PendingOrNewWindow();
   text = TextOrEmpty(text);
   uint32_t flags = 0;

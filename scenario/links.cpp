@@ -16,7 +16,7 @@
 #include "scenario/message_state.h"
 #include "scenario/message_window.h"
 #include "scenario/pictures.h"
-#include "scenario/replay_state.h"
+#include "scenario/replay.h"
 #include "scenario/scenario_input.h"
 #include "scenario/scenario_state.h"
 #include "scenario/sprite_player.h"
@@ -170,17 +170,14 @@ void StartLink(bool cancel, const char* sprite) {
   EngineSwitches& s = TheEngineSwitches;
   RequestThumbnail();
   TheCaptureState.captureAllowed = s[kPositionFrozen] == 0;
-  ReplayState& replay = TheReplayState;
-  if (replay.replayActive != 0) {
+  if (IsReplaying()) {
     int32_t index = 0;
-    if (replay.answerPosition < replay.recordedAnswers.size()) {
-      const RecordedAnswer& answer = replay.recordedAnswers[replay.answerPosition];
-      index = answer.index;
-      SetScriptVar("Code", answer.code);
+    if (const RecordedAnswer* answer = TakeRecordedAnswer()) {
+      index = answer->index;
+      SetScriptVar("Code", answer->code);
     } else {
       LogPrintf("Script Loading Error. startlink");
     }
-    ++replay.answerPosition;
     if (!(cancel && index < 0)) s.links.clear();
     s.linkWait = 0;
     s.linkCancellable = 0;
@@ -278,8 +275,7 @@ void SelectLink(int32_t index) {
     LinkOutput.setCursorShape(0);
     PlayScenarioSe("se001");
   }
-  if (TheReplayState.replayActive == 0)
-    TheReplayState.recordedAnswers.push_back(RecordedAnswer{index, GetScriptVar("Code")});
+  if (!IsReplaying()) RecordAnswer(index, GetScriptVar("Code"));
 }
 
 void MoveToNearestLink(uint32_t key) {
