@@ -170,7 +170,7 @@ void ShowChoices(int32_t id, bool cancel, int32_t initial,
   UiWindow* window = PendingOrNewWindow();
   s.choiceCancellable = cancel ? 1 : 0;
   if (window == nullptr) {
-    // A window that cannot be made does not report a choice (notes §6).
+    // A window that cannot be made reports no choice: the script sees -1 as for a cancel.
     LogPrintf("error: select(%d): the choice window cannot be made", id);
     SetScriptVar("Result", -1);
     SetScriptVar("Code", -1);
