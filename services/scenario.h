@@ -165,8 +165,8 @@ struct scenario_services {
   void (*FadeScenarioSound)(const char* name, int32_t volume, double seconds);
   void (*PlayVoice)(const char* name);
   void (*StopAllVoices)();
-  double (*GetVoiceTime)(
-      const char* name);  // null: the longest remaining time of the playing voices
+  // null: the longest remaining time of the playing voices.
+  double (*GetVoiceTime)(const char* name);
   bool (*IsOncePlayVoice)(const char* name);
   int32_t (*GetVoiceVolumeCommand)(const char* name);  // `_getvoicevolume`: records the sample
   void (*FadeVoice)(int32_t volume, double seconds);
