@@ -57,8 +57,10 @@ INT_PTR FilledProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     SetTimer(dialog, 3, 10, nullptr);
     return TRUE;
   }
-  // Nobody at the keyboard after five seconds: the test fails instead of hanging.
-  if (message == WM_TIMER && ++TimerTicks() > 500) EndDialog(dialog, 0);
+  // The key is typed once our timer has ticked, so a quick typist cannot end the dialog before
+  // it. Nobody at the keyboard after five seconds: the test fails instead of hanging.
+  if (message == WM_TIMER && ++TimerTicks() == 1) TypeReturnSoon("probe");
+  if (message == WM_TIMER && TimerTicks() > 500) EndDialog(dialog, 0);
   if (message == WM_COMMAND && LOWORD(wParam) <= IDCANCEL) EndDialog(dialog, LOWORD(wParam) + 10);
   return FALSE;
 }
@@ -213,7 +215,6 @@ TEST(DialogDisplayTest, ReturnPressesTheFocusedDefaultButton) {
         WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON},
        {ControlKind::PushButton, 2, "Cancel", 70, 120, 60, 14}}};
   TimerTicks() = 0;
-  TypeReturnSoon("probe");
   EXPECT_EQ(DialogBoxIndirectParamA(nullptr, &shown, nullptr, FilledProc, 0), 11);
   EXPECT_GT(TimerTicks(), 0) << "our timers ran while the dialog was up";
   EXPECT_FALSE(shown_layout::WindowOnScreen("probe"))
