@@ -40,8 +40,8 @@ class button_t {
   // With an explicit flags word.
   static button_t with_id(key_t key, uint32_t flags, BalloonFactory balloon,
                           const given_images_t& images);
-  // From six ids of the interface image table (0: no image).
-  static button_t from_images(key_t key, BalloonFactory balloon,
+  // From six ids of the interface image table at a position, at the UI scale (0: no image).
+  static button_t from_images(key_t key, BalloonFactory balloon, point_t position,
                               const std::array<uint32_t, 6>& image_ids);
 
   // The image of the current state and selected flag.
