@@ -59,9 +59,6 @@ bool CMenu2::MovePointer(bool warp, bool force) {
   return true;
 }
 
-// Clicks, keys and the wheel are the input handling's; until then the menu passes them on.
-uint32_t CMenu2::Input(const SInputEvent&, uint32_t flags) { return flags; }
-
 void CMenu2::OnTopGroup(bool inTop) {
   dirty |= kDirtyTopGroup;
   if (!inTop) press.reset();

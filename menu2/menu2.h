@@ -207,6 +207,13 @@ class CMenu2 : public CWidget, public CAdvancable {
   void HideHoverBalloon();
   void ReleaseBalloon(uint32_t token);
 
+  // Input answers. A decide or cancel reaches callback 0, without the cell when its item refuses
+  // it; the hover follows the pointer over every cell and asks callback 11 for its balloon.
+  void Select(const GridT* cell, bool decide);
+  void UpdateHover(GridT hit);
+  // The hover under the resting pointer, for a front menu of the active game window.
+  void RefreshHover();
+
   // The passes, and the sizing and part placement before a draw.
   void RunPendingPasses(bool withCursor = true);
   void LayoutPass();
@@ -278,6 +285,13 @@ class CMenu2 : public CWidget, public CAdvancable {
   void PlaceArrows(const FloatRect& outer, MenuPoint barHalves);
   FloatRect OuterRect();
   void DrawCells(D3DFont* font);
+  // The input handling's steps.
+  bool PointerRefused(const SInputEvent& event, uint32_t flags);
+  uint32_t PointerMoved(const SInputEvent& event, uint32_t flags);
+  uint32_t DragThumb(const SInputEvent& event, uint32_t flags);
+  uint32_t MouseButton(const SInputEvent& event, uint32_t flags);
+  uint32_t HandleInput(int32_t id, uint32_t phase, bool fromMouse, uint32_t flags);
+  void Act(int32_t id, bool wrap, bool follow, bool fromMouse);
 
   std::deque<MenuColumn> columns_;
   Rows rowHeaders_;

@@ -20,6 +20,7 @@ class CScrollBarAppearance : public CAppearance {
   // The length the owner lays the bar out to.
   void SetTrackLength(float length) { Set(length_, length); }
   float trackLength() const { return length_; }
+  float thumbRatio() const { return ratio_; }
   virtual float GetScale();
   virtual FloatRect GetThumbRect(AppearanceDrawParams& params) = 0;
   virtual FloatRect GetBarRect(AppearanceDrawParams& params) = 0;

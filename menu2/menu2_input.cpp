@@ -1,0 +1,311 @@
+// A menu's answer to the tree's input: the pointer updates the help balloon, moves the cursor and
+// drags the scroll-bar thumbs; mouse buttons click cells, arrows and tracks; the wheel and the keys
+// move the cursor, page, jump, move the focus between menus, and decide or cancel through the select
+// callback. A press is tied to its release by the press record.
+#include <cmath>
+#include <memory>
+#include <optional>
+
+#include "menu2/menu2.h"
+#include "menu2/ui_pointer.h"
+#include "menu2/widget_utilities.h"
+
+namespace menu2 {
+
+namespace {
+
+// The taken bit goes with the consumed bit whenever a menu keeps an event for itself.
+constexpr uint32_t kConsumedAndTaken = kInputConsumed | kInputPointerTaken;
+// Off the thumb's centre line by more than this, a drag snaps the view back until it returns.
+constexpr float kDragTolerance = 96.0f;
+
+bool Pressed(uint32_t phase) { return phase == kPhasePress || phase == kPhaseRepeat; }
+
+MenuPoint PointerOf(const SInputEvent& event) {
+  return {static_cast<float>(event.x), static_cast<float>(event.y)};
+}
+
+// What a left press on an arrow or a track does; 0 for any other part.
+int32_t ScrollPartInput(GridT part) {
+  if (part.column == kHitArrow) {
+    static constexpr int32_t kArrows[] = {INPUT_UP, INPUT_LEFT, INPUT_DOWN, INPUT_RIGHT};
+    return part.row >= 0 && part.row < 4 ? kArrows[part.row] : 0;
+  }
+  if (part.column == kHitAfterThumb && (part.row == 0 || part.row == 1))
+    return part.row == 0 ? INPUT_PAGE_DOWN : INPUT_PAGE_DOWN_SHIFT;
+  if (part.column == kHitBeforeThumb && (part.row == 0 || part.row == 1))
+    return part.row == 0 ? INPUT_PAGE_UP : INPUT_PAGE_UP_SHIFT;
+  return 0;
+}
+
+// A single column pages where a grid moves sideways.
+int32_t SingleColumnInput(int32_t id) {
+  switch (id) {
+    case INPUT_LEFT:
+    case INPUT_PAGE_UP_SHIFT: return INPUT_PAGE_UP;
+    case INPUT_RIGHT:
+    case INPUT_PAGE_DOWN_SHIFT: return INPUT_PAGE_DOWN;
+    case INPUT_HOME_SHIFT: return INPUT_HOME;
+    case INPUT_END_SHIFT: return INPUT_END;
+    default: return id;
+  }
+}
+
+// Whole cells of a drag, rounded half away from zero; none without a cell size.
+int32_t DraggedCells(float delta, float step) {
+  if (step == 0.0f) return 0;
+  return static_cast<int32_t>(delta > 0.0f ? std::trunc(delta / step + 0.5f)
+                                           : std::trunc(delta / step - 0.5f));
+}
+
+}  // namespace
+
+uint32_t CMenu2::Input(const SInputEvent& event, uint32_t flags) {
+  const bool pointerMove = event.id == INPUT_POINTER;
+  if (pointerMove && PointerRefused(event, flags)) return flags;
+  if ((flags & kInputPointerTaken) != 0) {
+    press.reset();
+    return pointerMove ? flags : flags | kConsumedAndTaken;
+  }
+  switch (event.id) {
+    case INPUT_POINTER: return PointerMoved(event, flags);
+    case INPUT_MOUSE_LEFT:
+    case INPUT_MOUSE_RIGHT: return MouseButton(event, flags);
+    case INPUT_WHEEL_UP:
+    case INPUT_WHEEL_DOWN:
+      return HandleInput(event.id, event.phase(), Pressed(event.phase()), flags);
+    default: return HandleInput(event.id, event.phase(), false, flags);
+  }
+}
+
+// The balloon follows the first delivery of a move (and every resend); the pointer filter may
+// refuse the move, which ends a press and has the pointer sent again next frame.
+bool CMenu2::PointerRefused(const SInputEvent& event, uint32_t flags) {
+  const bool forced = event.phase() == kPhaseResend;
+  std::optional<GridT> hit;
+  if (((flags & kInputDelivered) == 0 || forced) && callbacks.balloon) {
+    hit = HitTest(PointerOf(event));
+    UpdateHover(*hit);
+  }
+  if (!callbacks.pointerFilter) return false;
+  if (!hit) hit = HitTest(PointerOf(event));
+  const POINT pointer{event.x, event.y};
+  const auto hold = Hold();
+  if (callbacks.pointerFilter(*this, &pointer, &*hit)) return false;
+  if (press != nullptr) {
+    if (press->pressedPart.column == kHitThumb) ScrollToCursor();
+    press.reset();
+    CWidgets* root = GetMenuRoot();
+    root->lastPointerX = root->lastPointerY = kNoPointer;
+  }
+  return true;
+}
+
+uint32_t CMenu2::PointerMoved(const SInputEvent& event, uint32_t flags) {
+  const bool forced = event.phase() == kPhaseResend;
+  if (press != nullptr && press->pressedPart.column == kHitThumb) return DragThumb(event, flags);
+  GridT hit = HitTest(PointerOf(event));
+  if (press != nullptr && !forced) {
+    if (!(hit == press->pressedPart)) return flags | kInputPointerTaken;
+    if (cursorAppearance != nullptr) cursorAppearance->Restart();
+    const CMenu2Item* pressedItem = press->onCell != 0 ? ItemAt(press->pressedCell) : nullptr;
+    const bool quiet = pressedItem != nullptr
+                           ? (pressedItem->flags & kItemNoHover) != 0
+                           : press->onCell == 0 && press->pressedPart.column == kHitNothing;
+    return orvane::add_hover_bit(flags, !quiet);
+  }
+  if (hit.column == kHitNothing) return flags;
+  if ((flags & kInputDelivered) != 0 && !forced) {
+    RaiseGroup(true);
+    GetMenuRoot()->resendPointer = 1;
+    hit = HitTest(PointerOf(event));
+    if (hit.column == kHitNothing) return flags;
+  }
+  if (hit.column < kHitNothing) return flags | kInputHover;
+  const CMenu2Item* item = ItemAt(hit);
+  if (item != nullptr && (item->flags & kItemSkipped) != 0) return flags;
+  if (!forced) {
+    SetCursor(hit);
+    ScrollToCursor();
+  }
+  return orvane::add_hover_bit(flags, item != nullptr && (item->flags & kItemNoHover) == 0);
+}
+
+// The view follows the thumb as far as the content goes beyond it; too far off the thumb's line
+// it goes back to where the press found it, and the drag resumes when the pointer returns.
+uint32_t CMenu2::DragThumb(const SInputEvent& event, uint32_t flags) {
+  const int32_t bar = press->pressedPart.row;
+  const bool shown = bar == 0 ? verticalBarShown != 0 : horizontalBarShown != 0;
+  CScrollBarAppearance* appearance =
+      (bar == 0 || bar == 1) && shown ? bars[static_cast<size_t>(bar)].get() : nullptr;
+  if (appearance != nullptr) {
+    PlaceParts();
+    const FloatRect thumb = appearance->GetThumbRect(barParams[static_cast<size_t>(bar)]);
+    const float f = appearance->GetScale();
+    const float track = appearance->trackLength();
+    const float movable = track * f - track * f * appearance->thumbRatio();
+    const bool vertical = bar == 0;
+    const float across = vertical ? static_cast<float>(event.x) - (thumb.left + thumb.right) / 2
+                                  : static_cast<float>(event.y) - (thumb.top + thumb.bottom) / 2;
+    if (std::fabs(across) <= kDragTolerance) {
+      const float moved = vertical ? static_cast<float>(event.y - press->pointerY)
+                                   : static_cast<float>(event.x - press->pointerX);
+      const float beyond = vertical ? content.y - view.y : content.x - view.x;
+      const float delta = movable > 0.0f ? beyond * moved / movable : 0.0f;
+      const int32_t cells = DraggedCells(delta, vertical ? cell.y : cell.x);
+      const GridT from = press->cursorAtPress;
+      const MenuPoint scroll = press->scrollAtPress;
+      if (vertical) {
+        SetCursor({from.column, from.row + cells});
+        SetScroll(scroll.x, scroll.y + delta);
+      } else {
+        SetCursor({from.column + cells, from.row});
+        SetScroll(scroll.x + delta, scroll.y);
+      }
+      if (cursorAppearance != nullptr) cursorAppearance->Restart();
+      return flags | kConsumedAndTaken | kInputHover;
+    }
+  }
+  SetCursor(press->cursorAtPress);
+  SetScroll(press->scrollAtPress.x, press->scrollAtPress.y);
+  return flags | kInputPointerTaken;
+}
+
+uint32_t CMenu2::MouseButton(const SInputEvent& event, uint32_t flags) {
+  const GridT hit = HitTest(PointerOf(event));
+  const bool left = event.id == INPUT_MOUSE_LEFT;
+  const bool withoutCell = (left ? decideWithoutCell : cancelWithoutCell) != 0;
+  const int32_t answer = left ? INPUT_DECIDE : INPUT_CANCEL;
+  const uint32_t phase = event.phase();
+  const bool fresh = phase == kPhasePress;
+  if (Pressed(phase)) {
+    if (fresh && press != nullptr && (!(press->pressedPart == hit) || press->button != event.id))
+      press.reset();
+    const bool repeat = !fresh;
+    bool held = !(hit.column >= kHitNothing && repeat);
+    if (held && press != nullptr) {
+      held = press->pressedPart == hit && press->button == event.id;
+    } else if (held && repeat) {
+      held = false;
+    } else if (held) {
+      press = std::make_unique<MenuPressRecord>();
+      press->onCell = hit.column >= 0 ? 1 : 0;
+      press->pressedCell = hit.column >= 0 ? hit : GridT{-1, -1};
+      press->pointerX = event.x;
+      press->pointerY = event.y;
+      press->menu = this;
+      press->pressedPart = hit;
+      press->button = event.id;
+      press->cursorAtPress = GetCursor();
+      press->scrollAtPress = GetScroll();
+    }
+    const int32_t scrollInput = held && left ? ScrollPartInput(hit) : 0;
+    if (scrollInput != 0) return HandleInput(scrollInput, phase, true, flags);
+  } else {
+    bool counts = false;
+    if (press != nullptr && press->button == event.id) {
+      if (press->pressedPart.column == kHitThumb) {
+        ScrollToCursor();
+      } else {
+        counts = press->pressedCell == hit && hit.column >= 0 && !withoutCell &&
+                 GetCursor() == hit && ItemAt(hit) != nullptr;
+      }
+    }
+    press.reset();
+    CWidgets* root = GetMenuRoot();
+    root->lastPointerX = root->lastPointerY = kNoPointer;
+    if (counts) return HandleInput(answer, phase, true, flags);
+  }
+  if (withoutCell && fresh) return HandleInput(answer, phase, true, flags);
+  return flags | kConsumedAndTaken;
+}
+
+uint32_t CMenu2::HandleInput(int32_t id, uint32_t phase, bool fromMouse, uint32_t flags) {
+  const bool repeat = phase == kPhaseRepeat;
+  if (!Pressed(phase) && !fromMouse) return flags | kConsumedAndTaken;
+  if (repeat && (id < INPUT_UP || id > INPUT_NEXT_WIDGET)) return flags | kConsumedAndTaken;
+  const auto hold = Hold();
+  const int32_t filtered =
+      callbacks.inputFilter
+          ? callbacks.inputFilter(*this, static_cast<Input_ID>(id), repeat, fromMouse)
+          : 0;
+  if (filtered != 0) {
+    id = filtered;
+  } else {
+    if (columns_.size() < 2) id = SingleColumnInput(id);
+    if (id == INPUT_WHEEL_UP || id == INPUT_WHEEL_DOWN) {
+      id = id == INPUT_WHEEL_UP ? INPUT_UP : INPUT_DOWN;
+      fromMouse = false;
+    }
+  }
+  Act(id, !repeat, !fromMouse, fromMouse);
+  return flags | kConsumedAndTaken;
+}
+
+// An id outside the table (what the input filter may return) does nothing.
+void CMenu2::Act(int32_t id, bool wrap, bool follow, bool fromMouse) {
+  const auto page = [this] { return GetViewCellCount(); };
+  const int32_t rows = static_cast<int32_t>(GetGridRowCount());
+  const int32_t columns = static_cast<int32_t>(columns_.size());
+  switch (id) {
+    case INPUT_UP: MoveRows(-1, wrap, follow, false); break;
+    case INPUT_DOWN: MoveRows(1, wrap, follow, false); break;
+    case INPUT_LEFT: MoveColumns(-1, wrap, follow, false); break;
+    case INPUT_RIGHT: MoveColumns(1, wrap, follow, false); break;
+    case INPUT_PAGE_UP: MoveRows(-page().row, false, follow, true); break;
+    case INPUT_PAGE_DOWN: MoveRows(page().row, false, follow, true); break;
+    case INPUT_PAGE_UP_SHIFT: MoveColumns(-page().column, false, follow, true); break;
+    case INPUT_PAGE_DOWN_SHIFT: MoveColumns(page().column, false, follow, true); break;
+    case INPUT_HOME: MoveRows(-rows, false, follow, true); break;
+    case INPUT_END: MoveRows(rows, false, follow, true); break;
+    case INPUT_HOME_SHIFT: MoveColumns(-columns, false, follow, true); break;
+    case INPUT_END_SHIFT: MoveColumns(columns, false, follow, true); break;
+    case INPUT_PREV_WIDGET:
+    case INPUT_NEXT_WIDGET: {
+      CWidgets* root = GetMenuRoot();
+      CWidget* next = id == INPUT_NEXT_WIDGET ? root->FocusNext(this) : root->FocusPrevious(this);
+      auto* menu = dynamic_cast<CMenu2*>(next);
+      if (menu != nullptr && !fromMouse) menu->MovePointerToCursor(true, true);
+      break;
+    }
+    case INPUT_DECIDE:
+    case INPUT_CANCEL: {
+      const bool decide = id == INPUT_DECIDE;
+      const GridT at = GetCursor();
+      Select((decide ? decideWithoutCell : cancelWithoutCell) != 0 ? nullptr : &at, decide);
+      break;
+    }
+    default: break;
+  }
+}
+
+void CMenu2::Select(const GridT* at, bool decide) {
+  if (!callbacks.select) return;
+  if (at != nullptr) {
+    const CMenu2Item* item = ItemAt(*at);
+    if (item != nullptr && (item->flags & (decide ? kItemRefusesDecide : kItemRefusesCancel)) != 0)
+      at = nullptr;
+  }
+  const auto hold = Hold();
+  callbacks.select(*this, decide, at);
+}
+
+void CMenu2::UpdateHover(GridT hit) {
+  if (!callbacks.balloon || hit == hovered) return;
+  hovered = hit;
+  if (balloonToken != 0) HideHoverBalloon();
+  const CMenu2Item* item = hit.column >= 0 ? ItemAt(hit) : nullptr;
+  if (item == nullptr) return;
+  const CellRect rect = GetCellRect(hit);
+  const CMenu2Item::SBalloonParam params{
+      item, DrawState(), rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+  balloonToken = callbacks.balloon(*this, params);
+}
+
+void CMenu2::RefreshHover() {
+  POINT pointer{};
+  if (!GetMenuRoot()->IsFront(this) || !UiPointer.position(&pointer)) return;
+  UpdateHover(HitTest({static_cast<float>(pointer.x), static_cast<float>(pointer.y)}));
+}
+
+}  // namespace menu2
