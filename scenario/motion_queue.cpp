@@ -56,7 +56,7 @@ uint32_t LerpColour(uint32_t start, uint32_t target, float v) {
 
 void PlayMotionSound(const MotionRecord& r) {
   if (TheDirectSound == nullptr) return;
-  if (!IsSpriteRelativeName(r.name)) {
+  if (!IsRelativeDataName(r.name)) {
     LogPrintf("error: sound motion: name refused. %s", r.name.c_str());
     return;
   }

@@ -56,7 +56,7 @@ void PlayScenarioSound(const char* file, const char* name, int32_t volume, int32
   if (SeLevel == 0 || TheDirectSound == nullptr) return;
   const bool named = HasName(name);
   if (DSSound* playing = FindNamed(name)) DropSound(playing);
-  if (file == nullptr || !IsSpriteRelativeName(file)) {
+  if (file == nullptr || !IsRelativeDataName(file)) {
     LogPrintf("error: _playsound: name refused. %s", file != nullptr ? file : "(null)");
     return;
   }

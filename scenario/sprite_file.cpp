@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/fs/paths.h"
+#include "shell/core/path_table.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ class SpriteFileReader {
       std::string name;
       if (!ReadName(bytes_.At(*at), kSpriteTextureNameField, &name))
         return "a texture name without its terminator";
-      if (!IsSpriteRelativeName(name)) return "a texture name that is not relative to the sprite";
+      if (!IsRelativeDataName(name)) return "a texture name that is not relative to the sprite";
       SpriteTexture& texture = out_->textures.emplace_back();
       texture.path = folder + name;
       if (texture.path.size() >= kSpriteImagePathLimit) return "an image path over 260 bytes";
@@ -293,11 +294,6 @@ bool ReadSpriteFormat(const uint8_t* magic, size_t size, SpriteFormat* format) {
   }
   *format = read;
   return true;
-}
-
-bool IsSpriteRelativeName(std::string_view name) {
-  if (!name.empty() && (name.front() == '\\' || name.front() == '/')) return false;
-  return name.find(':') == std::string_view::npos && name.find("..") == std::string_view::npos;
 }
 
 const char* ParseSpriteFile(const uint8_t* data, size_t size, std::string_view spritePath,

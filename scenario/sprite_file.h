@@ -125,6 +125,3 @@ struct SpriteFileData {
 // through `loadSound`. No texture is loaded. Returns null on success, else why the file is refused.
 const char* ParseSpriteFile(const uint8_t* data, size_t size, std::string_view spritePath,
                             const SpriteSoundLoader& loadSound, SpriteFileData* out);
-
-// True for a name a file may give for a texture or a sound: relative, with no drive, ":" or "..".
-bool IsSpriteRelativeName(std::string_view name);

@@ -28,7 +28,7 @@ void SpriteSoundRelease::operator()(DSSound* sound) const { sound->Release(); }
 int32_t LoadSpriteSound(std::string_view name, std::vector<SpriteSoundRef>* sounds) {
   if (sounds->size() >= static_cast<size_t>(kSpriteMaxSounds)) return -1;
   const std::string text(name);
-  if (!IsSpriteRelativeName(name)) {
+  if (!IsRelativeDataName(name)) {
     Refuse(text.c_str(), "a sound name that is not relative to the sound folder");
     return -1;
   }

@@ -1,6 +1,5 @@
 // The widget script functions: the frame images of the older windows (the choice window's frame).
 // Their bodies are the widget toolkit's, reached through its table.
-#include <cstring>
 
 #include "script/script_api.h"
 #include "script/script_binder.h"
@@ -13,8 +12,7 @@ namespace {
 // A frame name from a script stays under the interface image folder: no "..", no drive, no ':'
 // and no leading separator.
 bool IsFrameNameAcceptable(const char* name) {
-  const bool acceptable = name != nullptr && *name != 0 && std::strstr(name, "..") == nullptr &&
-                          std::strchr(name, ':') == nullptr && name[0] != '\\' && name[0] != '/';
+  const bool acceptable = name != nullptr && *name != 0 && IsRelativeDataName(name);
   if (!acceptable) LogPrintf("error: _SetMenuDefaultFrame: name refused. %s", name ? name : "");
   return acceptable;
 }

@@ -138,8 +138,7 @@ std::string ScriptPathOf(const char* name) {
 }
 
 bool IsAcceptableScriptName(const char* name) {
-  const bool acceptable = name != nullptr && *name != 0 && std::strstr(name, "..") == nullptr &&
-                          std::strchr(name, ':') == nullptr && name[0] != '\\' && name[0] != '/';
+  const bool acceptable = name != nullptr && *name != 0 && IsRelativeDataName(name);
   if (!acceptable) LogPrintf("error: script name refused. %s", name ? name : "(null)");
   return acceptable;
 }

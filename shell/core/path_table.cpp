@@ -166,3 +166,16 @@ char* BuildPath(PathKey key, ...) {
   va_end(args);
   return result;
 }
+
+bool IsRelativeDataName(std::string_view name) {
+  const auto isSeparator = [](char c) { return c == '\\' || c == '/'; };
+  if (!name.empty() && isSeparator(name.front())) return false;
+  if (name.find(':') != std::string_view::npos) return false;
+  size_t start = 0;
+  for (size_t at = 0; at <= name.size(); ++at) {
+    if (at < name.size() && !isSeparator(name[at])) continue;
+    if (name.substr(start, at - start) == "..") return false;
+    start = at + 1;
+  }
+  return true;
+}

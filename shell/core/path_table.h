@@ -3,6 +3,7 @@
 
 #include <cstdarg>
 #include <cstddef>
+#include <string_view>
 
 inline constexpr size_t kPathBufferSize = 520;
 
@@ -52,3 +53,8 @@ char* BuildPathToV(PathKey key, char* buffer, va_list args);
 
 // BuildPathTo into one static buffer that the next call overwrites (main thread only).
 char* BuildPath(PathKey key, ...);
+
+// A name from a script or a data file that may be joined under one of the table's folders: it does
+// not start with a separator, holds no drive or other ':' and no ".." component, so the joined path
+// cannot leave that folder. Whether an empty name will do is the caller's to say.
+bool IsRelativeDataName(std::string_view name);

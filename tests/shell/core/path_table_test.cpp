@@ -138,4 +138,17 @@ TEST_F(PathTableTest, FallbackKeyIsTakenOnlyWhenTheFirstFileIsMissing) {
   if (!soundExisted) std::filesystem::remove(sound);
 }
 
+TEST(RelativeDataName, NamesThatCouldLeaveTheirFolderAreRefused) {
+  struct Case {
+    const char* name;
+    bool relative;
+  };
+  const Case cases[] = {
+      {"bg01", true},           {"ev\\ev01", true},  {"a..b.png", true}, {"..", false},
+      {"..\\x", false},         {"a\\..\\b", false}, {"a/../b", false},  {"a\\..", false},
+      {"C:x", false},           {"a:b", false},      {"\\abs", false},   {"/abs", false},
+      {"\\\\server\\x", false}, {"", true}};
+  for (const Case& c : cases) EXPECT_EQ(IsRelativeDataName(c.name), c.relative) << c.name;
+}
+
 }  // namespace
