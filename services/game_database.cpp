@@ -11,6 +11,7 @@ game_database_services MakeInterim() {
   t.btl_images = [] { return std::span<const orvane::imageinf_t>(); };
   t.resolve_item = [](uint32_t itemId) { return item_t{.id = itemId}; };
   t.item_name = [](const item_t&) { return std::string(); };
+  t.item_description_lines = [](const item_t&) { return std::vector<std::string>(); };
   t.find_itemiconinf_exact = [](const item_t&) -> const orvane::itemiconinf_t* { return nullptr; };
   t.best_itemiconinf = [](uint32_t) -> const orvane::itemiconinf_t* { return nullptr; };
   t.item_icon_name = [](const item_t&) { return std::string(); };

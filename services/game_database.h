@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace orvane {
 
@@ -71,6 +72,8 @@ struct game_database_services {
   orvane::item_t (*resolve_item)(uint32_t itemId);
   // The display name with the plus level appended; empty for an id in no table.
   std::string (*item_name)(const orvane::item_t& item);
+  // The item's description lines, from its weapon record, its effect records and the item itself.
+  std::vector<std::string> (*item_description_lines)(const orvane::item_t& item);
   // The icon record of exactly this item, or the best match for the id; null when none.
   const orvane::itemiconinf_t* (*find_itemiconinf_exact)(const orvane::item_t& item);
   const orvane::itemiconinf_t* (*best_itemiconinf)(uint32_t itemId);
