@@ -1,11 +1,59 @@
-// Save thumbnail capture. Interim: the request and reset rules; a capture copies no
-// picture yet and writes no slot.
+// Save thumbnail capture: the request rule, the copy of the letterbox, the caption and the
+// pending auto-save slots.
 #include "scenario/thumbnail_capture.h"
 
+#include <algorithm>
+
+#include "media/device/d3d_application.h"
+#include "media/device/d3d_texture.h"
+#include "media/graphic/texture_family.h"
 #include "scenario/capture_state.h"
 #include "scenario/engine_switches.h"
 #include "scenario/message_state.h"
+#include "scenario/replay.h"
 #include "services/game_modes.h"
+#include "services/save_menus.h"
+#include "shell/core/canvas.h"
+
+namespace {
+
+// The 256 x 144 render target in the back-buffer format, made once and kept; false when its
+// device texture cannot be had.
+bool EnsureThumbnailTexture() {
+  CaptureState& c = TheCaptureState;
+  if (c.texture == nullptr) {
+    const HRESULT hr = D3D_CreateTexture(&c.texture, kThumbnailWidth, kThumbnailHeight,
+                                         D3DUSAGE_RENDERTARGET, D3DFMT_UNKNOWN, D3DPOOL_DEFAULT);
+    if (FAILED(hr)) LogD3DFailure("CaptureThumbnail", hr);
+  }
+  return c.texture != nullptr && c.texture->texture != nullptr;
+}
+
+// The letterbox within the back buffer.
+RECT LetterboxWithin(IDirect3DSurface9* back) {
+  D3DSURFACE_DESC desc{};
+  back->GetDesc(&desc);
+  return RECT{std::max<LONG>(LetterboxRect.left, 0), std::max<LONG>(LetterboxRect.top, 0),
+              std::min(LetterboxRect.right, static_cast<LONG>(desc.Width)),
+              std::min(LetterboxRect.bottom, static_cast<LONG>(desc.Height))};
+}
+
+bool CopyLetterbox(IDirect3DTexture9* texture) {
+  IDirect3DDevice9* device = D3DDevice();
+  IDirect3DSurface9* target = nullptr;
+  IDirect3DSurface9* back = nullptr;
+  bool copied = false;
+  if (SUCCEEDED(texture->GetSurfaceLevel(0, &target)) &&
+      SUCCEEDED(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back))) {
+    const RECT source = LetterboxWithin(back);
+    copied = SUCCEEDED(device->StretchRect(back, &source, target, nullptr, D3DTEXF_LINEAR));
+  }
+  if (target != nullptr) target->Release();
+  if (back != nullptr) back->Release();
+  return copied;
+}
+
+}  // namespace
 
 void RequestThumbnail() {
   if (GameModesServices().GameModeBusyCount() != 0) return;
@@ -13,11 +61,44 @@ void RequestThumbnail() {
     TheCaptureState.captureRequested = true;
 }
 
+bool CaptureThumbnail() {
+  CaptureState& c = TheCaptureState;
+  c.sharedThumbnail.reset();
+  if (D3DDevice() == nullptr || !EnsureThumbnailTexture()) return false;
+  if (!CopyLetterbox(c.texture->texture)) return false;
+  c.texture->AddRef();
+  smart_ptr::wrap_texture(c.texture, c.sharedThumbnail);
+  return true;
+}
+
 void TakeThumbnail() {
   CaptureState& c = TheCaptureState;
   c.captureRequested = false;
   c.caption = TheMessageState.pageText;
   c.pageTextReset = true;
+  const bool captured = CaptureThumbnail();
+  if (!c.calm) return;
+  c.calm = false;
+  // Without a picture the pending slots wait for the next calm capture rather than being
+  // written empty.
+  if (!captured) return;
+  const save_menus_services& menus = SaveMenusServices();
+  while (!c.pendingSlots.empty()) {
+    const int32_t slot = c.pendingSlots.back();
+    c.pendingSlots.pop_back();
+    menus.DeleteSlotThumbnail(slot);
+    menus.SaveThumbnail(slot, c.sharedThumbnail.get(), c.caption.c_str());
+  }
+}
+
+bool WriteSlotThumbnail(int32_t slot) {
+  const CaptureState& c = TheCaptureState;
+  return SaveMenusServices().SaveThumbnail(slot, c.sharedThumbnail.get(), c.caption.c_str());
+}
+
+void QueueAutoSaveThumbnail(int32_t slot) {
+  SaveMenusServices().DeleteSlotThumbnail(slot);
+  if (!IsReplaying()) TheCaptureState.pendingSlots.push_back(slot);
 }
 
 void ResetThumbnailState() {
