@@ -1,5 +1,6 @@
-// The message window's and the gallery's script functions: the click-wait cursor options, the
-// effect skip, the unlock flags and the pages of the gallery entry the title script addresses.
+// The message window's and the gallery's script functions: the notice, the click-wait cursor
+// options, the effect skip, the unlock flags and the pages of the gallery entry the title script
+// addresses.
 // Their bodies are the scenario's, reached through its table.
 #include "script/script_api.h"
 #include "script/script_binder.h"
@@ -8,6 +9,8 @@
 namespace {
 
 constexpr ScriptRow kFunctions[] = {
+    ScriptFunction<"_Message", [](const char* text, bool flag,
+                                  double y) { ScenarioServices().ShowNotice(text, flag, y); }>,
     ScriptFunction<"_SetEnterCursor",
                    [](bool enabled, bool followText, bool builtInMark) {
                      ScenarioServices().SetEnterCursor(enabled, followText, builtInMark);
