@@ -35,3 +35,14 @@ void SetSamplerFilters(int32_t minSetting, uint32_t lastStage, int32_t magSettin
     device->SetSamplerState(stage, D3DSAMP_MAXANISOTROPY, anisotropy);
   }
 }
+
+void SetTextureTimesDiffuse() {
+  IDirect3DDevice9* device = D3DDevice();
+  if (device == nullptr) return;
+  device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+  device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+  device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+  device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+  device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+  device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+}

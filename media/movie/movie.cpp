@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <new>
+#include <vector>
 
 #include "media/sound/sound.h"
 #include "platform/dshow/dshow.h"
@@ -228,8 +229,10 @@ HRESULT DSMovie9::HandleEvent() {
   LONG_PTR param1 = 0;
   LONG_PTR param2 = 0;
   HRESULT hr = S_OK;
+  std::vector<LONG> codes;
   while ((hr = mediaEvents->GetEvent(&code, &param1, &param2, 0)) == S_OK) {
     mediaEvents->FreeEventParams(code, param1, param2);
+    codes.push_back(code);
     if (code != EC_COMPLETE) continue;
     if (loop != 0) {
       LONGLONG start = 0;
@@ -243,6 +246,11 @@ HRESULT DSMovie9::HandleEvent() {
     const HRESULT stopped = mediaControl->Stop();
     if (FAILED(stopped)) LogFailure("DSMovie9::Stop", stopped);
     playing = 0;
+  }
+  // The callback may destroy this movie: nothing of it is touched from here on.
+  const EventCallback callback = eventCallback;
+  if (callback != nullptr) {
+    for (const LONG each : codes) callback(each);
   }
   return hr;
 }

@@ -25,6 +25,10 @@ inline constexpr UINT kMovieNotifyMessage = 0x45B;
 
 class DSMovie9 {
  public:
+  // Told each event code the graph reports, once the movie has handled them all; it may destroy
+  // the movie. The result is not read.
+  using EventCallback = LRESULT (*)(LONG code);
+
   // Drops any open movie, publishes a new empty one and opens the file in it.
   static HRESULT Create(const char* filePath);
   // Closes and deletes the open movie, if any.
@@ -40,7 +44,8 @@ class DSMovie9 {
   HRESULT OpenVMR9(HWND window, const char* filePath);
   HRESULT Play();
   HRESULT Close();
-  // Drains the graph's events; the end of the movie stops it and clears the playing flag.
+  // Drains the graph's events (the end of the movie stops it and clears the playing flag), then
+  // tells the event callback each code.
   HRESULT HandleEvent();
   HRESULT Repaint(HWND window, HDC dc);
   // Draws the newest picture when one fell due since the last draw (the frame loop's movie branch);
@@ -50,6 +55,7 @@ class DSMovie9 {
   HWND videoWindow = nullptr;
   int32_t loop = 0;
   int32_t playing = 0;
+  EventCallback eventCallback = nullptr;
   IGraphBuilder* graph = nullptr;
   IMediaControl* mediaControl = nullptr;
   IMediaSeeking* mediaSeeking = nullptr;

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "shell/core/settings.h"
+
 namespace {
 // The product is taken in double precision (3320.0000000000005): results near whole numbers
 // truncate as the stored levels expect.
@@ -26,4 +28,10 @@ double VolumeToLinear(int32_t volume) {
   if (linear <= 0) return 0;
   if (linear >= 1) return 1;
   return linear;
+}
+
+int32_t MusicAttenuation() {
+  if (Settings.MasterMute != 0 || Settings.MusicMute != 0) return -10000;
+  return LinearToVolume(static_cast<double>(Settings.MusicVolume) * Settings.MasterVolume /
+                        10000.0);
 }

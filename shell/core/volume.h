@@ -10,3 +10,7 @@ int32_t LinearToVolume(double linear);
 
 // 10^(volume / 100 / 33.2); 0 at -10000 and below, 1 at 0 and above.
 double VolumeToLinear(int32_t volume);
+
+// The music's level as an attenuation: -10000 while the master or the music sound is muted, else
+// MusicVolume x MasterVolume / 10000 of the settings. Movies play their sound at it.
+int32_t MusicAttenuation();

@@ -42,12 +42,6 @@ constexpr HelpEntry kHelp[] = {
     {1345, "音声の音量を増幅します。"},
 };
 
-// The music's linear value: 0 when muted.
-double MusicLinear() {
-  if (Settings.MasterMute || Settings.MusicMute) return 0.0;
-  return static_cast<double>(Settings.MusicVolume) * Settings.MasterVolume / 10000.0;
-}
-
 long ResetRow(volume_t& row, int32_t volume) {
   *row.volume = volume;
   *row.mute = 0;
@@ -218,8 +212,6 @@ long VoiceVolumeNotify(int code) {
     default: return 0;
   }
 }
-
-int32_t MusicAttenuation() { return LinearToVolume(MusicLinear()); }
 
 void ApplyGroupLevel(int32_t group, int32_t level) {
   if (!TheDirectSound) return;

@@ -69,9 +69,6 @@ long MusicVolumeNotify(int code);
 long SeVolumeNotify(int code);
 long VoiceVolumeNotify(int code);
 
-// The music's linear level as hundredths of a decibel (-10000 silent .. 0 full), for movie audio.
-int32_t MusicAttenuation();
-
 // For each sound of the group: its own volume becomes level x percentage / 100 - 10000, and the
 // buffer takes the new effective volume when that changed.
 void ApplyGroupLevel(int32_t group, int32_t level);

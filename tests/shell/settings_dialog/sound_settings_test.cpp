@@ -15,6 +15,7 @@
 #include "services/scenario.h"
 #include "shell/core/settings.h"
 #include "shell/core/settings_store.h"
+#include "shell/core/volume.h"
 #include "shell/settings_dialog/settings_dialog.h"
 #include "shell/settings_dialog/volume_popup.h"
 #include "tests/scenario/voice_fixture.h"
