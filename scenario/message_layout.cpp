@@ -5,11 +5,10 @@
 
 #include <algorithm>
 #include <bit>
-#include <mutex>
-#include <vector>
 
 #include "media/device/d3d_application.h"
 #include "media/device/d3d_texture.h"
+#include "media/device/resource_generation.h"
 #include "media/planes/d3d_plane.h"
 #include "scenario/message_metrics.h"
 #include "scenario/message_window.h"
@@ -19,6 +18,8 @@ namespace {
 
 D3DTexture* Target = nullptr;
 std::array<D3DPlane*, 3> Planes{};
+// The resource generation the target and planes were made in.
+uint32_t MadeIn = 0;
 
 struct TextPlaneLook {
   const char* name;
@@ -94,14 +95,10 @@ D3DPlane* CreatePlane(const MessageMetrics& m, const TextPlaneLook& look, int ro
 // The device's teardown releases every texture and plane: what it took is forgotten here, so that
 // a later device gets a target of its own.
 void ForgetTornDown() {
-  std::lock_guard<CriticalSection> hold(GraphicsLock());
-  const std::vector<D3DTexture*>& textures = TextureList();
-  if (Target != nullptr && std::find(textures.begin(), textures.end(), Target) == textures.end())
-    Target = nullptr;
-  const std::vector<D3DPlane*>& planes = PlaneList();
-  for (D3DPlane*& plane : Planes)
-    if (plane != nullptr && std::find(planes.begin(), planes.end(), plane) == planes.end())
-      plane = nullptr;
+  if (MadeIn == ResourceGeneration()) return;
+  Target = nullptr;
+  Planes = {};
+  MadeIn = ResourceGeneration();
 }
 
 bool CreateTargetAndPlanes() {

@@ -5,11 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 #include <string>
-#include <vector>
 
 #include "media/device/d3d_application.h"
+#include "media/device/resource_generation.h"
 #include "media/planes/d3d_plane.h"
 #include "menu2/ui_pointer.h"
 #include "platform/win32/cursor.h"
@@ -46,17 +45,18 @@ int defaultSpriteFound = 0;
 
 D3DPlane* backgroundPlane = nullptr;
 bool backgroundTried = false;
+// The resource generation the background plane was made (or tried) in.
+uint32_t backgroundMadeIn = 0;
 // The background plane's user value for the picture layer's plane callback.
 constexpr uintptr_t kBackgroundPlaneRole = 5;
 
-// The device's teardown releases every plane: the background plane it took is forgotten here.
+// The device's teardown releases every plane: the background plane it took is forgotten here, and
+// a later device tries the picture again.
 void ForgetTornDownBackground() {
-  if (backgroundPlane == nullptr) return;
-  std::lock_guard<CriticalSection> hold(GraphicsLock());
-  const std::vector<D3DPlane*>& planes = PlaneList();
-  if (std::find(planes.begin(), planes.end(), backgroundPlane) != planes.end()) return;
+  if (backgroundMadeIn == ResourceGeneration()) return;
   backgroundPlane = nullptr;
   backgroundTried = false;
+  backgroundMadeIn = ResourceGeneration();
 }
 
 void PlaceClientPoint(POINT point) {

@@ -1,9 +1,6 @@
 #include "scenario/ruby_font.h"
 
-#include <algorithm>
-#include <mutex>
-#include <vector>
-
+#include "media/device/resource_generation.h"
 #include "media/fonts/d3d_font.h"
 #include "scenario/message_metrics.h"
 #include "scenario/message_state.h"
@@ -21,15 +18,9 @@ LOGFONTA RubyLogFont(int32_t height) {
 }
 
 D3DFont* RubyFont() {
-  // Kept for the run, and made again only when the font list was emptied with the device; a font
-  // made with width 0 is never found again by its description, so it is looked up by address.
-  static D3DFont* kept = nullptr;
-  {
-    std::lock_guard<CriticalSection> hold(FontLock());
-    const std::vector<D3DFont*>& fonts = FontList();
-    if (kept != nullptr && std::find(fonts.begin(), fonts.end(), kept) != fonts.end()) return kept;
-  }
-  kept = nullptr;
+  // Kept for the run, and made again only when the fonts were released with the device.
+  static KeptResource<D3DFont> kept;
+  if (D3DFont* font = kept.Get()) return font;
   D3DFont* made = nullptr;
   const HRESULT hr = D3D_CreateFont(&made, RubyLogFont(CurrentMessageMetrics().rubySize),
                                     kMessageGlyphTextureSize, 0);
@@ -37,6 +28,6 @@ D3DFont* RubyFont() {
     if (made != nullptr) made->Release();
     return nullptr;
   }
-  kept = made;
-  return kept;
+  kept.Keep(made);
+  return made;
 }

@@ -2,13 +2,12 @@
 // sprites, planes and widgets, update the process stack, draw, count frames and present.
 #include "shell/frame_loop.h"
 
-#include <algorithm>
 #include <cfloat>
 #include <cstdio>
-#include <mutex>
 #include <string>
 
 #include "media/device/d3d_application.h"
+#include "media/device/resource_generation.h"
 #include "media/fonts/d3d_font.h"
 #include "media/input/input.h"
 #include "media/movie/movie.h"
@@ -179,8 +178,8 @@ void DrawOverlays() {
   }
 }
 
-D3DFont* fpsFont = nullptr;
-D3DFont* fpsKanjiFont = nullptr;
+KeptResource<D3DFont> fpsFont;
+KeptResource<D3DFont> fpsKanjiFont;
 
 LOGFONTA FpsFontTemplate(const char* face, uint8_t charSet, int32_t height) {
   LOGFONTA font{};
@@ -192,30 +191,27 @@ LOGFONTA FpsFontTemplate(const char* face, uint8_t charSet, int32_t height) {
   return font;
 }
 
-// The overlay's fonts, made on first use; false while the drawn one cannot be made.
-bool MakeFpsFonts() {
-  // A font released by the engine's teardown is gone from the list: make it anew.
-  std::lock_guard<CriticalSection> hold(FontLock());
-  const auto& fonts = FontList();
-  if (fpsFont != nullptr && std::find(fonts.begin(), fonts.end(), fpsFont) == fonts.end())
-    fpsFont = nullptr;
-  if (fpsKanjiFont != nullptr && std::find(fonts.begin(), fonts.end(), fpsKanjiFont) == fonts.end())
-    fpsKanjiFont = nullptr;
-  if (fpsFont != nullptr) return true;
+// The overlay's fonts, made on first use and again once the engine released its fonts; null while
+// the drawn one cannot be made.
+D3DFont* FpsFont() {
+  if (D3DFont* font = fpsFont.Get()) return font;
+  D3DFont* made = nullptr;
   if (FAILED(D3D_CreateFont(
-          &fpsFont, FpsFontTemplate("Arial", ANSI_CHARSET, LaunchSettings.ScreenWidth * 13 / 1024),
+          &made, FpsFontTemplate("Arial", ANSI_CHARSET, LaunchSettings.ScreenWidth * 13 / 1024),
           256, 0))) {
-    if (fpsFont != nullptr) fpsFont->Release();
-    fpsFont = nullptr;
-    return false;
+    if (made != nullptr) made->Release();
+    return nullptr;
   }
-  if (fpsKanjiFont == nullptr) {
-    D3D_CreateFont(&fpsKanjiFont,
+  fpsFont.Keep(made);
+  if (fpsKanjiFont.Get() == nullptr) {
+    D3DFont* kanji = nullptr;
+    D3D_CreateFont(&kanji,
                    FpsFontTemplate(SjisText("ＭＳ ゴシック"), SHIFTJIS_CHARSET,
                                    LaunchSettings.ScreenWidth * 14 / 1024),
                    256, 0);
+    fpsKanjiFont.Keep(kanji);
   }
-  return true;
+  return made;
 }
 
 void CountFrame(double now) {
@@ -336,7 +332,8 @@ void GdiModePulse() {
 
 void DrawFpsOverlay() {
   if (ShowFps == 0) return;
-  if (!MakeFpsFonts()) return;
+  D3DFont* font = FpsFont();
+  if (font == nullptr) return;
   IDirect3DDevice9* device = D3DDevice();
   if (device == nullptr || TheD3DApplication->direct3d == nullptr) return;
   device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
@@ -353,10 +350,10 @@ void DrawFpsOverlay() {
                 static_cast<int>(mode.RefreshRate), D3D_GetFormatName(mode.Format),
                 D3D_GetFormatName(parameters.AutoDepthStencilFormat));
   const POINT origin{LetterboxRect.left, LetterboxRect.top};
-  fpsFont->colour = 0xFF000000;
-  fpsFont->Draw(text, origin.x + 2, origin.y + 2, false);
-  fpsFont->colour = 0xFF00FF00;
-  fpsFont->Draw(text, origin.x, origin.y, false);
+  font->colour = 0xFF000000;
+  font->Draw(text, origin.x + 2, origin.y + 2, false);
+  font->colour = 0xFF00FF00;
+  font->Draw(text, origin.x, origin.y, false);
 }
 
 bool IsDisguiseActive() { return ActiveDisguise() != nullptr; }

@@ -10,6 +10,7 @@
 #include "media/device/d3d_surface.h"
 #include "media/device/d3d_texture.h"
 #include "media/device/image_cache.h"
+#include "media/device/resource_generation.h"
 #include "media/fonts/fonts.h"
 #include "media/mesh/d3d_object.h"
 #include "media/planes/d3d_plane.h"
@@ -32,6 +33,7 @@ D3DApplication::~D3DApplication() {
   ReleaseAll(SurfaceList());
   D3D_ReleaseAllPlanes();
   ReleaseAll(TextureList());
+  AdvanceResourceGeneration();
   TheImageCache().Clear();
   TheImageCache().ReleaseFactory();
   if (device != nullptr) device->Release();

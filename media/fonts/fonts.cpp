@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "media/device/d3d_texture.h"
+#include "media/device/resource_generation.h"
 #include "platform/gdiplus/startup.h"
 #include "shell/core/log.h"
 
@@ -14,6 +15,7 @@ void D3D_ReleaseAllFonts() {
   while (!FontList().empty()) FontList().front()->Release();
   if (MarkupIconTexture != nullptr) MarkupIconTexture->Release();
   MarkupIconTexture = nullptr;
+  AdvanceResourceGeneration();
 }
 
 size_t D3D_FontCount() {

@@ -10,6 +10,7 @@
 
 #include "media/device/d3d_application.h"
 #include "media/device/d3d_texture.h"
+#include "media/device/resource_generation.h"
 #include "platform/d3dx/d3dx_tex.h"
 #include "platform/fs/paths.h"
 #include "services/scenario.h"
@@ -71,6 +72,7 @@ HRESULT D3D_RestorePlaneSurfaces() {
 void D3D_ReleaseAllPlanes() {
   std::lock_guard<CriticalSection> hold(GraphicsLock());
   while (!PlaneList().empty()) PlaneList().front()->Release();
+  AdvanceResourceGeneration();
 }
 
 std::vector<D3DPlane*>& PlaneList() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "graphic_device_fixture.h"
+#include "media/device/resource_generation.h"
 #include "media/fonts/d3d_font.h"
 #include "media/fonts/fonts.h"
 #include "platform/text/cp932.h"
@@ -113,6 +114,16 @@ TEST_F(Fonts, MixedLineWithColourMarkupLiesInsideItsExtent) {
   EXPECT_EQ(kanji.white, 0);
   EXPECT_GT(InkOf(pixels, 0, kanjiFrom).white, 10);
   EXPECT_EQ(InkOf(pixels, 0, kanjiFrom).red, 0);
+}
+
+TEST_F(Fonts, AKeptFontIsForgottenOnceTheEngineReleasesItsFonts) {
+  D3DFont* font = nullptr;
+  ASSERT_EQ(D3D_CreateFont(&font, Gothic(24), 512, 0), S_OK);
+  KeptResource<D3DFont> kept;
+  kept.Keep(font);
+  EXPECT_EQ(kept.Get(), font);
+  D3D_ReleaseAllFonts();
+  EXPECT_EQ(kept.Get(), nullptr) << "the font went with the release";
 }
 
 TEST_F(Fonts, MarkupColoursEscapesAndClipping) {
