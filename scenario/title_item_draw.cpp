@@ -16,17 +16,6 @@ namespace {
 
 constexpr double kTwoPi = 6.2831854820251465;  // the single-precision value of 2 pi
 
-struct Colour {
-  float r = 1, g = 1, b = 1, a = 1;
-};
-
-struct Placement {
-  float dx = 0, dy = 0;
-  float scaleX = 1, scaleY = 1;
-  float turn = 0;  // radians
-  Colour colour;
-};
-
 struct FloatRect {
   float left, top, right, bottom;
 };
@@ -37,7 +26,7 @@ uint8_t ChannelByte(float c) {
   return static_cast<uint8_t>(c * 255 + 0.5f);
 }
 
-D3DCOLOR Pack(const Colour& c) {
+D3DCOLOR Pack(const TitleColour& c) {
   return static_cast<D3DCOLOR>(ChannelByte(c.a)) << 24 |
          static_cast<D3DCOLOR>(ChannelByte(c.r)) << 16 |
          static_cast<D3DCOLOR>(ChannelByte(c.g)) << 8 | ChannelByte(c.b);
@@ -52,7 +41,7 @@ float Progress(const TitleMotionRecord& motion) {
   return std::clamp((motion.clock - motion.start) / motion.duration, 0.0f, 1.0f);
 }
 
-void ApplyMotion(const TitleMotionRecord& m, Placement& place) {
+void ApplyMotion(const TitleMotionRecord& m, TitlePlacement& place) {
   const TweenCurveFn curve = TitleCurve(m.curve);
   const float p = Progress(m);
   if (m.kind == kTitleTurn) {
@@ -79,24 +68,10 @@ void ApplyMotion(const TitleMotionRecord& m, Placement& place) {
   }
 }
 
-// Of a run of records of one kind (and item), only the first active one applies.
-Placement PlaceByMotions(const TitleItem& item, int32_t state) {
-  Placement place;
-  const std::vector<TitleMotionRecord>& motions = item.motions;
-  for (size_t i = 0; i < motions.size(); ++i) {
-    if (!Applies(motions[i], state)) continue;
-    ApplyMotion(motions[i], place);
-    while (i + 1 < motions.size() && motions[i + 1].id == motions[i].id &&
-           motions[i + 1].kind == motions[i].kind)
-      ++i;
-  }
-  return place;
-}
-
 // A quad scaled and turned about its centre, half a pixel up and left; with neither, the plain
 // rectangle.
 void DrawQuad(const FloatRect& dest, D3DTexture* texture, const RECT* source, D3DCOLOR colour,
-              const Placement& place) {
+              const TitlePlacement& place) {
   float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
   if (texture != nullptr && source != nullptr) {
     const auto w = static_cast<float>(texture->width), h = static_cast<float>(texture->height);
@@ -122,10 +97,10 @@ void SetBlend(IDirect3DDevice9* device, D3DBLEND source, D3DBLEND destination) {
   device->SetRenderState(D3DRS_DESTBLEND, destination);
 }
 
-void DrawShadow(IDirect3DDevice9* device, const FloatRect& r, const Placement& place) {
+void DrawShadow(IDirect3DDevice9* device, const FloatRect& r, const TitlePlacement& place) {
   const auto d = static_cast<float>(static_cast<int32_t>(6 * CanvasScale));
   if (d == 0) return;
-  const Colour& c = place.colour;
+  const TitleColour& c = place.colour;
   const D3DCOLOR shadow = Pack({c.r * 0.625f, c.g * 0.625f, c.b * 0.625f, c.a});
   SetBlend(device, D3DBLEND_ZERO, D3DBLEND_SRCCOLOR);
   DrawQuad({r.right, r.top + d, r.right + d, r.bottom}, nullptr, nullptr, shadow, place);
@@ -133,9 +108,9 @@ void DrawShadow(IDirect3DDevice9* device, const FloatRect& r, const Placement& p
   SetBlend(device, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA);
 }
 
-void DrawGlow(IDirect3DDevice9* device, const FloatRect& r, const Placement& place,
+void DrawGlow(IDirect3DDevice9* device, const FloatRect& r, const TitlePlacement& place,
               int32_t glowAlpha) {
-  const Colour& c = place.colour;
+  const TitleColour& c = place.colour;
   const D3DCOLOR glow = Pack({0, 0, c.b * 0.625f, glowAlpha / 255.0f * c.a});
   SetBlend(device, D3DBLEND_SRCALPHA, D3DBLEND_ONE);
   DrawQuad(r, nullptr, nullptr, glow, place);
@@ -155,19 +130,32 @@ void OpenBalloonWhenDue(TitleMenu& menu, const TitleItem& item, const FloatRect&
 
 }  // namespace
 
+TitlePlacement PlaceTitleItem(const TitleItem& item, int32_t state) {
+  TitlePlacement place;
+  const std::vector<TitleMotionRecord>& motions = item.motions;
+  for (size_t i = 0; i < motions.size(); ++i) {
+    if (!Applies(motions[i], state)) continue;
+    ApplyMotion(motions[i], place);
+    while (i + 1 < motions.size() && motions[i + 1].id == motions[i].id &&
+           motions[i + 1].kind == motions[i].kind)
+      ++i;
+  }
+  return place;
+}
+
 void DrawTitleItem(TitleMenu& menu, const TitleItem& item, int32_t state, int32_t glowAlpha) {
   IDirect3DDevice9* device = D3DDevice();
   while (state > 0 && item.textures[state] == nullptr) --state;
   D3DTexture* texture = item.textures[state];
   if (device == nullptr || texture == nullptr) return;
-  Placement place = PlaceByMotions(item, state);
+  const TitlePlacement place = PlaceTitleItem(item, state);
   const auto scale = static_cast<float>(CanvasScale);
   FloatRect r{static_cast<float>(item.screen.left) + place.dx * scale,
               static_cast<float>(item.screen.top) + place.dy * scale,
               static_cast<float>(item.screen.right) + place.dx * scale,
               static_cast<float>(item.screen.bottom) + place.dy * scale};
   if ((item.style & kTitleStyleShadow) != 0) DrawShadow(device, r, place);
-  Colour colour = place.colour;
+  TitleColour colour = place.colour;
   if ((item.style & kTitleStyleDim) != 0 && state == kTitleNormal)
     colour = {colour.r / 2, colour.g / 2, colour.b / 2, colour.a};
   FloatRect picture = r;

@@ -85,6 +85,22 @@ bool PickItem(TitleMenu& menu, POINT point);
 // Right button down: whether an item with a right-pick value was under the pointer.
 bool RightPickItem(TitleMenu& menu, POINT point);
 
+struct TitleColour {
+  float r = 1, g = 1, b = 1, a = 1;
+};
+
+// Where the item's motions put it in a state: offset in canvas pixels, scale, turn and colour.
+struct TitlePlacement {
+  float dx = 0, dy = 0;
+  float scaleX = 1, scaleY = 1;
+  float turn = 0;  // radians
+  TitleColour colour;
+};
+
+// The active motions in the state, in order; of a run of records of one kind only the first
+// active one applies.
+TitlePlacement PlaceTitleItem(const TitleItem& item, int32_t state);
+
 // Draws the item in the state (or the next lower one it has a picture for), with the glow's alpha
 // (0..255); a hovered gallery item opens its balloon once the hover time reaches "BalloonTime".
 void DrawTitleItem(TitleMenu& menu, const TitleItem& item, int32_t state, int32_t glowAlpha);
