@@ -47,6 +47,11 @@ bool UiWindow_AllClosed() {
 
 UiWindow* UiWindow_GetFocused() { return TheUiLayerState.focused; }
 
+void UiWindow_Hide(UiWindow* window) {
+  window->flags |= kUiWindowHidden;
+  if (TheUiLayerState.focused == window) UiWindow_SetFocus(FocusHeir());
+}
+
 void UiWindow_Destroy(UiWindow* window) {
   if (!UiWindow_IsAlive(window)) return;
   UiWindow_Unlink(window);

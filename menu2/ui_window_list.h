@@ -21,6 +21,10 @@ bool UiWindow_AllClosed();
 // The focused window (always one of the list), or null.
 UiWindow* UiWindow_GetFocused();
 
+// Hides the window (flag 0x4); a focused window hands the focus to the newest window that has
+// rows and is neither disabled nor hidden.
+void UiWindow_Hide(UiWindow* window);
+
 // Tears the window down without freeing it: unlinked, told it is destroyed, its images, rows and
 // font released; a focused window hands the focus to the newest window that has rows and is
 // neither disabled nor hidden. Nothing for a window not in the list.

@@ -12,17 +12,22 @@
 #include "platform/win32/messages.h"
 #include "platform/win32/window.h"
 #include "scenario/backlog_entries.h"
+#include "scenario/backlog_scroll_bar.h"
+#include "scenario/backlog_window.h"
 #include "scenario/engine_switches.h"
 #include "scenario/key_repeat.h"
 #include "scenario/links.h"
 #include "scenario/message_state.h"
 #include "scenario/message_window.h"
 #include "scenario/message_window_state.h"
+#include "scenario/older_windows.h"
 #include "scenario/scenario_input.h"
 #include "scenario/scenario_movie.h"
 #include "scenario/scenario_state.h"
+#include "scenario/text_style_fonts.h"
 #include "scenario/voice_groups.h"
 #include "scenario/voices.h"
+#include "services/shell.h"
 #include "shell/core/canvas.h"
 #include "shell/core/log.h"
 #include "shell/core/process.h"
@@ -31,8 +36,7 @@
 
 namespace {
 
-constexpr int32_t kSlotCount = 4;
-constexpr double kFadeSeconds = 0.2;
+constexpr int32_t kSlotCount = kBacklogSlotCount;
 constexpr double kInputBlockSeconds = 0.2;
 constexpr double kWheelBlockSeconds = 0.5;
 constexpr int32_t kScrollBarWidth = 166;  // the slots end this far left of the letterbox's right
@@ -53,25 +57,21 @@ enum Command : int32_t {
   kClose
 };
 
-struct BacklogWindow {
-  size_t position = 0;  // the history index shown in slot 0
-  std::array<const BacklogEntry*, kSlotCount> slots{};
-  int32_t cursor = -1;
-  POINT lastPointer{INT_MAX, INT_MAX};
-  double fade = 0.0;
-  bool open = true;
-  bool textWasShown = false;
-  bool cursorWasShown = false;
-};
-
-std::optional<BacklogWindow> Window;
+std::optional<BacklogWindow>& Window = TheBacklogWindow;
 KeyRepeat Repeat;
 
-double FadeSeconds() { return Settings.AdvEffectEnable != 0 ? kFadeSeconds : 0.0; }
+double FadeSeconds() { return Settings.AdvEffectEnable != 0 ? kBacklogFadeSeconds : 0.0; }
 
 size_t NewestPosition() {
   const size_t size = BacklogHistory().size();
   return size > kSlotCount ? size - kSlotCount : 0;
+}
+
+// The page's font made and kept in the style font cache, unless it is the default message font's
+// or is kept already.
+void CacheFontOf(const BacklogEntry& page) {
+  if (FindCachedFont(page.font) != nullptr) return;
+  if (D3DFont* font = GetStyleFont(page.font)) CacheStyleFont(font);
 }
 
 // The entries from the view's position into the slots; the last filled slot (-1: none).
@@ -81,9 +81,26 @@ int32_t FillSlots() {
   for (int32_t i = 0; i < kSlotCount; ++i) {
     const size_t index = Window->position + static_cast<size_t>(i);
     Window->slots[i] = index < history.size() ? &history[index] : nullptr;
-    if (Window->slots[i] != nullptr) last = i;
+    if (Window->slots[i] == nullptr) continue;
+    CacheFontOf(*Window->slots[i]);
+    last = i;
   }
   return last;
+}
+
+// The cursor's band is built again at the next draw.
+void RebuildHighlight() { Window->highlightFactor = kBacklogUnbuilt; }
+
+// After the cursor moved: its band rebuilt and the bar refreshed.
+void CursorMoved() {
+  RebuildHighlight();
+  RefreshBacklogScrollBar(*Window);
+}
+
+// After the view moved: the bar refreshed and the slots filled.
+int32_t ViewMoved() {
+  RefreshBacklogScrollBar(*Window);
+  return FillSlots();
 }
 
 int32_t FirstFilledSlot() { return Window->slots[0] != nullptr ? 0 : -1; }
@@ -113,7 +130,7 @@ bool ScrollTo(size_t index) {
   const size_t target = std::min(index, NewestPosition());
   if (target == Window->position) return false;
   Window->position = target;
-  FillSlots();
+  ViewMoved();
   return true;
 }
 
@@ -123,11 +140,12 @@ bool StepUp(int32_t mode) {
   if ((mode == kViewStep && b.position > 0) || b.cursor < 1) {
     if (b.position == 0) return false;
     --b.position;
-    FillSlots();
+    ViewMoved();
     return true;
   }
   --b.cursor;
   while (b.cursor > 0 && !SlotFilled(b.cursor)) --b.cursor;
+  CursorMoved();
   return true;
 }
 
@@ -137,6 +155,7 @@ bool StepDown(int32_t mode, bool first, bool* closed) {
   const bool atNewest = b.position >= NewestPosition();
   if ((atNewest || mode != kViewStep) && SlotFilled(b.cursor + 1)) {
     ++b.cursor;
+    CursorMoved();
     return true;
   }
   if (atNewest) {
@@ -147,7 +166,7 @@ bool StepDown(int32_t mode, bool first, bool* closed) {
     return false;
   }
   ++b.position;
-  FillSlots();
+  ViewMoved();
   return true;
 }
 
@@ -163,7 +182,8 @@ bool ScrollUp(int32_t mode) {
   }
   if (mode == kToEnd) {
     Window->position = 0;
-    FillSlots();
+    RebuildHighlight();
+    ViewMoved();
     Window->cursor = FirstFilledSlot();
   } else {
     bool moved = mode == kPageStep && Window->position > 0 &&
@@ -188,6 +208,7 @@ bool ScrollDown(int32_t mode) {
     Window->position = NewestPosition();
     Window->cursor = FillSlots();
     if (Window->position != before || Window->cursor != cursorBefore) {
+      CursorMoved();
       PlayScenarioSe("se004");
       return true;
     }
@@ -208,12 +229,40 @@ bool ScrollDown(int32_t mode) {
 
 bool Usable() { return IsBacklogOpen() && !IsSystemLayerMenuOpen(); }
 
-// The command of the frame from the wheel, the keys, the stick and the pad; later ones win.
-int32_t FrameCommand(bool* fromWheel) {
+// The pointer over something it can click: the hand, unless the keys have the pointer.
+void PointerOverClickable() {
+  if (ShellServices().CursorShape() != 0) ShellServices().SetCursorShape(2);
+}
+
+// The command of the scroll bar part that the left button holds: a part counts when the button
+// went down on it in this frame (a click) or still holds it.
+int32_t BarCommand(POINT pointer, bool* clicked) {
+  static constexpr Command kPartCommands[] = {kNone, kViewUp, kViewDown, kPageUp, kPageDown};
+  BacklogWindow& b = *Window;
+  const BacklogBarPart part = BacklogBarPartAt(b, pointer);
+  if (part != kBarNone) PointerOverClickable();
+  if (!ScenarioMouseHeld(0)) {
+    b.heldPart = kBarNone;
+    return kNone;
+  }
+  if (ScenarioMousePressed(0)) {
+    b.heldPart = part;
+    *clicked = part != kBarNone;
+  } else if (part != b.heldPart) {
+    return kNone;
+  }
+  return kPartCommands[part];
+}
+
+// The command of the frame from the scroll bar, the wheel, the keys, the stick and the pad; later
+// ones win.
+int32_t FrameCommand(POINT pointer, bool* fromWheel, bool* clicked) {
   ScenarioState& s = TheScenarioState;
   const int32_t halfNotch = WheelHalfNotch();
   int32_t command = kNone;
   *fromWheel = false;
+  *clicked = false;
+  if (Usable()) command = BarCommand(pointer, clicked);
   if (Usable() && s.wheelAccumulator < -halfNotch) {
     command = kViewDown;
     s.wheelAccumulator = halfNotch - 1;
@@ -267,6 +316,7 @@ void PointerInput(POINT pointer, bool& consumed) {
   if (pressed || moved) {
     if (b.lastPointer.x != INT_MAX && slot != b.cursor && SlotFilled(slot)) {
       b.cursor = slot;
+      CursorMoved();
       PlayScenarioSe("se004");
     }
     b.lastPointer = pointer;
@@ -276,7 +326,41 @@ void PointerInput(POINT pointer, bool& consumed) {
                   KeyBindingPressed(4) || ScenarioPadPressed(0) || ScenarioPadPressed(3)))) {
     ReplaySlotVoice();
     consumed = true;
+  } else if (!moved && SlotHasVoice()) {
+    PointerOverClickable();
   }
+}
+
+// The thumb drag, while the open window's thumb has the pointer: the view follows the thumb.
+bool ThumbTakesPointer(POINT pointer) {
+  if (!IsBacklogOpen()) return false;
+  int32_t index = -1;
+  if (!DragBacklogThumb(*Window, pointer, ScenarioMouseHeld(0), &index)) return false;
+  ShellServices().SetCursorShape(2);
+  if (index >= 0) ScrollTo(static_cast<size_t>(index));
+  return true;
+}
+
+void ClearHeldStates() {
+  if (Window) Window->heldPart = kBarNone;
+  Repeat = KeyRepeat{};
+}
+
+// Steps 4 to 8 of the input: the command of the frame through the repeat filter, and the sounds
+// of opening, clicking and closing.
+void CommandInput(POINT pointer, double step, bool& consumed) {
+  const bool usableBefore = Usable();
+  bool fromWheel = false, clicked = false;
+  const int32_t command = FrameCommand(pointer, &fromWheel, &clicked);
+  if (Repeat.Step(step, command) == 0) return;
+  Act(command);
+  if ((!usableBefore && IsBacklogOpen()) || clicked) PlayScenarioSe("se001");
+  if (usableBefore && !IsBacklogOpen()) {
+    PlayScenarioSe("se002");
+    consumed = true;
+    TheScenarioState.wheelBlockSeconds = kWheelBlockSeconds;
+  }
+  if (fromWheel) Repeat = KeyRepeat{true, 0.0, command};
 }
 
 void DumpSlots() {
@@ -291,6 +375,8 @@ void DumpSlots() {
 }  // namespace
 
 bool IsBacklogOpen() { return Window.has_value() && Window->open; }
+
+bool BacklogWindowExists() { return Window.has_value(); }
 
 bool BacklogHasEntries() { return !BacklogHistory().empty(); }
 
@@ -316,6 +402,8 @@ void OpenBacklog(bool atOldest) {
     b.cursor = FillSlots();
   }
   TheScenarioState.inputBlockSeconds = kInputBlockSeconds;
+  b.hiddenWindows = HideShownOlderWindows();
+  RefreshBacklogScrollBar(b);
   MessageState& m = TheMessageState;
   b.textWasShown = m.textShown;
   if (b.textWasShown) {
@@ -337,9 +425,13 @@ void CloseBacklog() {
   }
   ShowClickWaitCursor(b.cursorWasShown);
   TheScenarioState.inputBlockSeconds = kInputBlockSeconds;
+  ShowOlderWindowsAgain(b.hiddenWindows);
+  b.hiddenWindows.clear();
   b.fade = FadeSeconds();
   const EngineSwitches& e = TheEngineSwitches;
-  if (e.linkWait != 0 && e.hoveredLink < 0 && MainWindow != nullptr) {
+  // The link under the pointer lights up at once.
+  if (e.linkWait != 0 && e.hoveredLink < 0 && ShellServices().CursorShape() != 0 &&
+      MainWindow != nullptr) {
     bool inClient = false;
     const POINT pointer = ScenarioPointer(&inClient);
     SendMessageA(MainWindow, WM_MOUSEMOVE, 0,
@@ -365,12 +457,17 @@ int32_t SlotUnderPointer(POINT pointer) {
   return SlotFilled(slot) ? slot : -1;
 }
 
-bool SlotHasVoice() {
-  if (!Usable() || VoiceLevel <= 0 || !SlotFilled(Window->cursor)) return false;
-  for (const std::string& voice : Window->slots[Window->cursor]->voices) {
+bool PageHasAudibleVoice(const BacklogEntry& page) {
+  if (!Usable() || VoiceLevel <= 0) return false;
+  for (const std::string& voice : page.voices) {
     if (GetVoiceVolume(voice.c_str(), false) > 0) return true;
   }
   return false;
+}
+
+bool SlotHasVoice() {
+  return IsBacklogOpen() && SlotFilled(Window->cursor) &&
+         PageHasAudibleVoice(*Window->slots[Window->cursor]);
 }
 
 void ReplaySlotVoice() {
@@ -383,32 +480,15 @@ void ReplaySlotVoice() {
 
 void BacklogInput(POINT pointer, double step, bool& consumed) {
   if (Window) Window->fade = std::max(0.0, Window->fade - step);
-  const bool usableBefore = Usable();
   const bool idle =
       !IsBacklogOpen() && !(TheMessageState.pageWaiting && TheMessageState.textShown &&
                             BacklogHasEntries() && TheEngineSwitches.links.empty());
-  if (!consumed && !IsSystemLayerMenuOpen() && !idle) {
-    bool fromWheel = false;
-    const int32_t command = FrameCommand(&fromWheel);
-    if (Repeat.Step(step, command) != 0) {
-      Act(command);
-      if (!usableBefore && IsBacklogOpen()) PlayScenarioSe("se001");
-      if (usableBefore && !IsBacklogOpen()) {
-        PlayScenarioSe("se002");
-        consumed = true;
-        TheScenarioState.wheelBlockSeconds = kWheelBlockSeconds;
-      }
-      if (fromWheel) Repeat = KeyRepeat{true, 0.0, command};
-    }
+  if (consumed || IsSystemLayerMenuOpen() || idle || ThumbTakesPointer(pointer)) {
+    ClearHeldStates();
   } else {
-    Repeat = KeyRepeat{};
+    CommandInput(pointer, step, consumed);
   }
   if (Usable() && !consumed) PointerInput(pointer, consumed);
-}
-
-void DrawBacklog() {
-  if (!Window) return;
-  if (!Window->open && Window->fade <= 0.0) Window.reset();
 }
 
 void DumpBacklog() {

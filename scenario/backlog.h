@@ -7,8 +7,10 @@
 
 #include "platform/win32/types.h"
 
-// The backlog window is open (it may still be fading out once closed).
+// The backlog window is open.
 bool IsBacklogOpen();
+// A backlog window exists: open, or closed and still fading out.
+bool BacklogWindowExists();
 void CloseBacklog();
 // The history holds a page; opening shows the newest pages (or the oldest).
 bool BacklogHasEntries();
@@ -27,7 +29,8 @@ bool SlotHasVoice();
 void ReplaySlotVoice();
 // Per frame from the scenario update (step 15); may set `consumed`.
 void BacklogInput(POINT pointer, double step, bool& consumed);
-// Per frame from the scenario draw; ends the window once its closing fade has run out.
+// Per frame from the scenario draw: the window over the scenario as its fade stands; ends the
+// window once its closing fade has run out.
 void DrawBacklog();
 // Takes the shown page into the history when it has not yet.
 void CommitBacklogPage();

@@ -35,7 +35,7 @@ void DrawMessageGlyphs(int32_t x, int32_t y, D3DFont* font, uint32_t color, cons
 }
 
 void SetTextCursor(const D3DFont* font, int32_t x, int32_t y, std::string_view text) {
-  if (font == nullptr || IsBacklogOpen()) return;
+  if (font == nullptr || BacklogWindowExists()) return;
   const double columns = static_cast<double>(text.size() / 2) + 0.75;
   TheMessageState.textCursor = {static_cast<int32_t>(columns * font->cellWidth + x),
                                 y + static_cast<int32_t>(font->lineHeight)};

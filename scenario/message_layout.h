@@ -42,6 +42,10 @@ void ClearMessageTarget();
 bool LayoutPageLine(bool& pageStart, std::string_view name, std::string_view text, size_t& consumed,
                     bool nameMode, D3DFont* font, bool firstLineOfString);
 
+// The indent a line starts with: none when it begins with an opening character, else one
+// full-width column; a string's first line that begins with the ideographic space keeps it.
+std::string LineIndent(std::string_view rest, bool firstLineOfString);
+
 // Places the characters of one line that starts at `text` with its top-left at (x0, y0), adds the
 // bytes it consumed to `consumed` and appends what the line shows to `line` (which holds the
 // indent). Delayed mode (only while the character delay is above 0) queues each glyph for the

@@ -23,24 +23,9 @@ namespace {
 
 constexpr int32_t kFacePictureColumns = 6;
 constexpr uint32_t kAlreadyReadColor = 0xFF00C0FF;
-constexpr size_t kPlateTextLimit = 255;
 
 // A page's lines past the last one that fits are dropped; said once a page.
 bool OverflowLogged = false;
-
-// The plate text for the name, cut on a character boundary at the plate's size.
-std::string PlateText(const NamePlate& plate, std::string_view name) {
-  std::string text = FormatNamePlate(plate.format, name);
-  size_t cut = 0;
-  for (std::string_view rest = text; !rest.empty();) {
-    const size_t bytes = CharacterBytes(rest);
-    if (cut + bytes > kPlateTextLimit) break;
-    cut += bytes;
-    rest.remove_prefix(bytes);
-  }
-  text.resize(cut);
-  return text;
-}
 
 int32_t FaceShift(const MessageMetrics& m) {
   return FacePlane() != nullptr ? kFacePictureColumns * m.cellSize : 0;
@@ -57,7 +42,7 @@ bool LayoutNamePlate(std::string_view name, D3DFont* font) {
   const MessageMetrics m = CurrentMessageMetrics();
   const MessageWindowLayout& layout = TheMessageWindow.layout;
   const NamePlate& plate = FindNamePlate(std::string(name).c_str());
-  const std::string text = PlateText(plate, name);
+  const std::string text = NamePlateText(plate, name);
   int32_t x = layout.nameX + plate.offset * m.cellSize;
   if (layout.nameCentered) x -= static_cast<int32_t>(text.size()) * m.cellSize / 4;
   x += FaceShift(m);
@@ -86,15 +71,6 @@ void LineOrigin(const MessageMetrics& m, int32_t* x, int32_t* y) {
   for (int32_t i = 0; i < s.lineCount; ++i) *y += s.lineHeights[static_cast<size_t>(i)];
 }
 
-// A line that begins with an opening character hangs in the first column; every other line, and a
-// string's first line that begins with the ideographic space, starts one column in.
-std::string Indent(std::string_view rest, bool firstLineOfString) {
-  static const std::string_view space = SjisText("　");
-  const std::string_view first = FirstCharacter(rest);
-  if (firstLineOfString && first == space) return std::string(space);
-  return IsOpeningCharacter(first) ? std::string() : std::string(space);
-}
-
 uint32_t BodyColor() {
   if (Settings.MsgAlreadyColor != 0 && !ReadPageState.pageIsNew) return kAlreadyReadColor;
   return TheMessageState.textColor;
@@ -120,7 +96,7 @@ bool LayoutBodyLine(std::string_view text, size_t& consumed, D3DFont* font,
     return true;
   }
   const std::string_view rest = text.substr(consumed);
-  std::string line = Indent(rest, firstLineOfString);
+  std::string line = LineIndent(rest, firstLineOfString);
   const bool delayed = !IsSkipHeld() && TheScenarioState.advanceQueued == 0;
   const bool shown =
       LayoutMessageLine(x, y, rest, consumed, line, color, true, DrawMessageGlyphs, font, delayed);
@@ -130,6 +106,14 @@ bool LayoutBodyLine(std::string_view text, size_t& consumed, D3DFont* font,
 }
 
 }  // namespace
+
+// An opening bracket hangs in the first column.
+std::string LineIndent(std::string_view rest, bool firstLineOfString) {
+  static const std::string_view space = SjisText("　");
+  const std::string_view first = FirstCharacter(rest);
+  if (firstLineOfString && first == space) return std::string(space);
+  return IsOpeningCharacter(first) ? std::string() : std::string(space);
+}
 
 bool LayoutPageLine(bool& pageStart, std::string_view name, std::string_view text, size_t& consumed,
                     bool nameMode, D3DFont* font, bool firstLineOfString) {

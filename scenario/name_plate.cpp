@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 
+#include "scenario/no_break_tables.h"
 #include "shell/core/log.h"
 #include "shell/core/path_table.h"
 #include "shell/core/whole_file.h"
@@ -100,3 +101,17 @@ std::string FormatNamePlate(std::string_view format, std::string_view name) {
 }
 
 void ForgetNamePlates() { Table.reset(); }
+
+std::string NamePlateText(const NamePlate& plate, std::string_view name) {
+  constexpr size_t kPlateTextLimit = 255;
+  std::string text = FormatNamePlate(plate.format, name);
+  size_t cut = 0;
+  for (std::string_view rest = text; !rest.empty();) {
+    const size_t bytes = CharacterBytes(rest);
+    if (cut + bytes > kPlateTextLimit) break;
+    cut += bytes;
+    rest.remove_prefix(bytes);
+  }
+  text.resize(cut);
+  return text;
+}

@@ -30,5 +30,9 @@ const NamePlate& FindNamePlate(const char* speaker);
 // The plate's format with its "%s" replaced by the name and "%%" by "%", every other byte copied.
 std::string FormatNamePlate(std::string_view format, std::string_view name);
 
+// The text a plate shows for the name: the formatted name cut on a character boundary at 255
+// bytes.
+std::string NamePlateText(const NamePlate& plate, std::string_view name);
+
 // Forgets the table so that the next use reads the file again.
 void ForgetNamePlates();

@@ -1,7 +1,9 @@
 // The backlog window: where it opens in the history, scrolling by page, the wheel that opens and
-// closes it, Escape and the wheel block, and a click that replays a page's voices.
+// closes it, Escape and the wheel block, a click that replays a page's voices, and the older 2D
+// windows hidden while it is open.
 #include "scenario/backlog.h"
 
+#include "menu2/ui_window_list.h"
 #include "platform/dsound/sound_device.h"
 #include "scenario/backlog_entries.h"
 #include "scenario/voice_groups.h"
@@ -134,6 +136,33 @@ TEST_F(BacklogWindowTest, ClickingAVoicedPageReplaysItsVoices) {
   EXPECT_TRUE(TheMessageState.newPageForVoice) << "the scenario's next voice stops it";
   voice_test::ClearVoiceSection();
   ForgetVoiceGroups();
+}
+
+// Two shown windows and a hidden one: opening hides the shown ones, the focus moving on until none
+// is left; closing shows them again, the last hidden focused, and leaves the hidden one alone.
+TEST_F(BacklogWindowTest, OlderWindowsHideWhileItIsOpen) {
+  const auto window = [](uint32_t flags) {
+    UiWindow* made = UiWindow_Create(10, 10, 20, nullptr, nullptr, kUiWindowNoInputHold | flags);
+    UiItem row;
+    row.text = "row";
+    UiWindow_AddItem(row, made);
+    return made;
+  };
+  UiWindow* first = window(0);
+  UiWindow* hidden = window(kUiWindowHidden);
+  UiWindow* second = window(0);
+  UiWindow_SetFocus(second);
+  Pages(1);
+  OpenBacklog(false);
+  for (UiWindow* w : {first, hidden, second}) EXPECT_NE(w->flags & kUiWindowHidden, 0u);
+  EXPECT_EQ(UiWindow_GetFocused(), nullptr);
+  EXPECT_TRUE(UiWindow_AllClosed());
+  CloseBacklog();
+  EXPECT_EQ(first->flags & kUiWindowHidden, 0u);
+  EXPECT_EQ(second->flags & kUiWindowHidden, 0u);
+  EXPECT_NE(hidden->flags & kUiWindowHidden, 0u);
+  EXPECT_EQ(UiWindow_GetFocused(), first) << "hidden last, focused again";
+  UiWindow_DestroyAll();
 }
 
 }  // namespace
