@@ -1,4 +1,5 @@
-// Popup menus: a table of menus by handle; shown as a GTK menu, or answered by the test hook.
+// Menus: a table of menus by handle, submenus as items that name another menu; a popup is shown as
+// a GTK menu, or answered by the test hook.
 #include "platform/win32/popup_menu.h"
 
 #include <gtk/gtk.h>
@@ -17,12 +18,14 @@ namespace {
 
 struct MenuItem {
   UINT flags;
-  UINT_PTR id;
+  UINT_PTR id;       // the command, or with MF_POPUP the submenu's handle
   std::string text;  // CP932
 };
 
+using MenuItems = std::vector<MenuItem>;
+
 struct Menus {
-  std::map<uintptr_t, std::vector<MenuItem>> menus;
+  std::map<uintptr_t, MenuItems> menus;
   uintptr_t next = 0x20000;
   std::function<UINT_PTR(HMENU)> hook;
 };
@@ -32,20 +35,68 @@ Menus& TheMenus() {
   return *menus;
 }
 
-std::vector<MenuItem>* Find(HMENU menu) {
+MenuItems* Find(HMENU menu) {
   const auto it = TheMenus().menus.find(reinterpret_cast<uintptr_t>(menu));
   return it == TheMenus().menus.end() ? nullptr : &it->second;
+}
+
+HMENU SubMenuOf(const MenuItem& item) {
+  return (item.flags & MF_POPUP) ? reinterpret_cast<HMENU>(item.id) : nullptr;
 }
 
 bool Choosable(const MenuItem& item) {
   return !(item.flags & (MF_SEPARATOR | MF_GRAYED | MF_DISABLED));
 }
 
-bool IsChoosable(const std::vector<MenuItem>& items, UINT_PTR id) {
-  for (const MenuItem& item : items) {
-    if (item.id == id && Choosable(item)) return true;
+// Whether `inner` is `menu` or lies in one of its submenus.
+bool Contains(HMENU menu, HMENU inner) {
+  if (menu == inner) return true;
+  const MenuItems* items = Find(menu);
+  if (!items) return false;
+  for (const MenuItem& item : *items) {
+    if (const HMENU sub = SubMenuOf(item); sub && Contains(sub, inner)) return true;
   }
   return false;
+}
+
+// A copy of the menu and its submenus, taken before the owner may change them.
+struct MenuTree {
+  MenuItem item;
+  std::vector<MenuTree> children;
+};
+
+std::vector<MenuTree> Snapshot(HMENU menu) {
+  std::vector<MenuTree> tree;
+  const MenuItems* items = Find(menu);
+  if (!items) return tree;
+  for (const MenuItem& item : *items) {
+    const HMENU sub = SubMenuOf(item);
+    tree.push_back({item, sub ? Snapshot(sub) : std::vector<MenuTree>{}});
+  }
+  return tree;
+}
+
+bool IsChoosable(const std::vector<MenuTree>& tree, UINT_PTR id) {
+  for (const MenuTree& node : tree) {
+    if (!Choosable(node.item)) continue;
+    if (node.item.flags & MF_POPUP) {
+      if (IsChoosable(node.children, id)) return true;
+    } else if (node.item.id == id) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The owner sets the states of the menu and its submenus, as it would when each opens.
+void InitMenuPopups(HWND owner, HMENU menu, int position) {
+  SendMessageA(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), position);
+  const MenuItems* items = Find(menu);
+  if (!items) return;
+  const MenuItems copy = *items;
+  for (size_t i = 0; i < copy.size(); ++i) {
+    if (const HMENU sub = SubMenuOf(copy[i])) InitMenuPopups(owner, sub, static_cast<int>(i));
+  }
 }
 
 struct Tracking {
@@ -61,28 +112,39 @@ void OnActivate(GtkMenuItem*, gpointer data) {
 
 void OnDeactivate(GtkMenuShell*, gpointer data) { static_cast<Tracking*>(data)->done = true; }
 
+GtkWidget* BuildMenu(const std::vector<MenuTree>& tree, Tracking& tracking);
+
+GtkWidget* BuildItem(const MenuTree& node, Tracking& tracking) {
+  const MenuItem& item = node.item;
+  if (item.flags & MF_SEPARATOR) return gtk_separator_menu_item_new();
+  const std::string label = ToolkitMnemonic(Cp932ToUtf8(item.text));
+  const bool checked = (item.flags & MF_CHECKED) && !(item.flags & MF_POPUP);
+  GtkWidget* widget = checked ? gtk_check_menu_item_new_with_mnemonic(label.c_str())
+                              : gtk_menu_item_new_with_mnemonic(label.c_str());
+  if (checked) gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(widget), TRUE);
+  gtk_widget_set_sensitive(widget, Choosable(item));
+  if (item.flags & MF_POPUP) {
+    gtk_menu_item_set_submenu(GTK_MENU_ITEM(widget), BuildMenu(node.children, tracking));
+    return widget;
+  }
+  g_object_set_data(G_OBJECT(widget), "corvalis-tracking", &tracking);
+  g_object_set_data(G_OBJECT(widget), "corvalis-id", reinterpret_cast<gpointer>(item.id));
+  g_signal_connect(widget, "activate", G_CALLBACK(OnActivate), widget);
+  return widget;
+}
+
+GtkWidget* BuildMenu(const std::vector<MenuTree>& tree, Tracking& tracking) {
+  GtkWidget* menu = gtk_menu_new();
+  for (const MenuTree& node : tree)
+    gtk_menu_shell_append(GTK_MENU_SHELL(menu), BuildItem(node, tracking));
+  return menu;
+}
+
 // The menu opens at the screen point it is given: a program's own call has no pointer event of the
 // toolkit's to open it at.
-UINT_PTR ShowMenu(const std::vector<MenuItem>& items, int x, int y) {
+UINT_PTR ShowMenu(const std::vector<MenuTree>& tree, int x, int y) {
   Tracking tracking;
-  GtkWidget* menu = gtk_menu_new();
-  for (const MenuItem& item : items) {
-    GtkWidget* widget = nullptr;
-    if (item.flags & MF_SEPARATOR) {
-      widget = gtk_separator_menu_item_new();
-    } else {
-      const std::string label = ToolkitMnemonic(Cp932ToUtf8(item.text));
-      widget = (item.flags & MF_CHECKED) ? gtk_check_menu_item_new_with_mnemonic(label.c_str())
-                                         : gtk_menu_item_new_with_mnemonic(label.c_str());
-      if (item.flags & MF_CHECKED)
-        gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(widget), TRUE);
-      gtk_widget_set_sensitive(widget, Choosable(item));
-      g_object_set_data(G_OBJECT(widget), "corvalis-tracking", &tracking);
-      g_object_set_data(G_OBJECT(widget), "corvalis-id", reinterpret_cast<gpointer>(item.id));
-      g_signal_connect(widget, "activate", G_CALLBACK(OnActivate), widget);
-    }
-    gtk_menu_shell_append(GTK_MENU_SHELL(menu), widget);
-  }
+  GtkWidget* menu = BuildMenu(tree, tracking);
   g_signal_connect(menu, "deactivate", G_CALLBACK(OnDeactivate), &tracking);
   gtk_widget_show_all(menu);
   const GdkRectangle point{x, y, 1, 1};
@@ -99,6 +161,8 @@ UINT_PTR ShowMenu(const std::vector<MenuItem>& items, int x, int y) {
 
 }  // namespace
 
+HMENU CreateMenu() { return CreatePopupMenu(); }
+
 HMENU CreatePopupMenu() {
   Menus& menus = TheMenus();
   const uintptr_t handle = menus.next;
@@ -108,34 +172,51 @@ HMENU CreatePopupMenu() {
 }
 
 BOOL AppendMenuA(HMENU menu, UINT flags, UINT_PTR id, const char* text) {
-  std::vector<MenuItem>* items = Find(menu);
+  MenuItems* items = Find(menu);
   if (!items) return FALSE;
+  if (flags & MF_POPUP) {
+    const auto sub = reinterpret_cast<HMENU>(id);
+    if (!Find(sub) || Contains(sub, menu)) return FALSE;
+  }
   items->push_back({flags, id, (flags & MF_SEPARATOR) || !text ? "" : text});
   return TRUE;
 }
 
 BOOL DestroyMenu(HMENU menu) {
-  return TheMenus().menus.erase(reinterpret_cast<uintptr_t>(menu)) ? TRUE : FALSE;
+  const MenuItems* items = Find(menu);
+  if (!items) return FALSE;
+  const MenuItems doomed = *items;
+  TheMenus().menus.erase(reinterpret_cast<uintptr_t>(menu));
+  for (const MenuItem& item : doomed) {
+    if (const HMENU sub = SubMenuOf(item)) DestroyMenu(sub);
+  }
+  return TRUE;
 }
 
 int GetMenuItemCount(HMENU menu) {
-  const std::vector<MenuItem>* items = Find(menu);
+  const MenuItems* items = Find(menu);
   return items ? static_cast<int>(items->size()) : -1;
 }
 
+HMENU GetSubMenu(HMENU menu, int position) {
+  const MenuItems* items = Find(menu);
+  if (!items || position < 0 || static_cast<size_t>(position) >= items->size()) return nullptr;
+  return SubMenuOf((*items)[static_cast<size_t>(position)]);
+}
+
 int TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*) {
-  const std::vector<MenuItem>* found = Find(menu);
-  if (!found) return 0;
-  const std::vector<MenuItem> items = *found;  // the owner may change the menu meanwhile
+  if (!Find(menu)) return 0;
+  InitMenuPopups(owner, menu, 0);
+  const std::vector<MenuTree> tree = Snapshot(menu);  // the owner may change the menu meanwhile
   UINT_PTR chosen = 0;
   if (const auto hook = TheMenus().hook) {
     chosen = hook(menu);
   } else if (DialogsHeadless()) {
     DialogLog("PopupMenu: no display, nothing chosen");
   } else {
-    chosen = ShowMenu(items, x, y);
+    chosen = ShowMenu(tree, x, y);
   }
-  if (!IsChoosable(items, chosen)) chosen = 0;
+  if (!IsChoosable(tree, chosen)) chosen = 0;
   if (flags & TPM_RETURNCMD) return static_cast<int>(chosen);
   if (chosen == 0) return FALSE;
   if (!(flags & TPM_NONOTIFY)) PostMessageA(owner, WM_COMMAND, chosen, 0);
