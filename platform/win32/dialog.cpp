@@ -14,6 +14,7 @@
 
 #include "platform/win32/dialog_gtk.h"
 #include "platform/win32/dialog_hooks.h"
+#include "platform/win32/dialog_units.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/window.h"
 
@@ -131,12 +132,21 @@ void AskStaticColours(HWND dialog, const DialogRecord& record) {
   }
 }
 
+// A dialog of its own has a caption frame around its area; a page is its area alone.
+DWORD FrameStyle(const DialogTemplate& dialogTemplate, HWND parent) {
+  if (IsDialog(parent) || IsDialogControl(parent)) return 0;
+  return WS_CAPTION | (dialogTemplate.style & WS_THICKFRAME);
+}
+
 HWND MakeDialog(const DialogTemplate& dialogTemplate, HWND parent, DLGPROC proc, LPARAM param,
                 bool modal) {
   RegisterDialogClass();
-  const HWND dialog =
-      CreateWindowExA(dialogTemplate.exStyle, kDialogClass, dialogTemplate.caption.c_str(), 0, 0, 0,
-                      dialogTemplate.cx, dialogTemplate.cy, parent, nullptr, nullptr, nullptr);
+  const DWORD style = FrameStyle(dialogTemplate, parent);
+  RECT outer = MapDialogUnits({0, 0, dialogTemplate.cx, dialogTemplate.cy}, DialogFontBaseUnits());
+  AdjustWindowRectEx(&outer, style, FALSE, dialogTemplate.exStyle);
+  const HWND dialog = CreateWindowExA(
+      dialogTemplate.exStyle, kDialogClass, dialogTemplate.caption.c_str(), style, 0, 0,
+      outer.right - outer.left, outer.bottom - outer.top, parent, nullptr, nullptr, nullptr);
   if (!dialog) return nullptr;
   auto record = std::make_shared<DialogRecord>();
   record->templateId = dialogTemplate.id;
@@ -197,7 +207,7 @@ void RunHeadless(HWND dialog, DialogRecord& record) {
 
 void RunShown(HWND dialog, DialogRecord& record) {
   record.visible = true;
-  ShowDialogWidgets(dialog, true);
+  ShowDialogWidgets(dialog, true, true);
   if (const HWND button = DefaultButton(record)) FocusControlWidget(button);
   RunDialogShownHook(dialog, record.templateId);
   const bool quitSeen = !RunModalLoop([&] { return record.ended || !IsWindow(dialog); });
@@ -275,11 +285,12 @@ HWND CreateDialogIndirectParamA(HINSTANCE, const DialogTemplate* dialogTemplate,
   if (!dialogTemplate || !proc) return nullptr;
   const HWND dialog = MakeDialog(*dialogTemplate, parent, proc, param, false);
   if (!dialog) return nullptr;
-  if (const auto record = FindDialog(dialog)) {
+  const auto record = FindDialog(dialog);
+  if (record && (dialogTemplate->style & WS_VISIBLE) != 0) {
     record->visible = true;
-    ShowDialogWidgets(dialog, true);
-    RunDialogShownHook(dialog, record->templateId);
+    ShowDialogWidgets(dialog, true, true);
   }
+  if (record) RunDialogShownHook(dialog, record->templateId);
   return dialog;
 }
 
@@ -288,7 +299,7 @@ BOOL EndDialog(HWND dialog, INT_PTR result) {
   if (!record) return FALSE;
   record->ended = true;
   record->result = result;
-  if (!record->modal) ShowDialogWidgets(dialog, false);
+  if (!record->modal) ShowDialogWidgets(dialog, false, false);
   return TRUE;
 }
 
@@ -404,7 +415,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
   if (const auto record = FindDialog(hwnd)) {
     const bool wasVisible = record->visible;
     record->visible = show;
-    ShowDialogWidgets(hwnd, show);
+    ShowDialogWidgets(hwnd, show, command != SW_SHOWNOACTIVATE);
     return wasVisible ? TRUE : FALSE;
   }
   const auto hook = Table().foreign.show;
@@ -452,6 +463,26 @@ HWND GetParent(HWND hwnd) {
   if (const ControlState* control = FindControlState(hwnd)) return control->dialog;
   if (const auto record = FindDialog(hwnd)) return record->parent;
   return nullptr;
+}
+
+BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL) {
+  const bool control = IsDialogControl(hwnd);
+  if (!control && !IsDialog(hwnd)) return FALSE;
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  SetWindowPos(hwnd, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  if (control) {
+    MoveControlWidget(hwnd, {x, y, x + width, y + height});
+    return TRUE;
+  }
+  RECT moved{};
+  GetClientRect(hwnd, &moved);
+  MoveDialogWidgets(hwnd, {x, y}, moved);
+  if (moved.right != client.right || moved.bottom != client.bottom) {
+    SendMessageA(hwnd, WM_SIZE, SIZE_RESTORED,
+                 MAKELPARAM(static_cast<WORD>(moved.right), static_cast<WORD>(moved.bottom)));
+  }
+  return TRUE;
 }
 
 // Pages keep their place on screen: only the family changes.

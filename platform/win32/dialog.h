@@ -16,7 +16,8 @@ INT_PTR DialogBoxParamA(HINSTANCE instance, const char* templateName, HWND owner
                         LPARAM param);
 INT_PTR DialogBoxIndirectParamA(HINSTANCE instance, const DialogTemplate* dialogTemplate,
                                 HWND owner, DLGPROC proc, LPARAM param);
-// A modeless dialog; with a dialog or a control as parent it is a page inside that dialog.
+// A modeless dialog; with a dialog or a control as parent it is a page inside that dialog. It is
+// shown at once when its template has WS_VISIBLE.
 HWND CreateDialogParamA(HINSTANCE instance, const char* templateName, HWND parent, DLGPROC proc,
                         LPARAM param);
 HWND CreateDialogIndirectParamA(HINSTANCE instance, const DialogTemplate* dialogTemplate,
@@ -41,8 +42,9 @@ LRESULT SendDlgItemMessageA(HWND dialog, int id, UINT message, WPARAM wParam, LP
 BOOL CheckDlgButton(HWND dialog, int id, UINT check);
 UINT IsDlgButtonChecked(HWND dialog, int id);
 
-// Dialogs and controls: enabled state, visibility, title, parent. Other windows (the main window)
-// are handed to the hooks their owner installs.
+// Dialogs and controls: enabled state, visibility, title, parent, place. Other windows (the main
+// window) are handed to the hooks their owner installs. SW_SHOWNOACTIVATE shows a dialog and leaves
+// the focus where it is.
 BOOL EnableWindow(HWND hwnd, BOOL enable);
 BOOL IsWindowEnabled(HWND hwnd);
 BOOL ShowWindow(HWND hwnd, int command);
@@ -50,6 +52,10 @@ BOOL IsWindowVisible(HWND hwnd);
 BOOL SetWindowTextA(HWND hwnd, const char* text);
 int GetWindowTextA(HWND hwnd, char* buffer, int size);
 HWND GetParent(HWND hwnd);
+// A dialog of its own: its outer rectangle on the screen; a control: its rectangle in pixels of
+// its dialog's client area. A dialog whose client size changes hears WM_SIZE, as it does when the
+// user resizes one with WS_THICKFRAME. GetWindowRect and GetClientRect answer for both.
+BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
 HWND SetParent(HWND hwnd, HWND parent);
 
 struct ForeignWindowHooks {

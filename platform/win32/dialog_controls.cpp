@@ -9,6 +9,7 @@
 
 #include "platform/text/cp932.h"
 #include "platform/win32/dialog_units.h"
+#include "platform/win32/list_view_control.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/window.h"
 
@@ -233,6 +234,9 @@ LRESULT ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return TabMessage(*control, message, wParam, lParam);
       }
       break;
+    case ControlKind::ListView:
+      if (IsListViewMessage(message)) return ListViewMessage(*control, message, wParam, lParam);
+      break;
     default: break;
   }
   return CommonMessage(*control, message, wParam, lParam);
@@ -253,8 +257,11 @@ void RegisterControlClass() {
 
 HWND CreateDialogControl(HWND dialog, const DialogControl& entry) {
   RegisterControlClass();
-  const HWND hwnd = CreateWindowExA(0, kControlClass, entry.text.c_str(), entry.style, entry.x,
-                                    entry.y, entry.cx, entry.cy, dialog, nullptr, nullptr, nullptr);
+  const RECT units = ShownControlUnits(entry);
+  const RECT pixels = MapDialogUnits(units, DialogFontBaseUnits());
+  const HWND hwnd = CreateWindowExA(0, kControlClass, entry.text.c_str(), entry.style, pixels.left,
+                                    pixels.top, pixels.right - pixels.left,
+                                    pixels.bottom - pixels.top, dialog, nullptr, nullptr, nullptr);
   if (!hwnd) return nullptr;
   auto control = std::make_unique<ControlState>();
   control->hwnd = hwnd;
@@ -262,7 +269,7 @@ HWND CreateDialogControl(HWND dialog, const DialogControl& entry) {
   control->kind = entry.kind;
   control->id = entry.id;
   control->style = entry.style;
-  control->units = ShownControlUnits(entry);
+  control->units = units;
   control->text = entry.text;
   control->enabled = (entry.style & WS_DISABLED) == 0;
   control->visible = (entry.style & WS_VISIBLE) != 0;

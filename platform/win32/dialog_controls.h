@@ -16,11 +16,19 @@ class ControlView {
  public:
   virtual ~ControlView() = default;
   virtual void Refresh(const ControlState& control) = 0;
+  // Only one list view row changed or was inserted: a view may show just that row.
+  virtual void RefreshRow(const ControlState& control, size_t) { Refresh(control); }
 };
 
 struct ControlItem {
   std::string text;  // CP932
   LPARAM data = 0;
+};
+
+// A list view's column: its header (CP932) and width in pixels.
+struct ListColumn {
+  std::string title;
+  int width = 0;
 };
 
 struct ControlState {
@@ -32,7 +40,9 @@ struct ControlState {
   RECT units{};      // where the template puts it, in dialog units
   std::string text;  // CP932
   int check = BST_UNCHECKED;
-  std::vector<ControlItem> items;  // combo box lines or tabs
+  std::vector<ControlItem> items;              // combo box lines or tabs
+  std::vector<ListColumn> columns;             // a list view's
+  std::vector<std::vector<std::string>> rows;  // a list view's, its cells by column (CP932)
   int selection = -1;
   int rangeMin = 0, rangeMax = 100, position = 0;
   int ticFrequency = 1;

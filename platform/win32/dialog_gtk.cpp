@@ -18,8 +18,10 @@
 #include "platform/win32/dialog_mnemonic.h"
 #include "platform/win32/dialog_style.h"
 #include "platform/win32/dialog_units.h"
+#include "platform/win32/list_view_gtk.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/timers.h"
+#include "platform/win32/window.h"
 
 namespace {
 
@@ -30,6 +32,7 @@ struct DialogWidgets {
   GtkWidget* area = nullptr;
   POINT origin{0, 0};  // of this dialog inside `area`, in dialog units
   std::vector<HWND> controls;
+  SIZE told{0, 0};  // the client size the dialog last heard of
 };
 
 std::map<HWND, DialogWidgets>& Widgets() {
@@ -58,6 +61,7 @@ class GtkControlView final : public ControlView {
     gtk_widget_destroy(outer_);
   }
   void Refresh(const ControlState& control) override;
+  void RefreshRow(const ControlState& control, size_t row) override;
   bool Muted() const { return muted_; }
   GtkWidget* Inner() const { return inner_; }
   GtkWidget* Outer() const { return outer_; }
@@ -144,6 +148,7 @@ void GtkControlView::Refresh(const ControlState& control) {
       break;
     case ControlKind::ComboBox:
     case ControlKind::Tab: RefreshItems(control); break;
+    case ControlKind::ListView: ShowListView(inner_, control); break;
     case ControlKind::Trackbar:
       gtk_range_set_range(GTK_RANGE(inner_), control.rangeMin,
                           std::max(control.rangeMin + 1, control.rangeMax));
@@ -175,6 +180,14 @@ void GtkControlView::Refresh(const ControlState& control) {
   gtk_widget_set_sensitive(outer_, control.enabled);
   gtk_widget_set_visible(outer_, control.visible);
   muted_ = false;
+}
+
+void GtkControlView::RefreshRow(const ControlState& control, size_t row) {
+  if (!outer_ || control.kind != ControlKind::ListView) {
+    Refresh(control);
+    return;
+  }
+  ShowListRow(inner_, control, row);
 }
 
 HWND HwndOf(gpointer data) { return static_cast<HWND>(data); }
@@ -290,6 +303,7 @@ GtkWidget* MakeWidget(const ControlState& control, GtkWidget** inner) {
       g_signal_connect(widget, "switch-page", G_CALLBACK(OnSwitchPage), data);
       break;
     case ControlKind::Progress: widget = gtk_progress_bar_new(); break;
+    case ControlKind::ListView: return MakeListViewWidget(inner);
   }
   *inner = widget;
   return widget;
@@ -346,20 +360,41 @@ gboolean PumpSource(gpointer data) {
   return G_SOURCE_CONTINUE;
 }
 
+// The user resized the window: the dialog's window record follows, and the dialog hears of it
+// through its queue (a procedure may move widgets, which the toolkit forbids inside this signal).
+void OnAreaResized(GtkWidget*, GdkRectangle* allocation, gpointer data) {
+  const HWND dialog = HwndOf(data);
+  const auto it = Widgets().find(dialog);
+  if (it == Widgets().end()) return;
+  SIZE& told = it->second.told;
+  if (told.cx == allocation->width && told.cy == allocation->height) return;
+  told = {allocation->width, allocation->height};
+  RECT outer{0, 0, told.cx, told.cy};
+  AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongA(dialog, GWL_STYLE)), FALSE, 0);
+  SetWindowPos(dialog, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  PostMessageA(dialog, WM_SIZE, SIZE_RESTORED,
+               MAKELPARAM(static_cast<WORD>(told.cx), static_cast<WORD>(told.cy)));
+}
+
 // A dialog of its own: a top-level window in the dialog look, its area the template's size.
 void MakeDialogWindow(HWND dialog, const DialogTemplate& dialogTemplate, DialogWidgets* widgets) {
   widgets->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   StyleDialogWindow(widgets->window);
   gtk_window_set_title(GTK_WINDOW(widgets->window), Utf8(dialogTemplate.caption).c_str());
-  gtk_window_set_resizable(GTK_WINDOW(widgets->window), FALSE);
+  const bool resizable = (dialogTemplate.style & WS_THICKFRAME) != 0;
+  gtk_window_set_resizable(GTK_WINDOW(widgets->window), resizable);
   gtk_window_set_position(GTK_WINDOW(widgets->window), GTK_WIN_POS_CENTER);
   const RECT size = AreaPixels({0, 0, dialogTemplate.cx, dialogTemplate.cy}, {0, 0});
   widgets->area = NewDialogArea(size.right, size.bottom);
+  widgets->told = {size.right, size.bottom};
   StyleDialogArea(widgets->area);
   gtk_container_add(GTK_CONTAINER(widgets->window), widgets->area);
   gtk_widget_show(widgets->area);
   g_signal_connect(widgets->window, "delete-event", G_CALLBACK(OnDelete), dialog);
   g_signal_connect(widgets->window, "key-press-event", G_CALLBACK(OnKeyPress), dialog);
+  if (resizable)
+    g_signal_connect(widgets->area, "size-allocate", G_CALLBACK(OnAreaResized), dialog);
 }
 
 }  // namespace
@@ -413,12 +448,13 @@ void DestroyDialogWidgets(HWND dialog) {
   SyncDisplay();
 }
 
-void ShowDialogWidgets(HWND dialog, bool show) {
+void ShowDialogWidgets(HWND dialog, bool show, bool activate) {
   const auto it = Widgets().find(dialog);
   if (it == Widgets().end()) return;
-  if (it->second.window) {
-    gtk_widget_set_visible(it->second.window, show);
-    if (show) gtk_window_present(GTK_WINDOW(it->second.window));
+  if (GtkWidget* window = it->second.window) {
+    gtk_window_set_focus_on_map(GTK_WINDOW(window), activate);
+    gtk_widget_set_visible(window, show);
+    if (show && activate) gtk_window_present(GTK_WINDOW(window));
     if (!show) SyncDisplay();
     return;
   }
@@ -431,6 +467,29 @@ void ShowDialogWidgets(HWND dialog, bool show) {
       gtk_widget_hide(view->Outer());
     }
   }
+}
+
+void MoveDialogWidgets(HWND dialog, POINT topLeft, const RECT& client) {
+  const auto it = Widgets().find(dialog);
+  if (it == Widgets().end() || !it->second.window) return;
+  DialogWidgets& widgets = it->second;
+  widgets.told = {client.right, client.bottom};
+  gtk_widget_set_size_request(widgets.area, client.right, client.bottom);
+  gtk_window_resize(GTK_WINDOW(widgets.window), client.right, client.bottom);
+  gtk_window_move(GTK_WINDOW(widgets.window), topLeft.x, topLeft.y);
+}
+
+void MoveControlWidget(HWND control, const RECT& pixels) {
+  const ControlState* state = FindControlState(control);
+  GtkWidget* outer = ControlOuterWidget(control);
+  if (!state || !outer) return;
+  const auto it = Widgets().find(state->dialog);
+  if (it == Widgets().end()) return;
+  const RECT origin = AreaPixels({0, 0, 0, 0}, it->second.origin);
+  gtk_widget_set_size_request(outer, std::max(0L, long{pixels.right - pixels.left}),
+                              std::max(0L, long{pixels.bottom - pixels.top}));
+  gtk_fixed_move(GTK_FIXED(it->second.area), outer, origin.left + pixels.left,
+                 origin.top + pixels.top);
 }
 
 void EnableDialogWidgets(HWND dialog, bool enable) {

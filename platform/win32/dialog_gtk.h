@@ -15,11 +15,17 @@ bool StartGtk();
 
 // A top-level window for a dialog without a parent dialog, else its controls inside the parent
 // dialog's area, placed at the parent control's position. Every control keeps the rectangle its
-// template gives it, mapped through the dialog font.
+// template gives it, mapped through the dialog font. A window with WS_THICKFRAME can be made
+// larger by the user; its dialog hears WM_SIZE with each new client size.
 void BuildDialogWidgets(HWND dialog, const DialogTemplate& dialogTemplate, HWND parent,
                         const std::vector<HWND>& controls);
 void DestroyDialogWidgets(HWND dialog);
-void ShowDialogWidgets(HWND dialog, bool show);
+// Shown with `activate`, the window takes the focus; without, the focus stays where it is.
+void ShowDialogWidgets(HWND dialog, bool show, bool activate);
+// A dialog's window to its outer top-left corner on the screen, its area the client size; a
+// control's widget to its rectangle in pixels of its dialog's area.
+void MoveDialogWidgets(HWND dialog, POINT topLeft, const RECT& client);
+void MoveControlWidget(HWND control, const RECT& pixels);
 void EnableDialogWidgets(HWND dialog, bool enable);
 void SetDialogWidgetsTitle(HWND dialog, const std::string& titleCp932);
 // The widgets behind a dialog and its controls, for reading back what the toolkit shows: a

@@ -147,6 +147,16 @@ bool ShownDialogRect(HWND dialog, RECT* rect) {
   return true;
 }
 
+bool ShownWindowRect(HWND dialog, RECT* rect) {
+  GtkWidget* window = DialogWindowWidget(dialog);
+  if (!window || !gtk_widget_get_mapped(window)) return false;
+  gint x = 0, y = 0;
+  gdk_window_get_origin(gtk_widget_get_window(window), &x, &y);
+  *rect = {x, y, x + gtk_widget_get_allocated_width(window),
+           y + gtk_widget_get_allocated_height(window)};
+  return true;
+}
+
 bool ShownTabPageRect(HWND tab, RECT* rect) {
   GtkWidget* notebook = ControlInnerWidget(tab);
   if (!notebook || !GTK_IS_NOTEBOOK(notebook)) return false;
@@ -212,6 +222,41 @@ int ShownControlSelection(HWND control) {
   GtkWidget* inner = ControlInnerWidget(control);
   if (inner && GTK_IS_NOTEBOOK(inner)) return gtk_notebook_get_current_page(GTK_NOTEBOOK(inner));
   return inner && GTK_IS_COMBO_BOX(inner) ? gtk_combo_box_get_active(GTK_COMBO_BOX(inner)) : -1;
+}
+
+std::vector<ShownColumn> ShownListColumns(HWND control) {
+  std::vector<ShownColumn> columns;
+  GtkWidget* inner = ControlInnerWidget(control);
+  if (!inner || !GTK_IS_TREE_VIEW(inner)) return columns;
+  GtkTreeView* view = GTK_TREE_VIEW(inner);
+  for (guint i = 0; i < gtk_tree_view_get_n_columns(view); ++i) {
+    GtkTreeViewColumn* column = gtk_tree_view_get_column(view, static_cast<gint>(i));
+    columns.push_back({gtk_tree_view_column_get_title(column),
+                       gtk_tree_view_column_get_fixed_width(column),
+                       gtk_tree_view_column_get_visible(column) != 0});
+  }
+  return columns;
+}
+
+std::vector<std::vector<std::string>> ShownListRows(HWND control) {
+  std::vector<std::vector<std::string>> rows;
+  GtkWidget* inner = ControlInnerWidget(control);
+  if (!inner || !GTK_IS_TREE_VIEW(inner)) return rows;
+  GtkTreeModel* model = gtk_tree_view_get_model(GTK_TREE_VIEW(inner));
+  if (!model) return rows;
+  const gint columns = gtk_tree_model_get_n_columns(model);
+  GtkTreeIter iter;
+  for (gboolean more = gtk_tree_model_get_iter_first(model, &iter); more;
+       more = gtk_tree_model_iter_next(model, &iter)) {
+    std::vector<std::string>& cells = rows.emplace_back();
+    for (gint i = 0; i < columns; ++i) {
+      gchar* text = nullptr;
+      gtk_tree_model_get(model, &iter, i, &text, -1);
+      cells.push_back(text ? text : "");
+      g_free(text);
+    }
+  }
+  return rows;
 }
 
 ShownRange ShownSliderRange(HWND control) {

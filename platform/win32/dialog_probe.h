@@ -14,6 +14,8 @@ bool ShownControlRect(HWND control, RECT* rect);
 // Where a dialog's template area lies in its window: the whole area of a dialog of its own, the
 // template's size at its place for a page.
 bool ShownDialogRect(HWND dialog, RECT* rect);
+// The window holding a dialog, in pixels of the screen; false while it is not on screen.
+bool ShownWindowRect(HWND dialog, RECT* rect);
 // The area a tab control gives its pages (below its strip).
 bool ShownTabPageRect(HWND tab, RECT* rect);
 
@@ -31,6 +33,14 @@ std::string ShownControlTooltip(HWND control);
 // Combo box lines or tab labels, and the selected one (-1: none).
 std::vector<std::string> ShownControlItems(HWND control);
 int ShownControlSelection(HWND control);
+// A list view's columns (hidden ones too) and its rows' cells, as the toolkit's model holds them.
+struct ShownColumn {
+  std::string title;
+  int width = 0;
+  bool visible = false;
+};
+std::vector<ShownColumn> ShownListColumns(HWND control);
+std::vector<std::vector<std::string>> ShownListRows(HWND control);
 struct ShownRange {
   double minimum = 0, maximum = 0, value = 0;
 };

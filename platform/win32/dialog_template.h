@@ -41,6 +41,8 @@ inline constexpr UINT WM_CTLCOLORSTATIC = 0x0138;
 
 // Window styles the templates use.
 inline constexpr DWORD WS_TABSTOP = 0x00010000;
+inline constexpr DWORD WS_THICKFRAME = 0x00040000;
+inline constexpr DWORD WS_CAPTION = 0x00C00000;
 inline constexpr DWORD WS_VSCROLL = 0x00200000;
 inline constexpr DWORD WS_DISABLED = 0x08000000;
 inline constexpr DWORD WS_VISIBLE = 0x10000000;
@@ -128,6 +130,40 @@ struct TCITEMA {
   LPARAM lParam;
 };
 
+// List views (report view: a row of cells under column headers).
+inline constexpr DWORD LVS_REPORT = 0x0001;
+inline constexpr UINT LVM_DELETEALLITEMS = 0x1009;
+inline constexpr UINT LVM_INSERTITEMA = 0x1007;
+inline constexpr UINT LVM_INSERTCOLUMNA = 0x101B;
+inline constexpr UINT LVM_SETITEMTEXTA = 0x102E;
+inline constexpr UINT LVCF_WIDTH = 0x0002;
+inline constexpr UINT LVCF_TEXT = 0x0004;
+inline constexpr UINT LVIF_TEXT = 0x0001;
+
+struct LVCOLUMNA {
+  UINT mask;
+  int fmt;
+  int cx;  // pixels
+  char* pszText;
+  int cchTextMax;
+  int iSubItem;
+  int iImage;
+  int iOrder;
+};
+
+struct LVITEMA {
+  UINT mask;
+  int iItem;
+  int iSubItem;
+  UINT state;
+  UINT stateMask;
+  char* pszText;
+  int cchTextMax;
+  int iImage;
+  LPARAM lParam;
+  int iIndent;
+};
+
 struct NMHDR {
   HWND hwndFrom;
   UINT_PTR idFrom;
@@ -138,6 +174,7 @@ struct NMHDR {
 inline constexpr int SW_HIDE = 0;
 inline constexpr int SW_SHOWNORMAL = 1;
 inline constexpr int SW_SHOWMINIMIZED = 2;
+inline constexpr int SW_SHOWNOACTIVATE = 4;
 inline constexpr int SW_SHOW = 5;
 inline constexpr int SW_MINIMIZE = 6;
 inline constexpr int SW_RESTORE = 9;
@@ -151,7 +188,8 @@ enum class ControlKind {
   Trackbar,
   Tab,
   Progress,
-  GroupBox
+  GroupBox,
+  ListView
 };
 
 // One control: its kind, id, text (CP932) and rectangle in dialog units, with its styles.
@@ -164,13 +202,16 @@ struct DialogControl {
 };
 
 // A dialog: its resource id, caption (CP932), client size in dialog units and controls in tab
-// order. A page dialog (a child) has no frame of its own and lives inside its parent's area.
+// order. A page dialog (a child) has no frame of its own and lives inside its parent's area. A
+// modeless dialog without WS_VISIBLE stays hidden until it is shown; one with WS_THICKFRAME can be
+// made larger than its template by the user.
 struct DialogTemplate {
   int id = 0;
   std::string caption;
   int cx = 0, cy = 0;
   std::vector<DialogControl> controls;
   DWORD exStyle = 0;
+  DWORD style = WS_VISIBLE;
 };
 
 // Templates are found by id, as resources are: the program registers its own at start.
