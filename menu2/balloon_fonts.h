@@ -1,4 +1,4 @@
-// The fonts the game's balloon contents write with, at the interface scale.
+// The fonts and colours the game's balloon contents write with, at the interface scale.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,10 @@
 #include "platform/d3d9/d3d9.h"
 
 namespace orvane {
+
+// The colours of titles and names, and of every other line.
+inline constexpr D3DCOLOR kBalloonTitleColour = 0xFF398E90;
+inline constexpr D3DCOLOR kBalloonTextColour = 0xFF000000;
 
 // The gothic face, antialiased, UI scale x 20 pixels high.
 SharedFont balloon_main_font();

@@ -15,9 +15,7 @@ namespace {
 constexpr int32_t kRarityText = 130;
 constexpr int32_t kExtraLineText = 39;
 constexpr uint32_t kRareStyle = 1;
-constexpr D3DCOLOR kNameColour = 0xFF398E90;
 constexpr D3DCOLOR kRarityColour = 0xFFC5B923;
-constexpr D3DCOLOR kTextColour = 0xFF000000;
 
 uint32_t StyleOf(const item_t& item) { return (item.id >> 16) & 0xFF; }
 
@@ -62,12 +60,13 @@ item_balloon_t::item_balloon_t(int32_t x, int32_t y, const item_t& item, bool wi
 }
 
 void item_balloon_t::draw(int32_t x, int32_t y) {
-  draw_text(font, kNameColour, name, x + name_x, y + name_y);
+  draw_text(font, kBalloonTitleColour, name, x + name_x, y + name_y);
   if (!rarity.empty()) draw_text(font, kRarityColour, rarity, x + rarity_x, y + rarity_y);
-  if (!extra_line.empty()) draw_text(font, kTextColour, extra_line, x + extra_x, y + extra_y);
+  if (!extra_line.empty())
+    draw_text(font, kBalloonTextColour, extra_line, x + extra_x, y + extra_y);
   for (size_t i = 0; i < description.size(); ++i) {
     const auto n = static_cast<int32_t>(i);
-    draw_text(font, kTextColour, description[i], x + description_x + n * step_x,
+    draw_text(font, kBalloonTextColour, description[i], x + description_x + n * step_x,
               y + description_y + n * step_y);
   }
 }

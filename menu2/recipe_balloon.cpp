@@ -17,8 +17,6 @@ constexpr int32_t kTitleText = 70;
 constexpr int32_t kOwnedHeadingText = 71;
 constexpr int32_t kNeededHeadingText = 72;
 constexpr int32_t kNoRecipeText = 73;
-constexpr D3DCOLOR kTitleColour = 0xFF398E90;
-constexpr D3DCOLOR kTextColour = 0xFF000000;
 constexpr float kIconSide = 32.0f;
 
 // The icon picture "icon\<name>" loaded as interface images are; none when it has no texture.
@@ -62,7 +60,7 @@ recipe_balloon_t::recipe_balloon_t(int32_t x, int32_t y,
   texts.reserve(4 * requirements.size() + 4);
 
   if (requirements.empty()) {
-    add_text(main_font, kTextColour, 0, 0, btl_text(kNoRecipeText, "no recipe"));
+    add_text(main_font, kBalloonTextColour, 0, 0, btl_text(kNoRecipeText, "no recipe"));
     width = text_width(main_font, texts.back().text);
     height = h;
     return;
@@ -74,7 +72,7 @@ recipe_balloon_t::recipe_balloon_t(int32_t x, int32_t y,
   height = static_cast<int32_t>(requirements.size() - 1) * R + h + R;
   add_right_aligned(small_font, R + owned_right, h - hs, btl_text(kOwnedHeadingText, "has"));
   add_right_aligned(small_font, R + needed_right, h - hs, btl_text(kNeededHeadingText, "require"));
-  add_text(main_font, kTitleColour, 0, 0, btl_text(kTitleText, "recipe"));
+  add_text(main_font, kBalloonTitleColour, 0, 0, btl_text(kTitleText, "recipe"));
 }
 
 void recipe_balloon_t::add_text(const SharedFont& font, D3DCOLOR colour, int32_t x, int32_t y,
@@ -85,16 +83,16 @@ void recipe_balloon_t::add_text(const SharedFont& font, D3DCOLOR colour, int32_t
 void recipe_balloon_t::add_right_aligned(const SharedFont& font, int32_t right, int32_t y,
                                          std::string text) {
   const int32_t left = right - text_width(font, text);
-  add_text(font, kTextColour, left, y, std::move(text));
+  add_text(font, kBalloonTextColour, left, y, std::move(text));
 }
 
 void recipe_balloon_t::add_row(const item_t& item, int32_t needed, int32_t y) {
   const game_database_services& database = GameDatabaseServices();
   const int32_t R = row_pitch;
   const ITEMSTOCK owned = database.sum_stock(database.current_user(), item, 0, false, false);
-  add_text(main_font, kTextColour, R, y, database.item_name(item));
+  add_text(main_font, kBalloonTextColour, R, y, database.item_name(item));
   add_right_aligned(main_font, R + owned_right, y, std::to_string(owned.count));
-  add_text(main_font, kTextColour, R + separator_x, y, "/");
+  add_text(main_font, kBalloonTextColour, R + separator_x, y, "/");
   add_right_aligned(main_font, R + needed_right, y, std::to_string(needed));
   add_icon(item, y);
 }
