@@ -3,6 +3,9 @@
 
 #include <cstdio>
 
+#include "platform/win32/dialog.h"
+#include "platform/win32/messages.h"
+#include "platform/win32/window.h"
 #include "script/lua_scripter.h"
 #include "script/script_vars.h"
 #include "services/battle.h"
@@ -12,6 +15,7 @@
 #include "services/shell.h"
 #include "shell/core/log.h"
 #include "shell/core/path_table.h"
+#include "shell/core/shell_state.h"
 #include "shell/core/whole_file.h"
 
 namespace {
@@ -110,15 +114,138 @@ std::vector<VariableRow> VariableRows(const std::vector<ListedVariable>& variabl
   return rows;
 }
 
-void OpenVariableViewer() {
-  // The dialog layer has no list view yet: the rows go to the log once, as "Value List".
-  const std::vector<VariableRow> rows = VariableRows(ReadVariableList());
-  LogPrintf("Value List: %zu variables (no viewer window on this platform)", rows.size());
-  for (const VariableRow& row : rows)
-    LogPrintf("%s\t%s\t%s\t%s\t%s", row.number.c_str(), row.name.c_str(), row.dec.c_str(),
-              row.hex.c_str(), row.comment.c_str());
+namespace {
+
+constexpr int kViewerTemplate = 114;
+constexpr int kListControl = 1004;
+constexpr int kDecColumn = 2;
+constexpr int kHexColumn = 3;
+
+// The open viewer: its window and the listed variables by row.
+struct VariableViewer {
+  HWND window = nullptr;
+  std::vector<ListedVariable> variables;
+};
+
+VariableViewer& Viewer() {
+  static VariableViewer viewer;
+  return viewer;
 }
 
-bool IsVariableViewerOpen() { return false; }
+// Hidden until its values are in; the user may make it larger.
+const DialogTemplate& ViewerTemplate() {
+  static const DialogTemplate shape{kViewerTemplate,
+                                    "",
+                                    283,
+                                    168,
+                                    {{ControlKind::ListView, kListControl, "", 0, 0, 283, 168,
+                                      WS_VISIBLE | WS_TABSTOP | LVS_REPORT}},
+                                    0,
+                                    WS_THICKFRAME};
+  return shape;
+}
 
-void RefreshVariableViewer() {}
+void SetCell(HWND list, size_t row, int column, const std::string& text) {
+  LVITEMA item{};
+  item.iSubItem = column;
+  item.pszText = const_cast<char*>(text.c_str());
+  SendMessageA(list, LVM_SETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
+}
+
+void AddColumns(HWND list) {
+  static const struct {
+    const char* title;
+    int width;
+  } kColumns[] = {{"No.", 0}, {"Name", 120}, {"Dec", 40}, {"Hex", 80}, {"Comment", 200}};
+  int index = 0;
+  for (const auto& column : kColumns) {
+    LVCOLUMNA entry{};
+    entry.mask = LVCF_TEXT | LVCF_WIDTH;
+    entry.cx = column.width;
+    entry.pszText = const_cast<char*>(column.title);
+    SendMessageA(list, LVM_INSERTCOLUMNA, static_cast<WPARAM>(index++),
+                 reinterpret_cast<LPARAM>(&entry));
+  }
+}
+
+// One row a variable: its number, name and comment; the values come with the refresh.
+void AddRows(HWND list, const std::vector<VariableRow>& rows) {
+  for (size_t i = 0; i < rows.size(); ++i) {
+    LVITEMA item{};
+    item.mask = LVIF_TEXT;
+    item.iItem = static_cast<int>(i);
+    item.pszText = const_cast<char*>(rows[i].number.c_str());
+    SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    SetCell(list, i, 1, rows[i].name);
+    SetCell(list, i, 4, rows[i].comment);
+  }
+}
+
+// The bottom-right corner of the maximised-window area less its two frames: the desktop.
+void PlaceBottomRight(HWND window) {
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  const int width = rect.right - rect.left;
+  const int height = rect.bottom - rect.top;
+  MoveWindow(window, GetSystemMetrics(SM_CXSCREEN) - width, GetSystemMetrics(SM_CYSCREEN) - height,
+             width, height, FALSE);
+}
+
+void RefreshValues(HWND window) {
+  const HWND list = GetDlgItem(window, kListControl);
+  const std::vector<VariableRow> rows = VariableRows(Viewer().variables);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    SetCell(list, i, kDecColumn, rows[i].dec);
+    SetCell(list, i, kHexColumn, rows[i].hex);
+  }
+}
+
+void InitViewer(HWND window) {
+  VariableViewer& viewer = Viewer();
+  viewer.variables = ReadVariableList();
+  PlaceBottomRight(window);
+  SetWindowTextA(window, "Value List");
+  const HWND list = GetDlgItem(window, kListControl);
+  AddColumns(list);
+  AddRows(list, VariableRows(viewer.variables));
+  SetForegroundWindow(MainWindow);
+  SendMessageA(window, WM_USER, 0, 0);
+  ShowWindow(window, SW_SHOWNOACTIVATE);
+}
+
+INT_PTR VariableViewerProc(HWND window, UINT message, WPARAM, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG: InitViewer(window); return FALSE;
+    case WM_USER: RefreshValues(window); return TRUE;
+    case WM_SIZE:
+      MoveWindow(GetDlgItem(window, kListControl), 0, 0, LOWORD(static_cast<uintptr_t>(lParam)),
+                 HIWORD(static_cast<uintptr_t>(lParam)), TRUE);
+      return TRUE;
+    case WM_CLOSE:
+      // Destroyed, not only ended: a modeless window that is merely hidden would keep its lists.
+      DestroyWindow(window);
+      return TRUE;
+    case WM_DESTROY:
+      Viewer().window = nullptr;
+      Viewer().variables.clear();
+      return TRUE;
+    default: return FALSE;
+  }
+}
+
+}  // namespace
+
+void OpenVariableViewer() {
+  if (Viewer().window != nullptr) return;
+  Viewer().window =
+      CreateDialogIndirectParamA(nullptr, &ViewerTemplate(), MainWindow, VariableViewerProc, 0);
+  if (Viewer().window == nullptr) LogPrintf("Value List: the viewer could not be made");
+}
+
+bool IsVariableViewerOpen() { return Viewer().window != nullptr; }
+
+void RefreshVariableViewer() {
+  if (Viewer().window != nullptr) SendMessageA(Viewer().window, WM_USER, 0, 0);
+}
+
+HWND VariableViewerWindow() { return Viewer().window; }

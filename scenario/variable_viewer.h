@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/win32/types.h"
 #include "scenario/variable_list.h"
 
 // `_InitVar`: the script manager made when missing, every script variable removed, the globals
@@ -25,11 +26,12 @@ struct VariableRow {
 // The rows with the current values of the script variables.
 std::vector<VariableRow> VariableRows(const std::vector<ListedVariable>& variables);
 
-// Opens the viewer when none is open (the caller checks the typed word and that the game runs
-// windowed). This platform's dialog layer has no list view: the viewer logs its rows once per
-// opening instead of showing a window, and no viewer stays open.
+// The viewer: a modeless window listing the variables of the list file with their values. Opens
+// it when none is open (the caller checks the typed word and that the game runs windowed).
 void OpenVariableViewer();
 // A viewer is open.
 bool IsVariableViewerOpen();
 // Refreshes the open viewer's values (WM_USER).
 void RefreshVariableViewer();
+// The open viewer's window (null while none is open), for those who drive it.
+HWND VariableViewerWindow();
