@@ -281,6 +281,25 @@ TEST_F(MenuInputOfMenusTest, ASkippedItemUnderThePointerGetsItsBalloonButNoCurso
   EXPECT_EQ(menu.GetCursor(), (GridT{0, 1}));
 }
 
+TEST_F(MenuInputOfMenusTest, ARebuiltFrontMenuAsksForTheBalloonUnderTheRestingPointer) {
+  CMenu2& back = MakeList();
+  CMenu2& front = Make({40, 48}, {200, 120}, 4);
+  menu2::GetMenuRoot()->FrontGroup();
+  std::vector<const CMenu2*> asked;
+  const auto record = [&](const CMenu2& menu, const CMenu2Item::SBalloonParam&) {
+    asked.push_back(&menu);
+    return 1u;
+  };
+  back.callbacks.balloon = front.callbacks.balloon = record;
+  pointer_ = CellCentre(front, {0, 2});
+  back.RefreshHover();
+  front.RefreshHover();
+  EXPECT_EQ(asked, (std::vector<const CMenu2*>{&front}));
+  EXPECT_EQ(front.hovered, (GridT{0, 2}));
+  front.RefreshHover();  // the same cell: nothing new
+  EXPECT_EQ(asked.size(), 1u);
+}
+
 TEST_F(MenuInputOfMenusTest, AnEventTakenInFrontOrARefusedMoveEndsThePress) {
   CMenu2& menu = MakeList();
   const POINT row0 = CellCentre(menu, {0, 0});
