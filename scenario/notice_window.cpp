@@ -38,11 +38,12 @@ int32_t BackBufferHeight() {
 }
 
 // The window's row: y x (back-buffer height), truncated; a y that leaves the 32-bit range (or is
-// no number) is held at its edge rather than converted out of range.
+// no number) is held at its edge rather than converted out of range, and never reaches the lowest
+// value, which would mean centred.
 int32_t NoticeRow(double y) {
   const double row = std::trunc(y * BackBufferHeight());
   if (std::isnan(row)) return 0;
-  constexpr double kLow = std::numeric_limits<int32_t>::min();
+  constexpr double kLow = kUiCentred + 1.0;
   constexpr double kHigh = std::numeric_limits<int32_t>::max();
   return static_cast<int32_t>(std::fmin(std::fmax(row, kLow), kHigh));
 }

@@ -136,6 +136,20 @@ TEST_F(NoticeTest, LinesEndAtReturnsLineFeedsAndSlashesAndEmptyPiecesGo) {
   }
 }
 
+TEST_F(NoticeTest, ARowBeyondTheNumbersIsHeldAtItsEdge) {
+  const struct {
+    const char* y;
+    int32_t row;
+  } cases[] = {{"0/0", 0}, {"1e300", INT32_MAX}, {"-1e300", INT32_MIN + 1}, {"-0.5", -288}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.y);
+    ASSERT_TRUE(s_.Run(std::string("_Message('x', false, ") + c.y + ")"));
+    ASSERT_NE(Notice(), nullptr);
+    EXPECT_EQ(Notice()->y, c.row);
+    UiWindow_DestroyAll();
+  }
+}
+
 TEST_F(NoticeTest, TheClickThatOpenedItDoesNotCloseItTheNextOneDoes) {
   UiWindow* earlier = EarlierWindow();
   MouseButton(SDL_BUTTON_LEFT, true);
