@@ -1,6 +1,6 @@
-// The whole program on a virtual display, driven by xdotool as a player would: once the sample's
-// scene has ended, its choice module runs; the choice window shows its two rows, a click on the
-// second decides it ("Result" 1, its code 20) and the module branches to "right", where a click
+// The whole program on a virtual display, driven by xdotool as a player would: the sample's scene
+// plays its pages and hands over to its choice module; the choice window shows its two rows, a
+// click on the second decides it ("Result" 1, its code 20) and the module branches to "right", where a click
 // on the link plate ends the link wait (its code 7), the curtain runs and the module hands over to
 // "idle".
 #include <gtest/gtest.h>
@@ -26,7 +26,6 @@
 #include "scenario/scenario_input.h"
 #include "script/script_stack.h"
 #include "script/script_vars.h"
-#include "services/scenario.h"
 #include "shell/core/shell_state.h"
 #include "shell/frame_loop.h"
 #include "shell/screenshot/screenshot.h"
@@ -38,7 +37,7 @@ using display_test::Shell;
 
 using Clock = std::chrono::steady_clock;
 
-// The player: each step waits for what it needs, then acts through xdotool.
+// The module on top of the script stack ("" before any).
 std::string CurrentModule() {
   const char* name = GetCurrentScriptName();
   return name != nullptr ? name : "";
@@ -61,7 +60,6 @@ class Player {
 
   enum StepId {
     kFindWindow,
-    kSceneEnds,
     kChoiceShown,
     kPressRow,
     kReleaseRow,
@@ -86,11 +84,6 @@ class Player {
                         " 2>/dev/null | head -1");
         if (window_.empty()) return;
         Shell("xdotool windowfocus --sync " + window_);
-        step_ = kSceneEnds;
-        return;
-      case kSceneEnds:
-        if (CurrentModule() != "idle") return;
-        ScenarioServices().ExecScript("choice", "top");
         step_ = kChoiceShown;
         return;
       case kChoiceShown: {

@@ -1,10 +1,15 @@
 // The sample game's scripts run under the scenario process: start, a call to demo with its own
-// cancel label and its return, one restart into "start" at "restart", the scene's pages and the
-// exec to idle, one process "Script" per frame of the stack.
+// cancel label and its return, one restart into "start" at "restart", the scene's pages, the exec
+// to the choice, its second row decided and its link chosen, and the exec to idle, one process
+// "Script" per frame of the stack.
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 
+#include "menu2/ui_window.h"
+#include "menu2/ui_window_list.h"
+#include "scenario/links.h"
 #include "scenario_harness.h"
 
 namespace scenario_test {
@@ -12,15 +17,33 @@ namespace {
 
 using SampleScriptsTest = ScenarioHarness;
 
-TEST_F(SampleScriptsTest, SampleScriptsRunFromStartThroughARestartToIdle) {
+TEST_F(SampleScriptsTest, SampleScriptsRunFromStartThroughTheChoiceToIdle) {
   for (const auto& entry : std::filesystem::directory_iterator(CORVALIS_SAMPLE_SCRIPTS)) {
     std::ifstream in(entry.path(), std::ios::binary);
     WriteScript(entry.path().stem().string(), std::string(std::istreambuf_iterator<char>(in), {}));
   }
+  // Frames of half a second until `done` holds (the scene's four pages turn by themselves after
+  // 3 s each); false when it never does.
+  const auto framesUntil = [this](auto done) {
+    for (int frame = 0; frame < 60 && !done(); ++frame) Frame(0.5);
+    return done();
+  };
   ASSERT_TRUE(ScenarioServices().ExecScript("start", "top"));
   ASSERT_EQ(GetProcessCount(), 1u);
-  // The scene's four pages turn by themselves after 3 s each.
-  for (int frame = 0; frame < 40 && FindProcess(nullptr) != nullptr; ++frame) Frame(0.5);
+
+  ASSERT_TRUE(framesUntil([] { return !UiWindow_List().empty(); })) << output_;
+  UiWindow* choice = UiWindow_List().back();
+  ASSERT_EQ(choice->items.size(), 2u);
+  choice->selection = 1;
+  UiWindow_SendMessage(choice, kUiMessageDecide, 1);
+  // No link sprite lies beside the test program (no link record either): the wait is ended as a
+  // click on the link would end it.
+  ASSERT_TRUE(framesUntil([] { return TheEngineSwitches.linkWait != 0; })) << output_;
+  SelectLink(0);
+  ASSERT_TRUE(framesUntil([] {
+    const char* name = GetCurrentScriptName();
+    return name != nullptr && std::string_view(name) == "idle";
+  })) << output_;
 
   EXPECT_EQ(GetScriptVar("DemoDone"), 1);
   EXPECT_EQ(GetScriptVar("Restarted"), 1);
@@ -42,6 +65,10 @@ TEST_F(SampleScriptsTest, SampleScriptsRunFromStartThroughARestartToIdle) {
                          "scene: page 2, 2 lines of 60 bytes",
                          "scene: page 3, 1 lines of 32 bytes",
                          "scene: page 4, 1 lines of 24 bytes",
+                         "choice: entered at top",
+                         "choice: Result 1, Code 20",
+                         "choice: branch right",
+                         "choice: link Code",
                          "idle: waiting at top"};
   size_t at = 0;
   for (const char* line : order) {
