@@ -15,6 +15,7 @@ shell_services MakeInterim() {
   t.MatchTypedWord = [](const char*) { return false; };
   t.ToggleScreenMode = [] {};
   t.OpenSettingsDialog = [](int32_t) {};
+  t.MainMenu = [] { return HMENU{nullptr}; };
   return t;
 }
 

@@ -1,11 +1,13 @@
 // What the libraries below the shell call of it: the stored account that requests to the
 // information server carry, the purge of every resource cache, the GDI mode, the cursor, the typed
-// word, the screen mode and the settings dialog. The values the shell keeps for them are plain
-// values in shell_core. Main thread only, but for the two marked.
+// word, the screen mode, the settings dialog and the main menu. The values the shell keeps for them
+// are plain values in shell_core. Main thread only, but for the two marked.
 #pragma once
 
 #include <cstdint>
 #include <vector>
+
+#include "platform/win32/types.h"
 
 struct shell_services {
   // A copy of the stored account (a "ZF" block of the user name and password); empty when none is
@@ -28,6 +30,8 @@ struct shell_services {
   void (*ToggleScreenMode)();
   // The modal settings dialog at the page of a menu command (40077 sound, ...).
   void (*OpenSettingsDialog)(int32_t startCommand);
+  // The main window's menu, whether or not the window shows it now; null before it is loaded.
+  HMENU (*MainMenu)();
 };
 
 // The one table; interim bodies until the shell installs its own.

@@ -20,4 +20,5 @@ void InstallShellServices() {
   t.MatchTypedWord = MatchTypedWord;
   t.ToggleScreenMode = ToggleScreenMode;
   t.OpenSettingsDialog = OpenSettingsDialog;
+  t.MainMenu = [] { return MainMenu; };
 }

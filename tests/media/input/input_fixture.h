@@ -43,6 +43,16 @@ class InputFixture : public ::testing::Test {
     event.wheel.preciseY = notches;
     HandleInputEvent(event);
   }
+  // Attaches a virtual game-controller pad; its index (-1 on failure), for detaching it.
+  static int AttachVirtualPad(const char* name) {
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = name;
+    return SDL_JoystickAttachVirtualEx(&desc);
+  }
   // Advances the input clock to `time` and polls.
   static void PollAt(double time) {
     TheDIApplication->inputClock = time;
