@@ -290,6 +290,8 @@ class CMenu2 : public CWidget, public CAdvancable {
   uint32_t PointerMoved(const SInputEvent& event, uint32_t flags);
   uint32_t DragThumb(const SInputEvent& event, uint32_t flags);
   uint32_t MouseButton(const SInputEvent& event, uint32_t flags);
+  bool HoldPress(const SInputEvent& event, GridT hit);
+  bool ReleaseClicks(const SInputEvent& event, GridT hit, bool withoutCell);
   uint32_t HandleInput(int32_t id, uint32_t phase, bool fromMouse, uint32_t flags);
   void Act(int32_t id, bool wrap, bool follow, bool fromMouse);
 

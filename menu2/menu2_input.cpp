@@ -134,7 +134,8 @@ uint32_t CMenu2::PointerMoved(const SInputEvent& event, uint32_t flags) {
 // The view follows the thumb as far as the content goes beyond it; too far off the thumb's line
 // it goes back to where the press found it, and the drag resumes when the pointer returns.
 uint32_t CMenu2::DragThumb(const SInputEvent& event, uint32_t flags) {
-  const int32_t bar = press->pressedPart.row;
+  const MenuPressRecord at = *press;  // the cursor and scroll callbacks may end the press
+  const int32_t bar = at.pressedPart.row;
   const bool shown = bar == 0 ? verticalBarShown != 0 : horizontalBarShown != 0;
   CScrollBarAppearance* appearance =
       (bar == 0 || bar == 1) && shown ? bars[static_cast<size_t>(bar)].get() : nullptr;
@@ -148,13 +149,13 @@ uint32_t CMenu2::DragThumb(const SInputEvent& event, uint32_t flags) {
     const float across = vertical ? static_cast<float>(event.x) - (thumb.left + thumb.right) / 2
                                   : static_cast<float>(event.y) - (thumb.top + thumb.bottom) / 2;
     if (std::fabs(across) <= kDragTolerance) {
-      const float moved = vertical ? static_cast<float>(event.y - press->pointerY)
-                                   : static_cast<float>(event.x - press->pointerX);
+      const float moved = vertical ? static_cast<float>(event.y - at.pointerY)
+                                   : static_cast<float>(event.x - at.pointerX);
       const float beyond = vertical ? content.y - view.y : content.x - view.x;
       const float delta = movable > 0.0f ? beyond * moved / movable : 0.0f;
       const int32_t cells = DraggedCells(delta, vertical ? cell.y : cell.x);
-      const GridT from = press->cursorAtPress;
-      const MenuPoint scroll = press->scrollAtPress;
+      const GridT from = at.cursorAtPress;
+      const MenuPoint scroll = at.scrollAtPress;
       if (vertical) {
         SetCursor({from.column, from.row + cells});
         SetScroll(scroll.x, scroll.y + delta);
@@ -166,8 +167,8 @@ uint32_t CMenu2::DragThumb(const SInputEvent& event, uint32_t flags) {
       return flags | kConsumedAndTaken | kInputHover;
     }
   }
-  SetCursor(press->cursorAtPress);
-  SetScroll(press->scrollAtPress.x, press->scrollAtPress.y);
+  SetCursor(at.cursorAtPress);
+  SetScroll(at.scrollAtPress.x, at.scrollAtPress.y);
   return flags | kInputPointerTaken;
 }
 
@@ -177,47 +178,52 @@ uint32_t CMenu2::MouseButton(const SInputEvent& event, uint32_t flags) {
   const bool withoutCell = (left ? decideWithoutCell : cancelWithoutCell) != 0;
   const int32_t answer = left ? INPUT_DECIDE : INPUT_CANCEL;
   const uint32_t phase = event.phase();
-  const bool fresh = phase == kPhasePress;
   if (Pressed(phase)) {
-    if (fresh && press != nullptr && (!(press->pressedPart == hit) || press->button != event.id))
-      press.reset();
-    const bool repeat = !fresh;
-    bool held = !(hit.column >= kHitNothing && repeat);
-    if (held && press != nullptr) {
-      held = press->pressedPart == hit && press->button == event.id;
-    } else if (held && repeat) {
-      held = false;
-    } else if (held) {
-      press = std::make_unique<MenuPressRecord>();
-      press->onCell = hit.column >= 0 ? 1 : 0;
-      press->pressedCell = hit.column >= 0 ? hit : GridT{-1, -1};
-      press->pointerX = event.x;
-      press->pointerY = event.y;
-      press->menu = this;
-      press->pressedPart = hit;
-      press->button = event.id;
-      press->cursorAtPress = GetCursor();
-      press->scrollAtPress = GetScroll();
-    }
-    const int32_t scrollInput = held && left ? ScrollPartInput(hit) : 0;
+    // Arrows and tracks act on the press and on every repeat while the press stays over them.
+    const int32_t scrollInput = HoldPress(event, hit) && left ? ScrollPartInput(hit) : 0;
     if (scrollInput != 0) return HandleInput(scrollInput, phase, true, flags);
-  } else {
-    bool counts = false;
-    if (press != nullptr && press->button == event.id) {
-      if (press->pressedPart.column == kHitThumb) {
-        ScrollToCursor();
-      } else {
-        counts = press->pressedCell == hit && hit.column >= 0 && !withoutCell &&
-                 GetCursor() == hit && ItemAt(hit) != nullptr;
-      }
-    }
-    press.reset();
-    CWidgets* root = GetMenuRoot();
-    root->lastPointerX = root->lastPointerY = kNoPointer;
-    if (counts) return HandleInput(answer, phase, true, flags);
+  } else if (ReleaseClicks(event, hit, withoutCell)) {
+    return HandleInput(answer, phase, true, flags);
   }
-  if (withoutCell && fresh) return HandleInput(answer, phase, true, flags);
+  // Without a cell, a button acts at once on its press wherever it is.
+  if (withoutCell && phase == kPhasePress) return HandleInput(answer, phase, true, flags);
   return flags | kConsumedAndTaken;
+}
+
+// A fresh press starts the record (dropping one of another part or button); a repeat continues a
+// record of the same part and button, and never one over a cell or over nothing.
+bool CMenu2::HoldPress(const SInputEvent& event, GridT hit) {
+  const bool fresh = event.phase() == kPhasePress;
+  const bool same = press != nullptr && press->pressedPart == hit && press->button == event.id;
+  if (fresh && press != nullptr && !same) press.reset();
+  if (!fresh && hit.column >= kHitNothing) return false;
+  if (press != nullptr) return same;
+  if (!fresh) return false;
+  const GridT cursorNow = GetCursor();
+  const MenuPoint scrollNow = GetScroll();
+  const bool onCell = hit.column >= 0;
+  press = std::make_unique<MenuPressRecord>(
+      MenuPressRecord{static_cast<uint8_t>(onCell ? 1 : 0), onCell ? hit : GridT{-1, -1}, event.x,
+                      event.y, this, hit, event.id, cursorNow, scrollNow});
+  return true;
+}
+
+// A release ends any press and ends a thumb drag; it clicks when the press met the release on the
+// cursor's cell and the button names cells.
+bool CMenu2::ReleaseClicks(const SInputEvent& event, GridT hit, bool withoutCell) {
+  bool clicks = false;
+  if (press != nullptr && press->button == event.id) {
+    if (press->pressedPart.column == kHitThumb) {
+      ScrollToCursor();
+    } else {
+      clicks = press->pressedCell == hit && hit.column >= 0 && !withoutCell && GetCursor() == hit &&
+               ItemAt(hit) != nullptr;
+    }
+  }
+  press.reset();
+  CWidgets* root = GetMenuRoot();
+  root->lastPointerX = root->lastPointerY = kNoPointer;
+  return clicks;
 }
 
 uint32_t CMenu2::HandleInput(int32_t id, uint32_t phase, bool fromMouse, uint32_t flags) {
