@@ -59,9 +59,10 @@ std::span<const ScriptApiStep> ScriptApiSteps() { return kSteps; }
 std::span<const ScriptRow> ScenarioSystemAndUtilityRows() {
   static const std::vector<ScriptRow> rows = [] {
     std::vector<ScriptRow> all;
-    for (auto family : {VariableAndUtilityRows, ScenarioFunctionRows, MessageFunctionRows,
-                        WidgetFunctionRows, PictureFunctionRows, WindowFunctionRows,
-                        ReplayFunctionRows, ChoiceFunctionRows, VoiceFunctionRows}) {
+    for (auto family :
+         {VariableAndUtilityRows, ScenarioFunctionRows, MessageFunctionRows, WidgetFunctionRows,
+          PictureFunctionRows, WindowFunctionRows, ReplayFunctionRows, ChoiceFunctionRows,
+          VoiceFunctionRows, SceneFunctionRows}) {
       const std::span<const ScriptRow> part = family();
       all.insert(all.end(), part.begin(), part.end());
     }

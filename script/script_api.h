@@ -29,6 +29,7 @@ std::span<const ScriptRow> PictureFunctionRows();     // _setbgcolor .. _face
 std::span<const ScriptRow> ReplayFunctionRows();      // _playmusic .. _LoadGameData
 std::span<const ScriptRow> VoiceFunctionRows();       // _playvoice .. _fadevoice, _RecordLog
 std::span<const ScriptRow> ChoiceFunctionRows();      // _select .. _InitVar
+std::span<const ScriptRow> SceneFunctionRows();       // _SceneExec .. _SceneSetFov
 // Step 4 registers several families, one after the other in this order.
 std::span<const ScriptRow> ScenarioSystemAndUtilityRows();
 std::span<const ScriptRow> GameCodeConstantRows();           // GINFID_SIZE .. ITEM_EXTERNAL_MAX

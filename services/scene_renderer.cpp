@@ -9,9 +9,11 @@ scene_renderer_services MakeInterim() {
   t.DrawModelMeshes = [](CModel*) {};
   t.AdvanceModel = [](CModel*, double) {};
   t.ExecSceneManager = [](bool) {};
+  t.ReleaseSceneManager = [] { return false; };
   t.SetSceneInfo = [](double, double, double, double, const char*) {};
   t.SetSceneArea = [](double, double, double) {};
   t.SetSceneCamera = [](double, double, double, double) {};
+  t.SetSceneFov = [](float) {};
   t.CaptureEffectView = [](EffectView&) {};
   t.UpdateEffects = [](double, uint32_t) {};
   t.DrawEffects = [](int32_t, uint32_t) {};

@@ -36,10 +36,14 @@ struct scene_renderer_services {
   void (*AdvanceModel)(CModel* model, double step);
   // Creates the scene manager on demand and starts (true) or stops it.
   void (*ExecSceneManager)(bool run);
+  // Deletes the scene manager and forgets it; whether there was one.
+  bool (*ReleaseSceneManager)();
   void (*SetSceneInfo)(double a, double b, double c, double d, const char* texture);
   void (*SetSceneArea)(double x, double y, double z);
   // Direction in degrees and distance.
   void (*SetSceneCamera)(double a, double b, double c, double d);
+  // The scene camera's field of view in radians.
+  void (*SetSceneFov)(float radians);
 
   // Captures the view state into the record and marks it valid.
   void (*CaptureEffectView)(EffectView& view);
