@@ -15,6 +15,7 @@
 #include "scenario/scenario_process.h"
 #include "scenario/title_data.h"
 #include "scenario/title_menu.h"
+#include "scenario/title_popup_menu.h"
 #include "scenario/title_replay_menu.h"
 #include "services/scene_renderer.h"
 #include "services/shell.h"
@@ -169,6 +170,7 @@ LRESULT CTitleProcess::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
       if (!menu->rightHeld && RightPickItem(*menu, point)) PlayScenarioSe("se002");
       return 0;
     case WM_RBUTTONUP: menu->rightHeld = false; return 0;
+    case kTitlePopupMessage: ShowTitlePopupMenu(hwnd); return 0;
     default: return 1;
   }
 }

@@ -61,8 +61,8 @@ std::span<const ScriptRow> ScenarioSystemAndUtilityRows() {
     std::vector<ScriptRow> all;
     for (auto family :
          {VariableAndUtilityRows, ScenarioFunctionRows, MessageFunctionRows, WidgetFunctionRows,
-          PictureFunctionRows, WindowFunctionRows, ReplayFunctionRows, ChoiceFunctionRows,
-          VoiceFunctionRows, SceneFunctionRows}) {
+          PictureFunctionRows, WindowFunctionRows, TitleFunctionRows, ReplayFunctionRows,
+          ChoiceFunctionRows, VoiceFunctionRows, MovieFunctionRows, SceneFunctionRows}) {
       const std::span<const ScriptRow> part = family();
       all.insert(all.end(), part.begin(), part.end());
     }

@@ -24,8 +24,10 @@ std::span<const ScriptRow> VariableAndUtilityRows();  // GetVar .. RequestGameSe
 std::span<const ScriptRow> ScenarioFunctionRows();    // _SetCancelLabel .. _ChangeScreen
 std::span<const ScriptRow> MessageFunctionRows();     // _text .. _GetMsgLength
 std::span<const ScriptRow> WidgetFunctionRows();      // _SetMenuDefaultFrame
-std::span<const ScriptRow> WindowFunctionRows();      // _SetEnterCursor .. GetTitlePage
+std::span<const ScriptRow> WindowFunctionRows();      // _Message, _SetEnterCursor .. GetTitlePage
+std::span<const ScriptRow> TitleFunctionRows();       // InitTitle .. _MeCall
 std::span<const ScriptRow> PictureFunctionRows();     // _setbgcolor .. _face
+std::span<const ScriptRow> MovieFunctionRows();       // _SetMemory, _playmovie .. _BeginStaffroll
 std::span<const ScriptRow> ReplayFunctionRows();      // _playmusic .. _LoadGameData
 std::span<const ScriptRow> VoiceFunctionRows();       // _playvoice .. _fadevoice, _RecordLog
 std::span<const ScriptRow> ChoiceFunctionRows();      // _select .. _InitVar

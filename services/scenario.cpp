@@ -81,7 +81,7 @@ void InstallScriptsAndMessages(scenario_services& t) {
   t.GetTextFontSize = []() -> int32_t { return 0; };
   t.GetTextHeight = []() -> int32_t { return 0; };
   t.RecordBacklog = [](const char*, const char*, const char*, const char*) {};
-  t.ShowNotice = [](const char*, bool, int32_t) {};
+  t.ShowNotice = [](const char*, bool, double) {};
   t.OpenChoiceWindow = [](int32_t, bool, int32_t, const std::array<const char*, 16>&) {};
   t.AddSelectItem = [](const char*, int32_t, const char*) {};
   t.BranchToLabel = [](int32_t, const std::array<const char*, 16>&) {};
@@ -118,6 +118,8 @@ void InstallPicturesAndSound(scenario_services& t) {
   t.GetVoiceVolumeCommand = [](const char*) -> int32_t { return 0; };
   t.FadeVoice = [](int32_t, double) {};
   t.PlayScenarioMovie = [](const char*) { return false; };
+  t.WaitScenarioMovie = [] { return false; };
+  t.StopScenarioMovie = [] {};
 }
 
 void InstallChanceAndTitle(scenario_services& t) {
@@ -130,9 +132,14 @@ void InstallChanceAndTitle(scenario_services& t) {
   t.PostLoadCommand = [](int32_t, int32_t) {};
   t.LoadSlotNow = [](int32_t, bool) {};
   t.CreateTitleMenu = [] {};
+  t.BeginAddTitleItem = [] {};
   t.AddItem = [](const char*, int32_t, const char*) {};
   t.DropTitleItemsBefore = [] {};
   t.LayoutTitleItems = [] {};
+  t.ExecTitle = [] {};
+  t.ExitTitle = [] {};
+  t.InitMouse = [] {};
+  t.ActiveMouse = [] {};
   t.CaptureTitleScreen = [] {};
   t.SetCurrentItemPageMax = [](int32_t) {};
   t.SetCurrentItemPage = [](int32_t) {};
@@ -144,7 +151,7 @@ void InstallChanceAndTitle(scenario_services& t) {
   t.GetTitleMode = []() -> int32_t { return -1; };
   t.GetTitlePage = []() -> int32_t { return -1; };
   t.CallVisual = [](int32_t) {};
-  t.BuildMeMenu = [](int32_t, const std::array<const char*, 7>&, const char*) {};
+  t.BuildMeMenu = [](int32_t, const std::array<const char*, 8>&) {};
   t.CallMeScript = [](int32_t, const char*) {};
   t.CreateStaffProcess = [](const char*, bool) -> CStaffProcess* { return nullptr; };
 }

@@ -121,7 +121,9 @@ struct scenario_services {
   int32_t (*GetTextFontSize)();
   int32_t (*GetTextHeight)();
   void (*RecordBacklog)(const char* text, const char* speaker, const char* voice, const char* face);
-  void (*ShowNotice)(const char* text, bool flag, int32_t number);
+  // `_Message`: y is the window's row as a fraction of the back-buffer height; the flag makes the
+  // notice window modal, else disabled.
+  void (*ShowNotice)(const char* text, bool flag, double y);
   void (*OpenChoiceWindow)(int32_t id, bool cancel, int32_t initialItem,
                            const std::array<const char*, 16>& items);
   void (*AddSelectItem)(const char* text, int32_t code, const char* balloon);
@@ -171,6 +173,8 @@ struct scenario_services {
   int32_t (*GetVoiceVolumeCommand)(const char* name);  // `_getvoicevolume`: records the sample
   void (*FadeVoice)(int32_t volume, double seconds);
   bool (*PlayScenarioMovie)(const char* file);
+  bool (*WaitScenarioMovie)();  // `_waitmovie`: the movie plays and movies are not skipped
+  void (*StopScenarioMovie)();
 
   // Switches and save points.
   void (*SetSystemFlag)(int32_t index, bool value);
@@ -184,9 +188,16 @@ struct scenario_services {
 
   // Title screen, gallery and staff roll.
   void (*CreateTitleMenu)();
-  void (*AddItem)(const char* namePattern, int32_t number, const char* picturePattern);
+  void (*BeginAddTitleItem)();
+  // The items of a layout file, with the motions of an optional motion file; with a number of 0
+  // or more both names are patterns given that number.
+  void (*AddItem)(const char* layoutPattern, int32_t number, const char* motionPattern);
   void (*DropTitleItemsBefore)();
   void (*LayoutTitleItems)();
+  void (*ExecTitle)();
+  void (*ExitTitle)();
+  void (*InitMouse)();
+  void (*ActiveMouse)();
   void (*CaptureTitleScreen)();
   void (*SetCurrentItemPageMax)(int32_t count);
   void (*SetCurrentItemPage)(int32_t page);
@@ -199,7 +210,8 @@ struct scenario_services {
   int32_t (*GetTitleMode)();
   int32_t (*GetTitlePage)();
   void (*CallVisual)(int32_t index);
-  void (*BuildMeMenu)(int32_t index, const std::array<const char*, 7>& texts, const char* name);
+  // The replay menu of the entry, one row per alternative with the texts in order.
+  void (*BuildMeMenu)(int32_t index, const std::array<const char*, 8>& texts);
   void (*CallMeScript)(int32_t alternative, const char* label);
   // The staff roll process "Staffroll"; null when its data cannot be loaded.
   CStaffProcess* (*CreateStaffProcess)(const char* dataName, bool flag);
