@@ -17,7 +17,6 @@
 #include "scenario/message_metrics.h"
 #include "scenario/message_page_style.h"
 #include "scenario/name_plate.h"
-#include "scenario/sprite_draw.h"
 #include "scenario/sprite_player.h"
 #include "scenario/text_style_fonts.h"
 #include "shell/core/canvas.h"
@@ -146,7 +145,8 @@ void PlaceVoiceMark(ISprite* mark, int32_t x, int32_t y, double s, uint32_t alph
   mark->colour = (alpha << 24) | 0xFFFFFF;
 }
 
-// The mark of a page whose voice would be heard: the "voice" sprite, else a yellow note.
+// The mark of a page whose voice would be heard: the "voice" sprite, shown until the page leaves
+// its slot, else a yellow note.
 void DrawVoiceMark(SpriteRef& mark, const BacklogEntry& page, int32_t x0, int32_t y,
                    const SlotGeometry& g, uint32_t alpha) {
   if (!PageHasAudibleVoice(page)) {
@@ -162,8 +162,7 @@ void DrawVoiceMark(SpriteRef& mark, const BacklogEntry& page, int32_t x0, int32_
     if (!mark) return;
     PlayAnimation(mark.get(), "VOICE", kVoiceMarkFlags, 0.0);
   }
-  PlaceVoiceMark(mark.get(), x0 - g.h, y, g.s, alpha);
-  DrawSprite(mark.get(), true);
+  PlaceVoiceMark(mark.get(), x0 - g.h, y, g.s, alpha);  // the frame's sprite pass draws it
 }
 
 // The page's lines in rows below its name, in the page's own font.

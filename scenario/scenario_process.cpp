@@ -115,12 +115,11 @@ void StopVoicesOnPageEnd() {
   if (Settings.VoiceSkip != 0 && IsAnyVoicePlaying()) StopAllVoices();
 }
 
-// A playing movie is stopped and destroyed; the GDI mode pulse puts the device and the cursor
-// back; the input is polled again.
+// A playing movie is stopped (the GDI mode pulse puts the device and the cursor back); the input
+// is polled again.
 void StopPlayingMovie() {
   if (!IsScenarioMoviePlaying()) return;
-  CloseScenarioMovie();
-  ShellServices().GdiModePulse();
+  StopScenarioMovie();
   SwallowInput();
 }
 
@@ -621,7 +620,7 @@ int32_t CScriptProcess::Draw() {
         DrawTextPlane(plane, role == kMsgShadowPlane);
     if (m.textShown) CommitBacklogPage();
   }
-  if (IsBacklogOpen()) DrawBacklog();
+  DrawBacklog();
   if (device != nullptr) {
     device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
     device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);

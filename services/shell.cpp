@@ -11,6 +11,7 @@ shell_services MakeInterim() {
   t.SetGdiMode = [](int32_t) {};
   t.GdiModePulse = [] {};
   t.SetCursorShape = [](int32_t) {};
+  t.CursorShape = [] { return 1; };
   t.UpdateCursor = [](double) { return false; };
   t.MatchTypedWord = [](const char*) { return false; };
   t.ToggleScreenMode = [] {};

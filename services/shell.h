@@ -22,6 +22,8 @@ struct shell_services {
   // The shape the frame loop draws: 0 while a command key acts, 1 normal, 2 over something that
   // can be clicked; 6 asks for a redraw at once and is not stored.
   void (*SetCursorShape)(int32_t shape);
+  // The shape asked for last.
+  int32_t (*CursorShape)();
   // Brings the pointer up to date now, advancing its animation by the step in seconds.
   bool (*UpdateCursor)(double step);
   // Whether the last typed characters end with the word, ignoring case; a match empties them.

@@ -16,6 +16,7 @@ void InstallShellServices() {
   t.SetGdiMode = SetGdiMode;
   t.GdiModePulse = GdiModePulse;
   t.SetCursorShape = [](int32_t shape) { SetCursorShape(static_cast<CursorShapeId>(shape)); };
+  t.CursorShape = [] { return CursorShape; };
   t.UpdateCursor = UpdateCursor;
   t.MatchTypedWord = MatchTypedWord;
   t.ToggleScreenMode = ToggleScreenMode;

@@ -13,6 +13,7 @@
 #include "scenario/backlog.h"
 #include "scenario/backlog_entries.h"
 #include "scenario/name_plate.h"
+#include "scenario/sprite_draw.h"
 #include "scenario/voice_groups.h"
 #include "shell/core/canvas.h"
 #include "shell/core/settings.h"
@@ -77,6 +78,7 @@ class BacklogDrawTest : public scenario_test::ScenarioHarness {
     device_->BeginScene();
     device_->SetRenderState(D3DRS_ZENABLE, FALSE);  // as the scenario draws its 2D parts
     DrawBacklog();
+    DrawAutoSprites();  // the voice marks, as the frame draws its sprites
     device_->EndScene();
     IDirect3DSurface9* back = nullptr;
     device_->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);

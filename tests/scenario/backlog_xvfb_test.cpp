@@ -1,0 +1,181 @@
+// The sample played on a virtual display, driven by xdotool as a player would: once its third page
+// (voiced, like the first) waits, the wheel opens the backlog on the three pages, the newest with
+// its voice mark (a screenshot goes to artefacts/), and the wheel closes it again. Then the settings
+// dialog opens at its voice page through the menu command: the group the sample's voices belong to
+// shows its character's name, a group never asked shows "？？？", and switching the group off
+// writes its word.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "platform/text/sjis_text.h"
+#include "platform/win32/dialog.h"
+#include "platform/win32/dialog_hooks.h"
+#include "platform/win32/messages.h"
+#include "platform/win32/timers.h"
+#include "platform/win32/window.h"
+#include "scenario/backlog.h"
+#include "scenario/message_page_reveal.h"
+#include "scenario/message_state.h"
+#include "scenario/scenario_input.h"
+#include "script/script_vars.h"
+#include "services/scenario.h"
+#include "shell/core/settings_store.h"
+#include "shell/core/shell_state.h"
+#include "shell/screenshot/screenshot.h"
+#include "shell/settings_dialog/settings_dialog.h"
+#include "shell/window/accelerators.h"
+#include "tests/scenario/program_on_display.h"
+#include "tests/scenario/voice_fixture.h"
+
+namespace {
+
+using display_test::Shell;
+using Clock = std::chrono::steady_clock;
+
+// The sample's voices "Vs..." belong to the group "VESSA", whose button and box these are; "ORVEK"
+// ("Ov...") is never played by the sample.
+constexpr int kVessaButton = 1226;
+constexpr int kVessaCheck = 1415;
+constexpr int kOrvekButton = 1230;
+
+// What the voice page showed and what switching the group off wrote; filled by the dialog's timer.
+struct VoicePageSeen {
+  HWND dialog = nullptr;
+  HWND page = nullptr;
+  std::string vessaCaption;
+  std::string orvekCaption;
+  bool pressed = false;
+} Seen;
+
+std::string Text(HWND page, int id) {
+  char text[256] = {};
+  GetWindowTextA(GetDlgItem(page, id), text, sizeof text);
+  return text;
+}
+
+void ReadVoicePage(HWND dialog, UINT, UINT_PTR id, DWORD) {
+  if (Seen.page == nullptr) return;
+  KillTimer(dialog, id);
+  Seen.vessaCaption = Text(Seen.page, kVessaButton);
+  Seen.orvekCaption = Text(Seen.page, kOrvekButton);
+  Seen.pressed = PressDlgButton(Seen.page, kVessaCheck) != FALSE;
+  PressDlgButton(dialog, IDOK);
+}
+
+void WatchSettingsDialog(HWND dialog, int templateId) {
+  if (templateId == kVoicePageTemplate) Seen.page = dialog;
+  if (templateId != kSettingsDialogTemplate) return;
+  Seen.dialog = dialog;
+  SetTimer(dialog, 78, 50, ReadVoicePage);
+}
+
+bool PageWaits(int page) {
+  const MessageState& m = TheMessageState;
+  return GetScriptVar("ScenePage") == page && m.pageWaiting && m.lineCount > 0 && IsRevealDone() &&
+         m.windowFade == 0.0f;
+}
+
+class Player {
+ public:
+  enum StepId { kFindWindow, kThirdPage, kOpened, kShown, kClosed, kDialogDone, kDone };
+
+  void Frame() {
+    if (Clock::now() - started_ > std::chrono::seconds(90) || step_ == kDone) {
+      PostMessageA(MainWindow, kMsgClose, 0, 0);
+      return;
+    }
+    if (wait_ > 0) {
+      --wait_;
+      return;
+    }
+    Step();
+  }
+
+  StepId step_ = kFindWindow;
+  bool screenshot = false;
+  int pagesShown = 0;
+  bool markShown = false;
+  uint32_t vessaWord = 0;
+
+ private:
+  void Step() {
+    switch (step_) {
+      case kFindWindow:
+        window_ = Shell("xdotool search --onlyvisible --pid " + std::to_string(getpid()) +
+                        " 2>/dev/null | head -1");
+        if (window_.empty()) return;
+        Shell("xdotool windowfocus --sync " + window_);
+        step_ = kThirdPage;
+        return;
+      case kThirdPage:
+        if (!PageWaits(3) || !IsMainWindowActive()) return;
+        Act("mousemove --window " + window_ + " 300 200 click 4", kOpened);
+        return;
+      case kOpened:
+        if (!IsBacklogOpen()) return;
+        pagesShown = BacklogCursor() + 1;
+        step_ = kShown;
+        wait_ = 30;  // the opening fade
+        return;
+      case kShown:
+        screenshot = SaveScreenshotAs("backlog");
+        markShown = SlotHasVoice();
+        Act("click 5 click 5", kClosed);
+        return;
+      case kClosed:
+        if (BacklogWindowExists()) return;
+        SetDialogShownHook(WatchSettingsDialog);
+        PostMessageA(MainWindow, WM_COMMAND, kCmdSettingsVoice, 0);
+        step_ = kDialogDone;
+        return;
+      case kDialogDone:
+        if (Seen.dialog == nullptr || IsWindow(Seen.dialog)) return;
+        RegReadValue("voice", "VESSA", &vessaWord, sizeof vessaWord);
+        step_ = kDone;
+        return;
+      case kDone: return;
+    }
+  }
+
+  void Act(const std::string& command, StepId next) {
+    Shell("xdotool " + command);
+    step_ = next;
+    wait_ = 6;
+  }
+
+  static bool SaveScreenshotAs(const char* name) {
+    const std::filesystem::path folder(CORVALIS_ARTEFACT_DIR);
+    std::filesystem::create_directories(folder);
+    char path[kPathBufferSize] = {};
+    platform::ToGamePath((folder / name).string()).copy(path, sizeof path - 1);
+    return SaveScreenshot(3, path, sizeof path);  // PNG
+  }
+
+  Clock::time_point started_ = Clock::now();
+  int wait_ = 0;
+  std::string window_;
+};
+
+TEST(BacklogOnDisplayTest, TheWheelOpensTheBacklogAndTheVoicePageNamesTheGroupHeard) {
+  const std::string missing = display_test::MissingForDisplay();
+  if (!missing.empty()) GTEST_SKIP() << missing;
+  voice_test::ClearVoiceSection();  // every group never asked, as on a first run
+  Player player;
+  EXPECT_EQ(display_test::RunSampleProgram([&] { player.Frame(); }), 0);
+
+  EXPECT_EQ(player.step_, Player::kDone);
+  EXPECT_TRUE(player.screenshot);
+  EXPECT_EQ(player.pagesShown, 3) << "the three pages so far";
+  EXPECT_TRUE(player.markShown) << "the newest page's voice would be heard";
+  EXPECT_EQ(Seen.vessaCaption.rfind(SjisText("ミナ"), 0), 0u) << Seen.vessaCaption;
+  EXPECT_EQ(Seen.orvekCaption, SjisText("？？？"));
+  EXPECT_TRUE(Seen.pressed);
+  EXPECT_NE(player.vessaWord & kVoiceGroupOff, 0u) << "the group switched off wrote its word";
+}
+
+}  // namespace
