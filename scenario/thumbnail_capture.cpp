@@ -17,8 +17,8 @@
 
 namespace {
 
-// The 256 x 144 render target in the back-buffer format, made once and kept; false when its
-// device texture cannot be had.
+// The 256 x 144 render target in the back-buffer format, made once and kept; a record left
+// without its device texture is released, to be made again by a later capture.
 bool EnsureThumbnailTexture() {
   CaptureState& c = TheCaptureState;
   if (c.texture == nullptr) {
@@ -26,7 +26,11 @@ bool EnsureThumbnailTexture() {
                                          D3DUSAGE_RENDERTARGET, D3DFMT_UNKNOWN, D3DPOOL_DEFAULT);
     if (FAILED(hr)) LogD3DFailure("CaptureThumbnail", hr);
   }
-  return c.texture != nullptr && c.texture->texture != nullptr;
+  if (c.texture != nullptr && c.texture->texture == nullptr) {
+    c.texture->Release();
+    c.texture = nullptr;
+  }
+  return c.texture != nullptr;
 }
 
 // The letterbox within the back buffer.
