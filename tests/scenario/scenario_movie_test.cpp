@@ -1,0 +1,168 @@
+// The scenario's movie commands on the sample movie, the gallery mark of `_SetMemory` and the state
+// dump of Shift+PrintScreen.
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "media/movie/movie.h"
+#include "platform/dshow/dshow.h"
+#include "platform/fs/paths.h"
+#include "scenario/gallery_mark.h"
+#include "scenario/scenario_movie.h"
+#include "scenario/state_dump.h"
+#include "scenario/title_data.h"
+#include "scenario/title_flags.h"
+#include "scenario_harness.h"
+#include "services/shell.h"
+#include "shell/core/settings.h"
+
+namespace scenario_test {
+namespace {
+
+class ScenarioMovieTest : public ScenarioHarness {
+ protected:
+  void SetUp() override {
+    ScenarioHarness::SetUp();
+    savedShell_ = ShellServices();
+    Pulses() = 0;
+    Cursor() = -1;
+    ShellServices().GdiModePulse = [] { ++Pulses(); };
+    ShellServices().SetCursorShape = [](int32_t shape) { Cursor() = shape; };
+    Settings.MovieSkip = 0;
+    const std::string movie = platform::ToDiskPath(BuildPath(PathKey::kMovie, "sample"));
+    std::filesystem::create_directories(std::filesystem::path(movie).parent_path());
+    std::filesystem::copy_file(SAMPLE_MOVIE, movie,
+                               std::filesystem::copy_options::overwrite_existing);
+    written_.push_back(movie);
+    SetForegroundWindow(window_);
+    SetVideoPresentHook([](HWND, const VideoImage&, const RECT&) { return S_OK; });
+  }
+  void TearDown() override {
+    DSMovie9::Destroy();
+    SetVideoPresentHook(nullptr);
+    Settings.MovieSkip = 0;
+    ShellServices() = savedShell_;
+    ScenarioHarness::TearDown();
+  }
+
+  static int& Pulses() {
+    static int pulses = 0;
+    return pulses;
+  }
+  static int32_t& Cursor() {
+    static int32_t shape = -1;
+    return shape;
+  }
+
+ private:
+  shell_services savedShell_{};
+};
+
+TEST_F(ScenarioMovieTest, SkippedMoviesAndReplaysStillClearThePictures) {
+  for (const bool replay : {false, true}) {
+    Settings.MovieSkip = replay ? 0 : 1;
+    TheReplayState.replayActive = replay ? 1 : 0;
+    AppendPicture(0, 0, "BG");
+    EXPECT_FALSE(PlayScenarioMovie("sample")) << replay;
+    EXPECT_EQ(FindPicture("BG"), nullptr) << replay;
+    EXPECT_EQ(TheMovie, nullptr) << replay;
+  }
+}
+
+TEST_F(ScenarioMovieTest, NamesOutsideTheMovieFolderAndMissingFilesAreRefused) {
+  for (const char* name : {"..\\sample", "Z:\\sample", "absent"}) {
+    EXPECT_FALSE(PlayScenarioMovie(name)) << name;
+    EXPECT_EQ(TheMovie, nullptr) << name;
+  }
+  EXPECT_NE(output_.find("movie: refused picture name \"..\\sample\""), std::string::npos)
+      << output_;
+}
+
+TEST_F(ScenarioMovieTest, TheSampleMoviePlaysToItsEndAndClosesItself) {
+  TheMessageWindow.skipLatched = TheMessageWindow.skipActive = TheMessageWindow.autoMode = true;
+  ASSERT_TRUE(PlayScenarioMovie("sample")) << output_;
+  EXPECT_TRUE(IsScenarioMoviePlaying());
+  EXPECT_TRUE(WaitScenarioMovie());
+  EXPECT_FALSE(TheMessageWindow.skipLatched || TheMessageWindow.skipActive ||
+               TheMessageWindow.autoMode);
+  EXPECT_EQ(Cursor(), 0);
+  Settings.MovieSkip = 1;
+  EXPECT_FALSE(WaitScenarioMovie()) << "false while movies are skipped";
+  Settings.MovieSkip = 0;
+
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (TheMovie != nullptr && std::chrono::steady_clock::now() < limit) {
+    MSG msg{};
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    if (TheMovie != nullptr) TheMovie->HandleEvent();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(TheMovie, nullptr) << "the end closed it";
+  EXPECT_EQ(Pulses(), 1);
+  EXPECT_FALSE(WaitScenarioMovie());
+}
+
+TEST_F(ScenarioMovieTest, StoppingPulsesTheGdiModeOnlyForAPlayingMovie) {
+  StopScenarioMovie();
+  EXPECT_EQ(Pulses(), 0);
+  ASSERT_TRUE(PlayScenarioMovie("sample"));
+  EXPECT_EQ(MovieEnded(EC_COMPLETE + 1), 0);
+  EXPECT_NE(TheMovie, nullptr) << "other events leave it";
+  StopScenarioMovie();
+  EXPECT_EQ(TheMovie, nullptr);
+  EXPECT_EQ(Pulses(), 1);
+}
+
+TEST_F(ScenarioMovieTest, AnEmptyMarkIsTheCurrentModulesNameAndIsSavedAtOnce) {
+  WriteGlobal();
+  WriteWaitingScript("ending");
+  ASSERT_TRUE(ExecScript("ending", "top"));
+  const std::string flags = BuildPath(PathKey::kUserFile, "movie_test_flags.dat");
+  TheTitleData.names = {"scene", "ending"};
+  TheTitleData.flags.assign(2, 0);
+  TheTitleData.flagFilePath = flags;
+  SetMemory("");
+  EXPECT_TRUE(FindFlag("ending"));
+  EXPECT_FALSE(FindFlag("scene"));
+  EXPECT_TRUE(std::filesystem::exists(platform::ToDiskPath(flags)));
+  written_.push_back(platform::ToDiskPath(flags));
+  TheTitleData = TitleData{};
+}
+
+TEST_F(ScenarioMovieTest, TheDumpListsACalledScriptAboveItsCaller) {
+  WriteGlobal();
+  WriteWaitingScript("caller");
+  WriteWaitingScript("callee");
+  ASSERT_TRUE(ExecScript("caller", "top"));
+  ASSERT_TRUE(CallScript("callee", "inner"));
+  new CountingProcess("Dialog");
+  static const SavePointHeader header{"chapter", 120, 3, "script\\caller.scb", "The caption"};
+  SaveMenusServices().CurrentSavePoint = []() -> const SavePointHeader& { return header; };
+  output_.clear();
+  DumpScenarioState();
+  std::erase(output_, '\r');
+  EXPECT_EQ(output_,
+            "\n"
+            "AutoSave: chapter\n"
+            "--------------------------------------------\n"
+            "size    : 120\n"
+            "version : 3\n"
+            "filename: script\\caller.scb\n"
+            "label   : The caption\n"
+            "\n"
+            "ProcessStack: 3\n"
+            "ScriptStack: 2\n"
+            "--------------------------------------------\n"
+            "|- Script \"caller\" [top]\n"
+            "  |- Script \"callee\" [inner]\n"
+            "    |- Dialog\n"
+            "\n"
+            "ScreenInfo\n"
+            "--------------------------------------------\n"
+            "<none>\n"
+            "\n");
+}
+
+}  // namespace
+}  // namespace scenario_test
