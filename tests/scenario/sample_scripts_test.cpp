@@ -1,7 +1,8 @@
 // The sample game's scripts run under the scenario process: start, a call to demo with its own
 // cancel label and its return, one restart into "start" at "restart", the scene's pages, the exec
-// to the choice, its second row decided and its link chosen, and the exec to idle, one process
-// "Script" per frame of the stack.
+// to the choice, its second row decided and its link chosen, the ending's notice closed (no movie
+// and no staff roll lie beside the test program), and the exec to idle, one process "Script" per
+// frame of the stack.
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -40,6 +41,8 @@ TEST_F(SampleScriptsTest, SampleScriptsRunFromStartThroughTheChoiceToIdle) {
   // click on the link would end it.
   ASSERT_TRUE(framesUntil([] { return TheEngineSwitches.linkWait != 0; })) << output_;
   SelectLink(0);
+  ASSERT_TRUE(framesUntil([] { return !UiWindow_List().empty(); })) << output_;
+  UiWindow_SendMessage(UiWindow_List().back(), kUiMessageDecide, 0);
   ASSERT_TRUE(framesUntil([] {
     const char* name = GetCurrentScriptName();
     return name != nullptr && std::string_view(name) == "idle";
@@ -69,6 +72,10 @@ TEST_F(SampleScriptsTest, SampleScriptsRunFromStartThroughTheChoiceToIdle) {
                          "choice: Result 1, Code 20",
                          "choice: branch right",
                          "choice: link Code",
+                         "ending: entered at top",
+                         "ending: movie plays false",
+                         "ending: staff roll begins false",
+                         "ending: staff roll over",
                          "idle: waiting at top"};
   size_t at = 0;
   for (const char* line : order) {
@@ -78,6 +85,13 @@ TEST_F(SampleScriptsTest, SampleScriptsRunFromStartThroughTheChoiceToIdle) {
   EXPECT_EQ(output_.find("start: restarting", output_.find("start: entered at restart")),
             std::string::npos)
       << "one restart only";
+  // The staff roll's data lies not beside the test program: its two lines are the only errors.
+  for (const std::string_view expected :
+       {"SSRData load error(size:0 265)", "staffroll begin error(new CStaffRoll)"}) {
+    const size_t found = output_.find(expected);
+    ASSERT_NE(found, std::string::npos) << expected << "\n" << output_;
+    output_.erase(found, expected.size());
+  }
   EXPECT_EQ(output_.find("error"), std::string::npos) << output_;
 }
 
