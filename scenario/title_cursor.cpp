@@ -25,9 +25,10 @@ bool Contains(const RECT& rect, POINT point) {
          point.y < rect.bottom;
 }
 
-int64_t SquaredDistance(POINT a, POINT b) {
-  const int64_t dx = int64_t{a.x} - b.x;
-  const int64_t dy = int64_t{a.y} - b.y;
+// Unsigned: a pointer reported as nowhere (INT_MIN) is still farther than anything on screen.
+uint64_t SquaredDistance(POINT a, POINT b) {
+  const auto dx = static_cast<uint64_t>(std::llabs(int64_t{a.x} - b.x));
+  const auto dy = static_cast<uint64_t>(std::llabs(int64_t{a.y} - b.y));
   return dx * dx + dy * dy;
 }
 
@@ -52,10 +53,10 @@ bool OverlapAcross(const RECT& a, const RECT& p, int32_t direction) {
 template <typename Accept>
 std::optional<int32_t> Nearest(const std::vector<TitleHotSpot>& spots, POINT from, Accept accept) {
   std::optional<int32_t> best;
-  int64_t bestDistance = 0;
+  uint64_t bestDistance = 0;
   for (size_t i = 0; i < spots.size(); ++i) {
     if (!accept(spots[i], static_cast<int32_t>(i))) continue;
-    const int64_t distance = SquaredDistance(from, spots[i].hot);
+    const uint64_t distance = SquaredDistance(from, spots[i].hot);
     if (best && distance >= bestDistance) continue;
     best = static_cast<int32_t>(i);
     bestDistance = distance;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "platform/win32/cursor.h"
@@ -101,6 +102,7 @@ TEST_F(TitleCursorTest, FromBetweenSpotsTheNearestAheadOfThePointerIsTaken) {
   EXPECT_EQ(Press({50, 70}, VK_DOWN).moved.y, 139) << "the second, not the one above";
   EXPECT_EQ(Press({50, 70}, VK_UP).moved.y, 39);
   EXPECT_EQ(Press({500, 500}, VK_DOWN).moved.x, 350) << "none ahead: the nearest of all";
+  EXPECT_EQ(Press({INT_MIN, INT_MIN}, VK_DOWN).moved.y, 39) << "a pointer outside the window";
 }
 
 TEST_F(TitleCursorTest, PageDownMovesOntoItem1002AndClicksIt) {
