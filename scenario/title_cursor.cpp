@@ -19,6 +19,8 @@ namespace {
 constexpr int32_t kPickPageUp = 1001;
 constexpr int32_t kPickPageDown = 1002;
 constexpr WPARAM kSystemMenuCommand = 40102;
+constexpr size_t kDecideKey = 4;  // indexes of `CCursor::keys` after the four directions
+constexpr size_t kCancelKey = 5;
 
 bool Contains(const RECT& rect, POINT point) {
   return point.x >= rect.left && point.x < rect.right && point.y >= rect.top &&
@@ -128,8 +130,8 @@ bool CCursor::OnKey(HWND window, POINT pointer, int32_t key) {
     if (spot.shortcut == 0 || spot.shortcut != key) continue;
     return MoveTo(window, key, spot.rect) && Click(window);
   }
-  if (key == keys[4]) return Click(window);
-  if (key == keys[5]) return RightClick(window);
+  if (key == keys[kDecideKey]) return Click(window);
+  if (key == keys[kCancelKey]) return RightClick(window);
   const std::optional<int32_t> direction = DirectionOf(keys, key);
   if (!direction) return false;
 
