@@ -1,0 +1,30 @@
+// The orders of the tables: rows compared by one key field, with the key alone on either side so
+// that a key can be looked up among rows.
+#pragma once
+
+#include <functional>
+
+namespace orvane {
+
+template <auto Key, typename KeyOrder = std::less<>>
+struct key_less {
+  template <typename Record>
+  static auto key_of(const Record& row) {
+    return row.*Key;
+  }
+  template <typename A, typename B>
+  bool operator()(const A& a, const B& b) const {
+    return KeyOrder{}(key_or_self(a), key_or_self(b));
+  }
+
+ private:
+  template <typename T>
+  static auto key_or_self(const T& value) {
+    if constexpr (requires { value.*Key; })
+      return value.*Key;
+    else
+      return value;
+  }
+};
+
+}  // namespace orvane

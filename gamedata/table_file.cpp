@@ -1,0 +1,91 @@
+// Table files: FLD0 (magic, file size), FLD1 (magic, file size, record size, record count) or raw.
+#include "gamedata/table_file.h"
+
+#include <cstring>
+#include <ostream>
+
+#include "shell/core/log.h"
+#include "shell/core/path_table.h"
+#include "shell/core/whole_file.h"
+
+namespace orvane {
+namespace {
+
+constexpr uint32_t kFld0HeaderSize = 8;
+constexpr uint32_t kFld1HeaderSize = 16;
+
+uint32_t read_u32(const unsigned char* at) {
+  uint32_t value;
+  std::memcpy(&value, at, sizeof value);
+  return value;
+}
+
+const unsigned char* refuse_format(const char* name) {
+  GetLogStream() << "error: unknown file format. " << name << "\r" << std::endl;
+  return nullptr;
+}
+
+}  // namespace
+
+const unsigned char* check_table_header(const unsigned char* start, uint32_t& size,
+                                        const char* name, uint32_t record_size) {
+  if (size < kFld0HeaderSize) return refuse_format(name);
+  const bool fld0 = std::memcmp(start, "FLD0", 4) == 0;
+  const bool fld1 = std::memcmp(start, "FLD1", 4) == 0;
+  if (!fld0 && !fld1) return refuse_format(name);
+  // An FLD1 file shorter than its header is refused: its header would be read past the file and
+  // its data size would wrap around.
+  if (fld1 && size < kFld1HeaderSize) return refuse_format(name);
+
+  const uint32_t header_size = read_u32(start + 4);
+  if (header_size != size) {
+    GetLogStream() << "error: file size error. " << name << " S:" << size << " H:" << header_size
+                   << "\r" << std::endl;
+    return nullptr;
+  }
+  if (fld0) {
+    size -= kFld0HeaderSize;
+    return start + kFld0HeaderSize;
+  }
+
+  const uint32_t data_size = size - kFld1HeaderSize;
+  const uint32_t header_record_size = read_u32(start + 8);
+  // No record has size 0: the count below divides by it.
+  if (header_record_size != record_size || record_size == 0) {
+    GetLogStream() << "error: element size error. " << name << " S:" << data_size
+                   << " E:" << record_size << " R:" << header_record_size << "\r" << std::endl;
+    return nullptr;
+  }
+  const uint32_t header_count = read_u32(start + 12);
+  const uint32_t whole_records = data_size / record_size;
+  if (header_count != whole_records) {
+    GetLogStream() << "error: element count error. " << name << " S:" << data_size
+                   << " E:" << whole_records << " R:" << header_count << "\r" << std::endl;
+    return nullptr;
+  }
+  size = data_size;
+  return start + kFld1HeaderSize;
+}
+
+table_file_t load_table_file(const char* name, bool has_header, uint32_t record_size) {
+  table_file_t file;
+  const char* path = BuildPath(PathKey::kData, name);
+  if (path == nullptr) return file;
+  uint32_t size = 0;
+  file.buffer = ReadWholeFile(0, path, &size);
+  if (!file.buffer) return file;
+
+  const unsigned char* start = file.buffer.get();
+  if (!has_header) {
+    file.first = start;
+    file.last = start + size;
+    return file;
+  }
+  const unsigned char* records = check_table_header(start, size, name, record_size);
+  if (records == nullptr) return file;
+  file.first = records;
+  file.last = records + size;
+  return file;
+}
+
+}  // namespace orvane
