@@ -2,6 +2,10 @@
 // nothing is found and nothing is in stock.
 #include "services/game_database.h"
 
+#include <cstring>
+#include <functional>
+#include <tuple>
+
 using orvane::item_t;
 
 namespace {
@@ -41,3 +45,32 @@ std::string btl_text(int32_t number, const char* fallback) {
   if (found) return text;
   return fallback != nullptr ? fallback : "";
 }
+
+namespace orvane {
+
+namespace {
+
+int32_t sort_number(const iteminf_t* record) {
+  int32_t number = 0;
+  std::memcpy(&number, reinterpret_cast<const char*>(record) + 4, sizeof number);
+  return number;
+}
+
+// Number, style and plus level as the packed id holds them, each signed.
+std::tuple<int16_t, int8_t, int8_t> id_parts(uint32_t id) {
+  return {static_cast<int16_t>(id & 0xFFFF), static_cast<int8_t>(id >> 16),
+          static_cast<int8_t>(id >> 24)};
+}
+
+}  // namespace
+
+bool operator<(const item_t& a, const item_t& b) {
+  if (a.item != nullptr && b.item != nullptr) {
+    const int32_t na = sort_number(a.item), nb = sort_number(b.item);
+    if (na != nb) return na < nb;
+  }
+  if (a.id != b.id) return id_parts(a.id) < id_parts(b.id);
+  return std::less<const iteminf_t*>()(a.item, b.item);
+}
+
+}  // namespace orvane

@@ -46,6 +46,11 @@ struct item_t {
   const itemexinf_t* extra = nullptr;
 };
 
+// The order of maps keyed by items: by the records' sort numbers (an item record's second 32-bit
+// field) when both have one and they differ; otherwise by the id (number, style, plus level, all
+// signed) and, for equal ids, by record address.
+bool operator<(const item_t& a, const item_t& b);
+
 namespace usual {
 class user_t;
 }
