@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <ostream>
+#include <utility>
 
 #include "shell/core/log.h"
 #include "shell/core/path_table.h"
@@ -67,14 +68,9 @@ const unsigned char* check_table_header(const unsigned char* start, uint32_t& si
   return start + kFld1HeaderSize;
 }
 
-table_file_t load_table_file(const char* name, bool has_header, uint32_t record_size) {
-  table_file_t file;
-  const char* path = BuildPath(PathKey::kData, name);
-  if (path == nullptr) return file;
-  uint32_t size = 0;
-  file.buffer = ReadWholeFile(0, path, &size);
-  if (!file.buffer) return file;
-
+table_file_t take_table_file(FileBlock buffer, uint32_t size, const char* name, bool has_header,
+                             uint32_t record_size) {
+  table_file_t file{std::move(buffer)};
   const unsigned char* start = file.buffer.get();
   if (!has_header) {
     file.first = start;
@@ -86,6 +82,15 @@ table_file_t load_table_file(const char* name, bool has_header, uint32_t record_
   file.first = records;
   file.last = records + size;
   return file;
+}
+
+table_file_t load_table_file(const char* name, bool has_header, uint32_t record_size) {
+  const char* path = BuildPath(PathKey::kData, name);
+  if (path == nullptr) return {};
+  uint32_t size = 0;
+  FileBlock buffer = ReadWholeFile(0, path, &size);
+  if (!buffer) return {};
+  return take_table_file(std::move(buffer), size, name, has_header, record_size);
 }
 
 }  // namespace orvane

@@ -19,6 +19,10 @@ struct table_file_t {
 // a logged line and no span. Raw files (has_header clear) are records from byte 0.
 table_file_t load_table_file(const char* name, bool has_header, uint32_t record_size);
 
+// The span of a file already read whole (`size` bytes): what `load_table_file` does after reading.
+table_file_t take_table_file(FileBlock buffer, uint32_t size, const char* name, bool has_header,
+                             uint32_t record_size);
+
 // Checks an FLD0 or FLD1 header against the file's size; on success gives the first record and
 // replaces `size` by the data size, else logs the failed step and gives null.
 const unsigned char* check_table_header(const unsigned char* start, uint32_t& size,
