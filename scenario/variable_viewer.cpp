@@ -118,8 +118,10 @@ namespace {
 
 constexpr int kViewerTemplate = 114;
 constexpr int kListControl = 1004;
+constexpr int kNameColumn = 1;
 constexpr int kDecColumn = 2;
 constexpr int kHexColumn = 3;
+constexpr int kCommentColumn = 4;
 
 // The open viewer: its window and the listed variables by row.
 struct VariableViewer {
@@ -176,8 +178,8 @@ void AddRows(HWND list, const std::vector<VariableRow>& rows) {
     item.iItem = static_cast<int>(i);
     item.pszText = const_cast<char*>(rows[i].number.c_str());
     SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
-    SetCell(list, i, 1, rows[i].name);
-    SetCell(list, i, 4, rows[i].comment);
+    SetCell(list, i, kNameColumn, rows[i].name);
+    SetCell(list, i, kCommentColumn, rows[i].comment);
   }
 }
 

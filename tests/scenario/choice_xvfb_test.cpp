@@ -1,8 +1,8 @@
 // The whole program on a virtual display, driven by xdotool as a player would: the sample's scene
 // plays its pages and hands over to its choice module; the choice window shows its two rows, a
-// click on the second decides it ("Result" 1, its code 20) and the module branches to "right", where a click
-// on the link plate ends the link wait (its code 7), the curtain runs and the module hands over to
-// "idle".
+// click on the second decides it ("Result" 1, its code 20) and the module branches to "right",
+// where a click on the link plate ends the link wait (its code 7), the curtain runs and the module
+// hands over to the next one.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -66,7 +66,8 @@ class Player {
     kBranched,
     kPressLink,
     kReleaseLink,
-    kIdle,
+    kLinkEnds,
+    kHandedOver,
     kDone
   };
   StepId step_ = kFindWindow;
@@ -75,6 +76,7 @@ class Player {
   int code = -2;
   std::string branch;
   int linkCode = -2;
+  bool screenshot = false;
 
  private:
   void Step() {
@@ -92,6 +94,7 @@ class Player {
         rows = static_cast<int>(window->items.size());
         RECT r{};
         if (!UiWindow_RowRect(1, window, &r)) return;
+        screenshot = SaveScreenshotOfChoice();
         Act("mousemove --window " + window_ + " " + std::to_string((r.left + r.right) / 2) + " " +
                 std::to_string((r.top + r.bottom) / 2),
             kPressRow);
@@ -116,15 +119,28 @@ class Player {
       }
       case kReleaseLink:
         Shell("xdotool mousedown 1");
-        Act("mouseup 1", kIdle);
+        Act("mouseup 1", kLinkEnds);
         return;
-      case kIdle:
-        if (TheEngineSwitches.linkWait != 0 || CurrentModule() != "idle") return;
+      case kLinkEnds:
+        if (TheEngineSwitches.linkWait != 0) return;
         linkCode = GetScriptVar("Code");
+        step_ = kHandedOver;
+        return;
+      case kHandedOver:
+        if (CurrentModule() == "choice") return;
         step_ = kDone;
         return;
       case kDone: return;
     }
+  }
+
+  // The frame with the choice, as a player sees it, in the test's temporary folder.
+  static bool SaveScreenshotOfChoice() {
+    const std::string path =
+        platform::ToGamePath((std::filesystem::temp_directory_path() / "choice.png").string());
+    char buffer[kPathBufferSize] = {};
+    path.copy(buffer, sizeof buffer - 1);
+    return SaveScreenshot(3, buffer, sizeof buffer);  // PNG
   }
 
   // The command, then a few frames for its events to arrive before the next step.
@@ -147,6 +163,7 @@ TEST(ChoiceOnDisplayTest, AClickOnTheSecondRowBranchesAndALinkClickGoesOn) {
 
   EXPECT_EQ(player.step_, Player::kDone);
   EXPECT_EQ(player.rows, 2);
+  EXPECT_TRUE(player.screenshot);
   EXPECT_EQ(player.result, 1);
   EXPECT_EQ(player.code, 20);
   EXPECT_EQ(player.branch, "right");
