@@ -138,6 +138,8 @@ TEST_F(TitleCursorTest, EnterClicksAndEscapeOrTheApplicationKeyRightClicks) {
   }
   Build({});
   EXPECT_FALSE(Press({50, 20}, VK_RETURN).result) << "no hot spots";
+  cursor.hotSpots.push_back({{50, 20}, {0, 0, 100, 40}, 0});
+  EXPECT_FALSE(Press({50, 20}, VK_DOWN).result) << "neighbours not worked out: it stays put";
 }
 
 class PadToKeysTest : public TitleCursorTest {
