@@ -108,10 +108,11 @@ TEST_F(TitleProcessTest, APickedItemRunsItsLabelAndTheTitleHandsItsPictureOn) {
   EXPECT_NE(output_.find("Title: AddItem error."), std::string::npos);
   EXPECT_EQ(TheTitleMenu->cursor.hotSpots.size(), 1u) << "hot spots of the pickable items";
 
+  Pointer() = POINT{150, 110};
   SendMessageA(window_, WM_MOUSEMOVE, 0, MAKELPARAM(150, 110));
   EXPECT_EQ(TheTitleMenu->hover, 0);
-  SendMessageA(window_, WM_LBUTTONDOWN, 0, MAKELPARAM(150, 110));
-  SendMessageA(window_, WM_LBUTTONUP, 0, MAKELPARAM(150, 110));
+  SendMessageA(window_, WM_LBUTTONDOWN, 0, 0);  // as the keyboard cursor posts them
+  SendMessageA(window_, WM_LBUTTONUP, 0, 0);
   EXPECT_EQ(GetScriptVar("Result"), 1);
   Frame();
   EXPECT_TRUE(IsTopProcess("Script")) << "the item's label runs as a call";

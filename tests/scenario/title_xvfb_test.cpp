@@ -1,0 +1,120 @@
+// The sample's title screen on a virtual display, driven by xdotool as a player would: the title
+// shows with its buttons in place, Down puts the pointer on the start button, Return picks it and
+// the scenario's first page appears. The title is kept in artefacts/ as title_on_display.png.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "platform/fs/paths.h"
+#include "platform/win32/messages.h"
+#include "scenario/message_state.h"
+#include "scenario/title_menu.h"
+#include "scenario/title_process.h"
+#include "script/script_vars.h"
+#include "shell/core/process.h"
+#include "shell/core/shell_state.h"
+#include "shell/screenshot/screenshot.h"
+#include "tests/scenario/program_on_display.h"
+
+namespace {
+
+using display_test::Shell;
+using Clock = std::chrono::steady_clock;
+
+// The title is up, its two buttons laid out and their entrance motions over.
+bool TitleSettled() {
+  if (!IsTopProcess("Title") || TheTitleMenu == nullptr ||
+      TheTitleMenu->cursor.hotSpots.size() != 2)
+    return false;
+  for (const auto& item : TheTitleMenu->items)
+    for (const TitleMotionRecord& motion : item->motions)
+      if ((motion.stateMask & 1) != 0 && motion.duration != 0) return false;
+  return true;
+}
+
+class Player {
+ public:
+  enum StepId { kFindWindow, kTitleShown, kPressDown, kPressReturn, kFirstPage, kDone };
+
+  void Frame() {
+    if (Clock::now() - started_ > std::chrono::seconds(90) || step_ == kDone) {
+      PostMessageA(MainWindow, kMsgClose, 0, 0);
+      return;
+    }
+    if (wait_ > 0) {
+      --wait_;
+      return;
+    }
+    Step();
+  }
+
+  StepId step_ = kFindWindow;
+  bool screenshot = false;
+  int resultAtFirstPage = -1;
+  bool titleGone = false;
+
+ private:
+  void Step() {
+    switch (step_) {
+      case kFindWindow:
+        window_ = Shell("xdotool search --onlyvisible --pid " + std::to_string(getpid()) +
+                        " 2>/dev/null | head -1");
+        if (window_.empty()) return;
+        Shell("xdotool windowfocus --sync " + window_);
+        step_ = kTitleShown;
+        return;
+      case kTitleShown:
+        if (!TitleSettled()) return;
+        screenshot = SaveScreenshotFor("title_on_display");
+        Act("mousemove --window " + window_ + " 500 40", kPressDown);
+        return;
+      case kPressDown: Act("key --window " + window_ + " Down", kPressReturn); return;
+      case kPressReturn: Act("key --window " + window_ + " Return", kFirstPage); return;
+      case kFirstPage:
+        if (GetScriptVar("ScenePage") < 1 || TheMessageState.lineCount <= 0) return;
+        resultAtFirstPage = GetScriptVar("Result");
+        titleGone = FindProcess("Title") == nullptr;
+        SaveScreenshotFor("title_started_scene");
+        step_ = kDone;
+        return;
+      case kDone: return;
+    }
+  }
+
+  // The command, then a few frames for its events to arrive before the next step.
+  void Act(const std::string& command, StepId next) {
+    Shell("xdotool " + command);
+    step_ = next;
+    wait_ = 6;
+  }
+
+  static bool SaveScreenshotFor(const char* name) {
+    const std::filesystem::path folder(CORVALIS_ARTEFACT_DIR);
+    std::filesystem::create_directories(folder);
+    std::string path = platform::ToGamePath((folder / name).string());
+    char buffer[kPathBufferSize] = {};
+    path.copy(buffer, sizeof buffer - 1);
+    return SaveScreenshot(3, buffer, sizeof buffer);  // PNG
+  }
+
+  Clock::time_point started_ = Clock::now();
+  int wait_ = 0;
+  std::string window_;
+};
+
+TEST(TitleOnDisplayTest, DownAndReturnPickTheStartButtonAndTheSceneBegins) {
+  const std::string missing = display_test::MissingForDisplay();
+  if (!missing.empty()) GTEST_SKIP() << missing;
+  Player player;
+  EXPECT_EQ(display_test::RunSampleProgram([&] { player.Frame(); }), 0);
+  EXPECT_EQ(player.step_, Player::kDone);
+  EXPECT_TRUE(player.screenshot);
+  EXPECT_EQ(player.resultAtFirstPage, 1) << "the start button's pick value";
+  EXPECT_TRUE(player.titleGone) << "the start button ends the title";
+}
+
+}  // namespace
