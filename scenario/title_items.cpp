@@ -34,10 +34,16 @@ struct FileBytes {
   uint32_t size = 0;
 };
 
-// A data file (data\name.dat) whole; none when the name is refused or the file cannot be read.
+// The path of a data file (data\name.dat); null (logged) for a name that could leave the folder.
+const char* DataFilePath(const std::string& name) {
+  if (IsRelativeDataName(name)) return BuildPath(PathKey::kData, name.c_str());
+  LogPrintf("Title: refused file name \"%s\"", name.c_str());
+  return nullptr;
+}
+
+// A data file whole; none when the name is refused or the file cannot be read.
 std::optional<FileBytes> ReadDataFile(const std::string& name) {
-  if (!IsSafePictureName("data", name.c_str())) return std::nullopt;
-  const char* path = BuildPath(PathKey::kData, name.c_str());
+  const char* path = DataFilePath(name);
   if (path == nullptr) return std::nullopt;
   FileBytes file;
   file.data = ReadWholeFile(0, path, &file.size);
@@ -46,8 +52,7 @@ std::optional<FileBytes> ReadDataFile(const std::string& name) {
 }
 
 bool DataFileExists(const std::string& name) {
-  const char* path =
-      IsSafePictureName("data", name.c_str()) ? BuildPath(PathKey::kData, name.c_str()) : nullptr;
+  const char* path = DataFilePath(name);
   return path != nullptr && FileExists(nullptr, path, nullptr);
 }
 

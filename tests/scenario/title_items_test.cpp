@@ -282,4 +282,13 @@ TEST_F(TitleItems, HoverPressAndPicks) {
   EXPECT_FALSE(RightPickItem(menu_, {310, 10}));
 }
 
+TEST_F(TitleItems, PicturesOutsideTheTitleFolderAreRefused) {
+  for (const char* name : {"..\\visual\\bg01", "Z:\\etc\\passwd", "a:b"}) {
+    TitleLayoutRecord r = Cell(0, 0, 10, 10, 1);
+    r.pictures[1] = name;
+    EXPECT_FALSE(AddTitleItems(menu_, {Cell(0, 0, 10, 10, 2), r}, {})) << name;
+  }
+  EXPECT_EQ(menu_.items.size(), 3u) << "the items made before each failure stay";
+}
+
 }  // namespace
