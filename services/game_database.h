@@ -23,18 +23,13 @@ struct imageinf_t {
 };
 
 struct iteminf_t;
+struct itemiconinf_t;
 struct weaponinf_t;
 struct decorinf_t;
 
 // The extra item record; `words[2]` is the number shown with interface text 39.
 struct itemexinf_t {
   uint32_t words[15] = {};
-};
-
-// An item's icon record: its key, then the icon file name.
-struct itemiconinf_t {
-  uint32_t key = 0;
-  char file[32] = {};
 };
 
 // One item id resolved to its records (null when the id is in none of their tables).
