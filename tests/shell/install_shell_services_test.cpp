@@ -54,6 +54,11 @@ TEST_F(InstallShellServicesTest, CallsActOnTheShellsState) {
   t.SetCursorShape(kCursorShapeOverTarget);
   EXPECT_EQ(CursorShape, kCursorShapeOverTarget);
 
+  const HMENU before = MainMenu;
+  MainMenu = reinterpret_cast<HMENU>(0x1234);
+  EXPECT_EQ(t.MainMenu(), MainMenu);
+  MainMenu = before;
+
   MatchTypedWord(nullptr);
   std::strcpy(TypedKeys, "xxPeekVals");
   EXPECT_TRUE(t.MatchTypedWord("peekvals"));
