@@ -60,6 +60,13 @@ buttons_t::iterator buttons_t::find(button_t::key_t key) {
                       [key](const button_t& button) { return button.key == key; });
 }
 
+buttons_t::iterator buttons_t::erase(iterator at) {
+  press.reset();
+  withdraw_balloon();
+  balloon_button = nullptr;
+  return buttons.erase(at);
+}
+
 bool buttons_t::is_selected(button_t::key_t key) {
   const iterator found = find(key);
   return found != end() && found->selected != 0;

@@ -101,6 +101,8 @@ class buttons_t : public menu2::CWidget {
   iterator end() { return buttons.end(); }
   // The first button with that key, or end.
   iterator find(button_t::key_t key);
+  // Erasing moves the buttons behind it, so the press and the balloon request let go first.
+  iterator erase(iterator at);
   bool is_selected(button_t::key_t key);
   int32_t state_of(button_t::key_t key);
   // A shown balloon of that button is rebuilt with the new factory at its anchor.
