@@ -4,6 +4,7 @@
 
 #include "media/device/d3d_application.h"
 #include "media/device/d3d_texture.h"
+#include "media/device/device_helpers.h"
 #include "platform/d3dx/d3dx_math.h"
 #include "scenario/title_menu.h"
 #include "scenario/title_process.h"
@@ -26,12 +27,7 @@ void SetScreenStates(IDirect3DDevice9* device) {
   device->SetSamplerState(0, D3DSAMP_MAGFILTER, filter);
   device->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
   device->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
-  device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-  device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-  device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-  device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
-  device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-  device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+  SetTextureTimesDiffuse();
   for (const D3DRENDERSTATETYPE off : {D3DRS_FOGENABLE, D3DRS_LIGHTING, D3DRS_SPECULARENABLE,
                                        D3DRS_ZENABLE, D3DRS_ZWRITEENABLE, D3DRS_ALPHATESTENABLE})
     device->SetRenderState(off, FALSE);
