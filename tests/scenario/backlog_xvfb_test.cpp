@@ -1,6 +1,7 @@
 // The sample played on a virtual display, driven by xdotool as a player would: once its third page
 // (voiced, like the first) waits, the wheel opens the backlog on the three pages, the newest with
-// its voice mark (a screenshot goes to artefacts/), and the wheel closes it again. Then the settings
+// its voice mark (a screenshot goes to artefacts/), a click on that page plays its voice again and
+// the wheel closes the backlog. Then the settings
 // dialog opens at its voice page through the menu command: the group the sample's voices belong to
 // shows its character's name, a group never asked shows "？？？", and switching the group off
 // writes its word.
@@ -22,8 +23,11 @@
 #include "scenario/message_page_reveal.h"
 #include "scenario/message_state.h"
 #include "scenario/scenario_input.h"
+#include "scenario/voices.h"
 #include "script/script_vars.h"
 #include "services/scenario.h"
+#include "shell/core/canvas.h"
+#include "shell/core/process.h"
 #include "shell/core/settings_store.h"
 #include "shell/core/shell_state.h"
 #include "shell/screenshot/screenshot.h"
@@ -82,7 +86,7 @@ bool PageWaits(int page) {
 
 class Player {
  public:
-  enum StepId { kFindWindow, kThirdPage, kOpened, kShown, kClosed, kDialogDone, kDone };
+  enum StepId { kFindWindow, kThirdPage, kOpened, kShown, kReplayed, kClosed, kDialogDone, kDone };
 
   void Frame() {
     if (Clock::now() - started_ > std::chrono::seconds(90) || step_ == kDone) {
@@ -100,19 +104,21 @@ class Player {
   bool screenshot = false;
   int pagesShown = 0;
   bool markShown = false;
+  bool replayed = false;
   uint32_t vessaWord = 0;
 
  private:
   void Step() {
     switch (step_) {
       case kFindWindow:
-        window_ = Shell("xdotool search --onlyvisible --pid " + std::to_string(getpid()) +
-                        " 2>/dev/null | head -1");
-        if (window_.empty()) return;
-        Shell("xdotool windowfocus --sync " + window_);
-        step_ = kThirdPage;
+        window_ = display_test::FocusProgramWindow();
+        if (!window_.empty()) step_ = kThirdPage;
         return;
       case kThirdPage:
+        if (IsTopProcess("Title")) {
+          StartFromTitle();
+          return;
+        }
         if (!PageWaits(3) || !IsMainWindowActive()) return;
         Act("mousemove --window " + window_ + " 300 200 click 4", kOpened);
         return;
@@ -122,10 +128,21 @@ class Player {
         step_ = kShown;
         wait_ = 30;  // the opening fade
         return;
-      case kShown:
-        screenshot = SaveScreenshotAs("backlog");
+      case kShown: {
+        if (IsAnyVoicePlaying()) return;  // the page's own voice
+        screenshot = display_test::SaveScreenshotAs(CORVALIS_ARTEFACT_DIR, "backlog");
         markShown = SlotHasVoice();
-        Act("click 5 click 5", kClosed);
+        const RECT& r = LetterboxRect;
+        const int y = r.top + 2 * ((r.bottom - r.top) / 4) + 40;  // the newest page's slot
+        Shell("xdotool mousemove --window " + window_ + " 300 " + std::to_string(y) +
+              " mousedown 1");
+        step_ = kReplayed;
+        return;
+      }
+      case kReplayed:  // the voice is short: watched for in every frame after the click
+        replayed = replayed || IsAnyVoicePlaying();
+        if (++replayFrames_ == 6) Shell("xdotool mouseup 1");
+        if (replayFrames_ > 6 && (replayed || replayFrames_ > 120)) Act("click 5 click 5", kClosed);
         return;
       case kClosed:
         if (BacklogWindowExists()) return;
@@ -142,29 +159,32 @@ class Player {
     }
   }
 
+  // A title screen before the scene: once its items have come in, Down picks the first and Return
+  // starts it; tried again while the title stays.
+  void StartFromTitle() {
+    const int frame = ++titleFrames_ % 120;
+    if (frame == 60) Shell("xdotool mousemove --window " + window_ + " 500 40 key Down");
+    if (frame == 80) Shell("xdotool key Return");
+  }
+
   void Act(const std::string& command, StepId next) {
     Shell("xdotool " + command);
     step_ = next;
     wait_ = 6;
   }
 
-  static bool SaveScreenshotAs(const char* name) {
-    const std::filesystem::path folder(CORVALIS_ARTEFACT_DIR);
-    std::filesystem::create_directories(folder);
-    char path[kPathBufferSize] = {};
-    platform::ToGamePath((folder / name).string()).copy(path, sizeof path - 1);
-    return SaveScreenshot(3, path, sizeof path);  // PNG
-  }
-
   Clock::time_point started_ = Clock::now();
   int wait_ = 0;
+  int replayFrames_ = 0;
+  int titleFrames_ = 0;
   std::string window_;
 };
 
 TEST(BacklogOnDisplayTest, TheWheelOpensTheBacklogAndTheVoicePageNamesTheGroupHeard) {
   const std::string missing = display_test::MissingForDisplay();
   if (!missing.empty()) GTEST_SKIP() << missing;
-  voice_test::ClearVoiceSection();  // every group never asked, as on a first run
+  voice_test::ClearVoiceSection();        // every group never asked, as on a first run
+  setenv("SDL_AUDIODRIVER", "dummy", 1);  // voices play, unheard
   Player player;
   EXPECT_EQ(display_test::RunSampleProgram([&] { player.Frame(); }), 0);
 
@@ -172,6 +192,7 @@ TEST(BacklogOnDisplayTest, TheWheelOpensTheBacklogAndTheVoicePageNamesTheGroupHe
   EXPECT_TRUE(player.screenshot);
   EXPECT_EQ(player.pagesShown, 3) << "the three pages so far";
   EXPECT_TRUE(player.markShown) << "the newest page's voice would be heard";
+  EXPECT_TRUE(player.replayed) << "the click on the newest page";
   EXPECT_EQ(Seen.vessaCaption.rfind(SjisText("ミナ"), 0), 0u) << Seen.vessaCaption;
   EXPECT_EQ(Seen.orvekCaption, SjisText("？？？"));
   EXPECT_TRUE(Seen.pressed);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,7 @@
 #include "shell/frame_loop.h"
 #include "shell/launcher/account_store.h"
 #include "shell/launcher/launcher.h"
+#include "shell/screenshot/screenshot.h"
 
 namespace display_test {
 
@@ -42,6 +44,22 @@ inline std::string MissingForDisplay() {
   if (DialogsHeadless()) return "no display";
   if (Shell("command -v xdotool").empty()) return "no xdotool";
   return {};
+}
+
+// The program's own window on the display, focused; empty while it is not shown yet.
+inline std::string FocusProgramWindow() {
+  const std::string window = Shell("xdotool search --onlyvisible --pid " +
+                                   std::to_string(getpid()) + " 2>/dev/null | head -1");
+  if (!window.empty()) Shell("xdotool windowfocus --sync " + window);
+  return window;
+}
+
+// Saves what the player sees as <folder>/<name>.png; whether it was saved.
+inline bool SaveScreenshotAs(const std::filesystem::path& folder, const char* name) {
+  std::filesystem::create_directories(folder);
+  char path[kPathBufferSize] = {};
+  platform::ToGamePath((folder / name).string()).copy(path, sizeof path - 1);
+  return SaveScreenshot(3, path, sizeof path);  // PNG
 }
 
 inline void PressStartWhenEnabled(HWND dialog, UINT, UINT_PTR id, DWORD) {
