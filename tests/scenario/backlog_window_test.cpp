@@ -6,8 +6,10 @@
 #include "menu2/ui_window_list.h"
 #include "platform/dsound/sound_device.h"
 #include "scenario/backlog_entries.h"
+#include "scenario/engine_switches.h"
 #include "scenario/voice_groups.h"
 #include "scenario/voices.h"
+#include "services/shell.h"
 #include "shell/core/canvas.h"
 #include "shell/core/settings.h"
 #include "tests/scenario/scenario_harness.h"
@@ -163,6 +165,43 @@ TEST_F(BacklogWindowTest, OlderWindowsHideWhileItIsOpen) {
   EXPECT_NE(hidden->flags & kUiWindowHidden, 0u);
   EXPECT_EQ(UiWindow_GetFocused(), first) << "hidden last, focused again";
   UiWindow_DestroyAll();
+}
+
+// Closing while links wait with none lit sends the main window a pointer move at the pointer, so
+// that the link under it lights up; not while the keys have the pointer (cursor shape 0).
+TEST_F(BacklogWindowTest, ClosingOverWaitingLinksMovesThePointerOnce) {
+  static std::vector<LPARAM> moves;
+  WNDCLASSEXA moveClass{};
+  moveClass.cbSize = sizeof moveClass;
+  moveClass.lpszClassName = "backlog_pointer_moves";
+  moveClass.lpfnWndProc = [](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    if (message == WM_MOUSEMOVE) moves.push_back(lParam);
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+  };
+  RegisterClassExA(&moveClass);
+  const HWND movesWindow = CreateWindowExA(0, "backlog_pointer_moves", "", 0, 0, 0, 1024, 576,
+                                           nullptr, nullptr, nullptr, nullptr);
+  MainWindow = movesWindow;
+  const shell_services savedShell = ShellServices();
+  static int32_t shape = 1;
+  ShellServices().CursorShape = [] { return shape; };
+  Pages(1);
+  TheEngineSwitches.linkWait = 1;
+  TheEngineSwitches.hoveredLink = -1;
+  Pointer() = POINT{300, 200};
+  for (const int32_t given : {1, 0}) {
+    shape = given;
+    moves.clear();
+    OpenBacklog(false);
+    CloseBacklog();
+    EXPECT_EQ(moves, given != 0 ? std::vector<LPARAM>{300 | (200 << 16)} : std::vector<LPARAM>{})
+        << "shape " << given;
+    ResetBacklog();
+    Pages(1);
+  }
+  ShellServices() = savedShell;
+  MainWindow = window_;
+  DestroyWindow(movesWindow);
 }
 
 }  // namespace
