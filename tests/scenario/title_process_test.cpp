@@ -151,17 +151,6 @@ TEST_F(TitleProcessTest, MeMenuOfAOneAlternativeEntryReplaysAtOnceWithResult0) {
   EXPECT_NE(output_.find("title: entered at _mecall"), std::string::npos) << output_;
 }
 
-TEST_F(TitleProcessTest, MeMenuOfTwoAlternativesGreysTheLockedOne) {
-  TheTitleData.names = {"scene01", "scene02+scene03"};
-  TheTitleData.flags = {1, 0b10};
-  RunOnce("InitTitle() _ExecTitle() _MeMenu(1, 'first', 'second', '', '', '', '', '', '')");
-  ASSERT_TRUE(IsReplayMenuOpen());
-  EXPECT_EQ(TheReplayMenu.entryCount, 2);
-  EXPECT_EQ(TheReplayMenu.colours[0], kReplayLockedColour);
-  EXPECT_EQ(TheReplayMenu.colours[1], kReplayAvailableColour);
-  EXPECT_EQ(TheReplayMenu.window->items[1]->text, "second");
-}
-
 TEST_F(TitleProcessTest, ExitTitleEndsTheProcessAndItsMenu) {
   RunOnce("InitTitle() _AddTitleItem('title_test_menu', -1, '') _ExecTitle() ExitTitle()");
   ASSERT_NE(TheTitleProcess, nullptr);
@@ -169,6 +158,54 @@ TEST_F(TitleProcessTest, ExitTitleEndsTheProcessAndItsMenu) {
   EXPECT_EQ(TheTitleProcess, nullptr);
   EXPECT_EQ(TheTitleMenu, nullptr);
   EXPECT_EQ(FindProcess("Title"), nullptr);
+}
+
+TEST_F(TitleProcessTest, ReplayMenuRowsAnswerByTheirLockAndCancelHoldsTheRightButton) {
+  TheTitleData.names = {"scene02+scene03"};
+  TheTitleData.flags = {0b10};
+  WriteWaitingScript("title");
+  RunOnce("InitTitle() _ExecTitle() _MeMenu(0, 'first', 'second', '', '', '', '', '', '')");
+  ASSERT_TRUE(IsReplayMenuOpen());
+  EXPECT_EQ(TheReplayMenu.entryCount, 2);
+  EXPECT_EQ(TheReplayMenu.colours[0], kReplayLockedColour);
+  EXPECT_EQ(TheReplayMenu.colours[1], kReplayAvailableColour);
+  EXPECT_EQ(TheReplayMenu.window->items[1]->text, "second");
+  UiWindow_SendMessage(TheReplayMenu.window, kUiMessageDecide, 0);
+  EXPECT_TRUE(IsReplayMenuOpen()) << "the locked row is refused";
+  UiWindow_SendMessage(TheReplayMenu.window, kUiMessageCancel, 0);
+  EXPECT_FALSE(IsReplayMenuOpen());
+  EXPECT_TRUE(TheTitleMenu->rightHeld) << "the cancelling click picks nothing more";
+
+  ScenarioServices().BuildMeMenu(0, {"first", "second", "", "", "", "", "", ""});
+  UiWindow_SendMessage(TheReplayMenu.window, kUiMessageDecide, 1);
+  EXPECT_FALSE(IsReplayMenuOpen());
+  Frame();
+  EXPECT_EQ(GetScriptVar("Result"), 1);
+  EXPECT_NE(output_.find("title: entered at _mecall"), std::string::npos) << output_;
+}
+
+TEST_F(TitleProcessTest, MeCallRunsTheChosenAlternativesScript) {
+  TheTitleData.names = {"scene02+scene03"};
+  WriteWaitingScript("scene03");
+  RunOnce("InitTitle() _MeMenu(0, '', '', '', '', '', '', '', '') _MeCall(2, 'top')");
+  EXPECT_EQ(output_.find("scene03: entered"), std::string::npos) << "no third alternative";
+  ScenarioServices().CallMeScript(1, "mid");
+  EXPECT_NE(output_.find("scene03: entered at mid"), std::string::npos) << output_;
+}
+
+TEST_F(TitleProcessTest, CallVisualEntersTheViewerAtTheFirstAlternativeOrAtNormal) {
+  TheTitleData.names = {"bg01+bg02", "bg09"};
+  WriteScript("title_cg",
+              "function _title_cg_exist_(label) return label == 'normal' or label == 'bg01' end\n"
+              "function _title_cg_jump_(label) _DispDebugMsg('viewer at ' .. label) end\n"
+              "function _title_cg_loop_(label) return nil end\n");
+  RunOnce("_CallVisual(0, '', '', '')");
+  EXPECT_NE(output_.find("viewer at bg01"), std::string::npos) << output_;
+  ScenarioServices().CallVisual(1);
+  EXPECT_NE(output_.find("viewer at normal"), std::string::npos) << output_;
+  ScenarioServices().CallVisual(2);
+  EXPECT_EQ(output_.find("viewer at", output_.find("viewer at normal") + 1), std::string::npos)
+      << "no such entry";
 }
 
 }  // namespace
