@@ -61,7 +61,7 @@ void DrawScreenAndCapture(TitleMenu& menu, bool capture) {
   if (capture) CaptureLayer("BG", nullptr, 0, 1.0f);
 }
 
-// Step 8: the chosen item's script, then a chosen replay.
+// The chosen item's script, then a chosen replay; the screen is drawn after either.
 void ServePicks(TitleMenu& menu) {
   bool itemRan = false;
   if (menu.run >= 0 && static_cast<size_t>(menu.run) < menu.items.size()) {
@@ -101,10 +101,9 @@ bool IsWindowArrow(WPARAM key) {
   return UiWindow_GetFocused() != nullptr && (key == VK_UP || key == VK_DOWN);
 }
 
-LRESULT OnKeyDown(TitleMenu& menu, HWND hwnd, WPARAM key) {
+LRESULT OnKeyDown(TitleMenu& menu, HWND hwnd, WPARAM key, POINT pointer) {
   if (menu.mouseDelay > 0 || IsWindowArrow(key)) return 1;
-  bool inClient = false;
-  menu.cursor.OnKey(hwnd, ScenarioPointer(&inClient), TitleCursorKey(key));
+  menu.cursor.OnKey(hwnd, pointer, TitleCursorKey(key));
   return 1;
 }
 
@@ -137,9 +136,9 @@ int32_t CTitleProcess::Update(double step) {
     return 1;
   }
   if (IsTopProcess("Title")) ServePicks(*menu);
-  menu = TheTitleMenu.get();
-  if (menu != nullptr && !menu->drawnThisUpdate && !IsTopProcess("Title") &&
-      !IsTopProcess("SystemMenu")) {
+  // A script that entered may have begun a new title, which released this one.
+  if (TheTitleProcess != this || TheTitleMenu.get() != menu) return 1;
+  if (!menu->drawnThisUpdate && !IsTopProcess("Title") && !IsTopProcess("SystemMenu")) {
     DrawScreenAndCapture(*menu, true);
     active = shown = false;
   }
@@ -154,9 +153,11 @@ int32_t CTitleProcess::Draw() {
 LRESULT CTitleProcess::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   TitleMenu* menu = TheTitleMenu.get();
   if (menu == nullptr || ShellBlocked() || IsReplayMenuOpen()) return 1;
-  const POINT point = PointOf(lParam);
+  // Posted clicks carry no point: buttons act where the pointer is.
+  bool inClient = false;
+  const POINT point = msg == WM_MOUSEMOVE ? PointOf(lParam) : ScenarioPointer(&inClient);
   switch (msg) {
-    case WM_KEYDOWN: return OnKeyDown(*menu, hwnd, wParam);
+    case WM_KEYDOWN: return OnKeyDown(*menu, hwnd, wParam, point);
     case WM_MOUSEMOVE: OnPointerMove(*menu, point); return 0;
     case WM_LBUTTONDOWN:
       if (menu->mouseDelay > 0) return 1;
