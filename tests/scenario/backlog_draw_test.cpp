@@ -9,11 +9,14 @@
 #include <vector>
 
 #include "media/device/d3d_texture.h"
+#include "media/fonts/d3d_font.h"
 #include "platform/d3dx/d3dx_tex.h"
 #include "scenario/backlog.h"
 #include "scenario/backlog_entries.h"
+#include "scenario/message_page_style.h"
 #include "scenario/name_plate.h"
 #include "scenario/sprite_draw.h"
+#include "scenario/text_style_fonts.h"
 #include "scenario/voice_groups.h"
 #include "shell/core/canvas.h"
 #include "shell/core/settings.h"
@@ -157,6 +160,27 @@ TEST_F(BacklogDrawTest, TheViewShowsItsPagesWithPlateMarkHighlightAndBar) {
   const std::vector<Rgb> oldest = Draw("backlog_view_oldest");
   EXPECT_GT(Count(oldest, RECT{1010, 16, 1024, 32}, BarInk), 40);
   EXPECT_EQ(Count(oldest, RECT{1010, 544, 1024, 560}, BarInk), 0);
+}
+
+// A page laid out in a font of its own is drawn in it: the font is made once, when the page comes
+// into view, and kept for the frames after.
+TEST_F(BacklogDrawTest, APageKeepsItsOwnFontMadeOnce) {
+  D3DFont* base = GetMessageFont();
+  ASSERT_NE(base, nullptr);
+  LOGFONTA large = MessageFontTemplate(44);
+  SetBacklogFont(large);
+  AddBacklogLine(kKanji);
+  CommitBacklogPage();
+  OpenBacklog(false);
+  const size_t fonts = FontList().size();
+  ASSERT_NE(FindCachedFont(large), nullptr);
+  EXPECT_NE(FindCachedFont(large), base);
+  const std::vector<Rgb> first = Draw("backlog_own_font");
+  Draw("backlog_own_font");
+  EXPECT_EQ(FontList().size(), fonts) << "no font made by the frames";
+  // Four characters of 44 pixels from the text column, one column in.
+  EXPECT_GT(Count(first, RECT{182 + 3 * 44 - 10, 29, 182 + 4 * 44, 29 + 44}, White), 60);
+  ReleaseCachedFonts();
 }
 
 TEST_F(BacklogDrawTest, TheClosingFadeLightensTheScreenAndEndsTheWindow) {
