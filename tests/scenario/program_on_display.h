@@ -62,6 +62,15 @@ inline bool SaveScreenshotAs(const std::filesystem::path& folder, const char* na
   return SaveScreenshot(3, path, sizeof path);  // PNG
 }
 
+// The sample opens on its title screen. Called in every frame while the title is the top process
+// (`frames` counts those calls): once its buttons have come in, the pointer goes above them, Down
+// puts it on the start button and Return picks it; tried again while the title stays.
+inline void StartFromTitle(const std::string& window, int& frames) {
+  const int frame = ++frames % 120;
+  if (frame == 60) Shell("xdotool mousemove --window " + window + " 500 40 key Down");
+  if (frame == 80) Shell("xdotool key Return");
+}
+
 inline void PressStartWhenEnabled(HWND dialog, UINT, UINT_PTR id, DWORD) {
   if (!IsWindowEnabled(GetDlgItem(dialog, IDOK))) return;
   KillTimer(dialog, id);

@@ -3,13 +3,9 @@
 // the scenario's first page appears. The title is kept in artefacts/ as title_on_display.png.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <chrono>
-#include <filesystem>
 #include <string>
 
-#include "platform/fs/paths.h"
 #include "platform/win32/messages.h"
 #include "scenario/message_state.h"
 #include "scenario/title_menu.h"
@@ -17,7 +13,6 @@
 #include "script/script_vars.h"
 #include "shell/core/process.h"
 #include "shell/core/shell_state.h"
-#include "shell/screenshot/screenshot.h"
 #include "tests/scenario/program_on_display.h"
 
 namespace {
@@ -54,6 +49,7 @@ class Player {
 
   StepId step_ = kFindWindow;
   bool screenshot = false;
+  int hoveredPick = -1;  // the pick value of the item the pointer was on after Down
   int resultAtFirstPage = -1;
   bool titleGone = false;
 
@@ -61,24 +57,26 @@ class Player {
   void Step() {
     switch (step_) {
       case kFindWindow:
-        window_ = Shell("xdotool search --onlyvisible --pid " + std::to_string(getpid()) +
-                        " 2>/dev/null | head -1");
-        if (window_.empty()) return;
-        Shell("xdotool windowfocus --sync " + window_);
-        step_ = kTitleShown;
+        window_ = display_test::FocusProgramWindow();
+        if (!window_.empty()) step_ = kTitleShown;
         return;
       case kTitleShown:
         if (!TitleSettled()) return;
-        screenshot = SaveScreenshotFor("title_on_display");
+        screenshot = display_test::SaveScreenshotAs(CORVALIS_ARTEFACT_DIR, "title_on_display");
         Act("mousemove --window " + window_ + " 500 40", kPressDown);
         return;
       case kPressDown: Act("key --window " + window_ + " Down", kPressReturn); return;
-      case kPressReturn: Act("key --window " + window_ + " Return", kFirstPage); return;
+      case kPressReturn: {
+        const int32_t hover = TheTitleMenu != nullptr ? TheTitleMenu->hover : -1;
+        if (hover >= 0) hoveredPick = TheTitleMenu->items[static_cast<size_t>(hover)]->pick;
+        Act("key --window " + window_ + " Return", kFirstPage);
+        return;
+      }
       case kFirstPage:
         if (GetScriptVar("ScenePage") < 1 || TheMessageState.lineCount <= 0) return;
         resultAtFirstPage = GetScriptVar("Result");
         titleGone = FindProcess("Title") == nullptr;
-        SaveScreenshotFor("title_started_scene");
+        display_test::SaveScreenshotAs(CORVALIS_ARTEFACT_DIR, "title_started_scene");
         step_ = kDone;
         return;
       case kDone: return;
@@ -90,15 +88,6 @@ class Player {
     Shell("xdotool " + command);
     step_ = next;
     wait_ = 6;
-  }
-
-  static bool SaveScreenshotFor(const char* name) {
-    const std::filesystem::path folder(CORVALIS_ARTEFACT_DIR);
-    std::filesystem::create_directories(folder);
-    std::string path = platform::ToGamePath((folder / name).string());
-    char buffer[kPathBufferSize] = {};
-    path.copy(buffer, sizeof buffer - 1);
-    return SaveScreenshot(3, buffer, sizeof buffer);  // PNG
   }
 
   Clock::time_point started_ = Clock::now();
@@ -113,6 +102,7 @@ TEST(TitleOnDisplayTest, DownAndReturnPickTheStartButtonAndTheSceneBegins) {
   EXPECT_EQ(display_test::RunSampleProgram([&] { player.Frame(); }), 0);
   EXPECT_EQ(player.step_, Player::kDone);
   EXPECT_TRUE(player.screenshot);
+  EXPECT_EQ(player.hoveredPick, 1) << "Down put the pointer on the start button";
   EXPECT_EQ(player.resultAtFirstPage, 1) << "the start button's pick value";
   EXPECT_TRUE(player.titleGone) << "the start button ends the title";
 }
