@@ -1,6 +1,8 @@
 // The sample's title screen on a virtual display, driven by xdotool as a player would: the title
-// shows with its buttons in place, Down puts the pointer on the start button, Return picks it and
-// the scenario's first page appears. The title is kept in artefacts/ as title_on_display.png.
+// shows with its buttons in place; "wideview" typed unlocks the gallery, whose button shows the
+// unlocked entries with a balloon over the hovered one, and its back button returns; then Down
+// puts the pointer on the start button, Return picks it and the scenario's first page appears.
+// The title and the gallery are kept in artefacts/ as title_on_display.png and title_gallery.png.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -20,10 +22,10 @@ namespace {
 using display_test::Shell;
 using Clock = std::chrono::steady_clock;
 
-// The title is up, its two buttons laid out and their entrance motions over.
-bool TitleSettled() {
+// The title is up with that many pickable items laid out, and their entrance motions are over.
+bool TitleSettled(size_t pickable) {
   if (!IsTopProcess("Title") || TheTitleMenu == nullptr ||
-      TheTitleMenu->cursor.hotSpots.size() != 2)
+      TheTitleMenu->cursor.hotSpots.size() != pickable)
     return false;
   for (const auto& item : TheTitleMenu->items)
     for (const TitleMotionRecord& motion : item->motions)
@@ -33,7 +35,18 @@ bool TitleSettled() {
 
 class Player {
  public:
-  enum StepId { kFindWindow, kTitleShown, kPressDown, kPressReturn, kFirstPage, kDone };
+  enum StepId {
+    kFindWindow,
+    kTitleShown,
+    kOpenGallery,
+    kGalleryShown,
+    kBalloonShown,
+    kBackShown,
+    kPressDown,
+    kPressReturn,
+    kFirstPage,
+    kDone
+  };
 
   void Frame() {
     if (Clock::now() - started_ > std::chrono::seconds(90) || step_ == kDone) {
@@ -49,6 +62,7 @@ class Player {
 
   StepId step_ = kFindWindow;
   bool screenshot = false;
+  bool galleryShot = false;
   int hoveredPick = -1;  // the pick value of the item the pointer was on after Down
   int resultAtFirstPage = -1;
   bool titleGone = false;
@@ -61,8 +75,24 @@ class Player {
         if (!window_.empty()) step_ = kTitleShown;
         return;
       case kTitleShown:
-        if (!TitleSettled()) return;
+        if (!TitleSettled(2)) return;
         screenshot = display_test::SaveScreenshotAs(CORVALIS_ARTEFACT_DIR, "title_on_display");
+        Act("type --window " + window_ + " wideview", kOpenGallery);
+        return;
+      case kOpenGallery:
+        Act("mousemove --window " + window_ + " 512 430 click 1", kGalleryShown);
+        return;
+      case kGalleryShown:
+        if (!TitleSettled(4)) return;  // the three unlocked entries and the back button
+        Act("mousemove --window " + window_ + " 190 245", kBalloonShown);
+        return;
+      case kBalloonShown:
+        if (TheTitleMenu->balloon == nullptr) return;
+        galleryShot = display_test::SaveScreenshotAs(CORVALIS_ARTEFACT_DIR, "title_gallery");
+        Act("mousemove --window " + window_ + " 512 448 click 1", kBackShown);
+        return;
+      case kBackShown:
+        if (!TitleSettled(2)) return;
         Act("mousemove --window " + window_ + " 500 40", kPressDown);
         return;
       case kPressDown: Act("key --window " + window_ + " Down", kPressReturn); return;
@@ -102,6 +132,7 @@ TEST(TitleOnDisplayTest, DownAndReturnPickTheStartButtonAndTheSceneBegins) {
   EXPECT_EQ(display_test::RunSampleProgram([&] { player.Frame(); }), 0);
   EXPECT_EQ(player.step_, Player::kDone);
   EXPECT_TRUE(player.screenshot);
+  EXPECT_TRUE(player.galleryShot);
   EXPECT_EQ(player.hoveredPick, 1) << "Down put the pointer on the start button";
   EXPECT_EQ(player.resultAtFirstPage, 1) << "the start button's pick value";
   EXPECT_TRUE(player.titleGone) << "the start button ends the title";
