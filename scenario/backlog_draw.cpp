@@ -79,17 +79,15 @@ D3DFont* MessageFont() {
   return TheMessageState.defaultFont;
 }
 
-// The back: rebuilt as its alpha changes; false once a closed window has faded out.
-bool DrawBack(BacklogWindow& b, double f) {
-  if (!b.open && f <= 0.0) return false;
+// The back, rebuilt as its alpha changes.
+void DrawBack(BacklogWindow& b, double f) {
   if (!b.backPlane) b.backPlane = MakeBacklogPlane("BACK MSG BACK");
-  if (!b.backPlane) return true;
+  if (!b.backPlane) return;
   if (f != b.backFactor) {
     b.backFactor = f;
     ShapeBacklogQuad(b.backPlane.get(), LetterboxRect, Alpha(f, 128) << 24);
   }
   b.backPlane->Draw(true);
-  return true;
 }
 
 void DrawHighlight(BacklogWindow& b, double f, const SlotGeometry& g) {
@@ -116,10 +114,8 @@ int32_t Slide(BacklogWindow& b, double f, double s) {
   return static_cast<int32_t>(d);
 }
 
-void PrepareTextStates() {
+void PrepareTextStates(IDirect3DDevice9* device) {
   D3D_SetRenderTarget(nullptr);
-  IDirect3DDevice9* device = D3DDevice();
-  if (device == nullptr) return;
   device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
   device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
   device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
@@ -197,17 +193,20 @@ void DrawBacklog() {
   if (!TheBacklogWindow) return;
   BacklogWindow& b = *TheBacklogWindow;
   const double f = b.Factor();
-  D3D_SetRenderTarget(nullptr);
-  if (IDirect3DDevice9* device = D3DDevice()) device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-  if (!DrawBack(b, f)) {
+  if (!b.open && f <= 0.0) {  // the closing fade ran out
     TheBacklogWindow.reset();
     return;
   }
+  IDirect3DDevice9* device = D3DDevice();
+  if (device == nullptr) return;
+  D3D_SetRenderTarget(nullptr);
+  device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+  DrawBack(b, f);
   const SlotGeometry g = SlotGeometry::Now();
   DrawHighlight(b, f, g);
   DrawBacklogScrollBar(b, Alpha(f, 255));
   MessageFont();
-  PrepareTextStates();
+  PrepareTextStates(device);
   const uint32_t alpha = Alpha(f, 255);
   SetBacklogTextFade(alpha, Slide(b, f, g.s));
   for (int32_t slot = 0; slot < kBacklogSlotCount; ++slot) DrawSlot(b, slot, g, alpha);
