@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "gamedata/install_game_database.h"
 #include "menu2/install_menu_tree.h"
 #include "menu2/install_widget_toolkit.h"
 #include "online/install_online.h"
@@ -23,6 +24,7 @@ namespace {
 // Each subsystem puts its bodies into the service tables here as it lands.
 void InstallServices() {
   InstallScenarioServices();
+  InstallGameDatabaseServices();
   InstallWidgetToolkitServices();
   InstallMenuTreeServices();
   InstallOnlineServices();
