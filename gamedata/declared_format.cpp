@@ -14,50 +14,50 @@ constexpr std::string_view kNumberConversions = "fFeEgG";
 constexpr size_t kMostDigits = 3;
 
 // Takes up to three digits from `pattern` at `at`; false when a fourth follows.
-bool take_digits(std::string_view pattern, size_t& at, std::string& spec) {
+bool take_digits(std::string_view pattern, size_t& at, std::string& directive) {
   size_t digits = 0;
   while (at < pattern.size() && pattern[at] >= '0' && pattern[at] <= '9') {
     if (++digits > kMostDigits) return false;
-    spec += pattern[at++];
+    directive += pattern[at++];
   }
   return true;
 }
 
 template <typename... Value>
-void append_formatted(std::string& out, const std::string& spec, Value... value) {
-  const int length = std::snprintf(nullptr, 0, spec.c_str(), value...);
+void append_formatted(std::string& out, const std::string& directive, Value... value) {
+  const int length = std::snprintf(nullptr, 0, directive.c_str(), value...);
   if (length <= 0) return;
   const size_t start = out.size();
   out.resize(start + static_cast<size_t>(length) + 1);
-  std::snprintf(out.data() + start, static_cast<size_t>(length) + 1, spec.c_str(), value...);
+  std::snprintf(out.data() + start, static_cast<size_t>(length) + 1, directive.c_str(), value...);
   out.resize(start + static_cast<size_t>(length));
 }
 
-// Appends one argument by the checked conversion `spec` (flags, width and precision, no type).
-bool append_conversion(std::string& out, std::string spec, char conversion,
+// Appends one argument by the checked conversion `directive` (flags, width and precision, no type).
+bool append_conversion(std::string& out, std::string directive, char conversion,
                        const format_arg_t& arg) {
   if (kIntegerConversions.find(conversion) != std::string_view::npos) {
     const int64_t* value = std::get_if<int64_t>(&arg);
     if (value == nullptr) return false;
-    spec += "ll";
-    spec += conversion;
+    directive += "ll";
+    directive += conversion;
     if (conversion == 'd' || conversion == 'i') {
-      append_formatted(out, spec, static_cast<long long>(*value));
+      append_formatted(out, directive, static_cast<long long>(*value));
     } else {
-      append_formatted(out, spec, static_cast<unsigned long long>(*value));
+      append_formatted(out, directive, static_cast<unsigned long long>(*value));
     }
     return true;
   }
   if (kNumberConversions.find(conversion) != std::string_view::npos) {
     const double* value = std::get_if<double>(&arg);
     if (value == nullptr) return false;
-    append_formatted(out, spec + conversion, *value);
+    append_formatted(out, directive + conversion, *value);
     return true;
   }
   const std::string_view* text = std::get_if<std::string_view>(&arg);
   if (conversion != 's' || text == nullptr) return false;
   const std::string terminated(*text);
-  append_formatted(out, spec + 's', terminated.c_str());
+  append_formatted(out, directive + 's', terminated.c_str());
   return true;
 }
 
@@ -78,17 +78,17 @@ std::optional<std::string> format_declared(std::string_view pattern,
       ++at;
       continue;
     }
-    std::string spec = "%";
+    std::string directive = "%";
     while (at < pattern.size() && kFlags.find(pattern[at]) != std::string_view::npos) {
-      spec += pattern[at++];
+      directive += pattern[at++];
     }
-    if (!take_digits(pattern, at, spec)) return std::nullopt;
+    if (!take_digits(pattern, at, directive)) return std::nullopt;
     if (at < pattern.size() && pattern[at] == '.') {
-      spec += pattern[at++];
-      if (!take_digits(pattern, at, spec)) return std::nullopt;
+      directive += pattern[at++];
+      if (!take_digits(pattern, at, directive)) return std::nullopt;
     }
     if (at == pattern.size() || used == args.size()) return std::nullopt;
-    if (!append_conversion(out, spec, pattern[at++], args[used++])) return std::nullopt;
+    if (!append_conversion(out, directive, pattern[at++], args[used++])) return std::nullopt;
   }
   if (used != args.size()) return std::nullopt;
   return out;
