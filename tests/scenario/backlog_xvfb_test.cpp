@@ -9,7 +9,6 @@
 
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -39,7 +38,6 @@
 namespace {
 
 using display_test::Shell;
-using Clock = std::chrono::steady_clock;
 
 // The sample's voices "Vs..." belong to the group "VESSA", whose button and box these are; "ORVEK"
 // ("Ov...") is never played by the sample.
@@ -84,23 +82,12 @@ bool PageWaits(int page) {
          m.windowFade == 0.0f;
 }
 
-class Player {
+enum StepId { kFindWindow, kThirdPage, kOpened, kShown, kReplayed, kClosed, kDialogDone, kDone };
+
+class Player : public display_test::StepPlayer<StepId> {
  public:
-  enum StepId { kFindWindow, kThirdPage, kOpened, kShown, kReplayed, kClosed, kDialogDone, kDone };
+  Player() : StepPlayer(kFindWindow, kDone) {}
 
-  void Frame() {
-    if (Clock::now() - started_ > std::chrono::seconds(90) || step_ == kDone) {
-      PostMessageA(MainWindow, kMsgClose, 0, 0);
-      return;
-    }
-    if (wait_ > 0) {
-      --wait_;
-      return;
-    }
-    Step();
-  }
-
-  StepId step_ = kFindWindow;
   bool screenshot = false;
   int pagesShown = 0;
   bool markShown = false;
@@ -108,7 +95,7 @@ class Player {
   uint32_t vessaWord = 0;
 
  private:
-  void Step() {
+  void Step() override {
     switch (step_) {
       case kFindWindow:
         window_ = display_test::FocusProgramWindow();
@@ -126,7 +113,7 @@ class Player {
         if (!IsBacklogOpen()) return;
         pagesShown = BacklogCursor() + 1;
         step_ = kShown;
-        wait_ = 30;  // the opening fade
+        WaitFrames(30);  // the opening fade
         return;
       case kShown: {
         if (IsAnyVoicePlaying()) return;  // the page's own voice
@@ -167,14 +154,6 @@ class Player {
     if (frame == 80) Shell("xdotool key Return");
   }
 
-  void Act(const std::string& command, StepId next) {
-    Shell("xdotool " + command);
-    step_ = next;
-    wait_ = 6;
-  }
-
-  Clock::time_point started_ = Clock::now();
-  int wait_ = 0;
   int replayFrames_ = 0;
   int titleFrames_ = 0;
   std::string window_;
@@ -188,7 +167,7 @@ TEST(BacklogOnDisplayTest, TheWheelOpensTheBacklogAndTheVoicePageNamesTheGroupHe
   Player player;
   EXPECT_EQ(display_test::RunSampleProgram([&] { player.Frame(); }), 0);
 
-  EXPECT_EQ(player.step_, Player::kDone);
+  EXPECT_EQ(player.step_, kDone);
   EXPECT_TRUE(player.screenshot);
   EXPECT_EQ(player.pagesShown, 3) << "the three pages so far";
   EXPECT_TRUE(player.markShown) << "the newest page's voice would be heard";

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "platform/win32/timers.h"
 #include "shell/core/pack.h"
 #include "shell/core/settings_store.h"
+#include "shell/core/shell_state.h"
 #include "shell/frame_loop.h"
 #include "shell/launcher/account_store.h"
 #include "shell/launcher/launcher.h"
@@ -70,6 +72,45 @@ inline void StartFromTitle(const std::string& window, int& frames) {
   if (frame == 60) Shell("xdotool mousemove --window " + window + " 500 40 key Down");
   if (frame == 80) Shell("xdotool key Return");
 }
+
+// A player that acts once a frame, step by step: after an xdotool command a few frames pass for
+// its events to arrive, and the program is asked to close once the player is done or after 90
+// seconds.
+template <typename StepId>
+class StepPlayer {
+ public:
+  explicit StepPlayer(StepId first, StepId done) : step_(first), done_(done) {}
+  virtual ~StepPlayer() = default;
+
+  void Frame() {
+    if (std::chrono::steady_clock::now() - started_ > std::chrono::seconds(90) || step_ == done_) {
+      PostMessageA(MainWindow, kMsgClose, 0, 0);
+      return;
+    }
+    if (wait_ > 0) {
+      --wait_;
+      return;
+    }
+    Step();
+  }
+
+  StepId step_;
+
+ protected:
+  virtual void Step() = 0;
+  // The command, then a few frames before the next step.
+  void Act(const std::string& command, StepId next) {
+    Shell("xdotool " + command);
+    step_ = next;
+    wait_ = 6;
+  }
+  void WaitFrames(int frames) { wait_ = frames; }
+
+ private:
+  const StepId done_;
+  const std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+  int wait_ = 0;
+};
 
 inline void PressStartWhenEnabled(HWND dialog, UINT, UINT_PTR id, DWORD) {
   if (!IsWindowEnabled(GetDlgItem(dialog, IDOK))) return;
