@@ -40,7 +40,8 @@ void item_icon_t::set_item(const item_t& item_, point_t position, float scale) {
   item = item_;
   alpha = 1.0f;
   const image_source_t held = image;  // a picture shown again is taken from the cache
-  const std::string name = (item.id & 0xFFFF) != 0 ? GameDatabaseServices().item_icon_name(item) : std::string();
+  const std::string name =
+      is_no_item(item) ? std::string() : GameDatabaseServices().item_icon_name(item);
   if (name.empty()) {
     quad.clear();
     image.clear();

@@ -16,6 +16,9 @@
 
 namespace orvane {
 
+// Item 0 in any style or plus level is no item.
+inline bool is_no_item(const item_t& item) { return (item.id & 0xFFFF) == 0; }
+
 class item_icon_t : public virtual_t {
  public:
   item_icon_t() = default;

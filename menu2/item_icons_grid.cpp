@@ -30,7 +30,7 @@ void layout_item_icons(icon_layout_t& layout, const item_counts_t& counts) {
       centre.x = layout.first_x;
       centre.y += layout.row_step;
     }
-    if ((item.id & 0xFFFF) != 0) {
+    if (!is_no_item(item)) {
       std::unique_ptr<item_icon_t> icon =
           layout.numbered
               ? std::make_unique<numbered_item_icon_t>(count, item, centre, layout.scale)
