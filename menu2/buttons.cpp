@@ -220,7 +220,7 @@ bool buttons_t::mouse_button(const SInputEvent& event, int32_t& id, uint32_t& fl
   };
   if (event.phase() == kPhasePress) {
     if (press == nullptr) {
-      if (under != nullptr) press.reset(new press_t{at, under, id});
+      if (under != nullptr) reset_owned(new press_t{at, under, id}, press);
       set_hover(under, kButtonPressed);
     } else if (press->button != under || press->mouse_id != id) {
       press.reset();
