@@ -1,0 +1,124 @@
+// The rows of the race, player, enemy, unit and drop tables as the memory images their files
+// hold; the bytes the battle reads stay where they are, unnamed until the battle names them.
+#pragma once
+
+#include <cstdint>
+
+#include "gamedata/item_id.h"
+#include "gamedata/key_less.h"
+#include "gamedata/record_layout.h"
+
+namespace orvane {
+
+#pragma pack(push, 4)
+
+struct raceinf_t {
+  int32_t race;
+  char name[16];
+  uint8_t battle_data20[16];
+  // HP growth: hp(1) = A, hp(L) = RoundHalfAway(L x C + B x A + hp(L - 1) + D).
+  float hp_a, hp_b, hp_c, hp_d;
+  // Power growth: power(1) = E, power(L) = RoundHalfAway((G x E + power(L - 1) x F + H) / p) x p,
+  // p = 10 to the power `power_digits`.
+  float power_e, power_f, power_g, power_h;
+  int32_t power_digits;
+  uint8_t battle_data72[24];
+
+  using _less_race = key_less<&raceinf_t::race>;
+};
+
+struct playerinf_t {
+  uint32_t race;  // styled: race | 0x3000000 is the PlusMode row
+  float exp_start;
+  float exp_growth;
+  float exp_offset;
+  item_id first_item;
+  item_id second_item;
+  uint8_t battle_data24[12];
+  int32_t portrait;  // an image id
+  uint8_t battle_data40[12];
+
+  using _less_race = key_less<&playerinf_t::race>;
+};
+
+struct enemyinf_t {
+  static constexpr uint32_t kDropEstimateFlags = 1u << 6 | 1u << 9;
+
+  uint32_t race;
+  uint32_t flags;
+  uint8_t battle_data8[44];
+  float drop_factor;  // used when above 0
+  uint8_t battle_data56[8];
+  int32_t action;
+  uint8_t battle_data68[28];
+
+  using _less_race = key_less<&enemyinf_t::race>;
+};
+
+namespace battle {
+struct unitinf_t {
+  uint32_t race;
+  uint8_t unit_data4[16];
+  int32_t bound;  // the id of the unit's bound shape
+  uint8_t unit_data24[36];
+
+  using _less_race = key_less<&unitinf_t::race>;
+};
+}  // namespace battle
+
+struct dropinf_t {
+  uint32_t race;     // the low 16 bits of an enemy's race
+  item_id items[6];  // a zero 16-bit id is an empty entry
+  float rates[6];    // percent; not above 0: not dropped
+  float smallest;    // number of drops
+  float largest;
+
+  using _less_race = key_less<&dropinf_t::race>;
+};
+
+#pragma pack(pop)
+
+inline constexpr field_layout_t kRaceLayout[] = {
+    ORVANE_FIELD(raceinf_t, race),          ORVANE_FIELD(raceinf_t, name),
+    ORVANE_FIELD(raceinf_t, battle_data20), ORVANE_FIELD(raceinf_t, hp_a),
+    ORVANE_FIELD(raceinf_t, hp_b),          ORVANE_FIELD(raceinf_t, hp_c),
+    ORVANE_FIELD(raceinf_t, hp_d),          ORVANE_FIELD(raceinf_t, power_e),
+    ORVANE_FIELD(raceinf_t, power_f),       ORVANE_FIELD(raceinf_t, power_g),
+    ORVANE_FIELD(raceinf_t, power_h),       ORVANE_FIELD(raceinf_t, power_digits),
+    ORVANE_FIELD(raceinf_t, battle_data72),
+};
+static_assert(sizeof(raceinf_t) == 96 && is_tight_layout(kRaceLayout, 96));
+
+inline constexpr field_layout_t kPlayerLayout[] = {
+    ORVANE_FIELD(playerinf_t, race),          ORVANE_FIELD(playerinf_t, exp_start),
+    ORVANE_FIELD(playerinf_t, exp_growth),    ORVANE_FIELD(playerinf_t, exp_offset),
+    ORVANE_FIELD(playerinf_t, first_item),    ORVANE_FIELD(playerinf_t, second_item),
+    ORVANE_FIELD(playerinf_t, battle_data24), ORVANE_FIELD(playerinf_t, portrait),
+    ORVANE_FIELD(playerinf_t, battle_data40),
+};
+static_assert(sizeof(playerinf_t) == 52 && is_tight_layout(kPlayerLayout, 52));
+
+inline constexpr field_layout_t kEnemyLayout[] = {
+    ORVANE_FIELD(enemyinf_t, race),          ORVANE_FIELD(enemyinf_t, flags),
+    ORVANE_FIELD(enemyinf_t, battle_data8),  ORVANE_FIELD(enemyinf_t, drop_factor),
+    ORVANE_FIELD(enemyinf_t, battle_data56), ORVANE_FIELD(enemyinf_t, action),
+    ORVANE_FIELD(enemyinf_t, battle_data68),
+};
+static_assert(sizeof(enemyinf_t) == 96 && is_tight_layout(kEnemyLayout, 96));
+
+inline constexpr field_layout_t kUnitLayout[] = {
+    ORVANE_FIELD(battle::unitinf_t, race),
+    ORVANE_FIELD(battle::unitinf_t, unit_data4),
+    ORVANE_FIELD(battle::unitinf_t, bound),
+    ORVANE_FIELD(battle::unitinf_t, unit_data24),
+};
+static_assert(sizeof(battle::unitinf_t) == 60 && is_tight_layout(kUnitLayout, 60));
+
+inline constexpr field_layout_t kDropLayout[] = {
+    ORVANE_FIELD(dropinf_t, race),    ORVANE_FIELD(dropinf_t, items),
+    ORVANE_FIELD(dropinf_t, rates),   ORVANE_FIELD(dropinf_t, smallest),
+    ORVANE_FIELD(dropinf_t, largest),
+};
+static_assert(sizeof(dropinf_t) == 60 && is_tight_layout(kDropLayout, 60));
+
+}  // namespace orvane
