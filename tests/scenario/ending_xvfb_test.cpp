@@ -1,0 +1,164 @@
+// The sample's ending in the whole program on a virtual display, driven by xdotool as a player
+// would: once the sample runs, the ending module takes over; its notice is closed by a decision, the
+// sample movie plays to its end, and the staff roll scrolls to music track 1 (a frame of it is kept
+// in artefacts/ as staff_roll_on_display.png) until Ctrl hurries it to its end; its last frame
+// stays as the layer "BG" and the module hands over to "idle".
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "media/movie/movie.h"
+#include "menu2/ui_window.h"
+#include "menu2/ui_window_list.h"
+#include "platform/win32/messages.h"
+#include "scenario/pictures.h"
+#include "scenario/staff_roll_process.h"
+#include "script/script_stack.h"
+#include "script/script_vars.h"
+#include "services/scenario.h"
+#include "shell/core/settings_store.h"
+#include "shell/core/shell_state.h"
+#include "tests/scenario/program_on_display.h"
+
+namespace {
+
+using display_test::Shell;
+
+using Clock = std::chrono::steady_clock;
+
+std::string CurrentModule() {
+  const char* name = GetCurrentScriptName();
+  return name != nullptr ? name : "";
+}
+
+CStaffProcess* StaffRoll() { return dynamic_cast<CStaffProcess*>(FindProcess("Staffroll")); }
+
+// The player: each step waits for what it needs, then acts.
+class Player {
+ public:
+  void Frame() {
+    if (Clock::now() - started_ > std::chrono::seconds(150) || step_ == kDone) {
+      const CProcess* top = FindProcess(nullptr);
+      state = "module " + CurrentModule() + ", step " + std::to_string(GetScriptVar("EndingStep")) +
+              ", top " + (top != nullptr ? top->name() : "") + ", windows " +
+              std::to_string(UiWindow_List().size());
+      Shell("xdotool keyup ctrl");
+      PostMessageA(MainWindow, kMsgClose, 0, 0);
+      return;
+    }
+    if (DSMovie9::IsPlaying()) moviePlayed = true;
+    if (wait_ > 0) {
+      --wait_;
+      return;
+    }
+    Step();
+  }
+
+  enum StepId {
+    kFindWindow,
+    kLeaveTitle,
+    kEnterEnding,
+    kCloseNotice,
+    kRollShown,
+    kHurry,
+    kHandedOver,
+    kDone
+  };
+  StepId step_ = kFindWindow;
+  bool noticeShown = false;
+  bool moviePlayed = false;
+  bool screenshot = false;
+  bool background = false;
+  std::string state;  // where the play stood at its end
+
+ private:
+  void Step() {
+    switch (step_) {
+      case kFindWindow:
+        window_ = display_test::FocusProgramWindow();
+        if (window_.empty() || CurrentModule().empty()) return;
+        step_ = kLeaveTitle;
+        return;
+      case kLeaveTitle:
+        // The title screen, when the sample shows one, is left as its exit would leave it.
+        if (FindProcess("Title") != nullptr) {
+          ScenarioServices().ExitTitle();
+          return;
+        }
+        if (!IsTopProcess("Script")) return;
+        ScenarioServices().ExecScript("ending", "top");
+        step_ = kEnterEnding;
+        return;
+      case kEnterEnding:
+        if (UiWindow_List().empty()) return;
+        noticeShown = true;
+        display_test::SaveScreenshotAs(CORVALIS_ARTEFACT_DIR, "ending_notice_on_display.png");
+        step_ = kCloseNotice;
+        return;
+      case kCloseNotice:
+        // The notice is closed as a decision on it closes it (its own input is the notice's
+        // suite's).
+        if (!UiWindow_List().empty()) {
+          UiWindow_SendMessage(UiWindow_List().back(), kUiMessageDecide, 0);
+          wait_ = 30;
+          return;
+        }
+        if (StaffRoll() == nullptr) return;
+        step_ = kRollShown;
+        return;
+      case kRollShown: {
+        // A frame once the first lines are well inside the screen.
+        const CStaffProcess* roll = StaffRoll();
+        if (roll == nullptr || roll->rolls.empty() || roll->rolls.front()->activeTexts().size() < 4)
+          return;
+        screenshot =
+            display_test::SaveScreenshotAs(CORVALIS_ARTEFACT_DIR, "staff_roll_on_display.png");
+        Act("keydown ctrl", kHurry);
+        return;
+      }
+      case kHurry:
+        if (StaffRoll() != nullptr) return;
+        background = FindLayer("BG") != nullptr;
+        Act("keyup ctrl", kHandedOver);
+        return;
+      case kHandedOver:
+        if (CurrentModule() != "idle") return;
+        step_ = kDone;
+        return;
+      case kDone: return;
+    }
+  }
+
+  // The command, then a few frames for its events to arrive before the next step.
+  void Act(const std::string& command, StepId next) {
+    Shell("xdotool " + command);
+    step_ = next;
+    wait_ = 6;
+  }
+
+  Clock::time_point started_ = Clock::now();
+  int wait_ = 0;
+  std::string window_;
+};
+
+TEST(EndingOnDisplayTest, TheNoticeTheMovieAndTheStaffRollLeadToIdle) {
+  const std::string missing = display_test::MissingForDisplay();
+  if (!missing.empty()) GTEST_SKIP() << missing;
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  ASSERT_TRUE(RegWriteDword("main", "StaffSkip", 1)) << "a roll seen before: Ctrl hurries it";
+  Player player;
+  EXPECT_EQ(display_test::RunSampleProgram([&] { player.Frame(); }), 0);
+
+  EXPECT_EQ(player.step_, Player::kDone) << player.state;
+  EXPECT_TRUE(player.noticeShown);
+  EXPECT_TRUE(player.moviePlayed);
+  EXPECT_TRUE(player.screenshot);
+  EXPECT_TRUE(player.background) << "the roll's last frame as the scenario's background";
+}
+
+}  // namespace
