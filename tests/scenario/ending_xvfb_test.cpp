@@ -23,13 +23,12 @@
 #include "services/scenario.h"
 #include "shell/core/settings_store.h"
 #include "shell/core/shell_state.h"
+#include "tests/scenario/display_player.h"
 #include "tests/scenario/program_on_display.h"
 
 namespace {
 
 using display_test::Shell;
-
-using Clock = std::chrono::steady_clock;
 
 std::string CurrentModule() {
   const char* name = GetCurrentScriptName();
@@ -39,10 +38,12 @@ std::string CurrentModule() {
 CStaffProcess* StaffRoll() { return dynamic_cast<CStaffProcess*>(FindProcess("Staffroll")); }
 
 // The player: each step waits for what it needs, then acts.
-class Player {
+class Player : public display_test::DisplayPlayer {
  public:
+  Player() : DisplayPlayer(std::chrono::seconds(150)) {}
+
   void Frame() {
-    if (Clock::now() - started_ > std::chrono::seconds(150) || step_ == kDone) {
+    if (TimedOut() || step_ == kDone) {
       const CProcess* top = FindProcess(nullptr);
       state = "module " + CurrentModule() + ", step " + std::to_string(GetScriptVar("EndingStep")) +
               ", top " + (top != nullptr ? top->name() : "") + ", windows " +
@@ -52,11 +53,7 @@ class Player {
       return;
     }
     if (DSMovie9::IsPlaying()) moviePlayed = true;
-    if (wait_ > 0) {
-      --wait_;
-      return;
-    }
-    Step();
+    if (!Waiting()) Step();
   }
 
   enum StepId {
@@ -134,16 +131,10 @@ class Player {
     }
   }
 
-  // The command, then a few frames for its events to arrive before the next step.
   void Act(const std::string& command, StepId next) {
-    Shell("xdotool " + command);
+    DisplayPlayer::Act(command);
     step_ = next;
-    wait_ = 6;
   }
-
-  Clock::time_point started_ = Clock::now();
-  int wait_ = 0;
-  std::string window_;
 };
 
 TEST(EndingOnDisplayTest, TheNoticeTheMovieAndTheStaffRollLeadToIdle) {
