@@ -17,6 +17,7 @@ namespace {
 using title_test::AppendLayout;
 using title_test::AppendMotion;
 using title_test::Cell;
+using title_test::Motion;
 
 class TitleItems : public ::testing::Test {
  protected:
@@ -92,11 +93,7 @@ TEST(TitleItemFiles, RecordsReadBackWithBoundedNamesAndWholeRecordsOnly) {
 
   std::vector<uint8_t> motions;
   for (const int32_t curve : {3, 23, -1, 22, 5}) {
-    TitleMotionRecord m;
-    m.curve = curve;
-    m.duration = 0.5f;
-    m.parameters = {1, 2, 3, 4};
-    AppendMotion(motions, m);
+    AppendMotion(motions, Motion(0, kTitleMove, curve, 1, 0.5f, {1, 2, 3, 4}));
   }
   const std::vector<TitleMotionRecord> moves =
       ReadTitleMotionRecords(motions.data(), motions.size() - 1, "motion");
@@ -183,18 +180,10 @@ TEST_F(TitleItems, APageFilterKeepsOrSkipsARecordByTheCurrentPage) {
 TEST_F(TitleItems, ChainedMovesApplyOneAfterTheOtherAndOnlyInTheirStates) {
   TitleLayoutRecord r = Cell(0, 0, 10, 10, 1);
   r.id = 4;
-  TitleMotionRecord first;
-  first.id = 4;
-  first.stateMask = 1;
-  first.duration = 0.5f;
-  first.kind = kTitleMove;
-  first.curve = 1;
-  first.parameters = {100, 0, 0, 0};
-  TitleMotionRecord second = first;
+  const TitleMotionRecord first = Motion(4, kTitleMove, 1, 1, 0.5f, {100, 0, 0, 0});
+  TitleMotionRecord second = Motion(4, kTitleMove, 1, 1, 0.5f, {0, 40, 0, 0});
   second.start = 0.5f;
-  second.parameters = {0, 40, 0, 0};
-  TitleMotionRecord other = first;
-  other.id = 5;
+  const TitleMotionRecord other = Motion(5, kTitleMove, 1, 1, 0.5f, {100, 0, 0, 0});
   ASSERT_TRUE(AddTitleItems(menu_, {r}, {first, second, other}));
   const TitleItem& item = *menu_.items[0];
   ASSERT_EQ(item.motions.size(), 2u) << "only the records of its id";
@@ -213,21 +202,11 @@ TEST_F(TitleItems, ChainedMovesApplyOneAfterTheOtherAndOnlyInTheirStates) {
 
 TEST_F(TitleItems, ScaleTurnAndColourFollowTheirCurves) {
   TitleLayoutRecord r = Cell(0, 0, 10, 10, 1);
-  TitleMotionRecord scale;
-  scale.stateMask = 3;
-  scale.duration = 1;
-  scale.clock = 0.5f;
-  scale.kind = kTitleScale;
-  scale.curve = 1;
-  scale.parameters = {3, 0, 0, 0};
-  TitleMotionRecord colour = scale;
-  colour.kind = kTitleColour;
+  TitleMotionRecord scale = Motion(0, kTitleScale, 1, 3, 1, {3, 0, 0, 0});
+  TitleMotionRecord colour = Motion(0, kTitleColour, 0, 3, 1, {0, 1, 1, 0.5f});
   colour.reverse = 1;
-  colour.curve = 0;
-  colour.parameters = {0, 1, 1, 0.5f};
-  TitleMotionRecord turn = scale;
-  turn.kind = kTitleTurn;
-  turn.parameters = {1, 0, 0, 0};
+  TitleMotionRecord turn = Motion(0, kTitleTurn, 1, 3, 1, {1, 0, 0, 0});
+  for (TitleMotionRecord* m : {&scale, &colour, &turn}) m->clock = 0.5f;
   ASSERT_TRUE(AddTitleItems(menu_, {r}, {scale, colour, turn}));
   const TitlePlacement place = PlaceTitleItem(*menu_.items[0], kTitlePressed);
   EXPECT_FLOAT_EQ(place.scaleX, 2);

@@ -36,12 +36,7 @@ class TitleProcessTest : public ScenarioHarness {
     title_test::AppendLayout(layout, start);
     WriteData("title_test_menu", layout);
     std::vector<uint8_t> motions;
-    TitleMotionRecord slide;
-    slide.id = 1;
-    slide.stateMask = 1;
-    slide.duration = 100;
-    slide.kind = kTitleMove;
-    slide.curve = 1;
+    const TitleMotionRecord slide = title_test::Motion(1, kTitleMove, 1, 1, 100, {});
     title_test::AppendMotion(motions, slide);
     WriteData("title_test_motion", motions);
   }

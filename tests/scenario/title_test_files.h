@@ -2,6 +2,7 @@
 // or read them back.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -72,6 +73,19 @@ inline TitleLayoutRecord Cell(int32_t x, int32_t y, int32_t w, int32_t h, int32_
   r.label = "*";
   r.pick = pick;
   return r;
+}
+
+// A motion of the item `id` over `duration` seconds from the start, active in the states of `mask`.
+inline TitleMotionRecord Motion(int32_t id, int32_t kind, int32_t curve, int32_t mask,
+                                float duration, std::array<float, 4> parameters) {
+  TitleMotionRecord m;
+  m.id = id;
+  m.kind = kind;
+  m.curve = curve;
+  m.stateMask = mask;
+  m.duration = duration;
+  m.parameters = parameters;
+  return m;
 }
 
 }  // namespace title_test
