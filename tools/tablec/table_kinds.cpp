@@ -1,0 +1,73 @@
+// The compiled tables: the FLD1 record tables, the raw ones the game reads without a header, the
+// configuration numbers and the interface texts.
+#include "tools/tablec/table_kinds.h"
+
+#include <cstdint>
+
+#include "gamedata/btl_text.h"
+#include "gamedata/field_voice_records.h"
+#include "gamedata/item_records.h"
+#include "gamedata/race_records.h"
+#include "tools/tablec/table_source.h"
+
+namespace tablec {
+namespace {
+
+using orvane::btl_texts_t;
+
+template <size_t N>
+constexpr table_kind_t records(const char* name, table_form form,
+                               const orvane::field_layout_t (&layout)[N], size_t size) {
+  return {name, form, layout, size};
+}
+
+const table_kind_t kKinds[] = {
+    records("btlRace", table_form::fld1, orvane::kRaceLayout, sizeof(orvane::raceinf_t)),
+    records("btlPlayer", table_form::fld1, orvane::kPlayerLayout, sizeof(orvane::playerinf_t)),
+    records("btlEnemy", table_form::fld1, orvane::kEnemyLayout, sizeof(orvane::enemyinf_t)),
+    records("btlUnit", table_form::fld1, orvane::kUnitLayout, sizeof(orvane::battle::unitinf_t)),
+    records("btlDrop", table_form::fld1, orvane::kDropLayout, sizeof(orvane::dropinf_t)),
+    records("item", table_form::raw, orvane::kItemLayout, sizeof(orvane::iteminf_t)),
+    records("icon", table_form::raw, orvane::kItemIconLayout, sizeof(orvane::itemiconinf_t)),
+    records("btlRecipe", table_form::fld1, orvane::kRecipeLayout, sizeof(orvane::recipeinf_t)),
+    records("btlMap", table_form::fld1, orvane::kMapLayout, sizeof(orvane::field::mapinf_t)),
+    records("btlBound", table_form::fld1, orvane::kBoundLayout, sizeof(orvane::field::boundinf_t)),
+    records("btlVoice", table_form::fld1, orvane::kVoiceLayout, sizeof(orvane::sound::voiceinf_t)),
+    {"btlConfig", table_form::numbers, {}, 4},
+    {"btlText", table_form::texts, {}, btl_texts_t::kRecordSize},
+};
+
+std::string fld1_header(size_t data_size, size_t record_size) {
+  const uint32_t words[4] = {0x31444C46,  // "FLD1"
+                             static_cast<uint32_t>(data_size + 16),
+                             static_cast<uint32_t>(record_size),
+                             static_cast<uint32_t>(data_size / record_size)};
+  return std::string(reinterpret_cast<const char*>(words), sizeof words);
+}
+
+}  // namespace
+
+const table_kind_t* find_table_kind(std::string_view name) {
+  for (const table_kind_t& kind : kKinds) {
+    if (name == kind.name) return &kind;
+  }
+  return nullptr;
+}
+
+bool compile_table(const table_kind_t& kind, std::string_view source, std::string& out,
+                   std::string& error) {
+  switch (kind.form) {
+    case table_form::numbers: return compile_numbers(source, out, error);
+    case table_form::texts: return compile_texts(source, kind.record_size, out, error);
+    case table_form::raw: return compile_records(source, kind.layout, kind.record_size, out, error);
+    case table_form::fld1: {
+      std::string records;
+      if (!compile_records(source, kind.layout, kind.record_size, records, error)) return false;
+      out = fld1_header(records.size(), kind.record_size) + records;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace tablec
