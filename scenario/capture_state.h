@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "media/device/resource_generation.h"
+
 class D3DTexture;
 
 struct CaptureState {
@@ -19,7 +21,7 @@ struct CaptureState {
   bool calm = false;                  // written by the calm test
   std::vector<int32_t> pendingSlots;  // auto-saves whose picture is still to be written
   std::string caption;                // `pageText` at the last capture
-  D3DTexture* texture = nullptr;      // 256 x 144 render target, made on first capture
+  KeptResource<D3DTexture> texture;   // 256 x 144 render target, made on first capture
   std::shared_ptr<D3DTexture> sharedThumbnail;  // set after each successful capture
 };
 

@@ -6,6 +6,7 @@
 
 #include "media/device/d3d_application.h"
 #include "media/device/d3d_texture.h"
+#include "media/device/resource_generation.h"
 #include "media/graphic/texture_family.h"
 #include "scenario/capture_state.h"
 #include "scenario/engine_switches.h"
@@ -17,20 +18,23 @@
 
 namespace {
 
-// The 256 x 144 render target in the back-buffer format, made once and kept; a record left
-// without its device texture is released, to be made again by a later capture.
-bool EnsureThumbnailTexture() {
-  CaptureState& c = TheCaptureState;
-  if (c.texture == nullptr) {
-    const HRESULT hr = D3D_CreateTexture(&c.texture, kThumbnailWidth, kThumbnailHeight,
+// The 256 x 144 render target in the back-buffer format, made once and kept, and made again once
+// the device's teardown has taken it; a record left without its device texture is released, to be
+// made again by a later capture.
+D3DTexture* ThumbnailTexture() {
+  KeptResource<D3DTexture>& kept = TheCaptureState.texture;
+  D3DTexture* texture = kept.Get();
+  if (texture == nullptr) {
+    const HRESULT hr = D3D_CreateTexture(&texture, kThumbnailWidth, kThumbnailHeight,
                                          D3DUSAGE_RENDERTARGET, D3DFMT_UNKNOWN, D3DPOOL_DEFAULT);
     if (FAILED(hr)) LogD3DFailure("CaptureThumbnail", hr);
   }
-  if (c.texture != nullptr && c.texture->texture == nullptr) {
-    c.texture->Release();
-    c.texture = nullptr;
+  if (texture != nullptr && texture->texture == nullptr) {
+    texture->Release();
+    texture = nullptr;
   }
-  return c.texture != nullptr;
+  kept.Keep(texture);
+  return texture;
 }
 
 // The letterbox within the back buffer.
@@ -68,10 +72,11 @@ void RequestThumbnail() {
 bool CaptureThumbnail() {
   CaptureState& c = TheCaptureState;
   c.sharedThumbnail.reset();
-  if (D3DDevice() == nullptr || !EnsureThumbnailTexture()) return false;
-  if (!CopyLetterbox(c.texture->texture)) return false;
-  c.texture->AddRef();
-  smart_ptr::wrap_texture(c.texture, c.sharedThumbnail);
+  if (D3DDevice() == nullptr) return false;
+  D3DTexture* texture = ThumbnailTexture();
+  if (texture == nullptr || !CopyLetterbox(texture->texture)) return false;
+  texture->AddRef();
+  smart_ptr::wrap_texture(texture, c.sharedThumbnail);
   return true;
 }
 
