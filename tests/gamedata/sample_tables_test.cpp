@@ -1,0 +1,98 @@
+// The sample game's tables, compiled from their sources as the build packs them, read back
+// through the game database's lookups: each gives the values its source names.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "gamedata/btl_config.h"
+#include "gamedata/btl_text.h"
+#include "gamedata/field_voice_tables.h"
+#include "gamedata/race_tables.h"
+#include "platform/text/cp932.h"
+#include "tests/gamedata/table_files.h"
+#include "tools/tablec/table_kinds.h"
+
+namespace gamedata_test {
+namespace {
+
+using namespace orvane;
+
+// Every test compiles the same sources before the tables' first use.
+class SampleTablesTest : public TableFileHarness {
+ protected:
+  void SetUp() override {
+    TableFileHarness::SetUp();
+    for (const auto& entry : std::filesystem::directory_iterator(CORVALIS_SAMPLE_TABLES)) {
+      const std::string name = entry.path().stem().string();
+      const tablec::table_kind_t* kind = tablec::find_table_kind(name);
+      ASSERT_NE(kind, nullptr) << name;
+      std::ifstream in(entry.path(), std::ios::binary);
+      const std::string source(std::istreambuf_iterator<char>(in), {});
+      std::string bytes, error;
+      ASSERT_TRUE(tablec::compile_table(*kind, source, bytes, error)) << name << ": " << error;
+      WriteTable(kind->name, bytes);
+    }
+  }
+};
+
+TEST_F(SampleTablesTest, RacesPlayersEnemiesUnitsAndDrops) {
+  const raceinf_t* swordsman = find_raceinf(10);
+  ASSERT_NE(swordsman, nullptr);
+  EXPECT_EQ(std::string(swordsman->name), Utf8ToCp932("剣士"));
+  EXPECT_EQ(swordsman->hp_a, 120.0f);
+  EXPECT_EQ(swordsman->power_f, 1.02f);
+  ASSERT_NE(find_raceinf(20), nullptr);
+  EXPECT_TRUE(is_special_race(static_cast<uint32_t>(find_raceinf(209)->race)));
+
+  EXPECT_EQ(find_playerinf(0x300000A)->portrait, 702);
+  EXPECT_EQ(find_playerinf(0x300000A)->first_item, (item_id{1, 1, 1}));
+  EXPECT_EQ(find_playerinf(0x3000014)->portrait, 701) << "no PlusMode row: the plain one";
+  EXPECT_EQ(find_playerinf(10)->exp_growth, 0.9f);
+
+  EXPECT_EQ(find_enemyinf(0x1000065)->drop_factor, 2.0f);
+  EXPECT_EQ(find_enemyinf(0x1000064)->race, 100u);
+  EXPECT_EQ(find_enemyinf(100)->flags & enemyinf_t::kDropEstimateFlags,
+            enemyinf_t::kDropEstimateFlags);
+  EXPECT_EQ(find_unitinf(102)->bound, 2);
+  const dropinf_t* drop = find_dropinf(0x1000064);
+  ASSERT_NE(drop, nullptr);
+  EXPECT_EQ(drop->items[1], (item_id{11, 0, 0}));
+  EXPECT_EQ(drop->rates[0], 50.0f);
+  EXPECT_EQ(drop->largest, 2.0f);
+}
+
+TEST_F(SampleTablesTest, MapsBoundsAndVoices) {
+  const field::mapinf_t* meadow = find_mapinf(Utf8ToCp932("草原"));
+  ASSERT_NE(meadow, nullptr);
+  EXPECT_STREQ(meadow->file, "field01");
+  EXPECT_EQ(find_mapinf("forest")->value68, 2);
+  std::vector<int32_t> ids;
+  for (const field::boundinf_t& bound : bound_table) ids.push_back(bound.id);
+  EXPECT_EQ(ids, (std::vector<int32_t>{1, -2, 2, -2, -2, -1, -2, 3}));
+  EXPECT_STREQ(find_voiceinf(10, 2)->file, "v_sword_damage");
+  EXPECT_EQ(find_voiceinf(10, 2)->chance, 0.5f);
+  EXPECT_EQ(find_voiceinf(2, 10), nullptr);
+}
+
+TEST_F(SampleTablesTest, ConfigurationNumbersAndTexts) {
+  EXPECT_EQ(log_.find("warning"), std::string::npos) << log_;
+  EXPECT_EQ(get_btl_config(1).value, 1000.0f);
+  for (const uint32_t marker : btl_config_t::kMarkers) {
+    EXPECT_TRUE(std::isnan(get_btl_config(marker).value)) << marker;
+  }
+  EXPECT_EQ(btl_config_int(48, 0), 99);
+  EXPECT_EQ(btl_config_linear(102, 3.0f, 103), 3.0f);
+  EXPECT_EQ(btl_text(0, "yes"), Utf8ToCp932("はい"));
+  EXPECT_EQ(btl_text(5, "fallback"), "") << "an empty entry";
+  EXPECT_EQ(format_btl_text(39, {int64_t{5}}).text, Utf8ToCp932("効果量 5"));
+  EXPECT_TRUE(get_btl_text(254).found);
+  EXPECT_FALSE(get_btl_text(255).found);
+}
+
+}  // namespace
+}  // namespace gamedata_test
