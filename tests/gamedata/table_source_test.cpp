@@ -116,6 +116,12 @@ TEST(TableSourceTest, TableFilesCarryTheirForm) {
   ASSERT_TRUE(
       tablec::compile_table(*tablec::find_table_kind("icon"), "id=3 icon=\"a\"", out, error));
   EXPECT_EQ(out.size(), 36u) << "raw";
+  out.clear();
+  ASSERT_TRUE(tablec::compile_table(*tablec::find_table_kind("btlCfgpad"), "A\nB\n", out, error));
+  EXPECT_EQ(out, std::string("A") + std::string(15, '\0') + "B" + std::string(15, '\0'));
+  EXPECT_FALSE(tablec::compile_table(*tablec::find_table_kind("btlCfgkey"), std::string(16, 'k'),
+                                     out, error))
+      << "a name of 15 bytes at most";
   EXPECT_EQ(tablec::find_table_kind("btlNothing"), nullptr);
 }
 

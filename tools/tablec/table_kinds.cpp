@@ -1,5 +1,5 @@
 // The compiled tables: the FLD1 record tables, the raw ones the game reads without a header, the
-// configuration numbers and the interface texts.
+// configuration numbers, the interface texts and the names of the input codes.
 #include "tools/tablec/table_kinds.h"
 
 #include <cstdint>
@@ -14,6 +14,8 @@ namespace tablec {
 namespace {
 
 using orvane::btl_texts_t;
+
+constexpr size_t kCodeNameSize = 16;  // the input codes' names, one a line from code 0
 
 template <size_t N>
 constexpr table_kind_t records(const char* name, table_form form,
@@ -35,6 +37,9 @@ const table_kind_t kKinds[] = {
     records("btlVoice", table_form::fld1, orvane::kVoiceLayout, sizeof(orvane::sound::voiceinf_t)),
     {"btlConfig", table_form::numbers, {}, 4},
     {"btlText", table_form::texts, {}, btl_texts_t::kRecordSize},
+    {"btlCfgmouse", table_form::texts, {}, kCodeNameSize},
+    {"btlCfgkey", table_form::texts, {}, kCodeNameSize},
+    {"btlCfgpad", table_form::texts, {}, kCodeNameSize},
 };
 
 std::string fld1_header(size_t data_size, size_t record_size) {
