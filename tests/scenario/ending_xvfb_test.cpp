@@ -1,5 +1,5 @@
 // The sample's ending in the whole program on a virtual display, driven by xdotool as a player
-// would: once the sample runs, the ending module takes over; its notice is closed by a decision, the
+// would: once the sample runs, the ending module takes over; its notice is closed with Return, the
 // sample movie plays to its end, and the staff roll scrolls to music track 1 (a frame of it is kept
 // in artefacts/ as staff_roll_on_display.png) until Ctrl hurries it to its end; its last frame
 // stays as the layer "BG" and the module hands over to "idle".
@@ -61,6 +61,7 @@ class Player : public display_test::DisplayPlayer {
     kLeaveTitle,
     kEnterEnding,
     kCloseNotice,
+    kReleaseReturn,
     kRollShown,
     kHurry,
     kHandedOver,
@@ -98,15 +99,18 @@ class Player : public display_test::DisplayPlayer {
         step_ = kCloseNotice;
         return;
       case kCloseNotice:
-        // The notice is closed as a decision on it closes it (its own input is the notice's
-        // suite's).
+        // Return held over a few frames, again while the notice stays (it ignores input for a
+        // moment after it opens).
         if (!UiWindow_List().empty()) {
-          UiWindow_SendMessage(UiWindow_List().back(), kUiMessageDecide, 0);
-          wait_ = 30;
+          Act("keydown Return", kReleaseReturn);
           return;
         }
         if (StaffRoll() == nullptr) return;
         step_ = kRollShown;
+        return;
+      case kReleaseReturn:
+        Act("keyup Return", kCloseNotice);
+        wait_ = 20;
         return;
       case kRollShown: {
         // A frame once the first lines are well inside the screen.
