@@ -27,7 +27,7 @@ using icon_table_t = orvane::fld_t<orvane::itemiconinf_t, orvane::itemiconinf_t:
 constexpr int kRows = 5000;
 constexpr int kLookups = 4096;
 
-// Numbers 1..2500, each normal and rare, written sorted as the table compiler writes them.
+// Numbers 1..2500, each normal and rare, written in key order.
 std::vector<item_id> RowKeys() {
   std::vector<item_id> keys;
   for (int16_t number = 1; keys.size() < kRows; ++number) {

@@ -78,6 +78,7 @@ class fld_t {
             convert_row(rows[i], *out);
             ++out;
           } catch (const no_convert_exception&) {
+            // The source row makes no row of this table.
           }
         }
       }

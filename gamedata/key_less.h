@@ -8,10 +8,6 @@ namespace orvane {
 
 template <auto Key, typename KeyOrder = std::less<>>
 struct key_less {
-  template <typename Record>
-  static auto key_of(const Record& row) {
-    return row.*Key;
-  }
   template <typename A, typename B>
   bool operator()(const A& a, const B& b) const {
     return KeyOrder{}(key_or_self(a), key_or_self(b));
