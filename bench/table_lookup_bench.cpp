@@ -121,13 +121,14 @@ int main(int argc, char** argv) {
 
   // The file layer's own allocations (path conversion, lookup) are counted apart: a second
   // whole-file read that keeps nothing, then the table's first use.
+  icon_table_t& table = Table();  // registration: the loader, before any use
   uint32_t size = 0;
   ReadWholeFile(0, BuildPath(PathKey::kData, "benchIcon"), &size);
   size_t before = OperatorNewCount();
   ReadWholeFile(0, BuildPath(PathKey::kData, "benchIcon"), &size);
   const size_t file_read = OperatorNewCount() - before;
   before = OperatorNewCount();
-  Table().prepare();
+  table.prepare();
   std::printf(
       "first use of a one-file table: %zu operator new (%zu rows), a bare read of the file: "
       "%zu\n",
