@@ -16,6 +16,9 @@ namespace {
 
 constexpr double kEndFadeSeconds = 4.0;
 constexpr double kHurriedMilliseconds = 10000.0;  // per second of a step while Ctrl is held
+// Without music the roll keeps real time; with music the music's clock leads and a step adds only
+// its seconds as milliseconds.
+constexpr double kSilentMilliseconds = 1000.0;
 
 bool CtrlHeld() { return ScenarioKeyHeld(DIK_LCONTROL) || ScenarioKeyHeld(DIK_RCONTROL); }
 
@@ -53,7 +56,10 @@ CStaffProcess::~CStaffProcess() = default;
 
 int32_t CStaffProcess::Update(double step) {
   const bool hurried = skipAllowed && CtrlHeld();
-  for (const auto& roll : rolls) roll->advance += hurried ? kHurriedMilliseconds * step : step;
+  const double pace = hurried                      ? kHurriedMilliseconds
+                      : StaffRollMusicClock() == 0 ? kSilentMilliseconds
+                                                   : 1.0;
+  for (const auto& roll : rolls) roll->advance += pace * step;
   if (endTimer == DBL_MAX) {
     if (finished || (skipAllowed && EndRequested())) endTimer = 0;
     return 1;

@@ -185,19 +185,26 @@ TEST_F(StaffRollTest, TheFirstLineEntersWhenTheMusicHasPlayedTwoSeconds) {
   EXPECT_TRUE(Roll()->finished);
 }
 
-TEST_F(StaffRollTest, WithoutMusicTheRollMovesOnlyByItsAdvance) {
+TEST_F(StaffRollTest, WithoutMusicTheRollKeepsRealTimeAndWithMusicFollowsIt) {
   WriteRoll("roll", {{1, 1000, 0, ""}, {12, 0, 'C', "line"}, {101, 0, 0, ""}});
   ASSERT_NE(BeginStaffRoll("roll", false), nullptr);
   CStaffRoll& roll = *Roll()->rolls.front();
   Frame(0.5);
-  EXPECT_DOUBLE_EQ(roll.advance, 0.5) << "a step's seconds as milliseconds";
-  for (int i = 0; i < 1999; ++i) Frame(0.5);
+  EXPECT_DOUBLE_EQ(roll.advance, 500) << "no music: a step's seconds";
+  Frame(0.5);
   DrawFrame();
-  EXPECT_TRUE(Roll()->finished);
+  EXPECT_TRUE(Roll()->finished) << "a roll of 1 s without music ends after 1 s";
+  Roll()->Release();
+
+  MusicNow() = 40;
+  ASSERT_NE(BeginStaffRoll("roll", false), nullptr);
+  Frame(0.5);
+  EXPECT_DOUBLE_EQ(Roll()->rolls.front()->advance, 0.5) << "music: a step's seconds as ms";
 }
 
 TEST_F(StaffRollTest, TheFirstRollCannotBeSkippedAndAllowsTheNextOnes) {
   WriteTimedRoll();
+  MusicNow() = 1;  // the music's clock leads
   ASSERT_NE(BeginStaffRoll("roll", true), nullptr);
   uint32_t skip = 0;
   ASSERT_TRUE(RegReadValue("main", "StaffSkip", &skip, sizeof skip));
