@@ -1,11 +1,7 @@
-// The field and voice tables, registered at start after the race-keyed tables.
+// The lookups of the map and voice tables.
 #include "gamedata/field_voice_tables.h"
 
 namespace orvane {
-
-map_table_t map_table(map_table_t::loader(true, "btlMap", true));
-bound_table_t bound_table(bound_table_t::loader(true, "btlBound", true));
-voice_table_t voice_table(voice_table_t::loader(true, "btlVoice", true));
 
 const field::mapinf_t* find_mapinf(std::string_view name) { return map_table.find(name); }
 

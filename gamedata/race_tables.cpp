@@ -1,4 +1,4 @@
-// The race-keyed tables, registered at start in the order the game lists them.
+// The lookups of the race-keyed tables and the drop roll's random number.
 #include "gamedata/race_tables.h"
 
 #include <cmath>
@@ -7,12 +7,6 @@
 #include "shell/core/random.h"
 
 namespace orvane {
-
-race_table_t race_table(race_table_t::loader(true, "btlRace", true));
-player_table_t player_table(player_table_t::loader(true, "btlPlayer", true));
-enemy_table_t enemy_table(enemy_table_t::loader(true, "btlEnemy", true));
-unit_table_t unit_table(unit_table_t::loader(true, "btlUnit", true));
-drop_table_t drop_table(drop_table_t::loader(true, "btlDrop", true));
 
 const raceinf_t* find_raceinf(int32_t race) { return race_table.find(race); }
 
