@@ -244,7 +244,7 @@ TEST_F(Choices, MenuColorPacksTheLowBytesAndPositionGoesToTheNextWindow) {
   EXPECT_FLOAT_EQ(entry->second.first, 0.25f);
   EXPECT_FLOAT_EQ(entry->second.second, 0.75f);
   EXPECT_FLOAT_EQ(TheEngineSwitches.menuPosition.first, 0.5f);
-  EXPECT_FALSE(s_.Run("_SetMenuPos(0.3)")) << "every argument is required (A37)";
+  EXPECT_FALSE(s_.Run("_SetMenuPos(0.3)")) << "every argument is required";
 }
 
 TEST_F(Choices, TheWindowIsPlacedByItsPositionWithinTheLetterbox) {
@@ -359,7 +359,7 @@ TEST_F(Choices, CurtainWithoutBarsOnlyHidesTheCursorAndEndsSkipping) {
   EXPECT_EQ(TheScenarioState.curtainMode, 0);
   EXPECT_EQ(TheMessageWindow.clickWaitFlags & kClickWaitShown, 0u);
   EXPECT_FALSE(TheMessageWindow.skipLatched || TheMessageWindow.skipActive);
-  EXPECT_TRUE(TheMessageWindow.autoMode) << "A9: auto untouched";
+  EXPECT_TRUE(TheMessageWindow.autoMode) << "auto untouched";
 
   LetterboxRect = RECT{0, 60, 1024, 636};
   ASSERT_TRUE(s_.Run("_curtain(true, -1)"));
@@ -417,7 +417,7 @@ TEST_F(Choices, TheSampleChoiceBranchesOnTheAnswer) {
   SelectLink(0);
   for (int frame = 0; frame < 60; ++frame) Frame();
   EXPECT_NE(output_.find("choice: link Code"), std::string::npos) << output_;
-  EXPECT_STREQ(GetCurrentScriptName(), "idle");
+  EXPECT_STREQ(GetCurrentScriptName(), "ending") << "the sample goes on to its ending";
 }
 
 TEST_F(Choices, ACancelledLinkWaitKeepsTheListAndAChosenLinkEmptiesIt) {
@@ -614,7 +614,7 @@ TEST_F(Choices, InitVarReplacesTheVariablesAndWithAllResetsTheGameData) {
   Calls().clear();
   ASSERT_TRUE(s_.Run("_InitVar(true)"));
   EXPECT_EQ(Calls(), (std::vector<std::string>{"globals", "battle", "caches", "users", "guild"}));
-  EXPECT_FALSE(s_.Run("_InitVar()")) << "A37: the argument is required";
+  EXPECT_FALSE(s_.Run("_InitVar()")) << "the argument is required";
   BattleServices() = battle;
   ShellServices() = shell;
   GameDatabaseServices() = database;
