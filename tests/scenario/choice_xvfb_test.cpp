@@ -26,6 +26,7 @@
 #include "scenario/scenario_input.h"
 #include "script/script_stack.h"
 #include "script/script_vars.h"
+#include "shell/core/process.h"
 #include "shell/core/shell_state.h"
 #include "shell/frame_loop.h"
 #include "shell/screenshot/screenshot.h"
@@ -89,6 +90,10 @@ class Player {
         step_ = kChoiceShown;
         return;
       case kChoiceShown: {
+        if (IsTopProcess("Title")) {
+          display_test::StartFromTitle(window_, titleFrames_);
+          return;
+        }
         if (TheEngineSwitches.choiceOpen == 0 || UiWindow_List().empty()) return;
         UiWindow* window = UiWindow_List().back();
         rows = static_cast<int>(window->items.size());
@@ -152,6 +157,7 @@ class Player {
 
   Clock::time_point started_ = Clock::now();
   int wait_ = 0;
+  int titleFrames_ = 0;
   std::string window_;
 };
 

@@ -18,6 +18,7 @@
 #include "scenario/message_window_state.h"
 #include "scenario/scenario_input.h"
 #include "script/script_vars.h"
+#include "shell/core/process.h"
 #include "shell/core/shell_state.h"
 #include "shell/frame_loop.h"
 #include "shell/screenshot/screenshot.h"
@@ -81,6 +82,10 @@ class Player {
         step_ = kFirstPage;
         return;
       case kFirstPage:
+        if (IsTopProcess("Title")) {
+          display_test::StartFromTitle(window_, titleFrames_);
+          return;
+        }
         if (ScenePage() != 1 || !PageRevealedAndWaiting() || !IsMainWindowActive()) return;
         screenshot = SaveScreenshotFor("first_page");
         Act("mousemove --window " + window_ + " 300 520", kClickPage);
@@ -131,6 +136,7 @@ class Player {
 
   Clock::time_point started_ = Clock::now();
   int wait_ = 0;
+  int titleFrames_ = 0;
   std::string window_;
   Clock::time_point pageStart_{};
 };

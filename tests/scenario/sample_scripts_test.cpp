@@ -1,5 +1,6 @@
 // The sample game's scripts run under the scenario process: start, a call to demo with its own
-// cancel label and its return, one restart into "start" at "restart", the scene's pages, the exec
+// cancel label and its return, one restart into "start" at "restart", the title screen and its
+// start button, the scene's pages, the exec
 // to the choice, its second row decided and its link chosen, the ending's notice closed (no movie
 // and no staff roll lie beside the test program), and the exec to idle, one process "Script" per
 // frame of the stack.
@@ -32,6 +33,15 @@ TEST_F(SampleScriptsTest, SampleScriptsRunFromStartThroughTheChoiceToIdle) {
   ASSERT_TRUE(ScenarioServices().ExecScript("start", "top"));
   ASSERT_EQ(GetProcessCount(), 1u);
 
+  // The title screen, opened at "top" and again after the restart. No pictures lie beside the test
+  // program, so it has no buttons to click: its start button's pick is made as the title makes it,
+  // "Result" set and the title module called at the button's label.
+  ASSERT_TRUE(framesUntil([this] {
+    return IsTopProcess("Title") && output_.find("start: entered at restart") != std::string::npos;
+  })) << output_;
+  SetScriptVar("Result", 1);
+  ASSERT_TRUE(ScenarioServices().CallScript("title", "picked"));
+
   ASSERT_TRUE(framesUntil([] { return !UiWindow_List().empty(); })) << output_;
   UiWindow* choice = UiWindow_List().back();
   ASSERT_EQ(choice->items.size(), 2u);
@@ -63,6 +73,8 @@ TEST_F(SampleScriptsTest, SampleScriptsRunFromStartThroughTheChoiceToIdle) {
                          "start: restarting",
                          "start: entered at restart",
                          "demo: cancel label demo_cancel, cancel input false",
+                         "title: entered at top",
+                         "title: picked 1",
                          "scene: entered at top",
                          "scene: page 1, 1 lines of 44 bytes",
                          "scene: page 2, 2 lines of 60 bytes",
@@ -85,9 +97,11 @@ TEST_F(SampleScriptsTest, SampleScriptsRunFromStartThroughTheChoiceToIdle) {
   EXPECT_EQ(output_.find("start: restarting", output_.find("start: entered at restart")),
             std::string::npos)
       << "one restart only";
-  // The staff roll's data lies not beside the test program: its two lines are the only errors.
+  // The staff roll's data and the title's pictures lie not beside the test program: their lines
+  // (the title's at "top" and after the restart) are the only errors.
   for (const std::string_view expected :
-       {"SSRData load error(size:0 265)", "staffroll begin error(new CStaffRoll)"}) {
+       {"SSRData load error(size:0 265)", "staffroll begin error(new CStaffRoll)",
+        "Title: AddItem error.", "Title: AddItem error."}) {
     const size_t found = output_.find(expected);
     ASSERT_NE(found, std::string::npos) << expected << "\n" << output_;
     output_.erase(found, expected.size());
