@@ -103,7 +103,7 @@ class Player : public display_test::StepPlayer<StepId> {
         return;
       case kThirdPage:
         if (IsTopProcess("Title")) {
-          StartFromTitle();
+          display_test::StartFromTitle(window_, titleFrames_);
           return;
         }
         if (!PageWaits(3) || !IsMainWindowActive()) return;
@@ -144,14 +144,6 @@ class Player : public display_test::StepPlayer<StepId> {
         return;
       case kDone: return;
     }
-  }
-
-  // A title screen before the scene: once its items have come in, Down picks the first and Return
-  // starts it; tried again while the title stays.
-  void StartFromTitle() {
-    const int frame = ++titleFrames_ % 120;
-    if (frame == 60) Shell("xdotool mousemove --window " + window_ + " 500 40 key Down");
-    if (frame == 80) Shell("xdotool key Return");
   }
 
   int replayFrames_ = 0;
