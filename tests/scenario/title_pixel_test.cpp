@@ -139,6 +139,10 @@ TEST_F(TitlePixelTest, ItemsDrawInTheirLayersWithShadowDimGlowAndWrappedSources)
   ExpectNear(At(pixels, 130, 330), {128, 0, 0}, "dimmed: half the red");
   ExpectNear(At(pixels, 330, 330), {0, 255, 159}, "the hover picture with the blue glow added");
   ExpectNear(At(pixels, 615, 115), {0, 0, 255}, "the source wrapped into the picture");
+
+  menu.hover = 0;  // it has no hover picture
+  ExpectNear(At(DrawScreen("title_screen_hover.png"), 130, 130), {255, 0, 0},
+             "an item without a hover picture hovered: its normal picture");
 }
 
 TEST_F(TitlePixelTest, AGalleryItemShowsItsBalloonOnceTheHoverTimeReachesBalloonTime) {
