@@ -7,6 +7,7 @@
 #include "media/device/d3d_application.h"
 #include "media/device/d3d_effect.h"
 #include "media/device/d3d_texture.h"
+#include "media/device/device_helpers.h"
 #include "scenario/pictures.h"
 #include "scenario/scenario_state.h"
 #include "scenario/sprite_draw.h"
@@ -62,12 +63,7 @@ void SetPictureStates(IDirect3DDevice9* device) {
   device->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
   device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
   device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-  device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-  device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-  device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-  device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
-  device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-  device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+  SetTextureTimesDiffuse();
 }
 
 uint32_t& ColourOf(PictureEntry& entry) {

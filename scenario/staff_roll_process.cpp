@@ -8,7 +8,6 @@
 #include "platform/dinput/dik_codes.h"
 #include "scenario/pictures.h"
 #include "scenario/scenario_input.h"
-#include "shell/core/canvas.h"
 #include "shell/core/log.h"
 #include "shell/core/settings_store.h"
 
@@ -39,12 +38,7 @@ void SetDrawStates(IDirect3DDevice9* device) {
   for (const D3DRENDERSTATETYPE off : {D3DRS_ALPHATESTENABLE, D3DRS_FOGENABLE, D3DRS_LIGHTING,
                                        D3DRS_SPECULARENABLE, D3DRS_ZENABLE})
     device->SetRenderState(off, FALSE);
-  const uint32_t filter = CanvasScale == 1.0 ? D3DTEXF_POINT : D3DTEXF_LINEAR;
-  device->SetSamplerState(0, D3DSAMP_MINFILTER, filter);
-  device->SetSamplerState(0, D3DSAMP_MAGFILTER, filter);
-  device->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
-  device->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
-  SetTextureTimesDiffuse();
+  SetCanvasTextureStage();
 }
 
 }  // namespace

@@ -22,12 +22,7 @@ void SetScreenStates(IDirect3DDevice9* device) {
   D3DXMATRIX identity;
   D3DXMatrixIdentity(&identity);
   device->SetTransform(D3DTS_WORLD, &identity);
-  const uint32_t filter = CanvasScale == 1.0 ? D3DTEXF_POINT : D3DTEXF_LINEAR;
-  device->SetSamplerState(0, D3DSAMP_MINFILTER, filter);
-  device->SetSamplerState(0, D3DSAMP_MAGFILTER, filter);
-  device->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
-  device->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
-  SetTextureTimesDiffuse();
+  SetCanvasTextureStage();
   for (const D3DRENDERSTATETYPE off : {D3DRS_FOGENABLE, D3DRS_LIGHTING, D3DRS_SPECULARENABLE,
                                        D3DRS_ZENABLE, D3DRS_ZWRITEENABLE, D3DRS_ALPHATESTENABLE})
     device->SetRenderState(off, FALSE);

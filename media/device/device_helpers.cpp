@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "media/device/d3d_application.h"
+#include "shell/core/canvas.h"
 #include "shell/core/launch_settings.h"
 #include "shell/core/settings.h"
 
@@ -45,4 +46,15 @@ void SetTextureTimesDiffuse() {
   device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
   device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
   device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+}
+
+void SetCanvasTextureStage() {
+  IDirect3DDevice9* device = D3DDevice();
+  if (device == nullptr) return;
+  const uint32_t filter = CanvasScale == 1.0 ? D3DTEXF_POINT : D3DTEXF_LINEAR;
+  device->SetSamplerState(0, D3DSAMP_MINFILTER, filter);
+  device->SetSamplerState(0, D3DSAMP_MAGFILTER, filter);
+  device->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
+  device->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
+  SetTextureTimesDiffuse();
 }

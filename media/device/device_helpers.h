@@ -14,3 +14,7 @@ void SetSamplerFilters(int32_t minSetting, uint32_t lastStage, int32_t magSettin
 
 // Stage 0's colour and alpha are the texture's times the vertices' (what a tinted quad needs).
 void SetTextureTimesDiffuse();
+
+// Stage 0 for 2D drawn over the canvas: clamped addressing, point sampling at canvas scale 1 and
+// linear sampling when scaled, and the texture times the vertices' colour.
+void SetCanvasTextureStage();
