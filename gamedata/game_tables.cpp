@@ -1,7 +1,9 @@
 // Every game table, registered at start with its loaders in the order the game lists them; the
 // unit, map, bound and voice tables follow the others. Nothing is read until a table's first use.
 #include "gamedata/field_voice_tables.h"
+#include "gamedata/item_tables.h"
 #include "gamedata/race_tables.h"
+#include "gamedata/recipe_conversions.h"
 
 namespace orvane {
 
@@ -9,6 +11,15 @@ race_table_t race_table(race_table_t::loader(true, "btlRace", true));
 player_table_t player_table(player_table_t::loader(true, "btlPlayer", true));
 drop_table_t drop_table(drop_table_t::loader(true, "btlDrop", true));
 enemy_table_t enemy_table(enemy_table_t::loader(true, "btlEnemy", true));
+item_table_t item_table(item_table_t::loader(true, "item", false),
+                        item_table_t::loader<recipeinf_t>(false, "btlRecipe", true));
+item_icon_table_t item_icon_table(item_icon_table_t::loader(true, "icon", false),
+                                  item_icon_table_t::loader<recipeinf_t>(false, "btlRecipe", true));
+recipe_table_t recipe_table(recipe_table_t::loader(true, "btlRecipe", true));
+weapon_table_t weapon_table(weapon_table_t::loader(true, "btlWeapon", true));
+decor_table_t decor_table(decor_table_t::loader(true, "btlDecor", true));
+item_extra_table_t item_extra_table(item_extra_table_t::loader(true, "btlItem", true));
+fixture_table_t fixture_table(fixture_table_t::loader(true, "gldFixture", false));
 unit_table_t unit_table(unit_table_t::loader(true, "btlUnit", true));
 map_table_t map_table(map_table_t::loader(true, "btlMap", true));
 bound_table_t bound_table(bound_table_t::loader(true, "btlBound", true));

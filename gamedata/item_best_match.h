@@ -10,11 +10,17 @@
 
 namespace orvane {
 
+// The item id of a row; records that keep it elsewhere than in `id` give an overload of their own.
+template <typename Record>
+item_id item_id_of(const Record& row) {
+  return row.id;
+}
+
 namespace best_match_detail {
 inline int16_t number_of(item_id id) { return id.id; }
 template <typename Record>
 int16_t number_of(const Record& row) {
-  return row.id.id;
+  return item_id_of(row).id;
 }
 }  // namespace best_match_detail
 
@@ -53,7 +59,7 @@ const Record* best_match(const Record* first, const Record* last, item_id key, R
   }
   std::array<const Record*, 8> first_of_score{};
   for (const Record* row = first; row != last; ++row) {
-    const item_id id = row->id;
+    const item_id id = item_id_of(*row);
     const int score =
         (matches(*row) ? 0 : 4) + (id.style != key.style ? 2 : 0) + (id.plus != key.plus ? 1 : 0);
     if (score == 0) return row;

@@ -1,4 +1,5 @@
-// The rows of the item, recipe and icon tables as the memory images their files hold.
+// The rows of the item, recipe, icon, weapon, decoration, extra-item and fixture tables as the
+// memory images their files hold.
 #pragma once
 
 #include <cstdint>
@@ -6,6 +7,7 @@
 #include "gamedata/item_id.h"
 #include "gamedata/key_less.h"
 #include "gamedata/record_layout.h"
+#include "services/game_database.h"
 
 namespace orvane {
 
@@ -53,7 +55,67 @@ struct itemiconinf_t {
   using _less_item = key_less<&itemiconinf_t::id, item_order>;
 };
 
+// Several rows may share an item id with different races; the order leaves the race out.
+struct weaponinf_t {
+  item_id id;
+  int32_t value4;
+  int32_t race;  // 10 or 20 for one player character, -1 for both
+  float attack;
+  float value16;
+  float critical;
+  float charge;
+  float value28;
+  int32_t actions[3];  // the weapon's skills
+  int32_t value44[3];
+  int32_t effect_set;  // the weapon's abilities
+  uint8_t data60[144];
+  int32_t value204;
+  char text208[32];
+  char text240[32];
+  int32_t value272;
+  char text276[32];
+  char text308[32];
+  uint64_t value340[4];
+
+  using _less_item = key_less<&weaponinf_t::id, item_order>;
+};
+
+struct decorinf_t {
+  item_id id;
+  int32_t value4;
+  int32_t effect_set;  // the decoration's abilities
+
+  using _less_item = key_less<&decorinf_t::id, item_order>;
+};
+
+// Furniture placed in the guild hall.
+struct fixtureinf_t {
+  item_id id;
+  int32_t placement;  // 2, 3 and 4 are told apart by the fixture lists
+  uint32_t flags;     // bits 2-5 are tested by the fixture lists
+  uint8_t placement_data[16];
+
+  using _less_item = key_less<&fixtureinf_t::id, item_order>;
+};
+
 #pragma pack(pop)
+
+// The extra-item row (`itemexinf_t`, the effects of a usable item): its item id and effect set.
+inline item_id item_id_of(const itemexinf_t& row) { return item_id::from_bits(row.words[0]); }
+inline int32_t extra_effect_set(const itemexinf_t& row) {
+  return static_cast<int32_t>(row.words[14]);
+}
+// The item order of extra-item rows, with an item id alone on either side.
+struct itemexinf_less {
+  template <typename A, typename B>
+  bool operator()(const A& a, const B& b) const {
+    return item_less(id_of(a), id_of(b));
+  }
+
+ private:
+  static item_id id_of(item_id id) { return id; }
+  static item_id id_of(const itemexinf_t& row) { return item_id_of(row); }
+};
 
 inline constexpr field_layout_t kItemLayout[] = {
     ORVANE_FIELD(iteminf_t, id),          ORVANE_FIELD(iteminf_t, sort_number),
@@ -81,5 +143,42 @@ inline constexpr field_layout_t kItemIconLayout[] = {
     ORVANE_FIELD(itemiconinf_t, icon),
 };
 static_assert(sizeof(itemiconinf_t) == 36 && is_tight_layout(kItemIconLayout, 36));
+
+inline constexpr field_layout_t kWeaponLayout[] = {
+    ORVANE_FIELD(weaponinf_t, id),         ORVANE_FIELD(weaponinf_t, value4),
+    ORVANE_FIELD(weaponinf_t, race),       ORVANE_FIELD(weaponinf_t, attack),
+    ORVANE_FIELD(weaponinf_t, value16),    ORVANE_FIELD(weaponinf_t, critical),
+    ORVANE_FIELD(weaponinf_t, charge),     ORVANE_FIELD(weaponinf_t, value28),
+    ORVANE_FIELD(weaponinf_t, actions),    ORVANE_FIELD(weaponinf_t, value44),
+    ORVANE_FIELD(weaponinf_t, effect_set), ORVANE_FIELD(weaponinf_t, data60),
+    ORVANE_FIELD(weaponinf_t, value204),   ORVANE_FIELD(weaponinf_t, text208),
+    ORVANE_FIELD(weaponinf_t, text240),    ORVANE_FIELD(weaponinf_t, value272),
+    ORVANE_FIELD(weaponinf_t, text276),    ORVANE_FIELD(weaponinf_t, text308),
+    ORVANE_FIELD(weaponinf_t, value340),
+};
+static_assert(sizeof(weaponinf_t) == 372 && is_tight_layout(kWeaponLayout, 372));
+
+inline constexpr field_layout_t kDecorLayout[] = {
+    ORVANE_FIELD(decorinf_t, id),
+    ORVANE_FIELD(decorinf_t, value4),
+    ORVANE_FIELD(decorinf_t, effect_set),
+};
+static_assert(sizeof(decorinf_t) == 12 && is_tight_layout(kDecorLayout, 12));
+
+// The extra item's words: the item id, the battle's data, the effect set last.
+inline constexpr field_layout_t kItemExLayout[] = {
+    {"id", 0, field_type::item, 4},
+    {"data", 4, field_type::u32, 52},
+    {"effect_set", 56, field_type::i32, 4},
+};
+static_assert(sizeof(itemexinf_t) == 60 && is_tight_layout(kItemExLayout, 60));
+
+inline constexpr field_layout_t kFixtureLayout[] = {
+    ORVANE_FIELD(fixtureinf_t, id),
+    ORVANE_FIELD(fixtureinf_t, placement),
+    ORVANE_FIELD(fixtureinf_t, flags),
+    ORVANE_FIELD(fixtureinf_t, placement_data),
+};
+static_assert(sizeof(fixtureinf_t) == 28 && is_tight_layout(kFixtureLayout, 28));
 
 }  // namespace orvane

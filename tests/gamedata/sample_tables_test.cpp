@@ -12,6 +12,7 @@
 #include "gamedata/btl_config.h"
 #include "gamedata/btl_text.h"
 #include "gamedata/field_voice_tables.h"
+#include "gamedata/item_tables.h"
 #include "gamedata/race_tables.h"
 #include "platform/text/cp932.h"
 #include "tests/gamedata/table_files.h"
@@ -66,6 +67,27 @@ TEST_F(SampleTablesTest, RacesPlayersEnemiesUnitsAndDrops) {
   EXPECT_EQ(drop->largest, 2.0f);
 }
 
+TEST_F(SampleTablesTest, ItemsIconsRecipesAndTheirRows) {
+  const iteminf_t* ingot = find_iteminf({11, 0, 0}, 0, nullptr, nullptr, nullptr);
+  ASSERT_NE(ingot, nullptr);
+  EXPECT_EQ(ingot->materials[1].item, (item_id{12, 0, 0}));
+  EXPECT_EQ(ingot->materials[0].count, 3);
+  EXPECT_EQ(ingot->value84, ingot->price);
+  EXPECT_EQ(find_iteminf_exact({900, 0, 0})->kind, 900) << "a recipe book is an item";
+  EXPECT_EQ(find_iteminf_exact({901, 0, 0}), nullptr);
+  EXPECT_STREQ(find_itemiconinf_exact({901, 0, 0})->icon, "i_recipe2");
+  EXPECT_EQ(find_recipeinf({900, 0, 0})->taught[1], (item_id{1, 0, 0}));
+
+  EXPECT_EQ(find_weaponinf({1, 1, 0}, 10)->attack, 18.0f);
+  EXPECT_EQ(find_weaponinf({4, 1, 0}, 20)->race, 20);
+  EXPECT_EQ(find_weaponinf({2, 0, 0}, 20)->race, -1);
+  EXPECT_EQ(find_decorinf_exact({20, 0, 0})->effect_set, 2);
+  EXPECT_EQ(extra_effect_set(*find_itemexinf_exact({41, 0, 0})), 3);
+  EXPECT_EQ(find_itemexinf_exact({40, 0, 0})->words[2], 25u);
+  EXPECT_EQ(find_fixtureinf({30, 0, 0})->flags, 4u);
+  EXPECT_EQ(std::string(find_iteminf_exact({50, 0, 0})->name), Utf8ToCp932("古い地図"));
+}
+
 TEST_F(SampleTablesTest, MapsBoundsAndVoices) {
   const field::mapinf_t* meadow = find_mapinf(Utf8ToCp932("草原"));
   ASSERT_NE(meadow, nullptr);
@@ -87,8 +109,8 @@ TEST_F(SampleTablesTest, ConfigurationNumbersAndTexts) {
   }
   EXPECT_EQ(btl_config_int(48, 0), 99);
   EXPECT_EQ(btl_config_linear(102, 3.0f, 103), 3.0f);
-  EXPECT_EQ(btl_text(0, "yes"), Utf8ToCp932("はい"));
-  EXPECT_EQ(btl_text(5, "fallback"), "") << "an empty entry";
+  EXPECT_EQ(orvane::btl_text(0, "yes"), Utf8ToCp932("はい"));
+  EXPECT_EQ(orvane::btl_text(5, "fallback"), "") << "an empty entry";
   EXPECT_EQ(format_btl_text(39, {int64_t{5}}).text, Utf8ToCp932("効果量 5"));
   EXPECT_TRUE(get_btl_text(254).found);
   EXPECT_FALSE(get_btl_text(255).found);
