@@ -2,6 +2,7 @@
 // unit, map, bound and voice tables follow the others. Nothing is read until a table's first use.
 #include "gamedata/field_voice_tables.h"
 #include "gamedata/item_tables.h"
+#include "gamedata/quest_title_tables.h"
 #include "gamedata/race_tables.h"
 #include "gamedata/recipe_conversions.h"
 
@@ -20,6 +21,10 @@ weapon_table_t weapon_table(weapon_table_t::loader(true, "btlWeapon", true));
 decor_table_t decor_table(decor_table_t::loader(true, "btlDecor", true));
 item_extra_table_t item_extra_table(item_extra_table_t::loader(true, "btlItem", true));
 fixture_table_t fixture_table(fixture_table_t::loader(true, "gldFixture", false));
+quest_table_t quest_table(quest_table_t::loader(true, "btlQuest", true));
+quest_reward_table_t quest_reward_table(quest_reward_table_t::loader(true, "btlQuestItem", true));
+title_table_t title_table(title_table_t::loader(true, "btlTitle", true));
+image_table_t image_table(image_table_t::loader(true, "btlImage", true));
 unit_table_t unit_table(unit_table_t::loader(true, "btlUnit", true));
 map_table_t map_table(map_table_t::loader(true, "btlMap", true));
 bound_table_t bound_table(bound_table_t::loader(true, "btlBound", true));

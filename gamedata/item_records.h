@@ -101,21 +101,12 @@ struct fixtureinf_t {
 #pragma pack(pop)
 
 // The extra-item row (`itemexinf_t`, the effects of a usable item): its item id and effect set.
-inline item_id item_id_of(const itemexinf_t& row) { return item_id::from_bits(row.words[0]); }
+inline item_id extra_item_id(const itemexinf_t& row) { return item_id::from_bits(row.words[0]); }
+inline item_id item_id_of(const itemexinf_t& row) { return extra_item_id(row); }
 inline int32_t extra_effect_set(const itemexinf_t& row) {
   return static_cast<int32_t>(row.words[14]);
 }
-// The item order of extra-item rows, with an item id alone on either side.
-struct itemexinf_less {
-  template <typename A, typename B>
-  bool operator()(const A& a, const B& b) const {
-    return item_less(id_of(a), id_of(b));
-  }
-
- private:
-  static item_id id_of(item_id id) { return id; }
-  static item_id id_of(const itemexinf_t& row) { return item_id_of(row); }
-};
+using itemexinf_less = key_less<&extra_item_id, item_order>;
 
 inline constexpr field_layout_t kItemLayout[] = {
     ORVANE_FIELD(iteminf_t, id),          ORVANE_FIELD(iteminf_t, sort_number),

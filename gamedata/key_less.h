@@ -1,5 +1,5 @@
-// The orders of the tables: rows compared by one key field, with the key alone on either side so
-// that a key can be looked up among rows.
+// The orders of the tables: rows compared by one key (a field, or a function of the row), with the
+// key alone on either side so that a key can be looked up among rows.
 #pragma once
 
 #include <functional>
@@ -18,6 +18,8 @@ struct key_less {
   static auto key_or_self(const T& value) {
     if constexpr (requires { value.*Key; })
       return value.*Key;
+    else if constexpr (requires { Key(value); })
+      return Key(value);
     else
       return value;
   }

@@ -17,6 +17,9 @@ namespace orvane {
 struct item_count_t {
   item_id item;
   int32_t count;
+
+  // No item, or a count not above 0.
+  constexpr bool empty() const { return item.is_none() || count <= 0; }
 };
 #pragma pack(pop)
 static_assert(sizeof(item_count_t) == 8);

@@ -13,6 +13,7 @@
 #include "gamedata/btl_text.h"
 #include "gamedata/field_voice_tables.h"
 #include "gamedata/item_tables.h"
+#include "gamedata/quest_title_tables.h"
 #include "gamedata/race_tables.h"
 #include "platform/text/cp932.h"
 #include "tests/gamedata/table_files.h"
@@ -86,6 +87,22 @@ TEST_F(SampleTablesTest, ItemsIconsRecipesAndTheirRows) {
   EXPECT_EQ(find_itemexinf_exact({40, 0, 0})->words[2], 25u);
   EXPECT_EQ(find_fixtureinf({30, 0, 0})->flags, 4u);
   EXPECT_EQ(std::string(find_iteminf_exact({50, 0, 0})->name), Utf8ToCp932("古い地図"));
+}
+
+TEST_F(SampleTablesTest, QuestsRewardsTitlesAndImages) {
+  EXPECT_EQ(find_questinf(1)->delivery_item(), (item_id{11, 0, 0}));
+  EXPECT_EQ(find_questinf(2)->battle_spot(), 2);
+  EXPECT_EQ(find_questinf(3)->kind_index(), 2);
+  EXPECT_EQ(find_questinf(4)->kind_index(), 3);
+  EXPECT_EQ(find_questinf(4)->kind_flags & questinf_t::kBulk, questinf_t::kBulk);
+  EXPECT_EQ(find_questiteminf(1)->given().size(), 1u);
+  EXPECT_EQ(find_questiteminf(2)->given()[1].count, 5);
+  EXPECT_EQ(std::string(find_titleinf(titleinf_t::kWeaponTemplate)->name),
+            Utf8ToCp932("%sの使い手"));
+  EXPECT_EQ(find_titleinf(3)->flags, titleinf_t::kAlwaysOwned);
+  EXPECT_EQ(image_rows().size(), 12u);
+  EXPECT_TRUE(std::isnan(image_rows().back().left));
+  EXPECT_STREQ(image_rows().front().file, "ui_digits");
 }
 
 TEST_F(SampleTablesTest, MapsBoundsAndVoices) {

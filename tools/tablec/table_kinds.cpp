@@ -7,6 +7,7 @@
 #include "gamedata/btl_text.h"
 #include "gamedata/field_voice_records.h"
 #include "gamedata/item_records.h"
+#include "gamedata/quest_title_records.h"
 #include "gamedata/race_records.h"
 #include "tools/tablec/table_source.h"
 
@@ -35,6 +36,11 @@ const table_kind_t kKinds[] = {
     records("btlWeapon", table_form::fld1, orvane::kWeaponLayout, sizeof(orvane::weaponinf_t)),
     records("btlDecor", table_form::fld1, orvane::kDecorLayout, sizeof(orvane::decorinf_t)),
     records("btlItem", table_form::fld1, orvane::kItemExLayout, sizeof(orvane::itemexinf_t)),
+    records("btlQuest", table_form::fld1, orvane::kQuestLayout, sizeof(orvane::questinf_t)),
+    records("btlQuestItem", table_form::fld1, orvane::kQuestItemLayout,
+            sizeof(orvane::questiteminf_t)),
+    records("btlTitle", table_form::fld1, orvane::kTitleLayout, sizeof(orvane::titleinf_t)),
+    records("btlImage", table_form::fld1, orvane::kImageLayout, sizeof(orvane::imageinf_t)),
     records("gldFixture", table_form::raw, orvane::kFixtureLayout, sizeof(orvane::fixtureinf_t)),
     records("btlMap", table_form::fld1, orvane::kMapLayout, sizeof(orvane::field::mapinf_t)),
     records("btlBound", table_form::fld1, orvane::kBoundLayout, sizeof(orvane::field::boundinf_t)),
