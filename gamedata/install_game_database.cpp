@@ -1,16 +1,40 @@
-// The services of the game database that have landed: the interface texts.
+// The services of the game database that have landed: the interface texts, the interface images
+// and the item icons.
 #include "gamedata/install_game_database.h"
 
 #include <utility>
 
 #include "gamedata/btl_text.h"
+#include "gamedata/item_icon_names.h"
+#include "gamedata/item_tables.h"
+#include "gamedata/quest_title_tables.h"
 #include "services/game_database.h"
 
+namespace {
+
+orvane::item_id id_of(const orvane::item_t& item) { return orvane::item_id::from_bits(item.id); }
+
+}  // namespace
+
 void InstallGameDatabaseServices() {
-  GameDatabaseServices().get_btl_text = [](int32_t number, bool* found) {
+  game_database_services& services = GameDatabaseServices();
+  services.get_btl_text = [](int32_t number, bool* found) {
     orvane::text_value_t entry = number < 0 ? orvane::text_value_t{{}, false}
                                             : orvane::get_btl_text(static_cast<uint32_t>(number));
     if (found != nullptr) *found = entry.found;
     return std::move(entry.text);
+  };
+  services.btl_images = orvane::image_rows;
+  services.find_itemiconinf_exact = [](const orvane::item_t& item) {
+    return orvane::find_itemiconinf(id_of(item));
+  };
+  services.best_itemiconinf = [](uint32_t id) {
+    return orvane::best_itemiconinf(orvane::item_id::from_bits(id));
+  };
+  services.item_icon_name = [](const orvane::item_t& item) {
+    return orvane::item_icon_name(id_of(item));
+  };
+  services.item_small_icon_name = [](const orvane::item_t& item) {
+    return orvane::item_small_icon_name(id_of(item));
   };
 }

@@ -1,15 +1,23 @@
-// The installed interface-text service answers from "btlText", and the fallback where it has none.
+// The installed services: interface texts from "btlText" with the fallback where it has none, the
+// interface images of "btlImage", and the item icons with their names.
 #include "gamedata/install_game_database.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
+#include <vector>
+
+#include "gamedata/item_records.h"
 
 #include "services/game_database.h"
 #include "tests/gamedata/table_files.h"
 
 namespace gamedata_test {
 namespace {
+
+using orvane::itemiconinf_t;
 
 class InstallGameDatabaseTest : public TableFileHarness {};
 
@@ -25,6 +33,40 @@ TEST_F(InstallGameDatabaseTest, InterfaceTextsComeFromTheTable) {
   EXPECT_EQ(btl_text(2, "fallback"), "fallback");
   EXPECT_EQ(GameDatabaseServices().get_btl_text(-1, &found), "");
   EXPECT_FALSE(found);
+}
+
+itemiconinf_t Icon(orvane::item_id id, const char* name) {
+  itemiconinf_t icon{};
+  icon.id = id;
+  std::memcpy(icon.icon, name, std::min(std::strlen(name), sizeof icon.icon));
+  return icon;
+}
+
+TEST_F(InstallGameDatabaseTest, ImagesAndItemIconsComeFromTheirTables) {
+  orvane::imageinf_t image{};
+  image.image_id = 450;
+  std::strcpy(image.file, "thumb");
+  WriteTable("btlImage", Fld1Of(std::vector{image}));
+  const std::string full(32, 'w');  // fills its field: no terminator
+  WriteTable("icon", Bytes(std::vector{Icon({1, 0, 0}, "sword"), Icon({2, 0, 0}, full.c_str())}));
+  WriteTable("btlRecipe", "");
+  InstallGameDatabaseServices();
+  game_database_services& services = GameDatabaseServices();
+
+  ASSERT_EQ(services.btl_images().size(), 1u);
+  EXPECT_STREQ(services.btl_images()[0].file, "thumb");
+
+  const orvane::item_t rare{orvane::item_id{1, 1, 0}.bits()};
+  ASSERT_NE(services.find_itemiconinf_exact(rare), nullptr) << "the best match";
+  EXPECT_EQ(services.best_itemiconinf(rare.id), services.find_itemiconinf_exact(rare));
+  EXPECT_EQ(services.item_icon_name(rare), "sword");
+  EXPECT_EQ(services.item_small_icon_name(rare), "sword_s");
+  const orvane::item_t wide{orvane::item_id{2, 0, 0}.bits()};
+  EXPECT_EQ(services.item_icon_name(wide), full) << "ends at the field's size";
+  const orvane::item_t none{orvane::item_id{0, 0, 1}.bits()};
+  EXPECT_EQ(services.find_itemiconinf_exact(none), nullptr);
+  EXPECT_EQ(services.item_icon_name(none), "");
+  EXPECT_EQ(services.item_small_icon_name({orvane::item_id{3, 0, 0}.bits()}), "");
 }
 
 }  // namespace
