@@ -103,7 +103,7 @@ class Player : public display_test::StepPlayer<StepId> {
         return;
       case kThirdPage:
         if (IsTopProcess("Title")) {
-          display_test::StartFromTitle(window_, titleFrames_);
+          PassTitle();
           return;
         }
         if (!PageWaits(3) || !IsMainWindowActive()) return;
@@ -147,8 +147,6 @@ class Player : public display_test::StepPlayer<StepId> {
   }
 
   int replayFrames_ = 0;
-  int titleFrames_ = 0;
-  std::string window_;
 };
 
 TEST(BacklogOnDisplayTest, TheWheelOpensTheBacklogAndTheVoicePageNamesTheGroupHeard) {

@@ -36,8 +36,6 @@ namespace {
 
 using display_test::Shell;
 
-using Clock = std::chrono::steady_clock;
-
 // The module on top of the script stack ("" before any).
 std::string CurrentModule() {
   const char* name = GetCurrentScriptName();
@@ -45,33 +43,23 @@ std::string CurrentModule() {
 }
 
 // The player: each step waits for what it needs, then acts through xdotool.
-class Player {
- public:
-  void Frame() {
-    if (Clock::now() - started_ > std::chrono::seconds(120) || step_ == kDone) {
-      PostMessageA(MainWindow, kMsgClose, 0, 0);
-      return;
-    }
-    if (wait_ > 0) {
-      --wait_;
-      return;
-    }
-    Step();
-  }
+enum StepId {
+  kFindWindow,
+  kChoiceShown,
+  kPressRow,
+  kReleaseRow,
+  kBranched,
+  kPressLink,
+  kReleaseLink,
+  kLinkEnds,
+  kHandedOver,
+  kDone
+};
 
-  enum StepId {
-    kFindWindow,
-    kChoiceShown,
-    kPressRow,
-    kReleaseRow,
-    kBranched,
-    kPressLink,
-    kReleaseLink,
-    kLinkEnds,
-    kHandedOver,
-    kDone
-  };
-  StepId step_ = kFindWindow;
+class Player : public display_test::StepPlayer<StepId> {
+ public:
+  Player() : StepPlayer(kFindWindow, kDone, std::chrono::seconds(120)) {}
+
   int rows = 0;
   int result = -2;
   int code = -2;
@@ -80,18 +68,16 @@ class Player {
   bool screenshot = false;
 
  private:
-  void Step() {
+  void Step() override {
     switch (step_) {
       case kFindWindow:
-        window_ = Shell("xdotool search --onlyvisible --pid " + std::to_string(getpid()) +
-                        " 2>/dev/null | head -1");
+        window_ = display_test::FocusProgramWindow();
         if (window_.empty()) return;
-        Shell("xdotool windowfocus --sync " + window_);
         step_ = kChoiceShown;
         return;
       case kChoiceShown: {
         if (IsTopProcess("Title")) {
-          display_test::StartFromTitle(window_, titleFrames_);
+          PassTitle();
           return;
         }
         if (TheEngineSwitches.choiceOpen == 0 || UiWindow_List().empty()) return;
@@ -99,7 +85,7 @@ class Player {
         rows = static_cast<int>(window->items.size());
         RECT r{};
         if (!UiWindow_RowRect(1, window, &r)) return;
-        screenshot = SaveScreenshotOfChoice();
+        screenshot = display_test::SaveScreenshotAs(CORVALIS_ARTEFACT_DIR, "choice");
         Act("mousemove --window " + window_ + " " + std::to_string((r.left + r.right) / 2) + " " +
                 std::to_string((r.top + r.bottom) / 2),
             kPressRow);
@@ -138,27 +124,6 @@ class Player {
       case kDone: return;
     }
   }
-
-  // The frame with the choice, as a player sees it, in the test's temporary folder.
-  static bool SaveScreenshotOfChoice() {
-    const std::string path =
-        platform::ToGamePath((std::filesystem::temp_directory_path() / "choice.png").string());
-    char buffer[kPathBufferSize] = {};
-    path.copy(buffer, sizeof buffer - 1);
-    return SaveScreenshot(3, buffer, sizeof buffer);  // PNG
-  }
-
-  // The command, then a few frames for its events to arrive before the next step.
-  void Act(const std::string& command, StepId next) {
-    Shell("xdotool " + command);
-    step_ = next;
-    wait_ = 6;
-  }
-
-  Clock::time_point started_ = Clock::now();
-  int wait_ = 0;
-  int titleFrames_ = 0;
-  std::string window_;
 };
 
 TEST(ChoiceOnDisplayTest, AClickOnTheSecondRowBranchesAndALinkClickGoesOn) {
@@ -167,7 +132,7 @@ TEST(ChoiceOnDisplayTest, AClickOnTheSecondRowBranchesAndALinkClickGoesOn) {
   Player player;
   EXPECT_EQ(display_test::RunSampleProgram([&] { player.Frame(); }), 0);
 
-  EXPECT_EQ(player.step_, Player::kDone);
+  EXPECT_EQ(player.step_, kDone);
   EXPECT_EQ(player.rows, 2);
   EXPECT_TRUE(player.screenshot);
   EXPECT_EQ(player.result, 1);

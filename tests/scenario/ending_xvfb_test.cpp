@@ -23,7 +23,6 @@
 #include "services/scenario.h"
 #include "shell/core/settings_store.h"
 #include "shell/core/shell_state.h"
-#include "tests/scenario/display_player.h"
 #include "tests/scenario/program_on_display.h"
 
 namespace {
@@ -38,36 +37,22 @@ std::string CurrentModule() {
 CStaffProcess* StaffRoll() { return dynamic_cast<CStaffProcess*>(FindProcess("Staffroll")); }
 
 // The player: each step waits for what it needs, then acts.
-class Player : public display_test::DisplayPlayer {
+enum StepId {
+  kFindWindow,
+  kLeaveTitle,
+  kEnterEnding,
+  kCloseNotice,
+  kReleaseReturn,
+  kRollShown,
+  kHurry,
+  kHandedOver,
+  kDone
+};
+
+class Player : public display_test::StepPlayer<StepId> {
  public:
-  Player() : DisplayPlayer(std::chrono::seconds(150)) {}
+  Player() : StepPlayer(kFindWindow, kDone, std::chrono::seconds(150)) {}
 
-  void Frame() {
-    if (TimedOut() || step_ == kDone) {
-      const CProcess* top = FindProcess(nullptr);
-      state = "module " + CurrentModule() + ", step " + std::to_string(GetScriptVar("EndingStep")) +
-              ", top " + (top != nullptr ? top->name() : "") + ", windows " +
-              std::to_string(UiWindow_List().size());
-      Shell("xdotool keyup ctrl");
-      PostMessageA(MainWindow, kMsgClose, 0, 0);
-      return;
-    }
-    if (DSMovie9::IsPlaying()) moviePlayed = true;
-    if (!Waiting()) Step();
-  }
-
-  enum StepId {
-    kFindWindow,
-    kLeaveTitle,
-    kEnterEnding,
-    kCloseNotice,
-    kReleaseReturn,
-    kRollShown,
-    kHurry,
-    kHandedOver,
-    kDone
-  };
-  StepId step_ = kFindWindow;
   bool noticeShown = false;
   bool moviePlayed = false;
   bool screenshot = false;
@@ -75,7 +60,20 @@ class Player : public display_test::DisplayPlayer {
   std::string state;  // where the play stood at its end
 
  private:
-  void Step() {
+  void EveryFrame() override {
+    if (DSMovie9::IsPlaying()) moviePlayed = true;
+  }
+
+  // Where the play stood, and Ctrl let go.
+  void Finish() override {
+    const CProcess* top = FindProcess(nullptr);
+    state = "module " + CurrentModule() + ", step " + std::to_string(GetScriptVar("EndingStep")) +
+            ", top " + (top != nullptr ? top->name() : "") + ", windows " +
+            std::to_string(UiWindow_List().size());
+    Shell("xdotool keyup ctrl");
+  }
+
+  void Step() override {
     switch (step_) {
       case kFindWindow:
         window_ = display_test::FocusProgramWindow();
@@ -110,7 +108,7 @@ class Player : public display_test::DisplayPlayer {
         return;
       case kReleaseReturn:
         Act("keyup Return", kCloseNotice);
-        wait_ = 20;
+        WaitFrames(20);
         return;
       case kRollShown: {
         // A frame once the first lines are well inside the screen.
@@ -134,11 +132,6 @@ class Player : public display_test::DisplayPlayer {
       case kDone: return;
     }
   }
-
-  void Act(const std::string& command, StepId next) {
-    DisplayPlayer::Act(command);
-    step_ = next;
-  }
 };
 
 TEST(EndingOnDisplayTest, TheNoticeTheMovieAndTheStaffRollLeadToIdle) {
@@ -149,7 +142,7 @@ TEST(EndingOnDisplayTest, TheNoticeTheMovieAndTheStaffRollLeadToIdle) {
   Player player;
   EXPECT_EQ(display_test::RunSampleProgram([&] { player.Frame(); }), 0);
 
-  EXPECT_EQ(player.step_, Player::kDone) << player.state;
+  EXPECT_EQ(player.step_, kDone) << player.state;
   EXPECT_TRUE(player.noticeShown);
   EXPECT_TRUE(player.moviePlayed);
   EXPECT_TRUE(player.screenshot);

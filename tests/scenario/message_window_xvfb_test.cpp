@@ -38,56 +38,47 @@ bool PageRevealedAndWaiting() {
 }
 
 // The player: each step waits for what it needs, then acts through xdotool.
-class Player {
- public:
-  void Frame() {
-    if (ScenePage() == 1 && pageStart_ == Clock::time_point{}) pageStart_ = Clock::now();
-    if (Clock::now() - started_ > std::chrono::seconds(90) || step_ == kDone) {
-      PostMessageA(MainWindow, kMsgClose, 0, 0);
-      return;
-    }
-    if (wait_ > 0) {
-      --wait_;
-      return;
-    }
-    Step();
-  }
+enum StepId {
+  kFindWindow,
+  kFirstPage,
+  kClickPage,
+  kReleasePage,
+  kSecondPage,
+  kPressAuto,
+  kReleaseAuto,
+  kAutoOn,
+  kPagesTurn,
+  kDone
+};
 
-  enum StepId {
-    kFindWindow,
-    kFirstPage,
-    kClickPage,
-    kReleasePage,
-    kSecondPage,
-    kPressAuto,
-    kReleaseAuto,
-    kAutoOn,
-    kPagesTurn,
-    kDone
-  };
-  StepId step_ = kFindWindow;
+class Player : public display_test::StepPlayer<StepId> {
+ public:
+  Player() : StepPlayer(kFindWindow, kDone) {}
+
   double firstPageSeconds = -1.0;  // from the first page's start to the second's
   bool autoOnAfterClick = false;
   int pageAfterAutoClick = 0;
   bool screenshot = false;
 
  private:
-  void Step() {
+  void EveryFrame() override {
+    if (ScenePage() == 1 && pageStart_ == Clock::time_point{}) pageStart_ = Clock::now();
+  }
+
+  void Step() override {
     switch (step_) {
       case kFindWindow:
-        window_ = Shell("xdotool search --onlyvisible --pid " + std::to_string(getpid()) +
-                        " 2>/dev/null | head -1");
+        window_ = display_test::FocusProgramWindow();
         if (window_.empty()) return;
-        Shell("xdotool windowfocus --sync " + window_);
         step_ = kFirstPage;
         return;
       case kFirstPage:
         if (IsTopProcess("Title")) {
-          display_test::StartFromTitle(window_, titleFrames_);
+          PassTitle();
           return;
         }
         if (ScenePage() != 1 || !PageRevealedAndWaiting() || !IsMainWindowActive()) return;
-        screenshot = SaveScreenshotFor("first_page");
+        screenshot = display_test::SaveScreenshotAs(CORVALIS_ARTEFACT_DIR, "first_page");
         Act("mousemove --window " + window_ + " 300 520", kClickPage);
         return;
       case kClickPage: Act("mousedown 1", kReleasePage); return;
@@ -118,26 +109,6 @@ class Player {
     }
   }
 
-  // The command, then a few frames for its events to arrive before the next step.
-  void Act(const std::string& command, StepId next) {
-    Shell("xdotool " + command);
-    step_ = next;
-    wait_ = 6;
-  }
-
-  static bool SaveScreenshotFor(const char* name) {
-    const std::filesystem::path folder(CORVALIS_ARTEFACT_DIR);
-    std::filesystem::create_directories(folder);
-    std::string path = platform::ToGamePath((folder / name).string());
-    char buffer[kPathBufferSize] = {};
-    path.copy(buffer, sizeof buffer - 1);
-    return SaveScreenshot(3, buffer, sizeof buffer);  // PNG
-  }
-
-  Clock::time_point started_ = Clock::now();
-  int wait_ = 0;
-  int titleFrames_ = 0;
-  std::string window_;
   Clock::time_point pageStart_{};
 };
 
@@ -147,7 +118,7 @@ TEST(MessageWindowOnDisplayTest, AClickEndsAPageAndAutoTurnsTheRest) {
   Player player;
   EXPECT_EQ(display_test::RunSampleProgram([&] { player.Frame(); }), 0);
 
-  EXPECT_EQ(player.step_, Player::kDone);
+  EXPECT_EQ(player.step_, kDone);
   EXPECT_TRUE(player.screenshot);
   EXPECT_GT(player.firstPageSeconds, 0.0);
   EXPECT_LT(player.firstPageSeconds, 3.0) << "the click, not the page's own 3 s, ended it";

@@ -74,16 +74,18 @@ inline void StartFromTitle(const std::string& window, int& frames) {
 }
 
 // A player that acts once a frame, step by step: after an xdotool command a few frames pass for
-// its events to arrive, and the program is asked to close once the player is done or after 90
-// seconds.
+// its events to arrive, and the program is asked to close once the player is done or out of time.
 template <typename StepId>
 class StepPlayer {
  public:
-  explicit StepPlayer(StepId first, StepId done) : step_(first), done_(done) {}
+  StepPlayer(StepId first, StepId done, std::chrono::seconds limit = std::chrono::seconds(90))
+      : step_(first), done_(done), limit_(limit) {}
   virtual ~StepPlayer() = default;
 
   void Frame() {
-    if (std::chrono::steady_clock::now() - started_ > std::chrono::seconds(90) || step_ == done_) {
+    EveryFrame();
+    if (std::chrono::steady_clock::now() - started_ > limit_ || step_ == done_) {
+      Finish();
       PostMessageA(MainWindow, kMsgClose, 0, 0);
       return;
     }
@@ -98,6 +100,10 @@ class StepPlayer {
 
  protected:
   virtual void Step() = 0;
+  // Called at the start of every frame.
+  virtual void EveryFrame() {}
+  // Called in each frame once the player is done or out of time, before the program is closed.
+  virtual void Finish() {}
   // The command, then a few frames before the next step.
   void Act(const std::string& command, StepId next) {
     Shell("xdotool " + command);
@@ -105,11 +111,17 @@ class StepPlayer {
     wait_ = 6;
   }
   void WaitFrames(int frames) { wait_ = frames; }
+  // Called in every frame while the sample's title screen is up: see StartFromTitle.
+  void PassTitle() { StartFromTitle(window_, titleFrames_); }
+
+  std::string window_;
 
  private:
   const StepId done_;
+  const std::chrono::seconds limit_;
   const std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
   int wait_ = 0;
+  int titleFrames_ = 0;
 };
 
 inline void PressStartWhenEnabled(HWND dialog, UINT, UINT_PTR id, DWORD) {

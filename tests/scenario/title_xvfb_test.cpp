@@ -20,7 +20,6 @@
 namespace {
 
 using display_test::Shell;
-using Clock = std::chrono::steady_clock;
 
 // The title is up with that many pickable items laid out, and their entrance motions are over.
 bool TitleSettled(size_t pickable) {
@@ -33,34 +32,23 @@ bool TitleSettled(size_t pickable) {
   return true;
 }
 
-class Player {
+enum StepId {
+  kFindWindow,
+  kTitleShown,
+  kOpenGallery,
+  kGalleryShown,
+  kBalloonShown,
+  kBackShown,
+  kPressDown,
+  kPressReturn,
+  kFirstPage,
+  kDone
+};
+
+class Player : public display_test::StepPlayer<StepId> {
  public:
-  enum StepId {
-    kFindWindow,
-    kTitleShown,
-    kOpenGallery,
-    kGalleryShown,
-    kBalloonShown,
-    kBackShown,
-    kPressDown,
-    kPressReturn,
-    kFirstPage,
-    kDone
-  };
+  Player() : StepPlayer(kFindWindow, kDone) {}
 
-  void Frame() {
-    if (Clock::now() - started_ > std::chrono::seconds(90) || step_ == kDone) {
-      PostMessageA(MainWindow, kMsgClose, 0, 0);
-      return;
-    }
-    if (wait_ > 0) {
-      --wait_;
-      return;
-    }
-    Step();
-  }
-
-  StepId step_ = kFindWindow;
   bool screenshot = false;
   bool galleryShot = false;
   int hoveredPick = -1;  // the pick value of the item the pointer was on after Down
@@ -68,7 +56,7 @@ class Player {
   bool titleGone = false;
 
  private:
-  void Step() {
+  void Step() override {
     switch (step_) {
       case kFindWindow:
         window_ = display_test::FocusProgramWindow();
@@ -112,17 +100,6 @@ class Player {
       case kDone: return;
     }
   }
-
-  // The command, then a few frames for its events to arrive before the next step.
-  void Act(const std::string& command, StepId next) {
-    Shell("xdotool " + command);
-    step_ = next;
-    wait_ = 6;
-  }
-
-  Clock::time_point started_ = Clock::now();
-  int wait_ = 0;
-  std::string window_;
 };
 
 TEST(TitleOnDisplayTest, DownAndReturnPickTheStartButtonAndTheSceneBegins) {
@@ -130,7 +107,7 @@ TEST(TitleOnDisplayTest, DownAndReturnPickTheStartButtonAndTheSceneBegins) {
   if (!missing.empty()) GTEST_SKIP() << missing;
   Player player;
   EXPECT_EQ(display_test::RunSampleProgram([&] { player.Frame(); }), 0);
-  EXPECT_EQ(player.step_, Player::kDone);
+  EXPECT_EQ(player.step_, kDone);
   EXPECT_TRUE(player.screenshot);
   EXPECT_TRUE(player.galleryShot);
   EXPECT_EQ(player.hoveredPick, 1) << "Down put the pointer on the start button";
