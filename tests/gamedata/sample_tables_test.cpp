@@ -101,7 +101,8 @@ TEST_F(SampleTablesTest, QuestsRewardsTitlesAndImages) {
             Utf8ToCp932("%sの使い手"));
   EXPECT_EQ(find_titleinf(3)->flags, titleinf_t::kAlwaysOwned);
   EXPECT_EQ(image_rows().size(), 12u);
-  EXPECT_TRUE(std::isnan(image_rows().back().left));
+  EXPECT_EQ(image_rows()[10].image_id, 450u);
+  EXPECT_EQ(image_rows()[10].bottom, 32.0f) << "the scroll thumb's height";
   EXPECT_STREQ(image_rows().front().file, "ui_digits");
 }
 
