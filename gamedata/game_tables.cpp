@@ -1,5 +1,7 @@
 // Every game table, registered at start with its loaders in the order the game lists them; the
 // unit, map, bound and voice tables follow the others. Nothing is read until a table's first use.
+#include "gamedata/ability_tables.h"
+#include "gamedata/action_tables.h"
 #include "gamedata/field_voice_tables.h"
 #include "gamedata/item_tables.h"
 #include "gamedata/quest_title_tables.h"
@@ -21,6 +23,14 @@ weapon_table_t weapon_table(weapon_table_t::loader(true, "btlWeapon", true));
 decor_table_t decor_table(decor_table_t::loader(true, "btlDecor", true));
 item_extra_table_t item_extra_table(item_extra_table_t::loader(true, "btlItem", true));
 fixture_table_t fixture_table(fixture_table_t::loader(true, "gldFixture", false));
+ability_table_t ability_table(ability_table_t::loader(true, "btlAvail", true));
+action_table_t action_table(action_table_t::loader(true, "btlAction", true));
+action2_table_t action2_table(action2_table_t::loader(true, "btlAction2p", true),
+                              action2_table_t::loader(true, "btlAction2p1", true),
+                              action2_table_t::loader(true, "btlAction2p2", true),
+                              action2_table_t::loader(true, "btlAction2e", true));
+separator_table_t separator_table(separator_table_t::loader(true, "btlSeparator", true));
+oracle_table_t oracle_table(oracle_table_t::loader(true, "btlOracle", true));
 quest_table_t quest_table(quest_table_t::loader(true, "btlQuest", true));
 quest_reward_table_t quest_reward_table(quest_reward_table_t::loader(true, "btlQuestItem", true));
 title_table_t title_table(title_table_t::loader(true, "btlTitle", true));

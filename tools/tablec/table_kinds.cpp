@@ -4,8 +4,11 @@
 
 #include <cstdint>
 
+#include "gamedata/ability_records.h"
+#include "gamedata/action_records.h"
 #include "gamedata/btl_text.h"
 #include "gamedata/field_voice_records.h"
+#include "gamedata/guild_records.h"
 #include "gamedata/item_records.h"
 #include "gamedata/quest_title_records.h"
 #include "gamedata/race_records.h"
@@ -36,12 +39,30 @@ const table_kind_t kKinds[] = {
     records("btlWeapon", table_form::fld1, orvane::kWeaponLayout, sizeof(orvane::weaponinf_t)),
     records("btlDecor", table_form::fld1, orvane::kDecorLayout, sizeof(orvane::decorinf_t)),
     records("btlItem", table_form::fld1, orvane::kItemExLayout, sizeof(orvane::itemexinf_t)),
+    records("btlAvail", table_form::fld1, orvane::kAvailLayout, sizeof(orvane::availinf_t)),
+    records("btlAction", table_form::fld1, orvane::kActionLayout, sizeof(orvane::actioninf_t)),
+    records("btlAction2p", table_form::fld1, orvane::kAction2Layout, sizeof(orvane::action2inf_t)),
+    records("btlAction2p1", table_form::fld1, orvane::kAction2Layout, sizeof(orvane::action2inf_t)),
+    records("btlAction2p2", table_form::fld1, orvane::kAction2Layout, sizeof(orvane::action2inf_t)),
+    records("btlAction2e", table_form::fld1, orvane::kAction2Layout, sizeof(orvane::action2inf_t)),
+    records("btlSeparator", table_form::fld1, orvane::kSeparatorLayout,
+            sizeof(orvane::separatorinf_t)),
+    records("btlOracle", table_form::fld1, orvane::kOracleLayout, sizeof(orvane::oracleinf_t)),
     records("btlQuest", table_form::fld1, orvane::kQuestLayout, sizeof(orvane::questinf_t)),
     records("btlQuestItem", table_form::fld1, orvane::kQuestItemLayout,
             sizeof(orvane::questiteminf_t)),
     records("btlTitle", table_form::fld1, orvane::kTitleLayout, sizeof(orvane::titleinf_t)),
     records("btlImage", table_form::fld1, orvane::kImageLayout, sizeof(orvane::imageinf_t)),
     records("gldFixture", table_form::raw, orvane::kFixtureLayout, sizeof(orvane::fixtureinf_t)),
+    records("gldObject", table_form::raw, orvane::kGuildObjectLayout,
+            sizeof(orvane::gldobjectinf_t)),
+    records("gldMap", table_form::raw, orvane::kGuildMapLayout, sizeof(orvane::gldmapinf_t)),
+    records("gldAreaChange", table_form::raw, orvane::kAreaChangeLayout,
+            sizeof(orvane::gldareachangeinf_t)),
+    records("gldEffect", table_form::raw, orvane::kGuildEffectLayout,
+            sizeof(orvane::gldeffectinf_t)),
+    records("alchemy", table_form::raw, orvane::kAlchemyLayout, sizeof(orvane::alchemyinf_t)),
+    records("gldHarvest", table_form::raw, orvane::kHarvestLayout, sizeof(orvane::gldharvestinf_t)),
     records("btlMap", table_form::fld1, orvane::kMapLayout, sizeof(orvane::field::mapinf_t)),
     records("btlBound", table_form::fld1, orvane::kBoundLayout, sizeof(orvane::field::boundinf_t)),
     records("btlVoice", table_form::fld1, orvane::kVoiceLayout, sizeof(orvane::sound::voiceinf_t)),

@@ -1,0 +1,44 @@
+// The rows of the ability table as the memory images its file holds: a leaf ability, or a group
+// whose members are abilities too; rows are chained into effect sets by their next ids.
+#pragma once
+
+#include <cstdint>
+
+#include "gamedata/key_less.h"
+#include "gamedata/record_layout.h"
+
+namespace orvane {
+
+#pragma pack(push, 4)
+
+struct availinf_t {
+  static constexpr int32_t kGroup = 0;
+  // The leaves whose numbers a rare item raises.
+  static constexpr int32_t kRareAdjusted = 10;
+  static constexpr int kValueCount = 9;
+
+  int32_t id;
+  int32_t kind;
+  uint32_t flags;
+  // A group: the ids of its members (0 = an empty slot). A leaf: its type, then its two values and
+  // further numbers.
+  double values[kValueCount];
+  int32_t next;  // the following row of the same effect set, 0 at its end
+
+  bool is_group() const { return kind == kGroup; }
+  double first_value() const { return values[1]; }
+  double second_value() const { return values[2]; }
+
+  using _less_avail = key_less<&availinf_t::id>;
+};
+
+#pragma pack(pop)
+
+inline constexpr field_layout_t kAvailLayout[] = {
+    ORVANE_FIELD(availinf_t, id),    ORVANE_FIELD(availinf_t, kind),
+    ORVANE_FIELD(availinf_t, flags), ORVANE_FIELD(availinf_t, values),
+    ORVANE_FIELD(availinf_t, next),
+};
+static_assert(sizeof(availinf_t) == 88 && is_tight_layout(kAvailLayout, 88));
+
+}  // namespace orvane

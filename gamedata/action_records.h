@@ -1,0 +1,101 @@
+// The rows of the action, second action, separator and oracle tables as the memory images their
+// files hold. The battle reads most of their bytes; only the fields the game database and the
+// screens read are named.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "gamedata/key_less.h"
+#include "gamedata/multibyte_order.h"
+#include "gamedata/record_layout.h"
+
+namespace orvane {
+
+#pragma pack(push, 4)
+
+// One action a unit can take.
+struct actioninf_t {
+  int32_t id;
+  uint8_t battle_data[56];
+  int32_t ability;  // the first row of the action's effect set
+  uint8_t more_battle_data[76];
+
+  using _less_action = key_less<&actioninf_t::id>;
+};
+
+// One command of the list the battle compiles into per-action data.
+struct action2inf_t {
+  static constexpr int32_t kStartAction = 1;
+  static constexpr int32_t kCopyAction = 2;
+  static constexpr int32_t kLoadNumber = 3;
+  static constexpr int32_t kFirstStore = 4;
+  static constexpr int32_t kLastStore = 23;
+
+  // The data the battle keeps for one action; its fields come with the battle's units.
+  struct data_t {};
+
+  int32_t type;
+  int32_t action_id;  // starting commands; loading a number: bit 0 set adds it to the running value
+  int32_t race;       // starting commands
+  int32_t value12;
+  float number;  // loading a number
+  uint8_t values[44];
+};
+
+// A caption row of the selector lists.
+struct separatorinf_t {
+  int32_t value0;
+  int32_t list_kind;  // 1 or 2: the selector mode that shows the row
+  int32_t values[2];
+  char caption[96];
+
+  std::string_view caption_text() const { return field_text(caption); }
+};
+
+struct oracleinf_t {
+  int32_t id;
+  float value;
+  uint32_t values[2];
+  char name[28];
+  char comment[88];
+
+  std::string_view name_text() const { return field_text(name); }
+  std::string_view comment_text() const { return field_text(comment); }
+
+  using _less_oracle = key_less<&oracleinf_t::id>;
+};
+
+#pragma pack(pop)
+
+inline constexpr field_layout_t kActionLayout[] = {
+    ORVANE_FIELD(actioninf_t, id),
+    ORVANE_FIELD(actioninf_t, battle_data),
+    ORVANE_FIELD(actioninf_t, ability),
+    ORVANE_FIELD(actioninf_t, more_battle_data),
+};
+static_assert(sizeof(actioninf_t) == 140 && is_tight_layout(kActionLayout, 140));
+
+inline constexpr field_layout_t kAction2Layout[] = {
+    ORVANE_FIELD(action2inf_t, type),   ORVANE_FIELD(action2inf_t, action_id),
+    ORVANE_FIELD(action2inf_t, race),   ORVANE_FIELD(action2inf_t, value12),
+    ORVANE_FIELD(action2inf_t, number), ORVANE_FIELD(action2inf_t, values),
+};
+static_assert(sizeof(action2inf_t) == 64 && is_tight_layout(kAction2Layout, 64));
+
+inline constexpr field_layout_t kSeparatorLayout[] = {
+    ORVANE_FIELD(separatorinf_t, value0),
+    ORVANE_FIELD(separatorinf_t, list_kind),
+    ORVANE_FIELD(separatorinf_t, values),
+    ORVANE_FIELD(separatorinf_t, caption),
+};
+static_assert(sizeof(separatorinf_t) == 112 && is_tight_layout(kSeparatorLayout, 112));
+
+inline constexpr field_layout_t kOracleLayout[] = {
+    ORVANE_FIELD(oracleinf_t, id),      ORVANE_FIELD(oracleinf_t, value),
+    ORVANE_FIELD(oracleinf_t, values),  ORVANE_FIELD(oracleinf_t, name),
+    ORVANE_FIELD(oracleinf_t, comment),
+};
+static_assert(sizeof(oracleinf_t) == 132 && is_tight_layout(kOracleLayout, 132));
+
+}  // namespace orvane
