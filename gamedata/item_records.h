@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "gamedata/item_id.h"
 #include "gamedata/key_less.h"
@@ -10,6 +11,8 @@
 #include "services/game_database.h"
 
 namespace orvane {
+
+struct availinf_t;
 
 #pragma pack(push, 4)
 
@@ -84,6 +87,9 @@ struct decorinf_t {
   item_id id;
   int32_t value4;
   int32_t effect_set;  // the decoration's abilities
+
+  // The leaf abilities of the effect set, as a rare decoration's for style 1.
+  std::vector<const availinf_t*> avails(int8_t style) const;
 
   using _less_item = key_less<&decorinf_t::id, item_order>;
 };

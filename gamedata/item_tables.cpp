@@ -2,6 +2,7 @@
 // of the same 16-bit number.
 #include "gamedata/item_tables.h"
 
+#include "gamedata/ability_tables.h"
 #include "gamedata/item_best_match.h"
 
 namespace orvane {
@@ -71,6 +72,10 @@ const iteminf_t* find_iteminf(item_id id, int32_t race, const weaponinf_t* weapo
 const iteminf_t* find_iteminf_exact(item_id id) { return item_table.find(id); }
 const iteminf_t* best_iteminf(item_id id, int32_t race) {
   return best_in(item_table, id, no_race_field_rule{race});
+}
+
+std::vector<const availinf_t*> decorinf_t::avails(int8_t style) const {
+  return collect_avails(effect_set, style);
 }
 
 const decorinf_t* find_decorinf_exact(item_id id) { return decor_table.find(id); }

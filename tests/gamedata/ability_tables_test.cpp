@@ -12,6 +12,7 @@
 
 #include "gamedata/action_tables.h"
 #include "gamedata/btl_config.h"
+#include "gamedata/item_tables.h"
 #include "tests/gamedata/table_files.h"
 
 namespace gamedata_test {
@@ -79,6 +80,11 @@ class AbilityTablesTest : public TableFileHarness {
     config[61] = 4.0f;
     config[62] = 0.5f;
     WriteTable("btlConfig", Bytes(config));
+
+    decorinf_t decor{};
+    decor.id = {20, 1, 0};
+    decor.effect_set = 20;
+    WriteTable("btlDecor", Fld1Of(std::vector{decor}));
 
     WriteTable("btlAction2p", Fld1Of(std::vector{Command(1, 30), Command(3, 1)}));
     WriteTable("btlAction2p2", Fld1Of(std::vector{Command(2, 10)}));
@@ -152,6 +158,14 @@ TEST_F(AbilityTablesTest, RareItemsTakeAdjustedCopiesOfTheirLeaves) {
   const std::vector<const availinf_t*> again = collect_avails(20, kRareAvails);
   EXPECT_EQ(again, rare) << "one variant per row for the run";
   EXPECT_EQ(collect_avails(20, 2), plain) << "only mode 1 is rare";
+}
+
+TEST_F(AbilityTablesTest, DecorationsOfStyleOneTakeTheRareVariants) {
+  const decorinf_t* decor = find_decorinf_exact({20, 1, 0});
+  ASSERT_NE(decor, nullptr);
+  EXPECT_EQ(decor->avails(1), collect_avails(20, kRareAvails));
+  EXPECT_EQ(decor->avails(0), collect_avails(20, 0));
+  EXPECT_EQ(decor->avails(-1), collect_avails(20, 0)) << "only style 1 is rare";
 }
 
 TEST_F(AbilityTablesTest, SecondActionFilesJoinInTheirOrderWithoutSorting) {
