@@ -1,14 +1,16 @@
-// The services of the game database that have landed: the interface texts, the interface images
-// and the item icons.
+// The services of the game database that have landed: the interface texts, the interface images,
+// the item icons and the guild hall's lists.
 #include "gamedata/install_game_database.h"
 
 #include <utility>
 
 #include "gamedata/btl_text.h"
+#include "gamedata/guild_tables.h"
 #include "gamedata/item_icon_names.h"
 #include "gamedata/item_tables.h"
 #include "gamedata/quest_title_tables.h"
 #include "services/game_database.h"
+#include "services/guild_hall.h"
 
 namespace {
 
@@ -37,4 +39,5 @@ void InstallGameDatabaseServices() {
   services.item_small_icon_name = [](const orvane::item_t& item) {
     return orvane::item_small_icon_name(id_of(item));
   };
+  GuildHallServices().reload_guild_tables = [] { orvane::reload_guild_tables(); };
 }
