@@ -17,6 +17,7 @@
 #include "shell/core/path_table.h"
 #include "shell/core/process.h"
 #include "tests/media/graphic/graphic_device_fixture.h"
+#include "tests/scenario/test_image_file.h"
 
 namespace {
 
@@ -52,31 +53,9 @@ class PicturePixels : public graphic_test::GraphicDevice {
   // An image of that size in bmp\picture_test, coloured by column.
   template <typename Colour>
   void WriteImage(const char* name, uint32_t width, uint32_t height, Colour colour) {
-    D3DTexture* texture = MakeTexture(width, height, colour);
-    IDirect3DSurface9* surface = nullptr;
-    texture->texture->GetSurfaceLevel(0, &surface);
     const std::string path = std::string("bmp\\picture_test\\") + name + ".png";
-    EXPECT_EQ(D3DXSaveSurfaceToFileA(BuildPath(PathKey::kProgramFile, path.c_str()), D3DXIFF_PNG,
-                                     surface, nullptr, nullptr),
-              D3D_OK);
-    surface->Release();
-    texture->Release();
-  }
-
-  template <typename Colour>
-  D3DTexture* MakeTexture(uint32_t width, uint32_t height, Colour colour) {
-    D3DTexture* texture = nullptr;
-    EXPECT_EQ(D3D_CreateTexture(&texture, width, height, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED),
-              D3D_OK);
-    D3DLOCKED_RECT locked{};
-    texture->texture->LockRect(0, &locked, nullptr, 0);
-    for (uint32_t y = 0; y < height; ++y) {
-      auto* row =
-          reinterpret_cast<D3DCOLOR*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch);
-      for (uint32_t x = 0; x < width; ++x) row[x] = colour(x);
-    }
-    texture->texture->UnlockRect(0);
-    return texture;
+    EXPECT_TRUE(scenario_test::WriteTestImage(BuildPath(PathKey::kProgramFile, path.c_str()), width,
+                                              height, colour));
   }
 
   // One scenario draw; the picture goes to artefacts/, the pixels come back without alpha.
@@ -109,8 +88,9 @@ class PicturePixels : public graphic_test::GraphicDevice {
 // The rule's alpha rises by 4 a column; the white picture shows where the rule is ahead of the
 // picture's opacity.
 TEST_F(PicturePixels, ARuleTransitionFollowsTheOpacityByEffectAndByAlphaTest) {
-  D3DTexture* rule =
-      MakeTexture(kWidth, kHeight, [](uint32_t x) { return x * 4 << 24 | 0x808080; });
+  D3DTexture* rule = scenario_test::MakeTestTexture(
+      kWidth, kHeight, [](uint32_t x) { return x * 4 << 24 | 0x808080; });
+  ASSERT_NE(rule, nullptr);
   D3DEffect* effect = nullptr;
   ASSERT_EQ(
       D3D_LoadEffect(

@@ -10,12 +10,12 @@
 
 namespace scenario_test {
 
-// False when the texture or the file could not be made.
+// A managed texture of that size coloured by column; null when it could not be made.
 template <typename Colour>
-bool WriteTestImage(const std::string& gamePath, uint32_t width, uint32_t height, Colour colour) {
+D3DTexture* MakeTestTexture(uint32_t width, uint32_t height, Colour colour) {
   D3DTexture* texture = nullptr;
   if (D3D_CreateTexture(&texture, width, height, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED) != D3D_OK)
-    return false;
+    return nullptr;
   D3DLOCKED_RECT locked{};
   texture->texture->LockRect(0, &locked, nullptr, 0);
   for (uint32_t y = 0; y < height; ++y) {
@@ -23,6 +23,14 @@ bool WriteTestImage(const std::string& gamePath, uint32_t width, uint32_t height
     for (uint32_t x = 0; x < width; ++x) row[x] = colour(x);
   }
   texture->texture->UnlockRect(0);
+  return texture;
+}
+
+// False when the texture or the file could not be made.
+template <typename Colour>
+bool WriteTestImage(const std::string& gamePath, uint32_t width, uint32_t height, Colour colour) {
+  D3DTexture* texture = MakeTestTexture(width, height, colour);
+  if (texture == nullptr) return false;
   IDirect3DSurface9* surface = nullptr;
   texture->texture->GetSurfaceLevel(0, &surface);
   const bool written =

@@ -15,6 +15,7 @@
 #include "shell/core/settings.h"
 #include "tests/platform/d3d9/headless_device.h"
 #include "tests/scenario/scenario_harness.h"
+#include "tests/scenario/test_image_file.h"
 #include "tests/scenario/title_test_files.h"
 
 namespace scenario_test {
@@ -56,25 +57,10 @@ class TitlePixelTest : public ScenarioHarness {
 
   template <typename Colour>
   void WriteImage(const std::string& name, uint32_t width, uint32_t height, Colour colour) {
-    D3DTexture* texture = nullptr;
-    ASSERT_EQ(D3D_CreateTexture(&texture, width, height, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED),
-              D3D_OK);
-    D3DLOCKED_RECT locked{};
-    texture->texture->LockRect(0, &locked, nullptr, 0);
-    for (uint32_t y = 0; y < height; ++y) {
-      auto* row =
-          reinterpret_cast<D3DCOLOR*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch);
-      for (uint32_t x = 0; x < width; ++x) row[x] = colour(x);
-    }
-    texture->texture->UnlockRect(0);
-    IDirect3DSurface9* surface = nullptr;
-    texture->texture->GetSurfaceLevel(0, &surface);
     const std::string disk =
         BuildPath(PathKey::kProgramFile, ("bmp\\title\\" + name + ".png").c_str());
-    EXPECT_EQ(D3DXSaveSurfaceToFileA(disk.c_str(), D3DXIFF_PNG, surface, nullptr, nullptr), D3D_OK);
+    EXPECT_TRUE(scenario_test::WriteTestImage(disk, width, height, colour));
     written_.push_back(platform::ToDiskPath(disk));
-    surface->Release();
-    texture->Release();
   }
 
   static TitleLayoutRecord Picture(const char* normal, const char* hover, int32_t x, int32_t y,
