@@ -3,6 +3,7 @@
 #include "scenario/staff_roll_layout.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/text/cp932.h"
 #include "scenario/picture_paths.h"
@@ -143,7 +144,8 @@ void LayoutPass::End(const StaffRecord& record) {
     layout_.endTime = TimeAt(y_);
     return;
   }
-  LogPrintf("font time error(%d - %d)", static_cast<int>(y_), static_cast<int>(total_));
+  // Printed as whole numbers without converting: the heights come from the file and may not fit.
+  LogPrintf("font time error(%.0f - %.0f)", std::trunc(y_), std::trunc(total_));
 }
 
 StaffRollLayout LayoutPass::Finish() {
