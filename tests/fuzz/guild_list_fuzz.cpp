@@ -23,7 +23,8 @@ void check_list(bool held, const uint8_t* file, uint32_t size) {
   if (orvane::take_guild_file(list, file, size) != whole) std::abort();
   if (!whole) {
     if (list.rows.size() != before.size() ||
-        std::memcmp(list.rows.data(), before.data(), before.size() * sizeof(Record)) != 0) {
+        (!before.empty() &&
+         std::memcmp(list.rows.data(), before.data(), before.size() * sizeof(Record)) != 0)) {
       std::abort();
     }
     return;
