@@ -4,7 +4,9 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,37 @@ MenuItems* Find(HMENU menu) {
 
 HMENU SubMenuOf(const MenuItem& item) {
   return (item.flags & MF_POPUP) ? reinterpret_cast<HMENU>(item.id) : nullptr;
+}
+
+// An item named by position or by command: the list holding it and its index there.
+struct ItemPlace {
+  HMENU menu = nullptr;
+  MenuItems* items = nullptr;
+  size_t index = 0;
+
+  explicit operator bool() const { return items != nullptr; }
+  MenuItem& item() const { return (*items)[index]; }
+};
+
+ItemPlace FindByCommand(HMENU menu, UINT id) {
+  MenuItems* items = Find(menu);
+  if (!items) return {};
+  for (size_t i = 0; i < items->size(); ++i) {
+    const MenuItem& item = (*items)[i];
+    if (const HMENU sub = SubMenuOf(item)) {
+      if (const ItemPlace inner = FindByCommand(sub, id)) return inner;
+    } else if (!(item.flags & MF_SEPARATOR) && item.id == id) {
+      return {menu, items, i};
+    }
+  }
+  return {};
+}
+
+ItemPlace FindItem(HMENU menu, UINT item, UINT flags) {
+  if (!(flags & MF_BYPOSITION)) return FindByCommand(menu, item);
+  MenuItems* items = Find(menu);
+  if (!items || item >= items->size()) return {};
+  return {menu, items, item};
 }
 
 bool Choosable(const MenuItem& item) {
@@ -114,6 +147,14 @@ void OnDeactivate(GtkMenuShell*, gpointer data) { static_cast<Tracking*>(data)->
 
 GtkWidget* BuildMenu(const std::vector<MenuTree>& tree, Tracking& tracking);
 
+// The default item's label, in bold.
+void ShowInBold(GtkWidget* widget, const std::string& label) {
+  gchar* escaped = g_markup_escape_text(label.c_str(), -1);
+  const std::string markup = std::string("<b>") + escaped + "</b>";
+  g_free(escaped);
+  gtk_label_set_markup_with_mnemonic(GTK_LABEL(gtk_bin_get_child(GTK_BIN(widget))), markup.c_str());
+}
+
 GtkWidget* BuildItem(const MenuTree& node, Tracking& tracking) {
   const MenuItem& item = node.item;
   if (item.flags & MF_SEPARATOR) return gtk_separator_menu_item_new();
@@ -122,6 +163,7 @@ GtkWidget* BuildItem(const MenuTree& node, Tracking& tracking) {
   GtkWidget* widget = checked ? gtk_check_menu_item_new_with_mnemonic(label.c_str())
                               : gtk_menu_item_new_with_mnemonic(label.c_str());
   if (checked) gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(widget), TRUE);
+  if (item.flags & MF_DEFAULT) ShowInBold(widget, label);
   gtk_widget_set_sensitive(widget, Choosable(item));
   if (item.flags & MF_POPUP) {
     gtk_menu_item_set_submenu(GTK_MENU_ITEM(widget), BuildMenu(node.children, tracking));
@@ -171,14 +213,46 @@ HMENU CreatePopupMenu() {
   return reinterpret_cast<HMENU>(handle);
 }
 
+namespace {
+
+// The item AppendMenuA would add; nothing when it names an unknown submenu or one that would hold
+// the menu itself.
+std::optional<MenuItem> NewItem(HMENU menu, UINT flags, UINT_PTR id, const char* text) {
+  if (flags & MF_POPUP) {
+    const auto sub = reinterpret_cast<HMENU>(id);
+    if (!Find(sub) || Contains(sub, menu)) return std::nullopt;
+  }
+  return MenuItem{flags & ~MF_BYPOSITION, id, (flags & MF_SEPARATOR) || !text ? "" : text};
+}
+
+// Sets the flags of `mask` to those of `flags`; the previous ones, or -1 with no such item.
+UINT SetItemFlags(HMENU menu, UINT item, UINT flags, UINT mask) {
+  const ItemPlace place = FindItem(menu, item, flags);
+  if (!place) return static_cast<UINT>(-1);
+  UINT& itemFlags = place.item().flags;
+  const UINT previous = itemFlags & mask;
+  itemFlags = (itemFlags & ~mask) | (flags & mask);
+  return previous;
+}
+
+// Takes the item out; with `destroy` the submenu it opened goes too.
+BOOL TakeOut(HMENU menu, UINT item, UINT flags, bool destroy) {
+  const ItemPlace place = FindItem(menu, item, flags);
+  if (!place) return FALSE;
+  const HMENU sub = SubMenuOf(place.item());
+  place.items->erase(place.items->begin() + static_cast<std::ptrdiff_t>(place.index));
+  if (destroy && sub) DestroyMenu(sub);
+  return TRUE;
+}
+
+}  // namespace
+
 BOOL AppendMenuA(HMENU menu, UINT flags, UINT_PTR id, const char* text) {
   MenuItems* items = Find(menu);
   if (!items) return FALSE;
-  if (flags & MF_POPUP) {
-    const auto sub = reinterpret_cast<HMENU>(id);
-    if (!Find(sub) || Contains(sub, menu)) return FALSE;
-  }
-  items->push_back({flags, id, (flags & MF_SEPARATOR) || !text ? "" : text});
+  std::optional<MenuItem> item = NewItem(menu, flags, id, text);
+  if (!item) return FALSE;
+  items->push_back(std::move(*item));
   return TRUE;
 }
 
@@ -203,6 +277,99 @@ HMENU GetSubMenu(HMENU menu, int position) {
   if (!items || position < 0 || static_cast<size_t>(position) >= items->size()) return nullptr;
   return SubMenuOf((*items)[static_cast<size_t>(position)]);
 }
+
+UINT GetMenuItemID(HMENU menu, int position) {
+  if (position < 0) return static_cast<UINT>(-1);
+  const ItemPlace place = FindItem(menu, static_cast<UINT>(position), MF_BYPOSITION);
+  if (!place || (place.item().flags & (MF_POPUP | MF_SEPARATOR))) return static_cast<UINT>(-1);
+  return static_cast<UINT>(place.item().id);
+}
+
+UINT GetMenuState(HMENU menu, UINT item, UINT flags) {
+  const ItemPlace place = FindItem(menu, item, flags);
+  return place ? place.item().flags : static_cast<UINT>(-1);
+}
+
+int GetMenuStringA(HMENU menu, UINT item, char* buffer, int size, UINT flags) {
+  const ItemPlace place = FindItem(menu, item, flags);
+  if (!place) return 0;
+  const std::string& text = place.item().text;
+  if (!buffer) return static_cast<int>(text.size());
+  if (size <= 0) return 0;
+  const size_t length = std::min(text.size(), static_cast<size_t>(size - 1));
+  text.copy(buffer, length);
+  buffer[length] = '\0';
+  return static_cast<int>(length);
+}
+
+UINT EnableMenuItem(HMENU menu, UINT item, UINT flags) {
+  return SetItemFlags(menu, item, flags, MF_GRAYED | MF_DISABLED);
+}
+
+DWORD CheckMenuItem(HMENU menu, UINT item, UINT flags) {
+  return SetItemFlags(menu, item, flags, MF_CHECKED);
+}
+
+BOOL SetMenuDefaultItem(HMENU menu, UINT item, UINT byPosition) {
+  MenuItems* items = Find(menu);
+  if (!items) return FALSE;
+  size_t chosen = items->size();
+  if (item != static_cast<UINT>(-1)) {
+    for (size_t i = 0; i < items->size() && chosen == items->size(); ++i) {
+      const MenuItem& candidate = (*items)[i];
+      const bool named =
+          byPosition ? i == item
+                     : !(candidate.flags & (MF_POPUP | MF_SEPARATOR)) && candidate.id == item;
+      if (named) chosen = i;
+    }
+    if (chosen == items->size()) return FALSE;
+  }
+  for (size_t i = 0; i < items->size(); ++i) {
+    UINT& flags = (*items)[i].flags;
+    flags = i == chosen ? flags | MF_DEFAULT : flags & ~MF_DEFAULT;
+  }
+  return TRUE;
+}
+
+UINT GetMenuDefaultItem(HMENU menu, UINT byPosition, UINT) {
+  const MenuItems* items = Find(menu);
+  if (!items) return static_cast<UINT>(-1);
+  for (size_t i = 0; i < items->size(); ++i) {
+    const MenuItem& item = (*items)[i];
+    if (item.flags & MF_DEFAULT)
+      return byPosition ? static_cast<UINT>(i) : static_cast<UINT>(item.id);
+  }
+  return static_cast<UINT>(-1);
+}
+
+BOOL ModifyMenuA(HMENU menu, UINT item, UINT flags, UINT_PTR id, const char* text) {
+  const ItemPlace place = FindItem(menu, item, flags);
+  if (!place) return FALSE;
+  const HMENU before = SubMenuOf(place.item());
+  std::optional<MenuItem> replacement = NewItem(place.menu, flags, id, text);
+  if (!replacement) return FALSE;
+  place.item() = std::move(*replacement);
+  if (before && before != SubMenuOf(place.item())) DestroyMenu(before);
+  return TRUE;
+}
+
+BOOL InsertMenuA(HMENU menu, UINT item, UINT flags, UINT_PTR id, const char* text) {
+  ItemPlace place = FindItem(menu, item, flags);
+  MenuItems* items = Find(menu);
+  const bool appended =
+      (flags & MF_BYPOSITION) && items && (item == static_cast<UINT>(-1) || item == items->size());
+  if (appended) place = {menu, items, items->size()};
+  if (!place) return FALSE;
+  std::optional<MenuItem> inserted = NewItem(place.menu, flags, id, text);
+  if (!inserted) return FALSE;
+  place.items->insert(place.items->begin() + static_cast<std::ptrdiff_t>(place.index),
+                      std::move(*inserted));
+  return TRUE;
+}
+
+BOOL RemoveMenu(HMENU menu, UINT item, UINT flags) { return TakeOut(menu, item, flags, false); }
+
+BOOL DeleteMenu(HMENU menu, UINT item, UINT flags) { return TakeOut(menu, item, flags, true); }
 
 int TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*) {
   if (!Find(menu)) return 0;

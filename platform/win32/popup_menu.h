@@ -11,7 +11,12 @@ inline constexpr UINT MF_GRAYED = 0x0001;
 inline constexpr UINT MF_DISABLED = 0x0002;
 inline constexpr UINT MF_CHECKED = 0x0008;
 inline constexpr UINT MF_POPUP = 0x0010;
+inline constexpr UINT MF_BYCOMMAND = 0x0000;
+inline constexpr UINT MF_ENABLED = 0x0000;
+inline constexpr UINT MF_UNCHECKED = 0x0000;
+inline constexpr UINT MF_BYPOSITION = 0x0400;
 inline constexpr UINT MF_SEPARATOR = 0x0800;
+inline constexpr UINT MF_DEFAULT = 0x1000;
 inline constexpr UINT TPM_LEFTALIGN = 0x0000;
 inline constexpr UINT TPM_RIGHTBUTTON = 0x0002;
 inline constexpr UINT TPM_NONOTIFY = 0x0080;
@@ -28,6 +33,37 @@ BOOL DestroyMenu(HMENU menu);
 int GetMenuItemCount(HMENU menu);
 // The submenu that the item at the position opens; null when it opens none.
 HMENU GetSubMenu(HMENU menu, int position);
+
+// The item operations name an item by position (MF_BYPOSITION) in the menu, or by command
+// (MF_BYCOMMAND): the first item with the id in the menu or, depth first, in its submenus.
+
+// The command of the item at the position; -1 for a submenu, a separator or no such item.
+UINT GetMenuItemID(HMENU menu, int position);
+// The item's flags (MF_GRAYED, MF_CHECKED, MF_POPUP, MF_SEPARATOR, MF_DEFAULT ...); -1 when there
+// is no such item.
+UINT GetMenuState(HMENU menu, UINT item, UINT flags);
+// Copies the item's text (CP932), cut to fit and ended with a zero, and returns its length; a null
+// buffer asks for the length alone. 0 when there is no such item.
+int GetMenuStringA(HMENU menu, UINT item, char* buffer, int size, UINT flags);
+// Sets MF_ENABLED, MF_GRAYED or MF_DISABLED; returns the previous of these, -1 with no such item.
+UINT EnableMenuItem(HMENU menu, UINT item, UINT flags);
+// Sets MF_CHECKED or MF_UNCHECKED; returns the previous of these, -1 with no such item.
+DWORD CheckMenuItem(HMENU menu, UINT item, UINT flags);
+// Makes the item of this menu (not of its submenus) its one default item, shown in bold; -1 clears
+// the default. FALSE when there is no such item.
+BOOL SetMenuDefaultItem(HMENU menu, UINT item, UINT byPosition);
+// The command (or with byPosition the position) of the menu's default item; -1 when it has none.
+UINT GetMenuDefaultItem(HMENU menu, UINT byPosition, UINT flags);
+// Replaces the item's flags, id and text as AppendMenuA sets them; a submenu it opened before is
+// kept only when it still opens it, else destroyed.
+BOOL ModifyMenuA(HMENU menu, UINT item, UINT flags, UINT_PTR id, const char* text);
+// Inserts the new item before the item named (flags carry MF_BYPOSITION or MF_BYCOMMAND beside the
+// new item's own); by position, -1 or the count appends. FALSE as AppendMenuA, or with no such item.
+BOOL InsertMenuA(HMENU menu, UINT item, UINT flags, UINT_PTR id, const char* text);
+// Takes the item out; a submenu it opened is left to the caller.
+BOOL RemoveMenu(HMENU menu, UINT item, UINT flags);
+// Takes the item out and destroys the submenu it opened.
+BOOL DeleteMenu(HMENU menu, UINT item, UINT flags);
 
 // Shows the menu at the screen point until an item is chosen or the menu is dismissed; the owner is
 // sent WM_INITMENUPOPUP for the menu and each submenu first, so that it may set their states. With
