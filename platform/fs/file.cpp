@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/fs/file_faults.h"
 #include "platform/fs/paths.h"
 #include "platform/text/cp932.h"
 
@@ -255,6 +256,10 @@ mode_t CurrentUmask() {
 }
 
 bool WriteAll(int fd, const void* data, size_t n) {
+  if (FileStepFails(FileStep::Write)) {
+    errno = EIO;
+    return false;
+  }
   const char* p = static_cast<const char*>(data);
   while (n > 0) {
     const ssize_t w = ::write(fd, p, n);
@@ -267,6 +272,31 @@ bool WriteAll(int fd, const void* data, size_t n) {
     n -= static_cast<size_t>(w);
   }
   return true;
+}
+
+bool Sync(int fd) {
+  if (!FileStepFails(FileStep::Sync)) return fsync(fd) == 0;
+  errno = EIO;
+  return false;
+}
+
+bool Rename(const std::string& from, const std::string& to) {
+  if (!FileStepFails(FileStep::Rename)) return ::rename(from.c_str(), to.c_str()) == 0;
+  errno = EIO;
+  return false;
+}
+
+// 0 keeps the time of the write itself.
+bool SetLastWriteTime(int fd, uint64_t fileTime) {
+  if (fileTime == 0) return true;
+  constexpr uint64_t kUnitsPerSecond = 10'000'000;
+  constexpr int64_t kSecondsFrom1601To1970 = 11644473600;
+  const struct timespec times[2] = {
+      {0, UTIME_OMIT},
+      {static_cast<time_t>(static_cast<int64_t>(fileTime / kUnitsPerSecond) -
+                           kSecondsFrom1601To1970),
+       static_cast<long>(fileTime % kUnitsPerSecond * 100)}};
+  return futimens(fd, times) == 0;
 }
 
 void SyncFolder(const std::string& folder) {
@@ -297,13 +327,27 @@ std::string FollowLinks(std::string disk) {
 
 }  // namespace
 
+bool SetFileAttributes(std::string_view gamePath, uint32_t attributes, uint32_t* error) {
+  const std::string disk = ToDiskPath(gamePath);
+  struct stat st {};
+  if (stat(disk.c_str(), &st) != 0) return Fail(error, errno);
+  const mode_t writable = S_IWUSR | S_IWGRP | S_IWOTH;
+  const mode_t mode =
+      (attributes & kAttributeReadOnly) ? (st.st_mode & ~writable) : (st.st_mode | S_IWUSR);
+  if ((mode & 07777) != (st.st_mode & 07777) && chmod(disk.c_str(), mode & 07777) != 0)
+    return Fail(error, errno);
+  SetError(error, kErrorSuccess);
+  return true;
+}
+
 bool DeleteFile(std::string_view gamePath, uint32_t* error) {
   const bool deleted = ::unlink(ToDiskPath(gamePath).c_str()) == 0;
   if (error) *error = deleted ? kErrorSuccess : ErrorFromErrno(errno);
   return deleted;
 }
 
-bool WriteFileAtomically(std::string_view gamePath, const void* data, size_t n, uint32_t* error) {
+bool WriteFileAtomically(std::string_view gamePath, const void* data, size_t n, uint32_t* error,
+                         uint64_t lastWriteTime) {
   const std::string_view gameFolder = FolderOf(gamePath);
   if (!gameFolder.empty() && !CreateFolders(gameFolder)) return Fail(error, errno ? errno : ENOENT);
   const std::string disk = FollowLinks(ToDiskPath(gamePath));
@@ -329,10 +373,11 @@ bool WriteFileAtomically(std::string_view gamePath, const void* data, size_t n, 
   if (replacing && fchown(fd, old.st_uid, old.st_gid) != 0) {
     // Handing a file to another owner takes that owner's rights (or root's); without them it is ours.
   }
-  const bool ok = (n == 0 || WriteAll(fd, data, n)) && fchmod(fd, mode) == 0 && fsync(fd) == 0;
+  const bool ok = (n == 0 || WriteAll(fd, data, n)) && fchmod(fd, mode) == 0 &&
+                  SetLastWriteTime(fd, lastWriteTime) && Sync(fd);
   const int writeErrno = errno;
   ::close(fd);
-  if (!ok || ::rename(temp.c_str(), disk.c_str()) != 0) {
+  if (!ok || !Rename(temp, disk)) {
     const int failure = ok ? errno : writeErrno;
     ::unlink(temp.c_str());
     return Fail(error, failure);

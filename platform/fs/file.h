@@ -97,8 +97,19 @@ class File {
 bool DeleteFile(std::string_view gamePath, uint32_t* error = nullptr);
 
 // Writes a whole file so that a crash never leaves half of it: the bytes go to a new file beside it,
-// which is synced and renamed over the old one. Missing folders are created.
+// which is synced and renamed over the old one. Missing folders are created. A last-write time
+// other than 0 (100 ns units since 1601) is given to the new file before it takes the old one's
+// place.
 bool WriteFileAtomically(std::string_view gamePath, const void* data, size_t n,
-                         uint32_t* error = nullptr);
+                         uint32_t* error = nullptr, uint64_t lastWriteTime = 0);
+
+// Copies a file the same way, the copy keeping the source's last-write time. The error is 2 when
+// the source is missing.
+bool CopyFileAtomically(std::string_view sourceGamePath, std::string_view targetGamePath,
+                        uint32_t* error = nullptr);
+
+// Sets the attributes a file on this system can keep: kAttributeReadOnly takes the write
+// permissions away, anything else (kAttributeNormal) gives the owner write permission back.
+bool SetFileAttributes(std::string_view gamePath, uint32_t attributes, uint32_t* error = nullptr);
 
 }  // namespace platform

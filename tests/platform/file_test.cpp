@@ -11,6 +11,8 @@
 #include <fstream>
 #include <string>
 
+#include "platform/fs/file_faults.h"
+#include "platform/fs/file_time.h"
 #include "platform/fs/paths.h"
 
 namespace fs = std::filesystem;
@@ -172,6 +174,75 @@ TEST_F(FileTest, WritesAtomically) {
   std::ofstream(root_ + "/blocker") << "x";
   EXPECT_FALSE(platform::WriteFileAtomically(game_ + "\\blocker\\f.dat", "x", 1, &error));
   EXPECT_NE(error, 0u);
+}
+
+TEST_F(FileTest, AWriteFailingAtAnyStepLeavesTheOldFile) {
+  const std::string path = game_ + "\\slot.dat";
+  ASSERT_TRUE(platform::WriteFileAtomically(path, "old", 3));
+  for (platform::FileStep failing :
+       {platform::FileStep::Write, platform::FileStep::Sync, platform::FileStep::Rename}) {
+    platform::SetFileFaultHook([failing](platform::FileStep step) { return step == failing; });
+    uint32_t error = 0;
+    EXPECT_FALSE(platform::WriteFileAtomically(path, "new", 3, &error));
+    EXPECT_NE(error, 0u);
+    platform::SetFileFaultHook(nullptr);
+    EXPECT_EQ(Read(root_ + "/slot.dat"), "old");
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(root_)) ++entries;
+    EXPECT_EQ(entries, 1);
+  }
+}
+
+TEST_F(FileTest, CopiesKeepingTheLastWriteTime) {
+  std::ofstream(root_ + "/source.dat") << "bytes";
+  const struct timespec times[2] = {{0, UTIME_OMIT}, {1'000'000'000, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, (root_ + "/source.dat").c_str(), times, 0), 0);
+  uint32_t error = 99;
+  ASSERT_TRUE(
+      platform::CopyFileAtomically(game_ + "\\source.dat", game_ + "\\copy\\c.dat", &error));
+  EXPECT_EQ(error, 0u);
+  EXPECT_EQ(Read(root_ + "/copy/c.dat"), "bytes");
+  platform::FileFacts facts;
+  ASSERT_TRUE(platform::GetFileFacts(game_ + "\\copy\\c.dat", &facts));
+  EXPECT_EQ(facts.last_write_time, platform::FileTimeFromUnix(1'000'000'000, 0));
+
+  EXPECT_FALSE(platform::CopyFileAtomically(game_ + "\\none.dat", game_ + "\\c.dat", &error));
+  EXPECT_EQ(error, platform::kErrorFileNotFound);
+  EXPECT_FALSE(fs::exists(root_ + "/c.dat"));
+}
+
+TEST_F(FileTest, ReadOnlyAndNormalAttributes) {
+  std::ofstream(root_ + "/a.dat") << "x";
+  const std::string path = game_ + "\\a.dat";
+  ASSERT_TRUE(platform::SetFileAttributes(path, platform::kAttributeReadOnly));
+  platform::FileFacts facts;
+  ASSERT_TRUE(platform::GetFileFacts(path, &facts));
+  EXPECT_TRUE(facts.attributes & platform::kAttributeReadOnly);
+  ASSERT_TRUE(platform::SetFileAttributes(path, platform::kAttributeNormal));
+  ASSERT_TRUE(platform::GetFileFacts(path, &facts));
+  EXPECT_FALSE(facts.attributes & platform::kAttributeReadOnly);
+  uint32_t error = 0;
+  EXPECT_FALSE(
+      platform::SetFileAttributes(game_ + "\\none.dat", platform::kAttributeNormal, &error));
+  EXPECT_EQ(error, platform::kErrorFileNotFound);
+}
+
+TEST(FileTimes, ToLocalTime) {
+  setenv("TZ", "JST-9", 1);
+  tzset();
+  platform::LocalTime local;
+  ASSERT_TRUE(platform::FileTimeToLocalTime(platform::FileTimeFromUnix(1'000'000'000, 0), &local));
+  // 2001-09-09 01:46:40 UTC
+  EXPECT_EQ(local.year, 2001);
+  EXPECT_EQ(local.month, 9);
+  EXPECT_EQ(local.day, 9);
+  EXPECT_EQ(local.hour, 10);
+  EXPECT_EQ(local.minute, 46);
+  EXPECT_EQ(local.second, 40);
+  unsetenv("TZ");
+  tzset();
+  const uint64_t now = platform::SystemTimeAsFileTime();
+  EXPECT_GT(now, platform::FileTimeFromUnix(1'700'000'000, 0));
 }
 
 }  // namespace
