@@ -65,12 +65,12 @@ std::tuple<int16_t, int8_t, int8_t> id_parts(uint32_t id) {
 }  // namespace
 
 bool operator<(const item_t& a, const item_t& b) {
-  if (a.item != nullptr && b.item != nullptr) {
-    const int32_t na = sort_number(a.item), nb = sort_number(b.item);
+  if (a.info != nullptr && b.info != nullptr) {
+    const int32_t na = sort_number(a.info), nb = sort_number(b.info);
     if (na != nb) return na < nb;
   }
   if (a.id != b.id) return id_parts(a.id) < id_parts(b.id);
-  return std::less<const iteminf_t*>()(a.item, b.item);
+  return std::less<const iteminf_t*>()(a.info, b.info);
 }
 
 }  // namespace orvane

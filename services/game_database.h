@@ -35,7 +35,7 @@ struct itemexinf_t {
 // One item id resolved to its records (null when the id is in none of their tables).
 struct item_t {
   uint32_t id = 0;
-  const iteminf_t* item = nullptr;
+  const iteminf_t* info = nullptr;
   const weaponinf_t* weapon = nullptr;
   const decorinf_t* decor = nullptr;
   const itemexinf_t* extra = nullptr;

@@ -103,7 +103,7 @@ TEST(ServiceTables, BeforeTheirSubsystemsNothingIsSavedOpenBusyOrInStock) {
 
   const orvane::item_t item = GameDatabaseServices().resolve_item(0x00010203);
   EXPECT_EQ(item.id, 0x00010203u);
-  EXPECT_EQ(item.item, nullptr);
+  EXPECT_EQ(item.info, nullptr);
   EXPECT_EQ(GameDatabaseServices().item_small_icon_name(item), "");
   const ITEMSTOCK stock = GameDatabaseServices().sum_stock(GameDatabaseServices().current_user(),
                                                            item, 0, false, false);
