@@ -24,4 +24,12 @@ bool item_pair_less(const item_t& a, const item_t& b);
 // By the item rows' sort numbers when both have a row and they differ; else `item_pair_less`.
 bool item_record_less(const item_t& a, const item_t& b);
 
+// The two orders as function objects, for maps and sorted lists of resolved items.
+struct item_pair_order {
+  bool operator()(const item_t& a, const item_t& b) const { return item_pair_less(a, b); }
+};
+struct item_record_order {
+  bool operator()(const item_t& a, const item_t& b) const { return item_record_less(a, b); }
+};
+
 }  // namespace orvane
