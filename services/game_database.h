@@ -60,6 +60,21 @@ struct ITEMSTOCK {
   int32_t external[4] = {};
   bool recipe = false;
   bool had = false;
+
+  // Adds the other entry field by field (the words wrap as 32-bit words do); a flag is set when
+  // either entry has it.
+  ITEMSTOCK& add(const ITEMSTOCK& other) {
+    const auto sum = [](int32_t& into, int32_t value) {
+      into = static_cast<int32_t>(static_cast<uint32_t>(into) + static_cast<uint32_t>(value));
+    };
+    sum(total, other.total);
+    sum(count, other.count);
+    for (int i = 0; i < 3; ++i) sum(rentals[i], other.rentals[i]);
+    for (int i = 0; i < 4; ++i) sum(external[i], other.external[i]);
+    recipe = recipe || other.recipe;
+    had = had || other.had;
+    return *this;
+  }
 };
 
 using StockSum = ITEMSTOCK(orvane::usual::user_t* user, const orvane::item_t& item, int32_t player,
