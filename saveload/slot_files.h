@@ -1,0 +1,32 @@
+// Save slots and the files that hold them: slots 0-99 are the player's, 100-109 the automatic ones;
+// a slot's file number is the slot + 1, and numbers from 111 up name themselves.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "shell/core/path_table.h"
+
+inline constexpr int32_t kOrdinarySlotCount = 100;
+inline constexpr int32_t kFirstAutoSlot = 100;
+inline constexpr int32_t kLastAutoSlot = 109;
+inline constexpr int32_t kSlotCount = 110;
+// The global save file (a copy of the newest automatic save).
+inline constexpr int32_t kGlobalSaveNumber = 980;
+// Work and backup files of copies and exchanges; no slot reaches this number.
+inline constexpr int32_t kWorkFileNumber = 111;
+
+inline bool IsSlot(int32_t slot) { return slot >= 0 && slot < kSlotCount; }
+inline bool IsOrdinarySlot(int32_t slot) { return slot >= 0 && slot < kOrdinarySlotCount; }
+inline bool IsAutoSlot(int32_t slot) { return slot >= kFirstAutoSlot && slot <= kLastAutoSlot; }
+
+// Slot n is file n + 1 up to 110; from 111 on the number is the file's own.
+int32_t SlotFileNumber(int32_t slot);
+
+// The path of the slot's file under the key ("save\save%03d" in the user's or the earlier game's
+// folder), its extension replaced when one is given; empty when the path cannot be built.
+std::string SlotFileName(PathKey key, int32_t slot, const char* extension = nullptr);
+
+// The slot a save command (40400 + slot) or a load command (40200 + slot) names; -1 for none.
+int32_t SlotOfSaveCommand(int32_t command);
+int32_t SlotOfLoadCommand(int32_t command);
