@@ -9,6 +9,7 @@
 #include "gamedata/player/user.h"
 #include "gamedata/race_growth.h"
 #include "gamedata/race_tables.h"
+#include "gamedata/resolved_item.h"
 #include "script/script_vars.h"
 
 namespace orvane::usual {
@@ -20,10 +21,22 @@ namespace {
   throw std::runtime_error(text);
 }
 
+// One of the item into the owner's stock and on; when the stock or the slot refuses it, the item
+// is put into the slot without being counted.
+void put_on_starting_item(user_t& user, unit_t& unit, const item_t& item) {
+  const equip_result_t side = unit.equip_slot_for(item);
+  if (!side.allowed) return;
+  if (user.add_item_count(id_of(item), 1) == 1) {
+    if (unit.equip_into(item, side.slot).allowed) return;
+    user.move_to_rental(id_of(item), BTLRENTAL_EQUIP, -1);
+  }
+  unit.equips[side.slot] = item;
+}
+
 }  // namespace
 
-void add_player_unit(user_t& user, int32_t race) {
-  const bool plus_only = GetScriptVar("PlusOnly") != 0;
+void add_player_unit(user_t& user, int32_t race, script_var_view_t variables) {
+  const bool plus_only = variables.get("PlusOnly") != 0;
   const int initial_level = btl_config_int(plus_only ? 18 : 17, 1);
   const raceinf_t* race_record = find_raceinf(race);
   const uint32_t player_id =
@@ -43,6 +56,9 @@ void add_player_unit(user_t& user, int32_t race) {
   unit->level.level =
       static_cast<uint32_t>(std::clamp<int64_t>(initial_level, 1, unit->level.level_cap));
   unit->level.exp = unit->level.total(unit->level.level);
+  for (item_id start : {player_record->first_item, player_record->second_item}) {
+    put_on_starting_item(user, *unit, make_equip_item(start, race));
+  }
   user.units[race] = std::move(unit);
 }
 

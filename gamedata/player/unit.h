@@ -5,7 +5,9 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
+#include "gamedata/player/script_var_view.h"
 #include "gamedata/player/unit_level.h"
 #include "gamedata/race_records.h"
 #include "gamedata/resolved_item.h"
@@ -65,14 +67,27 @@ class unit_t {
   float power_from(float base_power);
   float power();
 
+  // A typed title id into slot 0..3 when the owner has it and the slot takes it.
+  bool set_title(uint32_t slot, uint32_t id);
+  // The shown names of the four slots, joined.
+  std::string title_names() const;
+
   equip_result_t equip_slot_for(const item_t& item) const;
   equip_result_t equip(const item_t& item);
   equip_result_t equip_into(const item_t& item, int32_t slot);
   unequip_result_t unequip(int32_t slot);
+
+ private:
+  // The slot test of putting on: the side's slot, with the row that slot needs.
+  equip_result_t equip_slot_with_row(const item_t& item) const;
+  // Puts the item into the allowed slot, the worn one back into the free count.
+  equip_result_t equip_step(const item_t& item, equip_result_t allowed);
 };
 
 // Makes the unit of a player race and stores it in the user's `units`; throws std::runtime_error
 // "no player unit. %d" when the race row, the player row or the user's shared pointer is missing.
-void add_player_unit(user_t& user, int32_t race);
+// "PlusOnly" is read from the variables given.
+void add_player_unit(user_t& user, int32_t race,
+                     script_var_view_t variables = script_var_view_t::live());
 
 }  // namespace orvane::usual

@@ -42,10 +42,10 @@ std::shared_ptr<unit_t> user_t::find_unit(int32_t race) const {
   return found == units.end() ? nullptr : found->second;
 }
 
-int64_t set_guild_rank(int32_t value) {
-  const int32_t old = GetScriptVar("GuildRank");
+int64_t set_guild_rank(int32_t value, script_var_view_t variables) {
+  const int32_t old = variables.get("GuildRank");
   const int32_t rank = std::max(std::min(value, btl_config_int(4, 99)), btl_config_int(3, 1));
-  SetScriptVar("GuildRank", rank);
+  variables.set("GuildRank", rank);
   return int64_t{rank} - old;
 }
 

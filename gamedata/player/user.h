@@ -9,14 +9,21 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "gamedata/item_id.h"
+#include "gamedata/player/script_var_view.h"
 #include "gamedata/player/unit.h"
+#include "gamedata/quest_title_records.h"
 #include "gamedata/record_layout.h"
 #include "gamedata/resolved_item.h"
 #include "services/game_database.h"
 #include "shell/core/value.h"
+
+namespace orvane {
+struct title_ref_t;
+}
 
 namespace orvane::usual {
 
@@ -37,6 +44,7 @@ inline constexpr int32_t BTLRENTAL_BATTLE = 2;
 inline constexpr int32_t QUESTTYPE_Deliver = 0;
 inline constexpr int32_t QUESTTYPE_Battle = 1;
 inline constexpr int32_t QUESTTYPE_Collect = 2;
+inline constexpr int32_t QUESTTYPE_Auto = -2;  // the slot that the quest's kind gives
 
 inline constexpr int32_t MENUTYPE_Any = 0;
 inline constexpr int32_t MENUTYPE_ItemSelector = 1;
@@ -60,6 +68,13 @@ using item_stock_t = ::ITEMSTOCK;
 struct dialog_state_t {
   bool open = false;
   int32_t results[4] = {};
+
+  // The open flag and the first one, two or three results; the other results 0.
+  void set1(bool is_open, int32_t r0);
+  void set2(bool is_open, int32_t r0, int32_t r1);
+  void set3(bool is_open, int32_t r0, int32_t r1, int32_t r2);
+  // The open flag and up to four values of [first, last); the other results 0.
+  void assign(bool is_open, const int32_t* first, const int32_t* last);
 };
 
 // What happened in the latest battle; cleared when a battle starts.
@@ -158,6 +173,26 @@ class user_t : public std::enable_shared_from_this<user_t> {
 
   std::shared_ptr<unit_t> find_unit(int32_t race) const;
 
+  // Quests: the taken quest per slot (QUESTTYPE_Auto: the slot of its kind), the board bit, clears.
+  bool set_quest_slot(int32_t quest, int32_t slot);
+  bool quest_on_board(int32_t quest) const;
+  bool set_quest_on_board(int32_t quest, bool flag);
+  bool hide_all_quests();
+  bool quest_cleared(int32_t quest) const;
+  uint32_t quest_clear_count(int32_t quest) const;
+  bool clear_quest(int32_t quest);
+  // Adds the quest's reward items, money and reliability (times their rates) to the pending reward.
+  bool add_quest_reward(int32_t quest, const questinf_t* record, float money_rate,
+                        float reliability_rate);
+
+  // Titles: typed title ids (kind in the top byte) and the numbered title sets.
+  bool has_title(uint32_t id) const;
+  void set_title_owned(uint32_t id, bool flag);
+  std::vector<title_ref_t> owned_titles() const;
+  bool set_myset_title(uint32_t set, uint32_t slot, uint32_t id);
+  uint32_t myset_title(uint32_t set, uint32_t slot) const;
+  std::string myset_title_names(uint32_t set) const;
+
  private:
   // The carry-over of a negative difficulty: start values, empty stores, characters made anew.
   void start_anew();
@@ -174,7 +209,7 @@ std::shared_ptr<user_t>& current_user();
 void clear_users();
 
 // "GuildRank" within configuration numbers 3 (default 1) and 4 (default 99); new minus old.
-int64_t set_guild_rank(int32_t value);
+int64_t set_guild_rank(int32_t value, script_var_view_t variables = script_var_view_t::live());
 void set_difficulty(int32_t value);
 
 }  // namespace orvane::usual
