@@ -1,0 +1,85 @@
+// `orvane::usual::dialog_t`: a game screen opened over the scenario. It holds a stack of phase
+// groups whose front phase is the active one, routes the accept and back commands to it, closes
+// when its last group ends, and shows the process below it while it runs.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+
+#include "modes/base_dialog.h"
+#include "modes/font_metrics.h"
+#include "modes/phase.h"
+#include "modes/prompt_record.h"
+#include "modes/system.h"
+#include "scenario/scenario_hold.h"
+
+namespace orvane::usual {
+
+// The dialog commands, named by what the bindings make them from.
+inline constexpr int32_t kReturnCommand = 9;        // Return, numpad Enter, pad buttons 0 and 3
+inline constexpr int32_t kEscapeCommand = 10;       // Escape, Backspace, pad buttons 1 and 2
+inline constexpr int32_t kLeftButtonCommand = 19;   // the left mouse button
+inline constexpr int32_t kRightButtonCommand = 20;  // the right mouse button
+
+using phase_group_t = std::deque<std::shared_ptr<phase_t>>;
+
+class dialog_t : public base_dialog_t, public system::system_t {
+ public:
+  // Pushed on the process stack; raises "Script" back over itself when "Script" is directly below,
+  // holds the scenario and takes a busy count until it is destroyed.
+  dialog_t(int32_t kind, const char* process_name, uint32_t font_size);
+  ~dialog_t() override;
+
+  // False: handled.
+  virtual bool on_input(int32_t command);
+  // Derived dialogs draw a phase's content here.
+  virtual void draw_phase(drawable_phase_t& phase) {}
+  virtual void push_group(const std::shared_ptr<phase_t>& phase);
+  virtual void push_phase(const std::shared_ptr<phase_t>& phase);
+  virtual bool raise_phase(const std::shared_ptr<phase_t>& phase);
+  virtual bool raise_phase(phase_t& phase);
+  virtual void on_phase_end(phase_t& phase, int32_t value);
+  virtual void on_close(int32_t value) {}
+  // "se001" for a value other than 0, "se002" for 0.
+  virtual void play_close_sound(int32_t value);
+  virtual void reactivate();
+
+  // The front phase of the front group; empty without one.
+  std::shared_ptr<phase_t> top_phase() const;
+  // The groups from the top down, and from the bottom up.
+  auto groups_begin() { return groups.begin(); }
+  auto groups_end() { return groups.end(); }
+  auto groups_rbegin() { return groups.rbegin(); }
+  auto groups_rend() { return groups.rend(); }
+  // The phases of the top group, the top one first; empty without a group.
+  const phase_group_t& top_group() const;
+  // Plays the close sound, tells `on_close` and gives up the creator's reference.
+  void close(int32_t value);
+  static const char* close_sound(int32_t value);
+
+  // The process's update and draw, guarded against re-entry through the process below. A dialog
+  // ends by `close` or with its last phase, never through the end request.
+  int32_t Update(double dt) override;
+  int32_t Draw() override;
+  // Ticks every phase and hands the queued commands to `on_input`.
+  bool update_mode(double step) override;
+
+  font_metrics_t font_metrics;
+  std::deque<prompt_record_t> open_prompts;
+  int32_t prompt_id_counter = 0;
+  bool constructed = false;  // set by a derived dialog at the end of its constructor
+  std::deque<phase_group_t> groups;  // front = top group; in a group, front = top phase
+  ScenarioHold modal_hold;
+  bool draw_guard = true;    // false while the dialog draws the process below it
+  bool update_guard = true;  // false while the dialog updates the process below it
+  bool updatable = false;    // the dialog or "Script" was on top in the last update
+
+ private:
+  bool ends_on(const phase_t& phase, int32_t command) const;
+  bool updates_now();
+  CProcess* process_below() const;
+  void draw_under_script();
+};
+
+}  // namespace orvane::usual

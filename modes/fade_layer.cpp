@@ -1,0 +1,114 @@
+// The fade layer: tweens lower four darkness levels; the first level below clear decides where the
+// quad is drawn, and the lowest of them how dark it is.
+#include "modes/fade_layer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "media/device/d3d_application.h"
+#include "media/graphic/blend_presets.h"
+#include "media/graphic/render_guards.h"
+
+namespace orvane::system {
+
+namespace {
+
+constexpr float kCanvasWidth = 1024.0f;
+constexpr float kCanvasHeight = 576.0f;
+
+// The colour of the quad for a combined level: black, as opaque as the level is dark.
+D3DCOLOR fade_colour(float combined) {
+  const float alpha = std::clamp(std::trunc((1.0f - combined) * 255.0f), 0.0f, 255.0f);
+  return static_cast<D3DCOLOR>(alpha) << 24;
+}
+
+}  // namespace
+
+fade_layer_t::fade_layer_t()
+    : quad{{{-0.5f, -0.5f, 0.0f, 1.0f, 0},
+            {kCanvasWidth - 0.5f, -0.5f, 0.0f, 1.0f, 0},
+            {kCanvasWidth - 0.5f, kCanvasHeight - 0.5f, 0.0f, 1.0f, 0},
+            {-0.5f, kCanvasHeight - 0.5f, 0.0f, 1.0f, 0}}} {}
+
+int32_t fade_layer_t::fade_to(float target, bool remove_at_clear, double duration) {
+  const int32_t id =
+      tweens.empty() ? kFirstFadeId : std::max(tweens.rbegin()->first + 1, kFirstFadeId);
+  fade_tween_t& t = tween(id);
+  t.real_time = false;
+  t.level_index = 3;
+  t.from = t.current;
+  t.to = target;
+  t.duration = duration;
+  t.elapsed = target == 1.0f ? duration : 0.0;
+  t.keep = !remove_at_clear;
+  return id;
+}
+
+void fade_layer_t::update(double advance, double step) {
+  if (tweens.empty()) {
+    mode = fade_nothing;
+    return;
+  }
+  levels.fill(1.0f);
+  advance_tweens(advance, step);
+  settle_mode();
+}
+
+void fade_layer_t::advance_tweens(double advance, double step) {
+  std::vector<int32_t> finished;
+  for (auto& [id, t] : tweens) {
+    // A level index outside the four lowers nothing.
+    float outside = 1.0f;
+    float& level = t.level_index >= 0 && t.level_index < static_cast<int32_t>(levels.size())
+                       ? levels[static_cast<size_t>(t.level_index)]
+                       : outside;
+    if (t.duration > t.elapsed) {
+      t.elapsed += t.real_time ? step : advance;
+      if (t.duration > t.elapsed) {
+        t.current = t.from + (t.to - t.from) * static_cast<float>(t.elapsed / t.duration);
+        level = std::min(level, t.current);
+        continue;
+      }
+    }
+    t.current = t.to;
+    level = std::min(level, t.current);
+    if (!t.keep && t.current == 1.0f) finished.push_back(id);
+  }
+  for (const int32_t id : finished) tweens.erase(id);
+}
+
+void fade_layer_t::settle_mode() {
+  mode = fade_nothing;
+  const auto first_dark =
+      std::find_if(levels.begin(), levels.end(), [](float l) { return l < 1.0f; });
+  if (first_dark == levels.end()) return;
+  mode = static_cast<int32_t>(first_dark - levels.begin());
+  const float lowest =
+      std::clamp(std::min(*std::min_element(levels.begin(), levels.end()), 1.0f), 0.0f, 1.0f);
+  if (lowest == combined) return;
+  combined = lowest;
+  recolour = true;
+}
+
+void fade_layer_t::draw() {
+  IDirect3DDevice9* device = D3DDevice();
+  if (device == nullptr) return;
+  if (recolour) {
+    recolour = false;
+    const D3DCOLOR colour = fade_colour(combined);
+    for (vertex_t& v : quad) v.colour = colour;
+  }
+  using orvane::graphic::render_state_guard_t;
+  const render_state_guard_t specular(D3DRS_SPECULARENABLE, false);
+  const render_state_guard_t lighting(D3DRS_LIGHTING, false);
+  const render_state_guard_t fog(D3DRS_FOGENABLE, false);
+  const render_state_guard_t depth(D3DRS_ZENABLE, false);
+  const render_state_guard_t depth_write(D3DRS_ZWRITEENABLE, false);
+  const orvane::graphic::texture_guard_t no_texture(0);
+  const orvane::graphic::fvf_guard_t format(D3DFVF_XYZRHW | D3DFVF_DIFFUSE);
+  const orvane::graphic::blend_guard_t blend(*orvane::graphic::default_blend());
+  device->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, quad.data(), sizeof(vertex_t));
+}
+
+}  // namespace orvane::system
