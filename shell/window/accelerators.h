@@ -23,9 +23,21 @@ inline constexpr WORD kCmdSystemMenu = 40102;
 inline constexpr WORD kCmdDisguise = 41001;
 inline constexpr WORD kCmdDisguiseKey = 41014;
 inline constexpr WORD kCmdSupportMail = 41018;
+inline constexpr WORD kCmdWebPage1 = 41020;
+inline constexpr WORD kCmdWebPage2 = 41021;
+inline constexpr WORD kCmdWebPage3 = 41022;
+inline constexpr WORD kCmdWebPage4 = 41043;
 inline constexpr WORD kCmdQuickSlotKey = 41028;
 inline constexpr WORD kCmdScreenshot = 41030;
 inline constexpr WORD kCmdScreenshotPost = 41031;
+inline constexpr WORD kCmdCaptureJpeg = 41032;
+inline constexpr WORD kCmdCapturePng = 41033;
+inline constexpr WORD kCmdCaptureBitmap = 41034;
+inline constexpr WORD kCmdScreenshotFolder = 41035;
+inline constexpr WORD kCmdQuickLoad = 41039;
+inline constexpr WORD kCmdQuickSave = 41040;
+// Posted by the room upload queue, not a menu item.
+inline constexpr WORD kCmdUploadRoom = 105;
 
 // Makes table 104; the main loop offers every message to it.
 HACCEL LoadMainAccelerators();

@@ -23,6 +23,7 @@
 #include "shell/core/version.h"
 #include "shell/frame_loop.h"
 #include "shell/launcher/launch_settings.h"
+#include "shell/window/main_menu.h"
 
 HINSTANCE InstanceHandle = nullptr;
 HMENU MainMenu = nullptr;
@@ -147,6 +148,8 @@ void InstallWindowHooks(HWND hwnd) {
 HWND CreateMainWindow() {
   if (!TakeWindowLock()) return nullptr;
 
+  if (MainMenu == nullptr) MainMenu = LoadMainMenu();  // loaded once, kept for the run
+
   WNDCLASSEXA windowClass{};
   windowClass.cbSize = sizeof(windowClass);
   windowClass.style = CS_DBLCLKS;
@@ -157,6 +160,7 @@ HWND CreateMainWindow() {
   windowClass.lpszClassName = kClassName;
   RegisterClassExA(&windowClass);  // a class left by an earlier window of this run is reused
 
+  // Created without its menu, and sized so: the style's placement attaches it.
   const RECT outer = OuterRect(false);
   const int width = outer.right - outer.left;
   const int height = outer.bottom - outer.top;
@@ -187,7 +191,6 @@ void ApplyWindowStyle() {
   SetWindowLongA(MainWindow, GWL_STYLE,
                  static_cast<LONG>(full ? kFullScreenStyle : kWindowedStyle));
   SetMenu(MainWindow, full ? nullptr : MainMenu);
-  // Our menu bar exists only once menu 102 does: the size counts it only then.
   const RECT outer = OuterRect(!full && MainMenu != nullptr);
   const int width = outer.right - outer.left;
   const int height = outer.bottom - outer.top;

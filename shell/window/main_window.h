@@ -23,8 +23,8 @@ inline constexpr DWORD kWindowedStyle = 0x00CA0000;    // caption, system menu, 
 inline constexpr DWORD kFullScreenStyle = 0x90080000;  // popup, visible, system menu
 
 extern HINSTANCE InstanceHandle;
-// Menu 102; null until the menu commands build it. Attached in windowed mode and while the
-// full-screen menu bar shows.
+// Menu 102, loaded by the first window and kept for the run. Attached in windowed mode and while
+// the full-screen menu bar shows.
 extern HMENU MainMenu;
 // The window was activated by a click: the next button press is swallowed.
 extern int32_t ClickActivated;

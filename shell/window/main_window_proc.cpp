@@ -31,6 +31,8 @@
 #include "shell/settings_dialog/settings_dialog.h"
 #include "shell/window/accelerators.h"
 #include "shell/window/main_window.h"
+#include "shell/window/menu_commands.h"
+#include "shell/window/menu_states.h"
 
 int32_t ClickActivated = 0;
 char TypedKeys[80] = {};
@@ -254,48 +256,6 @@ LRESULT OnChar(WPARAM character) {
   return 0;
 }
 
-// F1 and the disguise's restore: a playing movie goes first, and the pause ends with the disguise.
-void OnDisguiseCommand() {
-  if (DSMovie9::IsPlaying()) {
-    DSMovie9::Destroy();
-    GdiModePulse();
-  }
-  ToggleDisguise();
-  LoopPaused = IsDisguiseActive() ? 1 : 0;  // the disguise holds the pause from its first message
-}
-
-bool IsSettingsCommand(WORD command) {
-  return command == kCmdSettingsMessage || command == kCmdSettingsSound ||
-         command == kCmdSettingsEnvironment || command == kCmdSettingsOther ||
-         command == kCmdSettingsVoice;
-}
-
-// The commands whose handlers exist; the others do nothing until the menu commands arrive.
-LRESULT OnCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
-  const WORD command = LOWORD(wParam);
-  if (command == kCmdExit) {
-    SendMessageA(hwnd, WM_CLOSE, 0, 0);
-    return 0;
-  }
-  if (command == kCmdDisguise || (command == kCmdDisguiseKey && IsDisguiseActive())) {
-    OnDisguiseCommand();
-    return 0;
-  }
-  // Screenshots are taken even while a disguise is active.
-  if (command == kCmdScreenshot || command == kCmdScreenshotPost) {
-    ScreenshotCommand(hwnd, command);
-    return 0;
-  }
-  if (IsDisguiseActive()) return DefWindowProcA(hwnd, WM_COMMAND, wParam, lParam);
-  if (command == kCmdScreenMode) ToggleScreenMode();
-  if (command == kCmdToggleFps) ShowFps = ShowFps != 0 ? 0 : 1;
-  if (command == kCmdSystemMenu && ScenarioReady != 0) {
-    PlayEffectSound(SaveMenusServices().toggle_system_menu() ? "se001" : "se003");
-  }
-  if (IsSettingsCommand(command)) OpenSettingsDialog(command);
-  return 0;
-}
-
 LRESULT OnEnterMenuLoop() {
   LoopPaused = 1;
   DIApplication::SetAcquire(kAllDevices, false);
@@ -336,8 +296,8 @@ LRESULT HandleAfterGame(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN: return OnKeyDown(hwnd, wParam, lParam);
     case WM_KEYUP: return OnKeyUp(hwnd, wParam, lParam);
     case WM_CHAR: return OnChar(wParam);
-    case WM_COMMAND: return OnCommand(hwnd, wParam, lParam);
-    case WM_INITMENUPOPUP: return 0;
+    case WM_COMMAND: return RunMenuCommand(hwnd, wParam, lParam);
+    case WM_INITMENUPOPUP: SetMenuStates(reinterpret_cast<HMENU>(wParam)); return 0;
     case WM_ENTERMENULOOP: return OnEnterMenuLoop();
     case WM_EXITMENULOOP: return OnExitMenuLoop();
     case kMsgClose: return OnClose(hwnd);

@@ -30,104 +30,11 @@
 #include "shell/frame_loop.h"
 #include "shell/launcher/launch_settings.h"
 #include "shell/window/accelerators.h"
-#include "tests/shell/main_queue_pump.h"
-#include "tests/shell/runtime_folder.h"
+#include "tests/shell/main_window_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-int32_t ReadMain(const char* name) {
-  int32_t value = -1;
-  RegReadValue("main", name, &value, sizeof(value));
-  return value;
-}
-
-SDL_Event KeyEvent(SDL_Scancode scancode, SDL_Keycode keycode, bool down) {
-  SDL_Event event{};
-  event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-  event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-  event.key.keysym.scancode = scancode;
-  event.key.keysym.sym = keycode;
-  return event;
-}
-
-SDL_Event FocusEvent(bool gained, uint32_t ticks) {
-  SDL_Event event{};
-  event.type = SDL_WINDOWEVENT;
-  event.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
-  event.window.timestamp = ticks;
-  return event;
-}
-
-SDL_Event ButtonEvent(uint32_t ticks, int x, int y) {
-  SDL_Event event{};
-  event.type = SDL_MOUSEBUTTONDOWN;
-  event.button.button = SDL_BUTTON_LEFT;
-  event.button.state = SDL_PRESSED;
-  event.button.clicks = 1;
-  event.button.timestamp = ticks;
-  event.button.x = x;
-  event.button.y = y;
-  return event;
-}
-
-// Counts what reaches the top process, which sees messages after the window's first stage.
-class WatchingProcess : public CProcess {
- public:
-  WatchingProcess() : CProcess("Script") {}
-  LRESULT WndProc(HWND, UINT msg, WPARAM, LPARAM) override {
-    if (msg == WM_LBUTTONDOWN) ++buttonDowns;
-    return 1;
-  }
-  int buttonDowns = 0;
-};
-
-class MainWindowTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_FALSE(runtime.path().empty());
-
-    ResetFrameLoopState();
-    ResetNullDeviceStats();
-    ResetWindowKeyState();
-    MatchTypedWord(nullptr);
-    LaunchSettings = LaunchSettingsRecord{};
-    Settings.PauseInactive = 1;
-    RegDeleteMainValue("WindowRect");
-    accelerators = LoadMainAccelerators();
-    ASSERT_EQ(D3D_CreateApplication(), 1);
-    ASSERT_EQ(StartWithStoredSettings(), 1);
-    ASSERT_NE(CreateMainWindow(), nullptr);
-    ASSERT_TRUE(SUCCEEDED(D3DApp::SetDevice(0, D3DDEVTYPE_HAL)));
-    ApplyWindowStyle();
-    Pump();
-  }
-  void TearDown() override {
-    ReleaseAllProcesses();
-    if (MainWindow != nullptr) DestroyWindow(MainWindow);
-    Pump();
-    DestroyAcceleratorTable(accelerators);
-    D3D_DestroyApplication();
-    SetNullDeviceCooperativeLevel(D3D_OK);
-  }
-
-  void Pump() {
-    if (PumpMainQueue(accelerators)) sawQuit = true;
-  }
-  void Post(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) {
-    PostMessageA(MainWindow, msg, wParam, lParam);
-    Pump();
-  }
-  void Feed(const SDL_Event& event) {
-    PostWindowMessages(MainWindow, event);
-    Pump();
-  }
-
-  RuntimeFolder runtime;
-  HACCEL accelerators = nullptr;
-  bool sawQuit = false;
-};
 
 TEST_F(MainWindowTest, DeactivationPausesOnlyWithPauseInactiveInAWindow) {
   struct Case {
