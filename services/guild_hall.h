@@ -1,4 +1,5 @@
-// What the scenario calls of the guild hall: the layout kept aside and its tables.
+// What the scenario and the save files call of the guild hall: the layout kept aside, its tables,
+// and the guild's two blocks in every save.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,16 @@ struct guild_hall_services {
   std::vector<uint8_t>& (*GuildBackupLayout)();
   // Clears and reloads the guild tables.
   void (*reload_guild_tables)();
+
+  // Appends the guild layout block (maps, objects, layout slots) of a save; true.
+  bool (*SaveGuildLayout)(std::vector<uint8_t>& buffer);
+  // Reads a layout block at `at`, never past `end`: the position after it, null when it cannot be
+  // read.
+  const uint8_t* (*LoadGuildLayout)(const uint8_t* at, const uint8_t* end);
+  // Appends the guild scene block (saved spot, cameras, flags, seeds, pairs) of a save.
+  void (*SaveGuildScene)(std::vector<uint8_t>& buffer);
+  // Reads a scene block as above.
+  const uint8_t* (*LoadGuildScene)(const uint8_t* at, const uint8_t* end);
 };
 
 // The one table; interim bodies until the guild hall installs its own.
