@@ -3,11 +3,18 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "gamedata/key_less.h"
 #include "gamedata/record_layout.h"
 
 namespace orvane {
+
+// A number of a row read as an id, a type or an index: truncated, none when it is no int32.
+inline std::optional<int32_t> whole_number(double value) {
+  if (!(value > -2147483649.0 && value < 2147483648.0)) return std::nullopt;
+  return static_cast<int32_t>(value);
+}
 
 #pragma pack(push, 4)
 

@@ -18,12 +18,6 @@ constexpr uint32_t kRareType5First = 60;
 constexpr uint32_t kRareType6First = 61;
 constexpr uint32_t kRareStatusFirst = 62;
 
-// A number of a row read as an id or a type: truncated, none when it is no int32.
-std::optional<int32_t> whole_number(double value) {
-  if (!(value > -2147483649.0 && value < 2147483648.0)) return std::nullopt;
-  return static_cast<int32_t>(value);
-}
-
 // The rare form of `row`, or none when its type has none.
 std::optional<availinf_t> make_rare_variant(const availinf_t& row) {
   if (row.kind != availinf_t::kRareAdjusted) return std::nullopt;

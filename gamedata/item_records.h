@@ -28,8 +28,13 @@ struct iteminf_t {
   int32_t value84;
   int32_t price;
   int32_t value92;
-  item_count_t materials[4];
+  item_count_t materials[4];  // an empty entry names no material
   char description[256];
+
+  // The most of the item the player may hold: 9999 for plain materials, else 999.
+  int32_t max_count() const;
+  // 0 for a weapon slot, 1 for a decoration slot, -1 for no equipment.
+  int32_t equip_side() const;
 
   using _less_item = key_less<&iteminf_t::id, item_order>;
 };

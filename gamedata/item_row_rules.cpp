@@ -1,0 +1,31 @@
+// The stack limit and the equipment side an item row gives by its kind, subtype and materials.
+#include <algorithm>
+
+#include "gamedata/item_records.h"
+
+namespace orvane {
+namespace {
+
+constexpr int16_t kMaterialKind = 1;
+constexpr int16_t kEquipmentKind = 3;
+
+bool is_made_material(uint16_t subtype) { return subtype >= 100 && subtype <= 109; }
+
+}  // namespace
+
+int32_t iteminf_t::max_count() const {
+  if (kind != kMaterialKind) return 999;
+  const auto present = std::count_if(std::begin(materials), std::end(materials),
+                                     [](const item_count_t& entry) { return !entry.empty(); });
+  const int32_t most_for_plain = is_made_material(subtype) ? 1 : 0;
+  return present <= most_for_plain ? 9999 : 999;
+}
+
+int32_t iteminf_t::equip_side() const {
+  if (kind != kEquipmentKind) return -1;
+  if (subtype >= 300 && subtype <= 319) return 0;
+  if (subtype >= 330 && subtype <= 339) return 1;
+  return -1;
+}
+
+}  // namespace orvane

@@ -1,0 +1,60 @@
+// Weapon lines: numbers from the weapon row and the configuration, skills from the action rows.
+#include "gamedata/weapon_description.h"
+
+#include <algorithm>
+
+#include "gamedata/ability_tables.h"
+#include "gamedata/action_tables.h"
+#include "gamedata/btl_config.h"
+#include "gamedata/btl_text.h"
+#include "gamedata/description_value.h"
+#include "gamedata/effect_description.h"
+#include "gamedata/resolved_item.h"
+
+namespace orvane {
+namespace {
+
+constexpr uint32_t kRareAttackFactor = 56;
+constexpr uint32_t kRareAttackBonus = 57;
+
+double attack_of(const item_t& item, const weaponinf_t& weapon) {
+  const double attack = weapon.attack;
+  if (id_of(item).style != 1) return attack;
+  return attack * (1.0 + btl_config_float(kRareAttackFactor, 0.0f)) +
+         btl_config_float(kRareAttackBonus, 0.0f);
+}
+
+// The skills' effects ordered by kind, the first effect of each kind only.
+std::vector<const availinf_t*> skill_effects(const weaponinf_t& weapon) {
+  std::vector<const availinf_t*> effects;
+  for (const int32_t action_id : weapon.actions) {
+    const actioninf_t* action = find_actioninf(action_id);
+    if (action == nullptr) continue;
+    for (const availinf_t* effect : collect_avails(action->ability, 0)) {
+      const auto place = std::lower_bound(
+          effects.begin(), effects.end(), effect->kind,
+          [](const availinf_t* listed, int32_t kind) { return listed->kind < kind; });
+      if (place == effects.end() || (*place)->kind != effect->kind) effects.insert(place, effect);
+    }
+  }
+  return effects;
+}
+
+}  // namespace
+
+std::vector<std::string> weapon_description_lines(const item_t& item, const weaponinf_t& weapon) {
+  std::vector<std::string> lines;
+  const double attack = attack_of(item, weapon);
+  if (attack != 0.0) {
+    lines.push_back(description_line_t{btl_text(190, "ATK"), {plus_number(attack)}}.text());
+  }
+  if (weapon.critical != 0.0f) {
+    lines.push_back(
+        description_line_t{btl_text(194, "CRT"), {percentage(weapon.critical, true)}}.text());
+  }
+  lines.push_back(description_line_t{btl_text(206, "CHG"), {plus_number(weapon.charge)}}.text());
+  append_effect_lines(lines, skill_effects(weapon), item);
+  return lines;
+}
+
+}  // namespace orvane
