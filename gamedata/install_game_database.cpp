@@ -1,22 +1,21 @@
-// The services of the game database that have landed: the interface texts, the interface images,
-// the item icons and the guild hall's lists.
+// The services of the game database: the interface texts, the interface images, resolved items
+// with their names, descriptions and icons, and the guild hall's lists.
 #include "gamedata/install_game_database.h"
 
 #include <utility>
 
 #include "gamedata/btl_text.h"
 #include "gamedata/guild_tables.h"
+#include "gamedata/item_descriptions.h"
+#include "gamedata/item_display_name.h"
 #include "gamedata/item_icon_names.h"
 #include "gamedata/item_tables.h"
 #include "gamedata/quest_title_tables.h"
+#include "gamedata/resolved_item.h"
 #include "services/game_database.h"
 #include "services/guild_hall.h"
 
-namespace {
-
-orvane::item_id id_of(const orvane::item_t& item) { return orvane::item_id::from_bits(item.id); }
-
-}  // namespace
+using orvane::id_of;
 
 void InstallGameDatabaseServices() {
   game_database_services& services = GameDatabaseServices();
@@ -27,8 +26,15 @@ void InstallGameDatabaseServices() {
     return std::move(entry.text);
   };
   services.btl_images = orvane::image_rows;
+  services.resolve_item = [](uint32_t id) {
+    return orvane::resolve_item(orvane::item_id::from_bits(id));
+  };
+  services.item_name = orvane::item_name;
+  services.item_description_lines = [](const orvane::item_t& item) {
+    return orvane::item_description_lines(item.weapon, orvane::avails(item), item);
+  };
   services.find_itemiconinf_exact = [](const orvane::item_t& item) {
-    return orvane::find_itemiconinf(id_of(item));
+    return orvane::find_itemiconinf_exact(id_of(item));
   };
   services.best_itemiconinf = [](uint32_t id) {
     return orvane::best_itemiconinf(orvane::item_id::from_bits(id));

@@ -1,5 +1,6 @@
 // The installed services: interface texts from "btlText" with the fallback where it has none, the
-// interface images of "btlImage", and the item icons with their names.
+// interface images of "btlImage", the item icons with their names, and resolved items with their
+// names and description lines.
 #include "gamedata/install_game_database.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "gamedata/ability_records.h"
 #include "gamedata/item_records.h"
-
 #include "services/game_database.h"
 #include "tests/gamedata/table_files.h"
 
@@ -57,8 +58,9 @@ TEST_F(InstallGameDatabaseTest, ImagesAndItemIconsComeFromTheirTables) {
   EXPECT_STREQ(services.btl_images()[0].file, "thumb");
 
   const orvane::item_t rare{orvane::item_id{1, 1, 0}.bits()};
-  ASSERT_NE(services.find_itemiconinf_exact(rare), nullptr) << "the best match";
-  EXPECT_EQ(services.best_itemiconinf(rare.id), services.find_itemiconinf_exact(rare));
+  EXPECT_EQ(services.find_itemiconinf_exact(rare), nullptr) << "no row of exactly the id";
+  EXPECT_EQ(services.best_itemiconinf(rare.id),
+            services.find_itemiconinf_exact({orvane::item_id{1, 0, 0}.bits()}));
   EXPECT_EQ(services.item_icon_name(rare), "sword");
   EXPECT_EQ(services.item_small_icon_name(rare), "sword_s");
   const orvane::item_t wide{orvane::item_id{2, 0, 0}.bits()};
@@ -67,6 +69,32 @@ TEST_F(InstallGameDatabaseTest, ImagesAndItemIconsComeFromTheirTables) {
   EXPECT_EQ(services.find_itemiconinf_exact(none), nullptr);
   EXPECT_EQ(services.item_icon_name(none), "");
   EXPECT_EQ(services.item_small_icon_name({orvane::item_id{3, 0, 0}.bits()}), "");
+}
+
+TEST_F(InstallGameDatabaseTest, ItemsAreResolvedWithTheirNamesAndDescriptions) {
+  orvane::iteminf_t potion{};
+  potion.id = {40, 0, 0};
+  std::strcpy(potion.name, "potion");
+  WriteTable("item", Bytes(std::vector{potion}));
+  orvane::itemexinf_t extra{};
+  extra.words[0] = potion.id.bits();
+  extra.words[14] = 5;
+  WriteTable("btlItem", Fld1Of(std::vector{extra}));
+  orvane::availinf_t cure{};
+  cure.id = 5;
+  cure.kind = 13;
+  cure.flags = 0x10000;
+  WriteTable("btlAvail", Fld1Of(std::vector{cure}));
+  InstallGameDatabaseServices();
+  game_database_services& services = GameDatabaseServices();
+
+  const orvane::item_t item = services.resolve_item(orvane::item_id{40, 0, 2}.bits());
+  ASSERT_NE(item.info, nullptr);
+  EXPECT_EQ(services.item_name(item),
+            "potion\x81\x7B"
+            "2");
+  EXPECT_EQ(services.item_description_lines(item), std::vector<std::string>{"SP cure"});
+  EXPECT_EQ(services.item_name(services.resolve_item(41)), "");
 }
 
 }  // namespace
