@@ -36,5 +36,7 @@ void MarkSavePoint(const char* label, const char* title, bool flag) {
   TheReplayState.recordedAnswers.clear();
   TheReplayState.replayPages = title == nullptr || title[0] == '\0' ? 1 : 0;
   TheMessageState.pageCounter = 0;
-  if (TheEngineSwitches[kSaveAllowed] != 0) SaveMenusServices().PushGameData(kept.c_str(), flag);
+  const char* const titleOrNull = title != nullptr && title[0] != '\0' ? title : nullptr;
+  if (TheEngineSwitches[kSaveAllowed] != 0)
+    SaveMenusServices().PushGameData(kept.c_str(), titleOrNull, flag);
 }

@@ -38,12 +38,13 @@ save_menus_services MakeInterim() {
   t.open_import_menu = [] { return false; };
   t.open_export_menu = [] { return false; };
   t.NewestSaveSlot = [] { return -1; };
-  t.PushGameData = [](const char*, bool) {};
+  t.PushGameData = [](const char*, const char*, bool) { return 3; };
+  t.SaveGameData = [](int32_t, bool, bool) { return 2; };
   t.CurrentSavePoint = []() -> const SavePointHeader& {
     static const SavePointHeader none;
     return none;
   };
-  t.LoadGameData = [](int32_t, int32_t, bool) { return false; };
+  t.LoadGameData = [](int32_t, int32_t, bool) { return 1; };
   t.RestoreGlobalFlags = [] {};
   t.SaveThumbnail = [](int32_t, D3DTexture*, const char*) { return false; };
   t.DeleteSlotThumbnail = [](int32_t) {};

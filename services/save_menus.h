@@ -54,13 +54,19 @@ struct save_menus_services {
   bool (*open_export_menu)();
   // The newest save slot, found when not yet known; -1 when there is none.
   int32_t (*NewestSaveSlot)();
-  // Captures the game data of a save point with its label and the current script file name; the
-  // next save writes them.
-  void (*PushGameData)(const char* label, bool flag);
+  // Captures the game data of a save point with its label, title (null: the top frame's label)
+  // and the current script file name, which the next save writes; a null label captures the
+  // game sections again. With the flag the next automatic slot is written. 0, 3 when nothing was
+  // captured, else the automatic save's result.
+  int32_t (*PushGameData)(const char* label, const char* title, bool flag);
+  // Writes the captured save into the slot of a save command: 0, 2 not written, 4 no such slot,
+  // 5 refused (an existing slot, not forced, declined or not interactive).
+  int32_t (*SaveGameData)(int32_t saveCommand, bool interactive, bool force);
   const SavePointHeader& (*CurrentSavePoint)();
-  // Loads a slot: the scenario is reset, the saved script runs at the saved label and the save's
-  // replay block is played back. False when nothing was loaded.
-  bool (*LoadGameData)(int32_t kind, int32_t loadCommand, bool flag);
+  // Loads a slot (kind 1: from the earlier game): the scenario is reset, the saved script runs at
+  // the saved label and the save's replay block is played back. 0 loaded, 1 missing or damaged,
+  // 3 not restored, 4 no such slot.
+  int32_t (*LoadGameData)(int32_t kind, int32_t loadCommand, bool flag);
   // Reads the global save back into the global script variables.
   void (*RestoreGlobalFlags)();
   // Writes the slot's thumbnail file from the texture, with its caption.

@@ -22,6 +22,7 @@ namespace {
 // What the save reader would keep of a save point.
 struct TakenSavePoint {
   std::string label;
+  const char* title = "";  // null when the save point named none
   bool flag = false;
   std::vector<uint8_t> variables;
   int pushes = 0;
@@ -48,13 +49,15 @@ class Replay : public ScenarioHarness {
     ScenarioHarness::SetUp();
     if (HasFatalFailure()) return;
     Taken() = TakenSavePoint{};
-    SaveMenusServices().PushGameData = [](const char* label, bool flag) {
+    SaveMenusServices().PushGameData = [](const char* label, const char* title, bool flag) {
       TakenSavePoint& taken = Taken();
       taken.label = label;
+      taken.title = title;
       taken.flag = flag;
       taken.variables.clear();
       SaveScriptVars(taken.variables);
       ++taken.pushes;
+      return 0;
     };
     WriteGlobal();
   }
@@ -276,6 +279,7 @@ TEST_F(Replay, ASavePointKeepsGameDataOnlyWhileSavingIsAllowedAndNotDuringARepla
   MarkSavePoint("c", "", false);
   EXPECT_EQ(Taken().pushes, 1);
   EXPECT_EQ(Taken().label, "a");
+  EXPECT_EQ(Taken().title, nullptr) << "an empty title is none";
   EXPECT_EQ(TheReplayState.recordedAnswers.size(), 1u) << "a replay marks nothing";
 }
 
@@ -336,7 +340,7 @@ TEST_F(Replay, LoadingASlotAtOnceTakesTheNewestForANegativeSlot) {
   SaveMenusServices().NewestSaveSlot = [] { return 7; };
   SaveMenusServices().LoadGameData = [](int32_t kind, int32_t command, bool flag) {
     loaded.insert(loaded.end(), {kind, command, flag ? 1 : 0});
-    return true;
+    return 0;
   };
   LoadSlotNow(-1, true);
   LoadSlotNow(109, false);

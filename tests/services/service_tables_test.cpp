@@ -94,9 +94,9 @@ TEST(ServiceTables, BeforeTheirSubsystemsNothingIsSavedOpenBusyOrInStock) {
   EXPECT_EQ(SaveMenusServices().NewestSaveSlot(), -1);
   EXPECT_EQ(SaveMenusServices().OpenMenuCount(), 0);
   EXPECT_FALSE(SaveMenusServices().close_all_menus(true));
-  SaveMenusServices().PushGameData("label", true);
+  EXPECT_EQ(SaveMenusServices().PushGameData("label", nullptr, true), 3);
   EXPECT_TRUE(SaveMenusServices().CurrentSavePoint().label.empty());
-  EXPECT_FALSE(SaveMenusServices().LoadGameData(0, kFirstLoadCommand, false));
+  EXPECT_EQ(SaveMenusServices().LoadGameData(0, kFirstLoadCommand, false), 1);
   EXPECT_EQ(GameModesServices().GameModeBusyCount(), 0);
   EXPECT_TRUE(GuildHallServices().GuildBackupLayout().empty());
   EXPECT_TRUE(GameDatabaseServices().btl_images().empty());
