@@ -1,0 +1,111 @@
+// Save points: the header and sections captured into a copy that replaces the current save data
+// only when every section was taken.
+#include "saveload/save_capture.h"
+
+#include <string_view>
+
+#include "saveload/player_section.h"
+#include "saveload/save_data.h"
+#include "saveload/save_write.h"
+#include "saveload/slot_table.h"
+#include "script/script_stack.h"
+#include "script/script_vars.h"
+#include "services/guild_hall.h"
+#include "services/save_menus.h"
+#include "shell/core/log.h"
+
+namespace {
+
+constexpr int32_t kCaptured = 0;
+constexpr int32_t kCaptureFailed = 3;
+constexpr size_t kBodyReserve = 2048;
+
+std::string_view TextOrEmpty(const char* text) { return text != nullptr ? text : ""; }
+
+// A module name or label that does not fit its field would resume elsewhere once cut.
+bool FitsField(std::string_view text, size_t fieldSize, const char* what) {
+  if (text.size() < fieldSize) return true;
+  LogPrintf("%s:%s: error. %s too long \"%.*s\"", "saveload", "PushGameData", what,
+            static_cast<int>(text.size()), text.data());
+  return false;
+}
+
+bool BeginSavePoint(SaveHeader& header, const char* label, const char* title) {
+  const std::string_view script = TextOrEmpty(GetCurrentScriptName());
+  const std::string_view resume =
+      !TextOrEmpty(title).empty() ? title : TextOrEmpty(GetCurrentScriptLabel());
+  if (!FitsField(script, sizeof header.script, "script") ||
+      !FitsField(resume, sizeof header.title, "title")) {
+    return false;
+  }
+  header.size = kSaveHeaderSize;
+  header.version = kSaveVersion;
+  const std::string_view text = TextOrEmpty(label);
+  if (!text.empty() && text.front() != '*') SetHeaderText(header.label, text);
+  SetHeaderText(header.script, script);
+  SetHeaderText(header.title, resume);
+  return true;
+}
+
+bool CaptureVariables(SaveData& save) {
+  save.body.clear();
+  save.body.reserve(kBodyReserve);
+  save.sections.clear();
+  if (!SaveScriptVars(save.body)) {
+    LogPrintf("%s:%s: error. SaveVar", "script", "SaveScriptData");
+    LogPrintf("%s:%s: error. SaveScriptData", "saveload", "PushGameData");
+    return false;
+  }
+  save.sections.push_back({0, static_cast<uint32_t>(save.body.size())});
+  return true;
+}
+
+// Keeps the variables of the last save point; without them (before any save point, after a load)
+// they are taken now.
+bool KeepOrCaptureVariables(SaveData& save) {
+  if (save.body.size() >= 4 && !save.sections.empty()) {
+    save.body.resize(save.sections.front().size);
+    save.sections.resize(1);
+    return true;
+  }
+  return CaptureVariables(save);
+}
+
+// Records where a section begins, runs the writer and sets its size.
+template <typename Writer>
+bool AppendSection(SaveData& save, Writer write) {
+  const uint32_t offset = static_cast<uint32_t>(save.body.size());
+  if (!write(save.body)) return false;
+  save.sections.push_back({offset, static_cast<uint32_t>(save.body.size()) - offset});
+  return true;
+}
+
+bool AppendGameSections(SaveData& save) {
+  const guild_hall_services& guild = GuildHallServices();
+  return AppendSection(save,
+                       [&](std::vector<uint8_t>& body) {
+                         if (!guild.SaveGuildLayout(body)) return false;
+                         guild.SaveGuildScene(body);
+                         return true;
+                       }) &&
+         AppendSection(save, AppendPlayerSection);
+}
+
+int32_t SaveNextAutoSlot() {
+  if (LastAutoSlot() < 0) FindNewestAutoSlot();
+  const int32_t next = LastAutoSlot() >= kLastAutoSlot ? kFirstAutoSlot : LastAutoSlot() + 1;
+  LastAutoSlot() = next;
+  return SaveGameData(kFirstSaveCommand + next, true, false);
+}
+
+}  // namespace
+
+int32_t PushGameData(const char* label, const char* title, bool autoSave) {
+  SaveData save = CurrentSaveData();
+  const bool captured = label != nullptr
+                            ? BeginSavePoint(save.header, label, title) && CaptureVariables(save)
+                            : KeepOrCaptureVariables(save);
+  if (!captured || !AppendGameSections(save)) return kCaptureFailed;
+  AdoptSaveData(std::move(save));
+  return autoSave ? SaveNextAutoSlot() : kCaptured;
+}

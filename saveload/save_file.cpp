@@ -1,0 +1,27 @@
+// Save files: the image in a "ZF" block, read and written whole.
+#include "saveload/save_file.h"
+
+#include <zlib.h>
+
+#include "shell/core/whole_file.h"
+#include "shell/core/zblock.h"
+
+bool ReadSaveFile(const std::string& path, SaveData* save) {
+  *save = SaveData{};
+  uint32_t fileSize = 0;
+  const FileBlock file = ReadWholeFile(0, path.c_str(), &fileSize);
+  if (!file || fileSize < kZfHeaderSize) return false;
+  uint32_t imageSize = 0;
+  const FileBlock image = InflateBlock(file.get(), fileSize, &imageSize);
+  if (!image || imageSize == 0) return false;
+  return ParseSaveImage(image.get(), imageSize, save);
+}
+
+bool WriteSaveFile(const std::string& path, const SaveData& save) {
+  if (path.empty()) return false;
+  const std::vector<uint8_t> image = BuildSaveImage(save);
+  uint32_t blockSize = 0;
+  const FileBlock block = DeflateBlock(Z_DEFAULT_COMPRESSION, image.data(),
+                                       static_cast<uint32_t>(image.size()), &blockSize);
+  return block && WriteWholeFile(path.c_str(), block.get(), blockSize);
+}

@@ -1,0 +1,14 @@
+// Save files on disk: one "ZF" block holding the save image, written whole through a new file.
+#pragma once
+
+#include <string>
+
+#include "saveload/save_image.h"
+
+// Reads and decompresses the file; false (the save emptied) when it is missing, shorter than a
+// block header, does not decompress to a non-empty image, or the image is damaged.
+bool ReadSaveFile(const std::string& path, SaveData* save);
+
+// Compresses the image at the default level and writes it as the whole file (folders made, the
+// old file replaced only by a complete new one). True when written.
+bool WriteSaveFile(const std::string& path, const SaveData& save);

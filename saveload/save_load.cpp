@@ -1,0 +1,101 @@
+// Staged loading: read, decode, check; then adopt, reset, restore, restart.
+#include "saveload/save_load.h"
+
+#include <string>
+#include <string_view>
+
+#include "platform/text/cp932.h"
+#include "platform/text/sjis_text.h"
+#include "platform/win32/message_box.h"
+#include "saveload/global_flags.h"
+#include "saveload/save_body.h"
+#include "saveload/save_boxes.h"
+#include "saveload/save_data.h"
+#include "saveload/save_file.h"
+#include "saveload/slot_files.h"
+#include "scenario/replay.h"
+#include "scenario/scenario_process.h"
+#include "script/script_stack.h"
+#include "services/guild_hall.h"
+#include "shell/core/log.h"
+#include "shell/core/whole_file.h"
+
+namespace {
+
+constexpr int32_t kLoaded = 0;
+constexpr int32_t kUnreadable = 1;
+constexpr int32_t kNotRestored = 3;
+constexpr int32_t kNoSlot = 4;
+
+bool IsTakeoverPair(const SaveHeader& header) {
+  return lstrcmpiA(header.title, "transfer") == 0 && lstrcmpiA(header.script, "start") == 0;
+}
+
+// The saved module must be a name a save may carry and exist as a script.
+bool IsStartableScript(const SaveHeader& header) {
+  if (!IsAcceptableScriptName(header.script)) return false;
+  FileInfo info;
+  if (FileExists(&info, ScriptPathOf(header.script).c_str(), nullptr)) return true;
+  LogPrintf("%s:%s: error. no script \"%s\"", "saveload", "LoadGameData", header.script);
+  return false;
+}
+
+int32_t ReadSlot(bool takeover, int32_t slot, bool interactive, SaveData* save) {
+  const PathKey key = takeover ? PathKey::kEarlierSave : PathKey::kSave;
+  if (ReadSaveFile(SlotFileName(key, slot), save)) return kLoaded;
+  if (interactive)
+    ShowSaveBox(SjisText("ゲームデータのロードに失敗しました。"), SjisText("警告！"), MB_OK);
+  return kUnreadable;
+}
+
+// Everything is decoded and checked before the game changes.
+int32_t CheckSave(const SaveData& save, bool replays, DecodedBody* decoded) {
+  const int32_t body = DecodeSaveBody(save.body, decoded);
+  if (body != kLoaded) return body;
+  if (replays && !save.replay.empty() && !IsWholeReplayRecord(save.replay)) return kUnreadable;
+  return IsStartableScript(save.header) ? kLoaded : kNotRestored;
+}
+
+void RestoreBody(const SaveData& save, DecodedBody decoded) {
+  const uint8_t* const end = save.body.data() + save.body.size();
+  LoadScriptData(save.body.data(), decoded.scriptBlockSize);
+  const guild_hall_services& guild = GuildHallServices();
+  guild.LoadGuildScene(guild.LoadGuildLayout(save.body.data() + decoded.scriptBlockSize, end), end);
+  InstallPlayers(std::move(decoded.players));
+}
+
+}  // namespace
+
+int32_t LoadGameData(bool takeover, int32_t loadCommand, bool interactive) {
+  const int32_t slot = SlotOfLoadCommand(loadCommand);
+  if (slot < 0) return kNoSlot;
+  SaveData save;
+  if (const int32_t read = ReadSlot(takeover, slot, interactive, &save); read != kLoaded)
+    return read;
+  if (takeover) {
+    SetHeaderText(save.header.label, SjisText("引き継ぎデータ"));
+    SetHeaderText(save.header.script, "start");
+    SetHeaderText(save.header.title, "transfer");
+  }
+  const bool replays =
+      !takeover && !IsTakeoverPair(save.header) && save.header.version >= kFirstReplayVersion;
+  DecodedBody decoded;
+  if (const int32_t checked = CheckSave(save, replays, &decoded); checked != kLoaded)
+    return checked;
+
+  AdoptSaveData(save);
+  ResetScenario();
+  RestoreBody(save, std::move(decoded));
+  RestoreGlobalFlags();
+  const SaveHeader& header = save.header;
+  if (!ExecScript(header.script, header.title)) {
+    LogPrintf("%s:%s: error. script \"%s\" did not start at \"%s\"", "saveload", "LoadGameData",
+              header.script, header.title);
+    return kNotRestored;
+  }
+  if (replays && !save.replay.empty()) {
+    ReadReplayBlock(save.replay.data(), save.replay.size());
+    LoadReplay();
+  }
+  return kLoaded;
+}

@@ -1,0 +1,11 @@
+// Loading a slot: the file is read and its body decoded in full first; only then is the game reset
+// and restored and the script restarted at the saved label, fast-forwarded to the saved page.
+#pragma once
+
+#include <cstdint>
+
+// With takeover, the slot comes from the earlier game's folder and resumes at its take-over label.
+// 0 loaded, 1 the file is missing, damaged or holds no body, 3 a block does not decode, the saved
+// script is refused or missing, or it did not start, 4 the command names no slot. Before the reset
+// (every result but 0 and a script that did not start) the game stays as it was.
+int32_t LoadGameData(bool takeover, int32_t loadCommand, bool interactive);

@@ -1,0 +1,85 @@
+// Slot writes, with the boxes of an interactive save.
+#include "saveload/save_write.h"
+
+#include <cstdio>
+#include <string>
+
+#include "platform/fs/file_time.h"
+#include "platform/text/sjis_text.h"
+#include "platform/win32/message_box.h"
+#include "saveload/save_boxes.h"
+#include "saveload/save_data.h"
+#include "saveload/save_file.h"
+#include "saveload/save_file_ops.h"
+#include "saveload/slot_table.h"
+#include "scenario/replay.h"
+#include "scenario/thumbnail_capture.h"
+#include "shell/core/log.h"
+
+namespace {
+
+constexpr int32_t kSaved = 0;
+constexpr int32_t kWriteFailed = 2;
+constexpr int32_t kNoSlot = 4;
+constexpr int32_t kRefused = 5;
+
+bool MayOverwrite(int32_t slot, bool interactive) {
+  if (!interactive) return false;
+  char text[512];
+  std::snprintf(text, sizeof text,
+                SjisText("   『%s』を\r\n%03d『%s』に\r\n上書き保存します。よろしいですか？"),
+                CurrentSaveData().header.label, SlotFileNumber(slot),
+                SlotTable()[slot].header.label);
+  return ShowSaveBox(text, SjisText("確認"), MB_OKCANCEL | MB_DEFBUTTON2) == IDOK;
+}
+
+// The global save file mirrors the newest automatic save.
+void RefreshGlobalSave(const std::string& slotFile) {
+  const std::string global = SlotFileName(PathKey::kSave, kGlobalSaveNumber);
+  if (CopyFileRetry(global, slotFile) == 0 || WriteSaveFile(global, CurrentSaveData())) return;
+  LogPrintf("%s:%s: error. Global game data save error.", "saveload", "SaveGameData");
+}
+
+void RecordSavedSlot(int32_t slot) {
+  SaveSlotInfo& entry = SlotTable()[slot];
+  entry.header = CurrentSaveData().header;
+  entry.time = platform::SystemTimeAsFileTime();
+  entry.exists = true;
+}
+
+}  // namespace
+
+int32_t SaveGameData(int32_t saveCommand, bool interactive, bool force) {
+  const int32_t slot = SlotOfSaveCommand(saveCommand);
+  if (slot < 0) return kNoSlot;
+  SaveData& current = CurrentSaveData();
+  // A save without a save point could not be loaded, and would replace a good one.
+  if (current.header.size == 0) {
+    LogPrintf("%s:%s: error. No save point.", "saveload", "SaveGameData");
+    return kWriteFailed;
+  }
+  LoadSlotHeaders();
+  const bool automatic = IsAutoSlot(slot);
+  if (!force && !automatic && SlotTable()[slot].exists && !MayOverwrite(slot, interactive))
+    return kRefused;
+  current.replay.clear();
+  WriteReplayBlock(current.replay);
+  const std::string path = SlotFileName(PathKey::kSave, slot);
+  if (!WriteSaveFile(path, current)) {
+    LogPrintf("%s:%s: error. %s game data save error.", "saveload", "SaveGameData",
+              automatic ? "Auto" : "Normal");
+    if (!automatic && interactive)
+      ShowSaveBox(SjisText("ゲームデータの保存に失敗しました。"), SjisText("警告！"), MB_OK);
+    return kWriteFailed;
+  }
+  if (automatic) {
+    RefreshGlobalSave(path);
+    QueueAutoSaveThumbnail(slot);
+  } else {
+    WriteSlotThumbnail(slot);
+  }
+  RecordSavedSlot(slot);
+  if (!automatic && interactive)
+    ShowSaveBox(SjisText("ゲームデータを保存しました。"), SjisText("お知らせ"), MB_OK);
+  return kSaved;
+}

@@ -1,0 +1,129 @@
+// Slot exchanges: backups of both slots, renumbered thumbnails, a work file naming the two slots
+// while their files are replaced, and the rollback from the backups.
+#include "saveload/slot_exchange.h"
+
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "platform/fs/file.h"
+#include "saveload/save_file_ops.h"
+#include "saveload/slot_table.h"
+#include "saveload/thumbnail_files.h"
+#include "shell/core/log.h"
+#include "shell/core/whole_file.h"
+
+namespace {
+
+std::string SaveFilePath(int32_t slot) { return SlotFileName(PathKey::kSave, slot); }
+std::string ThumbnailPath(int32_t slot) { return SlotFileName(PathKey::kSave, slot, ".bmp"); }
+std::string WorkFile(const char* extension) {
+  return SlotFileName(PathKey::kSave, kWorkFileNumber, extension);
+}
+
+// The "a" files hold the second slot's save for the first, the "b" files the first's for the
+// second.
+struct ExchangeFiles {
+  std::string journal = WorkFile(".exchange.wrk");
+  std::string aBody = WorkFile(".a.body.bak");
+  std::string aSnap = WorkFile(".a.snap.bak");
+  std::string bBody = WorkFile(".b.body.bak");
+  std::string bSnap = WorkFile(".b.snap.bak");
+  std::string aSnapWork = WorkFile(".a.snap.wrk");
+  std::string bSnapWork = WorkFile(".b.snap.wrk");
+
+  // The journal goes first: without it the backups are never read again.
+  bool DeleteAll() const {
+    if (DeleteFileRetry(journal) != 0) return false;
+    for (const std::string* file : {&aBody, &aSnap, &bBody, &bSnap, &aSnapWork, &bSnapWork})
+      DeleteFileRetry(*file);
+    return true;
+  }
+};
+
+bool MakeBackups(const ExchangeFiles& files, int32_t first, int32_t second) {
+  return CopyOrClear(SaveFilePath(first), files.bBody) &&
+         CopyOrClear(SaveFilePath(second), files.aBody) &&
+         CopyOrClear(ThumbnailPath(first), files.bSnap) &&
+         CopyOrClear(ThumbnailPath(second), files.aSnap) &&
+         CopyOrClear(files.aSnap, files.aSnapWork) && CopyOrClear(files.bSnap, files.bSnapWork) &&
+         RenumberThumbnail(files.aSnapWork, first, second) &&
+         RenumberThumbnail(files.bSnapWork, second, first);
+}
+
+bool WriteJournal(const ExchangeFiles& files, int32_t first, int32_t second) {
+  const int32_t slots[2] = {first, second};
+  return WriteWholeFile(files.journal.c_str(), slots, sizeof slots);
+}
+
+bool ReplaceBoth(const ExchangeFiles& files, int32_t first, int32_t second) {
+  return CopyOrClear(files.aBody, SaveFilePath(first)) &&
+         CopyOrClear(files.bBody, SaveFilePath(second)) &&
+         CopyOrClear(files.aSnapWork, ThumbnailPath(first)) &&
+         CopyOrClear(files.bSnapWork, ThumbnailPath(second));
+}
+
+// Every step runs even when one fails, so that as much as possible is back.
+bool RestoreBoth(const ExchangeFiles& files, int32_t first, int32_t second) {
+  bool restored = CopyOrClear(files.bBody, SaveFilePath(first));
+  restored &= CopyOrClear(files.aBody, SaveFilePath(second));
+  restored &= CopyOrClear(files.bSnap, ThumbnailPath(first));
+  restored &= CopyOrClear(files.aSnap, ThumbnailPath(second));
+  return restored;
+}
+
+// The two slots the journal names, when it names two ordinary slots.
+bool ReadJournal(const std::string& path, int32_t* first, int32_t* second) {
+  uint32_t size = 0;
+  const FileBlock block = ReadWholeFile(0, path.c_str(), &size);
+  int32_t slots[2] = {};
+  if (!block || size != sizeof slots) return false;
+  std::memcpy(slots, block.get(), sizeof slots);
+  *first = slots[0];
+  *second = slots[1];
+  return IsOrdinarySlot(*first) && IsOrdinarySlot(*second) && *first != *second;
+}
+
+}  // namespace
+
+bool ExchangeSaveSlots(int32_t first, int32_t second) {
+  if (!IsOrdinarySlot(first) || !IsOrdinarySlot(second)) return false;
+  LoadSlotHeaders();
+  auto& table = SlotTable();
+  if (!table[first].exists && !table[second].exists) return false;
+  if (first == second) return true;
+  const ExchangeFiles files;
+  if (!MakeBackups(files, first, second) || !WriteJournal(files, first, second)) {
+    files.DeleteAll();
+    return false;
+  }
+  if (!ReplaceBoth(files, first, second)) {
+    // Restored or not, the journal stays until the slots are whole again.
+    if (RestoreBoth(files, first, second)) files.DeleteAll();
+    return false;
+  }
+  std::swap(table[first], table[second]);
+  files.DeleteAll();
+  return true;
+}
+
+void RollBackInterruptedExchange() {
+  const ExchangeFiles files;
+  platform::FileFacts facts;
+  if (platform::GetFileFacts(files.journal, &facts)) {
+    int32_t first = 0;
+    int32_t second = 0;
+    if (ReadJournal(files.journal, &first, &second)) {
+      if (!RestoreBoth(files, first, second)) {
+        LogPrintf("%s:%s: error. exchange of %d and %d not rolled back", "saveload",
+                  "LoadSlotHeaders", first, second);
+        return;
+      }
+      LogPrintf("%s:%s: exchange of %d and %d rolled back", "saveload", "LoadSlotHeaders", first,
+                second);
+    }
+  }
+  files.DeleteAll();
+  for (const char* extension : {".body.bak", ".snap.bak", ".snap.wrk"})
+    DeleteFileRetry(WorkFile(extension));
+}

@@ -1,0 +1,13 @@
+// Exchanging two ordinary slots (moving a save into an empty slot is such an exchange), guarded by
+// a work file so that an exchange a crash interrupted is rolled back at the next start.
+#pragma once
+
+#include <cstdint>
+
+// Both ordinary, at least one holding a save; true when exchanged (also when they are equal).
+bool ExchangeSaveSlots(int32_t first, int32_t second);
+
+// When the work file of an interrupted exchange is there, both slots get their files back from the
+// backups; then every leftover work and backup file is deleted. A rollback that fails keeps its
+// files for the next start.
+void RollBackInterruptedExchange();

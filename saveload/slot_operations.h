@@ -1,0 +1,11 @@
+// Copying and deleting slots for the save and load menus: files, thumbnails and table entries
+// change together, and a failed copy leaves the destination as it was.
+#pragma once
+
+#include <cstdint>
+
+// dst an ordinary slot, src any slot holding a save; true when copied (also when they are equal).
+bool CopySaveSlot(int32_t dst, int32_t src);
+
+// An ordinary slot; true when its file is gone (also when it was already).
+bool DeleteSaveSlot(int32_t slot);
