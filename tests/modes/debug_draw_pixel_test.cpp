@@ -16,7 +16,7 @@
 #include "modes/interface_sound.h"
 #include "platform/text/sjis_text.h"
 #include "services/shell.h"
-#include "tests/media/test_device.h"
+#include "tests/media/graphic/graphic_device_fixture.h"
 
 namespace {
 
@@ -35,15 +35,14 @@ struct rgb_t {
 // What the fake typed-key buffer holds.
 std::string typed;
 
-class DebugDrawPixels : public ::testing::Test {
+class DebugDrawPixels : public graphic_test::GraphicDevice {
  protected:
   void SetUp() override {
-    const HRESULT hr = media_test::CreateTestDevice(kWidth, kHeight);
-    if (hr == D3DERR_NOTAVAILABLE) GTEST_SKIP() << "no GL context here";
-    ASSERT_EQ(hr, D3D_OK);
-    device_ = TheD3DApplication->device;
     saved_shell_ = ShellServices();
     saved_output_ = orvane::system::interface_sound_output;
+    width_ = kWidth;
+    height_ = kHeight;
+    GraphicDevice::SetUp();
     ShellServices().MatchTypedWord = [](const char* word) {
       if (typed != word) return false;
       typed.clear();
@@ -58,7 +57,7 @@ class DebugDrawPixels : public ::testing::Test {
     ShellServices() = saved_shell_;
     orvane::system::interface_sound_output = saved_output_;
     D3D_ReleaseAllFonts();
-    D3D_DestroyApplication();
+    GraphicDevice::TearDown();
   }
 
   // Shows the entry as the player does: its key, then the word.
@@ -84,7 +83,7 @@ class DebugDrawPixels : public ::testing::Test {
       drawing();
     }
     device_->EndScene();
-    return headless_device::ReadBackBuffer(device_);
+    return ReadBackBuffer();
   }
 
   static rgb_t At(const std::vector<D3DCOLOR>& pixels, int x, int y) {
@@ -104,7 +103,6 @@ class DebugDrawPixels : public ::testing::Test {
     return false;
   }
 
-  IDirect3DDevice9* device_ = nullptr;
   std::unique_ptr<debug_draw_registry_t> registry_ = std::make_unique<debug_draw_registry_t>();
 
  private:

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <strings.h>
 #include <cstring>
 #include <functional>
 #include <string>
-#include <strings.h>
 #include <vector>
 
 #include "modes/interface_sound.h"
@@ -71,10 +71,14 @@ class DebugDrawRegistry : public ::testing::Test {
 };
 
 TEST_F(DebugDrawRegistry, KeysAreUniqueAcrossBothListsAndStartHidden) {
-  EXPECT_TRUE(registry_.add('g', [] {}, true));
-  EXPECT_TRUE(registry_.add('x', [] {}, false));
-  EXPECT_FALSE(registry_.add('g', [] {}, false));
-  EXPECT_FALSE(registry_.add('x', [] {}, true));
+  EXPECT_TRUE(registry_.add(
+      'g', [] {}, true));
+  EXPECT_TRUE(registry_.add(
+      'x', [] {}, false));
+  EXPECT_FALSE(registry_.add(
+      'g', [] {}, false));
+  EXPECT_FALSE(registry_.add(
+      'x', [] {}, true));
   EXPECT_EQ(registry_.entries_3d().size(), 1u);
   EXPECT_EQ(registry_.overlays().size(), 1u);
   EXPECT_FALSE(Entry('g').shown);
@@ -86,8 +90,10 @@ TEST_F(DebugDrawRegistry, KeysAreUniqueAcrossBothListsAndStartHidden) {
 
 TEST_F(DebugDrawRegistry, SetCallbackKeepsTheShownFlagAndMovesTheEntryToThe3dList) {
   int drawn_by = 0;
-  registry_.add('e', [&] { drawn_by = 1; }, false);
-  registry_.add('g', [] {}, true);
+  registry_.add(
+      'e', [&] { drawn_by = 1; }, false);
+  registry_.add(
+      'g', [] {}, true);
   debug_draw_enabled = true;
   Type("eshownow");
   ASSERT_TRUE(Entry('e').shown);
@@ -106,7 +112,8 @@ TEST_F(DebugDrawRegistry, SetCallbackKeepsTheShownFlagAndMovesTheEntryToThe3dLis
 
 TEST_F(DebugDrawRegistry, ReRegisteredFootprintEntryStartsHidden) {
   EXPECT_FALSE(registry_.has_walk_entry());
-  registry_.add('w', [] {}, true);
+  registry_.add(
+      'w', [] {}, true);
   debug_draw_enabled = true;
   Type("wshownow");
   EXPECT_TRUE(registry_.is_walk_shown());
@@ -114,7 +121,8 @@ TEST_F(DebugDrawRegistry, ReRegisteredFootprintEntryStartsHidden) {
   registry_.remove_walk_entry();
   EXPECT_FALSE(registry_.has_walk_entry());
   EXPECT_FALSE(registry_.is_walk_shown());
-  registry_.add('w', [] {}, true);
+  registry_.add(
+      'w', [] {}, true);
   EXPECT_TRUE(registry_.has_walk_entry());
   EXPECT_FALSE(registry_.is_walk_shown());
 }
@@ -133,7 +141,8 @@ TEST_F(DebugDrawRegistry, TraceMeshSwitchesTheDisplayOnThenOffInAnyCase) {
 }
 
 TEST_F(DebugDrawRegistry, KeyBeforeShowNowTogglesTheFirstEntryWithThatKey) {
-  registry_.add('g', [] {}, true);
+  registry_.add(
+      'g', [] {}, true);
   registry_.register_text_overlay();
   Type("tracemesh");
   sounds.clear();
@@ -145,12 +154,10 @@ TEST_F(DebugDrawRegistry, KeyBeforeShowNowTogglesTheFirstEntryWithThatKey) {
     const char* sound;  // null: none
   };
   const Case cases[] = {
-      {"gshownow", true, true, "se001"},
-      {"abcGShowNow", false, true, "se002"},
+      {"gshownow", true, true, "se001"},   {"abcGShowNow", false, true, "se002"},
       {"tshownow", false, false, "se002"},  // the overlay list is searched too
       {"qshownow", false, false, nullptr},  // no entry 'q': the word is used up
-      {"shownow", false, false, nullptr},
-      {"gshow", false, false, nullptr},
+      {"shownow", false, false, nullptr},  {"gshow", false, false, nullptr},
   };
   for (const Case& c : cases) {
     sounds.clear();
@@ -167,7 +174,8 @@ TEST_F(DebugDrawRegistry, KeyBeforeShowNowTogglesTheFirstEntryWithThatKey) {
 }
 
 TEST_F(DebugDrawRegistry, ShowNowWhileTheDisplayIsOffDoesNothing) {
-  registry_.add('g', [] {}, true);
+  registry_.add(
+      'g', [] {}, true);
   EXPECT_FALSE(Type("gshownow"));
   EXPECT_FALSE(Entry('g').shown);
   EXPECT_EQ(typed, "gshownow") << "the typed characters stay";

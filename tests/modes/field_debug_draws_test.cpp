@@ -44,10 +44,10 @@ class occupant_t : public orvane::field::enter_occupant_t {};
 
 TEST(FieldDebugDraws, GridOfThreeByTwoHasFourLinesAlongZAndThreeAlongX) {
   const D3DCOLOR b = orvane::field::grid_line_colour;
-  const debug_draw_vertices expected{
-      {-5, 0, 10, b}, {-5, 0, 16, b}, {-3, 0, 10, b}, {-3, 0, 16, b}, {-1, 0, 10, b},
-      {-1, 0, 16, b}, {1, 0, 10, b},  {1, 0, 16, b},  {-5, 0, 10, b}, {1, 0, 10, b},
-      {-5, 0, 13, b}, {1, 0, 13, b},  {-5, 0, 16, b}, {1, 0, 16, b}};
+  const debug_draw_vertices expected{{-5, 0, 10, b}, {-5, 0, 16, b}, {-3, 0, 10, b}, {-3, 0, 16, b},
+                                     {-1, 0, 10, b}, {-1, 0, 16, b}, {1, 0, 10, b},  {1, 0, 16, b},
+                                     {-5, 0, 10, b}, {1, 0, 10, b},  {-5, 0, 13, b}, {1, 0, 13, b},
+                                     {-5, 0, 16, b}, {1, 0, 16, b}};
   EXPECT_EQ(orvane::field::grid_lines(kGrid), expected);
   EXPECT_EQ(expected.size(), 2u * 3 + 2u * 2 + 4);
   EXPECT_EQ(b, 0xff0000ffu);
@@ -91,7 +91,8 @@ TEST(FieldDebugDraws, WalkMeshKeepsItsPositionsAndTheFirstThreeWordsOfEachFace) 
   debug_draw_indices indices;
   orvane::field::walk_mesh_triangles(mesh, vertices, indices);
   const D3DCOLOR g = 0x3000ff00;
-  EXPECT_EQ(vertices, (debug_draw_vertices{{0, 1, 0, g}, {4, 1, 0, g}, {4, 2, 4, g}, {0, 2, 4, g}}));
+  EXPECT_EQ(vertices,
+            (debug_draw_vertices{{0, 1, 0, g}, {4, 1, 0, g}, {4, 2, 4, g}, {0, 2, 4, g}}));
   EXPECT_EQ(indices, (debug_draw_indices{0, 1, 2, 2, 3, 0}));
 
   mesh.faces.clear();
@@ -185,8 +186,7 @@ TEST(FieldDebugDraws, FootprintsAreCentredQuadsRebuiltWhenDirty) {
   ASSERT_EQ(record.vertices.size(), 8u);
   EXPECT_EQ(debug_draw_vertices(record.vertices.begin(), record.vertices.begin() + 4),
             (debug_draw_vertices{{0, 0, 4, k}, {2, 0, 4, k}, {2, 0, 0, k}, {0, 0, 0, k}}));
-  EXPECT_EQ(record.indices,
-            (debug_draw_indices{0, 1, 2, 2, 3, 0, 4, 5, 6, 6, 7, 4}));
+  EXPECT_EQ(record.indices, (debug_draw_indices{0, 1, 2, 2, 3, 0, 4, 5, 6, 6, 7, 4}));
 
   record.footprints.clear();
   orvane::battle::draw_footprints(record);

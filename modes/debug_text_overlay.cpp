@@ -1,0 +1,62 @@
+// The text overlay of the developer display: a translucent band along the bottom of the canvas and
+// the registry's text lines over it in green, in the debug font.
+#include <cstring>
+
+#include "media/fonts/d3d_font.h"
+#include "modes/debug_draw_registry.h"
+#include "modes/screen_quad.h"
+#include "platform/text/sjis_text.h"
+
+namespace orvane::system {
+
+namespace {
+
+constexpr D3DCOLOR kBandColour = 0x80000000;
+constexpr D3DCOLOR kTextColour = 0xff00ff00;
+constexpr int32_t kTextLeft = 1;
+
+LOGFONTA debug_font_description() {
+  LOGFONTA font{};
+  font.lfHeight = 13;
+  font.lfWidth = 0;
+  font.lfWeight = FW_NORMAL;
+  font.lfCharSet = SHIFTJIS_CHARSET;
+  font.lfQuality = NONANTIALIASED_QUALITY;
+  std::strncpy(font.lfFaceName, SjisText("ＭＳ ゴシック"), LF_FACESIZE - 1);
+  return font;
+}
+
+}  // namespace
+
+D3DFont* debug_draw_registry_t::debug_font() {
+  if (font_ != nullptr || font_failed_) return font_;
+  D3DFont* font = nullptr;
+  const HRESULT hr = D3D_CreateFont(&font, debug_font_description(), 256, 0);
+  if (SUCCEEDED(hr)) {
+    font_ = font;
+    return font_;
+  }
+  // Not asked again: a font that could not be made now will not be made in the next frame.
+  if (font != nullptr) font->Release();
+  font_failed_ = true;
+  return nullptr;
+}
+
+void debug_draw_registry_t::draw_text_overlay() {
+  D3DFont* font = debug_font();
+  if (font == nullptr) return;
+  const auto line_height = static_cast<int32_t>(font->lineHeight);
+  const float top = static_cast<float>(kCanvasHeight - line_height) - 2.5f;
+  draw_screen_quad(screen_quad(-0.5f, top, kCanvasWidth - 0.5f, kCanvasHeight - 0.5f, kBandColour));
+
+  const D3DCOLOR saved_colour = font->colour;
+  font->colour = kTextColour;
+  int32_t y = kCanvasHeight - line_height;
+  for (const auto& [key, text] : text_lines_) {
+    font->Draw(text.c_str(), kTextLeft, y, false);
+    y -= line_height;
+  }
+  font->colour = saved_colour;
+}
+
+}  // namespace orvane::system
