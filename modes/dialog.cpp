@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "modes/interface_sound.h"
 #include "modes/phase_tags.h"
-#include "scenario/scenario_input.h"
 #include "shell/core/process.h"
 
 namespace orvane::usual {
@@ -41,9 +41,9 @@ void dialog_t::close(int32_t value) {
   Release();
 }
 
-const char* dialog_t::close_sound(int32_t value) { return value != 0 ? "se001" : "se002"; }
-
-void dialog_t::play_close_sound(int32_t value) { PlayScenarioSe(close_sound(value)); }
+void dialog_t::play_close_sound(int32_t value) {
+  system::play_interface_sound(value != 0 ? "se001" : "se002");
+}
 
 bool dialog_t::ends_on(const phase_t& phase, int32_t command) const {
   if (command == kReturnCommand || command == kLeftButtonCommand)
@@ -128,8 +128,16 @@ void dialog_t::on_phase_end(phase_t& phase, int32_t value) {
 }
 
 void dialog_t::reactivate() {
+  // A phase in several groups takes the flags of its topmost place: a later, lower place would
+  // otherwise make the active phase inactive again.
+  std::vector<const phase_t*> done;
   for (size_t g = 0; g < groups.size(); ++g) {
-    for (size_t p = 0; p < groups[g].size(); ++p) groups[g][p]->set_active(g == 0 && p == 0, g == 0);
+    for (size_t p = 0; p < groups[g].size(); ++p) {
+      phase_t& phase = *groups[g][p];
+      if (std::find(done.begin(), done.end(), &phase) != done.end()) continue;
+      done.push_back(&phase);
+      phase.set_active(g == 0 && p == 0, g == 0);
+    }
   }
 }
 

@@ -56,7 +56,6 @@ class dialog_t : public base_dialog_t, public system::system_t {
   const phase_group_t& top_group() const;
   // Plays the close sound, tells `on_close` and gives up the creator's reference.
   void close(int32_t value);
-  static const char* close_sound(int32_t value);
 
   // The process's update and draw, guarded against re-entry through the process below. A dialog
   // ends by `close` or with its last phase, never through the end request.
@@ -68,7 +67,7 @@ class dialog_t : public base_dialog_t, public system::system_t {
   font_metrics_t font_metrics;
   std::deque<prompt_record_t> open_prompts;
   int32_t prompt_id_counter = 0;
-  bool constructed = false;  // set by a derived dialog at the end of its constructor
+  bool constructed = false;          // set by a derived dialog at the end of its constructor
   std::deque<phase_group_t> groups;  // front = top group; in a group, front = top phase
   ScenarioHold modal_hold;
   bool draw_guard = true;    // false while the dialog draws the process below it

@@ -12,8 +12,7 @@ namespace orvane::usual {
 
 // Null when the phase has no dialog or the document holds no such member.
 template <typename... Arguments>
-j2b::value_t* phase_state_entry(const phase_t& phase, const char* format,
-                                Arguments... arguments) {
+j2b::value_t* phase_state_entry(const phase_t& phase, const char* format, Arguments... arguments) {
   if (phase.owner == nullptr) return nullptr;
   if constexpr (sizeof...(Arguments) == 0) {
     return phase.owner->find_state(phase.owner->kind, format);

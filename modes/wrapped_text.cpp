@@ -15,7 +15,8 @@ namespace {
 std::optional<D3DCOLOR> tag_colour(std::string_view inside) {
   if (inside.empty()) return kOpaqueBlack;
   uint32_t value = 0;
-  const auto [end, error] = std::from_chars(inside.data(), inside.data() + inside.size(), value, 16);
+  const auto [end, error] =
+      std::from_chars(inside.data(), inside.data() + inside.size(), value, 16);
   if (error != std::errc{}) return std::nullopt;
   return value | 0xff000000u;
 }

@@ -30,6 +30,7 @@
 #include "shell/core/launch_settings.h"
 #include "shell/core/path_table.h"
 #include "shell/core/settings.h"
+#include "tests/media/back_buffer_picture.h"
 #include "tests/media/test_device.h"
 
 namespace ui_test {
@@ -168,12 +169,7 @@ class UiLayerTest : public ::testing::Test {
   }
   // Keeps the back buffer as a picture in the build's artefacts folder, for people to look at.
   void SaveArtefact(const std::string& name) {
-    IDirect3DSurface9* back = nullptr;
-    ASSERT_EQ(device_->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back), D3D_OK);
-    std::filesystem::create_directories(CORVALIS_ARTEFACT_DIR);
-    const std::string path = std::string(CORVALIS_ARTEFACT_DIR) + "/" + name;
-    EXPECT_EQ(D3DXSaveSurfaceToFileA(path.c_str(), D3DXIFF_PNG, back, nullptr, nullptr), D3D_OK);
-    back->Release();
+    media_test::SaveBackBufferPicture(device_, CORVALIS_ARTEFACT_DIR, name);
   }
 
   IDirect3DDevice9* device_ = nullptr;

@@ -3,7 +3,6 @@
 // title and a wrapped Japanese description. Read back from the back buffer and kept as a picture.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,8 +13,8 @@
 #include "modes/dialog.h"
 #include "modes/dialog_text.h"
 #include "modes/wrapped_text.h"
-#include "platform/d3dx/d3dx_tex.h"
 #include "platform/text/sjis_text.h"
+#include "tests/media/back_buffer_picture.h"
 #include "tests/media/test_device.h"
 
 namespace {
@@ -33,7 +32,8 @@ const char* Description() {
 
 class text_dialog_t : public dialog_t {
  public:
-  explicit text_dialog_t(SharedFont font) : dialog_t(MENUTYPE_QuestResult, "text", 20), font_(font) {
+  explicit text_dialog_t(SharedFont font)
+      : dialog_t(MENUTYPE_QuestResult, "text", 20), font_(font) {
     push_group(std::make_shared<drawable_phase_t>(this));
   }
   void draw_phase(drawable_phase_t&) override {
@@ -63,15 +63,6 @@ class DialogPixels : public ::testing::Test {
   D3DCOLOR Pixel(int x, int y) const { return pixels_[static_cast<size_t>(y) * kWidth + x]; }
   static int Channel(D3DCOLOR c, int shift) { return static_cast<int>((c >> shift) & 0xff); }
 
-  void SaveArtefact(const std::string& name) {
-    IDirect3DSurface9* back = nullptr;
-    ASSERT_EQ(device_->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back), D3D_OK);
-    std::filesystem::create_directories(CORVALIS_ARTEFACT_DIR);
-    const std::string path = std::string(CORVALIS_ARTEFACT_DIR) + "/" + name;
-    EXPECT_EQ(D3DXSaveSurfaceToFileA(path.c_str(), D3DXIFF_PNG, back, nullptr, nullptr), D3D_OK);
-    back->Release();
-  }
-
   IDirect3DDevice9* device_ = nullptr;
   std::vector<D3DCOLOR> pixels_;
 };
@@ -80,7 +71,8 @@ TEST_F(DialogPixels, PhaseTextOverADialogFadedToHalf) {
   const SharedFont font = GetSharedFont(20, kInterfaceFaceGothic, false);
   ASSERT_TRUE(font);
   auto* dialog = new text_dialog_t(font);
-  orvane::system::fade_tween_t& fade = dialog->fade.tween(orvane::system::fade_layer_t::kFirstFadeId);
+  orvane::system::fade_tween_t& fade =
+      dialog->fade.tween(orvane::system::fade_layer_t::kFirstFadeId);
   fade.level_index = 0;  // the quad drawn last, over everything the dialog drew
   fade.from = fade.to = fade.current = 0.5f;
   fade.keep = true;
@@ -93,7 +85,7 @@ TEST_F(DialogPixels, PhaseTextOverADialogFadedToHalf) {
   menu2::DrawMenus(menu2::GetMenuRoot());
   device_->EndScene();
   pixels_ = headless_device::ReadBackBuffer(device_);
-  SaveArtefact("dialog_text.png");
+  media_test::SaveBackBufferPicture(device_, CORVALIS_ARTEFACT_DIR, "dialog_text.png");
 
   // The white screen, darkened to half by the fade, where no text lies.
   const D3DCOLOR backdrop = Pixel(300, 150);

@@ -7,11 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "gamedata/player/user.h"
+#include "modes/interface_sound.h"
 #include "modes/phase_state_entry.h"
 #include "modes/phase_tags.h"
 #include "scenario/scenario_state.h"
@@ -26,7 +28,6 @@ constexpr int32_t kKind = MENUTYPE_QuestResult;
 // What a dialog did, kept outside it: a dialog deletes itself.
 struct dialog_log_t {
   std::vector<int32_t> closes;
-  std::vector<std::string> sounds;
   std::vector<const drawable_phase_t*> phases_drawn;
   int32_t updates = 0;
   int32_t draws = 0;
@@ -44,7 +45,6 @@ class test_dialog_t : public dialog_t {
     return dialog_t::Update(dt);
   }
   void on_close(int32_t value) override { log_.closes.push_back(value); }
-  void play_close_sound(int32_t value) override { log_.sounds.push_back(close_sound(value)); }
   void reset_input() override {
     ++log_.resets;
     dialog_t::reset_input();
@@ -91,10 +91,13 @@ class Dialogs : public ::testing::Test {
     clear_users();
     users().push_back(std::make_shared<user_t>());
     TheScenarioState.pendingWaits = 0;
+    saved_sound_output_ = orvane::system::interface_sound_output;
+    orvane::system::interface_sound_output = [this](const char* name) { sounds_.push_back(name); };
     script_ = new script_process_t;
   }
   void TearDown() override {
     ReleaseAllProcesses();
+    orvane::system::interface_sound_output = saved_sound_output_;
     clear_users();
     D3D_DestroyApplication();
   }
@@ -108,6 +111,8 @@ class Dialogs : public ::testing::Test {
   }
 
   script_process_t* script_ = nullptr;
+  std::vector<std::string> sounds_;
+  std::function<void(const char*)> saved_sound_output_;
 };
 
 TEST_F(Dialogs, AnEmptyDialogClosesOnTheFirstCommand) {
@@ -128,7 +133,8 @@ TEST_F(Dialogs, AnEmptyDialogClosesOnTheFirstCommand) {
     dialog->Update(1.0 / 60);
     EXPECT_TRUE(log.destroyed) << c.command;
     EXPECT_EQ(log.closes, std::vector<int32_t>{c.value}) << c.command;
-    EXPECT_EQ(log.sounds, std::vector<std::string>{c.sound}) << c.command;
+    EXPECT_EQ(sounds_, std::vector<std::string>{c.sound}) << c.command;
+    sounds_.clear();
     EXPECT_EQ(TheScenarioState.pendingWaits, 0);
     EXPECT_EQ(orvane::system::mode_busy_count, 0);
     const dialog_state_t& state = current_user()->dialog_states[kKind];
@@ -161,11 +167,11 @@ TEST_F(Dialogs, TheTopPhaseEndsAsItsTagSays) {
     std::vector<int32_t> ends;
   };
   const Case cases[] = {
-      {notice, kReturnCommand, {1}},      {notice, kLeftButtonCommand, {1}},
-      {notice, kEscapeCommand, {0}},      {notice, kRightButtonCommand, {0}},
-      {main, kReturnCommand, {}},         {main, kLeftButtonCommand, {}},
-      {main, kEscapeCommand, {0}},        {main, kRightButtonCommand, {0}},
-      {none, kReturnCommand, {}},         {none, kEscapeCommand, {}},
+      {notice, kReturnCommand, {1}}, {notice, kLeftButtonCommand, {1}},
+      {notice, kEscapeCommand, {0}}, {notice, kRightButtonCommand, {0}},
+      {main, kReturnCommand, {}},    {main, kLeftButtonCommand, {}},
+      {main, kEscapeCommand, {0}},   {main, kRightButtonCommand, {0}},
+      {none, kReturnCommand, {}},    {none, kEscapeCommand, {}},
   };
   for (const Case& c : cases) {
     dialog_log_t log;

@@ -58,9 +58,7 @@ TEST(DialogText, OffsetsFollowTheAlignment) {
       {{1, 1}, "abc", -31, -12},  // right and bottom edges
       {{0, 0}, "abc", -15, -6},   // an odd width centred moves by -(31 - 1) / 2
       {{-1, -1}, "abc", 0, 0},    // no offset at all
-      {{-1, 1}, "abc", 0, -12},
-      {{-3, 0}, "abc", 0, -6},
-      {{1, 1}, "", 0, 0},
+      {{-1, 1}, "abc", 0, -12},  {{-3, 0}, "abc", 0, -6}, {{1, 1}, "", 0, 0},
   };
   for (const Case& c : cases) {
     const text_offset_t offset = measure_text_offset(c.text, font, c.alignment);

@@ -56,12 +56,14 @@ TEST(WrappedText, KeepsTheJapaneseLineBreakingRules) {
        "「あいうえおか",
        {{"「あいうえ", 0}, {"おか", 12}}},
       {"a text opening with a break advances by no height yet", "\nあい", {{"", 0}, {"あい", 0}}},
-      {"CR LF, the two characters \\n and a lone CR each end a line", "ああ\r\nいい\\nうう\rええ",
+      {"CR LF, the two characters \\n and a lone CR each end a line",
+       "ああ\r\nいい\\nうう\rええ",
        {{"ああ", 0}, {"いい", 12}, {"うう", 24}, {"ええ", 36}}},
       {"a red tag carries over the wrap; the empty tag returns to black from there",
        "[ff0000]あいうえおか[]きくけこさし",
        {{"[ff0000]あいうえお", 0}, {"[ff0000]か[]きくけこ", 12}, {"さし", 24}}},
-      {"a tag that is no number leaves the colour", "[zz]あいうえおか",
+      {"a tag that is no number leaves the colour",
+       "[zz]あいうえおか",
        {{"[zz]あいうえお", 0}, {"か", 12}}},
   };
   for (const Case& c : cases) EXPECT_EQ(Wrap(c.text), c.lines) << c.what;
@@ -115,16 +117,13 @@ TEST(WrappedText, StepsMeasureAloneOnlyWithoutEscapesAndIconSpans) {
     bool alone;
   };
   const Case cases[] = {
-      {"plain", true},
-      {"two\\nlines", true},
-      {"[ff0000]red[]", true},
-      {Utf8ToCp932("ソ"), true},  // its trail byte is a backslash
-      {"an \\escape", false},
-      {"an icon {12}", false},
-      {"[ff 00]spaced", false},
-      {"[unclosed", false},
+      {"plain", true},          {"two\\nlines", true},
+      {"[ff0000]red[]", true},  {Utf8ToCp932("ソ"), true},  // its trail byte is a backslash
+      {"an \\escape", false},   {"an icon {12}", false},
+      {"[ff 00]spaced", false}, {"[unclosed", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(step_sum_meter_t::measures_alone(c.text), c.alone) << c.text;
+  for (const Case& c : cases)
+    EXPECT_EQ(step_sum_meter_t::measures_alone(c.text), c.alone) << c.text;
 }
 
 }  // namespace
