@@ -1,6 +1,6 @@
 // The installed services: interface texts from "btlText" with the fallback where it has none, the
 // interface images of "btlImage", the item icons with their names, and resolved items with their
-// names and description lines.
+// names and description lines, and the current player with its stock.
 #include "gamedata/install_game_database.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,8 @@
 
 #include "gamedata/ability_records.h"
 #include "gamedata/item_records.h"
+#include "gamedata/player/user.h"
+#include "gamedata/race_records.h"
 #include "services/game_database.h"
 #include "tests/gamedata/table_files.h"
 
@@ -95,6 +97,30 @@ TEST_F(InstallGameDatabaseTest, ItemsAreResolvedWithTheirNamesAndDescriptions) {
             "2");
   EXPECT_EQ(services.item_description_lines(item), std::vector<std::string>{"SP cure"});
   EXPECT_EQ(services.item_name(services.resolve_item(41)), "");
+}
+
+TEST_F(InstallGameDatabaseTest, ThePlayerAndItsStockComeFromThePlayerData) {
+  orvane::raceinf_t races[2] = {};
+  orvane::playerinf_t players[2] = {};
+  races[0].race = players[0].race = 10;
+  races[1].race = players[1].race = 20;
+  WriteTable("btlRace", Fld1Of(std::vector(std::begin(races), std::end(races))));
+  WriteTable("btlPlayer", Fld1Of(std::vector(std::begin(players), std::end(players))));
+  InstallGameDatabaseServices();
+  game_database_services& services = GameDatabaseServices();
+
+  orvane::usual::user_t* user = services.current_user();
+  ASSERT_NE(user, nullptr);
+  EXPECT_EQ(user, orvane::usual::current_user().get());
+  EXPECT_EQ(user->units.size(), 2u);
+  user->stock_for_write({40, 0, 0}).count = 2;
+  user->stock_for_write({40, 1, 3}).count = 5;
+  const orvane::item_t item{orvane::item_id{40, 0, 0}.bits()};
+  EXPECT_EQ(services.sum_stock(user, item, 0, false, false).count, 7);
+  EXPECT_EQ(services.sum_stock(user, item, 0, true, true).count, 2);
+  EXPECT_EQ(services.sum_stock(nullptr, item, 0, false, false).count, 0);
+  services.clear_users();
+  EXPECT_TRUE(orvane::usual::users().empty());
 }
 
 }  // namespace
