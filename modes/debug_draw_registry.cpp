@@ -34,7 +34,7 @@ void play_toggle_sound(bool was_on) { play_interface_sound(was_on ? "se002" : "s
 }  // namespace
 
 debug_draw_registry_t::~debug_draw_registry_t() {
-  if (font_ != nullptr) font_->Release();
+  if (D3DFont* font = font_.Get()) font->Release();
 }
 
 debug_draw_entry_t* debug_draw_registry_t::find(char key) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "media/device/resource_generation.h"
 #include "platform/d3dx/d3dx_math.h"
 
 class D3DFont;
@@ -70,14 +71,14 @@ class debug_draw_registry_t {
   // Toggles the first entry whose key is typed before "shownow".
   void toggle_typed_entry();
   void draw_text_overlay();
-  // Made on first use; null when it cannot be made.
+  // Made on first use, and again after the engine released every font; null when it cannot be made.
   D3DFont* debug_font();
 
   bool latch_ = false;
   std::vector<debug_draw_entry_t> entries_3d_;
   std::vector<debug_draw_entry_t> overlays_;
   std::map<uint64_t, std::string> text_lines_;
-  D3DFont* font_ = nullptr;
+  KeptResource<D3DFont> font_;
   bool font_failed_ = false;
 };
 

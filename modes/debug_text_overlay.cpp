@@ -29,12 +29,12 @@ LOGFONTA debug_font_description() {
 }  // namespace
 
 D3DFont* debug_draw_registry_t::debug_font() {
-  if (font_ != nullptr || font_failed_) return font_;
+  if (D3DFont* kept = font_.Get()) return kept;
+  if (font_failed_) return nullptr;
   D3DFont* font = nullptr;
-  const HRESULT hr = D3D_CreateFont(&font, debug_font_description(), 256, 0);
-  if (SUCCEEDED(hr)) {
-    font_ = font;
-    return font_;
+  if (SUCCEEDED(D3D_CreateFont(&font, debug_font_description(), 256, 0))) {
+    font_.Keep(font);
+    return font;
   }
   // Not asked again: a font that could not be made now will not be made in the next frame.
   if (font != nullptr) font->Release();

@@ -1,5 +1,6 @@
 // The developer display on a headless device: a field's grid and closed cells seen from above, moved
-// by the camera offset with the view put back; the text overlay's band alone, then with green lines.
+// by the camera offset with the view put back; the text overlay's band alone, then with green lines,
+// in a font made again after the engine released every font.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -174,6 +175,12 @@ TEST_F(DebugDrawPixels, TextOverlayDrawsItsBandAloneAndThenGreenLinesOverIt) {
   EXPECT_GT(green_rows(kHeight - line_height, kHeight), 30) << "key 1 on the bottom line";
   EXPECT_GT(green_rows(kHeight - 2 * line_height, kHeight - line_height), 20) << "key 2 above it";
   EXPECT_EQ(green_rows(0, kHeight - 2 * line_height - 2), 0);
+
+  D3D_ReleaseAllFonts();  // the engine's wholesale release: the registry's font is gone
+  pixels = Draw(0xFF000000, [&] { registry_->draw_overlays(); });
+  EXPECT_GT(green_rows(kHeight - line_height, kHeight), 30) << "the font is made again";
+  registry_.reset();
+  EXPECT_EQ(D3D_FontCount(), 0u) << "the registry gave its font back";
 }
 
 }  // namespace
