@@ -13,6 +13,7 @@
 #include "gamedata/btl_text.h"
 #include "gamedata/field_voice_tables.h"
 #include "gamedata/item_tables.h"
+#include "gamedata/player/user.h"
 #include "gamedata/quest_title_tables.h"
 #include "gamedata/race_tables.h"
 #include "platform/text/cp932.h"
@@ -117,6 +118,24 @@ TEST_F(SampleTablesTest, MapsBoundsAndVoices) {
   EXPECT_STREQ(find_voiceinf(10, 2)->file, "v_sword_damage");
   EXPECT_EQ(find_voiceinf(10, 2)->chance, 0.5f);
   EXPECT_EQ(find_voiceinf(2, 10), nullptr);
+}
+
+TEST_F(SampleTablesTest, ANewGameStartsWithMoneyReliabilityAndEquippedCharacters) {
+  const std::shared_ptr<usual::user_t>& user = usual::current_user();
+  EXPECT_EQ(user->money, 1000);
+  EXPECT_EQ(user->reliability, 100);
+  struct Case {
+    int32_t race;
+    item_id weapon;
+  };
+  for (const Case& c : {Case{10, {1, 0, 0}}, Case{20, {3, 0, 0}}}) {
+    const usual::unit_t& unit = *user->find_unit(c.race);
+    EXPECT_EQ(id_of(unit.equips[usual::EQUIPTYPE_Weapon]), c.weapon) << c.race;
+    EXPECT_EQ(id_of(unit.equips[usual::EQUIPTYPE_Decor]), (item_id{20, 0, 0})) << c.race;
+    EXPECT_EQ(user->stock(c.weapon).rentals[usual::BTLRENTAL_EQUIP], 1) << c.race;
+  }
+  EXPECT_EQ(user->stock({20, 0, 0}).rentals[usual::BTLRENTAL_EQUIP], 2);
+  usual::clear_users();
 }
 
 TEST_F(SampleTablesTest, ConfigurationNumbersAndTexts) {
