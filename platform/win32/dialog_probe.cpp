@@ -122,10 +122,16 @@ void AddButtonCaption(GtkWidget* widget, gpointer data) {
                        gtk_button_get_use_underline(button) != 0});
 }
 
+// An item's label is its child, or the first child of the row that also shows its keys.
 void AddMenuCaption(GtkWidget* widget, gpointer data) {
   if (!GTK_IS_MENU_ITEM(widget) || GTK_IS_SEPARATOR_MENU_ITEM(widget)) return;
-  static_cast<std::vector<ShownCaption>*>(data)->push_back(
-      CaptionOf(gtk_bin_get_child(GTK_BIN(widget))));
+  GtkWidget* child = gtk_bin_get_child(GTK_BIN(widget));
+  if (child != nullptr && GTK_IS_BOX(child)) {
+    GList* parts = gtk_container_get_children(GTK_CONTAINER(child));
+    child = parts != nullptr ? GTK_WIDGET(parts->data) : nullptr;
+    g_list_free(parts);
+  }
+  static_cast<std::vector<ShownCaption>*>(data)->push_back(CaptionOf(child));
 }
 
 }  // namespace

@@ -147,23 +147,42 @@ void OnDeactivate(GtkMenuShell*, gpointer data) { static_cast<Tracking*>(data)->
 
 GtkWidget* BuildMenu(const std::vector<MenuTree>& tree, Tracking& tracking);
 
-// The default item's label, in bold.
-void ShowInBold(GtkWidget* widget, const std::string& label) {
-  gchar* escaped = g_markup_escape_text(label.c_str(), -1);
-  const std::string markup = std::string("<b>") + escaped + "</b>";
-  g_free(escaped);
-  gtk_label_set_markup_with_mnemonic(GTK_LABEL(gtk_bin_get_child(GTK_BIN(widget))), markup.c_str());
+// A label with its access key; the default item's in bold.
+GtkWidget* MnemonicLabel(const std::string& textUtf8, bool bold, GtkWidget* item) {
+  const std::string mnemonic = ToolkitMnemonic(textUtf8);
+  GtkWidget* label = gtk_label_new_with_mnemonic(mnemonic.c_str());
+  if (bold) {
+    gchar* escaped = g_markup_escape_text(mnemonic.c_str(), -1);
+    gtk_label_set_markup_with_mnemonic(GTK_LABEL(label),
+                                       (std::string("<b>") + escaped + "</b>").c_str());
+    g_free(escaped);
+  }
+  gtk_label_set_mnemonic_widget(GTK_LABEL(label), item);
+  gtk_label_set_xalign(GTK_LABEL(label), 0.0f);
+  return label;
+}
+
+// The item's text; a part after a tab (the key that does the same) stands at the right.
+GtkWidget* ItemLabel(const std::string& textCp932, bool bold, GtkWidget* item) {
+  const size_t tab = textCp932.find('\t');
+  GtkWidget* label = MnemonicLabel(Cp932ToUtf8(textCp932.substr(0, tab)), bold, item);
+  if (tab == std::string::npos) return label;
+  GtkWidget* row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 24);
+  gtk_box_pack_start(GTK_BOX(row), label, TRUE, TRUE, 0);
+  GtkWidget* keys = gtk_label_new(Cp932ToUtf8(textCp932.substr(tab + 1)).c_str());
+  gtk_style_context_add_class(gtk_widget_get_style_context(keys), "accelerator");
+  gtk_box_pack_end(GTK_BOX(row), keys, FALSE, FALSE, 0);
+  return row;
 }
 
 GtkWidget* BuildItem(const MenuTree& node, Tracking& tracking) {
   const MenuItem& item = node.item;
   if (item.flags & MF_SEPARATOR) return gtk_separator_menu_item_new();
-  const std::string label = ToolkitMnemonic(Cp932ToUtf8(item.text));
   const bool checked = (item.flags & MF_CHECKED) && !(item.flags & MF_POPUP);
-  GtkWidget* widget = checked ? gtk_check_menu_item_new_with_mnemonic(label.c_str())
-                              : gtk_menu_item_new_with_mnemonic(label.c_str());
+  GtkWidget* widget = checked ? gtk_check_menu_item_new() : gtk_menu_item_new();
   if (checked) gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(widget), TRUE);
-  if (item.flags & MF_DEFAULT) ShowInBold(widget, label);
+  gtk_container_add(GTK_CONTAINER(widget),
+                    ItemLabel(item.text, (item.flags & MF_DEFAULT) != 0, widget));
   gtk_widget_set_sensitive(widget, Choosable(item));
   if (item.flags & MF_POPUP) {
     gtk_menu_item_set_submenu(GTK_MENU_ITEM(widget), BuildMenu(node.children, tracking));
@@ -371,9 +390,9 @@ BOOL RemoveMenu(HMENU menu, UINT item, UINT flags) { return TakeOut(menu, item, 
 
 BOOL DeleteMenu(HMENU menu, UINT item, UINT flags) { return TakeOut(menu, item, flags, true); }
 
-int TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*) {
+UINT_PTR ChooseMenuCommand(HMENU menu, HWND owner, int position, int x, int y) {
   if (!Find(menu)) return 0;
-  InitMenuPopups(owner, menu, 0);
+  InitMenuPopups(owner, menu, position);
   const std::vector<MenuTree> tree = Snapshot(menu);  // the owner may change the menu meanwhile
   UINT_PTR chosen = 0;
   if (const auto hook = TheMenus().hook) {
@@ -383,7 +402,11 @@ int TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const 
   } else {
     chosen = ShowMenu(tree, x, y);
   }
-  if (!IsChoosable(tree, chosen)) chosen = 0;
+  return IsChoosable(tree, chosen) ? chosen : 0;
+}
+
+int TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*) {
+  const UINT_PTR chosen = ChooseMenuCommand(menu, owner, 0, x, y);
   if (flags & TPM_RETURNCMD) return static_cast<int>(chosen);
   if (chosen == 0) return FALSE;
   if (!(flags & TPM_NONOTIFY)) PostMessageA(owner, WM_COMMAND, chosen, 0);

@@ -72,6 +72,11 @@ BOOL DeleteMenu(HMENU menu, UINT item, UINT flags);
 int TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner,
                    const RECT* rect);
 
+// What TrackPopupMenu and the menu bar share: the owner is sent WM_INITMENUPOPUP for the menu (with
+// its position in the bar) and each submenu, then the menu is shown at the screen point; the
+// command chosen, 0 for none.
+UINT_PTR ChooseMenuCommand(HMENU menu, HWND owner, int position, int x, int y);
+
 // Chooses in place of a user (tests): the command to choose, 0 for none; it is given the menu being
 // tracked. Disabled items, separators, submenus themselves and the items of a disabled submenu
 // cannot be chosen.

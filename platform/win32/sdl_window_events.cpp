@@ -12,6 +12,7 @@
 #include "platform/dinput/sdl_keymap.h"
 #include "platform/text/cp932.h"
 #include "platform/win32/accelerator_table.h"
+#include "platform/win32/menu_bar.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/virtual_keys.h"
 #include "platform/win32/window.h"
@@ -26,6 +27,8 @@ struct KeyState {
   WPARAM buttons = 0;  // MK_ flags of the mouse buttons
   bool focusFresh = false;
   uint32_t focusTicks = 0;
+  bool altAlone = false;          // Alt is down and no other key went down since it did
+  bool altReleasedAlone = false;  // so it was at the last release of Alt
 };
 
 KeyState& TheState() {
@@ -53,6 +56,13 @@ WPARAM MouseFlags(const KeyState& state) {
 LPARAM Point(int x, int y) {
   return MAKELPARAM(static_cast<WORD>(static_cast<int16_t>(x)),
                     static_cast<WORD>(static_cast<int16_t>(y)));
+}
+
+// A point of the client area as a point on the screen, as messages about the frame carry it.
+LPARAM ScreenPoint(HWND hwnd, int x, int y) {
+  POINT point{x, y};
+  ClientToScreen(hwnd, &point);
+  return Point(point.x, point.y);
 }
 
 // Keys without a character of their own, by position.
@@ -176,6 +186,20 @@ LPARAM KeyFlags(int scancode, bool alt, bool wasDown, bool release) {
   return static_cast<LPARAM>(flags);
 }
 
+bool IsAltKey(WORD vk) { return vk == VK_LMENU || vk == VK_RMENU; }
+
+void NoteAltAlone(KeyState& state, WORD vk, bool press, bool wasDown) {
+  if (!IsAltKey(vk)) {
+    if (press) state.altAlone = false;
+    return;
+  }
+  if (press && !wasDown) state.altAlone = true;
+  if (!press) {
+    state.altReleasedAlone = state.altAlone;
+    state.altAlone = false;
+  }
+}
+
 // Characters the text feed never reports but the window system types for these keys.
 char ControlCharacter(WORD vk) {
   switch (vk) {
@@ -199,6 +223,7 @@ void OnKey(HWND hwnd, const SDL_KeyboardEvent& key) {
     std::lock_guard hold(state.mutex);
     wasDown = IsDown(state, vk);
     SetDown(state, vk, press);
+    NoteAltAlone(state, vk, press, wasDown);
     alt = IsDown(state, VK_MENU) || (key.keysym.mod & KMOD_ALT) != 0;
     control = IsDown(state, VK_CONTROL) || (key.keysym.mod & KMOD_CTRL) != 0;
   }
@@ -266,10 +291,16 @@ void OnButton(HWND hwnd, const SDL_MouseButtonEvent& button) {
     flags = MouseFlags(state);
   }
   if (clickActivated) PostMessageA(hwnd, WM_ACTIVATE, MAKEWPARAM(WA_CLICKACTIVE, 0), 0);
+  const int y = button.y - MenuBarHeightOf(hwnd);
+  if (y < 0) {
+    if (press && button.button == SDL_BUTTON_LEFT)
+      PostMessageA(hwnd, WM_NCLBUTTONDOWN, HTMENU, ScreenPoint(hwnd, button.x, y));
+    return;
+  }
   const UINT message = !press               ? messages.up
                        : button.clicks == 2 ? messages.doubleClick
                                             : messages.down;
-  PostMessageA(hwnd, message, flags, Point(button.x, button.y));
+  PostMessageA(hwnd, message, flags, Point(button.x, y));
 }
 
 void OnMotion(HWND hwnd, const SDL_MouseMotionEvent& motion) {
@@ -279,7 +310,12 @@ void OnMotion(HWND hwnd, const SDL_MouseMotionEvent& motion) {
     std::lock_guard hold(state.mutex);
     flags = MouseFlags(state);
   }
-  PostMessageA(hwnd, WM_MOUSEMOVE, flags, Point(motion.x, motion.y));
+  const int y = motion.y - MenuBarHeightOf(hwnd);
+  if (y < 0) {
+    PostMessageA(hwnd, WM_NCMOUSEMOVE, HTMENU, ScreenPoint(hwnd, motion.x, y));
+    return;
+  }
+  PostMessageA(hwnd, WM_MOUSEMOVE, flags, Point(motion.x, y));
 }
 
 void OnWheel(HWND hwnd, const SDL_MouseWheelEvent& wheel) {
@@ -295,7 +331,7 @@ void OnWheel(HWND hwnd, const SDL_MouseWheelEvent& wheel) {
     flags = MouseFlags(state);
   }
   // The wheel's point is on the screen, not in the client area.
-  POINT point{wheel.mouseX, wheel.mouseY};
+  POINT point{wheel.mouseX, wheel.mouseY - MenuBarHeightOf(hwnd)};
   ClientToScreen(hwnd, &point);
   const WPARAM wParam =
       MAKEWPARAM(static_cast<WORD>(flags), static_cast<WORD>(static_cast<int16_t>(delta)));
@@ -401,4 +437,12 @@ void ResetWindowKeyState() {
   std::fill(std::begin(state.down), std::end(state.down), false);
   state.buttons = 0;
   state.focusFresh = false;
+  state.altAlone = false;
+  state.altReleasedAlone = false;
+}
+
+bool AltReleasedAlone() {
+  KeyState& state = TheState();
+  std::lock_guard hold(state.mutex);
+  return state.altReleasedAlone;
 }

@@ -19,7 +19,8 @@ inline constexpr WPARAM MK_MBUTTON = 0x0010;
 inline constexpr uint32_t kClickActivationMs = 200;
 
 // Posts the window messages of one SDL event to hwnd, in the order the window system would queue
-// them; keeps the window's geometry and foreground state in step with the event.
+// them; keeps the window's geometry and foreground state in step with the event. Points on the menu
+// bar above the client area come as messages of the frame (WM_NCMOUSEMOVE, WM_NCLBUTTONDOWN).
 void PostWindowMessages(HWND hwnd, const SDL_Event& event);
 
 // The virtual-key code of an SDL key: letters by the layout's key code, everything else by its
@@ -31,5 +32,7 @@ WORD VirtualKeyFromSdl(int scancode, int keycode);
 int16_t GetKeyState(int virtualKey);
 // FSHIFT, FCONTROL and FALT as held now, for the accelerator tables.
 BYTE HeldAcceleratorModifiers();
+// Whether no other key went down between the last press and release of Alt.
+bool AltReleasedAlone();
 // Forgets the key and button state (a lost focus does this too).
 void ResetWindowKeyState();

@@ -11,6 +11,8 @@
 
 #include "platform/text/cp932.h"
 #include "platform/win32/debug_output.h"
+#include "platform/win32/menu_bar.h"
+#include "platform/win32/menu_bar_picture.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/sdl_events.h"
 #include "platform/win32/timers.h"
@@ -228,8 +230,9 @@ LONG_PTR SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value) {
   return previous;
 }
 
-LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM, LPARAM) {
+LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_CLOSE) DestroyWindow(hwnd);
+  MenuBarDefaultProc(hwnd, message, wParam, lParam);
   return 0;
 }
 
@@ -252,7 +255,7 @@ constexpr DWORD kStyleFrames =
     0x00800000 | 0x00400000 | 0x00040000;  // border, dialog or sizing frame
 constexpr int kEdge = 3;
 constexpr int kCaptionHeight = 23;
-constexpr int kMenuHeight = 20;
+constexpr int kMenuHeight = kMenuBarHeight;
 constexpr int kHeadlessScreenWidth = 1920;
 constexpr int kHeadlessScreenHeight = 1080;
 // Show commands, numbered as the dialog layer numbers them.
@@ -282,6 +285,14 @@ bool IsFullScreenStyle(DWORD style) {
   return (style & kStylePopup) != 0 && (style & kStyleCaption) == 0;
 }
 
+// What the SDL window covers in a window: the client area and the menu bar above it, which the
+// window layer draws. In full screen the bar lies over the top of the picture instead.
+RECT SdlArea(const Window& window) {
+  RECT area = ClientOnScreen(window);
+  if (window.menu != nullptr && !IsFullScreenStyle(window.style)) area.top -= kMenuHeight;
+  return area;
+}
+
 // The SDL window follows the shadow: full screen on the desktop for a popup style, else the client
 // rectangle. Main thread only, as every caller is.
 void PushGeometry(const Window& window, bool frameChanged) {
@@ -292,10 +303,10 @@ void PushGeometry(const Window& window, bool frameChanged) {
     SDL_SetWindowAlwaysOnTop(window.sdl, window.topmost ? SDL_TRUE : SDL_FALSE);
   }
   if (IsFullScreenStyle(window.style)) return;
-  const RECT client = ClientOnScreen(window);
-  SDL_SetWindowSize(window.sdl, std::max(1L, long{client.right - client.left}),
-                    std::max(1L, long{client.bottom - client.top}));
-  SDL_SetWindowPosition(window.sdl, client.left, client.top);
+  const RECT area = SdlArea(window);
+  SDL_SetWindowSize(window.sdl, std::max(1L, long{area.right - area.left}),
+                    std::max(1L, long{area.bottom - area.top}));
+  SDL_SetWindowPosition(window.sdl, area.left, area.top);
 }
 
 void PushShow(const Window& window, int command) {
@@ -552,10 +563,10 @@ bool AttachSdlWindow(HWND hwnd) {
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   return WithWindow(hwnd, false, [&](Table&, Window& window) {
     if (window.sdl != nullptr) return true;
-    const RECT client = ClientOnScreen(window);
-    window.sdl = SDL_CreateWindow(Cp932ToUtf8(window.title).c_str(), client.left, client.top,
-                                  std::max(1L, long{client.right - client.left}),
-                                  std::max(1L, long{client.bottom - client.top}),
+    const RECT area = SdlArea(window);
+    window.sdl = SDL_CreateWindow(Cp932ToUtf8(window.title).c_str(), area.left, area.top,
+                                  std::max(1L, long{area.right - area.left}),
+                                  std::max(1L, long{area.bottom - area.top}),
                                   SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (window.sdl == nullptr) {
       OutputDebugStringA(("SDL_CreateWindow: " + std::string(SDL_GetError()) + "\n").c_str());
@@ -571,23 +582,23 @@ SDL_Window* GetSdlWindow(HWND hwnd) {
                     [](Table&, Window& window) { return window.sdl; });
 }
 
-void NoteWindowMoved(HWND hwnd, int clientX, int clientY) {
+void NoteWindowMoved(HWND hwnd, int sdlX, int sdlY) {
   WithWindow(hwnd, 0, [&](Table&, Window& window) {
-    const RECT client = ClientOnScreen(window);
-    const int dx = clientX - client.left;
-    const int dy = clientY - client.top;
+    const RECT area = SdlArea(window);
+    const int dx = sdlX - area.left;
+    const int dy = sdlY - area.top;
     window.rect = RECT{window.rect.left + dx, window.rect.top + dy, window.rect.right + dx,
                        window.rect.bottom + dy};
     return 0;
   });
 }
 
-void NoteWindowResized(HWND hwnd, int clientWidth, int clientHeight) {
+void NoteWindowResized(HWND hwnd, int sdlWidth, int sdlHeight) {
   WithWindow(hwnd, 0, [&](Table&, Window& window) {
     if (IsFullScreenStyle(window.style)) return 0;  // the desktop's size, not the window's
-    const RECT client = ClientOnScreen(window);
-    window.rect.right += clientWidth - (client.right - client.left);
-    window.rect.bottom += clientHeight - (client.bottom - client.top);
+    const RECT area = SdlArea(window);
+    window.rect.right += sdlWidth - (area.right - area.left);
+    window.rect.bottom += sdlHeight - (area.bottom - area.top);
     return 0;
   });
 }

@@ -70,7 +70,8 @@ LONG_PTR GetWindowLongPtrA(HWND hwnd, int index);
 // Returns the previous value; 0 for an unknown window or index.
 LONG_PTR SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value);
 
-// Default processing: WM_CLOSE destroys the window; everything else answers 0.
+// Default processing: WM_CLOSE destroys the window, the menu bar's keys, clicks and system commands
+// open its menus; everything answers 0.
 LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // For the message core: the procedure of a live window and the thread that created it.
@@ -164,8 +165,9 @@ int ShowCursor(BOOL show);
 bool AttachSdlWindow(HWND hwnd);
 SDL_Window* GetSdlWindow(HWND hwnd);
 
-// What the window system reports of a window with an SDL window behind it.
-void NoteWindowMoved(HWND hwnd, int clientX, int clientY);
-void NoteWindowResized(HWND hwnd, int clientWidth, int clientHeight);
+// What the window system reports of a window with an SDL window behind it. The SDL window holds the
+// client area and, in a window with a menu, the menu bar above it.
+void NoteWindowMoved(HWND hwnd, int sdlX, int sdlY);
+void NoteWindowResized(HWND hwnd, int sdlWidth, int sdlHeight);
 void NoteWindowMinimized(HWND hwnd, bool minimized);
 void NoteWindowFocus(HWND hwnd, bool focused);

@@ -20,6 +20,7 @@
 #include "shell/launcher/launch_settings.h"
 #include "shell/window/accelerators.h"
 #include "shell/window/main_window.h"
+#include "tests/platform/messages/sdl_key_event.h"
 #include "tests/shell/main_queue_pump.h"
 #include "tests/shell/runtime_folder.h"
 
@@ -27,15 +28,6 @@ inline int32_t ReadMain(const char* name) {
   int32_t value = -1;
   RegReadValue("main", name, &value, sizeof(value));
   return value;
-}
-
-inline SDL_Event KeyEvent(SDL_Scancode scancode, SDL_Keycode keycode, bool down) {
-  SDL_Event event{};
-  event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-  event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-  event.key.keysym.scancode = scancode;
-  event.key.keysym.sym = keycode;
-  return event;
 }
 
 inline SDL_Event FocusEvent(bool gained, uint32_t ticks) {

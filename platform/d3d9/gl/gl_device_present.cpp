@@ -1,11 +1,15 @@
 // Present: the off-screen back buffer, which keeps its contents, copied into the device window's
-// default framebuffer (1:1 at the upper left; scaled to fit in full screen) and swapped.
+// default framebuffer (1:1 at the upper left, below a menu bar; scaled to fit in full screen) with
+// the window's menu bar, and swapped.
 #include <SDL.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
 
 #include "platform/d3d9/gl/gl_device.h"
+#include "platform/d3d9/gl/gl_menu_bar.h"
+#include "platform/win32/menu_bar_picture.h"
+#include "platform/win32/window.h"
 
 void GlDevice::PresentInto(std::unique_ptr<GlContext> window) { window_ = std::move(window); }
 
@@ -54,6 +58,9 @@ void GlDevice::BlitToWindow(uint32_t readFramebuffer) {
   // The game letterboxes inside the back buffer itself; full screen only fits it to the desktop.
   const bool fullScreen = parameters_.Windowed == FALSE ||
                           (SDL_GetWindowFlags(window_->Window()) & SDL_WINDOW_FULLSCREEN) != 0;
+  // A window's menu bar stands above the picture; in full screen it lies over it.
+  const HMENU menuBar = GetMenu(parameters_.hDeviceWindow);
+  if (menuBar != nullptr && !fullScreen) y = kMenuBarHeight;
   if (fullScreen) {
     const double scale = std::min(static_cast<double>(width) / sourceWidth,
                                   static_cast<double>(height) / sourceHeight);
@@ -73,6 +80,7 @@ void GlDevice::BlitToWindow(uint32_t readFramebuffer) {
   glBlitFramebuffer(0, 0, sourceWidth, sourceHeight, x, height - y, x + shownWidth,
                     height - (y + shownHeight), GL_COLOR_BUFFER_BIT,
                     scaled ? GL_LINEAR : GL_NEAREST);
+  if (menuBar != nullptr) BlitMenuBar(menuBar, width, height);
 }
 
 // The drawing context cannot share with the window's (another display), so the back buffer is read
