@@ -41,8 +41,7 @@ unit_level_t unit_level_t::from_player(const playerinf_t& player) {
   level.start = start_value(player.exp_start);
   level.growth = finite_or_zero(player.exp_growth);
   level.offset = finite_or_zero(player.exp_offset);
-  level.curve =
-      &exp_curve_t::of({level.top_level, level.level_cap, level.start, level.growth, level.offset});
+  level.curve = &exp_curve_t::of(level);
   return level;
 }
 

@@ -9,12 +9,9 @@
 
 namespace orvane::usual {
 
-struct unit_level_t {
-  uint32_t top_level = 99;
-  uint32_t level_cap = 99;
-  uint32_t start = 0;
-  float growth = 0.0f;
-  float offset = 0.0f;
+// The five curve values (top level always 99, the run's level cap, the player row's three growth
+// numbers) with the shared curve they name, the level and the total experience.
+struct unit_level_t : exp_curve_key_t {
   const exp_curve_t* curve = nullptr;
   uint32_t level = 1;
   uint32_t exp = 0;
