@@ -2,7 +2,6 @@
 // converted, stably sorted) against copying the same rows and std::stable_sort alone. Prints the
 // ratio of the best times.
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/seconds_of.h"
 #include "gamedata/fld.h"
 #include "gamedata/item_records.h"
 #include "gamedata/recipe_conversions.h"
@@ -82,14 +82,6 @@ struct Baseline {
     return item_block.size() + icon_block.size();
   }
 };
-
-template <class F>
-double SecondsOf(F f) {
-  const auto start = std::chrono::steady_clock::now();
-  volatile size_t sink = f();
-  (void)sink;
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 // The best of many rounds that alternate the two paths, so a busy machine slows both alike.
 template <class A, class B>

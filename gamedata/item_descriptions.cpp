@@ -39,7 +39,8 @@ std::vector<std::string> item_description_lines(const weaponinf_t* weapon,
 
 std::string item_first_description(const item_t& item, const effect_list_t& effects,
                                    const weaponinf_t* weapon) {
-  return first_line(item, effects, weapon, [](const std::string&) { return true; });
+  if (weapon != nullptr) return first_weapon_line(item, *weapon);
+  return first_line(item, effects, nullptr, [](const std::string&) { return true; });
 }
 
 std::string item_attack_line(const item_t& item, const effect_list_t& effects,
@@ -49,7 +50,9 @@ std::string item_attack_line(const item_t& item, const effect_list_t& effects,
 }
 
 std::string first_description_text(const item_t& item) {
-  return item_first_description(item, avails(item), item.weapon);
+  // A weapon's first line comes before any effect's: its effects need no expanding.
+  if (item.weapon != nullptr) return first_weapon_line(item, *item.weapon);
+  return item_first_description(item, avails(item), nullptr);
 }
 
 }  // namespace orvane

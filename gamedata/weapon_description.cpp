@@ -40,21 +40,30 @@ std::vector<const availinf_t*> skill_effects(const weaponinf_t& weapon) {
   return effects;
 }
 
+// Attack and critical when not 0, charge always; at most `most` of them.
+std::vector<description_line_t> number_lines(const item_t& item, const weaponinf_t& weapon,
+                                             size_t most = 3) {
+  std::vector<description_line_t> lines;
+  const double attack = attack_of(item, weapon);
+  if (attack != 0.0) lines.push_back({btl_text(190, "ATK"), {plus_number(attack)}});
+  if (lines.size() < most && weapon.critical != 0.0f) {
+    lines.push_back({btl_text(194, "CRT"), {percentage(weapon.critical, true)}});
+  }
+  if (lines.size() < most) lines.push_back({btl_text(206, "CHG"), {plus_number(weapon.charge)}});
+  return lines;
+}
+
 }  // namespace
 
 std::vector<std::string> weapon_description_lines(const item_t& item, const weaponinf_t& weapon) {
   std::vector<std::string> lines;
-  const double attack = attack_of(item, weapon);
-  if (attack != 0.0) {
-    lines.push_back(description_line_t{btl_text(190, "ATK"), {plus_number(attack)}}.text());
-  }
-  if (weapon.critical != 0.0f) {
-    lines.push_back(
-        description_line_t{btl_text(194, "CRT"), {percentage(weapon.critical, true)}}.text());
-  }
-  lines.push_back(description_line_t{btl_text(206, "CHG"), {plus_number(weapon.charge)}}.text());
+  for (const description_line_t& line : number_lines(item, weapon)) lines.push_back(line.text());
   append_effect_lines(lines, skill_effects(weapon), item);
   return lines;
+}
+
+std::string first_weapon_line(const item_t& item, const weaponinf_t& weapon) {
+  return number_lines(item, weapon, 1).front().text();
 }
 
 }  // namespace orvane

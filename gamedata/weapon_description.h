@@ -12,4 +12,7 @@ namespace orvane {
 
 std::vector<std::string> weapon_description_lines(const item_t& item, const weaponinf_t& weapon);
 
+// The first of those lines, which every weapon has, made alone.
+std::string first_weapon_line(const item_t& item, const weaponinf_t& weapon);
+
 }  // namespace orvane

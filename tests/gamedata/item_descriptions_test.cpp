@@ -30,6 +30,10 @@ TEST_F(ItemDescriptionsTest, WeaponLinesRaiseARareAttackAndTakeOneSkillEffectPer
   bare.critical = 0.0f;
   bare.actions[0] = bare.actions[1] = 0;
   EXPECT_EQ(weapon_description_lines(resolve_item({303, 0, 0}), bare), Lines{"CHG+2"});
+  EXPECT_EQ(first_weapon_line(resolve_item({303, 0, 0}), bare), "CHG+2");
+  bare.critical = 0.5f;
+  EXPECT_EQ(first_weapon_line(resolve_item({303, 0, 0}), bare), "CRT+50%");
+  EXPECT_EQ(first_weapon_line(rare, *rare.weapon), "ATK+115");
 }
 
 TEST_F(ItemDescriptionsTest, ItemLinesAreWeaponLinesThenEffects) {

@@ -12,10 +12,12 @@
 #include "gamedata/btl_config.h"
 #include "gamedata/btl_text.h"
 #include "gamedata/field_voice_tables.h"
+#include "gamedata/item_descriptions.h"
 #include "gamedata/item_tables.h"
 #include "gamedata/player/user.h"
 #include "gamedata/quest_title_tables.h"
 #include "gamedata/race_tables.h"
+#include "gamedata/resolved_item.h"
 #include "platform/text/cp932.h"
 #include "tests/gamedata/table_files.h"
 #include "tools/tablec/table_kinds.h"
@@ -88,6 +90,16 @@ TEST_F(SampleTablesTest, ItemsIconsRecipesAndTheirRows) {
   EXPECT_EQ(find_itemexinf_exact({40, 0, 0})->words[2], 25u);
   EXPECT_EQ(find_fixtureinf({30, 0, 0})->flags, 4u);
   EXPECT_EQ(std::string(find_iteminf_exact({50, 0, 0})->name), Utf8ToCp932("古い地図"));
+}
+
+TEST_F(SampleTablesTest, ItemDescriptionsTakeTheSampleWords) {
+  const item_t medicine = resolve_item({41, 0, 0});
+  EXPECT_EQ(item_description_lines(medicine.weapon, avails(medicine), medicine),
+            (std::vector<std::string>{"HP cure", "SP cure", "MP cure", "(low rate)steal"}));
+  const item_t decoration = resolve_item({20, 0, 0});
+  EXPECT_EQ(item_description_lines(decoration.weapon, avails(decoration), decoration),
+            (std::vector<std::string>{"Poison50%", "Poison Time50%", "SpeedDown70%",
+                                      "SpeedDown Time100%", "(middle rate)defence<L>"}));
 }
 
 TEST_F(SampleTablesTest, QuestsRewardsTitlesAndImages) {
