@@ -74,7 +74,9 @@ int32_t user_t::add_item_count(item_id item, int32_t amount) {
 }
 
 int32_t user_t::move_to_rental(item_id item, int32_t index, int32_t amount) {
-  if (item.is_none() || amount == 0) return 0;
+  // A rental index from a script that names no counter moves nothing rather than writing beside
+  // the three counters.
+  if (item.is_none() || amount == 0 || index < 0 || index >= BTLRENTAL_MAX) return 0;
   item_stock_t& entry = stock_for_write(item);
   const int64_t free = entry.count;
   int32_t& rental = entry.rentals[index];

@@ -40,6 +40,7 @@ inline constexpr int32_t RACE_Player2 = 20;
 inline constexpr int32_t BTLRENTAL_FIXTURE = 0;
 inline constexpr int32_t BTLRENTAL_EQUIP = 1;
 inline constexpr int32_t BTLRENTAL_BATTLE = 2;
+inline constexpr int32_t BTLRENTAL_MAX = 3;
 
 inline constexpr int32_t QUESTTYPE_Deliver = 0;
 inline constexpr int32_t QUESTTYPE_Battle = 1;

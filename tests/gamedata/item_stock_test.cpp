@@ -86,6 +86,10 @@ TEST_F(ItemStockTest, RentalsMoveAtMostWhatIsThere) {
   EXPECT_EQ(user->stock(kPotion).rentals[BTLRENTAL_BATTLE], 0);
   EXPECT_EQ(user->stock(kPotion).total, 2) << "the total is unchanged";
   EXPECT_EQ(user->move_to_rental(kPotion, BTLRENTAL_EQUIP, 0), 0);
+  for (int32_t index : {-1, 3}) {
+    EXPECT_EQ(user->move_to_rental(kPotion, index, 1), 0) << "no such rental: " << index;
+  }
+  EXPECT_EQ(user->stock(kPotion).count, 2);
 }
 
 TEST_F(ItemStockTest, SumsTakeTheVariantsTheFlagsAllow) {
