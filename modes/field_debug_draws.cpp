@@ -4,7 +4,6 @@
 namespace orvane::field {
 
 using system::debug_draw_indices;
-using system::debug_draw_vertex_t;
 using system::debug_draw_vertices;
 
 cell_corner_t cell_corner(const field_grid& grid, size_t index) {
