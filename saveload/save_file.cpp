@@ -3,6 +3,8 @@
 
 #include <zlib.h>
 
+#include <cstdint>
+
 #include "shell/core/whole_file.h"
 #include "shell/core/zblock.h"
 
@@ -10,9 +12,14 @@ bool ReadSaveFile(const std::string& path, SaveData* save) {
   *save = SaveData{};
   uint32_t fileSize = 0;
   const FileBlock file = ReadWholeFile(0, path.c_str(), &fileSize);
-  if (!file || fileSize < kZfHeaderSize) return false;
+  return file && ParseSaveFile(file.get(), fileSize, save);
+}
+
+bool ParseSaveFile(const uint8_t* file, size_t size, SaveData* save) {
+  *save = SaveData{};
+  if (size < kZfHeaderSize || size > UINT32_MAX) return false;
   uint32_t imageSize = 0;
-  const FileBlock image = InflateBlock(file.get(), fileSize, &imageSize);
+  const FileBlock image = InflateBlock(file, static_cast<uint32_t>(size), &imageSize);
   if (!image || imageSize == 0) return false;
   return ParseSaveImage(image.get(), imageSize, save);
 }

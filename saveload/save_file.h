@@ -9,6 +9,9 @@
 // block header, does not decompress to a non-empty image, or the image is damaged.
 bool ReadSaveFile(const std::string& path, SaveData* save);
 
+// The same for the bytes of a file already read.
+bool ParseSaveFile(const uint8_t* file, size_t size, SaveData* save);
+
 // Compresses the image at the default level and writes it as the whole file (folders made, the
 // old file replaced only by a complete new one). True when written.
 bool WriteSaveFile(const std::string& path, const SaveData& save);

@@ -16,6 +16,7 @@
 #include "scenario/replay.h"
 #include "scenario/scenario_process.h"
 #include "script/script_stack.h"
+#include "script/script_vars.h"
 #include "services/guild_hall.h"
 #include "shell/core/log.h"
 #include "shell/core/whole_file.h"
@@ -58,7 +59,10 @@ int32_t CheckSave(const SaveData& save, bool replays, DecodedBody* decoded) {
 
 void RestoreBody(const SaveData& save, DecodedBody decoded) {
   const uint8_t* const end = save.body.data() + save.body.size();
+  // The block's own restore runs for its sound and switches; the variables are the decoded ones,
+  // which reading the players may have completed.
   LoadScriptData(save.body.data(), decoded.scriptBlockSize);
+  ScriptVariables().swap(decoded.variables);
   const guild_hall_services& guild = GuildHallServices();
   guild.LoadGuildScene(guild.LoadGuildLayout(save.body.data() + decoded.scriptBlockSize, end), end);
   InstallPlayers(std::move(decoded.players));

@@ -17,6 +17,7 @@
 #include "platform/fs/paths.h"
 #include "platform/win32/debug_output.h"
 #include "platform/win32/dialog_hooks.h"
+#include "saveload/player_section.h"
 #include "saveload/save_data.h"
 #include "saveload/save_file.h"
 #include "saveload/slot_files.h"
@@ -53,12 +54,14 @@ inline void SetTime(const std::string& disk, int64_t seconds) {
   ASSERT_EQ(utimensat(AT_FDCWD, disk.c_str(), times, 0), 0) << disk;
 }
 
-// A whole save body as a capture makes it: the variables, then an empty guild's two blocks.
+// A whole save body as a capture makes it: the variables, an empty guild's two blocks and the
+// players' document.
 inline Bytes BodyWithVariables() {
   Bytes body;
   SaveScriptVars(body);
   GuildHallServices().SaveGuildLayout(body);
   GuildHallServices().SaveGuildScene(body);
+  EXPECT_TRUE(AppendPlayerSection(body));
   return body;
 }
 

@@ -1,0 +1,17 @@
+// Fuzzes the thumbnail's plain text: never longer than its input, free of line breaks, and a text
+// without marks comes back unchanged.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "saveload/thumbnail_text.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const std::string plain = ThumbnailPlainText(text);
+  if (plain.size() > text.size() || plain.find_first_of("\r\n") != std::string::npos) std::abort();
+  if (text.find_first_of("{[\r\n") == std::string_view::npos && plain != text) std::abort();
+  return 0;
+}
