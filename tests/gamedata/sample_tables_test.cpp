@@ -18,6 +18,7 @@
 #include "gamedata/quest_title_tables.h"
 #include "gamedata/race_tables.h"
 #include "gamedata/resolved_item.h"
+#include "gamedata/title_ref.h"
 #include "platform/text/cp932.h"
 #include "tests/gamedata/table_files.h"
 #include "tools/tablec/table_kinds.h"
@@ -100,6 +101,13 @@ TEST_F(SampleTablesTest, ItemDescriptionsTakeTheSampleWords) {
   EXPECT_EQ(item_description_lines(decoration.weapon, avails(decoration), decoration),
             (std::vector<std::string>{"Poison50%", "Poison Time50%", "SpeedDown70%",
                                       "SpeedDown Time100%", "(middle rate)defence<L>"}));
+}
+
+TEST_F(SampleTablesTest, WeaponAndEnemyTitlesFillTheirTemplates) {
+  EXPECT_EQ(title_ref_t(0x1010001).name(), Utf8ToCp932("銅の剣の使い手"));
+  EXPECT_EQ(title_ref_t(0x2000064).description(), Utf8ToCp932("スライムを数多く倒した。"));
+  EXPECT_EQ(title_ref_t(4).display_name(), "");
+  EXPECT_EQ(title_ref_t(4).name(), Utf8ToCp932("名無し"));
 }
 
 TEST_F(SampleTablesTest, QuestsRewardsTitlesAndImages) {
