@@ -21,6 +21,7 @@
 #include "shell/core/log.h"
 #include "shell/core/settings_store.h"
 #include "shell/core/version.h"
+#include "shell/cursor/cursor.h"
 #include "shell/frame_loop.h"
 #include "shell/launcher/launch_settings.h"
 #include "shell/window/main_menu.h"
@@ -214,6 +215,7 @@ bool SetScreenMode(int32_t fullScreen) {
   D3DApplication* app = TheD3DApplication;
   if (IsFullScreen() && MainWindow != nullptr && GetMenu(MainWindow) != nullptr) {
     // The full-screen menu bar goes first, and with it the GDI mode it held.
+    if (CurrentCursorSetHasImage()) ShowHardwareCursor(true);
     SetMenu(MainWindow, nullptr);
     SetGdiMode(0);
   }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "media/movie/movie.h"
 #include "platform/registry/registry.h"
 #include "platform/text/sjis_text.h"
 #include "platform/win32/dialog.h"
@@ -163,6 +164,17 @@ TEST_F(MenuCommandsTest, ADisguiseBlocksTheGamesCommandsAndGreysItsMenus) {
   // Screenshot formats still follow the player.
   Post(WM_COMMAND, kCmdCapturePng);
   EXPECT_EQ(Settings.CaptureFormat, 3);
+}
+
+TEST_F(MenuCommandsTest, F1DuringAMovieDeletesThePlayerAndDisguises) {
+  Settings.WindowDisguiseType = 5;  // the black screen
+  DSMovie9::Create("Z:\\nowhere\\movie.avi");
+  ASSERT_NE(TheMovie, nullptr);
+  TheMovie->playing = 1;
+  Post(WM_KEYDOWN, VK_F1);
+  EXPECT_EQ(TheMovie, nullptr);
+  ASSERT_NE(ActiveDisguise(), nullptr);
+  EXPECT_EQ(LoopPaused, 1) << "the disguise holds the pause";
 }
 
 TEST_F(MenuCommandsTest, TheFileMenuFollowsWhatTheScenarioAllows) {
