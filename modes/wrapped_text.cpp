@@ -113,6 +113,7 @@ class wrap_walk_t {
 }  // namespace
 
 std::vector<wrapped_line_t> wrap_text(std::string_view text, wrap_box_t box, line_meter_t& meter) {
+  text = text.substr(0, text.find('\0'));  // the font reads no further
   if (text.empty()) return {};
   return wrap_walk_t(text, box, meter).run();
 }

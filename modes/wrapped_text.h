@@ -27,7 +27,8 @@ struct wrap_box_t {
   int32_t right = 0;
 };
 
-// The lines of the text inside the box, measured by the meter over the same text.
+// The lines of the text inside the box, measured by the meter over the same text. The text ends at
+// a zero byte, as the font reads it.
 std::vector<wrapped_line_t> wrap_text(std::string_view text, wrap_box_t box, line_meter_t& meter);
 
 // The lines of the text as the font measures them: each step measured once where that is exact,

@@ -83,6 +83,14 @@ TEST(WrappedText, StopsAtTheEndAfterALeadByte) {
   EXPECT_EQ(lines[0].text, text);
 }
 
+TEST(WrappedText, AZeroByteEndsTheText) {
+  const modes_test::measuring_font_t font(20);
+  const std::string text("ab\0cd", 5);
+  const auto lines = wrap_text(text, {0, 0, 100}, font);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].text, "ab");
+}
+
 TEST(WrappedText, ABracketIsNeverFoundInATrailByte) {
   // The trail byte of "ゼ" is 0x5B, a "[".
   const std::string text = "[" + Utf8ToCp932("ゼ") + "ff]";
