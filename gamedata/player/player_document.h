@@ -12,9 +12,8 @@
 
 namespace orvane::usual {
 
-// The object of one player, and of one of its units.
+// The object of one player, as its document holds it.
 j2b::value_t serialize(const user_t& user);
-j2b::value_t serialize(const unit_t& unit);
 
 // Appends the document of every player, current last, to `out`. On failure logs why, gives `out`
 // back its length on entry and returns false.

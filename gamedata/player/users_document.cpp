@@ -6,6 +6,7 @@
 
 #include "gamedata/player/player_document.h"
 #include "gamedata/player/player_document_reader.h"
+#include "gamedata/player/player_document_writer.h"
 #include "shell/core/log.h"
 
 namespace orvane::usual {
@@ -63,17 +64,16 @@ void log_unknown_failure(const char* what) {
 bool serialize_users(std::vector<unsigned char>& out) {
   const size_t length = out.size();
   try {
-    j2b::array_t players;
+    document_stream_t stream(out);
+    stream.begin_object();
+    stream.key("users");
+    stream.begin_array();
     for (const std::shared_ptr<user_t>& user : users()) {
-      if (user) players.push_back(serialize(*user));
+      if (user) write_user(stream, *user);
     }
-    j2b::object_t members;
-    members.get_or_insert("users").take_array(players);
-    j2b::value_t root;
-    root.take_object(members);
-    out.push_back(1);
-    root.write_binary(out);
-    out.push_back(2);
+    stream.end_array();
+    stream.end_object();
+    stream.finish();
     return true;
   } catch (const std::exception& error) {
     out.resize(length);

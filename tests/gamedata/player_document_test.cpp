@@ -223,11 +223,16 @@ TEST_F(PlayerDocumentTest, ARichPlayerComesBackAsItWasWritten) {
   ExpectSameUnits(read, *written);
 }
 
-TEST_F(PlayerDocumentTest, StatesAreWrittenOnlyWhenTheySayAnything) {
+TEST_F(PlayerDocumentTest, StatesAreWrittenOnlyWhenTheySayAnythingAndDocumentsByIndex) {
   current_user()->dialog_states[2] = {false, {5, 0, 0, 0}};
   current_user()->dialog_states[3] = {false, {0, 0, 0, 0}};
   current_user()->dialog_states[4] = {true, {0, 7, 0, 0}};
+  current_user()->dialog_documents[5] =
+      std::make_shared<value_t>(Obj({{"index", Num(99)}, {"tab", Num(1)}}));
   const value_t player = Written();
+  EXPECT_EQ(*document_member(player, "dialog_serialized"),
+            Arr({Obj({{"index", Num(5)}, {"tab", Num(1)}})}))
+      << "a screen document is marked with the index it is held under";
   const value_t expected =
       Arr({Obj({{"type", Num(2)}, {"result", Nums({5})}}),
            Obj({{"type", Num(4)}, {"open", Bool(true)}, {"result", Nums({0, 7})}})});
