@@ -3,12 +3,11 @@
 // the codec alone. Prints the ratio.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "bench/best_ratio.h"
 #include "gamedata/player/player_document.h"
 
 namespace {
@@ -59,29 +58,6 @@ size_t EncodeTree(const j2b::value_t& tree) {
   tree.write_binary(out);
   out.push_back(2);
   return out.size();
-}
-
-template <class F>
-double SecondsOf(F f) {
-  const auto start = std::chrono::steady_clock::now();
-  benchmark::DoNotOptimize(f());
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// The best of many short rounds that alternate the two paths, so a busy machine slows both alike.
-template <class A, class B>
-double BestRatio(A a, B b) {
-  double best_a = 1e9, best_b = 1e9;
-  for (int round = 0; round < 200; ++round) {
-    if (round % 2 == 0) {
-      best_a = std::min(best_a, SecondsOf(a));
-      best_b = std::min(best_b, SecondsOf(b));
-    } else {
-      best_b = std::min(best_b, SecondsOf(b));
-      best_a = std::min(best_a, SecondsOf(a));
-    }
-  }
-  return best_a / best_b;
 }
 
 }  // namespace
