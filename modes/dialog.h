@@ -31,7 +31,8 @@ class dialog_t : public base_dialog_t, public system::system_t {
   dialog_t(int32_t kind, const char* process_name, uint32_t font_size);
   ~dialog_t() override;
 
-  // False: handled.
+  // The accept commands end a notice phase with 1, the back commands a main or notice phase with
+  // 0; without a phase either closes the dialog with that value. False: handled.
   virtual bool on_input(int32_t command);
   // Derived dialogs draw a phase's content here.
   virtual void draw_phase(drawable_phase_t& phase) {}
@@ -69,10 +70,10 @@ class dialog_t : public base_dialog_t, public system::system_t {
   int32_t prompt_id_counter = 0;
   bool constructed = false;          // set by a derived dialog at the end of its constructor
   std::deque<phase_group_t> groups;  // front = top group; in a group, front = top phase
-  ScenarioHold modal_hold;
-  bool draw_guard = true;    // false while the dialog draws the process below it
-  bool update_guard = true;  // false while the dialog updates the process below it
-  bool updatable = false;    // the dialog or "Script" was on top in the last update
+  ScenarioHold modal_hold;           // one of the scenario's pending waits while the dialog lives
+  bool draw_guard = true;            // false while the dialog draws the process below it
+  bool update_guard = true;          // false while the dialog updates the process below it
+  bool updatable = false;            // the dialog or "Script" was on top in the last update
 
  private:
   bool ends_on(const phase_t& phase, int32_t command) const;
