@@ -3,6 +3,7 @@
 // Amounts from scripts and saves are summed in 64 bits and saturated before they are stored.
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "gamedata/item_effects.h"
 #include "gamedata/item_materials.h"
@@ -29,13 +30,32 @@ bool takes_entry(item_id entry, item_id item, bool same_style, bool same_plus) {
   return !same_plus || entry.plus == item.plus;
 }
 
-// Each listed item of the recipe row through `set_recipe`; true when any flag was written.
-bool set_listed_recipes(user_t& user, const recipeinf_t& recipe, bool flag) {
+using open_books_t = std::vector<const recipeinf_t*>;
+
+bool set_recipe_through(user_t& user, item_id item, bool flag, open_books_t& open);
+
+// Each listed item of the recipe row through `set_recipe`; true when any flag was written. A book
+// already being expanded is left out, so that a book listing itself, or books listing each other,
+// end rather than recurse without end.
+bool set_listed_recipes(user_t& user, const recipeinf_t& recipe, bool flag, open_books_t& open) {
+  if (std::find(open.begin(), open.end(), &recipe) != open.end()) return false;
+  open.push_back(&recipe);
   bool written = false;
   for (item_id listed : recipe.taught) {
-    if (!listed.is_none()) written = user.set_recipe(listed, flag) || written;
+    if (!listed.is_none()) written = set_recipe_through(user, listed, flag, open) || written;
   }
+  open.pop_back();
   return written;
+}
+
+// A recipe book marks what it lists; any other item its own flag.
+bool set_recipe_through(user_t& user, item_id item, bool flag, open_books_t& open) {
+  if (item.is_none()) return false;
+  if (const recipeinf_t* recipe = find_recipeinf(item)) {
+    return set_listed_recipes(user, *recipe, flag, open);
+  }
+  user.stock_for_write(item).recipe = flag;
+  return true;
 }
 
 }  // namespace
@@ -88,16 +108,14 @@ int32_t user_t::move_to_rental(item_id item, int32_t index, int32_t amount) {
 }
 
 bool user_t::set_recipe(item_id item, bool flag) {
-  if (item.is_none()) return false;
-  if (const recipeinf_t* recipe = find_recipeinf(item))
-    return set_listed_recipes(*this, *recipe, flag);
-  stock_for_write(item).recipe = flag;
-  return true;
+  open_books_t open;
+  return set_recipe_through(*this, item, flag, open);
 }
 
 bool user_t::set_recipe_book(item_id item, bool flag) {
   const recipeinf_t* recipe = find_recipeinf(item);
-  return recipe != nullptr && set_listed_recipes(*this, *recipe, flag);
+  open_books_t open;
+  return recipe != nullptr && set_listed_recipes(*this, *recipe, flag, open);
 }
 
 slot_change_t user_t::set_item_slot(uint32_t slot, item_id item) {

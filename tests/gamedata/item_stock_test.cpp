@@ -76,6 +76,14 @@ TEST_F(ItemStockTest, GainingARecipeBookMarksItsItemsEveryTime) {
   EXPECT_FALSE(user->set_recipe({0, 0, 0}, true));
 }
 
+TEST_F(ItemStockTest, BooksListingThemselvesOrEachOtherAreExpandedOnce) {
+  EXPECT_TRUE(user->set_recipe_book(kLoopingBook, true));
+  EXPECT_TRUE(user->stock(kPotion).recipe);
+  EXPECT_FALSE(user->stock(kLoopingBook).recipe);
+  EXPECT_TRUE(user->set_recipe(kOtherLoopingBook, false));
+  EXPECT_FALSE(user->stock(kPotion).recipe);
+}
+
 TEST_F(ItemStockTest, RentalsMoveAtMostWhatIsThere) {
   Hold(kPotion, 2);
   EXPECT_EQ(user->move_to_rental(kPotion, BTLRENTAL_BATTLE, 3), 2);

@@ -52,6 +52,8 @@ inline constexpr orvane::item_id kMaterialB{101, 0, 0};
 inline constexpr orvane::item_id kMade{300, 0, 0};  // 2 of A and 1 of B; stacks to 999
 inline constexpr orvane::item_id kTaughtToo{301, 0, 0};
 inline constexpr orvane::item_id kBook{900, 0, 0};  // teaches kMade and kTaughtToo
+inline constexpr orvane::item_id kLoopingBook{910, 0, 0};
+inline constexpr orvane::item_id kOtherLoopingBook{911, 0, 0};
 inline constexpr orvane::item_id kNoRecord{777, 0, 0};
 inline constexpr orvane::item_id kSword{302, 0, 0};  // race 10's, attack 30
 inline constexpr orvane::item_id kRareSword{302, 1, 0};
@@ -136,7 +138,14 @@ class PlayerTables : public TableFileHarness {
     book.id = kBook;
     book.taught[0] = kMade;
     book.taught[3] = kTaughtToo;
-    WriteTable("btlRecipe", Fld1Of(std::vector{book}));
+    orvane::recipeinf_t looping{};  // lists itself and the other looping book
+    looping.id = kLoopingBook;
+    looping.taught[0] = kLoopingBook;
+    looping.taught[1] = kOtherLoopingBook;
+    looping.taught[2] = kPotion;
+    orvane::recipeinf_t other = looping;
+    other.id = kOtherLoopingBook;
+    WriteTable("btlRecipe", Fld1Of(std::vector{book, looping, other}));
     WriteTable("btlWeapon",
                Fld1Of(std::vector{Weapon(kSword, 10, 30, 0.05f), Weapon(kAxe, -1, 10, 0.1f),
                                   Weapon(kStaff, 20, 20, 0)}));
