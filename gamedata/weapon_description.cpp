@@ -5,24 +5,14 @@
 
 #include "gamedata/ability_tables.h"
 #include "gamedata/action_tables.h"
-#include "gamedata/btl_config.h"
 #include "gamedata/btl_text.h"
 #include "gamedata/description_value.h"
 #include "gamedata/effect_description.h"
 #include "gamedata/resolved_item.h"
+#include "gamedata/weapon_attack.h"
 
 namespace orvane {
 namespace {
-
-constexpr uint32_t kRareAttackFactor = 56;
-constexpr uint32_t kRareAttackBonus = 57;
-
-double attack_of(const item_t& item, const weaponinf_t& weapon) {
-  const double attack = weapon.attack;
-  if (id_of(item).style != 1) return attack;
-  return attack * (1.0 + btl_config_float(kRareAttackFactor, 0.0f)) +
-         btl_config_float(kRareAttackBonus, 0.0f);
-}
 
 // The skills' effects ordered by kind, the first effect of each kind only.
 std::vector<const availinf_t*> skill_effects(const weaponinf_t& weapon) {
@@ -44,7 +34,7 @@ std::vector<const availinf_t*> skill_effects(const weaponinf_t& weapon) {
 std::vector<description_line_t> number_lines(const item_t& item, const weaponinf_t& weapon,
                                              size_t most = 3) {
   std::vector<description_line_t> lines;
-  const double attack = attack_of(item, weapon);
+  const double attack = weapon_attack(item, weapon);
   if (attack != 0.0) lines.push_back({btl_text(190, "ATK"), {plus_number(attack)}});
   if (lines.size() < most && weapon.critical != 0.0f) {
     lines.push_back({btl_text(194, "CRT"), {percentage(weapon.critical, true)}});

@@ -5,13 +5,13 @@
 #include <sstream>
 #include <utility>
 
-#include "gamedata/btl_config.h"
 #include "gamedata/item_effects.h"
 #include "gamedata/item_records.h"
 #include "gamedata/player/record_texts.h"
 #include "gamedata/player/unit.h"
 #include "gamedata/player/user.h"
 #include "gamedata/resolved_item.h"
+#include "gamedata/weapon_attack.h"
 #include "shell/core/log.h"
 #include "shell/core/utilities.h"
 
@@ -46,13 +46,6 @@ effect_sums_t effect_sums(const std::array<item_t, EQUIPTYPE_Max>& equips, doubl
   return sums;
 }
 
-// The weapon's attack; a rare weapon's is raised by configuration numbers 56 and 57.
-double weapon_attack(const item_t& item) {
-  const double attack = item.weapon->attack;
-  if (id_of(item).style != 1) return attack;
-  return attack * (1.0 + btl_config_float(56, 0.0f)) + btl_config_float(57, 0.0f);
-}
-
 // "warning: <word> mismatch. " with the race's name, the item and its stock before the move.
 void log_mismatch(const char* word, const unit_t& unit, const item_t& item,
                   const item_stock_t& before) {
@@ -80,7 +73,7 @@ float unit_t::equip_hp_bonus() {
 float unit_t::equip_power_bonus() {
   effect_sums_t sums = effect_sums(equips, kPowerType);
   for (const item_t& item : equips) {
-    if (item.weapon != nullptr) sums.flat += weapon_attack(item);
+    if (item.weapon != nullptr) sums.flat += weapon_attack(item, *item.weapon);
   }
   return static_cast<float>(sums.bonus_on(stats().power));
 }
