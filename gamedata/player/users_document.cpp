@@ -34,6 +34,7 @@ const unsigned char* skip_old_block(const unsigned char* position, const unsigne
   return position + length;
 }
 
+// The position moves past the document only once every player is built.
 user_list_t decode_document(const unsigned char*& position, const unsigned char* end,
                             script_var_view_t variables) {
   size_t consumed = 0;
@@ -92,10 +93,7 @@ std::optional<user_list_t> decode_users(const unsigned char*& position, const un
       position = skip_old_block(position, end);
       return user_list_t{};
     }
-    const unsigned char* read = position;
-    user_list_t decoded = decode_document(read, end, variables);
-    position = read;
-    return decoded;
+    return decode_document(position, end, variables);
   } catch (const std::exception& error) {
     log_failure("deserialize", error.what());
   } catch (...) {
