@@ -7,8 +7,7 @@
 
 bool RestoreGlobalFlags() {
   SaveData global;
-  if (!ReadSaveFile(SlotFileName(PathKey::kSave, kGlobalSaveNumber), &global) ||
-      global.body.empty()) {
+  if (!ReadSaveFile(SlotSavePath(kGlobalSaveNumber), &global) || global.body.empty()) {
     return false;
   }
   ScriptVarTable variables;

@@ -35,7 +35,7 @@ bool MayOverwrite(int32_t slot, bool interactive) {
 
 // The global save file mirrors the newest automatic save.
 void RefreshGlobalSave(const std::string& slotFile) {
-  const std::string global = SlotFileName(PathKey::kSave, kGlobalSaveNumber);
+  const std::string global = SlotSavePath(kGlobalSaveNumber);
   if (CopyFileRetry(global, slotFile) == 0 || WriteSaveFile(global, CurrentSaveData())) return;
   LogPrintf("%s:%s: error. Global game data save error.", "saveload", "SaveGameData");
 }
@@ -64,7 +64,7 @@ int32_t SaveGameData(int32_t saveCommand, bool interactive, bool force) {
     return kRefused;
   current.replay.clear();
   WriteReplayBlock(current.replay);
-  const std::string path = SlotFileName(PathKey::kSave, slot);
+  const std::string path = SlotSavePath(slot);
   if (!WriteSaveFile(path, current)) {
     LogPrintf("%s:%s: error. %s game data save error.", "saveload", "SaveGameData",
               automatic ? "Auto" : "Normal");

@@ -15,22 +15,16 @@
 
 namespace {
 
-std::string SaveFilePath(int32_t slot) { return SlotFileName(PathKey::kSave, slot); }
-std::string ThumbnailPath(int32_t slot) { return SlotFileName(PathKey::kSave, slot, ".bmp"); }
-std::string WorkFile(const char* extension) {
-  return SlotFileName(PathKey::kSave, kWorkFileNumber, extension);
-}
-
 // The "a" files hold the second slot's save for the first, the "b" files the first's for the
 // second.
 struct ExchangeFiles {
-  std::string journal = WorkFile(".exchange.wrk");
-  std::string aBody = WorkFile(".a.body.bak");
-  std::string aSnap = WorkFile(".a.snap.bak");
-  std::string bBody = WorkFile(".b.body.bak");
-  std::string bSnap = WorkFile(".b.snap.bak");
-  std::string aSnapWork = WorkFile(".a.snap.wrk");
-  std::string bSnapWork = WorkFile(".b.snap.wrk");
+  std::string journal = WorkFilePath(".exchange.wrk");
+  std::string aBody = WorkFilePath(".a.body.bak");
+  std::string aSnap = WorkFilePath(".a.snap.bak");
+  std::string bBody = WorkFilePath(".b.body.bak");
+  std::string bSnap = WorkFilePath(".b.snap.bak");
+  std::string aSnapWork = WorkFilePath(".a.snap.wrk");
+  std::string bSnapWork = WorkFilePath(".b.snap.wrk");
 
   // The journal goes first: without it the backups are never read again.
   bool DeleteAll() const {
@@ -42,10 +36,10 @@ struct ExchangeFiles {
 };
 
 bool MakeBackups(const ExchangeFiles& files, int32_t first, int32_t second) {
-  return CopyOrClear(SaveFilePath(first), files.bBody) &&
-         CopyOrClear(SaveFilePath(second), files.aBody) &&
-         CopyOrClear(ThumbnailPath(first), files.bSnap) &&
-         CopyOrClear(ThumbnailPath(second), files.aSnap) &&
+  return CopyOrClear(SlotSavePath(first), files.bBody) &&
+         CopyOrClear(SlotSavePath(second), files.aBody) &&
+         CopyOrClear(SlotThumbnailPath(first), files.bSnap) &&
+         CopyOrClear(SlotThumbnailPath(second), files.aSnap) &&
          CopyOrClear(files.aSnap, files.aSnapWork) && CopyOrClear(files.bSnap, files.bSnapWork) &&
          RenumberThumbnail(files.aSnapWork, first, second) &&
          RenumberThumbnail(files.bSnapWork, second, first);
@@ -57,18 +51,18 @@ bool WriteJournal(const ExchangeFiles& files, int32_t first, int32_t second) {
 }
 
 bool ReplaceBoth(const ExchangeFiles& files, int32_t first, int32_t second) {
-  return CopyOrClear(files.aBody, SaveFilePath(first)) &&
-         CopyOrClear(files.bBody, SaveFilePath(second)) &&
-         CopyOrClear(files.aSnapWork, ThumbnailPath(first)) &&
-         CopyOrClear(files.bSnapWork, ThumbnailPath(second));
+  return CopyOrClear(files.aBody, SlotSavePath(first)) &&
+         CopyOrClear(files.bBody, SlotSavePath(second)) &&
+         CopyOrClear(files.aSnapWork, SlotThumbnailPath(first)) &&
+         CopyOrClear(files.bSnapWork, SlotThumbnailPath(second));
 }
 
 // Every step runs even when one fails, so that as much as possible is back.
 bool RestoreBoth(const ExchangeFiles& files, int32_t first, int32_t second) {
-  bool restored = CopyOrClear(files.bBody, SaveFilePath(first));
-  restored &= CopyOrClear(files.aBody, SaveFilePath(second));
-  restored &= CopyOrClear(files.bSnap, ThumbnailPath(first));
-  restored &= CopyOrClear(files.aSnap, ThumbnailPath(second));
+  bool restored = CopyOrClear(files.bBody, SlotSavePath(first));
+  restored &= CopyOrClear(files.aBody, SlotSavePath(second));
+  restored &= CopyOrClear(files.bSnap, SlotThumbnailPath(first));
+  restored &= CopyOrClear(files.aSnap, SlotThumbnailPath(second));
   return restored;
 }
 
@@ -125,5 +119,5 @@ void RollBackInterruptedExchange() {
   }
   files.DeleteAll();
   for (const char* extension : {".body.bak", ".snap.bak", ".snap.wrk"})
-    DeleteFileRetry(WorkFile(extension));
+    DeleteFileRetry(WorkFilePath(extension));
 }

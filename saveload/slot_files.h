@@ -27,6 +27,15 @@ int32_t SlotFileNumber(int32_t slot);
 // folder), its extension replaced when one is given; empty when the path cannot be built.
 std::string SlotFileName(PathKey key, int32_t slot, const char* extension = nullptr);
 
+// The slot's save file, its thumbnail and a work or backup file, in the user's save folder.
+inline std::string SlotSavePath(int32_t slot) { return SlotFileName(PathKey::kSave, slot); }
+inline std::string SlotThumbnailPath(int32_t slot) {
+  return SlotFileName(PathKey::kSave, slot, ".bmp");
+}
+inline std::string WorkFilePath(const char* extension) {
+  return SlotFileName(PathKey::kSave, kWorkFileNumber, extension);
+}
+
 // The slot a save command (40400 + slot) or a load command (40200 + slot) names; -1 for none.
 int32_t SlotOfSaveCommand(int32_t command);
 int32_t SlotOfLoadCommand(int32_t command);

@@ -9,17 +9,11 @@
 
 namespace {
 
-std::string SaveFilePath(int32_t slot) { return SlotFileName(PathKey::kSave, slot); }
-std::string ThumbnailPath(int32_t slot) { return SlotFileName(PathKey::kSave, slot, ".bmp"); }
-std::string WorkFile(const char* extension) {
-  return SlotFileName(PathKey::kSave, kWorkFileNumber, extension);
-}
-
 // The backups of the destination and the renumbered thumbnail, deleted whatever happened.
 struct CopyFiles {
-  std::string bodyBackup = WorkFile(".body.bak");
-  std::string snapBackup = WorkFile(".snap.bak");
-  std::string snapWork = WorkFile(".snap.wrk");
+  std::string bodyBackup = WorkFilePath(".body.bak");
+  std::string snapBackup = WorkFilePath(".snap.bak");
+  std::string snapWork = WorkFilePath(".snap.wrk");
   ~CopyFiles() {
     DeleteFileRetry(bodyBackup);
     DeleteFileRetry(snapBackup);
@@ -35,18 +29,18 @@ bool CopySaveSlot(int32_t dst, int32_t src) {
   if (!IsSlot(src) || !table[src].exists || !IsOrdinarySlot(dst)) return false;
   if (dst == src) return true;
   const CopyFiles files;
-  if (!CopyOrClear(SaveFilePath(dst), files.bodyBackup) ||
-      !CopyOrClear(ThumbnailPath(dst), files.snapBackup)) {
+  if (!CopyOrClear(SlotSavePath(dst), files.bodyBackup) ||
+      !CopyOrClear(SlotThumbnailPath(dst), files.snapBackup)) {
     return false;
   }
-  if (!CopyOrClear(ThumbnailPath(src), files.snapWork) ||
+  if (!CopyOrClear(SlotThumbnailPath(src), files.snapWork) ||
       !RenumberThumbnail(files.snapWork, dst, src)) {
     return false;
   }
-  if (CopyFileRetry(SaveFilePath(dst), SaveFilePath(src)) != 0 ||
-      !CopyOrClear(files.snapWork, ThumbnailPath(dst))) {
-    CopyOrClear(files.bodyBackup, SaveFilePath(dst));
-    CopyOrClear(files.snapBackup, ThumbnailPath(dst));
+  if (CopyFileRetry(SlotSavePath(dst), SlotSavePath(src)) != 0 ||
+      !CopyOrClear(files.snapWork, SlotThumbnailPath(dst))) {
+    CopyOrClear(files.bodyBackup, SlotSavePath(dst));
+    CopyOrClear(files.snapBackup, SlotThumbnailPath(dst));
     return false;
   }
   table[dst] = table[src];
@@ -56,7 +50,7 @@ bool CopySaveSlot(int32_t dst, int32_t src) {
 bool DeleteSaveSlot(int32_t slot) {
   if (!IsOrdinarySlot(slot)) return false;
   LoadSlotHeaders();
-  if (DeleteFileRetry(SaveFilePath(slot)) != 0) return false;
+  if (DeleteFileRetry(SlotSavePath(slot)) != 0) return false;
   DeleteSlotThumbnail(slot);
   SlotTable()[slot].exists = false;
   return true;

@@ -42,7 +42,7 @@ void LoadSlotHeaders() {
   RollBackInterruptedExchange();
   auto& table = SlotTable();
   for (int32_t slot = 0; slot < kSlotCount; ++slot)
-    ReadSaveSlotInfo(SlotFileName(PathKey::kSave, slot), &table[slot]);
+    ReadSaveSlotInfo(SlotSavePath(slot), &table[slot]);
 }
 
 void FindNewestAutoSlot() {
@@ -77,7 +77,7 @@ int32_t NewestSlotIn(int32_t first, int32_t last) {
 
 bool IsSlotFileReadable(int32_t slot) {
   SaveData save;
-  return ReadSaveFile(SlotFileName(PathKey::kSave, slot), &save);
+  return ReadSaveFile(SlotSavePath(slot), &save);
 }
 
 void ForgetSlotTable() {

@@ -18,8 +18,6 @@
 
 namespace {
 
-std::string ThumbnailPath(PathKey key, int32_t slot) { return SlotFileName(key, slot, ".bmp"); }
-
 std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path) {
   uint32_t size = 0;
   const FileBlock block = ReadWholeFile(0, path.c_str(), &size);
@@ -46,7 +44,7 @@ std::vector<uint8_t> EncodeBmp(D3DTexture* texture) {
 int32_t SaveThumbnail(D3DTexture* texture, int32_t slot, const std::string& text) {
   constexpr int32_t kWritten = 0;
   constexpr int32_t kNotWritten = 2;
-  const std::string path = ThumbnailPath(PathKey::kSave, slot);
+  const std::string path = SlotThumbnailPath(slot);
   platform::SetFileAttributes(path, platform::kAttributeNormal);
   const std::vector<uint8_t> bmp = EncodeBmp(texture);
   if (bmp.empty()) {
@@ -74,7 +72,7 @@ int32_t LoadThumbnail(PathKey key, int32_t slot, D3DTexture** texture, std::stri
   constexpr int32_t kNotLoaded = 1;
   if (texture != nullptr) *texture = nullptr;
   text->clear();
-  const std::optional<std::vector<uint8_t>> file = ReadFileBytes(ThumbnailPath(key, slot));
+  const std::optional<std::vector<uint8_t>> file = ReadFileBytes(SlotFileName(key, slot, ".bmp"));
   if (!file) return kNotLoaded;
   std::optional<ThumbnailContents> contents =
       ExtractThumbnail(file->data(), file->size(), static_cast<uint32_t>(slot));
@@ -86,19 +84,19 @@ int32_t LoadThumbnail(PathKey key, int32_t slot, D3DTexture** texture, std::stri
   return made ? kLoaded : kNotLoaded;
 }
 
-bool DeleteSlotThumbnail(int32_t slot) {
-  return DeleteFileRetry(ThumbnailPath(PathKey::kSave, slot)) == 0;
-}
+bool DeleteSlotThumbnail(int32_t slot) { return DeleteFileRetry(SlotThumbnailPath(slot)) == 0; }
 
 bool RenumberThumbnail(const std::string& path, int32_t newSlot, int32_t expectedSlot) {
   platform::FileFacts facts;
   if (!platform::GetFileFacts(path, &facts)) return true;
   std::optional<std::vector<uint8_t>> file = ReadFileBytes(path);
   if (!file || file->size() <= kSmallestBmp) return false;
-  const bool renumbered =
-      RenumberThumbnailChunk(*file, static_cast<uint32_t>(expectedSlot),
-                             static_cast<uint32_t>(newSlot)) &&
-      WriteWholeFile(path.c_str(), file->data(), static_cast<uint32_t>(file->size()));
-  if (!renumbered) DeleteFileRetry(path);
-  return true;
+  if (!RenumberThumbnailChunk(*file, static_cast<uint32_t>(expectedSlot),
+                              static_cast<uint32_t>(newSlot))) {
+    DeleteFileRetry(path);
+    return true;
+  }
+  // A failed write is the disk's failure, not the file's: the caller gives up rather than move a
+  // save without its picture.
+  return WriteWholeFile(path.c_str(), file->data(), static_cast<uint32_t>(file->size()));
 }

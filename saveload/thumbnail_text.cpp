@@ -5,8 +5,12 @@
 
 namespace {
 
+// A lead byte pairs only with a byte that can trail it, so that a damaged text never hides a mark
+// or a line break inside a character.
 size_t CharWidth(std::string_view text, size_t at) {
-  return IsDBCSLeadByte(static_cast<unsigned char>(text[at])) && at + 1 < text.size() ? 2 : 1;
+  if (!IsDBCSLeadByte(static_cast<unsigned char>(text[at])) || at + 1 >= text.size()) return 1;
+  const unsigned char trail = static_cast<unsigned char>(text[at + 1]);
+  return trail >= 0x40 && trail != 0x7F ? 2 : 1;
 }
 
 // The position of the next single-byte character c at or after `from`; npos when none.

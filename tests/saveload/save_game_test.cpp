@@ -1,0 +1,225 @@
+// Save points, slot writes, the global flags and loading: what each captures, writes and restores,
+// and a load that fails at any stage leaving the game as it was.
+#include "saveload/global_flags.h"
+#include "saveload/save_capture.h"
+#include "saveload/save_load.h"
+#include "saveload/save_write.h"
+#include "scenario/scenario_process.h"
+#include "script/lua_scripter.h"
+#include "script/script_stack.h"
+#include "tests/saveload/save_fixture.h"
+
+namespace save_test {
+namespace {
+
+constexpr int32_t kSave = 40400;
+constexpr int32_t kLoad = 40200;
+
+class SaveGame : public SaveFixture {
+ protected:
+  void SetUp() override {
+    SaveFixture::SetUp();
+    WriteScript("_global", "function reload() end");
+    WriteScript("story",
+                "function _story_exist_(label) return true end\n"
+                "function _story_jump_(label) end\n"
+                "function _story_loop_(label) return nil end\n");
+  }
+  void TearDown() override {
+    DestroyScriptManager();
+    for (const std::string& file : scripts_) std::filesystem::remove(file);
+    SaveFixture::TearDown();
+  }
+  void WriteScript(const std::string& name, const std::string& source) {
+    const std::string path = DiskPath(ScriptPathOf(name.c_str()));
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << source;
+    scripts_.push_back(path);
+  }
+  // A save point in "story" at "top" with the variable "V" set to v.
+  static void SavePointWith(int32_t v, const char* label = "label", const char* title = nullptr) {
+    ASSERT_TRUE(ExecScript("story", "top"));
+    SetScriptVar("V", v);
+    ASSERT_EQ(PushGameData(label, title, false), 0);
+  }
+  std::vector<std::string> scripts_;
+};
+
+TEST_F(SaveGame, ASavePointTakesLabelScriptAndTitle) {
+  ASSERT_TRUE(ExecScript("story", "top"));
+  ASSERT_EQ(PushGameData("first", nullptr, false), 0);
+  const SaveHeader& header = CurrentSaveData().header;
+  EXPECT_EQ(header.size, 136u);
+  EXPECT_EQ(header.version, 3u);
+  EXPECT_EQ(HeaderText(header.label), "first");
+  EXPECT_EQ(HeaderText(header.script), "story");
+  EXPECT_EQ(HeaderText(header.title), "top") << "the top frame's label";
+  ASSERT_EQ(CurrentSaveData().sections.size(), 3u);
+  EXPECT_EQ(CurrentSaveData().sections[1].size, 20u + 120u) << "an empty guild's blocks";
+
+  for (const char* kept : {"*star", ""}) {
+    ASSERT_EQ(PushGameData(kept, "resume", false), 0);
+    EXPECT_EQ(HeaderText(CurrentSaveData().header.label), "first") << kept;
+    EXPECT_EQ(HeaderText(CurrentSaveData().header.title), "resume");
+  }
+  const SaveData before = CurrentSaveData();
+  EXPECT_EQ(PushGameData("x", std::string(32, 't').c_str(), false), 3);
+  EXPECT_NE(log_.find("title too long"), std::string::npos);
+  EXPECT_EQ(CurrentSaveData().body, before.body) << "a failed capture changes nothing";
+  EXPECT_EQ(HeaderText(CurrentSaveData().header.label), "first");
+}
+
+TEST_F(SaveGame, ReCaptureKeepsTheSavePointsVariablesButNotBeforeOne) {
+  ASSERT_TRUE(ExecScript("story", "top"));
+  SetScriptVar("V", 1);
+  ASSERT_EQ(PushGameData(nullptr, nullptr, false), 0);
+  EXPECT_EQ(CurrentSaveData().header.size, 0u) << "no save point: the header stays zeroed";
+  EXPECT_EQ(SaveGameData(kSave + 1, false, false), 2) << "nothing to save yet";
+  EXPECT_NE(log_.find("No save point."), std::string::npos);
+
+  SavePointWith(2);
+  const Bytes variables(CurrentSaveData().body.begin(),
+                        CurrentSaveData().body.begin() + CurrentSaveData().sections[0].size);
+  SetScriptVar("V", 3);
+  ASSERT_EQ(PushGameData(nullptr, nullptr, false), 0);
+  EXPECT_EQ(Bytes(CurrentSaveData().body.begin(),
+                  CurrentSaveData().body.begin() + CurrentSaveData().sections[0].size),
+            variables);
+  EXPECT_EQ(CurrentSaveData().sections.size(), 3u);
+}
+
+TEST_F(SaveGame, OrdinarySlotsAskBeforeOverwriting) {
+  SavePointWith(1, "new");
+  EXPECT_EQ(SaveGameData(39999, true, false), 4);
+  EXPECT_EQ(SaveGameData(kSave + 110, true, false), 4);
+  WriteSlot(4, "old");
+  EXPECT_EQ(SaveGameData(kSave + 4, false, false), 5);
+  boxAnswer_ = 2;  // Cancel
+  EXPECT_EQ(SaveGameData(kSave + 4, true, false), 5);
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_NE(boxes_[0].find("005"), std::string::npos);
+  EXPECT_EQ(HeaderText(SlotTable()[4].header.label), "old");
+  boxAnswer_ = 1;
+  EXPECT_EQ(SaveGameData(kSave + 4, true, false), 0);
+  EXPECT_EQ(boxes_.size(), 3u) << "asked, then told it was saved";
+  EXPECT_EQ(HeaderText(SlotTable()[4].header.label), "new");
+  EXPECT_EQ(SaveGameData(kSave + 4, false, true), 0) << "forced";
+  EXPECT_EQ(boxes_.size(), 3u);
+}
+
+TEST_F(SaveGame, AutomaticSavesRotateSilentlyAndRefreshTheGlobalFile) {
+  WriteSlot(109, "a", 5000);
+  WriteSlot(100, "b", 5000);
+  WriteSlot(101, "c", 5000);
+  WriteSlot(102, "d", 100);
+  ASSERT_TRUE(ExecScript("story", "top"));
+  SetScriptVar("SystemFlag", 7);
+  ASSERT_EQ(PushGameData("auto", nullptr, true), 0);
+  EXPECT_EQ(LastAutoSlot(), 102);
+  EXPECT_EQ(HeaderText(SlotTable()[102].header.label), "auto");
+  EXPECT_TRUE(boxes_.empty());
+  EXPECT_EQ(ReadDisk(SlotDisk(kGlobalSaveNumber)), ReadDisk(SlotDisk(102)));
+  for (int i = 0; i < 8; ++i) ASSERT_EQ(PushGameData("auto", nullptr, true), 0);
+  EXPECT_EQ(LastAutoSlot(), 100) << "109 wraps to 100";
+
+  SetScriptVar("SystemFlag", 0);
+  SetScriptVar("CompleteFlag", 9);
+  EXPECT_TRUE(RestoreGlobalFlags());
+  EXPECT_EQ(GetScriptVar("SystemFlag"), 7);
+  EXPECT_EQ(GetScriptVar("CompleteFlag"), 0) << "missing in the global file: the zero value";
+
+  std::filesystem::remove(SlotDisk(kGlobalSaveNumber));
+  SetScriptVar("SystemFlag", 3);
+  EXPECT_FALSE(RestoreGlobalFlags());
+  EXPECT_EQ(GetScriptVar("SystemFlag"), 3);
+}
+
+TEST_F(SaveGame, NoSlotSaveOrGlobalFileIsEverHalfWritten) {
+  SavePointWith(1, "before");
+  ASSERT_EQ(SaveGameData(kSave + 100, false, false), 0);
+  ASSERT_EQ(SaveGameData(kSave + 3, false, false), 0);
+  const Bytes slot = ReadDisk(SlotDisk(3));
+  const Bytes autoSlot = ReadDisk(SlotDisk(100));
+  const Bytes global = ReadDisk(SlotDisk(kGlobalSaveNumber));
+  SavePointWith(2, "after");
+  for (int n = 1; n <= 3; ++n) {
+    int steps = 0;
+    platform::SetFileFaultHook([&steps, n](platform::FileStep) { return ++steps == n; });
+    EXPECT_EQ(SaveGameData(kSave + 3, false, true), 2) << n;
+    EXPECT_EQ(ReadDisk(SlotDisk(3)), slot) << n;
+    EXPECT_EQ(HeaderText(SlotTable()[3].header.label), "before");
+    steps = 0;
+    EXPECT_EQ(SaveGameData(kSave + 100, false, false), 2) << "a failed automatic save says so";
+    EXPECT_EQ(ReadDisk(SlotDisk(100)), autoSlot) << n;
+    EXPECT_EQ(ReadDisk(SlotDisk(kGlobalSaveNumber)), global) << n;
+    EXPECT_EQ(HeaderText(SlotTable()[100].header.label), "before");
+  }
+  EXPECT_NE(log_.find("saveload:SaveGameData: error. Auto game data save error."),
+            std::string::npos);
+  EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(SaveGame, ALoadRestoresTheVariablesAndResumesAtTheSavedLabel) {
+  SavePointWith(5, "saved", "resume");
+  ASSERT_EQ(SaveGameData(kSave + 7, false, false), 0);
+  SetScriptVar("V", 6);
+  EXPECT_EQ(LoadGameData(false, kLoad + 110, false), 4);
+  EXPECT_EQ(LoadGameData(false, kLoad + 8, true), 1);
+  ASSERT_EQ(boxes_.size(), 1u);
+  ASSERT_EQ(LoadGameData(false, kLoad + 7, false), 0);
+  EXPECT_EQ(GetScriptVar("V"), 5);
+  EXPECT_STREQ(GetCurrentScriptName(), "story");
+  EXPECT_STREQ(GetCurrentScriptLabel(), "resume");
+  EXPECT_TRUE(CurrentSaveData().sections.empty()) << "a loaded save has no section list";
+
+  SetScriptVar("V", 8);
+  ASSERT_EQ(PushGameData(nullptr, nullptr, false), 0);
+  EXPECT_EQ(HeaderText(CurrentSaveData().header.label), "saved") << "the loaded header stays";
+  EXPECT_EQ(CurrentSaveData().sections.size(), 3u) << "the variables of this moment";
+}
+
+TEST_F(SaveGame, ALoadThatFailsAtAnyStageLeavesTheGameAsItWas) {
+  SavePointWith(5, "saved");
+  ASSERT_EQ(SaveGameData(kSave + 7, false, false), 0);
+  const SaveData good = CurrentSaveData();
+  struct Case {
+    const char* what;
+    std::function<void(SaveData&)> damage;
+    int32_t result;
+  };
+  const Case cases[] = {
+      {"no body", [](SaveData& s) { s.body.clear(); }, 1},
+      {"variables past the end", [](SaveData& s) { s.body[8] = 0xFF; }, 1},
+      {"bad variables", [](SaveData& s) { s.body[0] = 'X'; }, 3},
+      {"guild block cut", [](SaveData& s) { s.body.resize(s.sections[1].offset + 10); }, 3},
+      {"player data cut", [](SaveData& s) { s.body.resize(s.body.size() - 1); }, 3},
+      {"replay past its end", [](SaveData& s) { s.replay = {1, 0, 0, 0, 0, 0, 0, 0, 5, 0, 0, 0}; },
+       1},
+      {"refused script", [](SaveData& s) { SetHeaderText(s.header.script, "..\\story"); }, 3},
+      {"missing script", [](SaveData& s) { SetHeaderText(s.header.script, "nowhere"); }, 3},
+  };
+  for (const Case& c : cases) {
+    SaveData damaged = good;
+    c.damage(damaged);
+    ASSERT_TRUE(WriteSaveFile(SlotFileName(PathKey::kSave, 8), damaged));
+    SavePointWith(9, "live");
+    const SaveData live = CurrentSaveData();
+    const CLuaScripter* manager = ScriptManager();
+    EXPECT_EQ(LoadGameData(false, kLoad + 8, false), c.result) << c.what;
+    EXPECT_EQ(GetScriptVar("V"), 9) << c.what;
+    EXPECT_EQ(ScriptManager(), manager) << c.what << ": no reset";
+    EXPECT_EQ(CurrentSaveData().body, live.body) << c.what;
+    EXPECT_EQ(HeaderText(CurrentSaveData().header.label), "live") << c.what;
+  }
+}
+
+TEST_F(SaveGame, AVersionOneSaveResumesWithoutReplay) {
+  SaveData old = MakeSave("old", 1);
+  ASSERT_TRUE(WriteSaveFile(SlotFileName(PathKey::kSave, 9), old));
+  ASSERT_EQ(LoadGameData(false, kLoad + 9, false), 0);
+  EXPECT_STREQ(GetCurrentScriptLabel(), "top");
+  EXPECT_EQ(CurrentSaveData().header.version, 1u);
+}
+
+}  // namespace
+}  // namespace save_test

@@ -1,0 +1,173 @@
+// Copying, exchanging and deleting slots: files, thumbnails and entries change together, and with a
+// disk that fails at any write, sync or rename no save or thumbnail is lost or half written.
+#include <cstring>
+
+#include "saveload/slot_exchange.h"
+#include "saveload/slot_operations.h"
+#include "saveload/thumbnail_files.h"
+#include "tests/saveload/save_fixture.h"
+
+namespace save_test {
+namespace {
+
+Bytes SmallBmp() {
+  Bytes bmp(54 + 48, 7);
+  const uint32_t pixels = 54;
+  const uint32_t info = 40;
+  const uint16_t bits = 24;
+  std::memcpy(&bmp[10], &pixels, 4);
+  std::memcpy(&bmp[14], &info, 4);
+  std::memcpy(&bmp[28], &bits, 2);
+  return bmp;
+}
+
+// What a slot holds on disk: its save file and its thumbnail (empty when missing).
+struct SlotFiles {
+  Bytes save;
+  Bytes thumbnail;
+  bool operator==(const SlotFiles&) const = default;
+};
+
+class SlotOperations : public SaveFixture {
+ protected:
+  void WriteSlotWithThumbnail(int32_t slot, const char* label, int64_t seconds) {
+    WriteSlot(slot, label, seconds);
+    const Bytes bmp = SmallBmp();
+    ASSERT_TRUE(WriteThumbnailFile(label, SlotFileName(PathKey::kSave, slot, ".bmp"), slot,
+                                   bmp.data(), bmp.size()));
+  }
+  static SlotFiles FilesOf(int32_t slot) {
+    return {ReadDisk(SlotDisk(slot)), ReadDisk(SlotDisk(slot, ".bmp"))};
+  }
+  static std::string ThumbnailText(int32_t slot) {
+    std::string text;
+    LoadThumbnail(PathKey::kSave, slot, nullptr, &text);
+    return text;
+  }
+  // Fails every whole-file write step from the n-th on (counting from 1), as a crash would.
+  static void FailFromStep(int n) {
+    static int steps = 0;
+    steps = 0;
+    platform::SetFileFaultHook([n](platform::FileStep) { return ++steps >= n; });
+  }
+  // Fails only the n-th step.
+  static void FailStep(int n) {
+    static int steps = 0;
+    steps = 0;
+    platform::SetFileFaultHook([n](platform::FileStep) { return ++steps == n; });
+  }
+  // The next run: the table read again after any interrupted exchange was rolled back.
+  static void Restart() {
+    platform::SetFileFaultHook(nullptr);
+    ForgetSlotTable();
+    LoadSlotHeaders();
+  }
+  void ExpectOnlySlotFiles(const std::vector<std::string>& names) {
+    EXPECT_EQ(SaveFolderFiles(), names) << "no work or backup file remains";
+  }
+};
+
+TEST_F(SlotOperations, CopyMovesFileThumbnailAndEntry) {
+  WriteSlotWithThumbnail(3, "three", 1000);
+  WriteSlotWithThumbnail(104, "auto", 2000);
+  LoadSlotHeaders();
+  EXPECT_TRUE(CopySaveSlot(3, 3));
+  EXPECT_FALSE(CopySaveSlot(5, 7)) << "from an empty slot";
+  EXPECT_FALSE(CopySaveSlot(100, 3)) << "onto an automatic slot";
+
+  ASSERT_TRUE(CopySaveSlot(5, 3));
+  EXPECT_EQ(FilesOf(5).save, FilesOf(3).save);
+  EXPECT_EQ(ThumbnailText(5), "three") << "renumbered for its new slot";
+  EXPECT_TRUE(SlotTable()[5].exists);
+  EXPECT_EQ(HeaderText(SlotTable()[5].header.label), "three");
+  EXPECT_EQ(SlotTable()[5].time, SlotTable()[3].time);
+  ASSERT_TRUE(CopySaveSlot(3, 104));
+  EXPECT_EQ(ThumbnailText(3), "auto");
+  ExpectOnlySlotFiles(
+      {"save004.bmp", "save004.dat", "save006.bmp", "save006.dat", "save105.bmp", "save105.dat"});
+  Restart();
+  EXPECT_EQ(SlotTable()[3].time, SlotTable()[104].time) << "the copy keeps the file's time";
+}
+
+TEST_F(SlotOperations, AFailedCopyLeavesTheDestinationAsItWas) {
+  WriteSlotWithThumbnail(3, "three", 1000);
+  WriteSlotWithThumbnail(5, "five", 2000);
+  LoadSlotHeaders();
+  const SlotFiles source = FilesOf(3);
+  const SlotFiles before = FilesOf(5);
+  for (int n = 1;; ++n) {
+    FailStep(n);
+    const bool copied = CopySaveSlot(5, 3);
+    platform::SetFileFaultHook(nullptr);
+    if (copied) {
+      EXPECT_EQ(FilesOf(5).save, source.save) << n;
+      EXPECT_EQ(ThumbnailText(5), "three") << n;
+      break;
+    }
+    EXPECT_EQ(FilesOf(5), before) << n;
+    EXPECT_EQ(HeaderText(SlotTable()[5].header.label), "five") << n;
+    ExpectOnlySlotFiles({"save004.bmp", "save004.dat", "save006.bmp", "save006.dat"});
+    ASSERT_LT(n, 100);
+  }
+}
+
+TEST_F(SlotOperations, ExchangeMovesASaveIntoAnEmptySlot) {
+  WriteSlotWithThumbnail(2, "two", 1000);
+  LoadSlotHeaders();
+  EXPECT_FALSE(ExchangeSaveSlots(10, 11)) << "two empty slots";
+  EXPECT_TRUE(ExchangeSaveSlots(2, 2));
+  EXPECT_FALSE(ExchangeSaveSlots(2, 100));
+  const SlotFiles two = FilesOf(2);
+  ASSERT_TRUE(ExchangeSaveSlots(2, 8));
+  EXPECT_EQ(FilesOf(8).save, two.save);
+  EXPECT_EQ(ThumbnailText(8), "two");
+  EXPECT_EQ(FilesOf(2), SlotFiles{});
+  EXPECT_TRUE(SlotTable()[8].exists);
+  EXPECT_FALSE(SlotTable()[2].exists);
+  ExpectOnlySlotFiles({"save009.bmp", "save009.dat"});
+}
+
+TEST_F(SlotOperations, AnExchangeFailingAtAnyStepIsWholeOrUndoneByTheNextStart) {
+  WriteSlotWithThumbnail(1, "one", 1000);
+  WriteSlotWithThumbnail(4, "four", 2000);
+  const SlotFiles one = FilesOf(1);
+  const SlotFiles four = FilesOf(4);
+  for (const bool crash : {false, true}) {
+    for (int n = 1;; ++n) {
+      Restart();
+      crash ? FailFromStep(n) : FailStep(n);
+      const bool exchanged = ExchangeSaveSlots(1, 4);
+      Restart();
+      if (exchanged) {
+        EXPECT_EQ(FilesOf(1).save, four.save) << n;
+        EXPECT_EQ(FilesOf(4).save, one.save) << n;
+        EXPECT_EQ(ThumbnailText(1), "four");
+        EXPECT_EQ(ThumbnailText(4), "one");
+        ASSERT_TRUE(ExchangeSaveSlots(1, 4));  // back for the next round
+        break;
+      }
+      EXPECT_EQ(FilesOf(1), one) << n << (crash ? " crash" : "");
+      EXPECT_EQ(FilesOf(4), four) << n << (crash ? " crash" : "");
+      EXPECT_EQ(HeaderText(SlotTable()[1].header.label), "one");
+      ExpectOnlySlotFiles({"save002.bmp", "save002.dat", "save005.bmp", "save005.dat"});
+      ASSERT_LT(n, 100);
+    }
+  }
+  EXPECT_NE(log_.find("rolled back"), std::string::npos);
+}
+
+TEST_F(SlotOperations, DeleteEmptiesTheSlot) {
+  WriteSlotWithThumbnail(6, "six", 1000);
+  LoadSlotHeaders();
+  EXPECT_FALSE(DeleteSaveSlot(100));
+  ASSERT_TRUE(DeleteSaveSlot(6));
+  EXPECT_FALSE(SlotTable()[6].exists);
+  EXPECT_FALSE(std::filesystem::exists(SlotDisk(6)));
+  EXPECT_FALSE(std::filesystem::exists(SlotDisk(6, ".bmp")));
+  SlotTable()[6].exists = true;
+  EXPECT_TRUE(DeleteSaveSlot(6)) << "already gone";
+  EXPECT_FALSE(SlotTable()[6].exists);
+}
+
+}  // namespace
+}  // namespace save_test
