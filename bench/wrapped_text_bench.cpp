@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/menu_bench_device.h"
 #include "media/device/d3d_application.h"
 #include "media/fonts/d3d_font.h"
 #include "modes/wrapped_text.h"
@@ -61,16 +62,11 @@ double Best(GlDevice* device, Draw draw) {
 }  // namespace
 
 int main() {
-  PresentSettings = DefaultPresentSettings();
-  PresentSettings.BackBufferWidth = 1024;
-  PresentSettings.BackBufferHeight = 576;
-  PresentSettings.BackBufferFormat = D3DFMT_X8R8G8B8;
-  if (D3D_CreateApplication() != 1 || FAILED(D3DApp::SetDevice(0, D3DDEVTYPE_HAL))) {
+  GlDevice* device = OpenMenuBenchDevice();
+  if (device == nullptr) {
     std::printf("no GL device\n");
     return 1;
   }
-  auto* device = static_cast<GlDevice*>(TheD3DApplication->device);
-  device->BeginScene();
   LOGFONTA key{};
   key.lfHeight = 20;
   key.lfWeight = FW_NORMAL;
