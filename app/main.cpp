@@ -6,8 +6,10 @@
 #include <cstdio>
 
 #include "gamedata/install_game_database.h"
+#include "gamedata/script_api/install_game_script_api.h"
 #include "menu2/install_menu_tree.h"
 #include "menu2/install_widget_toolkit.h"
+#include "modes/install_game_modes.h"
 #include "online/install_online.h"
 #include "platform/win32/sdl_events.h"
 #include "platform/wininet/wininet.h"
@@ -25,6 +27,8 @@ namespace {
 void InstallServices() {
   InstallScenarioServices();
   InstallGameDatabaseServices();
+  InstallGameScriptApi();
+  InstallGameModeServices();
   InstallWidgetToolkitServices();
   InstallMenuTreeServices();
   InstallOnlineServices();
