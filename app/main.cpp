@@ -6,7 +6,6 @@
 #include <cstdio>
 
 #include "gamedata/install_game_database.h"
-#include "gamedata/script_api/install_game_script_api.h"
 #include "menu2/install_menu_tree.h"
 #include "menu2/install_widget_toolkit.h"
 #include "modes/install_game_modes.h"
@@ -27,7 +26,6 @@ namespace {
 void InstallServices() {
   InstallScenarioServices();
   InstallGameDatabaseServices();
-  InstallGameScriptApi();
   InstallGameModeServices();
   InstallWidgetToolkitServices();
   InstallMenuTreeServices();
