@@ -15,7 +15,7 @@
 #include "modes/wrapped_text.h"
 #include "platform/text/sjis_text.h"
 #include "tests/media/back_buffer_picture.h"
-#include "tests/media/test_device.h"
+#include "tests/modes/dialog_device.h"
 
 namespace {
 
@@ -45,25 +45,17 @@ class text_dialog_t : public dialog_t {
   SharedFont font_;
 };
 
-class DialogPixels : public ::testing::Test {
+class DialogPixels : public modes_test::DialogDevice {
  protected:
   void SetUp() override {
-    const HRESULT hr = media_test::CreateTestDevice(kWidth, kHeight);
-    if (hr == D3DERR_NOTAVAILABLE) GTEST_SKIP() << "no GL context here";
-    ASSERT_EQ(hr, D3D_OK);
-    device_ = TheD3DApplication->device;
-    users().push_back(std::make_shared<user_t>());
-  }
-  void TearDown() override {
-    ReleaseAllProcesses();
-    clear_users();
-    D3D_DestroyApplication();
+    width_ = kWidth;
+    height_ = kHeight;
+    DialogDevice::SetUp();
   }
 
   D3DCOLOR Pixel(int x, int y) const { return pixels_[static_cast<size_t>(y) * kWidth + x]; }
   static int Channel(D3DCOLOR c, int shift) { return static_cast<int>((c >> shift) & 0xff); }
 
-  IDirect3DDevice9* device_ = nullptr;
   std::vector<D3DCOLOR> pixels_;
 };
 
@@ -84,7 +76,7 @@ TEST_F(DialogPixels, PhaseTextOverADialogFadedToHalf) {
   dialog->Draw();
   menu2::DrawMenus(menu2::GetMenuRoot());
   device_->EndScene();
-  pixels_ = headless_device::ReadBackBuffer(device_);
+  pixels_ = ReadBackBuffer();
   media_test::SaveBackBufferPicture(device_, CORVALIS_ARTEFACT_DIR, "dialog_text.png");
 
   // The white screen, darkened to half by the fade, where no text lies.

@@ -17,7 +17,7 @@
 #include "modes/phase_state_entry.h"
 #include "modes/phase_tags.h"
 #include "scenario/scenario_state.h"
-#include "tests/media/test_device.h"
+#include "tests/modes/dialog_device.h"
 
 namespace {
 
@@ -82,24 +82,19 @@ class script_process_t : public CProcess {
   script_process_t() : CProcess("Script") {}
 };
 
-class Dialogs : public ::testing::Test {
+class Dialogs : public modes_test::DialogDevice {
  protected:
   void SetUp() override {
-    const HRESULT hr = media_test::CreateTestDevice(64, 48);
-    if (hr == D3DERR_NOTAVAILABLE) GTEST_SKIP() << "no GL context here";
-    ASSERT_EQ(hr, D3D_OK);
-    clear_users();
-    users().push_back(std::make_shared<user_t>());
+    DialogDevice::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     TheScenarioState.pendingWaits = 0;
     saved_sound_output_ = orvane::system::interface_sound_output;
     orvane::system::interface_sound_output = [this](const char* name) { sounds_.push_back(name); };
     script_ = new script_process_t;
   }
   void TearDown() override {
-    ReleaseAllProcesses();
+    DialogDevice::TearDown();
     orvane::system::interface_sound_output = saved_sound_output_;
-    clear_users();
-    D3D_DestroyApplication();
   }
 
   // Made under "Script", which it raises back over itself; updated once, so that the input reset
