@@ -6,6 +6,7 @@
 
 #include "media/device/d3d_application.h"
 #include "media/device/device_helpers.h"
+#include "media/device/virtual_screen.h"
 #include "media/graphic/blend_presets.h"
 #include "media/graphic/render_guards.h"
 #include "media/input/input.h"
@@ -42,6 +43,13 @@ std::string module_or_current(const char* module) {
 // The amount handed to `on_dim` for darkness level 1; never 0 while a child screen is open.
 float dim_amount(float level) { return (1.0f - level) * 2.0f; }
 
+// The screen record is brought up to date each time a mode starts, before its render context
+// takes the letterbox from it.
+void* with_screen_updated(void* owner) {
+  orvane::graphic::screen().update();
+  return owner;
+}
+
 // Clears `current_step` on every way out of the update's second half.
 class step_scope_t {
  public:
@@ -59,8 +67,8 @@ class step_scope_t {
 system_t::system_t(const char* name, const char* result_variable, const char* module)
     : CProcess(name),
       system_log_t(name),
-      graphic(&objects),
-      graphic_handle(&graphic, [](orvane::graphic::system_t*) {}),
+      graphic(with_screen_updated(&objects)),
+      graphic_handle(graphic.self()),
       input_handle(&input, [](orvane::input::system_t*) {}),
       instance_id(++instance_counter),
       result_variable(result_variable != nullptr ? result_variable : "") {

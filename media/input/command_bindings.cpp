@@ -112,10 +112,10 @@ code_map_t code_map_of(const binding_set_t& codes) {
   return map;
 }
 
-code_map_t load_code_map(const char* set_name, default_filler_t fill_defaults,
-                         input_device device) {
+// The codes a stored set binds; nothing when the set is not stored.
+code_map_t load_code_map(bool (*load_set)(int32_t* codes)) {
   binding_set_t codes{};
-  if (!load_input_bindings(set_name, codes.data(), fill_defaults, device)) return {};
+  if (!load_set(codes.data())) return {};
   return code_map_of(codes);
 }
 
@@ -224,9 +224,22 @@ std::vector<unsigned char> binding_set_document(const int32_t* codes) {
   return j2b::write_document(set);
 }
 
-void save_input_binding_set(const char* set_name, const int32_t* codes) {
+bool load_mouse_bindings(int32_t* codes) {
+  return load_input_bindings("mouse", codes, fill_mouse_defaults, device_mouse);
+}
+
+bool load_keyboard_bindings(int32_t* codes) {
+  return load_input_bindings("keyboard", codes, fill_keyboard_defaults, device_keyboard);
+}
+
+bool load_pad_bindings(int32_t* codes) {
+  return load_input_bindings(pad_binding_set_name().c_str(), codes, fill_pad_defaults, device_pad);
+}
+
+bool save_input_binding_set(const char* set_name, const int32_t* codes) {
   const std::vector<unsigned char> bytes = binding_set_document(codes);
-  RegWriteValue("config", set_name, REG_BINARY, bytes.data(), static_cast<uint32_t>(bytes.size()));
+  return RegWriteValue("config", set_name, REG_BINARY, bytes.data(),
+                       static_cast<uint32_t>(bytes.size()));
 }
 
 const std::string& pad_binding_set_name() {
@@ -241,11 +254,9 @@ const std::string& pad_binding_set_name() {
 }
 
 void build_battle_bindings() {
-  const code_map_t mouse_map = load_code_map("mouse", fill_mouse_defaults, device_mouse);
-  const code_map_t keyboard_map =
-      load_code_map("keyboard", fill_keyboard_defaults, device_keyboard);
-  const code_map_t pad_map =
-      load_code_map(pad_binding_set_name().c_str(), fill_pad_defaults, device_pad);
+  const code_map_t mouse_map = load_code_map(load_mouse_bindings);
+  const code_map_t keyboard_map = load_code_map(load_keyboard_bindings);
+  const code_map_t pad_map = load_code_map(load_pad_bindings);
   command_bindings.clear();
   build_command_table(true, true, mouse_map, keyboard_map, pad_map);
 }

@@ -55,8 +55,13 @@ int32_t binding_slot_command(size_t slot);
 // codes past the device's range, keep their default; a negative code is no input.
 bool load_input_bindings(const char* set_name, int32_t* codes, default_filler_t fill_defaults,
                          input_device device);
-// Writes the set as a value document under section "config"; a failed write is silent.
-void save_input_binding_set(const char* set_name, const int32_t* codes);
+// `load_input_bindings` of the set "mouse", "keyboard" or the pad's, over that device's defaults.
+bool load_mouse_bindings(int32_t* codes);
+bool load_keyboard_bindings(int32_t* codes);
+bool load_pad_bindings(int32_t* codes);
+// Writes the set as a value document under section "config"; false when it could not be written,
+// which is not reported.
+bool save_input_binding_set(const char* set_name, const int32_t* codes);
 // The bytes save_input_binding_set writes.
 std::vector<unsigned char> binding_set_document(const int32_t* codes);
 // "pad_" and the pad's identifier in registry text form; empty without a pad. Taken once per run.

@@ -113,14 +113,14 @@ TEST_F(CommandBindingsTest, DefaultKeyboardSetIsStoredAsItsDocumentAndReadBack) 
   EXPECT_EQ(binding_set_document(defaults.data()), expected);
   const binding_set_t mouse = {1, 0, -1, 7, 2, -1, 5};
   EXPECT_EQ(binding_set_document(mouse.data())[12], 0x0A);  // a negative code is a signed number
-  save_input_binding_set("mouse", mouse.data());
+  EXPECT_TRUE(save_input_binding_set("mouse", mouse.data()));
   binding_set_t read{};
-  EXPECT_TRUE(load_input_bindings("mouse", read.data(), fill_mouse_defaults, device_mouse));
+  EXPECT_TRUE(load_mouse_bindings(read.data()));
   EXPECT_EQ(read, mouse);
   EXPECT_EQ(RegValueSize("keyboard"), 0u);
-  EXPECT_FALSE(
-      load_input_bindings("keyboard", read.data(), fill_keyboard_defaults, device_keyboard));
+  EXPECT_FALSE(load_keyboard_bindings(read.data()));
   EXPECT_EQ(read, defaults);
+  EXPECT_FALSE(save_input_binding_set("bad\x01name", mouse.data()));
 }
 
 TEST_F(CommandBindingsTest, StoredElementsOverTheDefaults) {
