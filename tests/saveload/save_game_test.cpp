@@ -1,6 +1,7 @@
 // Save points, slot writes, the global flags and loading: what each captures, writes and restores,
 // and a load that fails at any stage leaving the game as it was.
 #include "saveload/global_flags.h"
+#include "saveload/install_saveload_services.h"
 #include "saveload/save_capture.h"
 #include "saveload/save_load.h"
 #include "saveload/save_write.h"
@@ -219,6 +220,23 @@ TEST_F(SaveGame, AVersionOneSaveResumesWithoutReplay) {
   ASSERT_EQ(LoadGameData(false, kLoad + 9, false), 0);
   EXPECT_STREQ(GetCurrentScriptLabel(), "top");
   EXPECT_EQ(CurrentSaveData().header.version, 1u);
+}
+
+TEST_F(SaveGame, TheServicesReachTheSaveFiles) {
+  const save_menus_services saved = SaveMenusServices();
+  InstallSaveLoadServices();
+  save_menus_services& services = SaveMenusServices();
+  EXPECT_FALSE(services.IsQuickSlotUsed());
+  EXPECT_EQ(services.NewestSaveSlot(), 109) << "no automatic save: the next goes to 100";
+  ASSERT_TRUE(ExecScript("story", "top"));
+  EXPECT_EQ(services.PushGameData("quick", nullptr, true), 0);
+  EXPECT_EQ(services.NewestSaveSlot(), 100);
+  EXPECT_EQ(services.CurrentSavePoint().label, "quick");
+  EXPECT_EQ(services.SaveGameData(kSave, false, false), 0);
+  EXPECT_TRUE(services.IsQuickSlotUsed());
+  EXPECT_EQ(services.LoadGameData(0, kLoad + 100, false), 0);
+  EXPECT_STREQ(GetCurrentScriptLabel(), "top");
+  SaveMenusServices() = saved;
 }
 
 }  // namespace
