@@ -15,6 +15,7 @@
 #include "saveload/slot_files.h"
 #include "scenario/replay.h"
 #include "scenario/scenario_process.h"
+#include "script/script_call_state.h"
 #include "script/script_stack.h"
 #include "script/script_vars.h"
 #include "services/guild_hall.h"
@@ -27,6 +28,7 @@ constexpr int32_t kLoaded = 0;
 constexpr int32_t kUnreadable = 1;
 constexpr int32_t kNotRestored = 3;
 constexpr int32_t kNoSlot = 4;
+constexpr int32_t kRefused = 5;
 
 bool IsTakeoverPair(const SaveHeader& header) {
   return lstrcmpiA(header.title, "transfer") == 0 && lstrcmpiA(header.script, "start") == 0;
@@ -73,6 +75,12 @@ void RestoreBody(const SaveData& save, DecodedBody decoded) {
 int32_t LoadGameData(bool takeover, int32_t loadCommand, bool interactive) {
   const int32_t slot = SlotOfLoadCommand(loadCommand);
   if (slot < 0) return kNoSlot;
+  // The reset replaces the script manager: from inside a running script it would close the state
+  // under the call that asked for the load.
+  if (IsInsideScriptCall()) {
+    LogPrintf("%s:%s: error. No load from inside a running script.", "saveload", "LoadGameData");
+    return kRefused;
+  }
   SaveData save;
   if (const int32_t read = ReadSlot(takeover, slot, interactive, &save); read != kLoaded)
     return read;

@@ -8,6 +8,7 @@
 #include "scenario/scenario_process.h"
 #include "script/lua_scripter.h"
 #include "script/script_stack.h"
+#include "services/scenario.h"
 #include "tests/saveload/save_fixture.h"
 
 namespace save_test {
@@ -237,6 +238,31 @@ TEST_F(SaveGame, TheServicesReachTheSaveFiles) {
   EXPECT_EQ(services.LoadGameData(0, kLoad + 100, false), 0);
   EXPECT_STREQ(GetCurrentScriptLabel(), "top");
   SaveMenusServices() = saved;
+}
+
+TEST_F(SaveGame, ALoadFromInsideARunningScriptIsRefused) {
+  const scenario_services savedScenario = ScenarioServices();
+  const save_menus_services saved = SaveMenusServices();
+  InstallScenarioServices();
+  InstallSaveLoadServices();
+  WriteScript("loader",
+              "function _loader_exist_(label) return true end\n"
+              "function _loader_jump_(label) end\n"
+              "function _loader_loop_(label)\n"
+              "  if label == 'top' then\n"
+              "    _save('a', 'after', true)\n"
+              "    _LoadGameData(100, false)\n"
+              "    return 'jump', nil, 'after'\n"
+              "  end\n"
+              "  return nil\n"
+              "end\n");
+  ASSERT_TRUE(ExecScript("loader", "top"));
+  EXPECT_TRUE(RunScript(*ScriptManager()));
+  EXPECT_NE(log_.find("No load from inside a running script."), std::string::npos) << log_;
+  EXPECT_STREQ(GetCurrentScriptLabel(), "after");
+  EXPECT_EQ(SaveMenusServices().LoadGameData(0, kLoad + 100, false), 0) << "from outside it loads";
+  SaveMenusServices() = saved;
+  ScenarioServices() = savedScenario;
 }
 
 }  // namespace
