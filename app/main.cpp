@@ -12,6 +12,7 @@
 #include "online/install_online.h"
 #include "platform/win32/sdl_events.h"
 #include "platform/wininet/wininet.h"
+#include "saveload/install_saveload_services.h"
 #include "scenario/scenario_process.h"
 #include "shell/command_line.h"
 #include "shell/core/cache_registry.h"
@@ -26,6 +27,7 @@ namespace {
 void InstallServices() {
   InstallScenarioServices();
   InstallGameDatabaseServices();
+  InstallSaveLoadServices();
   InstallGameModeServices();
   InstallWidgetToolkitServices();
   InstallMenuTreeServices();
