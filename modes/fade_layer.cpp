@@ -23,6 +23,9 @@ D3DCOLOR fade_colour(float combined) {
   return static_cast<D3DCOLOR>(alpha) << 24;
 }
 
+// The id after the highest; past the largest id it wraps, and the range's first id is used.
+int32_t id_after(int32_t id) { return static_cast<int32_t>(static_cast<uint32_t>(id) + 1u); }
+
 }  // namespace
 
 fade_layer_t::fade_layer_t()
@@ -33,7 +36,7 @@ fade_layer_t::fade_layer_t()
 
 int32_t fade_layer_t::fade_to(float target, bool remove_at_clear, double duration) {
   const int32_t id =
-      tweens.empty() ? kFirstFadeId : std::max(tweens.rbegin()->first + 1, kFirstFadeId);
+      tweens.empty() ? kFirstFadeId : std::max(id_after(tweens.rbegin()->first), kFirstFadeId);
   fade_tween_t& t = tween(id);
   t.real_time = false;
   t.level_index = 3;
