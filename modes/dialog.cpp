@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "menu2/menu2.h"
 #include "modes/interface_sound.h"
 #include "modes/phase_tags.h"
 #include "shell/core/process.h"
@@ -22,6 +23,8 @@ dialog_t::dialog_t(int32_t kind, const char* process_name, uint32_t font_size)
 dialog_t::~dialog_t() {
   ReleaseScenarioHold(modal_hold);
   groups.clear();
+  // A menu the caller still holds must not answer a dialog that is gone.
+  for (prompt_record_t& prompt : open_prompts) prompt.menu->callbacks.select = nullptr;
   open_prompts.clear();
 }
 

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "modes/base_dialog.h"
 #include "modes/font_metrics.h"
@@ -65,6 +67,30 @@ class dialog_t : public base_dialog_t, public system::system_t {
   // Ticks every phase and hands the queued commands to `on_input`.
   bool update_mode(double step) override;
 
+  // Prompts: small menus over the dialog, each alone in a new topmost widget group. Each opener
+  // returns the prompt's menu (held by its record while the prompt is open), empty when none was
+  // opened; the answer reaches `result` with the prompt's id.
+  std::shared_ptr<menu2::CMenu2> open_prompt(prompt_result_fn result,
+                                             const prompt_builder_fn& builder);
+  // A one-line notice; every answer is 1.
+  std::shared_ptr<menu2::CMenu2> add_text_menu(prompt_result_fn result, const std::string& text);
+  // The message rows over two choices (empty labels: "はい" and "いいえ"); 1 for the first choice,
+  // 2 for the second and for cancel.
+  std::shared_ptr<menu2::CMenu2> open_yes_no_prompt(prompt_result_fn result,
+                                                    const std::string& message,
+                                                    const std::string& first,
+                                                    const std::string& second);
+  // One value row in view, the last value on top; the chosen value, -2147483648 for cancel.
+  std::shared_ptr<menu2::CMenu2> open_number_prompt(
+      prompt_result_fn result, uint32_t count, const std::function<int32_t(uint32_t)>& value,
+      const std::string& caption, const std::function<std::string(int32_t)>& label);
+  // The numbers from the smaller of the limit and 1 to the larger.
+  std::shared_ptr<menu2::CMenu2> open_number_range_prompt(
+      prompt_result_fn result, int32_t limit, const std::string& caption,
+      const std::function<std::string(int32_t)>& label);
+  // Gives the open prompt its answer; false when no prompt has the id or its callback refused.
+  bool resolve_prompt(int32_t id, int32_t value);
+
   font_metrics_t font_metrics;
   std::deque<prompt_record_t> open_prompts;
   int32_t prompt_id_counter = 0;
@@ -80,6 +106,11 @@ class dialog_t : public base_dialog_t, public system::system_t {
   bool updates_now();
   CProcess* process_below() const;
   void draw_under_script();
+  using prompt_select_fn = std::function<void(int32_t id, bool decide, const menu2::CMenu2Item*)>;
+  std::shared_ptr<menu2::CMenu2> new_prompt_menu(int32_t id, prompt_select_fn select);
+  int32_t next_prompt_id();
+  std::shared_ptr<menu2::CMenu2> keep_prompt(int32_t id, std::shared_ptr<menu2::CMenu2> menu,
+                                             prompt_result_fn result);
 };
 
 }  // namespace orvane::usual
