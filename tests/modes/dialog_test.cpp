@@ -294,14 +294,20 @@ TEST_F(Dialogs, OnlyTheActivePhasesWidgetDraws) {
   dialog_log_t log;
   phase_log_t phase_log;
   test_dialog_t* dialog = Open(log);
+  const int32_t resets = log.resets;
   const auto under = std::make_shared<recording_phase_t>(dialog, phase_log);
   auto front = std::make_shared<recording_phase_t>(dialog, phase_log);
+  EXPECT_EQ(log.resets, resets + 2);  // each drawable phase resets the dialog's input
   dialog->push_group(under);
   dialog->push_phase(front);
   EXPECT_TRUE(under->in_top_group);
   under->widget->Draw();
   front->widget->Draw();
   EXPECT_EQ(log.phases_drawn, std::vector<const drawable_phase_t*>{front.get()});
+
+  ASSERT_TRUE(dialog->raise_phase(under));  // the newly active phase's widget goes on top
+  EXPECT_GT(under->widget->group, front->widget->group);
+  ASSERT_TRUE(dialog->raise_phase(front));
 
   front->end(0);  // still held here, but no longer active
   EXPECT_FALSE(front->active);
