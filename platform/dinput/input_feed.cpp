@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "platform/dinput/sdl_keymap.h"
+#include "platform/win32/menu_bar.h"
 
 namespace {
 
@@ -56,11 +57,11 @@ void OnKey(Feed& feed, const SDL_KeyboardEvent& key) {
   feed.keys[dik] = key.state == SDL_PRESSED ? 0x80 : 0x00;
 }
 
-void OnButton(Feed& feed, const SDL_MouseButtonEvent& button) {
+void OnButton(Feed& feed, const SDL_MouseButtonEvent& button, int menuBar) {
   const int index = ButtonIndex(button.button);
   if (index < 0) return;
   feed.buttons[index] = button.state == SDL_PRESSED ? 0x80 : 0x00;
-  feed.cursor = POINT{button.x, button.y};
+  feed.cursor = POINT{button.x, button.y - menuBar};
   feed.cursorKnown = true;
 }
 
@@ -88,17 +89,21 @@ LONG Clamp(long long value) {
 }  // namespace
 
 void HandleInputEvent(const SDL_Event& event) {
+  // The SDL window holds the menu bar above the client area; the cursor is kept in client rows.
+  const bool pointer = event.type == SDL_MOUSEMOTION || event.type == SDL_MOUSEBUTTONDOWN ||
+                       event.type == SDL_MOUSEBUTTONUP;
+  const int menuBar = pointer ? MenuBarHeightOf(GetInputWindow()) : 0;
   Feed& feed = TheFeed();
   std::lock_guard hold(feed.mutex);
   switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: OnKey(feed, event.key); break;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: OnButton(feed, event.button); break;
+    case SDL_MOUSEBUTTONUP: OnButton(feed, event.button, menuBar); break;
     case SDL_MOUSEMOTION:
       feed.motionX += event.motion.xrel;
       feed.motionY += event.motion.yrel;
-      feed.cursor = POINT{event.motion.x, event.motion.y};
+      feed.cursor = POINT{event.motion.x, event.motion.y - menuBar};
       feed.cursorKnown = true;
       break;
     case SDL_MOUSEWHEEL: OnWheel(feed, event.wheel); break;

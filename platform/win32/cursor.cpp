@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "platform/dinput/input_feed.h"
+#include "platform/win32/menu_bar.h"
 #include "platform/win32/window.h"
 
 namespace {
@@ -85,15 +86,16 @@ BOOL SetCursorPos(int x, int y) {
   HWND window = GetInputWindow();
   POINT client{x, y};
   ScreenToClient(window, &client);
+  const int sdlY = client.y + MenuBarHeightOf(window);  // the SDL window starts with the menu bar
   if (HaveVideo()) {
-    if (SDL_Window* sdl = GetSdlWindow(window)) SDL_WarpMouseInWindow(sdl, client.x, client.y);
+    if (SDL_Window* sdl = GetSdlWindow(window)) SDL_WarpMouseInWindow(sdl, client.x, sdlY);
   }
   // The warp is reported as a motion without relative movement, as the system reports a placed
   // pointer: the position reads back at once, with or without a window system.
   SDL_Event motion{};
   motion.type = SDL_MOUSEMOTION;
   motion.motion.x = client.x;
-  motion.motion.y = client.y;
+  motion.motion.y = sdlY;
   HandleInputEvent(motion);
   return TRUE;
 }

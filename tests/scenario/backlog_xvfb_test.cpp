@@ -107,7 +107,7 @@ class Player : public display_test::StepPlayer<StepId> {
           return;
         }
         if (!PageWaits(3) || !IsMainWindowActive()) return;
-        Act("mousemove --window " + window_ + " 300 200 click 4", kOpened);
+        Act(display_test::MoveToClient(window_, 300, 200) + " click 4", kOpened);
         return;
       case kOpened:
         if (!IsBacklogOpen()) return;
@@ -121,8 +121,7 @@ class Player : public display_test::StepPlayer<StepId> {
         markShown = SlotHasVoice();
         const RECT& r = LetterboxRect;
         const int y = r.top + 2 * ((r.bottom - r.top) / 4) + 40;  // the newest page's slot
-        Shell("xdotool mousemove --window " + window_ + " 300 " + std::to_string(y) +
-              " mousedown 1");
+        Shell("xdotool " + display_test::MoveToClient(window_, 300, y) + " mousedown 1");
         step_ = kReplayed;
         return;
       }

@@ -86,8 +86,7 @@ class Player : public display_test::StepPlayer<StepId> {
         RECT r{};
         if (!UiWindow_RowRect(1, window, &r)) return;
         screenshot = display_test::SaveScreenshotAs(CORVALIS_ARTEFACT_DIR, "choice");
-        Act("mousemove --window " + window_ + " " + std::to_string((r.left + r.right) / 2) + " " +
-                std::to_string((r.top + r.bottom) / 2),
+        Act(display_test::MoveToClient(window_, (r.left + r.right) / 2, (r.top + r.bottom) / 2),
             kPressRow);
         return;
       }
@@ -103,8 +102,8 @@ class Player : public display_test::StepPlayer<StepId> {
       case kPressLink: {
         const CSprite* door = FindSprite("door");
         if (door == nullptr) return;
-        Act("mousemove --window " + window_ + " " + std::to_string(static_cast<int>(door->x)) +
-                " " + std::to_string(static_cast<int>(door->y)),
+        Act(display_test::MoveToClient(window_, static_cast<int>(door->x),
+                                       static_cast<int>(door->y)),
             kReleaseLink);
         return;
       }

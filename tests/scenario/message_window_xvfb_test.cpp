@@ -79,7 +79,7 @@ class Player : public display_test::StepPlayer<StepId> {
         }
         if (ScenePage() != 1 || !PageRevealedAndWaiting() || !IsMainWindowActive()) return;
         screenshot = display_test::SaveScreenshotAs(CORVALIS_ARTEFACT_DIR, "first_page");
-        Act("mousemove --window " + window_ + " 300 520", kClickPage);
+        Act(display_test::MoveToClient(window_, 300, 520), kClickPage);
         return;
       case kClickPage: Act("mousedown 1", kReleasePage); return;
       case kReleasePage: Act("mouseup 1", kSecondPage); return;
@@ -91,8 +91,7 @@ class Player : public display_test::StepPlayer<StepId> {
       case kPressAuto: {
         if (!PageRevealedAndWaiting()) return;
         const RECT& r = TheMessageWindow.buttonRects[1];
-        Act("mousemove --window " + window_ + " " + std::to_string((r.left + r.right) / 2) + " " +
-                std::to_string((r.top + r.bottom) / 2),
+        Act(display_test::MoveToClient(window_, (r.left + r.right) / 2, (r.top + r.bottom) / 2),
             kReleaseAuto);
         return;
       }

@@ -17,6 +17,7 @@
 #include "platform/fs/paths.h"
 #include "platform/win32/dialog.h"
 #include "platform/win32/dialog_hooks.h"
+#include "platform/win32/menu_bar.h"
 #include "platform/win32/message_box.h"
 #include "platform/win32/timers.h"
 #include "shell/core/pack.h"
@@ -64,12 +65,19 @@ inline bool SaveScreenshotAs(const std::filesystem::path& folder, const char* na
   return SaveScreenshot(3, path, sizeof path);  // PNG
 }
 
+// xdotool's move to a point of the client area: the program's X window holds the menu bar above
+// the client area.
+inline std::string MoveToClient(const std::string& window, int x, int y) {
+  return "mousemove --window " + window + " " + std::to_string(x) + " " +
+         std::to_string(y + MenuBarHeightOf(MainWindow));
+}
+
 // The sample opens on its title screen. Called in every frame while the title is the top process
 // (`frames` counts those calls): once its buttons have come in, the pointer goes above them, Down
 // puts it on the start button and Return picks it; tried again while the title stays.
 inline void StartFromTitle(const std::string& window, int& frames) {
   const int frame = ++frames % 120;
-  if (frame == 60) Shell("xdotool mousemove --window " + window + " 500 40 key Down");
+  if (frame == 60) Shell("xdotool " + MoveToClient(window, 500, 40) + " key Down");
   if (frame == 80) Shell("xdotool key Return");
 }
 

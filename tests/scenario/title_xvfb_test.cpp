@@ -68,20 +68,20 @@ class Player : public display_test::StepPlayer<StepId> {
         Act("type --window " + window_ + " wideview", kOpenGallery);
         return;
       case kOpenGallery:
-        Act("mousemove --window " + window_ + " 512 430 click 1", kGalleryShown);
+        Act(display_test::MoveToClient(window_, 512, 430) + " click 1", kGalleryShown);
         return;
       case kGalleryShown:
         if (!TitleSettled(4)) return;  // the three unlocked entries and the back button
-        Act("mousemove --window " + window_ + " 190 245", kBalloonShown);
+        Act(display_test::MoveToClient(window_, 190, 245), kBalloonShown);
         return;
       case kBalloonShown:
         if (TheTitleMenu->balloon == nullptr) return;
         galleryShot = display_test::SaveScreenshotAs(CORVALIS_ARTEFACT_DIR, "title_gallery");
-        Act("mousemove --window " + window_ + " 512 448 click 1", kBackShown);
+        Act(display_test::MoveToClient(window_, 512, 448) + " click 1", kBackShown);
         return;
       case kBackShown:
         if (!TitleSettled(2)) return;
-        Act("mousemove --window " + window_ + " 500 40", kPressDown);
+        Act(display_test::MoveToClient(window_, 500, 40), kPressDown);
         return;
       case kPressDown: Act("key --window " + window_ + " Down", kPressReturn); return;
       case kPressReturn: {

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/dinput/input_feed.h"
+#include "platform/win32/cursor.h"
 #include "platform/win32/dialog_hooks.h"
 #include "platform/win32/menu_bar_picture.h"
 #include "platform/win32/popup_menu.h"
@@ -149,6 +151,17 @@ TEST_F(MenuBarTest, APressOnATitleOpensItAndTheClientAreaStartsBelowTheBar) {
   ASSERT_EQ(SeenOf({WM_MOUSEMOVE, WM_NCMOUSEMOVE}),
             (std::vector<UINT>{WM_MOUSEMOVE, WM_NCMOUSEMOVE}));
   EXPECT_EQ(HIWORD(Seen()[0].lParam), 7) << "client rows start below the bar";
+  SetInputWindow(window);
+  HandleInputEvent(MouseEvent(SDL_MOUSEMOTION, 30, kMenuBarHeight + 7));
+  POINT cursor{};
+  ASSERT_TRUE(GetInputCursorPos(&cursor));
+  EXPECT_EQ(cursor.y, 7) << "the game's pointer too";
+  POINT screen{};
+  ASSERT_TRUE(GetCursorPos(&screen));
+  SetCursorPos(screen.x, screen.y);
+  GetInputCursorPos(&cursor);
+  EXPECT_EQ(cursor.y, 7) << "a placed pointer reads back in client rows";
+  SetInputWindow(nullptr);
 
   SetMenu(window, nullptr);
   Seen().clear();
