@@ -40,7 +40,7 @@ std::string module_or_current(const char* module) {
   return current != nullptr ? current : "";
 }
 
-// The amount handed to `on_dim` for darkness level 1; never 0 while a child screen is open.
+// The amount handed to `on_dim` for darkness level 1: 0 when clear, 1 at the dimmed level 0.5.
 float dim_amount(float level) { return (1.0f - level) * 2.0f; }
 
 // The screen record is brought up to date each time a mode starts, before its render context
