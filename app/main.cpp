@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "gamedata/install_game_database.h"
+#include "gamedata/script_api/install_game_script_api.h"
 #include "menu2/install_menu_tree.h"
 #include "menu2/install_widget_toolkit.h"
 #include "modes/install_game_modes.h"
@@ -27,6 +28,7 @@ namespace {
 void InstallServices() {
   InstallScenarioServices();
   InstallGameDatabaseServices();
+  InstallGameScriptApi();
   InstallSaveLoadServices();
   InstallGameModeServices();
   InstallWidgetToolkitServices();

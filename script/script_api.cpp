@@ -28,6 +28,15 @@ void EndGlobalModule(lua_State* L) { tolua_endmodule(L); }
 // The families that have not been built yet.
 std::span<const ScriptRow> NoRows() { return {}; }
 
+void RegisterRecordClasses(lua_State* L) {
+  if (InstalledGameScriptApi().recordClasses != nullptr) InstalledGameScriptApi().recordClasses(L);
+}
+
+std::span<const ScriptRow> GameFunctionRows() {
+  const auto rows = InstalledGameScriptApi().gameFunctions;
+  return rows != nullptr ? rows() : std::span<const ScriptRow>{};
+}
+
 constexpr ScriptApiStep kSteps[] = {
     {OpenRuntime, nullptr},
     {RegisterTypeNames, nullptr},
@@ -35,9 +44,9 @@ constexpr ScriptApiStep kSteps[] = {
     {nullptr, ScenarioSystemAndUtilityRows},  // the scenario, system, title and scene functions
     {nullptr, GameCodeConstantRows},
     {nullptr, QuietNaNRows},
-    {nullptr, NoRows},  // the classes ITEMCOUNT, MENUSTATE, ITEMSTOCK
+    {RegisterRecordClasses, nullptr},  // the classes ITEMCOUNT, MENUSTATE, ITEMSTOCK
     {nullptr, SkillConstantRows},
-    {nullptr, NoRows},  // the game functions battle_data_all_clear .. battle_test_
+    {nullptr, GameFunctionRows},  // the game functions battle_data_all_clear .. battle_test_
     {nullptr, GameMarkerRows},
     {nullptr, NaNFunctionRows},
     {nullptr, CurveAndDirectionConstantRows},
@@ -55,6 +64,11 @@ static_assert(std::size(kSteps) == 20);
 }  // namespace
 
 std::span<const ScriptApiStep> ScriptApiSteps() { return kSteps; }
+
+GameScriptApi& InstalledGameScriptApi() {
+  static GameScriptApi installed;
+  return installed;
+}
 
 std::span<const ScriptRow> ScenarioSystemAndUtilityRows() {
   static const std::vector<ScriptRow> rows = [] {

@@ -19,6 +19,15 @@ struct ScriptApiStep {
 // The twenty steps in order.
 std::span<const ScriptApiStep> ScriptApiSteps();
 
+// What libraries above the script host register, installed at start-up: the record classes
+// ITEMCOUNT, MENUSTATE and ITEMSTOCK (step 7) and the game functions over the player data (step 9).
+// A registration not installed registers nothing.
+struct GameScriptApi {
+  void (*recordClasses)(lua_State* L) = nullptr;
+  std::span<const ScriptRow> (*gameFunctions)() = nullptr;
+};
+GameScriptApi& InstalledGameScriptApi();
+
 // The families, each in the order it registers its rows.
 std::span<const ScriptRow> VariableAndUtilityRows();  // GetVar .. RequestGameServer
 std::span<const ScriptRow> ScenarioFunctionRows();    // _SetCancelLabel .. _ChangeScreen

@@ -32,3 +32,15 @@ void LogScriptBodyFailure(const char* name, const std::exception& e) {
 }
 
 void LogScriptBodyFailure(const char* name) { LogPrintf("error: %s", name); }
+
+void LogGameNativeFailure(const char* what) {
+  try {
+    if (what != nullptr) {
+      orvane::GetLogStream() << "error: " << what << "\r" << std::endl;
+    } else {
+      orvane::GetLogStream() << "error: unknown exception.\r" << std::endl;
+    }
+  } catch (...) {
+    // A log that cannot take the line loses it; the native still gives its failure value.
+  }
+}

@@ -170,6 +170,22 @@ bool RunScriptBody(const char* name, F&& body) noexcept {
   return false;
 }
 
+// The frame of a game native: an exception of the work writes "error: " and its text (or "error:
+// unknown exception.") to the log stream, and the native gives its failure value; what the work
+// changed before it threw stays changed.
+void LogGameNativeFailure(const char* what);  // null for an exception of no standard type
+template <class R, class F>
+R RunGameNative(R failure, F&& work) noexcept {
+  try {
+    return work();
+  } catch (const std::exception& e) {
+    LogGameNativeFailure(e.what());
+  } catch (...) {
+    LogGameNativeFailure(nullptr);
+  }
+  return failure;
+}
+
 // "#ferror in function '<name>'.": the runtime drops the first two characters.
 template <ScriptName Name>
 inline constexpr auto kScriptArgumentError = [] {
