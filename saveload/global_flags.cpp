@@ -1,13 +1,19 @@
 // Restoring the global flags from save980.
 #include "saveload/global_flags.h"
 
+#include <string>
+
+#include "platform/fs/file.h"
 #include "saveload/save_file.h"
 #include "saveload/slot_files.h"
 #include "script/script_vars.h"
 
 bool RestoreGlobalFlags() {
+  const std::string path = SlotSavePath(kGlobalSaveNumber);
+  platform::FileFacts facts;
   SaveData global;
-  if (!ReadSaveFile(SlotSavePath(kGlobalSaveNumber), &global) || global.body.empty()) {
+  if (!platform::GetFileFacts(path, &facts) || !ReadSaveFile(path, &global) ||
+      global.body.empty()) {
     return false;
   }
   ScriptVarTable variables;

@@ -18,7 +18,10 @@
 
 namespace {
 
+// The file's bytes; none, without a log line, when it is missing.
 std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path) {
+  platform::FileFacts facts;
+  if (!platform::GetFileFacts(path, &facts)) return std::nullopt;
   uint32_t size = 0;
   const FileBlock block = ReadWholeFile(0, path.c_str(), &size);
   if (!block) return std::nullopt;
