@@ -1,6 +1,8 @@
 // The pending crops, lacks, drops and rewards driven from scripts, and their sums at the ends of
 // their fields.
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 
 #include "gamedata/resolved_item.h"
@@ -108,6 +110,23 @@ TEST_F(RewardFunctionsTest, SumsAreHeldAtTheEndsOfTheirFields) {
     Run(call);
     EXPECT_EQ(c.read(Player()), c.expected) << call;
   }
+}
+
+// The sample's scene begins by giving the player its start through these functions.
+TEST_F(RewardFunctionsTest, TheSamplesStartIsGivenAndLogged) {
+  std::ifstream in(CORVALIS_SAMPLE_SCRIPTS "/player.scb", std::ios::binary);
+  Run(std::string(std::istreambuf_iterator<char>(in), {}));
+  Run("lines = '' function trace(module, what) lines = lines .. module .. ': ' .. what .. '\\n' "
+      "end");
+  Run("give_player_start()");
+  const std::string lines = Text("lines");
+  for (const char* expected :
+       {"player: quest reward taken true\n", "player: stock of 10: 6:6:0:0:0:0:0:0:0\n",
+        "player: stock of 12: 2:2:0:0:0:0:0:0:0\n", "player: screen state [0,0,0,0]\n"}) {
+    EXPECT_NE(lines.find(expected), std::string::npos) << expected << "\n" << lines;
+  }
+  EXPECT_EQ(Player().money, kStartMoney + 1000 + 1500);
+  EXPECT_EQ(Player().stock(kPotion).total, 3);
 }
 
 }  // namespace
