@@ -1,0 +1,65 @@
+#!/usr/bin/env python3
+"""Writes the sample game's book pictures under data/pack/bmp that the interface image table names:
+ui_book (the open book of the book-style screens, 800 x 440: a leather cover round two cream pages
+with a spine between them) and ui_book_tabs (the eight tabs of a book, 96 x 48 each, in one row as
+they stand behind the book and in a second row as the tab of the page on display)."""
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "cursor"))
+from make_cursor_data import png  # noqa: E402
+
+BOOK = (800, 440)
+COVER = (110, 62, 38, 255)
+COVER_EDGE = (70, 38, 22, 255)
+PAGE = (238, 226, 198, 255)
+PAGE_LINE = (214, 198, 164, 255)
+SPINE = (150, 120, 90, 255)
+TAB = (96, 48)
+CLEAR = (0, 0, 0, 0)
+# One hue a tab, behind the book and shown.
+TAB_COLOURS = [(150, 60, 60), (60, 120, 60), (60, 80, 150), (150, 120, 40),
+               (110, 60, 140), (40, 130, 130), (150, 90, 40), (90, 90, 90)]
+
+
+def book_pixel(x, y):
+    width, height = BOOK
+    if x < 3 or y < 3 or x >= width - 3 or y >= height - 3:
+        return COVER_EDGE
+    if x < 16 or y < 16 or x >= width - 16 or y >= height - 16:
+        return COVER
+    middle = width // 2
+    if abs(x - middle) < 4:
+        return SPINE
+    return PAGE_LINE if (y - 16) % 28 == 27 and 40 <= abs(x - middle) <= middle - 40 else PAGE
+
+
+def tab_pixel(x, y):
+    index, cx = divmod(x, TAB[0])
+    shown, cy = divmod(y, TAB[1])
+    # Rounded upper corners: the corner squares outside a quarter circle of radius 8 stay clear.
+    for corner_x in (8, TAB[0] - 9):
+        dx, dy = cx - corner_x, cy - 8
+        if cy < 8 and (cx < 8 or cx > TAB[0] - 9) and dx * dx + dy * dy > 64:
+            return CLEAR
+    red, green, blue = TAB_COLOURS[index]
+    if shown:
+        red, green, blue = (min(255, c + 80) for c in (red, green, blue))
+    edge = cx < 2 or cx >= TAB[0] - 2 or cy < 2
+    factor = 0.6 if edge else 1.0
+    return (int(red * factor), int(green * factor), int(blue * factor), 255)
+
+
+def write(root, name, width, height, pixel):
+    rows = [[pixel(x, y) for x in range(width)] for y in range(height)]
+    with open(os.path.join(root, "data", "pack", "bmp", name + ".png"), "wb") as out:
+        out.write(png(width, height, rows))
+
+
+def main(root):
+    write(root, "ui_book", BOOK[0], BOOK[1], book_pixel)
+    write(root, "ui_book_tabs", TAB[0] * len(TAB_COLOURS), TAB[1] * 2, tab_pixel)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", ".."))
