@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "menu2/draw_menus.h"
+#include "menu2/ui_pointer.h"
 #include "tests/media/back_buffer_picture.h"
 #include "tests/modes/test_book.h"
 
@@ -17,19 +18,34 @@ constexpr uint32_t kWidth = 1024;
 constexpr uint32_t kHeight = 576;
 constexpr D3DCOLOR kClearColour = 0xffffffff;
 
+// The pointer rests over the fourth tab.
+constexpr POINT kPointer{585 + 48, 250};
+
 class BookPixels : public BookDevice {
  protected:
   void SetUp() override {
     width_ = kWidth;
     height_ = kHeight;
     BookDevice::SetUp();
+    saved_pointer_ = UiPointer;
+    UiPointer.position = [](POINT* out) {
+      *out = kPointer;
+      return true;
+    };
+  }
+  void TearDown() override {
+    UiPointer = saved_pointer_;
+    BookDevice::TearDown();
   }
   D3DCOLOR Pixel(int x, int y) const { return pixels_[static_cast<size_t>(y) * kWidth + x]; }
 
   std::vector<D3DCOLOR> pixels_;
+
+ private:
+  UiPointerAccess saved_pointer_{};
 };
 
-TEST_F(BookPixels, TabsStandAboveTheBookWithTheShownOneCurrent) {
+TEST_F(BookPixels, TabsStandAboveTheBookWithTheShownOneCurrentAndTheHoveredOneRaised) {
   auto* book = new test_book_t({100.0f, 0.0f});
   for (int32_t tab = 1; tab <= 5; ++tab) book->add_page(0, tab);
   book->layout_tabs({});
@@ -50,16 +66,20 @@ TEST_F(BookPixels, TabsStandAboveTheBookWithTheShownOneCurrent) {
   EXPECT_EQ(Pixel(98, 400), kClearColour);
   EXPECT_EQ(Pixel(560, 274), kClearColour);  // between the third and fourth tab
   EXPECT_EQ(Pixel(560, 276), kBookColour);
-  // Each tab's middle above the book; the lower 8 units of every tab lie under the book.
+  // Each tab's middle above the book; the lower 8 units of every tab lie under the book. The
+  // hovered fourth tab stands 10 units higher: from 226 to 274, clear of the book's edge.
   const int lefts[] = {200, 315, 430, 585, 700};
   for (int n = 0; n < 5; ++n) {
     const int middle = lefts[n] + 48;
+    const int rise = n == 3 ? 10 : 0;
     EXPECT_EQ(Pixel(middle, 250), n == 2 ? kCurrentColour : kTabColour) << n;
     EXPECT_EQ(Pixel(middle, 280), kBookColour) << n;
-    EXPECT_EQ(Pixel(middle, 234), kClearColour) << n;
+    EXPECT_EQ(Pixel(middle, 234 - rise), kClearColour) << n;
+    EXPECT_EQ(Pixel(middle, 237 - rise), Pixel(middle, 250)) << n;
     EXPECT_EQ(Pixel(lefts[n] + 1, 240), Pixel(middle, 250)) << n;
     EXPECT_EQ(Pixel(lefts[n] - 2, 240), kClearColour) << n;
   }
+  EXPECT_EQ(Pixel(kPointer.x, 275), kClearColour);
   book->close(0);
 }
 

@@ -56,7 +56,7 @@ TEST_F(Books, ATabWithOneImageShowsItInEverySlot) {
     const imageinf_t* expected;
   };
   for (const Case& c :
-       {Case{kTabA, kTabB, nullptr}, Case{kMissing, kTabB, &images()[3]},
+       {Case{kTabA, kTabB, nullptr}, Case{kMissing, kTabB, &images()[4]},
         Case{kTabOnlyA, kMissing, &images()[2]}, Case{kMissing, kMissing, nullptr}}) {
     const tab_images_t tab = book->place_tab(1, c.a, c.b);
     if (c.expected == nullptr && c.a == kTabA) {
@@ -81,8 +81,9 @@ TEST_F(Books, TheBookStandsOnTheLetterboxBottom) {
       {{0, 12, 1024, 588}, 1.0, {0, 0}, kBackground, {0, 288}},
       {{30, 0, 1054, 576}, 1.0, {100, -6}, kBackground, {130, 270}},
       {{0, 0, 2048, 1152}, 2.0, {40, 0}, kBackground, {80, 552}},
-      // Without its picture the book stands against the letterbox's top edge.
+      // Without its picture, or a height, the book stands against the letterbox's top edge.
       {{0, 12, 1024, 588}, 1.0, {10, 20}, kMissing, {10, 32}},
+      {{0, 12, 1024, 588}, 1.0, {10, 20}, kNoHeight, {10, 32}},
   };
   for (const Case& c : cases) {
     LetterboxRect = c.letterbox;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <utility>
 
@@ -25,6 +26,7 @@ constexpr uint32_t kBackground = 9550;
 constexpr uint32_t kTabA = 9551;
 constexpr uint32_t kTabB = 9558;
 constexpr uint32_t kTabOnlyA = 9552;
+constexpr uint32_t kNoHeight = 9553;  // its picture's edge, unknown until loaded
 constexpr uint32_t kMissing = 9999;
 constexpr float kBookHeight = 300.0f;
 constexpr float kTabWidth = 96.0f, kTabHeight = 48.0f;
@@ -87,6 +89,7 @@ class BookDevice : public modes_test::InterfaceScreenDevice {
     images() = {ImageRecord(kBackground, 800, kBookHeight, "book_test_back.png"),
                 ImageRecord(kTabA, kTabWidth, kTabHeight, "book_test_tab.png", 0, -40),
                 ImageRecord(kTabOnlyA, kTabWidth, kTabHeight, "book_test_tab.png", 0, -40),
+                ImageRecord(kNoHeight, 800, NAN, "book_test_back.png"),
                 ImageRecord(kTabB, kTabWidth, kTabHeight, "book_test_current.png", 0, -40)};
     WriteSolidPicture("book_test_back.png", 800, static_cast<uint32_t>(kBookHeight), kBookColour);
     WriteSolidPicture("book_test_tab.png", 96, 48, kTabColour);
