@@ -13,8 +13,8 @@ bool is_trail_byte(unsigned char byte) {
 
 // The length of the character at `at`; a lead byte without a trail byte after it stands alone.
 size_t character_length(std::string_view text, size_t at) {
-  const bool pair = IsDBCSLeadByte(static_cast<unsigned char>(text[at])) &&
-                    at + 1 < text.size() && is_trail_byte(static_cast<unsigned char>(text[at + 1]));
+  const bool pair = IsDBCSLeadByte(static_cast<unsigned char>(text[at])) && at + 1 < text.size() &&
+                    is_trail_byte(static_cast<unsigned char>(text[at + 1]));
   return pair ? 2 : 1;
 }
 

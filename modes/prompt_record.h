@@ -9,7 +9,7 @@
 namespace menu2 {
 class CMenu2;
 class CMenu2Item;
-}
+}  // namespace menu2
 
 namespace orvane::usual {
 

@@ -32,9 +32,17 @@ void RegisterRecordClasses(lua_State* L) {
   if (InstalledGameScriptApi().recordClasses != nullptr) InstalledGameScriptApi().recordClasses(L);
 }
 
+// The functions over the player data that its library installs, then the screen openers.
 std::span<const ScriptRow> GameFunctionRows() {
-  const auto rows = InstalledGameScriptApi().gameFunctions;
-  return rows != nullptr ? rows() : std::span<const ScriptRow>{};
+  static std::vector<ScriptRow> rows;
+  rows.clear();
+  if (const auto installed = InstalledGameScriptApi().gameFunctions; installed != nullptr) {
+    const std::span<const ScriptRow> part = installed();
+    rows.assign(part.begin(), part.end());
+  }
+  const std::span<const ScriptRow> openers = ScreenOpenerRows();
+  rows.insert(rows.end(), openers.begin(), openers.end());
+  return rows;
 }
 
 constexpr ScriptApiStep kSteps[] = {

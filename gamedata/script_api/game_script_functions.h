@@ -10,8 +10,9 @@
 
 namespace orvane {
 
-std::span<const ScriptRow> player_data_function_rows();  // get_ginf_i_ .. has_high_score
-std::span<const ScriptRow> reward_function_rows();       // add_crop_ .. discard_reward
+std::span<const ScriptRow> player_data_function_rows();   // get_ginf_i_ .. has_high_score
+std::span<const ScriptRow> reward_function_rows();        // add_crop_ .. discard_reward
+std::span<const ScriptRow> screen_state_function_rows();  // get_menu_state_
 
 // Runs the work on the current player inside the game natives' frame: a player that cannot be made
 // (a missing player row) or any other exception is logged and gives the failure value.

@@ -13,7 +13,8 @@ namespace {
 std::span<const ScriptRow> game_function_rows() {
   static const std::vector<ScriptRow> rows = [] {
     std::vector<ScriptRow> all;
-    for (auto family : {orvane::player_data_function_rows, orvane::reward_function_rows}) {
+    for (auto family : {orvane::player_data_function_rows, orvane::reward_function_rows,
+                        orvane::screen_state_function_rows}) {
       const std::span<const ScriptRow> part = family();
       all.insert(all.end(), part.begin(), part.end());
     }

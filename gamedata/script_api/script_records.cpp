@@ -350,6 +350,10 @@ void register_script_records(lua_State* L) {
 
 int PushScriptResult(lua_State* L, const item_count_t& count) { return PushRecord(L, count); }
 
+int usual::PushScriptResult(lua_State* L, const usual::dialog_state_t& state) {
+  return PushRecord(L, state);
+}
+
 }  // namespace orvane
 
 int PushScriptResult(lua_State* L, const ITEMSTOCK& stock) { return orvane::PushRecord(L, stock); }

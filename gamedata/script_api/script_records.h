@@ -17,6 +17,12 @@ void register_script_records(lua_State* L);
 // collected; one result.
 int PushScriptResult(lua_State* L, const item_count_t& count);
 
+namespace usual {
+struct dialog_state_t;
+// A copy of the screen state as a new MENUSTATE; one result.
+int PushScriptResult(lua_State* L, const dialog_state_t& state);
+}  // namespace usual
+
 }  // namespace orvane
 
 int PushScriptResult(lua_State* L, const ITEMSTOCK& stock);

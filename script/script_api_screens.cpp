@@ -1,0 +1,45 @@
+// The script functions that open the result notices over the scenario. Each returns true once its
+// notice stands on the process stack; the script runs on after the notice has closed and reads how
+// it ended with get_menu_state_.
+#include "script/script_api.h"
+#include "script/script_binder.h"
+#include "services/game_modes.h"
+
+namespace {
+
+template <class Open>
+bool open_screen(Open open) {
+  return RunGameNative(false, [&] { return open(GameModesServices()) != nullptr; });
+}
+
+bool show_quest_result(int32_t race) {
+  return open_screen([&](game_modes_services& t) { return t.CreateQuestResult(race); });
+}
+
+bool show_timeattack_result(int32_t race, int32_t rank) {
+  return open_screen([&](game_modes_services& t) { return t.CreateTimeattackResult(race, rank); });
+}
+
+bool show_timeattack_hiscore() {
+  return open_screen([](game_modes_services& t) { return t.CreateTimeattackResultHiscore(); });
+}
+
+bool show_harvest_result() {
+  return open_screen([](game_modes_services& t) { return t.CreateHarvestResult(true); });
+}
+
+bool show_lacks() {
+  return open_screen([](game_modes_services& t) { return t.CreateHarvestResult(false); });
+}
+
+constexpr ScriptRow kRows[] = {
+    ScriptFunction<"show_quest_result_", show_quest_result>,
+    ScriptFunction<"show_timeattack_result_", show_timeattack_result>,
+    ScriptFunction<"show_timeattack_hiscore_", show_timeattack_hiscore>,
+    ScriptFunction<"show_harvest_result_", show_harvest_result>,
+    ScriptFunction<"show_lacks_", show_lacks>,
+};
+
+}  // namespace
+
+std::span<const ScriptRow> ScreenOpenerRows() { return kRows; }
