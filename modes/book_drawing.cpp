@@ -14,6 +14,11 @@ bs_phase_t* hovered_page(const book_style_dialog_t& book, bs_phase_t* page) {
   return under != nullptr ? book.page_of_key(under->key) : nullptr;
 }
 
+tab_images_t::slot_t tab_slot(bool current, bool hovered) {
+  if (current) return hovered ? tab_images_t::current_hovered : tab_images_t::current;
+  return hovered ? tab_images_t::normal_hovered : tab_images_t::normal;
+}
+
 }  // namespace
 
 void book_style_dialog_t::draw_phase(drawable_phase_t& phase) {
@@ -32,10 +37,9 @@ void book_style_dialog_t::draw_phase(drawable_phase_t& phase) {
         painted = true;
       }
       if (shown->group != anchor->group) continue;
+      // The front page of its phase group is the current one there.
       const bool current = held == group->front();
-      const auto slot = static_cast<tab_images_t::slot_t>(
-          (current ? tab_images_t::current : tab_images_t::normal) + (shown == hovered ? 1 : 0));
-      shown->tab_images.slots[slot].quad.draw(false);
+      shown->tab_images.slots[tab_slot(current, shown == hovered)].quad.draw(false);
     }
   }
   if (page == nullptr) return;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gamedata/player/player_document.h"
+#include "menu2/widget_tree.h"
 #include "modes/button_key.h"
 #include "tests/gamedata/player_tables.h"
 #include "tests/modes/test_book.h"
@@ -278,6 +279,11 @@ TEST_F(Books, AListPageReportsItsCursorOncePerActivationAfterTheFirstLayout) {
   EXPECT_EQ(list->cursor_reports, 1);
   EXPECT_TRUE(list->list->shown);
   EXPECT_FALSE(other->buttons->shown);
+  // Focusing the page gives its list the input back from the tab buttons.
+  ASSERT_TRUE(list->buttons->Activate());
+  EXPECT_FALSE(menu2::GetMenuRoot()->IsFront(list->list.get()));
+  book->focus_current_page();
+  EXPECT_TRUE(menu2::GetMenuRoot()->IsFront(list->list.get()));
   book->close(0);
 }
 
