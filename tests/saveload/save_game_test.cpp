@@ -265,5 +265,15 @@ TEST_F(SaveGame, ALoadFromInsideARunningScriptIsRefused) {
   ScenarioServices() = savedScenario;
 }
 
+TEST_F(SaveGame, AScriptThatDoesNotStartIsReported) {
+  WriteScript("picky", "this is no script");
+  SaveData save = MakeSave("picky");
+  SetHeaderText(save.header.script, "picky");
+  SetHeaderText(save.header.title, "top");
+  ASSERT_TRUE(WriteSaveFile(SlotFileName(PathKey::kSave, 12), save));
+  EXPECT_EQ(LoadGameData(false, kLoad + 12, false), 3);
+  EXPECT_NE(log_.find("did not start at \"top\""), std::string::npos) << log_;
+}
+
 }  // namespace
 }  // namespace save_test
