@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/seconds_of.h"
+#include "bench/best_ratio.h"
 #include "gamedata/fld.h"
 #include "gamedata/item_records.h"
 #include "gamedata/recipe_conversions.h"
@@ -82,18 +82,6 @@ struct Baseline {
     return item_block.size() + icon_block.size();
   }
 };
-
-// The best of many rounds that alternate the two paths, so a busy machine slows both alike.
-template <class A, class B>
-double BestRatio(A a, B b) {
-  double best_a = 1e9, best_b = 1e9;
-  for (int round = 0; round < 100; ++round) {
-    best_a = std::min(best_a, SecondsOf(a));
-    best_b = std::min(best_b, SecondsOf(b));
-  }
-  std::printf("merged first use %.3f ms, copy and sort %.3f ms\n", best_a * 1e3, best_b * 1e3);
-  return best_a / best_b;
-}
 
 }  // namespace
 

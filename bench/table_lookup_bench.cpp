@@ -1,16 +1,14 @@
 // Lookups in a 5,000-row item-keyed table (exact and best match) against std::lower_bound on a
 // plain sorted array of the same keys, and the heap allocations of the table's first use, which
 // reads one file in place. Prints both ratios and the allocation count.
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <vector>
 
+#include "bench/best_ratio.h"
 #include "bench/heap_count.h"
 #include "gamedata/fld.h"
 #include "gamedata/item_best_match.h"
@@ -89,32 +87,9 @@ size_t PlainLookups(const std::vector<item_id>& keys, const std::vector<item_id>
   return found;
 }
 
-template <class F>
-double SecondsOf(F f) {
-  const auto start = std::chrono::steady_clock::now();
-  benchmark::DoNotOptimize(f());
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// The best of many short rounds that alternate the two paths, so a busy machine slows both alike.
-template <class A, class B>
-double BestRatio(A a, B b) {
-  double best_a = 1e9, best_b = 1e9;
-  for (int round = 0; round < 200; ++round) {
-    if (round % 2 == 0) {
-      best_a = std::min(best_a, SecondsOf(a));
-      best_b = std::min(best_b, SecondsOf(b));
-    } else {
-      best_b = std::min(best_b, SecondsOf(b));
-      best_a = std::min(best_a, SecondsOf(a));
-    }
-  }
-  return best_a / best_b;
-}
-
 }  // namespace
 
-int main(int argc, char** argv) {
+int main() {
   SetDataRoots("BrenlowWorks\\corvalis_plus", "BrenlowWorks\\corvalis");
   const std::vector<item_id> keys = RowKeys();
   WriteTableFile(keys);
@@ -142,7 +117,5 @@ int main(int argc, char** argv) {
   std::printf(
       "best match / lower_bound time: %.2f (goal 1.3 or less)\n",
       BestRatio([&] { return BestMatches(absent); }, [&] { return PlainLookups(keys, absent); }));
-  benchmark::Initialize(&argc, argv);
-  benchmark::Shutdown();
   return 0;
 }
