@@ -1,12 +1,14 @@
 // `orvane::fld_t`: a read-only table of fixed-size rows, given its loaders (one per file) at start
 // and filled on first use: one file's buffer is used in place, several files are merged into one
-// block; then the rows are stably sorted and looked up by binary search.
+// block that the first of them is read into; then the rows are stably sorted and looked up by
+// binary search.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -39,6 +41,12 @@ class fld_t {
     virtual ~loader_t() = default;
     // Reads the file and keeps its buffer and record span; gives the number of whole records.
     virtual size_t load() = 0;
+    // Finds the file for a read straight into the table's block: the bytes to leave for it (0 when
+    // it is missing), none when its rows are converted.
+    virtual std::optional<size_t> find_in_place() = 0;
+    // Reads the file found by `find_in_place` at `at` and keeps its record span there; gives the
+    // number of whole records.
+    virtual size_t load_in_place(unsigned char* at) = 0;
     // Writes this file's rows at `out`, never at or past `end`.
     virtual void copy(Record*& out, Record* end) = 0;
 
@@ -62,11 +70,15 @@ class fld_t {
         : loader_t(adopt && std::is_same_v<FileRecord, Record>, name, has_header) {}
 
     size_t load() override {
-      table_file_t file = load_table_file(this->name, this->has_header, sizeof(FileRecord));
-      this->buffer = std::move(file.buffer);
-      this->first = file.first;
-      this->last = file.last;
-      return records();
+      return take(load_table_file(this->name, this->has_header, sizeof(FileRecord)));
+    }
+    std::optional<size_t> find_in_place() override {
+      if constexpr (!std::is_same_v<FileRecord, Record>) return std::nullopt;
+      return find_table_file(this->name, &found) ? found.size : 0;
+    }
+    size_t load_in_place(unsigned char* at) override {
+      return take(
+          read_table_file_into(found, at, this->name, this->has_header, sizeof(FileRecord)));
     }
     void copy(Record*& out, Record* end) override {
       const auto* rows = reinterpret_cast<const FileRecord*>(this->first);
@@ -85,9 +97,17 @@ class fld_t {
     }
 
    private:
+    size_t take(table_file_t file) {
+      this->buffer = std::move(file.buffer);
+      this->first = file.first;
+      this->last = file.last;
+      return records();
+    }
     size_t records() const {
       return this->first ? static_cast<size_t>(this->last - this->first) / sizeof(FileRecord) : 0;
     }
+
+    found_table_file_t found;
   };
 
   template <typename FileRecord = Record>
@@ -150,7 +170,7 @@ void fld_t<Record, Less, Operate>::load() {
   // The list leaves the table first, so that a lookup made while loading finds nothing to run.
   std::vector<std::unique_ptr<loader_t>> loaders = std::move(pending);
   pending.clear();
-  if (first == last && loaders.size() == 1 && loaders.front()->adopt) {
+  if (loaders.size() == 1 && loaders.front()->adopt) {
     const size_t count = loaders.front()->load();
     if (count == 0) return;
     adopt(*loaders.front(), count);
@@ -173,16 +193,29 @@ void fld_t<Record, Less, Operate>::adopt(loader_t& only, size_t count) {
 
 template <typename Record, typename Less, typename Operate>
 void fld_t<Record, Less, Operate>::merge(std::vector<std::unique_ptr<loader_t>>& loaders) {
-  const size_t held = static_cast<size_t>(last - first);
-  size_t n = held;
-  for (const std::unique_ptr<loader_t>& loader : loaders) n += loader->load();
-  if (n == held) return;
-  FileBlock block = AllocateBlock(n * sizeof(Record));
+  // The first file is read straight into the block, its rows behind its header; the other files'
+  // rows are copied or converted after them.
+  loader_t& lead = *loaders.front();
+  const std::optional<size_t> in_place = lead.find_in_place();
+  const size_t lead_bytes = in_place.value_or(0);
+  const size_t copied_from = in_place ? 1 : 0;
+  size_t copied = 0;
+  for (size_t i = copied_from; i < loaders.size(); ++i) copied += loaders[i]->load();
+  if (lead_bytes == 0 && copied == 0) return;
+  FileBlock block = AllocateBlock(lead_bytes + copied * sizeof(Record));
   if (!block) return;
   Record* start = reinterpret_cast<Record*>(block.get());
-  if (held != 0) std::memcpy(start, first, held * sizeof(Record));
-  Record* out = start + held;
-  for (const std::unique_ptr<loader_t>& loader : loaders) loader->copy(out, start + n);
+  Record* out = start;
+  if (lead_bytes != 0) {
+    const size_t count = lead.load_in_place(block.get());
+    if (count != 0) {
+      start = reinterpret_cast<Record*>(block.get() + (lead.first - block.get()));
+      out = start + count;
+    }
+  }
+  Record* const end = out + copied;
+  for (size_t i = copied_from; i < loaders.size(); ++i) loaders[i]->copy(out, end);
+  if (out == start) return;
   array = std::move(block);
   first = start;
   last = out;

@@ -7,7 +7,6 @@
 
 #include "shell/core/log.h"
 #include "shell/core/path_table.h"
-#include "shell/core/whole_file.h"
 
 namespace orvane {
 namespace {
@@ -68,29 +67,46 @@ const unsigned char* check_table_header(const unsigned char* start, uint32_t& si
   return start + kFld1HeaderSize;
 }
 
+namespace {
+
+// The record span of `size` bytes read at `start`.
+table_file_t records_of(const unsigned char* start, uint32_t size, const char* name,
+                        bool has_header, uint32_t record_size) {
+  if (has_header) start = check_table_header(start, size, name, record_size);
+  if (start == nullptr) return {};
+  return {nullptr, start, start + size};
+}
+
+}  // namespace
+
 table_file_t take_table_file(FileBlock buffer, uint32_t size, const char* name, bool has_header,
                              uint32_t record_size) {
-  table_file_t file{std::move(buffer)};
-  const unsigned char* start = file.buffer.get();
-  if (!has_header) {
-    file.first = start;
-    file.last = start + size;
-    return file;
-  }
-  const unsigned char* records = check_table_header(start, size, name, record_size);
-  if (records == nullptr) return file;
-  file.first = records;
-  file.last = records + size;
+  table_file_t file = records_of(buffer.get(), size, name, has_header, record_size);
+  file.buffer = std::move(buffer);
   return file;
 }
 
-table_file_t load_table_file(const char* name, bool has_header, uint32_t record_size) {
+bool find_table_file(const char* name, found_table_file_t* found) {
   const char* path = BuildPath(PathKey::kData, name);
-  if (path == nullptr) return {};
+  return path != nullptr && FindWholeFile(path, &found->file) &&
+         WholeFileReadSize(found->file, 0, &found->size);
+}
+
+table_file_t read_table_file_into(const found_table_file_t& found, unsigned char* into,
+                                  const char* name, bool has_header, uint32_t record_size) {
   uint32_t size = 0;
-  FileBlock buffer = ReadWholeFile(0, path, &size);
+  if (!ReadFoundWholeFile(found.file, into, found.size, &size)) return {};
+  return records_of(into, size, name, has_header, record_size);
+}
+
+table_file_t load_table_file(const char* name, bool has_header, uint32_t record_size) {
+  found_table_file_t found;
+  if (!find_table_file(name, &found)) return {};
+  FileBlock buffer = AllocateBlock(found.size);
   if (!buffer) return {};
-  return take_table_file(std::move(buffer), size, name, has_header, record_size);
+  table_file_t file = read_table_file_into(found, buffer.get(), name, has_header, record_size);
+  file.buffer = std::move(buffer);
+  return file;
 }
 
 }  // namespace orvane

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "shell/core/file_block.h"
+#include "shell/core/whole_file.h"
 
 namespace orvane {
 
@@ -18,6 +19,20 @@ struct table_file_t {
 // Reads "data\<name>.dat" whole. Never throws; a missing file gives an empty result, a bad header
 // a logged line and no span. Raw files (has_header clear) are records from byte 0.
 table_file_t load_table_file(const char* name, bool has_header, uint32_t record_size);
+
+// A table file found but not read yet, and the bytes a whole read of it gives.
+struct found_table_file_t {
+  FoundWholeFile file;
+  uint32_t size = 0;
+};
+
+// Finds "data\<name>.dat" for a read into a buffer of the caller's; false when it is missing.
+bool find_table_file(const char* name, found_table_file_t* found);
+
+// Reads the found file into `into`, which holds at least `found.size` bytes, and gives the record
+// span there; the result owns no buffer. A failed read or a bad header gives no span.
+table_file_t read_table_file_into(const found_table_file_t& found, unsigned char* into,
+                                  const char* name, bool has_header, uint32_t record_size);
 
 // The span of a file already read whole (`size` bytes): what `load_table_file` does after reading.
 table_file_t take_table_file(FileBlock buffer, uint32_t size, const char* name, bool has_header,

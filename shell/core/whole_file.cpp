@@ -87,35 +87,46 @@ bool FileExists(FileInfo* info, const char* path, int* inPack) {
 }
 
 FileBlock ReadWholeFile(uint32_t limit, const char* path, uint32_t* size) {
-  FileInfo info;
-  int inPack = 0;
-  if (!FileExists(&info, path, &inPack)) {
-    OutputDebugStringA((std::string(path) + "is not found.\r\n").c_str());
-    return nullptr;
-  }
-  // A block holds at most 4 GiB - 1 bytes: a bigger file is only readable in part, with a limit.
-  if (limit == 0 && info.size > UINT32_MAX) return nullptr;
-  const uint32_t n = limit == 0 ? static_cast<uint32_t>(info.size)
-                                : static_cast<uint32_t>(std::min<uint64_t>(limit, info.size));
-
+  FoundWholeFile file;
+  uint32_t n = 0;
+  if (!FindWholeFile(path, &file) || !WholeFileReadSize(file, limit, &n)) return nullptr;
   FileBlock block = AllocateBlock(n);
   if (!block) return nullptr;
-
   uint32_t count = 0;
-  if (inPack) {
-    // A stream that yields too few bytes fails in the pack; one that runs on past the stated size
-    // (or ends short of it) is refused here when the whole file was asked for.
-    bool endsAtSize = false;
-    if (!ThePack().ReadFound(info, block.get(), n, &count, &endsAtSize)) return nullptr;
-    if (n == info.size && !endsAtSize) {
-      LogPrintf("ReadWholeFile: bad data \"%s\"", path);
-      return nullptr;
-    }
-  } else if (!ReadFromDisk(info.name, block.get(), n, &count)) {
-    return nullptr;
-  }
+  if (!ReadFoundWholeFile(file, block.get(), n, &count)) return nullptr;
   if (size != nullptr) *size = count;
   return block;
+}
+
+bool FindWholeFile(const char* path, FoundWholeFile* file) {
+  if (FileExists(&file->info, path, &file->inPack)) {
+    file->path = path;
+    return true;
+  }
+  OutputDebugStringA((std::string(path) + "is not found.\r\n").c_str());
+  return false;
+}
+
+bool WholeFileReadSize(const FoundWholeFile& file, uint32_t limit, uint32_t* n) {
+  // A block holds at most 4 GiB - 1 bytes: a bigger file is only readable in part, with a limit.
+  if (limit == 0 && file.info.size > UINT32_MAX) return false;
+  *n = limit == 0 ? static_cast<uint32_t>(file.info.size)
+                  : static_cast<uint32_t>(std::min<uint64_t>(limit, file.info.size));
+  return true;
+}
+
+bool ReadFoundWholeFile(const FoundWholeFile& file, unsigned char* buffer, uint32_t n,
+                        uint32_t* count) {
+  if (!file.inPack) return ReadFromDisk(file.info.name, buffer, n, count);
+  // A stream that yields too few bytes fails in the pack; one that runs on past the stated size
+  // (or ends short of it) is refused here when the whole file was asked for.
+  bool endsAtSize = false;
+  if (!ThePack().ReadFound(file.info, buffer, n, count, &endsAtSize)) return false;
+  if (n == file.info.size && !endsAtSize) {
+    LogPrintf("ReadWholeFile: bad data \"%s\"", file.path.c_str());
+    return false;
+  }
+  return true;
 }
 
 bool WriteWholeFile(const char* path, const void* data, uint32_t size) {

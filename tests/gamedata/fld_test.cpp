@@ -63,8 +63,8 @@ TEST_F(FldTest, EqualKeysKeepFileOrderAcrossFilesAndLookupGivesTheFirst) {
   WriteTable("second", Fld0(Bytes(std::vector{Row(1, "b1"), Row(0, "b0")})));
   row_table table(row_table::loader(true, "first", true), row_table::loader(true, "second", true));
   EXPECT_EQ(Tags(table), (std::vector<std::string>{"b0", "a1", "a1b", "b1", "a3"}));
-  EXPECT_EQ(reinterpret_cast<const unsigned char*>(table.begin()), table.block())
-      << "two files are merged into a block of their own";
+  EXPECT_EQ(reinterpret_cast<const unsigned char*>(table.begin()), table.block() + 16)
+      << "the first file is read into the merged block, its rows behind its header";
   EXPECT_STREQ(std::string(table.find(1)->tag, 2).c_str(), "a1");
 }
 
@@ -88,6 +88,15 @@ TEST_F(FldTest, MissingOrBadFilesLeaveTheTableEmptyOrSmaller) {
                    row_table::loader(true, "good", true));
   EXPECT_EQ(Tags(merged), (std::vector<std::string>{"g"}));
   EXPECT_NE(log_.find("error: element size error. bad S:8 E:8 R:4"), std::string::npos) << log_;
+
+  row_table bad_first(row_table::loader(true, "bad", true), row_table::loader(true, "good", true));
+  EXPECT_EQ(Tags(bad_first), (std::vector<std::string>{"g"}))
+      << "a first file read into the block without rows leaves its bytes to the next file's rows";
+
+  WriteTable("cut", Bytes(std::vector{Row(2, "b")}) + "xyz");
+  row_table after_cut(row_table::loader(true, "cut", false), row_table::loader(true, "good", true));
+  EXPECT_EQ(Tags(after_cut), (std::vector<std::string>{"b", "g"}))
+      << "the next file's rows follow the last whole row of a file cut short";
 }
 
 // Item and icon tables as the game registers them: the raw file, then the recipe rows.
