@@ -320,4 +320,59 @@ TEST_F(ConfigPages, DroppedPageStoresItsSetAsTheBattleReadsIt) {
   EXPECT_EQ(input::command_bindings.at(11).codes[input::device_mouse], std::vector<int32_t>{2});
 }
 
+class ConfigPagesWithPad : public ConfigPages {
+ protected:
+  void SetUp() override {
+    ConfigPages::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    const int index = AttachVirtualPad("Config Pad");
+    ASSERT_GE(index, 0) << SDL_GetError();
+    pad_index_ = index;
+    pad = SDL_JoystickOpen(index);
+    ASSERT_NE(pad, nullptr);
+    ASSERT_EQ(TheDIApplication->SetPadDevice(nullptr), S_OK);
+  }
+  void TearDown() override {
+    page.reset();
+    DIApplication::Destroy();
+    if (pad != nullptr) SDL_JoystickClose(pad);
+    if (pad_index_ >= 0) SDL_JoystickDetachVirtual(pad_index_);
+    ConfigPages::TearDown();
+  }
+  void PadButton(SDL_GameControllerButton button, bool down) {
+    SDL_JoystickSetVirtualButton(pad, button, down ? 1 : 0);
+  }
+
+  SDL_Joystick* pad = nullptr;
+
+ private:
+  int pad_index_ = -1;
+};
+
+TEST_F(ConfigPagesWithPad, PadButtonsBindOnThePadPageAndCancelElsewhere) {
+  Open<pad_config_phase_t>();
+  Choose(6);
+  EXPECT_EQ(PromptRows()[2], "You can cancel the mouse ot keyboard");
+  PadButton(SDL_CONTROLLER_BUTTON_A, true);
+  Frame();
+  EXPECT_FALSE(PromptOpen());
+  EXPECT_EQ(page->bindings(), (Codes{8, 1, 2, 3, 5, 4, 0}));
+  PadButton(SDL_CONTROLLER_BUTTON_A, false);
+  Frame();
+  page.reset();
+  dialog->groups.clear();
+  Codes stored{};
+  EXPECT_TRUE(input::load_pad_bindings(stored.data()));
+  EXPECT_EQ(stored, (Codes{8, 1, 2, 3, 5, 4, 0}));
+
+  Open<key_config_phase_t>();
+  Choose(0);
+  EXPECT_EQ(PromptRows()[2], "You can cancel the mouse or pad");
+  PadButton(SDL_CONTROLLER_BUTTON_A, true);
+  Frame();
+  EXPECT_FALSE(PromptOpen());
+  EXPECT_EQ(page->items[0].code, DIK_Z);
+  EXPECT_EQ(sounds.back(), "se002");
+}
+
 }  // namespace
