@@ -56,9 +56,11 @@ void image_source_t::clear() { *this = image_source_t(); }
 
 const imageinf_t* find_imageinf(uint32_t image_id) {
   const std::span<const imageinf_t> table = GameDatabaseServices().btl_images();
-  const auto found =
-      std::lower_bound(table.begin(), table.end(), image_id,
-                       [](const imageinf_t& record, uint32_t id) { return record.image_id < id; });
+  // The table is sorted by the ids read as signed numbers, negative ones first.
+  const auto found = std::lower_bound(
+      table.begin(), table.end(), image_id, [](const imageinf_t& record, uint32_t id) {
+        return static_cast<int32_t>(record.image_id) < static_cast<int32_t>(id);
+      });
   return found != table.end() && found->image_id == image_id ? &*found : nullptr;
 }
 

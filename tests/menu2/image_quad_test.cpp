@@ -41,7 +41,8 @@ class ImageQuadTest : public menu_test::DeviceTest {
     if (IsSkipped()) return;
     WritePicture("quad32.png", 32, 32, [](uint32_t, uint32_t) { return kPicture; });
     saved_ = GameDatabaseServices().btl_images;
-    table = {ImageRecord(10, -16), ImageRecord(20, 0, 0, 0, 32, 32), ImageRecord(30, 0)};
+    table = {ImageRecord(static_cast<uint32_t>(-5), 0), ImageRecord(10, -16),
+             ImageRecord(20, 0, 0, 0, 32, 32), ImageRecord(30, 0)};
     GameDatabaseServices().btl_images = [] { return std::span<const imageinf_t>(table); };
   }
   void TearDown() override {
@@ -176,6 +177,9 @@ TEST_F(ImageQuadTest, LookupsRoundingAndEmptyQuads) {
   EXPECT_NE(orvane::find_imageinf(20), nullptr);
   EXPECT_EQ(orvane::find_imageinf(15), nullptr);
   EXPECT_EQ(orvane::find_imageinf(40), nullptr);
+  EXPECT_NE(orvane::find_imageinf(static_cast<uint32_t>(-5)), nullptr)
+      << "a negative id stands first in the table's signed order";
+  EXPECT_EQ(orvane::find_imageinf(static_cast<uint32_t>(-4)), nullptr);
   const point_t rounded = orvane::round_point(point_t{2.5f, -3.5f});
   EXPECT_EQ(rounded.x, 2.0f);
   EXPECT_EQ(rounded.y, -4.0f);
