@@ -2,14 +2,17 @@
 // returns, numbers given as text, and bodies that throw.
 #include "script/script_binder.h"
 
+#include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "script_test_support.h"
 
 namespace {
 
+// The text is copied: the script's string is the runtime's and may be collected once the call returns.
 struct Received {
-  const char* text;
+  std::optional<std::string> text;
   int32_t signedValue;
   uint32_t unsignedValue;
   double real;
@@ -18,7 +21,7 @@ struct Received {
 Received g_received;
 
 void Receive(const char* text, int32_t s, uint32_t u, double d, bool b) {
-  g_received = {text, s, u, d, b};
+  g_received = {text ? std::optional<std::string>(text) : std::nullopt, s, u, d, b};
 }
 
 int32_t Throws() { throw std::runtime_error("boom"); }
@@ -46,20 +49,20 @@ class ScriptBinderTest : public ScriptTest {
 TEST_F(ScriptBinderTest, ArgumentsArriveConverted) {
   EXPECT_STREQ(kRows[0].argTypes, "snnnb");
   ASSERT_TRUE(s_.Run("Receive('a', -2.9, -1, 0.25, true)"));
-  EXPECT_STREQ(g_received.text, "a");
+  EXPECT_EQ(g_received.text, "a");
   EXPECT_EQ(g_received.signedValue, -2);
   EXPECT_EQ(g_received.unsignedValue, 4294967295u);
   EXPECT_EQ(g_received.real, 0.25);
   EXPECT_TRUE(g_received.flag);
   // nil is no text and false; numbers given as text pass the runtime's check and are converted.
   ASSERT_TRUE(s_.Run("Receive(nil, '7.5', '8', '1e3', nil)"));
-  EXPECT_EQ(g_received.text, nullptr);
+  EXPECT_EQ(g_received.text, std::nullopt);
   EXPECT_EQ(g_received.signedValue, 7);
   EXPECT_EQ(g_received.unsignedValue, 8u);
   EXPECT_EQ(g_received.real, 1000);
   EXPECT_FALSE(g_received.flag);
   ASSERT_TRUE(s_.Run("Receive(12, 3e10, 4294967296 + 5, 0, false)"));
-  EXPECT_STREQ(g_received.text, "12");
+  EXPECT_EQ(g_received.text, "12");
   EXPECT_EQ(g_received.signedValue, INT32_MIN);
   EXPECT_EQ(g_received.unsignedValue, 5u);
 }
