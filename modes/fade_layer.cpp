@@ -6,16 +6,9 @@
 #include <cmath>
 #include <vector>
 
-#include "media/device/d3d_application.h"
-#include "media/graphic/blend_presets.h"
-#include "media/graphic/render_guards.h"
-
 namespace orvane::system {
 
 namespace {
-
-constexpr float kCanvasWidth = 1024.0f;
-constexpr float kCanvasHeight = 576.0f;
 
 // The colour of the quad for a combined level: black, as opaque as the level is dark.
 D3DCOLOR fade_colour(float combined) {
@@ -29,10 +22,7 @@ int32_t id_after(int32_t id) { return static_cast<int32_t>(static_cast<uint32_t>
 }  // namespace
 
 fade_layer_t::fade_layer_t()
-    : quad{{{-0.5f, -0.5f, 0.0f, 1.0f, 0},
-            {kCanvasWidth - 0.5f, -0.5f, 0.0f, 1.0f, 0},
-            {kCanvasWidth - 0.5f, kCanvasHeight - 0.5f, 0.0f, 1.0f, 0},
-            {-0.5f, kCanvasHeight - 0.5f, 0.0f, 1.0f, 0}}} {}
+    : quad(screen_quad(-0.5f, -0.5f, kCanvasWidth - 0.5f, kCanvasHeight - 0.5f, 0)) {}
 
 int32_t fade_layer_t::fade_to(float target, bool remove_at_clear, double duration) {
   const int32_t id =
@@ -95,23 +85,12 @@ void fade_layer_t::settle_mode() {
 }
 
 void fade_layer_t::draw() {
-  IDirect3DDevice9* device = D3DDevice();
-  if (device == nullptr) return;
   if (recolour) {
     recolour = false;
     const D3DCOLOR colour = fade_colour(combined);
-    for (vertex_t& v : quad) v.colour = colour;
+    for (screen_vertex_t& v : quad) v.colour = colour;
   }
-  using orvane::graphic::render_state_guard_t;
-  const render_state_guard_t specular(D3DRS_SPECULARENABLE, false);
-  const render_state_guard_t lighting(D3DRS_LIGHTING, false);
-  const render_state_guard_t fog(D3DRS_FOGENABLE, false);
-  const render_state_guard_t depth(D3DRS_ZENABLE, false);
-  const render_state_guard_t depth_write(D3DRS_ZWRITEENABLE, false);
-  const orvane::graphic::texture_guard_t no_texture(0);
-  const orvane::graphic::fvf_guard_t format(D3DFVF_XYZRHW | D3DFVF_DIFFUSE);
-  const orvane::graphic::blend_guard_t blend(*orvane::graphic::default_blend());
-  device->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, quad.data(), sizeof(vertex_t));
+  draw_screen_quad(quad);
 }
 
 }  // namespace orvane::system

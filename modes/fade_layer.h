@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 
+#include "modes/screen_quad.h"
 #include "platform/d3d9/d3d9_types.h"
 
 namespace orvane::system {
@@ -32,11 +33,6 @@ enum fade_mode : int32_t {
 
 class fade_layer_t {
  public:
-  struct vertex_t {
-    float x, y, z, rhw;
-    D3DCOLOR colour;
-  };
-
   // The id of the dimming tween; `fade_to` hands out ids from kFirstFadeId upward.
   static constexpr int32_t kDimTweenId = 1;
   static constexpr int32_t kFirstFadeId = 0x100000;
@@ -53,7 +49,7 @@ class fade_layer_t {
   // The quad in the current darkness; every state it changes comes back.
   void draw();
 
-  std::array<vertex_t, 4> quad;
+  screen_quad_t quad;
   bool recolour = false;
   int32_t mode = fade_nothing;
   std::array<float, 4> levels{1.0f, 1.0f, 1.0f, 1.0f};
