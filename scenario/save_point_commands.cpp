@@ -3,7 +3,9 @@
 
 #include "platform/win32/messages.h"
 #include "platform/win32/window.h"
+#include "scenario/scenario_state.h"
 #include "services/save_menus.h"
+#include "shell/core/log.h"
 #include "shell/core/shell_state.h"
 
 namespace {
@@ -31,7 +33,19 @@ void PostSaveCommand(int32_t slot, int32_t ask) { PostSlotCommand(kFirstSaveComm
 void PostLoadCommand(int32_t slot, int32_t ask) { PostSlotCommand(kFirstLoadCommand, slot, ask); }
 
 void LoadSlotNow(int32_t slot, bool flag) {
-  save_menus_services& saves = SaveMenusServices();
-  if (slot < 0) slot = saves.NewestSaveSlot();
-  if (IsSlot(slot)) saves.LoadGameData(0, kFirstLoadCommand + slot, flag);
+  if (slot < 0) slot = SaveMenusServices().NewestSaveSlot();
+  if (!IsSlot(slot)) return;
+  TheScenarioState.pendingLoadSlot = slot;
+  TheScenarioState.pendingLoadInteractive = flag ? 1 : 0;
+}
+
+void RunPendingLoad() {
+  ScenarioState& s = TheScenarioState;
+  const int32_t slot = s.pendingLoadSlot;
+  if (slot < 0) return;
+  s.pendingLoadSlot = -1;
+  const int32_t result =
+      SaveMenusServices().LoadGameData(0, kFirstLoadCommand + slot, s.pendingLoadInteractive != 0);
+  if (result != 0)
+    LogPrintf("%s:%s: error. slot %d did not load (%d)", "scenario", "LoadGameData", slot, result);
 }

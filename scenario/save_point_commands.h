@@ -1,5 +1,5 @@
 // Save and load commands a script gives: posted to the main window, whose command handling saves
-// or loads the slot, or a slot loaded at once.
+// or loads the slot, or a slot loaded by the scenario process outside the script.
 #pragma once
 
 #include <cstdint>
@@ -10,5 +10,8 @@ uint32_t SlotCommandWord(int32_t firstCommand, int32_t slot, int32_t ask);
 // `_SaveGameFile` and `_LoadGameFile`: post that word to the main window.
 void PostSaveCommand(int32_t slot, int32_t ask);
 void PostLoadCommand(int32_t slot, int32_t ask);
-// `_LoadGameData`: loads a slot at once; a negative slot means the newest save.
+// `_LoadGameData`: asks for the slot's load at the end of the scenario process's next update; a
+// negative slot means the newest save, taken now.
 void LoadSlotNow(int32_t slot, bool flag);
+// Runs the load asked for, if any; a load that fails is logged and leaves the game as it was.
+void RunPendingLoad();

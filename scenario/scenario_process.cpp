@@ -31,6 +31,7 @@
 #include "scenario/read_page_records.h"
 #include "scenario/replay.h"
 #include "scenario/replay_services.h"
+#include "scenario/save_point_commands.h"
 #include "scenario/scenario_input.h"
 #include "scenario/scenario_movie.h"
 #include "scenario/scenario_state.h"
@@ -580,6 +581,8 @@ int32_t CScriptProcess::Update(double step) {
     TheScenarioState.inputLatch = 1;
   }
 
+  // A load a script asked for, now that no script runs; its reset drops a restart request.
+  RunPendingLoad();
   // 28. Restart.
   if (TheScenarioState.restartRequested != 0) {
     ResetScenario();

@@ -49,6 +49,7 @@ void ResetScenario() {
 
   // 1, 2.
   s.restartRequested = 0;
+  s.pendingLoadSlot = -1;
   SaveMenusServices().CloseSystemLayerMenus();
   // 3.
   DestroyScriptManager();

@@ -15,6 +15,10 @@ struct ScenarioState {
   int32_t pendingWaits = 0;
   // Set by `_FromStartScript`; consumed at the end of the next update.
   uint8_t restartRequested = 0;
+  // The slot `_LoadGameData` asked for, loaded at the end of the next update (a load replaces the
+  // script state, so it never runs inside the script that asked); -1 none.
+  int32_t pendingLoadSlot = -1;
+  uint8_t pendingLoadInteractive = 0;
   // Wheel travel since the last page action, in the wheel's own units; reset to the device's
   // half-notch value minus one (not below 0; 0 before input exists).
   int32_t wheelAccumulator = 0;

@@ -184,7 +184,8 @@ struct scenario_services {
   void (*MarkSavePoint)(const char* label, const char* title, bool flag);
   void (*PostSaveCommand)(int32_t slot, int32_t ask);
   void (*PostLoadCommand)(int32_t slot, int32_t ask);
-  void (*LoadSlotNow)(int32_t slot, bool flag);  // a negative slot: the newest save
+  // At the scenario process's next update; a negative slot: the newest save.
+  void (*LoadSlotNow)(int32_t slot, bool flag);
 
   // Title screen, gallery and staff roll.
   void (*CreateTitleMenu)();

@@ -5,6 +5,7 @@
 #include "saveload/save_capture.h"
 #include "saveload/save_load.h"
 #include "saveload/save_write.h"
+#include "scenario/save_point_commands.h"
 #include "scenario/scenario_process.h"
 #include "script/lua_scripter.h"
 #include "script/script_stack.h"
@@ -240,7 +241,7 @@ TEST_F(SaveGame, TheServicesReachTheSaveFiles) {
   SaveMenusServices() = saved;
 }
 
-TEST_F(SaveGame, ALoadFromInsideARunningScriptIsRefused) {
+TEST_F(SaveGame, AScriptsLoadRunsAfterTheScriptAndResumesAtTheSavePoint) {
   const scenario_services savedScenario = ScenarioServices();
   const save_menus_services saved = SaveMenusServices();
   InstallScenarioServices();
@@ -250,17 +251,39 @@ TEST_F(SaveGame, ALoadFromInsideARunningScriptIsRefused) {
               "function _loader_jump_(label) end\n"
               "function _loader_loop_(label)\n"
               "  if label == 'top' then\n"
-              "    _save('a', 'after', true)\n"
-              "    _LoadGameData(100, false)\n"
+              "    SetVar('V', 1)\n"
+              "    _save('a', 'first', true)\n"
+              "    return 'jump', nil, 'second'\n"
+              "  elseif label == 'second' then\n"
+              "    SetVar('V', 2)\n"
+              "    _LoadGameData(GetVar('LOADED'), false)\n"
               "    return 'jump', nil, 'after'\n"
               "  end\n"
               "  return nil\n"
               "end\n");
+  struct Case {
+    int32_t slot;
+    const char* resumedAt;
+    int32_t v;
+  };
+  for (const Case& c : {Case{100, "first", 1}, Case{-1, "first", 1}, Case{12, "after", 2}}) {
+    SetScriptVar("LOADED", c.slot);
+    ASSERT_TRUE(ExecScript("loader", "top"));
+    EXPECT_TRUE(RunScript(*ScriptManager()));
+    EXPECT_STREQ(GetCurrentScriptLabel(), "after") << "the script ends its run first";
+    RunPendingLoad();
+    EXPECT_STREQ(GetCurrentScriptLabel(), c.resumedAt) << c.slot;
+    EXPECT_EQ(GetScriptVar("V"), c.v) << c.slot;
+  }
+  EXPECT_NE(log_.find("slot 12 did not load (1)"), std::string::npos) << "no slot 12: " << log_;
+
+  // Any other load from inside a running script is refused: the reset would close its state.
+  ScenarioServices().LoadSlotNow = [](int32_t slot, bool) {
+    EXPECT_EQ(SaveMenusServices().LoadGameData(0, kLoad + slot, false), 5);
+  };
   ASSERT_TRUE(ExecScript("loader", "top"));
   EXPECT_TRUE(RunScript(*ScriptManager()));
   EXPECT_NE(log_.find("No load from inside a running script."), std::string::npos) << log_;
-  EXPECT_STREQ(GetCurrentScriptLabel(), "after");
-  EXPECT_EQ(SaveMenusServices().LoadGameData(0, kLoad + 100, false), 0) << "from outside it loads";
   SaveMenusServices() = saved;
   ScenarioServices() = savedScenario;
 }

@@ -14,6 +14,7 @@
 #include "scenario/save_point.h"
 #include "scenario/save_point_commands.h"
 #include "scenario_harness.h"
+#include "script/script_call_state.h"
 #include "shell/core/canvas.h"
 
 namespace scenario_test {
@@ -334,20 +335,32 @@ TEST_F(Replay, SlotCommandsArePostedToTheMainWindow) {
   EXPECT_EQ(SlotCommandWord(kFirstSaveCommand, -1, 0), 0u);
 }
 
-TEST_F(Replay, LoadingASlotAtOnceTakesTheNewestForANegativeSlot) {
+TEST_F(Replay, AScriptsLoadRunsAfterTheScriptAtTheEndOfTheUpdate) {
+  // kind, command, interactive, whether a script was running
   static std::vector<int32_t> loaded;
   loaded.clear();
   SaveMenusServices().NewestSaveSlot = [] { return 7; };
   SaveMenusServices().LoadGameData = [](int32_t kind, int32_t command, bool flag) {
-    loaded.insert(loaded.end(), {kind, command, flag ? 1 : 0});
-    return 0;
+    loaded.insert(loaded.end(), {kind, command, flag ? 1 : 0, IsInsideScriptCall() ? 1 : 0});
+    return 3;
   };
-  LoadSlotNow(-1, true);
+  WriteWaitingScript("loads", "_LoadGameData(-1, true)");
+  ASSERT_TRUE(ExecScript("loads", "top"));
+  Frame();
+  EXPECT_EQ(loaded, (std::vector<int32_t>{0, 40207, 1, 0}))
+      << "the newest slot, outside the script";
+  EXPECT_NE(output_.find("scenario:LoadGameData: error. slot 7 did not load (3)"),
+            std::string::npos)
+      << output_;
+
+  loaded.clear();
   LoadSlotNow(109, false);
   LoadSlotNow(110, false);
   SaveMenusServices().NewestSaveSlot = [] { return -1; };
   LoadSlotNow(-5, false);
-  EXPECT_EQ(loaded, (std::vector<int32_t>{0, 40207, 1, 0, 40309, 0}));
+  RunPendingLoad();
+  RunPendingLoad();
+  EXPECT_EQ(loaded, (std::vector<int32_t>{0, 40309, 0, 0})) << "no slot asks nothing; one load";
 }
 
 }  // namespace
