@@ -79,8 +79,6 @@ void SwallowInput() {
 
 namespace {
 
-HWND SystemActiveWindow() { return GetActiveWindow(); }
-
 bool SystemCursor(POINT* clientPoint, RECT* clientRect) {
   POINT cursor{};
   if (!GetCursorPos(&cursor) || !ScreenToClient(MainWindow, &cursor)) return false;
@@ -91,14 +89,10 @@ bool SystemCursor(POINT* clientPoint, RECT* clientRect) {
 
 }  // namespace
 
-ScenarioWindowQueries ScenarioWindow{SystemActiveWindow, SystemCursor};
-
-bool IsMainWindowActive() {
-  return MainWindow != nullptr && ScenarioWindow.activeWindow() == MainWindow;
-}
+ScenarioWindowQueries ScenarioWindow{SystemCursor};
 
 bool IsOtherWindowActive() {
-  const HWND active = ScenarioWindow.activeWindow();
+  const HWND active = GetActiveWindow();
   return active != nullptr && active != MainWindow;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "menu2/widget_utilities.h"
 #include "platform/win32/types.h"
 
 // Down in this poll and up in the previous one; false without input.
@@ -28,16 +29,15 @@ int32_t WheelHalfNotch();
 // Polls the input again so that a press that was acted on does not act twice.
 void SwallowInput();
 
-// Where the scenario asks the system: the active window, and the cursor in client coordinates with
-// the client rectangle (false when either cannot be read). Tests put their own here.
+// Where the scenario asks the system for the cursor in client coordinates with the client rectangle
+// (false when either cannot be read). Tests put their own here.
 struct ScenarioWindowQueries {
-  HWND (*activeWindow)();
   bool (*cursor)(POINT* clientPoint, RECT* clientRect);
 };
 extern ScenarioWindowQueries ScenarioWindow;
 
-// The active window is the main window.
-bool IsMainWindowActive();
+// The active window is the main window, as the widgets ask it.
+using orvane::IsMainWindowActive;
 // The active window is neither the main window nor none.
 bool IsOtherWindowActive();
 // The pointer in client coordinates and whether it lies in the client rectangle; (INT_MIN,

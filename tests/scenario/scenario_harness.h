@@ -103,9 +103,8 @@ class ScenarioHarness : public InputFixture {
     savedMainWindow_ = MainWindow;
     MainWindow = window_;
     savedWindowQueries_ = ScenarioWindow;
-    Active() = true;
     Pointer() = POINT{512, 288};
-    ScenarioWindow.activeWindow = [] { return Active() ? MainWindow : nullptr; };
+    SetForegroundWindow(window_);
     ScenarioWindow.cursor = [](POINT* point, RECT* client) {
       *point = Pointer();
       *client = kClient;
@@ -189,10 +188,6 @@ class ScenarioHarness : public InputFixture {
     UpdateStack();
     input.previousPadState = input.padState;
     input.padState.rgbButtons[button] = 0;
-  }
-  static bool& Active() {
-    static bool active = true;
-    return active;
   }
   static POINT& Pointer() {
     static POINT pointer{};

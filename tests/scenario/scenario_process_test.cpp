@@ -380,8 +380,11 @@ TEST_F(ScenarioProcessTest, AnotherActiveWindowLeavesOnlyThePictureSteps) {
   WriteGlobal();
   WriteWaitingScript("scene");
   ASSERT_TRUE(ExecScript("scene", "top"));
-  ScenarioWindow.activeWindow = [] { return reinterpret_cast<HWND>(0x4321); };
+  const HWND other = CreateWindowExA(0, "scenario_harness", "", 0, 0, 0, 10, 10, nullptr, nullptr,
+                                     nullptr, nullptr);
+  SetForegroundWindow(other);
   Frame();
+  DestroyWindow(other);
   EXPECT_EQ(GetScriptVar("sceneRuns"), 0);
 }
 
