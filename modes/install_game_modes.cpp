@@ -5,6 +5,7 @@
 #include "modes/quest_result.h"
 #include "modes/system.h"
 #include "modes/timeattack_result.h"
+#include "modes/title_selector.h"
 #include "services/game_modes.h"
 
 void InstallGameModeServices() {
@@ -26,4 +27,7 @@ void InstallGameModeServices() {
     return new timeattack_result_t(timeattack_result_t::best_record_t{});
   };
   t.CreateHarvestResult = [](bool harvest) -> CProcess* { return new harvest_result_t(harvest); };
+  t.CreateTitleSelector = [](bool flag, int32_t n) -> CProcess* {
+    return new title_selector_t(flag, n);
+  };
 }

@@ -41,7 +41,7 @@ std::span<const ScriptRow> ReplayFunctionRows();      // _playmusic .. _LoadGame
 std::span<const ScriptRow> VoiceFunctionRows();       // _playvoice .. _fadevoice, _RecordLog
 std::span<const ScriptRow> ChoiceFunctionRows();      // _select .. _InitVar
 std::span<const ScriptRow> SceneFunctionRows();       // _SceneExec .. _SceneSetFov
-std::span<const ScriptRow> ScreenOpenerRows();        // show_quest_result_ .. show_lacks_
+std::span<const ScriptRow> ScreenOpenerRows();        // show_quest_result_ .. show_title_selector_
 // Step 4 registers several families, one after the other in this order.
 std::span<const ScriptRow> ScenarioSystemAndUtilityRows();
 std::span<const ScriptRow> GameCodeConstantRows();           // GINFID_SIZE .. ITEM_EXTERNAL_MAX

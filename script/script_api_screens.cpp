@@ -1,4 +1,4 @@
-// The script functions that open the result notices over the scenario. Each returns true once its
+// The script functions that open the result notices and the title selector over the scenario. Each returns true once its
 // notice stands on the process stack; the script runs on after the notice has closed and reads how
 // it ended with get_menu_state_.
 #include "script/script_api.h"
@@ -32,12 +32,17 @@ bool show_lacks() {
   return open_screen([](game_modes_services& t) { return t.CreateHarvestResult(false); });
 }
 
+bool show_title_selector(bool flag, int32_t n) {
+  return open_screen([&](game_modes_services& t) { return t.CreateTitleSelector(flag, n); });
+}
+
 constexpr ScriptRow kRows[] = {
     ScriptFunction<"show_quest_result_", show_quest_result>,
     ScriptFunction<"show_timeattack_result_", show_timeattack_result>,
     ScriptFunction<"show_timeattack_hiscore_", show_timeattack_hiscore>,
     ScriptFunction<"show_harvest_result_", show_harvest_result>,
     ScriptFunction<"show_lacks_", show_lacks>,
+    ScriptFunction<"show_title_selector_", show_title_selector>,
 };
 
 }  // namespace

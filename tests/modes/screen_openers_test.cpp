@@ -73,6 +73,8 @@ TEST_F(ScreenOpeners, EachOpenerMarksItsEntryOpenWithZeroResults) {
       {"show_lacks_()", MENUTYPE_Lacks},
       {"show_timeattack_result_(10, 3)", MENUTYPE_TimeAttackResult},
       {"show_timeattack_hiscore_()", MENUTYPE_TimeAttackResult},
+      {"show_title_selector_(true, 10)", MENUTYPE_TitleSelector},
+      {"show_title_selector_(nil, 3)", MENUTYPE_TitleSelector},
   };
   for (const Case& c : cases) {
     current_user()->dialog_states = {};

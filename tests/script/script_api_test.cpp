@@ -92,7 +92,8 @@ TEST_F(ScriptApiTest, RegistrationWalksEveryRowInStepOrder) {
       {5, "GINFID_SIZE", "ITEM_EXTERNAL_MAX", 364},
       {6, "QuietNaN", "QuietNaN", 1},
       {8, "SKILL_SIZE", "SKILL_NONE", 2},
-      {9, "show_quest_result_", "show_lacks_", 5},  // the screen openers, nothing installed
+      // The screen openers, nothing installed.
+      {9, "show_quest_result_", "show_title_selector_", 6},
       {10, "MLUA_H", "MLUA_H", 1},
       {11, "NaN", "NaN", 1},
       {12, "T_SIZE", "DIR_L", 46},
