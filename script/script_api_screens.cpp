@@ -1,6 +1,6 @@
-// The script functions that open the result notices and the title selector over the scenario. Each returns true once its
-// notice stands on the process stack; the script runs on after the notice has closed and reads how
-// it ended with get_menu_state_.
+// The script functions that open the result notices and the title selector over the scenario. Each
+// returns true once its screen stands on the process stack; the script runs on after the screen has
+// closed and reads how it ended with get_menu_state_.
 #include "script/script_api.h"
 #include "script/script_binder.h"
 #include "services/game_modes.h"
