@@ -2,6 +2,7 @@
 // through the game database's lookups: each gives the values its source names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -55,9 +56,9 @@ TEST_F(SampleTablesTest, RacesPlayersEnemiesUnitsAndDrops) {
   ASSERT_NE(find_raceinf(20), nullptr);
   EXPECT_TRUE(is_special_race(static_cast<uint32_t>(find_raceinf(209)->race)));
 
-  EXPECT_EQ(find_playerinf(0x300000A)->portrait, 702);
+  EXPECT_EQ(find_playerinf(0x300000A)->exp_start, 1500.0f);
   EXPECT_EQ(find_playerinf(0x300000A)->first_item, (item_id{1, 1, 1}));
-  EXPECT_EQ(find_playerinf(0x3000014)->portrait, 701) << "no PlusMode row: the plain one";
+  EXPECT_EQ(find_playerinf(0x3000014)->exp_start, 1100.0f) << "no PlusMode row: the plain one";
   EXPECT_EQ(find_playerinf(10)->exp_growth, 0.9f);
 
   EXPECT_EQ(find_enemyinf(0x1000065)->drop_factor, 2.0f);
@@ -121,9 +122,11 @@ TEST_F(SampleTablesTest, QuestsRewardsTitlesAndImages) {
   EXPECT_EQ(std::string(find_titleinf(titleinf_t::kWeaponTemplate)->name),
             Utf8ToCp932("%sの使い手"));
   EXPECT_EQ(find_titleinf(3)->flags, titleinf_t::kAlwaysOwned);
-  EXPECT_EQ(image_rows().size(), 12u);
-  EXPECT_EQ(image_rows()[10].image_id, 450u);
-  EXPECT_EQ(image_rows()[10].bottom, 32.0f) << "the scroll thumb's height";
+  // The rows are sorted by id, and the screens look them up by id.
+  EXPECT_TRUE(std::ranges::is_sorted(image_rows(), {}, signed_image_id));
+  const auto scroll_thumb = std::ranges::find(image_rows(), 450u, &imageinf_t::image_id);
+  ASSERT_NE(scroll_thumb, image_rows().end());
+  EXPECT_EQ(scroll_thumb->bottom, 32.0f) << "the scroll thumb's height";
   EXPECT_STREQ(image_rows().front().file, "ui_digits");
 }
 
