@@ -1,7 +1,10 @@
 // The save files' entries of the save menus' services.
 #include "saveload/install_saveload_services.h"
 
+#include "saveload/confirmations.h"
 #include "saveload/global_flags.h"
+#include "saveload/menu_layer.h"
+#include "saveload/menu_operations.h"
 #include "saveload/save_capture.h"
 #include "saveload/save_data.h"
 #include "saveload/save_load.h"
@@ -24,6 +27,31 @@ bool IsQuickSlotUsed() {
   return SlotTable()[0].exists;
 }
 
+// The scenario's full reset: every menu of the layer, the script's slot menus included.
+void CloseSystemLayerMenus() {
+  close_all_menus();
+  close_script_save_menu();
+  close_script_load_menu();
+}
+
+// The menu layer's operations under the names the window and the scenario call.
+void InstallMenuLayerServices(save_menus_services& t) {
+  t.is_menu_open = is_slot_menu_open;
+  t.OpenMenuCount = [] { return static_cast<int32_t>(open_menus().size()); };
+  t.close_all_menus = close_menus;
+  t.CloseSystemLayerMenus = CloseSystemLayerMenus;
+  t.can_open_system_menu = can_open_system_menu;
+  t.toggle_system_menu = toggle_system_menu;
+  t.IsMessageBoxOpen = is_messagebox_open;
+  t.IsEndMessageBoxOpen = is_end_messagebox_open;
+  t.RequestReturnToTitle = [] { confirm_return_to_title(); };
+  t.RequestQuit = confirm_quit;
+  t.open_save_menu = [](int32_t fromScript) { return open_save_menu(fromScript != 0); };
+  t.open_load_menu = [](int32_t fromScript) { return open_load_menu(fromScript != 0); };
+  t.open_import_menu = open_import_menu;
+  t.open_export_menu = open_export_menu;
+}
+
 }  // namespace
 
 void InstallSaveLoadServices() {
@@ -43,4 +71,5 @@ void InstallSaveLoadServices() {
     return SaveThumbnail(thumbnail, slot, caption != nullptr ? caption : "") == 0;
   };
   t.DeleteSlotThumbnail = [](int32_t slot) { DeleteSlotThumbnail(slot); };
+  InstallMenuLayerServices(t);
 }

@@ -2,26 +2,23 @@
 // the program, since a slot's label comes from a save file.
 #include "saveload/menu_text.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 
 #include "platform/text/cp932.h"
 #include "shell/core/log.h"
 
-namespace {
-
-// The length of the longest run of whole characters within `limit` bytes.
-size_t WholeCharacters(const char* text, size_t limit) {
+std::string_view whole_characters_within(std::string_view text, size_t limit) {
+  limit = std::min(limit, text.size());
   size_t end = 0;
   while (end < limit && text[end] != '\0') {
     const size_t width = IsDBCSLeadByte(static_cast<unsigned char>(text[end])) ? 2 : 1;
     if (end + width > limit) break;
     end += width;
   }
-  return end;
+  return text.substr(0, end);
 }
-
-}  // namespace
 
 char* format_menu_text(char (&buffer)[kMenuTextSize], const char* format, ...) {
   va_list args;
@@ -34,7 +31,7 @@ char* format_menu_text(char (&buffer)[kMenuTextSize], const char* format, ...) {
     return buffer;
   }
   if (static_cast<size_t>(length) < kMenuTextSize) return buffer;
-  buffer[WholeCharacters(buffer, kMenuTextSize - 1)] = '\0';
+  buffer[whole_characters_within(buffer, kMenuTextSize - 1).size()] = '\0';
   LogPrintf("format_menu_text: the text was cut to %d characters.",
             static_cast<int>(kMenuTextSize - 1));
   return buffer;

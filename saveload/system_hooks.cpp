@@ -2,7 +2,7 @@
 // of the module's loop, whatever frames it leaves go with the runner.
 #include "saveload/system_hooks.h"
 
-#include "scenario/scenario_input.h"
+#include "saveload/menu_sound.h"
 #include "script/script_stack.h"
 
 namespace {
@@ -24,6 +24,6 @@ bool run_system_hook(const char* label, const system_hook_runner_t& runner,
   const bool ran = runner != nullptr &&
                    PushScript(ScriptPathOf(kHookScript).c_str(), *runner, label) &&
                    RunScript(*runner);
-  if (!ran && fallback_se != nullptr) PlayScenarioSe(fallback_se);
+  if (!ran && fallback_se != nullptr) play_menu_sound(fallback_se);
   return ran;
 }
