@@ -1,0 +1,48 @@
+#!/usr/bin/env python3
+"""Writes the sample game's title page pictures under data/pack/bmp that the interface image table
+names: ui_title_unit (a unit's titles) and ui_title_set (a title set's), each a 640 x 490 sheet whose
+bottom middle stands on the page's anchor, with four slot recesses in a row at the top, the list
+area of three columns and nine rows below them and the description strip at the bottom."""
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "cursor"))
+from make_cursor_data import png  # noqa: E402
+
+WIDTH, HEIGHT = 640, 490
+EDGE = (150, 110, 70, 255)
+RECESS = (90, 70, 50, 255)
+# Slot centres from the sheet's left edge, wide and narrow by turns; all 35 from the top.
+SLOTS = [(164, 160), (277, 58), (389, 160), (503, 58)]
+
+
+def in_box(x, y, left, top, right, bottom):
+    return left <= x < right and top <= y < bottom
+
+
+def sheet_pixel(x, y, paper, list_area):
+    if x < 3 or y < 3 or x >= WIDTH - 3:
+        return EDGE
+    for centre, width in SLOTS:
+        if in_box(x, y, centre - width // 2, 20, centre + width // 2, 51):
+            return RECESS
+    if in_box(x, y, 30, 58, 594, 382):
+        return list_area
+    if in_box(x, y, 30, 414, 590, 486):
+        return list_area
+    return paper
+
+
+def write(root, name, paper, list_area):
+    rows = [[sheet_pixel(x, y, paper, list_area) for x in range(WIDTH)] for y in range(HEIGHT)]
+    with open(os.path.join(root, "data", "pack", "bmp", name), "wb") as out:
+        out.write(png(WIDTH, HEIGHT, rows))
+
+
+def main(root):
+    write(root, "ui_title_unit.png", (200, 214, 236, 255), (160, 178, 210, 255))
+    write(root, "ui_title_set.png", (206, 232, 200, 255), (166, 198, 158, 255))
+
+
+if __name__ == "__main__":
+    main(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", ".."))
