@@ -30,6 +30,8 @@ using display_test::Shell;
 
 using Clock = std::chrono::steady_clock;
 
+constexpr double kUnset = -1e9;
+
 int ScenePage() { return GetScriptVar("ScenePage"); }
 
 bool PageRevealedAndWaiting() {
@@ -55,14 +57,24 @@ class Player : public display_test::StepPlayer<StepId> {
  public:
   Player() : StepPlayer(kFindWindow, kDone) {}
 
-  double firstPageSeconds = -1.0;  // from the first page's start to the second's
+  // The first page's own deadline, less the time from the last frame that showed it to the frame
+  // that showed the second: above 0 when something else than the deadline turned it.
+  double deadlineLeftAtTurnMs = kUnset;
+  int framesFromClickToTurn = 0;  // frames after the click's release that still showed page 1
   bool autoOnAfterClick = false;
   int pageAfterAutoClick = 0;
   bool screenshot = false;
 
  private:
   void EveryFrame() override {
-    if (ScenePage() == 1 && pageStart_ == Clock::time_point{}) pageStart_ = Clock::now();
+    if (ScenePage() == 1) {
+      deadlineLeftMs_ = TheMessageState.autoDeadlineMs;
+      lastFirstPageFrame_ = Clock::now();
+      if (step_ > kReleasePage) ++framesFromClickToTurn;
+    } else if (ScenePage() == 2 && deadlineLeftAtTurnMs == kUnset) {
+      const std::chrono::duration<double, std::milli> since = Clock::now() - lastFirstPageFrame_;
+      deadlineLeftAtTurnMs = deadlineLeftMs_ - since.count();
+    }
   }
 
   void Step() override {
@@ -85,7 +97,6 @@ class Player : public display_test::StepPlayer<StepId> {
       case kReleasePage: Act("mouseup 1", kSecondPage); return;
       case kSecondPage:
         if (ScenePage() < 2) return;
-        firstPageSeconds = std::chrono::duration<double>(Clock::now() - pageStart_).count();
         step_ = kPressAuto;
         return;
       case kPressAuto: {
@@ -108,7 +119,8 @@ class Player : public display_test::StepPlayer<StepId> {
     }
   }
 
-  Clock::time_point pageStart_{};
+  uint32_t deadlineLeftMs_ = 0;
+  Clock::time_point lastFirstPageFrame_{};
 };
 
 TEST(MessageWindowOnDisplayTest, AClickEndsAPageAndAutoTurnsTheRest) {
@@ -119,8 +131,10 @@ TEST(MessageWindowOnDisplayTest, AClickEndsAPageAndAutoTurnsTheRest) {
 
   EXPECT_EQ(player.step_, kDone);
   EXPECT_TRUE(player.screenshot);
-  EXPECT_GT(player.firstPageSeconds, 0.0);
-  EXPECT_LT(player.firstPageSeconds, 3.0) << "the click, not the page's own 3 s, ended it";
+  // Counted in the program's own time and frames, not in the test's: a loaded machine slows the
+  // screenshot and xdotool between the page's start and the click.
+  EXPECT_GT(player.deadlineLeftAtTurnMs, 0.0) << "the click, not the page's own 3 s, ended it";
+  EXPECT_LE(player.framesFromClickToTurn, 15) << "the page turns a few frames after the click";
   EXPECT_TRUE(player.autoOnAfterClick);
   EXPECT_EQ(player.pageAfterAutoClick, 2) << "the click on AUTO did not turn the page";
 }

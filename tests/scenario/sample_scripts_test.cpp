@@ -1,9 +1,9 @@
 // The sample game's scripts run under the scenario process: start, a call to demo with its own
-// cancel label and its return, one restart into "start" at "restart", the title screen and its
-// start button, the scene's pages, the exec
-// to the choice, its second row decided and its link chosen, the ending's notice closed (no movie
-// and no staff roll lie beside the test program), and the exec to idle, one process "Script" per
-// frame of the stack.
+// cancel label and its return, one restart into "start" at "restart", two save points and the load
+// of the first (which fails: no save files are made here), the title screen and its start button,
+// the scene's pages, the exec to the choice, its second row decided and its link chosen, the
+// ending's notice closed (no movie and no staff roll lie beside the test program), and the exec to
+// idle, one process "Script" per frame of the stack.
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -73,6 +73,8 @@ TEST_F(SampleScriptsTest, SampleScriptsRunFromStartThroughTheChoiceToIdle) {
                          "start: restarting",
                          "start: entered at restart",
                          "demo: cancel label demo_cancel, cancel input false",
+                         "start: loading slot 100",
+                         "start: slot 100 did not load",
                          "title: entered at top",
                          "title: picked 1",
                          "scene: entered at top",
@@ -97,11 +99,13 @@ TEST_F(SampleScriptsTest, SampleScriptsRunFromStartThroughTheChoiceToIdle) {
   EXPECT_EQ(output_.find("start: restarting", output_.find("start: entered at restart")),
             std::string::npos)
       << "one restart only";
-  // The staff roll's data and the title's pictures lie not beside the test program: their lines
-  // (the title's at "top" and after the restart) are the only errors.
+  // The staff roll's data and the title's pictures lie not beside the test program, and no save
+  // files are written here: their lines (the title's at "top" and after the restart, the load
+  // start asks for) are the only errors.
   for (const std::string_view expected :
-       {"SSRData load error(size:0 265)", "staffroll begin error(new CStaffRoll)",
-        "Title: AddItem error.", "Title: AddItem error."}) {
+       {"scenario:LoadGameData: error. slot 100 did not load (1)", "SSRData load error(size:0 265)",
+        "staffroll begin error(new CStaffRoll)", "Title: AddItem error.",
+        "Title: AddItem error."}) {
     const size_t found = output_.find(expected);
     ASSERT_NE(found, std::string::npos) << expected << "\n" << output_;
     output_.erase(found, expected.size());
