@@ -27,9 +27,4 @@ void status_menu_phase_t::open_title_page() {
   sub_phase = std::make_shared<title_phase_t>(*this, unit);
 }
 
-void status_menu_phase_t::draw() {
-  bs_phase_t::draw();
-  if (sub_phase) sub_phase->draw();
-}
-
 }  // namespace orvane::usual

@@ -47,7 +47,7 @@ class status_menu_phase_t : public bs_phase_t, public status_base_phase_t {
     virtual void unit_titles_changed() {}
     // With the flag set, the pointer goes to the page's button with that key.
     virtual void take_pointer(bool flag, button_t::key_t key) {}
-    // Drawn over the page.
+    // Drawn by the sub-page's own widgets, over the page.
     virtual void draw() {}
 
     dialog_t* const dialog;  // the status menu; may be none
@@ -64,8 +64,6 @@ class status_menu_phase_t : public bs_phase_t, public status_base_phase_t {
   void titles_changed() override;
   // The title button: the title tab over the shown character becomes the sub-page.
   void open_title_page();
-  // The book's page, then the sub-page.
-  void draw() override;
 
   float scale;
   std::shared_ptr<unit_t> unit;
