@@ -182,6 +182,7 @@ TEST_F(BacklogWindowTest, ClosingOverWaitingLinksMovesThePointerOnce) {
   const HWND movesWindow = CreateWindowExA(0, "backlog_pointer_moves", "", 0, 0, 0, 1024, 576,
                                            nullptr, nullptr, nullptr, nullptr);
   MainWindow = movesWindow;
+  SetForegroundWindow(movesWindow);  // the pointer is the game's only while its window is active
   const shell_services savedShell = ShellServices();
   static int32_t shape = 1;
   ShellServices().CursorShape = [] { return shape; };
@@ -201,6 +202,7 @@ TEST_F(BacklogWindowTest, ClosingOverWaitingLinksMovesThePointerOnce) {
   }
   ShellServices() = savedShell;
   MainWindow = window_;
+  SetForegroundWindow(window_);
   DestroyWindow(movesWindow);
 }
 
