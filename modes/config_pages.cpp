@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <initializer_list>
+#include <utility>
 
 #include "gamedata/btl_text.h"
 #include "media/input/input.h"
@@ -50,8 +51,9 @@ void save_pad_bindings(const int32_t* codes) {
   if (!name.empty()) input::save_input_binding_set(name.c_str(), codes);
 }
 
-mouse_config_phase_t::mouse_config_phase_t(dialog_t* owner)
-    : config_phase_t(owner, {10, 0, "mouse", input::load_mouse_bindings, save_mouse_bindings}) {
+mouse_config_phase_t::mouse_config_phase_t(dialog_t* owner, std::shared_ptr<unit_t> unit)
+    : config_phase_t(owner, std::move(unit),
+                     {10, 0, "mouse", input::load_mouse_bindings, save_mouse_bindings}) {
   items[4].code = -1;
   items[5].code = -1;
   build_list();
@@ -77,8 +79,8 @@ bool mouse_config_phase_t::is_cancel_input(const input_t& pressed) const {
          any_down(pressed, kPadInputs, kCancelPadButtons);
 }
 
-key_config_phase_t::key_config_phase_t(dialog_t* owner)
-    : config_phase_t(owner,
+key_config_phase_t::key_config_phase_t(dialog_t* owner, std::shared_ptr<unit_t> unit)
+    : config_phase_t(owner, std::move(unit),
                      {12, 524, "key", input::load_keyboard_bindings, save_keyboard_bindings}) {
   build_list();
 }
@@ -101,8 +103,9 @@ bool key_config_phase_t::is_cancel_input(const input_t& pressed) const {
          any_down(pressed, kPadInputs, kCancelPadButtons);
 }
 
-pad_config_phase_t::pad_config_phase_t(dialog_t* owner)
-    : config_phase_t(owner, {11, 523, "pad", input::load_pad_bindings, save_pad_bindings}) {
+pad_config_phase_t::pad_config_phase_t(dialog_t* owner, std::shared_ptr<unit_t> unit)
+    : config_phase_t(owner, std::move(unit),
+                     {11, 523, "pad", input::load_pad_bindings, save_pad_bindings}) {
   build_list();
 }
 

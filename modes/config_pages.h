@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "modes/config_phase.h"
@@ -14,10 +15,12 @@ void save_mouse_bindings(const int32_t* codes);
 void save_keyboard_bindings(const int32_t* codes);
 void save_pad_bindings(const int32_t* codes);
 
+// Each page is built with its dialog and the character of the status panel.
+
 // The next-slot and previous-slot rows are grey and never bound.
 class mouse_config_phase_t final : public config_phase_t {
  public:
-  explicit mouse_config_phase_t(dialog_t* owner);
+  mouse_config_phase_t(dialog_t* owner, std::shared_ptr<unit_t> unit);
 
   std::string action_name(int32_t action) const override;
   std::string device_text() const override;
@@ -28,7 +31,7 @@ class mouse_config_phase_t final : public config_phase_t {
 
 class key_config_phase_t final : public config_phase_t {
  public:
-  explicit key_config_phase_t(dialog_t* owner);
+  key_config_phase_t(dialog_t* owner, std::shared_ptr<unit_t> unit);
 
   // The scan code in two hexadecimal digits.
   std::string code_text(int32_t code) const override;
@@ -40,7 +43,7 @@ class key_config_phase_t final : public config_phase_t {
 
 class pad_config_phase_t final : public config_phase_t {
  public:
-  explicit pad_config_phase_t(dialog_t* owner);
+  pad_config_phase_t(dialog_t* owner, std::shared_ptr<unit_t> unit);
 
   std::string device_text() const override;
   std::string cancel_text() const override;

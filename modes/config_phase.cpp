@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 #include "gamedata/btl_text.h"
 #include "gamedata/declared_format.h"
@@ -40,14 +41,18 @@ std::string prompt_line(uint32_t number, std::string_view fallback, const std::s
   return format_declared(fallback, args).value_or(std::string());
 }
 
+// Beside the status panel, 340 units left of the letterboxed canvas's right edge, at its top.
+point_t page_anchor() {
+  return {static_cast<float>(LetterboxRect.right) - 340.0f * static_cast<float>(CanvasScale),
+          static_cast<float>(LetterboxRect.top)};
+}
+
 }  // namespace
 
-config_phase_t::config_phase_t(dialog_t* owner, const page_def_t& page)
-    : buttonable_phase_t(owner),
-      tab_id(page.tab_id),
+config_phase_t::config_phase_t(dialog_t* owner, std::shared_ptr<unit_t> unit,
+                               const page_def_t& page)
+    : sub_tab_phase_t(owner, std::move(unit), page.tab_id, page_anchor()),
       scale(static_cast<float>(CanvasScale)),
-      anchor{round_even(static_cast<float>(LetterboxRect.right) - 340.0f * scale),
-             round_even(static_cast<float>(LetterboxRect.top))},
       list_position{round_even(anchor.x + 4.0f * scale), round_even(anchor.y + 64.0f * scale)},
       list_cell{round_even(127.0f * scale), 32.75f * scale},
       list_font_height(static_cast<int32_t>(round_even(18.0f * scale))),
@@ -198,7 +203,7 @@ config_phase_t::binding_set_t config_phase_t::bindings() const {
 }
 
 void config_phase_t::draw() {
-  buttonable_phase_t::draw();
+  sub_tab_phase_t::draw();
   picture.draw(true);
 }
 

@@ -16,12 +16,11 @@
 #include "menu2/menu2.h"
 #include "modes/input_snapshot.h"
 #include "modes/key_records.h"
-#include "modes/phase.h"
-#include "modes/phase_tags.h"
+#include "modes/sub_tab_phase.h"
 
 namespace orvane::usual {
 
-class config_phase_t : public buttonable_phase_t, public main_phase_tag {
+class config_phase_t : public sub_tab_phase_t {
  public:
   using input_t = input_snapshot_t;
   using binding_set_t = input::binding_set_t;
@@ -43,9 +42,10 @@ class config_phase_t : public buttonable_phase_t, public main_phase_tag {
     store_fn store;
   };
 
-  // Lays the page out against the letterboxed canvas, reads the code names and the binding set.
-  // The page's own constructor then calls `build_list`.
-  config_phase_t(dialog_t* owner, const page_def_t& page);
+  // Lays the page out against the letterboxed canvas, reads the code names and the binding set;
+  // `unit` is the character of the status panel. The page's own constructor then calls
+  // `build_list`.
+  config_phase_t(dialog_t* owner, std::shared_ptr<unit_t> unit, const page_def_t& page);
   // Stores the seven codes, changed or not.
   ~config_phase_t() override;
 
@@ -72,9 +72,7 @@ class config_phase_t : public buttonable_phase_t, public main_phase_tag {
 
   void draw() override;
 
-  const int32_t tab_id;
   const float scale;
-  point_t anchor;
   point_t list_position;
   point_t list_cell;  // width, row height
   int32_t list_font_height;

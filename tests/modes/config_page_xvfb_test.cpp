@@ -60,7 +60,7 @@ class Player : public display_test::StepPlayer<StepId> {
         }
         if (!IsTopProcess("Script")) return;
         host_ = new dialog_t(orvane::usual::MENUTYPE_Status, "config_host", 16);
-        page_ = std::make_shared<key_config_phase_t>(host_);
+        page_ = std::make_shared<key_config_phase_t>(host_, nullptr);
         host_->push_group(page_);
         step_ = kChooseRow;
         WaitFrames(10);

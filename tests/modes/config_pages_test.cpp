@@ -1,6 +1,7 @@
 // The input-config pages on device states fed as SDL events: labels and code names, the capture
 // prompt's texts, swaps, held and simultaneous inputs, cancel inputs per page, the grey mouse rows,
-// and the set stored when a page goes.
+// the set stored when a page goes, and a page's anchor, ending sound and the tab it hands the focus
+// back to in a book.
 #include "modes/config_pages.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@
 #include "shell/core/settings_store.h"
 #include "tests/media/input/input_fixture.h"
 #include "tests/media/test_device.h"
+#include "tests/modes/test_book.h"
 
 namespace {
 
@@ -108,7 +110,7 @@ class ConfigPages : public InputFixture {
 
   template <typename Page>
   Page& Open() {
-    auto made = std::make_shared<Page>(dialog);
+    auto made = std::make_shared<Page>(dialog, nullptr);
     page = made;
     dialog->push_group(made);
     return *made;
@@ -289,6 +291,32 @@ TEST_F(ConfigPages, MouseButtonsCancelTheKeyboardPage) {
   Frame();
   EXPECT_FALSE(PromptOpen());
   EXPECT_EQ(page->items[0].code, DIK_Z);
+}
+
+TEST_F(ConfigPages, PageStandsOnItsRoundedAnchorAndEndsWithTheCancelSound) {
+  // 1024 - 340 x 1.125 = 641.5: a tie, rounded to even.
+  CanvasScale = 1.125;
+  Open<key_config_phase_t>();
+  EXPECT_EQ(page->anchor.x, 642.0f);
+  EXPECT_EQ(page->anchor.y, 0.0f);
+  EXPECT_EQ(page->tab_id, 12);
+  page->end(1);
+  EXPECT_EQ(FindProcess("config_host"), nullptr) << "its last group ended: the dialog closed";
+  ASSERT_FALSE(sounds.empty());
+  EXPECT_EQ(sounds.back(), "se002");
+}
+
+TEST_F(ConfigPages, AnEndedPageHandsTheFocusBackToItsTab) {
+  auto* book = new book_test::test_book_t();
+  book->add_page(0, 10);
+  const auto key_tab = book->add_page(0, 12);
+  book->layout_tabs({});
+  ASSERT_TRUE(book->switch_to_page(0, 10));
+  const auto key_page = std::make_shared<key_config_phase_t>(book, nullptr);
+  book->push_group(key_page);
+  key_page->end(1);
+  EXPECT_EQ(book->current_page(), key_tab);
+  book->close(0);
 }
 
 TEST_F(ConfigPages, DroppedPageStoresItsSetAsTheBattleReadsIt) {
