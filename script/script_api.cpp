@@ -84,7 +84,8 @@ std::span<const ScriptRow> ScenarioSystemAndUtilityRows() {
     for (auto family :
          {VariableAndUtilityRows, ScenarioFunctionRows, MessageFunctionRows, WidgetFunctionRows,
           PictureFunctionRows, WindowFunctionRows, TitleFunctionRows, ReplayFunctionRows,
-          ChoiceFunctionRows, VoiceFunctionRows, MovieFunctionRows, SceneFunctionRows}) {
+          SaveMenuFunctionRows, ChoiceFunctionRows, VoiceFunctionRows, MovieFunctionRows,
+          SceneFunctionRows}) {
       const std::span<const ScriptRow> part = family();
       all.insert(all.end(), part.begin(), part.end());
     }

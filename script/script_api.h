@@ -38,6 +38,7 @@ std::span<const ScriptRow> TitleFunctionRows();       // InitTitle .. _MeCall
 std::span<const ScriptRow> PictureFunctionRows();     // _setbgcolor .. _face
 std::span<const ScriptRow> MovieFunctionRows();       // _SetMemory, _playmovie .. _BeginStaffroll
 std::span<const ScriptRow> ReplayFunctionRows();      // _playmusic .. _LoadGameData
+std::span<const ScriptRow> SaveMenuFunctionRows();    // _SaveMenu .. _IsAvailableExport
 std::span<const ScriptRow> VoiceFunctionRows();       // _playvoice .. _fadevoice, _RecordLog
 std::span<const ScriptRow> ChoiceFunctionRows();      // _select .. _InitVar
 std::span<const ScriptRow> SceneFunctionRows();       // _SceneExec .. _SceneSetFov
