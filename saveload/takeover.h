@@ -6,11 +6,10 @@
 #include <cstdint>
 #include <string>
 
+#include "saveload/save_image.h"
 #include "script/script_vars.h"
 #include "shell/core/path_table.h"
-
-// The earlier game's title, as its messages name it.
-inline constexpr const char* kEarlierProductTitle = "Corvalis";
+#include "shell/core/utilities.h"
 
 // Version words: (a & 0xFF) << 24 | (b & 0xFF) << 16 | c of a file version a.b.c.d.
 inline constexpr uint32_t kImportMinimumVersion = 0x01000000;  // 1.00
@@ -51,6 +50,9 @@ takeover_check_t takeover_check_of(const installed_version_t& installed, uint32_
 // What a slot's save under the key (kEarlierSave or kSave) tells about crossing over; all false when
 // it cannot be read with its variables.
 takeover_summary_t read_takeover_summary(int32_t slot, PathKey key, int32_t guildRankThreshold);
+// The same for a save already read.
+takeover_summary_t takeover_summary_of(const SaveData& save, PathKey key,
+                                       int32_t guildRankThreshold);
 
 // Readable, its difficulty not negative, and its continue bit set or its guild rank reached.
 bool is_takeover_eligible(const takeover_summary_t& summary);

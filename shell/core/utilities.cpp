@@ -5,10 +5,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 
 #include "platform/fs/paths.h"
+#include "platform/registry/registry.h"
+#include "platform/registry/wine_prefix.h"
 #include "platform/text/cp932.h"
+#include "platform/text/utf16.h"
 #include "platform/win32/sync.h"
 #include "platform/win32/time.h"
 
@@ -86,45 +90,50 @@ const char* GetModulePath() {
   return path.c_str();
 }
 
-std::string GetEarlierProductFolder() {
-  // The earlier game records its install folder in the settings store of the machine it was
-  // installed on; that store has no such record here yet, so there is no earlier install.
-  return {};
-}
-
 namespace {
 
-// One UTF-32 character as UTF-8; what is no character (a surrogate, beyond U+10FFFF) becomes '?'.
-void AppendUtf8(std::string& out, uint32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    if (c >= 0xD800 && c <= 0xDFFF) {
-      out.push_back('?');
-      return;
+// The earlier game's uninstall entry, as its installer writes it for the local machine.
+std::string EarlierUninstallKey() {
+  return std::string("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\") +
+         kEarlierProductTitle + "_is1";
+}
+
+// A string value of the local machine's root of this system's settings store.
+std::string StoredMachineString(const std::string& keyPath, const char* name) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, keyPath.c_str(), 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+    return {};
+  std::string value;
+  uint32_t type = 0;
+  uint32_t size = 0;
+  if (RegQueryValueExA(key, name, nullptr, &type, nullptr, &size) == ERROR_SUCCESS &&
+      type == REG_SZ && size > 0) {
+    std::string data(size, '\0');
+    if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<uint8_t*>(data.data()),
+                         &size) == ERROR_SUCCESS) {
+      value.assign(data.data(), strnlen(data.data(), size));
     }
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c <= 0x10FFFF) {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back('?');
   }
+  RegCloseKey(key);
+  return value;
 }
 
 }  // namespace
 
+std::string GetEarlierProductFolder() {
+  const std::string key = EarlierUninstallKey();
+  std::string folder = StoredMachineString(key, "InstallLocation");
+  if (!folder.empty()) return folder;
+  // Installed under Wine, the earlier game's entry is in the prefix's registry and its folder on
+  // one of the prefix's drives.
+  return platform::WineGamePath(platform::ReadWineMachineString(key, "InstallLocation"));
+}
+
 std::string WideToAnsi(const wchar_t* text) {
   if (text == nullptr || *text == L'\0') return {};
   std::string utf8;
-  for (const wchar_t* p = text; *p != L'\0'; ++p) AppendUtf8(utf8, static_cast<uint32_t>(*p));
+  for (const wchar_t* p = text; *p != L'\0'; ++p)
+    platform::AppendUtf8(utf8, static_cast<char32_t>(*p));
   return Utf8ToCp932(utf8);
 }
 

@@ -38,7 +38,12 @@ std::string HresultText(HRESULT code, bool* found = nullptr);
 // The program file's full game path, read once.
 const char* GetModulePath();
 
-// The install folder of the maker's earlier game, or empty.
+// The maker's earlier game, whose saves can be taken over.
+inline constexpr const char* kEarlierProductTitle = "Corvalis";
+
+// Its install folder as a game path: "InstallLocation" of its uninstall entry under the local
+// machine of the settings store, else of the Wine prefix's registry (its drive mapped through the
+// prefix). Empty when neither records it.
 std::string GetEarlierProductFolder();
 
 // Wide text (UTF-32 here) in the game's code page; empty for null or empty input.

@@ -1,5 +1,6 @@
 // The program's version block, made from the build's version constants, and what the program reads
-// from it: the fixed record, product name, about text, version word and start-up banner.
+// from it: the fixed record, product name, about text, version word and start-up banner. Another
+// program file's block is read from its version resource.
 #include "shell/core/version.h"
 
 #include <algorithm>
@@ -14,30 +15,19 @@
 #include "shell/core/log.h"
 #include "shell/core/utilities.h"
 #include "shell/core/version_info.h"
+#include "shell/core/version_resource.h"
+#include "shell/core/whole_file.h"
 
 namespace {
 
-// The block is a list of named values: u16 name length, the name, zeros up to a multiple of 4,
-// u32 value length, the value, zeros up to a multiple of 4. Values thus start 4-byte aligned, so the
-// fixed record can be read in place.
+// Values start 4-byte aligned, so the fixed record can be read in place.
 size_t Aligned(size_t offset) { return (offset + 3) & ~size_t{3}; }
 
-void AppendValue(std::vector<uint8_t>& block, std::string_view name, const void* value,
-                 uint32_t size) {
-  const auto nameLength = static_cast<uint16_t>(name.size());
-  const auto* lengthBytes = reinterpret_cast<const uint8_t*>(&nameLength);
-  block.insert(block.end(), lengthBytes, lengthBytes + 2);
-  block.insert(block.end(), name.begin(), name.end());
-  block.resize(Aligned(block.size()));
-  const auto* sizeBytes = reinterpret_cast<const uint8_t*>(&size);
-  block.insert(block.end(), sizeBytes, sizeBytes + 4);
-  const auto* valueBytes = static_cast<const uint8_t*>(value);
-  block.insert(block.end(), valueBytes, valueBytes + size);
-  block.resize(Aligned(block.size()));
-}
+// Another program file is read only this far; a version resource lies well within it.
+constexpr uint32_t kMaxProgramFileBytes = 64u << 20;
 
 void AppendText(std::vector<uint8_t>& block, std::string_view name, const char* text) {
-  AppendValue(block, name, text, static_cast<uint32_t>(std::strlen(text) + 1));
+  AppendVersionValue(block, name, text, static_cast<uint32_t>(std::strlen(text) + 1));
 }
 
 // Japanese, code page 932: the one translation of the program's texts.
@@ -61,9 +51,9 @@ VS_FIXEDFILEINFO ProgramFixedRecord() {
 std::vector<uint8_t> ProgramVersionBlock() {
   std::vector<uint8_t> block;
   const VS_FIXEDFILEINFO info = ProgramFixedRecord();
-  AppendValue(block, "\\", &info, sizeof info);
+  AppendVersionValue(block, "\\", &info, sizeof info);
   const uint16_t translation[2] = {kLanguage, kCodePage};
-  AppendValue(block, "\\VarFileInfo\\Translation", translation, sizeof translation);
+  AppendVersionValue(block, "\\VarFileInfo\\Translation", translation, sizeof translation);
   char prefix[64];
   std::snprintf(prefix, sizeof prefix, "\\StringFileInfo\\%04x%04x\\", kLanguage, kCodePage);
   AppendText(block, std::string(prefix) + "FileDescription", kProductDescription);
@@ -129,9 +119,17 @@ bool QueryVersionValue(std::span<const uint8_t> block, const char* subBlock, con
 
 bool LoadVersionBlock(std::vector<uint8_t>& block, const char* path) {
   block.clear();
-  if (!IsProgramFile(path)) return false;
-  block = ProgramVersionBlock();
-  return true;
+  if (path == nullptr) return false;
+  if (IsProgramFile(path)) {
+    block = ProgramVersionBlock();
+    return true;
+  }
+  uint32_t size = 0;
+  const FileBlock file = ReadWholeFile(kMaxProgramFileBytes, path, &size);
+  if (!file) return false;
+  const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(file.get()), size);
+  const std::span<const uint8_t> resource = FindVersionResource(bytes);
+  return !resource.empty() && FlattenVersionInfo(resource, block) && !block.empty();
 }
 
 bool LoadFixedFileInfo(std::vector<uint8_t>& block, const char* path,

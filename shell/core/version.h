@@ -1,5 +1,5 @@
-// The program's version block: its fixed version record, product name, about text, version word
-// and the start-up banner.
+// Version blocks: the program's own with its fixed version record, product name, about text,
+// version word and start-up banner, and another program file's fixed record.
 #pragma once
 
 #include <cstdint>
@@ -24,8 +24,9 @@ struct VS_FIXEDFILEINFO {
 };
 static_assert(sizeof(VS_FIXEDFILEINFO) == 52);
 
-// Reads a file's version block into the array; false (array empty) when the file has none.
-// Only the program file itself carries one.
+// Reads a file's version block into the array; false (array empty) when the file has none. The
+// program's own block is made from the build's constants; another file's comes from its version
+// resource (shell/core/version_resource.h).
 bool LoadVersionBlock(std::vector<uint8_t>& block, const char* path);
 // LoadVersionBlock, then points info at the block's fixed record (null when the block has none).
 bool LoadFixedFileInfo(std::vector<uint8_t>& block, const char* path,
@@ -33,7 +34,7 @@ bool LoadFixedFileInfo(std::vector<uint8_t>& block, const char* path,
 // Copies a file's fixed version record; false when it has none.
 bool ReadFileVersion(const char* path, VS_FIXEDFILEINFO* out);
 
-// A value of a version block by its path ("\" for the fixed record, "\VarFileInfo\Translation",
+// A value of a version block, read within the block, by its path ("\" for the fixed record, "\VarFileInfo\Translation",
 // "\StringFileInfo\041103a4\FileDescription"); names compare ignoring case.
 bool QueryVersionValue(std::span<const uint8_t> block, const char* subBlock, const void** value,
                        uint32_t* size);

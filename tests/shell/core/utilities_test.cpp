@@ -5,7 +5,13 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <limits>
+
+#include "platform/fs/paths.h"
+#include "platform/registry/registry.h"
 
 namespace {
 
@@ -108,10 +114,40 @@ TEST(UtilitiesTest, StringConversions) {
   EXPECT_EQ(ToStdString("abc"), "abc");
 }
 
-TEST(UtilitiesTest, ProgramPathAndEarlierGame) {
+TEST(UtilitiesTest, ProgramPath) {
   const std::string path = GetModulePath();
   EXPECT_EQ(path.rfind("Z:\\", 0), 0u) << path;
   EXPECT_EQ(GetModulePath(), GetModulePath());  // cached: the same buffer every time
+}
+
+// The folder recorded for the local machine in the settings store wins; else the Wine prefix's
+// entry, its drive mapped; else there is none.
+TEST(UtilitiesTest, EarlierGameFolder) {
+  namespace fs = std::filesystem;
+  EXPECT_EQ(GetEarlierProductFolder(), "");
+
+  const fs::path prefix = fs::path(std::getenv("HOME")) / "earlier-prefix";
+  fs::create_directories(prefix / "dosdevices");
+  fs::create_directories(prefix / "drive_c" / "Corvalis");
+  fs::create_directory_symlink("../drive_c", prefix / "dosdevices" / "c:");
+  std::ofstream(prefix / "system.reg")
+      << "WINE REGISTRY Version 2\n\n[Software\\\\Wow6432Node\\\\Microsoft\\\\Windows\\\\"
+         "CurrentVersion\\\\Uninstall\\\\Corvalis_is1] 1700000000\n"
+         "\"InstallLocation\"=\"C:\\\\Corvalis\\\\\"\n";
+  setenv("WINEPREFIX", prefix.c_str(), 1);
+  EXPECT_EQ(GetEarlierProductFolder(),
+            platform::ToGamePath(fs::canonical(prefix / "drive_c").string()) + "\\Corvalis\\");
+
+  const std::string machine = platform::RegistryMachineFilePath();
+  fs::create_directories(fs::path(machine).parent_path());
+  std::ofstream(machine) << "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\"
+                            "CurrentVersion\\Uninstall\\Corvalis_is1]\n"
+                            "\"InstallLocation\"=\"Z:\\\\opt\\\\corvalis\\\\\"\n";
+  EXPECT_EQ(GetEarlierProductFolder(), "Z:\\opt\\corvalis\\");
+
+  fs::remove(machine);
+  unsetenv("WINEPREFIX");
+  fs::remove_all(prefix);
   EXPECT_EQ(GetEarlierProductFolder(), "");
 }
 
