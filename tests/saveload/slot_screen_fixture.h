@@ -1,0 +1,154 @@
+// The slot screen's test setting: a clean save folder (the suite's own documents folder) with saves
+// and thumbnails made to order, a quiet main window, an input object whose key bytes the tests
+// set, the interface sounds heard, and a slot menu over the slot table whose choices are recorded.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "media/input/input.h"
+#include "platform/win32/messages.h"
+#include "platform/win32/window.h"
+#include "saveload/menu_layer.h"
+#include "saveload/menu_sound.h"
+#include "saveload/save_load_menu.h"
+#include "saveload/slot_table.h"
+#include "saveload/thumbnail_files.h"
+#include "shell/core/shell_state.h"
+#include "tests/saveload/save_fixture.h"
+
+namespace slot_screen_test {
+
+using can_choose_rule_t = std::function<bool(int32_t slot, const SaveSlotInfo& info)>;
+
+// A slot menu of the kind over the slot table: every choice is recorded, and whether a cell can be
+// chosen in mode 0 follows the rule (every cell by default).
+class test_slot_menu_t : public save_load_menu2_t {
+ public:
+  explicit test_slot_menu_t(int32_t kind, can_choose_rule_t rule = nullptr,
+                            int32_t requested_page = -1, int32_t regular_page = 0,
+                            const menu2::GridT* cursor = nullptr)
+      : save_load_menu2_t(kind, true, requested_page, regular_page), rule_(std::move(rule)) {
+    build_menus(cursor);
+  }
+
+  void choose_slot(int32_t slot) override { chosen.push_back(slot); }
+  bool read_slot(int32_t slot, SaveSlotInfo& info) override {
+    if (!IsSlot(slot)) {
+      info = SaveSlotInfo{};
+      return false;
+    }
+    info = SlotTable()[static_cast<size_t>(slot)];
+    return info.exists;
+  }
+  bool can_choose(int32_t slot, const SaveSlotInfo& info) override {
+    return rule_ == nullptr || rule_(slot, info);
+  }
+
+  std::vector<int32_t> chosen;
+
+ private:
+  can_choose_rule_t rule_;
+};
+
+// A 256 x 144 thumbnail picture of one colour (0xRRGGBB).
+inline save_test::Bytes SolidThumbnail(uint32_t rgb) {
+  constexpr uint32_t kWidth = 256, kHeight = 144, kOffset = 54;
+  constexpr uint32_t kPixels = kWidth * kHeight * 3;
+  save_test::Bytes bmp(kOffset + kPixels, 0);
+  const auto put32 = [&bmp](size_t at, uint32_t value) { std::memcpy(&bmp[at], &value, 4); };
+  bmp[0] = 'B';
+  bmp[1] = 'M';
+  put32(2, kOffset + kPixels);
+  put32(10, kOffset);
+  put32(14, 40);
+  put32(18, kWidth);
+  put32(22, kHeight);
+  bmp[26] = 1;
+  bmp[28] = 24;
+  put32(34, kPixels);
+  for (size_t i = kOffset; i < bmp.size(); i += 3) {
+    bmp[i] = static_cast<uint8_t>(rgb);
+    bmp[i + 1] = static_cast<uint8_t>(rgb >> 8);
+    bmp[i + 2] = static_cast<uint8_t>(rgb >> 16);
+  }
+  return bmp;
+}
+
+// One save to write: its slot, label, last-write second (0: now), thumbnail text and colour.
+struct save_spec_t {
+  save_spec_t(int32_t slot, const char* label = "save", int64_t seconds = 0,
+              std::string thumbnail_text = {}, uint32_t thumbnail_rgb = 0x3060C0)
+      : slot(slot),
+        label(label),
+        seconds(seconds),
+        thumbnail_text(std::move(thumbnail_text)),
+        thumbnail_rgb(thumbnail_rgb) {}
+
+  int32_t slot;
+  const char* label;
+  int64_t seconds;
+  std::string thumbnail_text;
+  uint32_t thumbnail_rgb;
+};
+
+class SlotScreenFixture : public save_test::SaveFixture {
+ protected:
+  void SetUp() override {
+    save_test::SaveFixture::SetUp();
+    WNDCLASSEXA windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = DefWindowProcA;
+    windowClass.lpszClassName = "slot_screen_main";
+    RegisterClassExA(&windowClass);
+    MainWindow = CreateWindowExA(0, "slot_screen_main", "", 0, 0, 0, 0, 0, nullptr, nullptr,
+                                 nullptr, nullptr);
+    ASSERT_EQ(DIApplication::Create(nullptr), S_OK);
+    menu_sound_output = [this](const char* name) { sounds.emplace_back(name); };
+  }
+  void TearDown() override {
+    menu.reset();
+    close_all_menus();
+    menu_sound_output = nullptr;
+    DIApplication::Destroy();
+    DestroyWindow(MainWindow);
+    MainWindow = nullptr;
+    save_test::SaveFixture::TearDown();
+  }
+
+  // Writes the saves with their thumbnails and forgets the slot table, so that the next menu
+  // reads them.
+  void WriteSaves(const std::vector<save_spec_t>& saves) {
+    for (const auto& save : saves) {
+      save_test::WriteSlot(save.slot, save.label, save.seconds);
+      const auto bmp = SolidThumbnail(save.thumbnail_rgb);
+      ASSERT_TRUE(WriteThumbnailFile(save.thumbnail_text, SlotThumbnailPath(save.slot), save.slot,
+                                     bmp.data(), bmp.size()));
+    }
+    ForgetSlotTable();
+  }
+  // `count` saves in slots first, first + 1, ..., each a second newer than the one before.
+  void WriteSaves(int32_t first, int32_t count, int64_t seconds = 1700000000) {
+    std::vector<save_spec_t> saves;
+    for (int32_t i = 0; i < count; ++i)
+      saves.push_back({first + i, "save", seconds + i, "text " + std::to_string(first + i)});
+    WriteSaves(saves);
+  }
+
+  test_slot_menu_t& Open(int32_t kind, can_choose_rule_t rule = nullptr, int32_t page = -1) {
+    menu = std::make_shared<test_slot_menu_t>(kind, std::move(rule), page);
+    open_menus().push_back(menu);
+    return *menu;
+  }
+
+  std::shared_ptr<test_slot_menu_t> menu;
+  std::vector<std::string> sounds;
+};
+
+}  // namespace slot_screen_test
