@@ -112,6 +112,11 @@ class save_load_menu_t : public toplevel_menu_t {
   slot_cell_t* cell_of(const menu2::CMenu2Item& item);
   const slot_cell_t* cell_of(const menu2::CMenu2Item& item) const;
 
+  // Replaces this menu by a menu of the kind on the same page and cursor cell, while that kind may
+  // open; with notify a refusal is shown or heard and a switch heard. The export destination is
+  // made for the export source's slot.
+  bool switch_menu(int32_t new_kind, int32_t export_source, bool notify);
+
   // Modes, their jobs, cancelling and the per-frame keys and pointer.
   bool set_mode(int32_t slot, int32_t mode, bool reload);
   void apply_mode_to_slot(int32_t slot, int32_t return_mode);
