@@ -47,6 +47,16 @@ float ImageHeight(const menu2::UiImage& image) {
   return image != nullptr ? static_cast<float>(image->sourceHeight) : 0.0f;
 }
 
+// A widget callback that reaches the menu while it lives.
+template <typename Result, typename... Args>
+std::function<Result(Args...)> Bound(const std::shared_ptr<save_load_menu_t*>& self,
+                                     Result (save_load_menu_t::*member)(Args...)) {
+  return [self, member](Args... args) -> Result {
+    if (*self == nullptr) return Result();
+    return ((*self)->*member)(args...);
+  };
+}
+
 menu2::CMenu2Item ColouredItem(const char* text, int32_t id, D3DCOLOR colour) {
   return menu2::CMenu2Item::ConstructColored(text, menu2::kItemCentred, colour, id);
 }
@@ -157,9 +167,7 @@ void save_load_menu_t::build_frame() {
   frame->SetCursorShown(false);
   frame->AddItem(menu2::CMenu2Item::ConstructColored(
       SjisText("ページ"), menu2::kItemSkipped | menu2::kItemNoCursor, kCurrentColour));
-  frame->callbacks.frontDraw = [self = self_](const menu2::CMenu2& widget) {
-    if (*self != nullptr) (*self)->draw_frame_extras(widget);
-  };
+  frame->callbacks.frontDraw = Bound(self_, &save_load_menu_t::draw_frame_extras);
   menu2::AppearanceDrawParams params;
   title_x -= (appearance->GetInnerRect(params).left - appearance->GetOuterRect(params).left) / 2;
   title_x = RoundSlotScreen(title_x);
@@ -175,22 +183,15 @@ void save_load_menu_t::build_mode_tabs_or_title() {
                                            geometry.title_gap)
                       : geometry.frame_y;
   if (has_mode_tabs) {
-    mode_tabs = menu2::CMenu2::Create(
-        {geometry.mode_tabs_x, y}, {menu2::kUnset, menu2::kUnset},
-        [self = self_](menu2::CMenu2& widget, bool decided, const menu2::GridT* cell) {
-          if (*self != nullptr) (*self)->on_mode_tab_select(widget, decided, cell);
-        });
+    mode_tabs = menu2::CMenu2::Create({geometry.mode_tabs_x, y}, {menu2::kUnset, menu2::kUnset},
+                                      Bound(self_, &save_load_menu_t::on_mode_tab_select));
     mode_tabs->SetFontHeight(geometry.caption_font);
     mode_tabs->AddItem(
         ColouredItem(SjisText("セーブ"), 1, is_write ? kCurrentColour : kOtherColour));
     mode_tabs->AddItem(
         ColouredItem(SjisText("ロード"), 0, is_write ? kOtherColour : kCurrentColour));
     mode_tabs->SetCursorRow(is_write ? 1 : 0);
-    mode_tabs->callbacks.inputFilter = [self = self_](menu2::CMenu2& widget, menu2::Input_ID id,
-                                                      bool repeat, bool by_pointer) {
-      return *self != nullptr ? (*self)->mode_tabs_input(widget, id, repeat, by_pointer)
-                              : menu2::Input_ID{};
-    };
+    mode_tabs->callbacks.inputFilter = Bound(self_, &save_load_menu_t::mode_tabs_input);
     return;
   }
   if (title_image != nullptr) return;
@@ -202,24 +203,15 @@ void save_load_menu_t::build_mode_tabs_or_title() {
 }
 
 void save_load_menu_t::build_command_bar() {
-  command_bar = menu2::CMenu2::Create(
-      {geometry.command_bar_x, geometry.command_bar_y}, {menu2::kUnset, menu2::kUnset},
-      [self = self_](menu2::CMenu2& widget, bool decided, const menu2::GridT* cell) {
-        if (*self != nullptr) (*self)->on_command_select(widget, decided, cell);
-      });
+  command_bar = menu2::CMenu2::Create({geometry.command_bar_x, geometry.command_bar_y},
+                                      {menu2::kUnset, menu2::kUnset},
+                                      Bound(self_, &save_load_menu_t::on_command_select));
   command_bar->SetFontHeight(geometry.caption_font);
   command_bar->AddItem(ColouredItem(SjisText("コピー"), 1, kOtherColour));
   command_bar->AddItem(ColouredItem(SjisText("移動"), 2, kOtherColour));
   command_bar->AddItem(ColouredItem(SjisText("削除"), 3, kOtherColour));
-  command_bar->callbacks.inputFilter = [self = self_](menu2::CMenu2& widget, menu2::Input_ID id,
-                                                      bool repeat, bool by_pointer) {
-    return *self != nullptr ? (*self)->command_bar_input(widget, id, repeat, by_pointer)
-                            : menu2::Input_ID{};
-  };
-  command_bar->callbacks.itemDraw = [self = self_](const menu2::CMenu2& widget,
-                                                   const menu2::CMenu2Item::SDrawParam& params) {
-    if (*self != nullptr) (*self)->draw_command_item(widget, params);
-  };
+  command_bar->callbacks.inputFilter = Bound(self_, &save_load_menu_t::command_bar_input);
+  command_bar->callbacks.itemDraw = Bound(self_, &save_load_menu_t::draw_command_item);
 }
 
 void save_load_menu_t::build_page_tabs() {
@@ -235,24 +227,21 @@ void save_load_menu_t::build_page_tabs() {
     const menu2::CMenu2::ScopedColumn column(*menu, page);
     menu->AddItem(ColouredItem(SjisText(kTabs[page]), page, kOtherColour));
   }
-  menu->callbacks.inputFilter = [self = self_](menu2::CMenu2& widget, menu2::Input_ID id,
-                                               bool repeat, bool by_pointer) {
-    return *self != nullptr ? (*self)->page_tabs_input(widget, id, repeat, by_pointer)
-                            : menu2::Input_ID{};
-  };
-  menu->callbacks.itemDraw = [self = self_](const menu2::CMenu2& widget,
-                                            const menu2::CMenu2Item::SDrawParam& params) {
-    if (*self != nullptr) (*self)->draw_page_tab(widget, params);
-  };
-  menu->callbacks.cursorMoved = [self = self_](menu2::CMenu2& widget, const menu2::GridT& cell) {
-    if (*self != nullptr) (*self)->on_page_hover(widget, cell);
-  };
-  menu->callbacks.frontDraw = [self = self_](const menu2::CMenu2& widget) {
-    if (*self != nullptr) (*self)->draw_drag_ghost(widget);
-  };
+  menu->callbacks.inputFilter = Bound(self_, &save_load_menu_t::page_tabs_input);
+  menu->callbacks.itemDraw = Bound(self_, &save_load_menu_t::draw_page_tab);
+  menu->callbacks.cursorMoved = Bound(self_, &save_load_menu_t::on_page_hover);
+  menu->callbacks.frontDraw = Bound(self_, &save_load_menu_t::draw_drag_ghost);
   menu->callbacks.advance = [self = self_](menu2::CMenu2&, double seconds) {
     if (*self != nullptr) (*self)->advance(seconds);
   };
+}
+
+std::shared_ptr<menu2::CMenu2> save_load_menu_t::turn_to_page(int32_t page) {
+  menu2::CMenu2* old = current_grid();
+  const menu2::GridT kept = old != nullptr ? old->GetCursor() : menu2::GridT{};
+  const auto grid = show_page(page);
+  if (grid != nullptr && grid.get() != old) grid->SetCursor(kept);
+  return grid;
 }
 
 menu2::CMenu2* save_load_menu_t::current_grid() const {
@@ -286,27 +275,16 @@ void save_load_menu_t::paint_page_tab(int32_t page, D3DCOLOR colour) {
 }
 
 std::shared_ptr<menu2::CMenu2> save_load_menu_t::build_page_grid(int32_t page) {
-  auto grid = menu2::CMenu2::Create(
-      {geometry.grid_x, geometry.grid_y}, {geometry.grid_width, geometry.grid_height},
-      [self = self_](menu2::CMenu2& widget, bool decided, const menu2::GridT* cell) {
-        if (*self != nullptr) (*self)->on_cell_select(widget, decided, cell);
-      });
+  auto grid = menu2::CMenu2::Create({geometry.grid_x, geometry.grid_y},
+                                    {geometry.grid_width, geometry.grid_height},
+                                    Bound(self_, &save_load_menu_t::on_cell_select));
   grid->SetColumnCount(columns_per_page);
   grid->SetCellSize(geometry.cell_width, geometry.cell_height);
   grid->SetFontHeight(geometry.text_font);
   grid->SetFrameShown(false);
-  grid->callbacks.inputFilter = [self = self_](menu2::CMenu2& widget, menu2::Input_ID id,
-                                               bool repeat, bool by_pointer) {
-    return *self != nullptr ? (*self)->page_grid_input(widget, id, repeat, by_pointer)
-                            : menu2::Input_ID{};
-  };
-  grid->callbacks.itemDraw = [self = self_](const menu2::CMenu2& widget,
-                                            const menu2::CMenu2Item::SDrawParam& params) {
-    if (*self != nullptr) (*self)->draw_slot_cell(widget, params);
-  };
-  grid->callbacks.frontDraw = [self = self_](const menu2::CMenu2& widget) {
-    if (*self != nullptr) (*self)->draw_drag_ghost(widget);
-  };
+  grid->callbacks.inputFilter = Bound(self_, &save_load_menu_t::page_grid_input);
+  grid->callbacks.itemDraw = Bound(self_, &save_load_menu_t::draw_slot_cell);
+  grid->callbacks.frontDraw = Bound(self_, &save_load_menu_t::draw_drag_ghost);
   const int32_t first = page * kSlotsPerPage;
   for (int32_t column = 0; column < columns_per_page; ++column) {
     const menu2::CMenu2::ScopedColumn scope(*grid, column);
@@ -362,11 +340,7 @@ void save_load_menu_t::on_select(menu2::CMenu2& bar, bool decided, const menu2::
     return;
   }
   play_menu_sound("se001");
-  const menu2::GridT kept =
-      current_grid() != nullptr ? current_grid()->GetCursor() : menu2::GridT{};
-  if (const auto grid = show_page(item->value)) {
-    grid->SetCursor(kept);
-  }
+  turn_to_page(item->value);
   bar.Activate();
 }
 
@@ -375,7 +349,8 @@ void save_load_menu_t::on_cell_select(menu2::CMenu2& grid, bool decided, const m
     cancel();
     return;
   }
-  const auto* item = cell != nullptr ? grid.GetItem(*cell) : nullptr;
+  // A cell that cannot be chosen reports no cell; the cursor stands on it.
+  const auto* item = grid.GetItem(cell != nullptr ? *cell : grid.GetCursor());
   const slot_cell_t* record = item != nullptr ? cell_of(*item) : nullptr;
   if (record == nullptr) {
     play_menu_sound("se003");

@@ -106,6 +106,10 @@ class save_load_menu_t : public toplevel_menu_t {
   int32_t find_newest_slots();
   // Reads the slot into the cell record and appends its item to the grid.
   void fill_slot_cell(int32_t slot, slot_cell_t& cell, menu2::CMenu2& grid, int16_t tag);
+  // Shows the page with the current grid's cursor cell; the page's grid, or null.
+  std::shared_ptr<menu2::CMenu2> turn_to_page(int32_t page);
+  // The page `step` pages on, wrapped around the pages when asked.
+  int32_t step_page(int32_t step, bool wrap) const;
   // The current page's grid, or null.
   menu2::CMenu2* current_grid() const;
   // The cell record a page grid's item stands for, or null.
@@ -141,6 +145,11 @@ class save_load_menu_t : public toplevel_menu_t {
   void draw_command_item(const menu2::CMenu2& bar, const menu2::CMenu2Item::SDrawParam& params);
   void draw_frame_extras(const menu2::CMenu2& frame);
   void draw_drag_ghost(const menu2::CMenu2& widget);
+  // A cell at (x, y) in the draw state with the item's colour of that state (0 for the ghost).
+  void paint_cell(const slot_cell_t& cell, float x, float y, int32_t state, D3DCOLOR colour,
+                  bool ghost);
+  // Whether the command bar item of that id is marked in the current mode.
+  bool is_command_marked(int32_t command) const;
 
   // Input hooks: -1 consumes the input, 0 leaves it to the toolkit.
   menu2::Input_ID common_input(menu2::CMenu2& menu, menu2::Input_ID id, bool repeat,
@@ -155,6 +164,9 @@ class save_load_menu_t : public toplevel_menu_t {
                                   bool by_pointer);
   // The number keys and the minus key, once per press.
   void read_number_keys();
+  // Tab and Shift+Tab to the widgets given (null: nowhere); anything else as `common_input`.
+  menu2::Input_ID tab_input(menu2::CMenu2& widget, menu2::Input_ID id, bool repeat, bool by_pointer,
+                            menu2::CMenu2* previous, menu2::CMenu2* next);
 
   // 1. The kind.
   const int32_t kind;

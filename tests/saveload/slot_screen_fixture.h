@@ -12,7 +12,13 @@
 #include <utility>
 #include <vector>
 
+#include <SDL.h>
+
 #include "media/input/input.h"
+#include "menu2/draw_menus.h"
+#include "menu2/menu_input.h"
+#include "menu2/ui_pointer.h"
+#include "platform/dinput/input_feed.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/window.h"
 #include "saveload/menu_layer.h"
@@ -21,6 +27,9 @@
 #include "saveload/slot_table.h"
 #include "saveload/thumbnail_files.h"
 #include "shell/core/shell_state.h"
+#include "tests/media/back_buffer_picture.h"
+#include "tests/media/input/input_fixture.h"
+#include "tests/media/test_device.h"
 #include "tests/saveload/save_fixture.h"
 
 namespace slot_screen_test {
@@ -149,6 +158,96 @@ class SlotScreenFixture : public save_test::SaveFixture {
 
   std::shared_ptr<test_slot_menu_t> menu;
   std::vector<std::string> sounds;
+};
+
+// The input tests' way of pressing keys and turning the wheel as SDL events.
+struct Synthetic : InputFixture {
+  using InputFixture::Key;
+  using InputFixture::kWindow;
+  using InputFixture::MouseButton;
+  using InputFixture::Wheel;
+};
+
+// The slot screen as the program runs it, on the headless device: SDL events become the input
+// object's states each frame, the menus take their step and are drawn on black. Keys repeat on the
+// fixture's own clock.
+class SlotScreenOnDevice : public SlotScreenFixture {
+ protected:
+  static constexpr uint32_t kWidth = 1024, kHeight = 576;
+
+  void SetUp() override {
+    SlotScreenFixture::SetUp();
+    if (media_test::CreateTestDevice(kWidth, kHeight) != D3D_OK) GTEST_SKIP() << "no GL context";
+    device_ = TheD3DApplication->device;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    ResetInputFeed();
+    SetInputWindow(Synthetic::kWindow);
+    ASSERT_EQ(TheDIApplication->SetMouseDevice(), S_OK);
+    ASSERT_EQ(TheDIApplication->SetKeyboardDevice(), S_OK);
+    TheDIApplication->repeatDelay = 0.5;
+    TheDIApplication->repeatInterval = 0.1;
+    savedPointer_ = UiPointer;
+    UiPointer.position = [](POINT* out) { return GetInputCursorPos(out); };
+    savedClock_ = menu2::MenuInputClock;
+    menu2::MenuInputClock = [] { return clock_; };
+    clock_ = 0.0;
+  }
+  void TearDown() override {
+    if (device_ != nullptr) {
+      menu.reset();
+      close_all_menus();
+      Frames(1);
+      UiPointer = savedPointer_;
+      menu2::MenuInputClock = savedClock_;
+      D3D_DestroyApplication();
+    }
+    ResetInputFeed();
+    SlotScreenFixture::TearDown();
+  }
+
+  // Frames of `step` seconds each: input, the menus' step, then their drawing on black.
+  void Frames(int count, double step = 1.0 / 60) {
+    for (int i = 0; i < count; ++i) {
+      clock_ += step;
+      TheDIApplication->inputClock = clock_;
+      TheDIApplication->Poll();
+      menu2::AdvanceMenus(menu2::GetMenuRoot(), step);
+      device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+      device_->BeginScene();
+      menu2::DrawMenus(menu2::GetMenuRoot());
+      device_->EndScene();
+      menu2::StepMenuFrameCounter(menu2::GetMenuRoot());
+    }
+  }
+  static void Key(SDL_Scancode scancode, bool down) { Synthetic::Key(scancode, down); }
+  // A key pressed for one frame and let go for another.
+  void Tap(SDL_Scancode scancode) {
+    Key(scancode, true);
+    Frames(1);
+    Key(scancode, false);
+    Frames(1);
+  }
+  static void Wheel(float notches) { Synthetic::Wheel(notches); }
+  static void Move(POINT to) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.x = to.x;
+    event.motion.y = to.y;
+    HandleInputEvent(event);
+  }
+  D3DCOLOR PixelAt(LONG x, LONG y) {
+    return headless_device::ReadBackBuffer(
+        device_)[static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)];
+  }
+  // The widget with the input focus.
+  static menu2::CWidget* Focused() { return menu2::GetMenuRoot()->Front(); }
+
+  static inline double clock_ = 0.0;
+  IDirect3DDevice9* device_ = nullptr;
+
+ private:
+  UiPointerAccess savedPointer_{};
+  double (*savedClock_)() = nullptr;
 };
 
 }  // namespace slot_screen_test

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "platform/text/sjis_text.h"
+#include "saveload/slot_cell.h"
 #include "tests/saveload/slot_screen_fixture.h"
 
 namespace slot_screen_test {
@@ -70,6 +71,92 @@ TEST_F(SlotScreen, NewestSaves) {
     menu.reset();
     close_all_menus();
   }
+}
+
+TEST_F(SlotScreen, TheSaveMenuHasTenPageTabsAndTheOthersAnAutomaticEleventh) {
+  struct Case {
+    int32_t kind;
+    size_t tabs;
+  };
+  const Case cases[] = {{kSlotMenuSave, 10},
+                        {kSlotMenuLoad, 11},
+                        {kSlotMenuImport, 11},
+                        {kSlotMenuExportSource, 11},
+                        {kSlotMenuExportDestination, 10}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    Open(c.kind);
+    auto& bar = *menu->menu;
+    ASSERT_EQ(menu->page_count, c.tabs);
+    for (int32_t page = 0; page < static_cast<int32_t>(c.tabs); ++page) {
+      const auto* tab = bar.GetItem({page, 0});
+      ASSERT_NE(tab, nullptr);
+      EXPECT_EQ(tab->value, page);
+    }
+    EXPECT_EQ(bar.GetItem({static_cast<int32_t>(c.tabs), 0}), nullptr);
+    EXPECT_EQ(bar.GetItem({static_cast<int32_t>(c.tabs) - 1, 0})->text,
+              c.tabs == 11 ? "AUTO" : SjisText("１０"));
+    EXPECT_EQ(menu->geometry.tab_width, c.tabs == 11 ? 60 : 66);
+    EXPECT_EQ(menu->command_bar == nullptr,
+              c.kind == kSlotMenuImport || c.kind == kSlotMenuExportDestination);
+    menu.reset();
+    close_all_menus();
+  }
+}
+
+TEST_F(SlotScreen, AGreyCellCanStillBeChosen) {
+  WriteSaves({{7, "seven", 1700000000}});
+  Open(kSlotMenuLoad, [](int32_t, const SaveSlotInfo&) { return false; });
+  menu2::CMenu2& grid = *menu->current_grid();
+  const menu2::GridT cell{1, 2};  // slot 7
+  const auto* item = grid.GetItem(cell);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->colours[0], 0xFF808080u);
+  EXPECT_NE(item->flags & menu2::kItemRefusesDecide, 0u);
+  grid.SetCursor(cell);
+  grid.Select(&cell, true);
+  EXPECT_EQ(menu->chosen, std::vector<int32_t>{7});
+}
+
+TEST_F(SlotScreen, CellsReadTheirSavesOrSayThereIsNone) {
+  WriteSaves({{3, "third", 1700000000, "words"}});
+  Open(kSlotMenuLoad);
+  const auto& cells = menu->cells;
+  const auto& saved = cells[3];
+  ASSERT_EQ(saved.slot, 3);
+  EXPECT_TRUE(saved.has_data);
+  EXPECT_EQ(saved.runs[kRunNumber].text, "004");
+  EXPECT_EQ(saved.runs[kRunLabel].text, "third");
+  EXPECT_EQ(saved.runs[kRunThumbnailText].text, "words");
+  EXPECT_EQ(saved.runs[kRunDate].text, slot_date_text(SlotTable()[3].time));
+  const auto& empty = cells[4];
+  EXPECT_FALSE(empty.has_data);
+  EXPECT_EQ(empty.runs[kRunLabel].text, SjisText("データ無し"));
+  EXPECT_TRUE(empty.runs[kRunThumbnailText].text.empty());
+  EXPECT_TRUE(empty.runs[kRunDate].text.empty());
+}
+
+TEST(SlotCellText, CuttingDropsWholeCharactersUntilTheTextFits) {
+  // Every byte is 10 pixels wide.
+  const text_width_t measure = [](std::string_view text) {
+    return static_cast<int32_t>(text.size() * 10);
+  };
+  const std::string kana = SjisText("あいう");
+  struct Case {
+    const char* name;
+    std::string text;
+    float width;
+    std::string cut;
+  };
+  const Case cases[] = {
+      {"fits", "abc", 30, "abc"},
+      {"single bytes", "abcdef", 40, "abcd"},
+      {"a double-byte character is never split", kana, 50, kana.substr(0, 4)},
+      {"a lead byte at the very end is a character of its own", "ab\x82", 20, "ab"},
+      {"a lone lead byte that fits stays", "ab\x82", 30, "ab\x82"},
+      {"no room", "abc", 5, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(cut_to_width(c.text, c.width, measure), c.cut) << c.name;
 }
 
 }  // namespace

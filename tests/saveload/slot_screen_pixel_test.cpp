@@ -1,0 +1,132 @@
+// What the player sees of a page on the headless device: the saves' thumbnails, their texts, the
+// "New" tag of the newest one, a grey cell's dimmed thumbnail and the marks of held slots.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "media/fonts/d3d_font.h"
+#include "platform/text/sjis_text.h"
+#include "tests/saveload/slot_screen_fixture.h"
+
+namespace slot_screen_test {
+namespace {
+
+constexpr uint32_t kRed = 0xE02020, kGreen = 0x20E020;
+
+class SlotScreenPixels : public SlotScreenOnDevice {
+ protected:
+  // The cell's rectangle on screen.
+  menu2::CellRect CellOf(int32_t slot) {
+    return menu->show_page(slot / 10)->GetCellRect({slot % 10 / 5, slot % 5});
+  }
+  // Reads the back buffer that the pixel queries below look at.
+  void Look() { picture_ = headless_device::ReadBackBuffer(device_); }
+  // The pixel at (dx, dy) inside the slot's cell.
+  D3DCOLOR CellPixel(int32_t slot, float dx, float dy) {
+    const menu2::CellRect rect = CellOf(slot);
+    const auto x = static_cast<size_t>(rect.left + dx), y = static_cast<size_t>(rect.top + dy);
+    return picture_[y * kWidth + x];
+  }
+  // The middle of the slot's thumbnail.
+  D3DCOLOR ThumbnailPixel(int32_t slot) {
+    const auto& g = menu->geometry;
+    return CellPixel(slot, g.thumbnail_x + g.thumbnail_width / 2,
+                     g.thumbnail_y + g.thumbnail_height / 2);
+  }
+  // How many pixels of the area inside the slot's cell pass the test.
+  template <typename Test>
+  int Count(int32_t slot, float left, float top, float right, float bottom, Test test) {
+    int count = 0;
+    for (float y = top; y < bottom; ++y)
+      for (float x = left; x < right; ++x) count += test(CellPixel(slot, x, y)) ? 1 : 0;
+    return count;
+  }
+  int LitPixels(int32_t slot, float left, float top, float right, float bottom) {
+    return Count(slot, left, top, right, bottom, [](D3DCOLOR c) { return (c & 0xFFFFFF) != 0; });
+  }
+  void Save(const char* name) {
+    media_test::SaveBackBufferPicture(device_, CORVALIS_ARTEFACT_DIR, name);
+  }
+
+  std::vector<D3DCOLOR> picture_;
+};
+
+uint32_t Channel(D3DCOLOR colour, int shift) { return colour >> shift & 0xFF; }
+
+// The tag text's pale yellow, told apart from the date's brown.
+bool PaleYellow(D3DCOLOR colour) {
+  return Channel(colour, 16) > 0xC0 && Channel(colour, 8) > 0xC0 && Channel(colour, 0) < 0xB0;
+}
+
+TEST_F(SlotScreenPixels, APageWithTwoSavesShowsTheirThumbnailsTextsAndTheNewTag) {
+  WriteSaves({{1, "first", 1700000000, "in the tower", kRed},
+              {2, "second", 1700000100, "by the sea", kGreen}});
+  Open(kSlotMenuLoad);
+  Frames(2);
+  Save("slot_screen_two_saves.png");
+  Look();
+
+  const D3DCOLOR red = ThumbnailPixel(1), green = ThumbnailPixel(2), empty = ThumbnailPixel(3);
+  EXPECT_GT(Channel(red, 16), 0xC0u);
+  EXPECT_LT(Channel(red, 8), 0x40u);
+  EXPECT_GT(Channel(green, 8), 0xC0u);
+  EXPECT_LT(Channel(green, 16), 0x40u);
+  EXPECT_EQ(empty & 0xFFFFFF, 0u);  // no empty-thumbnail picture in the test's data
+
+  const auto& g = menu->geometry;
+  const float text_left = g.text_indent + g.margin, text_top = g.cell_height / 2 - 12;
+  EXPECT_GT(LitPixels(1, text_left, text_top, text_left + 80, text_top + 24), 20);
+  EXPECT_EQ(LitPixels(3, text_left, text_top, text_left + 80, text_top + 24), 0);
+  // The tag text stands at the bottom left of the newest save's cell only.
+  const float tag_top = g.cell_height - g.margin - g.text_font, tag_bottom = tag_top + g.text_font;
+  EXPECT_GT(Count(2, g.margin, tag_top, g.margin + 30, tag_bottom, PaleYellow), 10);
+  EXPECT_EQ(Count(1, g.margin, tag_top, g.margin + 30, tag_bottom, PaleYellow), 0);
+}
+
+TEST_F(SlotScreenPixels, AGreyCellWithASaveShowsItsThumbnailDimmed) {
+  WriteSaves({{1, "first", 1700000000, "", 0xFFFFFF}});
+  Open(kSlotMenuLoad, [](int32_t, const SaveSlotInfo&) { return false; });
+  Frames(2);
+  Look();
+  const D3DCOLOR dimmed = ThumbnailPixel(1);
+  for (const int shift : {0, 8, 16}) EXPECT_NEAR(Channel(dimmed, shift), 102u, 3u);
+}
+
+TEST_F(SlotScreenPixels, TheHeldSlotsAreMarkedRedAndYellowGreen) {
+  Open(kSlotMenuLoad);
+  menu->target_slot = 3;
+  menu->source_slot = 4;
+  Frames(2);
+  Look();
+  // Alpha 0x64 over black: red at 100 of 255.
+  const D3DCOLOR target = CellPixel(3, 40, 40), source = CellPixel(4, 40, 40);
+  EXPECT_NEAR(Channel(target, 16), 0x64u, 3u);
+  EXPECT_EQ(Channel(target, 8), 0u);
+  EXPECT_GT(Channel(source, 8), Channel(source, 16));
+  EXPECT_GT(Channel(source, 16), 0u);
+  EXPECT_EQ(CellPixel(5, 40, 40) & 0xFFFFFF, 0u);
+}
+
+TEST_F(SlotScreenPixels, AThumbnailTextWiderThanItsRoomIsCutWithoutEllipsis) {
+  const std::string kana = SjisText("ながいながいものがたりのはじまりはじまり");
+  WriteSaves({{1, "long", 1700000000, kana}});
+  Open(kSlotMenuLoad);
+  const auto& font = menu->run_fonts[kRunThumbnailText];
+  ASSERT_NE(font, nullptr);
+  const auto width = [&font](const std::string& text) {
+    int32_t w = 0, h = 0;
+    font->GetTextExtent(text.c_str(), &w, &h);
+    return w;
+  };
+  ASSERT_GT(width(kana), 202);
+  const std::string& cut = menu->cells[1].runs[kRunThumbnailText].text;
+  ASSERT_FALSE(cut.empty());
+  EXPECT_EQ(cut.size() % 2, 0u);  // whole double-byte characters
+  EXPECT_EQ(kana.compare(0, cut.size(), cut), 0);
+  EXPECT_LE(width(cut), 202);
+  EXPECT_GT(width(kana.substr(0, cut.size() + 2)), 202);
+}
+
+}  // namespace
+}  // namespace slot_screen_test
