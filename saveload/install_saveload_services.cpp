@@ -8,6 +8,7 @@
 #include "saveload/save_capture.h"
 #include "saveload/save_data.h"
 #include "saveload/save_load.h"
+#include "saveload/save_load_actions.h"
 #include "saveload/save_menu_items.h"
 #include "saveload/save_write.h"
 #include "saveload/slot_table.h"
@@ -56,6 +57,9 @@ void InstallMenuLayerServices(save_menus_services& t) {
 
 void InstallSaveLoadServices() {
   save_menus_services& t = SaveMenusServices();
+  t.do_slot_command = [](int32_t command, int32_t ask, int32_t notice) {
+    do_slot_command(command, ask, notice);
+  };
   t.UpdateSaveMenus = UpdateSaveMenus;
   t.LoadSlotHeaders = LoadSlotHeaders;
   t.IsQuickSlotUsed = IsQuickSlotUsed;

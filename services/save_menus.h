@@ -25,9 +25,10 @@ struct SavePointHeader {
 };
 
 struct save_menus_services {
-  // A save id saves its slot, a load id loads it; an id neither knows plays "se003". The two
-  // arguments are -1, 0 or 1 as the window procedure passes them.
-  void (*do_slot_command)(int32_t command, int32_t a, int32_t b);
+  // A save id saves its slot, a load id loads it; an id neither knows plays "se003". Ask -1 never
+  // asks, 0 or 1 asks before overwriting a save or loading a player's slot; notice -1 shows no
+  // notice, 0 one after a save only.
+  void (*do_slot_command)(int32_t command, int32_t ask, int32_t notice);
   // Rewrites every save and load item of the popup from the slot headers (the newest marked).
   void (*UpdateSaveMenus)(HMENU popup);
   // Reads the 110 slot headers once per run.
