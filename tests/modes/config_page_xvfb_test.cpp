@@ -15,9 +15,6 @@
 #include "modes/dialog.h"
 #include "platform/dinput/dik_codes.h"
 #include "platform/win32/messages.h"
-#include "script/script_stack.h"
-#include "services/scenario.h"
-#include "shell/core/process.h"
 #include "tests/scenario/program_on_display.h"
 
 namespace {
@@ -25,20 +22,11 @@ namespace {
 using orvane::usual::dialog_t;
 using orvane::usual::key_config_phase_t;
 
-enum StepId {
-  kFindWindow,
-  kLeaveTitle,
-  kChooseRow,
-  kReleaseReturn,
-  kPressQ,
-  kReleaseQ,
-  kClose,
-  kDone
-};
+enum StepId { kLeaveTitle, kChooseRow, kReleaseReturn, kPressQ, kReleaseQ, kClose, kDone };
 
 class Player : public display_test::StepPlayer<StepId> {
  public:
-  Player() : StepPlayer(kFindWindow, kDone, std::chrono::seconds(120)) {}
+  Player() : StepPlayer(kLeaveTitle, kDone, std::chrono::seconds(120)) {}
 
   bool screenshot = false;
   bool prompt_seen = false;
@@ -48,17 +36,8 @@ class Player : public display_test::StepPlayer<StepId> {
  private:
   void Step() override {
     switch (step_) {
-      case kFindWindow:
-        window_ = display_test::FocusProgramWindow();
-        if (window_.empty() || GetCurrentScriptName() == nullptr) return;
-        step_ = kLeaveTitle;
-        return;
       case kLeaveTitle:
-        if (FindProcess("Title") != nullptr) {
-          ScenarioServices().ExitTitle();
-          return;
-        }
-        if (!IsTopProcess("Script")) return;
+        if (!LeaveTitleForScript()) return;
         host_ = new dialog_t(orvane::usual::MENUTYPE_Status, "config_host", 16);
         page_ = std::make_shared<key_config_phase_t>(host_, nullptr);
         host_->push_group(page_);

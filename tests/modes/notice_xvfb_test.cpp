@@ -13,18 +13,17 @@
 #include "modes/interface_sound.h"
 #include "modes/quest_result.h"
 #include "platform/win32/messages.h"
-#include "script/script_stack.h"
 #include "services/scenario.h"
 #include "shell/core/process.h"
 #include "tests/scenario/program_on_display.h"
 
 namespace {
 
-enum StepId { kFindWindow, kLeaveTitle, kQuestShown, kReleaseReturn, kScriptGoesOn, kDone };
+enum StepId { kLeaveTitle, kQuestShown, kReleaseReturn, kScriptGoesOn, kDone };
 
 class Player : public display_test::StepPlayer<StepId> {
  public:
-  Player() : StepPlayer(kFindWindow, kDone, std::chrono::seconds(120)) {
+  Player() : StepPlayer(kLeaveTitle, kDone, std::chrono::seconds(120)) {
     orvane::system::interface_sound_output = [this](const char* name) { sounds.push_back(name); };
   }
   ~Player() override { orvane::system::interface_sound_output = nullptr; }
@@ -37,18 +36,8 @@ class Player : public display_test::StepPlayer<StepId> {
  private:
   void Step() override {
     switch (step_) {
-      case kFindWindow:
-        window_ = display_test::FocusProgramWindow();
-        if (window_.empty() || GetCurrentScriptName() == nullptr) return;
-        step_ = kLeaveTitle;
-        return;
       case kLeaveTitle:
-        // The title screen, when the sample shows one, is left as its exit would leave it.
-        if (FindProcess("Title") != nullptr) {
-          ScenarioServices().ExitTitle();
-          return;
-        }
-        if (!IsTopProcess("Script")) return;
+        if (!LeaveTitleForScript()) return;
         ScenarioServices().ExecScript("idle", "top");
         step_ = kQuestShown;
         WaitFrames(10);

@@ -16,7 +16,6 @@
 #include "platform/text/cp932.h"
 #include "platform/win32/debug_output.h"
 #include "platform/win32/messages.h"
-#include "script/script_stack.h"
 #include "services/scenario.h"
 #include "shell/core/process.h"
 #include "tests/scenario/program_on_display.h"
@@ -27,7 +26,6 @@ using orvane::usual::base_title_phase_t;
 using orvane::usual::title_selector_phase_t;
 
 enum StepId {
-  kFindWindow,
   kLeaveTitle,
   kThroughNotices,
   kReleaseReturn,
@@ -47,7 +45,7 @@ constexpr int kFramesBeforeRetry = 60;
 
 class Player : public display_test::StepPlayer<StepId> {
  public:
-  Player() : StepPlayer(kFindWindow, kDone, std::chrono::seconds(150)) {
+  Player() : StepPlayer(kLeaveTitle, kDone, std::chrono::seconds(150)) {
     SetDebugOutputSink([this](std::string_view text) { log += text; });
   }
   ~Player() override { SetDebugOutputSink({}); }
@@ -102,17 +100,8 @@ class Player : public display_test::StepPlayer<StepId> {
 
   void Step() override {
     switch (step_) {
-      case kFindWindow:
-        window_ = display_test::FocusProgramWindow();
-        if (window_.empty() || GetCurrentScriptName() == nullptr) return;
-        step_ = kLeaveTitle;
-        return;
       case kLeaveTitle:
-        if (FindProcess("Title") != nullptr) {
-          ScenarioServices().ExitTitle();
-          return;
-        }
-        if (!IsTopProcess("Script")) return;
+        if (!LeaveTitleForScript()) return;
         ScenarioServices().ExecScript("idle", "top");
         step_ = kThroughNotices;
         WaitFrames(10);

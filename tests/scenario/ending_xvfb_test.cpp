@@ -38,7 +38,6 @@ CStaffProcess* StaffRoll() { return dynamic_cast<CStaffProcess*>(FindProcess("St
 
 // The player: each step waits for what it needs, then acts.
 enum StepId {
-  kFindWindow,
   kLeaveTitle,
   kEnterEnding,
   kCloseNotice,
@@ -51,7 +50,7 @@ enum StepId {
 
 class Player : public display_test::StepPlayer<StepId> {
  public:
-  Player() : StepPlayer(kFindWindow, kDone, std::chrono::seconds(150)) {}
+  Player() : StepPlayer(kLeaveTitle, kDone, std::chrono::seconds(150)) {}
 
   bool noticeShown = false;
   bool moviePlayed = false;
@@ -75,18 +74,8 @@ class Player : public display_test::StepPlayer<StepId> {
 
   void Step() override {
     switch (step_) {
-      case kFindWindow:
-        window_ = display_test::FocusProgramWindow();
-        if (window_.empty() || CurrentModule().empty()) return;
-        step_ = kLeaveTitle;
-        return;
       case kLeaveTitle:
-        // The title screen, when the sample shows one, is left as its exit would leave it.
-        if (FindProcess("Title") != nullptr) {
-          ScenarioServices().ExitTitle();
-          return;
-        }
-        if (!IsTopProcess("Script")) return;
+        if (!LeaveTitleForScript()) return;
         ScenarioServices().ExecScript("ending", "top");
         step_ = kEnterEnding;
         return;

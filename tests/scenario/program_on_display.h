@@ -20,7 +20,10 @@
 #include "platform/win32/menu_bar.h"
 #include "platform/win32/message_box.h"
 #include "platform/win32/timers.h"
+#include "script/script_stack.h"
+#include "services/scenario.h"
 #include "shell/core/pack.h"
+#include "shell/core/process.h"
 #include "shell/core/settings_store.h"
 #include "shell/core/shell_state.h"
 #include "shell/frame_loop.h"
@@ -121,6 +124,21 @@ class StepPlayer {
   void WaitFrames(int frames) { wait_ = frames; }
   // Called in every frame while the sample's title screen is up: see StartFromTitle.
   void PassTitle() { StartFromTitle(window_, titleFrames_); }
+  // Called in every frame of a first step that goes on to a module or screen of the test's own
+  // choice: true once the program's window has the focus, a script runs, the sample's title screen
+  // (when it shows one) has been left as its exit would leave it, and "Script" is the top process.
+  bool LeaveTitleForScript() {
+    if (!scriptRuns_) {
+      window_ = FocusProgramWindow();
+      scriptRuns_ = !window_.empty() && GetCurrentScriptName() != nullptr;
+      if (!scriptRuns_) return false;
+    }
+    if (FindProcess("Title") != nullptr) {
+      ScenarioServices().ExitTitle();
+      return false;
+    }
+    return IsTopProcess("Script");
+  }
 
   std::string window_;
 
@@ -130,6 +148,7 @@ class StepPlayer {
   const std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
   int wait_ = 0;
   int titleFrames_ = 0;
+  bool scriptRuns_ = false;
 };
 
 inline void PressStartWhenEnabled(HWND dialog, UINT, UINT_PTR id, DWORD) {
