@@ -20,14 +20,8 @@ bool IsOpen() {
 
 }  // namespace
 
-bool is_slot_menu_open() { return false; }
-bool open_save_menu(bool) { return false; }
-bool open_load_menu(bool) { return false; }
 bool open_import_menu() { return false; }
 bool open_export_menu() { return false; }
-bool open_slot_menu_over_system_menu(bool) { return false; }
-bool close_script_save_menu() { return false; }
-bool close_script_load_menu() { return false; }
 
 bool is_messagebox_open() { return IsOpen<messagebox_t>(); }
 bool is_end_messagebox_open() { return IsOpen<end_messagebox_t>(); }
