@@ -12,6 +12,7 @@
 #include "saveload/save_menu_items.h"
 #include "saveload/save_write.h"
 #include "saveload/slot_table.h"
+#include "saveload/takeover.h"
 #include "saveload/thumbnail_files.h"
 #include "services/save_menus.h"
 
@@ -75,5 +76,8 @@ void InstallSaveLoadServices() {
     return SaveThumbnail(thumbnail, slot, caption != nullptr ? caption : "") == 0;
   };
   t.DeleteSlotThumbnail = [](int32_t slot) { DeleteSlotThumbnail(slot); };
+  t.check_takeover_version = [](uint32_t minimumVersion) {
+    return check_takeover_version(minimumVersion).ok;
+  };
   InstallMenuLayerServices(t);
 }

@@ -1,0 +1,123 @@
+// Writing one of this game's saves into the earlier game's save folder. Only the destination slot's
+// save and thumbnail and the number-111 work files are written there, each whole through a new
+// file renamed into place; the destination's files are backed up first and given back on failure.
+#include <string>
+
+#include "platform/fs/file.h"
+#include "platform/text/sjis_text.h"
+#include "saveload/save_file.h"
+#include "saveload/save_file_ops.h"
+#include "saveload/slot_files.h"
+#include "saveload/slot_table.h"
+#include "saveload/takeover.h"
+#include "saveload/thumbnail_files.h"
+#include "shell/core/log.h"
+#include "shell/core/whole_file.h"
+
+namespace {
+
+constexpr const char* kExportThumbnailPicture = "thumbnail_veyrith.bmp";
+
+bool CopyWhole(const std::string& source, const std::string& target) {
+  uint32_t size = 0;
+  const FileBlock bytes = ReadWholeFile(0, source.c_str(), &size);
+  return bytes && WriteWholeFile(target.c_str(), bytes.get(), size);
+}
+
+// One file of the destination slot and its backup. A file that was not there is backed up as
+// "absent", and giving it back deletes what the export wrote.
+struct Backup {
+  std::string target;
+  std::string copy;
+  bool existed = false;
+
+  bool Make() {
+    platform::FileFacts facts;
+    existed = platform::GetFileFacts(target, &facts);
+    return existed ? CopyWhole(target, copy) : DeleteFileRetry(copy) == 0;
+  }
+  bool Restore() const { return existed ? CopyWhole(copy, target) : DeleteFileRetry(target) == 0; }
+};
+
+// The files of one export, in the earlier game's folder. The work files go at the end; the backups
+// too, unless giving them back failed, when they are all that is left of the destination.
+struct ExportFiles {
+  Backup save;
+  Backup thumbnail;
+  std::string saveWork = SlotFileName(PathKey::kEarlierSave, kWorkFileNumber, ".body.wrk");
+  std::string thumbnailWork = SlotFileName(PathKey::kEarlierSave, kWorkFileNumber, ".snap.wrk");
+  bool keepBackups = false;
+
+  explicit ExportFiles(int32_t dst)
+      : save{SlotFileName(PathKey::kEarlierSave, dst),
+             SlotFileName(PathKey::kEarlierSave, kWorkFileNumber, ".body.bak")},
+        thumbnail{SlotFileName(PathKey::kEarlierSave, dst, ".bmp"),
+                  SlotFileName(PathKey::kEarlierSave, kWorkFileNumber, ".snap.bak")} {}
+  ~ExportFiles() {
+    DeleteFileRetry(saveWork);
+    DeleteFileRetry(thumbnailWork);
+    if (keepBackups) return;
+    DeleteFileRetry(save.copy);
+    DeleteFileRetry(thumbnail.copy);
+  }
+  bool IsComplete() const {
+    return !save.target.empty() && !save.copy.empty() && !thumbnail.target.empty() &&
+           !thumbnail.copy.empty() && !saveWork.empty() && !thumbnailWork.empty();
+  }
+};
+
+// The export picture with a check chunk for the destination slot; false when the picture is
+// missing or the file was not written.
+bool WriteExportThumbnail(const std::string& path, int32_t dst, const std::string& label) {
+  const char* picturePath = BuildPath(PathKey::kBitmap, kExportThumbnailPicture);
+  if (picturePath == nullptr) return false;
+  uint32_t size = 0;
+  const FileBlock picture = ReadWholeFile(0, picturePath, &size);
+  return picture && WriteThumbnailFile(label, path, dst, picture.get(), size);
+}
+
+// The source's save, marked to start the earlier game's "start" module at "transfer", then the
+// thumbnail, or without one the destination's old thumbnail removed.
+bool WriteExport(const ExportFiles& files, int32_t dst, int32_t src, const std::string& label) {
+  if (!CopyWhole(SlotSavePath(src), files.saveWork)) return false;
+  const bool hasThumbnail = WriteExportThumbnail(files.thumbnailWork, dst, label);
+  SaveData save;
+  if (!ReadSaveFile(files.saveWork, &save)) return false;
+  SetHeaderText(save.header.label,
+                !hasThumbnail && !label.empty() ? label.c_str() : SjisText("引き継ぎデータ"));
+  SetHeaderText(save.header.script, "start");
+  SetHeaderText(save.header.title, "transfer");
+  if (!WriteSaveFile(files.saveWork, save) || !CopyWhole(files.saveWork, files.save.target))
+    return false;
+  if (!hasThumbnail) return DeleteFileRetry(files.thumbnail.target) == 0;
+  return CopyWhole(files.thumbnailWork, files.thumbnail.target);
+}
+
+// Both files are given back even when one fails.
+bool RollBack(const ExportFiles& files) {
+  const bool saveBack = files.save.Restore();
+  const bool thumbnailBack = files.thumbnail.Restore();
+  return saveBack && thumbnailBack;
+}
+
+}  // namespace
+
+bool ExportSaveToEarlierGame(int32_t dst, int32_t src, const std::string& label) {
+  // The slots are checked before any name in the earlier game's folder is made from them.
+  if (!IsSlot(src) || !IsOrdinarySlot(dst) || !IsSlotFileReadable(src)) return false;
+  ExportFiles files(dst);
+  if (!files.IsComplete()) return false;
+  // Until both backups stand nothing of the destination has changed, so nothing is given back.
+  if (!files.save.Make() || !files.thumbnail.Make()) {
+    LogPrintf("%s:%s: error. No backup of slot %d.", "saveload", "ExportSaveToEarlierGame", dst);
+    return false;
+  }
+  if (WriteExport(files, dst, src, label)) return true;
+  LogPrintf("%s:%s: error. Slot %d not written.", "saveload", "ExportSaveToEarlierGame", dst);
+  if (!RollBack(files)) {
+    files.keepBackups = true;
+    LogPrintf("%s:%s: error. Slot %d not restored; its backups are kept.", "saveload",
+              "ExportSaveToEarlierGame", dst);
+  }
+  return false;
+}
