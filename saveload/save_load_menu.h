@@ -237,6 +237,7 @@ class save_load_menu_t : public toplevel_menu_t {
   int32_t requested_page_;
   // What the widgets' callbacks reach; emptied when the menu goes.
   std::shared_ptr<save_load_menu_t*> self_;
+  bool empty_thumbnail_loaded_ = false;
 
  private:
   void load_fonts_and_colours();

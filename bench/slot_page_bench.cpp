@@ -1,0 +1,144 @@
+// The slot screen: building the load menu on a page of ten saves with thumbnails and drawing it
+// once, against reading and decoding the ten thumbnails alone, both up to glFinish. The menu layer
+// stands already, as it does when the screen is opened from the system menu. Prints the times and
+// the ratio, once with the screen's fonts made anew and once with another menu holding them.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bench/best_ratio.h"
+#include "media/device/d3d_application.h"
+#include "media/device/d3d_texture.h"
+#include "media/fonts/fonts.h"
+#include "menu2/draw_menus.h"
+#include "platform/fs/paths.h"
+#include "saveload/menu_layer.h"
+#include "saveload/save_file.h"
+#include "saveload/save_load_menu.h"
+#include "saveload/slot_files.h"
+#include "saveload/slot_table.h"
+#include "saveload/thumbnail_files.h"
+#include "shell/core/path_table.h"
+
+namespace {
+
+constexpr int32_t kSaves = 10;
+
+// A 256 x 144 picture of noise, as a screen capture is to the decoder.
+std::vector<uint8_t> NoiseBmp(uint32_t seed) {
+  constexpr uint32_t kWidth = 256, kHeight = 144, kOffset = 54, kPixels = kWidth * kHeight * 3;
+  std::vector<uint8_t> bmp(kOffset + kPixels);
+  const auto put32 = [&bmp](size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) bmp[at + i] = static_cast<uint8_t>(value >> (8 * i));
+  };
+  bmp[0] = 'B';
+  bmp[1] = 'M';
+  put32(2, kOffset + kPixels);
+  put32(10, kOffset);
+  put32(14, 40);
+  put32(18, kWidth);
+  put32(22, kHeight);
+  bmp[26] = 1;
+  bmp[28] = 24;
+  std::mt19937 random(seed);
+  for (size_t i = kOffset; i < bmp.size(); ++i) bmp[i] = static_cast<uint8_t>(random());
+  return bmp;
+}
+
+bool WriteSaves() {
+  for (int32_t slot = 0; slot < kSaves; ++slot) {
+    SaveData save;
+    save.header = EmptySlotHeader();
+    SetHeaderText(save.header.label, "bench save");
+    save.body.assign(4096, 'x');
+    const std::vector<uint8_t> bmp = NoiseBmp(static_cast<uint32_t>(slot));
+    if (!WriteSaveFile(SlotSavePath(slot), save) ||
+        !WriteThumbnailFile("a thumbnail text of the save", SlotThumbnailPath(slot), slot,
+                            bmp.data(), bmp.size()))
+      return false;
+  }
+  return true;
+}
+
+class bench_menu_t : public save_load_menu2_t {
+ public:
+  bench_menu_t() : save_load_menu2_t(kSlotMenuLoad, true, 0, 0) { build_menus(nullptr); }
+  void choose_slot(int32_t) override {}
+  bool read_slot(int32_t slot, SaveSlotInfo& info) override {
+    if (!IsSlot(slot)) return false;
+    info = SlotTable()[static_cast<size_t>(slot)];
+    return info.exists;
+  }
+  bool can_choose(int32_t, const SaveSlotInfo& info) override { return info.exists; }
+};
+
+}  // namespace
+
+// slot_page_device.cpp
+IDirect3DDevice9* OpenSlotPageDevice();
+void FinishSlotPageDrawing();
+
+int main() {
+  const std::string home = std::filesystem::temp_directory_path() / "slot_page_bench";
+  std::filesystem::remove_all(home);
+  setenv("HOME", home.c_str(), 1);
+  setenv("XDG_DOCUMENTS_DIR", (home + "/Documents").c_str(), 1);
+  SetDataRoots("BrenlowWorks\\corvalis_plus", "BrenlowWorks\\corvalis");
+  IDirect3DDevice9* device = OpenSlotPageDevice();
+  if (device == nullptr) {
+    std::printf("no GL device\n");
+    return 1;
+  }
+  std::filesystem::create_directories(
+      std::filesystem::path(platform::ToDiskPath(SlotSavePath(0))).parent_path());
+  if (!WriteSaves()) {
+    std::printf("the saves could not be written\n");
+    return 1;
+  }
+  LoadSlotHeaders();
+  const auto layer = get_menu_layer();
+
+  const auto page = [] {
+    auto menu = std::make_shared<bench_menu_t>();
+    menu2::DrawMenus(menu2::GetMenuRoot());
+    menu2::StepMenuFrameCounter(menu2::GetMenuRoot());
+    FinishSlotPageDrawing();
+    return menu->cells.size();
+  };
+  const auto thumbnails = [] {
+    size_t decoded = 0;
+    for (int32_t slot = 0; slot < kSaves; ++slot) {
+      D3DTexture* texture = nullptr;
+      std::string text;
+      if (LoadThumbnail(PathKey::kSave, slot, &texture, &text) == 0) ++decoded;
+      if (texture != nullptr) texture->Release();
+    }
+    FinishSlotPageDrawing();
+    return decoded;
+  };
+  double page_best = 1e9, thumbnails_best = 1e9;
+  for (int i = 0; i < 20; ++i) {
+    page_best = std::min(page_best, SecondsOf(page));
+    thumbnails_best = std::min(thumbnails_best, SecondsOf(thumbnails));
+  }
+  std::printf("page built and drawn: %.3f ms, ten thumbnails decoded: %.3f ms\n", page_best * 1e3,
+              thumbnails_best * 1e3);
+  const double cold = BestRatio(page, thumbnails, 40);
+  // The same with the screen's fonts and their glyphs made already.
+  auto held = std::make_shared<bench_menu_t>();
+  const double warm = BestRatio(page, thumbnails, 40);
+  std::printf(
+      "page of ten saves built and drawn / ten thumbnails decoded: %.2fx with new fonts, "
+      "%.2fx with fonts made (at most 1.5x)\n",
+      cold, warm);
+  held.reset();
+  device->EndScene();
+  D3D_ReleaseAllFonts();
+  std::filesystem::remove_all(home);
+  return 0;
+}

@@ -1,0 +1,12 @@
+// The slot page bench's device, apart from the saves' headers, whose names the GL device's own
+// headers also use.
+#include <epoxy/gl.h>
+
+#include "bench/menu_bench_device.h"
+
+IDirect3DDevice9* OpenSlotPageDevice() { return OpenMenuBenchDevice(); }
+
+void FinishSlotPageDrawing() {
+  static_cast<GlDevice*>(TheD3DApplication->device)->FlushBatch();
+  glFinish();
+}
