@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "media/fonts/d3d_font.h"
+#include "menu2/draw_menus.h"
 #include "platform/text/sjis_text.h"
 #include "tests/saveload/slot_screen_fixture.h"
 
@@ -84,13 +85,31 @@ TEST_F(SlotScreenPixels, APageWithTwoSavesShowsTheirThumbnailsTextsAndTheNewTag)
   EXPECT_EQ(Count(1, g.margin, tag_top, g.margin + 30, tag_bottom, PaleYellow), 0);
 }
 
-TEST_F(SlotScreenPixels, AGreyCellWithASaveShowsItsThumbnailDimmed) {
-  WriteSaves({{1, "first", 1700000000, "", 0xFFFFFF}});
-  Open(kSlotMenuLoad, [](int32_t, const SaveSlotInfo&) { return false; });
+TEST_F(SlotScreenPixels, AGreyCellWithASaveShowsItsThumbnailDimmedAndNoOutlines) {
+  WriteSaves({{1, "first", 1700000000, "ABCDEFGH", 0xFFFFFF},
+              {2, "second", 1700000000, "ABCDEFGH", 0xFFFFFF}});
+  Open(kSlotMenuLoad, [](int32_t slot, const SaveSlotInfo&) { return slot != 1; });
   Frames(2);
+  // Drawn once more over blue, where the translucent black outlines show as dark blue.
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF0000FF, 1.0f, 0);
+  device_->BeginScene();
+  menu2::DrawMenus(menu2::GetMenuRoot());
+  device_->EndScene();
+  Save("slot_screen_grey_cell.png");
   Look();
-  const D3DCOLOR dimmed = ThumbnailPixel(1);
-  for (const int shift : {0, 8, 16}) EXPECT_NEAR(Channel(dimmed, shift), 102u, 3u);
+  const D3DCOLOR dimmed = ThumbnailPixel(1), bright = ThumbnailPixel(2);
+  for (const int shift : {0, 8, 16}) {
+    EXPECT_NEAR(Channel(dimmed, shift), 102u, 3u);
+    EXPECT_EQ(Channel(bright, shift), 0xFFu);
+  }
+  const auto& g = menu->geometry;
+  const auto outline = [](D3DCOLOR c) {
+    return Channel(c, 16) < 0x20 && Channel(c, 8) < 0x20 && Channel(c, 0) >= 0x60 &&
+           Channel(c, 0) < 0xA0;
+  };
+  const float left = g.text_indent + g.margin - 2, top = g.cell_height / 2 - 14;
+  EXPECT_EQ(Count(1, left, top, left + 100, top + 28, outline), 0);
+  EXPECT_GT(Count(2, left, top, left + 100, top + 28, outline), 20);
 }
 
 TEST_F(SlotScreenPixels, TheHeldSlotsAreMarkedRedAndYellowGreen) {
