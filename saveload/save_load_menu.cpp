@@ -57,8 +57,9 @@ std::function<Result(Args...)> Bound(const std::shared_ptr<save_load_menu_t*>& s
   };
 }
 
-menu2::CMenu2Item ColouredItem(const char* text, int32_t id, D3DCOLOR colour) {
-  return menu2::CMenu2Item::ConstructColored(text, menu2::kItemCentred, colour, id);
+menu2::CMenu2Item ColouredItem(const char* text, int32_t id, D3DCOLOR colour,
+                               uint32_t flags = menu2::kItemCentred) {
+  return menu2::CMenu2Item::ConstructColored(text, flags, colour, id);
 }
 
 }  // namespace
@@ -198,8 +199,8 @@ void save_load_menu_t::build_mode_tabs_or_title() {
   mode_tabs =
       menu2::CMenu2::Create({geometry.mode_tabs_x, y}, {menu2::kUnset, menu2::kUnset}, nullptr);
   mode_tabs->SetFontHeight(geometry.caption_font);
-  mode_tabs->AddItem(
-      menu2::CMenu2Item::ConstructColored(KindName(kind), menu2::kItemNoCursor, kCurrentColour));
+  mode_tabs->AddItem(menu2::CMenu2Item::ConstructColored(
+      KindName(kind), menu2::kItemSkipped | menu2::kItemNoCursor, kCurrentColour));
 }
 
 void save_load_menu_t::build_command_bar() {
@@ -207,9 +208,9 @@ void save_load_menu_t::build_command_bar() {
                                       {menu2::kUnset, menu2::kUnset},
                                       Bound(self_, &save_load_menu_t::on_command_select));
   command_bar->SetFontHeight(geometry.caption_font);
-  command_bar->AddItem(ColouredItem(SjisText("コピー"), 1, kOtherColour));
-  command_bar->AddItem(ColouredItem(SjisText("移動"), 2, kOtherColour));
-  command_bar->AddItem(ColouredItem(SjisText("削除"), 3, kOtherColour));
+  command_bar->AddItem(ColouredItem(SjisText("コピー"), 1, kOtherColour, 0));
+  command_bar->AddItem(ColouredItem(SjisText("移動"), 2, kOtherColour, 0));
+  command_bar->AddItem(ColouredItem(SjisText("削除"), 3, kOtherColour, 0));
   command_bar->callbacks.inputFilter = Bound(self_, &save_load_menu_t::command_bar_input);
   command_bar->callbacks.itemDraw = Bound(self_, &save_load_menu_t::draw_command_item);
 }

@@ -1,4 +1,7 @@
 // Filling a slot cell from its save: thumbnail and text, label, date, tag and where each text goes.
+#include <cstdio>
+#include <cstring>
+
 #include "media/fonts/d3d_font.h"
 #include "platform/text/sjis_text.h"
 #include "saveload/save_load_menu.h"

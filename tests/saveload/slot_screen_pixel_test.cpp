@@ -8,6 +8,7 @@
 #include "media/fonts/d3d_font.h"
 #include "menu2/draw_menus.h"
 #include "platform/text/sjis_text.h"
+#include "shell/core/canvas.h"
 #include "tests/saveload/slot_screen_fixture.h"
 
 namespace slot_screen_test {
@@ -145,6 +146,28 @@ TEST_F(SlotScreenPixels, AThumbnailTextWiderThanItsRoomIsCutWithoutEllipsis) {
   EXPECT_EQ(kana.compare(0, cut.size(), cut), 0);
   EXPECT_LE(width(cut), 202);
   EXPECT_GT(width(kana.substr(0, cut.size() + 2)), 202);
+}
+
+TEST_F(SlotScreenPixels, TheCaptionCentresOnTheScreenUnderALetterbox) {
+  const RECT kept = LetterboxRect;
+  LetterboxRect = RECT{100, 0, 924, 576};  // the canvas moved right; the screen stays 1024 wide
+  Open(kSlotMenuLoad);
+  LetterboxRect = kept;
+  menu->caption = "IIIIIIIIIIIIIIIIIIII";
+  Frames(2);
+  Look();
+  const auto caption_row = static_cast<size_t>(menu->geometry.caption_top + 8);
+  long left = -1, right = -1;
+  for (long x = 0; x < static_cast<long>(kWidth); ++x) {
+    const D3DCOLOR c = picture_[caption_row * kWidth + static_cast<size_t>(x)];
+    if (Channel(c, 0) > 0xC0 && Channel(c, 8) > 0xC0) {
+      if (left < 0) left = x;
+      right = x;
+    }
+  }
+  ASSERT_GE(left, 0);
+  EXPECT_NEAR((left + right) / 2.0, 1024 * 0.55, 3.0);
+  EXPECT_EQ(menu->geometry.frame_x, 204 + 100);
 }
 
 }  // namespace
