@@ -265,6 +265,19 @@ TEST_F(SaveLoadActions, AnIdNeitherSaveNorLoadOnlyRefuses) {
   EXPECT_TRUE(do_slot_command(kFirstLoadCommand + 109, -1, -1)) << "a load id";
 }
 
+// A number outside the slot table is never read as an entry: it saves or loads nothing and says so.
+TEST_F(SaveLoadActions, ANumberThatIsNoSlotFailsIntoTheWarning) {
+  SavePoint("new");
+  TakeEvents();
+  for (int32_t slot : {-1, kSaveSlotCount}) {
+    SaveAndNotify(slot, 0, true, 0, 0, Recorder());
+    EXPECT_EQ(TakeEvents(), (Events{"voice_pre_save_no_ask", "result 4", "se003"})) << slot;
+    ASSERT_NE(TopBox(), nullptr) << slot;
+    EXPECT_EQ(Lines(*TopBox()), Sjis({"ゲームデータの保存に失敗しました。"})) << slot;
+    close_all_menus();
+  }
+}
+
 // The main window's menu items and quick commands, and the scenario's quick buttons through the
 // same service, with the arguments each passes.
 TEST_F(SaveLoadActions, TheWindowsCommandsReachTheActions) {
