@@ -2,11 +2,13 @@
 // "New" tag of the newest one, a grey cell's dimmed thumbnail and the marks of held slots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "media/fonts/d3d_font.h"
 #include "menu2/draw_menus.h"
+#include "platform/fs/paths.h"
 #include "platform/text/sjis_text.h"
 #include "shell/core/canvas.h"
 #include "tests/saveload/slot_screen_fixture.h"
@@ -84,6 +86,28 @@ TEST_F(SlotScreenPixels, APageWithTwoSavesShowsTheirThumbnailsTextsAndTheNewTag)
   const float tag_top = g.cell_height - g.margin - g.text_font, tag_bottom = tag_top + g.text_font;
   EXPECT_GT(Count(2, g.margin, tag_top, g.margin + 30, tag_bottom, PaleYellow), 10);
   EXPECT_EQ(Count(1, g.margin, tag_top, g.margin + 30, tag_bottom, PaleYellow), 0);
+}
+
+TEST_F(SlotScreenPixels, TheNewestSavesTagPictureStandsAtTheCellsBottomLeftInPlaceOfItsText) {
+  WriteSaves({{4, "only", 1700000000, "", 0x000000}});
+  Open(kSlotMenuLoad);
+  const std::string picture = (saveFolder_ / "tag.bmp").string();
+  save_test::WriteDisk(picture, SolidThumbnail(0xFF00FF));  // 256 x 144
+  menu->new_image = menu2::LoadUiImageShared(platform::ToGamePath(picture).c_str());
+  ASSERT_NE(menu->new_image, nullptr);
+  menu->rebuild_page(true);
+  Frames(2);
+  Look();
+  const auto cell = std::find_if(menu->cells.rbegin(), menu->cells.rend(),
+                                 [](const auto& record) { return record.slot == 4; });
+  ASSERT_NE(cell, menu->cells.rend());
+  EXPECT_EQ(cell->tag_image, menu->new_image);
+  EXPECT_TRUE(cell->runs[kRunTag].text.empty());
+  const auto& g = menu->geometry;
+  const D3DCOLOR tag = CellPixel(4, g.tag_x + 10, g.tag_y - 10);
+  EXPECT_GT(Channel(tag, 16), 0xC0u);
+  EXPECT_LT(Channel(tag, 8), 0x40u);
+  EXPECT_GT(Channel(tag, 0), 0xC0u);
 }
 
 TEST_F(SlotScreenPixels, AGreyCellWithASaveShowsItsThumbnailDimmedAndNoOutlines) {
