@@ -24,30 +24,16 @@
 #include "saveload/slot_table.h"
 #include "saveload/thumbnail_files.h"
 #include "shell/core/path_table.h"
+#include "tests/saveload/slot_screen_picture.h"
 
 namespace {
 
 constexpr int32_t kSaves = 10;
 
-// A 256 x 144 picture of noise, as a screen capture is to the decoder.
+// A picture of noise, as a screen capture is to the decoder.
 std::vector<uint8_t> NoiseBmp(uint32_t seed) {
-  constexpr uint32_t kWidth = 256, kHeight = 144, kOffset = 54, kPixels = kWidth * kHeight * 3;
-  std::vector<uint8_t> bmp(kOffset + kPixels);
-  const auto put32 = [&bmp](size_t at, uint32_t value) {
-    for (int i = 0; i < 4; ++i) bmp[at + i] = static_cast<uint8_t>(value >> (8 * i));
-  };
-  bmp[0] = 'B';
-  bmp[1] = 'M';
-  put32(2, kOffset + kPixels);
-  put32(10, kOffset);
-  put32(14, 40);
-  put32(18, kWidth);
-  put32(22, kHeight);
-  bmp[26] = 1;
-  bmp[28] = 24;
   std::mt19937 random(seed);
-  for (size_t i = kOffset; i < bmp.size(); ++i) bmp[i] = static_cast<uint8_t>(random());
-  return bmp;
+  return slot_screen_test::ThumbnailPicture([&random](size_t) { return random() & 0xFFFFFF; });
 }
 
 bool WriteSaves() {

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,6 +30,7 @@
 #include "tests/media/input/input_fixture.h"
 #include "tests/media/test_device.h"
 #include "tests/saveload/save_fixture.h"
+#include "tests/saveload/slot_screen_picture.h"
 
 namespace slot_screen_test {
 
@@ -66,28 +66,9 @@ class test_slot_menu_t : public save_load_menu2_t {
   can_choose_rule_t rule_;
 };
 
-// A 256 x 144 thumbnail picture of one colour (0xRRGGBB).
+// A thumbnail picture of one colour (0xRRGGBB).
 inline save_test::Bytes SolidThumbnail(uint32_t rgb) {
-  constexpr uint32_t kWidth = 256, kHeight = 144, kOffset = 54;
-  constexpr uint32_t kPixels = kWidth * kHeight * 3;
-  save_test::Bytes bmp(kOffset + kPixels, 0);
-  const auto put32 = [&bmp](size_t at, uint32_t value) { std::memcpy(&bmp[at], &value, 4); };
-  bmp[0] = 'B';
-  bmp[1] = 'M';
-  put32(2, kOffset + kPixels);
-  put32(10, kOffset);
-  put32(14, 40);
-  put32(18, kWidth);
-  put32(22, kHeight);
-  bmp[26] = 1;
-  bmp[28] = 24;
-  put32(34, kPixels);
-  for (size_t i = kOffset; i < bmp.size(); i += 3) {
-    bmp[i] = static_cast<uint8_t>(rgb);
-    bmp[i + 1] = static_cast<uint8_t>(rgb >> 8);
-    bmp[i + 2] = static_cast<uint8_t>(rgb >> 16);
-  }
-  return bmp;
+  return ThumbnailPicture([rgb](size_t) { return rgb; });
 }
 
 // One save to write: its slot, label, last-write second (0: now), thumbnail text and colour.
