@@ -112,6 +112,7 @@ void save_load_menu_t::build_menus(const menu2::GridT* cursor) {
   build_mode_tabs_or_title();
   if (!is_earlier_game) build_command_bar();
   build_page_tabs();
+  menu->Activate();  // in front of the frame, which was made after it
 
   const int32_t newest_page = find_newest_slots();
   const int32_t shown = std::min(page_requested ? requested_page_ : newest_page,
