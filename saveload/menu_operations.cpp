@@ -20,9 +20,6 @@ bool IsOpen() {
 
 }  // namespace
 
-bool open_import_menu() { return false; }
-bool open_export_menu() { return false; }
-
 bool is_messagebox_open() { return IsOpen<messagebox_t>(); }
 bool is_end_messagebox_open() { return IsOpen<end_messagebox_t>(); }
 

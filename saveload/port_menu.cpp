@@ -3,16 +3,12 @@
 #include "saveload/port_menu.h"
 
 #include "saveload/menu_text.h"
+#include "saveload/save_load_menus.h"
 #include "saveload/slot_files.h"
 #include "saveload/takeover.h"
 
 bool self_menu_t::read_slot(int32_t slot, SaveSlotInfo& info) {
-  if (!IsSlot(slot)) {
-    info = SaveSlotInfo{};
-    return false;
-  }
-  info = SlotTable()[static_cast<size_t>(slot)];
-  return info.exists;
+  return read_slot_table_entry(slot, info);
 }
 
 bool fellow_menu_t::read_slot(int32_t slot, SaveSlotInfo& info) {
