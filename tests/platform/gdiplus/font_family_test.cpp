@@ -8,6 +8,10 @@ namespace {
 constexpr char kGothicCp932[] =
     "\x82\x6C\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4E";              // ＭＳ ゴシック
 constexpr char kMinchoCp932[] = "\x82\x6C\x82\x72 \x96\xBE\x92\xA9";  // ＭＳ 明朝
+constexpr char kProportionalGothicCp932[] =
+    "\x82\x6C\x82\x72 \x82\x6F\x83\x53\x83\x56\x83\x62\x83\x4E";  // ＭＳ Ｐゴシック
+constexpr char kProportionalMinchoCp932[] =
+    "\x82\x6C\x82\x72 \x82\x6F\x96\xBE\x92\xA9";  // ＭＳ Ｐ明朝
 
 TEST(FontFamily, MapsTheGameFacesToInstalledOnes) {
   struct Case {
@@ -16,6 +20,8 @@ TEST(FontFamily, MapsTheGameFacesToInstalledOnes) {
   } const cases[] = {
       {kGothicCp932, "IPAGothic"},
       {kMinchoCp932, "IPAMincho"},
+      {kProportionalGothicCp932, "IPAPGothic"},
+      {kProportionalMinchoCp932, "IPAPMincho"},
       {"Arial", "DejaVu Sans"},
       {"Some Other Face", "Some Other Face"},
   };
