@@ -1,7 +1,8 @@
 // The slot screen: building the load menu on a page of ten saves with thumbnails and drawing it
 // once, against reading and decoding the ten thumbnails alone, both up to glFinish. The menu layer
 // stands already, as it does when the screen is opened from the system menu. Prints the times and
-// the ratio, once with the screen's fonts made anew and once with another menu holding them.
+// the ratio, once with the screen's fonts made anew and once with them held elsewhere, as the
+// menus already open hold theirs.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -14,8 +15,10 @@
 #include "bench/best_ratio.h"
 #include "media/device/d3d_application.h"
 #include "media/device/d3d_texture.h"
+#include "media/fonts/d3d_font.h"
 #include "media/fonts/fonts.h"
 #include "menu2/draw_menus.h"
+#include "menu2/shared_font.h"
 #include "platform/fs/paths.h"
 #include "saveload/menu_layer.h"
 #include "saveload/save_file.h"
@@ -62,6 +65,18 @@ class bench_menu_t : public save_load_menu2_t {
   }
   bool can_choose(int32_t, const SaveSlotInfo& info) override { return info.exists; }
 };
+
+// The fonts a built screen draws with, held apart from it: a second screen holding them would be
+// drawn too.
+std::vector<SharedFont> FontsOf(const std::shared_ptr<bench_menu_t>& screen) {
+  std::vector<SharedFont> fonts(screen->run_fonts.begin(), screen->run_fonts.end());
+  fonts.push_back(screen->caption_font);
+  const slot_screen_geometry_t& g = screen->geometry;
+  const auto layer_font = static_cast<int32_t>(screen->menu->GetFont()->requestedKey.lfHeight);
+  for (const int32_t height : {g.tab_font, g.caption_font, g.text_font, layer_font})
+    fonts.push_back(GetSharedFont(height, kInterfaceFaceGothic, true));
+  return fonts;
+}
 
 }  // namespace
 
@@ -116,13 +131,13 @@ int main() {
               thumbnails_best * 1e3);
   const double cold = BestRatio(page, thumbnails, 40);
   // The same with the screen's fonts and their glyphs made already.
-  auto held = std::make_shared<bench_menu_t>();
+  std::vector<SharedFont> held = FontsOf(std::make_shared<bench_menu_t>());
   const double warm = BestRatio(page, thumbnails, 40);
   std::printf(
       "page of ten saves built and drawn / ten thumbnails decoded: %.2fx with new fonts, "
       "%.2fx with fonts made (at most 1.5x)\n",
       cold, warm);
-  held.reset();
+  held.clear();
   device->EndScene();
   D3D_ReleaseAllFonts();
   std::filesystem::remove_all(home);

@@ -2,12 +2,17 @@
 // from the outline (emboldened, slanted), so every family offers bold and italic.
 #include "platform/gdiplus/font.h"
 
+#include <fcntl.h>
 #include <ft2build.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <mutex>
 
 namespace Gdiplus {
@@ -29,6 +34,37 @@ struct Library {
 Library& TheLibrary() {
   static Library library;
   return library;
+}
+
+struct MappedFile {
+  const FT_Byte* bytes = nullptr;
+  FT_Long size = 0;
+};
+
+// A face file mapped once for the run, under the library lock. A face opened from its file maps
+// and reads the file anew each time; from memory it only parses the tables. Nothing when the file
+// cannot be mapped.
+MappedFile MapFaceFile(const std::string& path) {
+  static std::map<std::string, MappedFile> files;
+  const auto known = files.find(path);
+  if (known != files.end()) return known->second;
+  MappedFile file;
+  const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat facts {};
+  if (descriptor >= 0 && fstat(descriptor, &facts) == 0 && facts.st_size > 0) {
+    void* bytes =
+        mmap(nullptr, static_cast<size_t>(facts.st_size), PROT_READ, MAP_PRIVATE, descriptor, 0);
+    if (bytes != MAP_FAILED) file = {static_cast<const FT_Byte*>(bytes), facts.st_size};
+  }
+  if (descriptor >= 0) close(descriptor);
+  if (file.bytes != nullptr) files.emplace(path, file);
+  return file;
+}
+
+FT_Error OpenFace(FT_Library library, const FaceFile& file, FT_Face* face) {
+  const MappedFile mapped = MapFaceFile(file.path);
+  if (mapped.bytes == nullptr) return FT_New_Face(library, file.path.c_str(), file.index, face);
+  return FT_New_Memory_Face(library, mapped.bytes, mapped.size, file.index, face);
 }
 
 // The slant of a face made italic from an upright one: about 12 degrees.
@@ -85,8 +121,7 @@ void Font::Open(const FontFamily& family) {
   {
     Library& library = TheLibrary();
     std::lock_guard<std::mutex> hold(library.lock);
-    if (library.library == nullptr ||
-        FT_New_Face(library.library, file->path.c_str(), file->index, &face->face) != 0) {
+    if (library.library == nullptr || OpenFace(library.library, *file, &face->face) != 0) {
       face->face = nullptr;
       status_ = FileNotFound;
       return;

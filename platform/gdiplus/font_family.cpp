@@ -4,7 +4,9 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <map>
 #include <mutex>
+#include <utility>
 
 #include "platform/text/cp932.h"
 
@@ -87,9 +89,15 @@ const FontFamily* FontFamily::GenericSansSerif() {
 }
 
 std::optional<FaceFile> FontFamily::Match(INT style) const {
+  // The installed fonts do not change under a running program, and a match is a whole
+  // configuration pass: each family and style is matched once.
+  static std::map<std::pair<std::string, INT>, std::optional<FaceFile>> matches;
   std::lock_guard<std::mutex> hold(FontconfigLock());
   if (!FontconfigReady()) return std::nullopt;
-  return MatchLocked(mapped_, style);
+  const std::pair<std::string, INT> key{mapped_, style & (FontStyleBold | FontStyleItalic)};
+  const auto known = matches.find(key);
+  if (known != matches.end()) return known->second;
+  return matches.emplace(key, MatchLocked(mapped_, key.second)).first->second;
 }
 
 }  // namespace Gdiplus
