@@ -208,6 +208,92 @@ TEST_F(PortMenusWithScripts, ATakeOverAsksThenStartsThisGameFromTheEarlierSave) 
   EXPECT_TRUE(open_menus().empty()) << "the restart closes every menu";
 }
 
+TEST_F(PortMenus, AnExportAsksBeforeOverwritingAndGoesBackToTheSourceWhenDone) {
+  WriteSaveWith(PathKey::kSave, 12, "mine", {{"GuildRank", 16}});
+  WriteSaveWith(PathKey::kSave, 13, "not yet", {{"GuildRank", 15}});
+  WriteSaveWith(PathKey::kEarlierSave, 0, "old", {});
+  const Bytes old = ReadDisk(EarlierDisk(0));
+  ASSERT_TRUE(open_export_menu());
+  ASSERT_NE(Top<export_src_menu_t>(), nullptr);
+  EXPECT_EQ(Top<export_src_menu_t>()->caption,
+            SjisText("『Corvalis』へ引き継がせるデータを選んでください"));
+  EXPECT_EQ(Top<export_src_menu_t>()->current_page, 1) << "the newest save's page";
+
+  Top<export_src_menu_t>()->choose_slot(13);
+  EXPECT_EQ(sounds, std::vector<std::string>{"se003"}) << "a source that may not cross";
+  Top<export_src_menu_t>()->choose_slot(12);
+  auto* destination = Top<export_dest_menu_t>();
+  ASSERT_NE(destination, nullptr);
+  EXPECT_EQ(destination->export_source, 12);
+  EXPECT_EQ(destination->current_page, 1);
+  EXPECT_EQ(destination->caption,
+            SjisText("『Corvalis』へ引き継がせるデータの保存先を選んでください"));
+
+  sounds.clear();
+  destination->choose_slot(0);
+  EXPECT_EQ(
+      BoxText(),
+      std::string(SjisText("『")) + GetProductName() +
+          SjisText("』の引き継ぎデータを\r\n001『old』に\r\n上書き保存します。よろしいですか？"));
+  Answer(IDNO);
+  EXPECT_EQ(sounds, (std::vector<std::string>{"se001", "se002"})) << "the box itself is silent";
+  EXPECT_EQ(Top<export_dest_menu_t>(), destination);
+  EXPECT_EQ(ReadDisk(EarlierDisk(0)), old);
+
+  destination->choose_slot(0);
+  Answer(IDYES);
+  SaveData exported;
+  ASSERT_TRUE(ReadSaveFile(SlotFileName(PathKey::kEarlierSave, 0), &exported));
+  EXPECT_EQ(HeaderText(exported.header.script), "start");
+  EXPECT_EQ(HeaderText(exported.header.title), "transfer");
+  EXPECT_EQ(BoxText(), SjisText("ゲームデータを保存しました。"));
+  sounds.clear();
+  Answer(IDOK);
+  ASSERT_NE(Top<export_src_menu_t>(), nullptr) << "back to the source menu";
+  EXPECT_EQ(Top<export_src_menu_t>()->current_page, 1);
+  EXPECT_EQ(sounds, std::vector<std::string>{"se001"});
+
+  // An empty slot is written without a question.
+  Top<export_src_menu_t>()->choose_slot(12);
+  Top<export_dest_menu_t>()->choose_slot(5);
+  EXPECT_EQ(BoxText(), SjisText("ゲームデータを保存しました。"));
+  EXPECT_TRUE(std::filesystem::exists(EarlierDisk(5)));
+}
+
+TEST_F(PortMenus, CancelsGoBackAStepAndARefusedDestinationGoesBackToTheSource) {
+  WriteSaveWith(PathKey::kSave, 12, "mine", {{"ContinueFlag", 2}});
+  ASSERT_TRUE(open_import_menu());
+  Top<direct_import_menu_t>()->choose_slot(-1);
+  EXPECT_TRUE(open_menus().empty());
+
+  ASSERT_TRUE(open_export_menu());
+  const auto to_destination = [] {
+    Top<export_src_menu_t>()->choose_slot(12);
+    ASSERT_NE(Top<export_dest_menu_t>(), nullptr);
+  };
+  to_destination();
+  sounds.clear();
+  Top<export_dest_menu_t>()->choose_slot(-1);
+  ASSERT_NE(Top<export_src_menu_t>(), nullptr);
+  EXPECT_EQ(Top<export_src_menu_t>()->current_page, 1) << "on the same page";
+  EXPECT_TRUE(sounds.empty());
+
+  to_destination();
+  sounds.clear();
+  Top<export_dest_menu_t>()->choose_slot(100);
+  EXPECT_NE(Top<export_src_menu_t>(), nullptr) << "no automatic slot of the earlier game";
+  EXPECT_EQ(sounds, std::vector<std::string>{"se003"});
+
+  to_destination();
+  WriteSaveWith(PathKey::kSave, 12, "mine", {});  // no longer allowed to cross
+  Top<export_dest_menu_t>()->choose_slot(0);
+  EXPECT_NE(Top<export_src_menu_t>(), nullptr);
+  EXPECT_FALSE(std::filesystem::exists(EarlierDisk(0)));
+
+  Top<export_src_menu_t>()->choose_slot(-1);
+  EXPECT_TRUE(open_menus().empty());
+}
+
 TEST_F(PortMenus, AnswersThatArriveAfterTheirMenuHasGoneDoNothing) {
   WriteSaveWith(PathKey::kSave, 12, "mine", {{"GuildRank", 16}});
   WriteSaveWith(PathKey::kEarlierSave, 0, "old", {});
