@@ -183,8 +183,8 @@ TEST_F(SaveLoadMenus, SwitchingFromTheAutoPageLandsOnTheLastRegularPage) {
 }
 
 // The mode tabs: the other menu's tab switches while that is allowed, and a permission taken away
-// since the menu was built refuses with its notice; the own tab refuses in
-// mode 0.
+// since the menu was built refuses with its notice, as the version check refuses the import menu;
+// the own tab refuses in mode 0.
 TEST_F(SaveLoadMenus, TheModeTabsSwitchOnlyWhileTheOtherMenuIsAllowed) {
   auto load = OpenMenu<load_menu_t>(true);
   ASSERT_TRUE(load->has_mode_tabs);
@@ -202,6 +202,11 @@ TEST_F(SaveLoadMenus, TheModeTabsSwitchOnlyWhileTheOtherMenuIsAllowed) {
   Top<messagebox_t>()->finish(IDOK);
   EXPECT_EQ(Top<load_menu_t>(), load.get()) << "the load menu stays as it was";
 
+  sounds.clear();
+  EXPECT_FALSE(load->switch_menu(kSlotMenuImport, 0, true)) << "no earlier game installed here";
+  EXPECT_FALSE(TopBoxLines().empty()) << "the version check's refusal";
+  EXPECT_EQ(sounds, std::vector<std::string>{"se001"});
+  Top<messagebox_t>()->finish(IDOK);
   EXPECT_FALSE(load->switch_menu(kSlotMenuSave, 0, false));
   EXPECT_EQ(Top<load_menu_t>(), load.get()) << "without notice, nothing shown";
 
