@@ -21,7 +21,6 @@
 #include "saveload/install_saveload_services.h"
 #include "saveload/menu_operations.h"
 #include "saveload/message_box.h"
-#include "saveload/port_menu_checks.h"
 #include "saveload/save_file.h"
 #include "script/lua_scripter.h"
 #include "script/script_stack.h"
