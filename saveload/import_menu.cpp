@@ -2,26 +2,9 @@
 // menu; a failed or declined take-over leaves the menu open with the slot's mark taken away.
 #include "saveload/import_menu.h"
 
-#include <memory>
-
 #include "platform/text/sjis_text.h"
-#include "saveload/save_load_actions.h"
+#include "saveload/save_load_menus.h"
 #include "saveload/takeover.h"
-
-namespace {
-
-// The take-over's outcome reaches the menu only while it is open.
-void on_import_result(const std::weak_ptr<toplevel_menu_t>& menu, SAVELOAD_RESULT result) {
-  auto import_menu = std::dynamic_pointer_cast<direct_import_menu_t>(menu.lock());
-  if (!import_menu) return;
-  if (result != 0) {
-    import_menu->pending_slot = -1;
-    return;
-  }
-  close_menus(true);
-}
-
-}  // namespace
 
 direct_import_menu_t::direct_import_menu_t(bool closable)
     : direct_import_menu_t(closable, -1, 0, nullptr) {}
@@ -37,10 +20,7 @@ void direct_import_menu_t::choose_slot(int32_t slot) {
     close(false);
     return;
   }
-  pending_slot = slot;
-  LoadAndNotify(
-      slot, 0, closable, 0, 0,
-      [menu = weak_from_this()](SAVELOAD_RESULT result) { on_import_result(menu, result); }, true);
+  load_slot_for_menu(*this, slot, true);
 }
 
 std::string direct_import_menu_t::default_caption() {
