@@ -20,6 +20,8 @@
 #include "platform/win32/menu_bar.h"
 #include "platform/win32/message_box.h"
 #include "platform/win32/timers.h"
+#include "saveload/menu_layer.h"
+#include "saveload/message_box.h"
 #include "script/script_stack.h"
 #include "services/scenario.h"
 #include "shell/core/pack.h"
@@ -84,8 +86,37 @@ inline void StartFromTitle(const std::string& window, int& frames) {
   if (frame == 80) Shell("xdotool key Return");
 }
 
+// Notices of the menu layer (boxes with only their OK button, such as the one after the sample
+// scene's save) are read for half a second and closed with Return, held over a few frames as a
+// player's finger holds it: the menus read the keyboard's state once a frame.
+class LayerNoticeCloser {
+ public:
+  void Frame() {
+    if (held_ > 0) {
+      if (--held_ == 0) Shell("xdotool keyup Return");
+      return;
+    }
+    const auto& menus = open_menus();
+    const auto* box =
+        menus.empty() ? nullptr : dynamic_cast<const messagebox_t*>(menus.back().get());
+    if (box == nullptr || !box->ok_only) {
+      shown_ = 0;
+      return;
+    }
+    if (++shown_ < 30) return;
+    Shell("xdotool keydown Return");
+    held_ = 6;
+    shown_ = 0;
+  }
+
+ private:
+  int shown_ = 0;  // frames the notice has been up
+  int held_ = 0;   // frames left before Return is let go
+};
+
 // A player that acts once a frame, step by step: after an xdotool command a few frames pass for
 // its events to arrive, and the program is asked to close once the player is done or out of time.
+// Notices of the menu layer are closed on the way.
 template <typename StepId>
 class StepPlayer {
  public:
@@ -94,6 +125,7 @@ class StepPlayer {
   virtual ~StepPlayer() = default;
 
   void Frame() {
+    notices_.Frame();
     EveryFrame();
     if (std::chrono::steady_clock::now() - started_ > limit_ || step_ == done_) {
       Finish();
@@ -149,6 +181,7 @@ class StepPlayer {
   int wait_ = 0;
   int titleFrames_ = 0;
   bool scriptRuns_ = false;
+  LayerNoticeCloser notices_;
 };
 
 inline void PressStartWhenEnabled(HWND dialog, UINT, UINT_PTR id, DWORD) {
