@@ -24,16 +24,9 @@ constexpr D3DCOLOR kUnmarkedColour = 0xFF734D44;
 // A yes/no question whose no plays nothing of its own: the job plays "se002" itself.
 constexpr uint32_t kQuestion = MB_SILENT | MB_YESNO;
 
-// The slot's number as the player sees it and the label of its save.
-struct slot_text_t {
-  int32_t number;
-  std::string label;
-};
-
-slot_text_t slot_text(save_load_menu_t& menu, int32_t slot) {
-  SaveSlotInfo info;
-  menu.read_slot(slot, info);
-  return {slot + 1, std::string(HeaderText(info.header.label))};
+// The label of a save as the questions quote it.
+std::string label_of(const SaveSlotInfo& info) {
+  return std::string(HeaderText(info.header.label));
 }
 
 void ask(const save_load_menu_t& menu, const char* text, messagebox_t::result_callback job) {
@@ -49,10 +42,9 @@ void ask_to_delete(save_load_menu_t& menu, int32_t slot, int32_t return_mode) {
   }
   play_menu_sound("se001");
   menu.target_slot = slot;
-  const slot_text_t doomed = slot_text(menu, slot);
   char text[kMenuTextSize];
-  format_menu_text(text, SjisText("%03d『%s』を\r\n削除します。よろしいですか？"), doomed.number,
-                   doomed.label.c_str());
+  format_menu_text(text, SjisText("%03d『%s』を\r\n削除します。よろしいですか？"), slot + 1,
+                   label_of(info).c_str());
   ask(menu, text, delete_job_t{make_slot_job(menu, return_mode), slot});
 }
 
@@ -60,8 +52,8 @@ void ask_to_delete(save_load_menu_t& menu, int32_t slot, int32_t return_mode) {
 // exchanges the two slots and nothing is lost.
 void choose_destination(save_load_menu_t& menu, int32_t slot, int32_t return_mode) {
   const int32_t source = menu.source_slot;
-  SaveSlotInfo info;
-  if (!menu.read_slot(source, info)) {
+  SaveSlotInfo from, onto;
+  if (!menu.read_slot(source, from)) {
     play_menu_sound("se003");
     return;
   }
@@ -76,17 +68,16 @@ void choose_destination(save_load_menu_t& menu, int32_t slot, int32_t return_mod
     return;
   }
   const copy_job_t copy{job, slot, source};
-  if (!menu.read_slot(slot, info)) {
+  if (!menu.read_slot(slot, onto)) {
     copy(IDYES);
     return;
   }
   play_menu_sound("se001");
   menu.target_slot = slot;
-  const slot_text_t from = slot_text(menu, source), onto = slot_text(menu, slot);
   char text[kMenuTextSize];
   format_menu_text(text,
                    SjisText("%03d『%s』を\r\n%03d『%s』に\r\n上書きコピーします。よろしいですか？"),
-                   from.number, from.label.c_str(), onto.number, onto.label.c_str());
+                   source + 1, label_of(from).c_str(), slot + 1, label_of(onto).c_str());
   ask(menu, text, copy);
 }
 
@@ -170,11 +161,7 @@ void save_load_menu_t::on_command_select(menu2::CMenu2& bar, bool decided,
 }
 
 void save_load_menu_t::apply_mode_to_slot(int32_t slot, int32_t return_mode) {
-  if (dragging()) {
-    play_menu_sound("se003");
-    return;
-  }
-  if (!may_take(*this, slot)) {
+  if (dragging() || !may_take(*this, slot)) {  // no second operation while a save is dragged
     play_menu_sound("se003");
     return;
   }
@@ -209,7 +196,7 @@ void save_load_menu_t::cancel() {
 
 void save_load_menu_t::advance(double) {
   read_number_keys();
-  if (command_bar == nullptr) return;
+  if (command_bar == nullptr || TheDIApplication == nullptr) return;
   read_delete_key();
   track_drag();
 }
