@@ -3,6 +3,8 @@
 // stands already, as it does when the screen is opened from the system menu. Prints the times and
 // the ratio, once with the screen's fonts made anew and once with them held elsewhere, as the
 // menus already open hold theirs.
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -85,6 +87,10 @@ IDirect3DDevice9* OpenSlotPageDevice();
 void FinishSlotPageDrawing();
 
 int main() {
+  // Freed memory stays with the allocator: its trim and mapping thresholds otherwise move with the
+  // order of the frees, and either path's time swung by two between otherwise equal rounds.
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
   const std::string home = std::filesystem::temp_directory_path() / "slot_page_bench";
   std::filesystem::remove_all(home);
   setenv("HOME", home.c_str(), 1);
