@@ -42,6 +42,7 @@ bool drawn_over(const save_load_menu_t::slot_cell_t& cell, const POINT& pointer)
 }
 
 // The command widgets take no input while a save is dragged, so that no second operation starts.
+// A title label in the mode tabs' place is enabled again too, or it would stay drawn inactive.
 void enable_commands(save_load_menu_t& menu, bool enable) {
   if (menu.mode_tabs != nullptr) menu.mode_tabs->SetEnabled(enable);
   menu.command_bar->SetEnabled(enable);

@@ -224,6 +224,19 @@ TEST_F(SlotDrag, NoDragStartsUnderAQuestion) {
   Release();
 }
 
+TEST_F(SlotDrag, ATitleLabelTakenOutOfPlayByADragComesBack) {
+  menu->close(false);
+  Open(kSlotMenuExportSource);  // no mode tabs, and no title picture here: a title label
+  Frames(2);
+  ASSERT_FALSE(menu->has_mode_tabs);
+  ASSERT_NE(menu->mode_tabs, nullptr);
+  StartDrag(1);
+  ASSERT_TRUE(menu->dragging());
+  EXPECT_EQ(menu->mode_tabs->enabled, 0);
+  DropAt(kNowhere);
+  EXPECT_EQ(menu->mode_tabs->enabled, 1) << "not drawn inactive from now on";
+}
+
 TEST_F(SlotDrag, TheGhostFollowsThePointerAtHalfAlpha) {
   StartDrag(1);
   const POINT first{60, 200};
