@@ -169,16 +169,8 @@ class PortMenusWithScripts : public PortMenus {
   }
   void TearDown() override {
     DestroyScriptManager();
-    for (const std::string& file : scripts_) std::filesystem::remove(file);
     PortMenus::TearDown();
   }
-  void WriteScript(const std::string& name, const std::string& source) {
-    const std::string path = DiskPath(ScriptPathOf(name.c_str()));
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << source;
-    scripts_.push_back(path);
-  }
-  std::vector<std::string> scripts_;
 };
 
 TEST_F(PortMenusWithScripts, ATakeOverAsksThenStartsThisGameFromTheEarlierSave) {

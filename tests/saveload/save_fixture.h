@@ -22,6 +22,7 @@
 #include "saveload/save_file.h"
 #include "saveload/slot_files.h"
 #include "saveload/slot_table.h"
+#include "script/script_stack.h"
 #include "script/script_vars.h"
 #include "services/guild_hall.h"
 #include "shell/core/log.h"
@@ -109,6 +110,15 @@ class SaveFixture : public ::testing::Test {
     CurrentSaveData() = SaveData{};
     ClearScriptVars();
     std::filesystem::remove_all(saveFolder_);
+    for (const std::string& file : scripts_) std::filesystem::remove(file);
+  }
+
+  // Writes a script of the package; it goes when the test ends.
+  void WriteScript(const std::string& name, const std::string& source) {
+    const std::string path = DiskPath(ScriptPathOf(name.c_str()));
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << source;
+    scripts_.push_back(path);
   }
 
   // The names of the files in the save folder, sorted.
@@ -124,6 +134,7 @@ class SaveFixture : public ::testing::Test {
   std::string log_;
   std::vector<std::string> boxes_;
   int boxAnswer_ = 1;  // IDOK
+  std::vector<std::string> scripts_;
 };
 
 }  // namespace save_test

@@ -30,14 +30,7 @@ class SaveGame : public SaveFixture {
   }
   void TearDown() override {
     DestroyScriptManager();
-    for (const std::string& file : scripts_) std::filesystem::remove(file);
     SaveFixture::TearDown();
-  }
-  void WriteScript(const std::string& name, const std::string& source) {
-    const std::string path = DiskPath(ScriptPathOf(name.c_str()));
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << source;
-    scripts_.push_back(path);
   }
   // A save point in "story" at "top" with the variable "V" set to v.
   static void SavePointWith(int32_t v, const char* label = "label", const char* title = nullptr) {
@@ -45,7 +38,6 @@ class SaveGame : public SaveFixture {
     SetScriptVar("V", v);
     ASSERT_EQ(PushGameData(label, title, false), 0);
   }
-  std::vector<std::string> scripts_;
 };
 
 TEST_F(SaveGame, ASavePointTakesLabelScriptAndTitle) {

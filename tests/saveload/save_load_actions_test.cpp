@@ -60,16 +60,9 @@ class SaveLoadActions : public SaveFixture {
     layer_.TearDown();
     DestroyScriptManager();
     SaveMenusServices() = savedMenus_;
-    for (const std::string& file : scripts_) std::filesystem::remove(file);
     SaveFixture::TearDown();
   }
 
-  void WriteScript(const std::string& name, const std::string& source) {
-    const std::string path = DiskPath(ScriptPathOf(name.c_str()));
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << source;
-    scripts_.push_back(path);
-  }
   // A "system" script that answers the given hook labels (each prints its label) and no others.
   void WriteHooks(const std::set<std::string>& answered) {
     std::string table;
@@ -122,7 +115,6 @@ class SaveLoadActions : public SaveFixture {
   using Events = std::vector<std::string>;
   MenuLayer layer_;
   save_menus_services savedMenus_;
-  std::vector<std::string> scripts_;
   Events events_;
 };
 
