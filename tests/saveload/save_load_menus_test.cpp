@@ -184,7 +184,7 @@ TEST_F(SaveLoadMenus, SwitchingFromTheAutoPageLandsOnTheLastRegularPage) {
 
 // The mode tabs: the other menu's tab switches while that is allowed, and a permission taken away
 // since the menu was built refuses with its notice, as the version check refuses the import menu;
-// the own tab refuses in mode 0.
+// the own tab leaves a mode, and refuses in mode 0.
 TEST_F(SaveLoadMenus, TheModeTabsSwitchOnlyWhileTheOtherMenuIsAllowed) {
   auto load = OpenMenu<load_menu_t>(true);
   ASSERT_TRUE(load->has_mode_tabs);
@@ -193,6 +193,12 @@ TEST_F(SaveLoadMenus, TheModeTabsSwitchOnlyWhileTheOtherMenuIsAllowed) {
   sounds.clear();
   load->on_mode_tab_select(*load->mode_tabs, true, &loadTab);
   EXPECT_EQ(sounds, std::vector<std::string>{"se003"});
+  ASSERT_TRUE(load->set_mode(-1, 3, false));  // deleting
+  sounds.clear();
+  load->on_mode_tab_select(*load->mode_tabs, true, &loadTab);
+  EXPECT_EQ(sounds, std::vector<std::string>{"se001"});
+  EXPECT_EQ(load->mode, 0) << "the own tab leaves the mode";
+  EXPECT_EQ(load->caption, load->default_caption());
 
   SetSystemFlag(kSaveSwitch, false);
   sounds.clear();
