@@ -19,6 +19,7 @@
 #include "saveload/slot_files.h"
 #include "saveload/slot_table.h"
 #include "saveload/system_hooks.h"
+#include "shell/core/utilities.h"
 #include "shell/core/version.h"
 
 namespace {
@@ -27,7 +28,6 @@ constexpr int32_t kIdYes = 6;
 constexpr SAVELOAD_RESULT kDeclined = -1;
 // A yes/no question whose no plays nothing of its own: the action plays "se002" itself.
 constexpr uint32_t kQuestionType = MB_SILENT | MB_YESNO;
-constexpr const char* kEarlierGameTitle = "Corvalis";
 
 void open_box(bool closable, const char* text, const char* caption, uint32_t type,
               messagebox_t::result_callback on_answer = {}) {
@@ -153,7 +153,7 @@ struct process_t : pending_t {
 void format_question(char (&text)[kMenuTextSize], bool takeover, int32_t slot) {
   if (takeover) {
     format_menu_text(text, SjisText("『%s』のデータを\r\n引き継ぎます。よろしいですか？"),
-                     kEarlierGameTitle);
+                     kEarlierProductTitle);
   } else {
     format_menu_text(text, SjisText("『%s』を\r\nロードします。よろしいですか？"),
                      saved_label(slot).c_str());
