@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_device.h"
 #include "media/device/d3d_application.h"
 #include "media/device/d3d_texture.h"
 #include "media/fonts/d3d_font.h"
@@ -71,19 +72,14 @@ double DrawQuads(GlDevice* device, D3DTexture* texture) {
 }  // namespace
 
 int main() {
-  PresentSettings = DefaultPresentSettings();
-  PresentSettings.BackBufferWidth = 1024;
-  PresentSettings.BackBufferHeight = 576;
-  PresentSettings.BackBufferFormat = D3DFMT_X8R8G8B8;
-  if (D3D_CreateApplication() != 1 || FAILED(D3DApp::SetDevice(0, D3DDEVTYPE_HAL))) {
+  GlDevice* device = OpenBenchDevice(false);
+  if (device == nullptr) {
     std::printf("no GL device\n");
     return 1;
   }
-  auto* device = static_cast<GlDevice*>(TheD3DApplication->device);
   device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
   device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
   device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-  device->BeginScene();
 
   LOGFONTA key{};
   key.lfHeight = 24;

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "bench/menu_bench_device.h"
+#include "bench/bench_device.h"
 #include "media/device/d3d_application.h"
 #include "media/fonts/fonts.h"
 #include "menu2/draw_menus.h"
@@ -59,7 +59,7 @@ int main() {
   // The interface pictures are looked for under the data folders (none are there: the parts draw
   // nothing and the cells are what is measured).
   SetDataRoots("BrenlowWorks\\corvalis_plus", "BrenlowWorks\\corvalis");
-  GlDevice* device = OpenMenuBenchDevice();
+  GlDevice* device = OpenBenchDevice(true);
   if (device == nullptr) {
     std::printf("no GL device\n");
     return 1;

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "bench/menu_bench_device.h"
+#include "bench/bench_device.h"
 #include "media/device/d3d_application.h"
 #include "menu2/appearance.h"
 #include "menu2/draw_menus.h"
@@ -77,7 +77,7 @@ double Measure(GlDevice* device, int secondGroupFrom) {
 }  // namespace
 
 int main() {
-  GlDevice* device = OpenMenuBenchDevice();
+  GlDevice* device = OpenBenchDevice(true);
   if (device == nullptr) {
     std::printf("no GL device\n");
     return 1;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_device.h"
 #include "media/device/d3d_application.h"
 #include "media/device/d3d_texture.h"
 #include "media/fonts/d3d_font.h"
@@ -120,15 +121,11 @@ double DirectQuads(GlDevice* device, const std::vector<GlyphRecord>& glyphs, int
 }  // namespace
 
 int main() {
-  PresentSettings = DefaultPresentSettings();
-  PresentSettings.BackBufferWidth = 1024;
-  PresentSettings.BackBufferHeight = 576;
-  PresentSettings.BackBufferFormat = D3DFMT_X8R8G8B8;
-  if (D3D_CreateApplication() != 1 || FAILED(D3DApp::SetDevice(0, D3DDEVTYPE_HAL))) {
+  GlDevice* device = OpenBenchDevice(false);
+  if (device == nullptr) {
     std::printf("no GL device\n");
     return 1;
   }
-  auto* device = static_cast<GlDevice*>(TheD3DApplication->device);
   UiScale = 20;
   CanvasScale = 1.0;
   LetterboxRect = RECT{0, 0, 1024, 576};
@@ -141,7 +138,6 @@ int main() {
     std::printf("no font or no message target\n");
     return 1;
   }
-  device->BeginScene();
   const std::string page = Page();
 
   // The glyphs of the page as the reveal would draw them, for the direct quads.

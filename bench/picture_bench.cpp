@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/bench_device.h"
 #include "media/device/d3d_application.h"
 #include "media/device/d3d_effect.h"
 #include "media/device/d3d_texture.h"
@@ -153,15 +154,11 @@ double DirectFrame(GlDevice* device, const Scene& scene) {
 }  // namespace
 
 int main() {
-  PresentSettings = DefaultPresentSettings();
-  PresentSettings.BackBufferWidth = 1024;
-  PresentSettings.BackBufferHeight = 576;
-  PresentSettings.BackBufferFormat = D3DFMT_X8R8G8B8;
-  if (D3D_CreateApplication() != 1 || FAILED(D3DApp::SetDevice(0, D3DDEVTYPE_HAL))) {
+  GlDevice* device = OpenBenchDevice(false);
+  if (device == nullptr) {
     std::printf("no GL device\n");
     return 1;
   }
-  auto* device = static_cast<GlDevice*>(TheD3DApplication->device);
   SetDataRoots("BrenlowWorks\\corvalis_plus", "BrenlowWorks\\corvalis");
   CanvasScale = 1.0;
   LetterboxRect = RECT{0, 0, 1024, 576};
@@ -173,7 +170,6 @@ int main() {
     std::printf("the scene's images, effect or sprite (sprite\\walker.spr) are missing\n");
     return 1;
   }
-  device->BeginScene();
   double pictureBest = 1e9, directBest = 1e9, updateBest = 1e9;
   for (int round = 0; round < 20; ++round) {
     double pictures = 0, direct = 0, update = 0;

@@ -2,9 +2,9 @@
 // headers also use.
 #include <epoxy/gl.h>
 
-#include "bench/menu_bench_device.h"
+#include "bench/bench_device.h"
 
-IDirect3DDevice9* OpenSlotPageDevice() { return OpenMenuBenchDevice(); }
+IDirect3DDevice9* OpenSlotPageDevice() { return OpenBenchDevice(true); }
 
 void FinishSlotPageDrawing() {
   static_cast<GlDevice*>(TheD3DApplication->device)->FlushBatch();

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/menu_bench_device.h"
+#include "bench/bench_device.h"
 #include "media/device/d3d_application.h"
 #include "media/fonts/d3d_font.h"
 #include "modes/wrapped_text.h"
@@ -62,7 +62,7 @@ double Best(GlDevice* device, Draw draw) {
 }  // namespace
 
 int main() {
-  GlDevice* device = OpenMenuBenchDevice();
+  GlDevice* device = OpenBenchDevice(true);
   if (device == nullptr) {
     std::printf("no GL device\n");
     return 1;

@@ -1,17 +1,19 @@
-// The GL device the menu benches draw on: a 1024 x 576 back buffer with a depth and stencil
-// buffer, its scene begun. Null when no device can be made.
+// The GL device the benches draw on: a 1024 x 576 back buffer, with a depth and stencil buffer for
+// the menus (they clip through the stencil), its scene begun. Null when no device can be made.
 #pragma once
 
 #include "media/device/d3d_application.h"
 #include "platform/d3d9/gl/gl_device.h"
 
-inline GlDevice* OpenMenuBenchDevice() {
+inline GlDevice* OpenBenchDevice(bool depth_stencil) {
   PresentSettings = DefaultPresentSettings();
   PresentSettings.BackBufferWidth = 1024;
   PresentSettings.BackBufferHeight = 576;
   PresentSettings.BackBufferFormat = D3DFMT_X8R8G8B8;
-  PresentSettings.EnableAutoDepthStencil = TRUE;
-  PresentSettings.AutoDepthStencilFormat = D3DFMT_D24S8;
+  if (depth_stencil) {
+    PresentSettings.EnableAutoDepthStencil = TRUE;
+    PresentSettings.AutoDepthStencilFormat = D3DFMT_D24S8;
+  }
   if (D3D_CreateApplication() != 1 || FAILED(D3DApp::SetDevice(0, D3DDEVTYPE_HAL))) return nullptr;
   auto* device = static_cast<GlDevice*>(TheD3DApplication->device);
   device->BeginScene();
