@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/seconds_of.h"
+#include "bench/best_ratio.h"
 #include "gamedata/ability_records.h"
 #include "gamedata/action_records.h"
 #include "gamedata/btl_config.h"
@@ -168,13 +168,8 @@ int main() {
   };
   // The tables' first use stays out of both.
   std::printf("%zu bytes of text, %zu rows found\n", frame(), bare());
-  double best_frame = 1e9, best_bare = 1e9;
-  for (int round = 0; round < 200; ++round) {
-    best_frame = std::min(best_frame, SecondsOf(frame));
-    best_bare = std::min(best_bare, SecondsOf(bare));
-  }
-  std::printf("names and first lines %.3f ms, bare lookups %.3f ms\n", best_frame * 1e3,
-              best_bare * 1e3);
-  std::printf("item texts / bare lookups time: %.2f (goal 3 or less)\n", best_frame / best_bare);
+  const best_times_t best = BestTimes(frame, bare);
+  std::printf("names and first lines %.3f ms, bare lookups %.3f ms\n", best.a * 1e3, best.b * 1e3);
+  std::printf("item texts / bare lookups time: %.2f (goal 3 or less)\n", best.ratio());
   return 0;
 }

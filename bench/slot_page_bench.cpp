@@ -128,21 +128,16 @@ int main() {
     FinishSlotPageDrawing();
     return decoded;
   };
-  double page_best = 1e9, thumbnails_best = 1e9;
-  for (int i = 0; i < 20; ++i) {
-    page_best = std::min(page_best, SecondsOf(page));
-    thumbnails_best = std::min(thumbnails_best, SecondsOf(thumbnails));
-  }
-  std::printf("page built and drawn: %.3f ms, ten thumbnails decoded: %.3f ms\n", page_best * 1e3,
-              thumbnails_best * 1e3);
-  const double cold = BestRatio(page, thumbnails, 40);
+  const best_times_t cold = BestTimes(page, thumbnails, 40);
+  std::printf("page built and drawn: %.3f ms, ten thumbnails decoded: %.3f ms\n", cold.a * 1e3,
+              cold.b * 1e3);
   // The same with the screen's fonts and their glyphs made already.
   std::vector<SharedFont> held = FontsOf(std::make_shared<bench_menu_t>());
   const double warm = BestRatio(page, thumbnails, 40);
   std::printf(
       "page of ten saves built and drawn / ten thumbnails decoded: %.2fx with new fonts, "
       "%.2fx with fonts made (at most 1.5x)\n",
-      cold, warm);
+      cold.ratio(), warm);
   held.clear();
   device->EndScene();
   D3D_ReleaseAllFonts();
