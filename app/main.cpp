@@ -5,6 +5,9 @@
 
 #include <cstdio>
 
+#include "core/cache_registry.h"
+#include "core/pack.h"
+#include "core/random.h"
 #include "gamedata/install_game_database.h"
 #include "gamedata/script_api/install_game_script_api.h"
 #include "menu2/install_menu_tree.h"
@@ -16,9 +19,6 @@
 #include "saveload/install_saveload_services.h"
 #include "scenario/scenario_process.h"
 #include "shell/command_line.h"
-#include "shell/core/cache_registry.h"
-#include "shell/core/pack.h"
-#include "shell/core/random.h"
 #include "shell/install_shell_services.h"
 #include "shell/startup.h"
 

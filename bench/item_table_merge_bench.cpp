@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "bench/best_ratio.h"
+#include "core/path_table.h"
 #include "gamedata/fld.h"
 #include "gamedata/item_records.h"
 #include "gamedata/recipe_conversions.h"
 #include "platform/fs/paths.h"
-#include "shell/core/path_table.h"
 
 namespace {
 

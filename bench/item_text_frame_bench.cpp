@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/best_ratio.h"
+#include "core/path_table.h"
 #include "gamedata/ability_records.h"
 #include "gamedata/action_records.h"
 #include "gamedata/btl_config.h"
@@ -20,7 +21,6 @@
 #include "gamedata/item_records.h"
 #include "gamedata/resolved_item.h"
 #include "platform/fs/paths.h"
-#include "shell/core/path_table.h"
 
 namespace {
 

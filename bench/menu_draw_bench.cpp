@@ -10,12 +10,12 @@
 #include <memory>
 
 #include "bench/bench_device.h"
+#include "core/path_table.h"
 #include "media/device/d3d_application.h"
 #include "media/fonts/fonts.h"
 #include "menu2/draw_menus.h"
 #include "menu2/menu2.h"
 #include "platform/d3d9/gl/gl_device.h"
-#include "shell/core/path_table.h"
 
 namespace {
 

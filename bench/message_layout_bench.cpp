@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/bench_device.h"
+#include "core/canvas.h"
 #include "media/device/d3d_application.h"
 #include "media/device/d3d_texture.h"
 #include "media/fonts/d3d_font.h"
@@ -22,7 +23,6 @@
 #include "scenario/message_window_state.h"
 #include "scenario/scenario_state.h"
 #include "services/scenario.h"
-#include "shell/core/canvas.h"
 
 namespace {
 

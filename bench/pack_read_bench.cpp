@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "core/pack.h"
+#include "core/whole_file.h"
 #include "platform/fs/paths.h"
-#include "shell/core/pack.h"
-#include "shell/core/whole_file.h"
 #include "tools/pak/pak_writer.h"
 
 namespace {

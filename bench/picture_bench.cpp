@@ -11,6 +11,8 @@
 #include <string>
 
 #include "bench/bench_device.h"
+#include "core/canvas.h"
+#include "core/path_table.h"
 #include "media/device/d3d_application.h"
 #include "media/device/d3d_effect.h"
 #include "media/device/d3d_texture.h"
@@ -20,8 +22,6 @@
 #include "scenario/pictures.h"
 #include "scenario/sprite_draw.h"
 #include "scenario/sprite_player.h"
-#include "shell/core/canvas.h"
-#include "shell/core/path_table.h"
 
 namespace {
 

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "bench/best_ratio.h"
+#include "core/path_table.h"
+#include "core/zblock.h"
 #include "platform/fs/file.h"
 #include "platform/fs/paths.h"
 #include "saveload/save_data.h"
@@ -21,8 +23,6 @@
 #include "saveload/save_write.h"
 #include "saveload/slot_files.h"
 #include "saveload/slot_table.h"
-#include "shell/core/path_table.h"
-#include "shell/core/zblock.h"
 
 namespace {
 

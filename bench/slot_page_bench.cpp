@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/best_ratio.h"
+#include "core/path_table.h"
 #include "media/device/d3d_application.h"
 #include "media/device/d3d_texture.h"
 #include "media/fonts/d3d_font.h"
@@ -28,7 +29,6 @@
 #include "saveload/slot_files.h"
 #include "saveload/slot_table.h"
 #include "saveload/thumbnail_files.h"
-#include "shell/core/path_table.h"
 #include "tests/saveload/slot_screen_picture.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/path_table.h"
 #include "scenario/sprite_player.h"
-#include "shell/core/path_table.h"
 
 namespace {
 

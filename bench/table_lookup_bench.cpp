@@ -10,12 +10,12 @@
 
 #include "bench/best_ratio.h"
 #include "bench/heap_count.h"
+#include "core/path_table.h"
+#include "core/whole_file.h"
 #include "gamedata/fld.h"
 #include "gamedata/item_best_match.h"
 #include "gamedata/item_records.h"
 #include "platform/fs/paths.h"
-#include "shell/core/path_table.h"
-#include "shell/core/whole_file.h"
 
 namespace {
 

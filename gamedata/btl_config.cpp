@@ -6,9 +6,9 @@
 #include <limits>
 #include <ostream>
 
-#include "shell/core/log.h"
-#include "shell/core/path_table.h"
-#include "shell/core/whole_file.h"
+#include "core/log.h"
+#include "core/path_table.h"
+#include "core/whole_file.h"
 
 namespace orvane {
 

@@ -5,10 +5,10 @@
 #include <ostream>
 #include <set>
 
+#include "core/log.h"
+#include "core/path_table.h"
+#include "core/whole_file.h"
 #include "script/script_vars.h"
-#include "shell/core/log.h"
-#include "shell/core/path_table.h"
-#include "shell/core/whole_file.h"
 
 namespace orvane {
 namespace {

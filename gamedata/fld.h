@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/file_block.h"
 #include "gamedata/table_file.h"
-#include "shell/core/file_block.h"
 
 namespace orvane {
 

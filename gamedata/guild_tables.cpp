@@ -1,9 +1,9 @@
 // Reading the guild lists: whole files of exact records, reloaded together in a fixed order.
 #include "gamedata/guild_tables.h"
 
-#include "shell/core/log.h"
-#include "shell/core/path_table.h"
-#include "shell/core/whole_file.h"
+#include "core/log.h"
+#include "core/path_table.h"
+#include "core/whole_file.h"
 
 namespace orvane {
 

@@ -7,9 +7,9 @@
 #include <type_traits>
 #include <vector>
 
+#include "core/file_block.h"
 #include "gamedata/guild_records.h"
 #include "gamedata/item_records.h"
-#include "shell/core/file_block.h"
 
 namespace orvane {
 

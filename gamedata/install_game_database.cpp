@@ -5,6 +5,7 @@
 #include <exception>
 #include <utility>
 
+#include "core/log.h"
 #include "gamedata/btl_text.h"
 #include "gamedata/guild_tables.h"
 #include "gamedata/item_descriptions.h"
@@ -16,7 +17,6 @@
 #include "gamedata/resolved_item.h"
 #include "services/game_database.h"
 #include "services/guild_hall.h"
-#include "shell/core/log.h"
 
 using orvane::id_of;
 

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "shell/core/utilities.h"
+#include "core/utilities.h"
 
 namespace orvane {
 

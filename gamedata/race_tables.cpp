@@ -3,8 +3,8 @@
 
 #include <cmath>
 
+#include "core/random.h"
 #include "gamedata/race_fallbacks.h"
-#include "shell/core/random.h"
 
 namespace orvane {
 

@@ -5,8 +5,8 @@
 #include <ostream>
 #include <utility>
 
-#include "shell/core/log.h"
-#include "shell/core/path_table.h"
+#include "core/log.h"
+#include "core/path_table.h"
 
 namespace orvane {
 namespace {

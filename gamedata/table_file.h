@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "shell/core/file_block.h"
-#include "shell/core/whole_file.h"
+#include "core/file_block.h"
+#include "core/whole_file.h"
 
 namespace orvane {
 

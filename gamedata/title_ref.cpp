@@ -7,13 +7,13 @@
 #include <string_view>
 #include <utility>
 
+#include "core/log.h"
 #include "gamedata/declared_format.h"
 #include "gamedata/item_display_name.h"
 #include "gamedata/multibyte_order.h"
 #include "gamedata/quest_title_tables.h"
 #include "gamedata/race_tables.h"
 #include "gamedata/resolved_item.h"
-#include "shell/core/log.h"
 
 namespace orvane {
 namespace {

@@ -7,14 +7,14 @@
 #include <mutex>
 #include <string>
 
+#include "core/path_table.h"
+#include "core/utilities.h"
 #include "media/device/d3d_application.h"
 #include "media/graphic/graphic_records.h"
 #include "media/graphic/render_guards.h"
 #include "menu2/full_size_textures.h"
 #include "menu2/widget_tree.h"
 #include "platform/d3dx/d3dx_tex.h"
-#include "shell/core/path_table.h"
-#include "shell/core/utilities.h"
 
 namespace menu2 {
 

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <mutex>
 
+#include "core/canvas.h"
+#include "core/path_table.h"
 #include "media/device/d3d_application.h"
 #include "media/device/d3d_texture.h"
 #include "media/fonts/d3d_font.h"
@@ -13,8 +15,6 @@
 #include "menu2/shared_font.h"
 #include "menu2/text_measure.h"
 #include "platform/d3dx/d3dx_image.h"
-#include "shell/core/canvas.h"
-#include "shell/core/path_table.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "menu2/balloon_fonts.h"
 
+#include "core/canvas.h"
+#include "core/utilities.h"
 #include "media/fonts/d3d_font.h"
-#include "shell/core/canvas.h"
-#include "shell/core/utilities.h"
 
 namespace orvane {
 

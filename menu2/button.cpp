@@ -3,10 +3,10 @@
 #include <cmath>
 #include <utility>
 
+#include "core/pointer_state.h"
+#include "core/settings.h"
 #include "menu2/buttons.h"
 #include "menu2/ui_pointer.h"
-#include "shell/core/pointer_state.h"
-#include "shell/core/settings.h"
 
 namespace orvane {
 

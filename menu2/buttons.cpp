@@ -4,10 +4,10 @@
 #include <cmath>
 #include <utility>
 
+#include "core/canvas.h"
 #include "menu2/buttons_highlight.h"
 #include "menu2/ui_pointer.h"
 #include "menu2/widget_utilities.h"
-#include "shell/core/canvas.h"
 
 namespace orvane {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 
-#include "shell/core/utilities.h"
+#include "core/utilities.h"
 
 namespace orvane {
 

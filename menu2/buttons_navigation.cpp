@@ -5,9 +5,9 @@
 #include <numbers>
 #include <vector>
 
+#include "core/utilities.h"
 #include "menu2/buttons.h"
 #include "menu2/widget_utilities.h"
-#include "shell/core/utilities.h"
 
 namespace orvane {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/utilities.h"
 #include "media/graphic/render_guards.h"
 #include "menu2/menu_render_state.h"
-#include "shell/core/utilities.h"
 
 namespace menu2 {
 

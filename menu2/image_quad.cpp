@@ -5,11 +5,11 @@
 #include <numbers>
 #include <optional>
 
+#include "core/canvas.h"
+#include "core/utilities.h"
 #include "media/graphic/graphic_records.h"
 #include "media/graphic/render_guards.h"
 #include "platform/d3dx/d3dx_math.h"
-#include "shell/core/canvas.h"
-#include "shell/core/utilities.h"
 
 namespace orvane {
 

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <mutex>
 
+#include "core/canvas.h"
+#include "core/path_table.h"
+#include "core/utilities.h"
 #include "media/device/d3d_application.h"
 #include "menu2/full_size_textures.h"
-#include "shell/core/canvas.h"
-#include "shell/core/path_table.h"
-#include "shell/core/utilities.h"
 
 namespace orvane {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/integer_format.h"
+#include "core/log.h"
 #include "media/fonts/d3d_font.h"
 #include "menu2/balloon_fonts.h"
-#include "shell/core/integer_format.h"
-#include "shell/core/log.h"
 
 namespace orvane {
 

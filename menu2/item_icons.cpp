@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <string>
 
+#include "core/path_table.h"
+#include "core/whole_file.h"
 #include "media/device/d3d_texture.h"
 #include "menu2/flat_quad_states.h"
-#include "shell/core/path_table.h"
-#include "shell/core/whole_file.h"
 
 namespace orvane {
 

@@ -2,10 +2,10 @@
 // and the shown cells and headers through the item draw, each region clipped on its own.
 #include <cmath>
 
+#include "core/utilities.h"
 #include "media/graphic/render_guards.h"
 #include "menu2/menu2.h"
 #include "menu2/menu_render_state.h"
-#include "shell/core/utilities.h"
 
 namespace menu2 {
 

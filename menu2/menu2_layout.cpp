@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/launch_settings.h"
 #include "media/fonts/d3d_font.h"
 #include "menu2/menu2.h"
-#include "shell/core/launch_settings.h"
 
 namespace menu2 {
 

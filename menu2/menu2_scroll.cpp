@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/utilities.h"
 #include "menu2/menu2.h"
-#include "shell/core/utilities.h"
 
 namespace menu2 {
 

@@ -5,13 +5,13 @@
 #include <numbers>
 #include <utility>
 
+#include "core/launch_settings.h"
+#include "core/settings.h"
+#include "core/utilities.h"
 #include "media/input/input.h"
 #include "menu2/ui_pointer.h"
 #include "platform/dinput/dik_codes.h"
 #include "services/shell.h"
-#include "shell/core/launch_settings.h"
-#include "shell/core/settings.h"
-#include "shell/core/utilities.h"
 
 namespace menu2 {
 

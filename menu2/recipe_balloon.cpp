@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/canvas.h"
+#include "core/log.h"
+#include "core/utilities.h"
 #include "media/graphic/graphic_records.h"
 #include "menu2/balloon_fonts.h"
-#include "shell/core/canvas.h"
-#include "shell/core/log.h"
-#include "shell/core/utilities.h"
 
 namespace orvane {
 

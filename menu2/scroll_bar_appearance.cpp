@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "shell/core/utilities.h"
+#include "core/utilities.h"
 
 namespace menu2 {
 

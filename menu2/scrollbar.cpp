@@ -4,8 +4,8 @@
 #include <cfloat>
 #include <memory>
 
+#include "core/canvas.h"
 #include "menu2/image_source.h"
-#include "shell/core/canvas.h"
 
 namespace orvane {
 

@@ -4,11 +4,11 @@
 #include <cstring>
 #include <string>
 
+#include "core/whole_file.h"
 #include "media/device/d3d_texture.h"
 #include "menu2/full_size_textures.h"
 #include "menu2/ui_layer_state.h"
 #include "platform/d3dx/d3dx_image.h"
-#include "shell/core/whole_file.h"
 
 UiFrameImages TheUiFrameImages{};
 

@@ -1,10 +1,10 @@
 // The pointer through the main window.
 #include "menu2/ui_pointer.h"
 
+#include "core/shell_state.h"
 #include "media/device/d3d_application.h"
 #include "platform/win32/cursor.h"
 #include "platform/win32/window.h"
-#include "shell/core/shell_state.h"
 
 namespace {
 

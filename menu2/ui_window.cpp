@@ -5,6 +5,12 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "core/canvas.h"
+#include "core/launch_settings.h"
+#include "core/log.h"
+#include "core/path_table.h"
+#include "core/settings.h"
+#include "core/whole_file.h"
 #include "media/device/d3d_application.h"
 #include "media/device/d3d_texture.h"
 #include "media/fonts/d3d_font.h"
@@ -14,12 +20,6 @@
 #include "menu2/ui_frame_images.h"
 #include "menu2/ui_layer_state.h"
 #include "menu2/ui_window_list.h"
-#include "shell/core/canvas.h"
-#include "shell/core/launch_settings.h"
-#include "shell/core/log.h"
-#include "shell/core/path_table.h"
-#include "shell/core/settings.h"
-#include "shell/core/whole_file.h"
 
 namespace {
 

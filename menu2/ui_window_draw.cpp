@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "core/pointer_state.h"
 #include "media/device/d3d_application.h"
 #include "media/device/d3d_texture.h"
 #include "media/fonts/d3d_font.h"
@@ -13,7 +14,6 @@
 #include "menu2/ui_pointer.h"
 #include "menu2/ui_window_layer.h"
 #include "menu2/ui_window_list.h"
-#include "shell/core/pointer_state.h"
 
 namespace {
 

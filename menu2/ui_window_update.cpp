@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/launch_settings.h"
+#include "core/pointer_state.h"
+#include "core/settings.h"
 #include "media/input/input.h"
 #include "menu2/ui_layer_state.h"
 #include "menu2/ui_pointer.h"
@@ -11,9 +14,6 @@
 #include "menu2/ui_window_list.h"
 #include "platform/dinput/dik_codes.h"
 #include "services/shell.h"
-#include "shell/core/launch_settings.h"
-#include "shell/core/pointer_state.h"
-#include "shell/core/settings.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "shell/core/value.h"
+#include "core/value.h"
 
 namespace orvane::usual {
 

@@ -1,6 +1,7 @@
 // The title equipment page: part boxes, the title list of the chosen slot and the description.
 #include "modes/base_title_phase.h"
 
+#include "core/utilities.h"
 #include "gamedata/player/user.h"
 #include "media/fonts/d3d_font.h"
 #include "media/graphic/render_guards.h"
@@ -10,7 +11,6 @@
 #include "modes/dialog_text.h"
 #include "modes/interface_sound.h"
 #include "modes/wrapped_text.h"
-#include "shell/core/utilities.h"
 
 namespace orvane::usual {
 namespace {

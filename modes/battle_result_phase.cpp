@@ -1,9 +1,9 @@
 #include "modes/battle_result_phase.h"
 
+#include "core/canvas.h"
 #include "gamedata/race_tables.h"
 #include "modes/dialog.h"
 #include "script/script_vars.h"
-#include "shell/core/canvas.h"
 
 namespace orvane::usual {
 

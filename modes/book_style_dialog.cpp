@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/canvas.h"
+#include "core/utilities.h"
 #include "gamedata/player/user.h"
 #include "modes/book_phase.h"
 #include "modes/button_key.h"
-#include "shell/core/canvas.h"
-#include "shell/core/utilities.h"
 
 namespace orvane::usual {
 namespace {

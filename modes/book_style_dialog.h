@@ -11,10 +11,10 @@
 #include <memory>
 #include <vector>
 
+#include "core/value.h"
 #include "menu2/buttons.h"
 #include "modes/book_tabs.h"
 #include "modes/dialog.h"
-#include "shell/core/value.h"
 
 namespace orvane::usual {
 

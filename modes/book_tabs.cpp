@@ -1,6 +1,6 @@
 #include "modes/book_tabs.h"
 
-#include "shell/core/canvas.h"
+#include "core/canvas.h"
 
 namespace orvane::usual {
 

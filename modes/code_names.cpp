@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "shell/core/path_table.h"
-#include "shell/core/whole_file.h"
+#include "core/path_table.h"
+#include "core/whole_file.h"
 
 namespace orvane::usual {
 

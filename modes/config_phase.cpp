@@ -5,14 +5,14 @@
 #include <string_view>
 #include <utility>
 
+#include "core/canvas.h"
+#include "core/utilities.h"
 #include "gamedata/btl_text.h"
 #include "gamedata/declared_format.h"
 #include "menu2/image_source.h"
 #include "modes/code_names.h"
 #include "modes/dialog.h"
 #include "modes/interface_sound.h"
-#include "shell/core/canvas.h"
-#include "shell/core/utilities.h"
 
 namespace orvane::usual {
 namespace {

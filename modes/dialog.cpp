@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/process.h"
 #include "menu2/menu2.h"
 #include "modes/interface_sound.h"
 #include "modes/phase_tags.h"
-#include "shell/core/process.h"
 
 namespace orvane::usual {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "shell/core/utilities.h"
+#include "core/utilities.h"
 
 namespace orvane {
 

@@ -1,8 +1,8 @@
 // A dialog on the process stack: it shows what lies below it. With "Script" on top it draws the
 // topmost other mode first; otherwise it updates and draws the process directly below it. The
 // guards keep two dialogs that reach each other from doing so without end.
+#include "core/process.h"
 #include "modes/dialog.h"
-#include "shell/core/process.h"
 
 namespace orvane::usual {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
+#include "core/utilities.h"
 #include "media/fonts/d3d_font.h"
-#include "shell/core/utilities.h"
 
 namespace orvane::usual {
 namespace {

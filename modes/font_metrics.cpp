@@ -1,7 +1,7 @@
 #include "modes/font_metrics.h"
 
-#include "shell/core/canvas.h"
-#include "shell/core/utilities.h"
+#include "core/canvas.h"
+#include "core/utilities.h"
 
 namespace orvane::usual {
 

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <memory>
 
+#include "core/canvas.h"
+#include "core/launch_settings.h"
+#include "core/utilities.h"
 #include "gamedata/player/user.h"
 #include "modes/phase_tags.h"
-#include "shell/core/canvas.h"
-#include "shell/core/launch_settings.h"
-#include "shell/core/utilities.h"
 
 namespace orvane::usual {
 namespace {

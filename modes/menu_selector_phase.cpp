@@ -1,8 +1,8 @@
 #include "modes/menu_selector_phase.h"
 
+#include "core/utilities.h"
 #include "menu2/scrollbar.h"
 #include "modes/book_style_dialog.h"
-#include "shell/core/utilities.h"
 
 namespace orvane::usual {
 namespace {

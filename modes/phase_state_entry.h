@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "core/value.h"
 #include "modes/dialog.h"
-#include "shell/core/value.h"
 
 namespace orvane::usual {
 

@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
+#include "core/utilities.h"
 #include "gamedata/player/user.h"
 #include "media/fonts/d3d_font.h"
 #include "modes/phase_tags.h"
-#include "shell/core/utilities.h"
 
 namespace orvane::usual {
 namespace {

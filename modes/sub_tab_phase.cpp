@@ -3,12 +3,12 @@
 
 #include <utility>
 
+#include "core/canvas.h"
+#include "core/utilities.h"
 #include "menu2/image_source.h"
 #include "modes/book_phase.h"
 #include "modes/book_style_dialog.h"
 #include "modes/interface_sound.h"
-#include "shell/core/canvas.h"
-#include "shell/core/utilities.h"
 
 namespace orvane::usual {
 namespace {

@@ -4,6 +4,8 @@
 
 #include <limits>
 
+#include "core/settings.h"
+#include "core/shell_state.h"
 #include "media/device/d3d_application.h"
 #include "media/device/device_helpers.h"
 #include "media/device/virtual_screen.h"
@@ -15,8 +17,6 @@
 #include "services/battle_units.h"
 #include "services/scenario.h"
 #include "services/shell.h"
-#include "shell/core/settings.h"
-#include "shell/core/shell_state.h"
 
 namespace orvane::system {
 

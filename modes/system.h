@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "core/process.h"
 #include "media/graphic/graphic_system.h"
 #include "media/input/input_state.h"
 #include "modes/debug_draw_registry.h"
 #include "modes/fade_layer.h"
 #include "modes/speed_requests.h"
 #include "platform/win32/types.h"
-#include "shell/core/process.h"
 
 namespace orvane::system {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <memory>
 
+#include "core/utilities.h"
 #include "gamedata/player/user.h"
 #include "modes/phase_tags.h"
-#include "shell/core/utilities.h"
 
 namespace orvane::usual {
 namespace {

@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
+#include "core/utilities.h"
 #include "gamedata/item_id.h"
 #include "gamedata/item_records.h"
 #include "media/fonts/d3d_font.h"
-#include "shell/core/utilities.h"
 
 namespace orvane::usual {
 namespace {

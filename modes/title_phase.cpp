@@ -1,10 +1,10 @@
 // The title tab: the title page over the shown character, drawn from a menu's pre-draw hook.
 #include "modes/title_phase.h"
 
+#include "core/canvas.h"
 #include "gamedata/player/user.h"
 #include "modes/dialog.h"
 #include "services/save_menus.h"
-#include "shell/core/canvas.h"
 
 namespace orvane::usual {
 namespace {

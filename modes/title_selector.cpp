@@ -1,11 +1,11 @@
 // The title selector: a dialog whose one page is the title page over a unit or a title set.
 #include "modes/title_selector.h"
 
+#include "core/canvas.h"
+#include "core/utilities.h"
 #include "gamedata/player/user.h"
 #include "modes/phase_tags.h"
 #include "modes/title_phase.h"
-#include "shell/core/canvas.h"
-#include "shell/core/utilities.h"
 
 namespace orvane::usual {
 namespace {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "core/whole_file.h"
 #include "services/online.h"
-#include "shell/core/whole_file.h"
 
 namespace online {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/file_block.h"
 #include "online/form_data.h"
 #include "online/server_reply.h"
-#include "shell/core/file_block.h"
 
 namespace online {
 

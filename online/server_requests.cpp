@@ -9,14 +9,14 @@
 #include <cstdio>
 #include <span>
 
+#include "core/log.h"
+#include "core/settings.h"
+#include "core/settings_store.h"
 #include "online/http_request.h"
 #include "online/url_text.h"
 #include "platform/wininet/wininet.h"
 #include "services/online.h"
 #include "services/shell.h"
-#include "shell/core/log.h"
-#include "shell/core/settings.h"
-#include "shell/core/settings_store.h"
 
 namespace online {
 

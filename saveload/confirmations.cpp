@@ -5,6 +5,9 @@
 #include <cmath>
 #include <memory>
 
+#include "core/launch_settings.h"
+#include "core/shell_state.h"
+#include "core/version.h"
 #include "media/device/d3d_application.h"
 #include "platform/text/sjis_text.h"
 #include "platform/win32/dialog.h"
@@ -17,9 +20,6 @@
 #include "scenario/scenario_process.h"
 #include "scenario/voices.h"
 #include "script/script_stack.h"
-#include "shell/core/launch_settings.h"
-#include "shell/core/shell_state.h"
-#include "shell/core/version.h"
 
 namespace {
 

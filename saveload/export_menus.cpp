@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "core/version.h"
 #include "platform/text/sjis_text.h"
 #include "platform/win32/dialog_template.h"
 #include "platform/win32/message_box.h"
@@ -15,7 +16,6 @@
 #include "saveload/message_box.h"
 #include "saveload/slot_files.h"
 #include "saveload/takeover.h"
-#include "shell/core/version.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The flush takes messages out one by one, so that a quit message taken on the way can go back.
 #include "saveload/menu_input_flush.h"
 
+#include "core/shell_state.h"
 #include "platform/win32/messages.h"
-#include "shell/core/shell_state.h"
 
 namespace {
 

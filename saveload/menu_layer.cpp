@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/canvas.h"
+#include "core/shell_state.h"
 #include "media/input/input.h"
-#include "shell/core/canvas.h"
-#include "shell/core/shell_state.h"
 
 namespace {
 

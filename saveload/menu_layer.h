@@ -10,11 +10,11 @@
 #include <map>
 #include <memory>
 
+#include "core/process.h"
 #include "menu2/menu2.h"
 #include "platform/win32/types.h"
 #include "saveload/menu_layer_background.h"
 #include "saveload/menu_layer_scene.h"
-#include "shell/core/process.h"
 
 // Sent to the handlers once a frame: wParam 0, lParam the address of the step in seconds (double).
 inline constexpr UINT kMenuFrameTick = 0x450;

@@ -1,10 +1,10 @@
 // The layer's background: one device-side stretch when the layer opens, one quad a frame after.
 #include "saveload/menu_layer_background.h"
 
+#include "core/launch_settings.h"
 #include "media/device/d3d_application.h"
 #include "media/device/d3d_texture.h"
 #include "media/graphic/render_guards.h"
-#include "shell/core/launch_settings.h"
 
 namespace {
 

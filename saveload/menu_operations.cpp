@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/shell_state.h"
 #include "saveload/message_box.h"
 #include "saveload/system_menu.h"
 #include "scenario/scenario_movie.h"
-#include "shell/core/shell_state.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "core/log.h"
 #include "platform/text/cp932.h"
-#include "shell/core/log.h"
 
 std::string_view whole_characters_within(std::string_view text, size_t limit) {
   limit = std::min(limit, text.size());

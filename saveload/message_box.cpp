@@ -7,6 +7,7 @@
 #include <array>
 #include <string_view>
 
+#include "core/shell_state.h"
 #include "media/input/input.h"
 #include "platform/text/sjis_text.h"
 #include "platform/win32/message_box.h"
@@ -16,7 +17,6 @@
 #include "saveload/menu_text.h"
 #include "scenario/scenario_movie.h"
 #include "services/shell.h"
-#include "shell/core/shell_state.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
+#include "core/log.h"
 #include "services/guild_hall.h"
-#include "shell/core/log.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Save and load message boxes inside the GDI mode.
 #include "saveload/save_boxes.h"
 
+#include "core/shell_state.h"
 #include "platform/win32/message_box.h"
 #include "services/shell.h"
-#include "shell/core/shell_state.h"
 
 int ShowSaveBox(const char* text, const char* caption, UINT type) {
   ShellServices().SetGdiMode(1);

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "core/log.h"
 #include "saveload/player_section.h"
 #include "saveload/save_data.h"
 #include "saveload/save_write.h"
@@ -12,7 +13,6 @@
 #include "script/script_vars.h"
 #include "services/guild_hall.h"
 #include "services/save_menus.h"
-#include "shell/core/log.h"
 
 namespace {
 

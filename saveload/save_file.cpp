@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "shell/core/whole_file.h"
-#include "shell/core/zblock.h"
+#include "core/whole_file.h"
+#include "core/zblock.h"
 
 bool ReadSaveFile(const std::string& path, SaveData* save) {
   *save = SaveData{};

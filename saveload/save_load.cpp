@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/log.h"
+#include "core/whole_file.h"
 #include "platform/text/cp932.h"
 #include "platform/text/sjis_text.h"
 #include "platform/win32/message_box.h"
@@ -19,8 +21,6 @@
 #include "script/script_stack.h"
 #include "script/script_vars.h"
 #include "services/guild_hall.h"
-#include "shell/core/log.h"
-#include "shell/core/whole_file.h"
 
 namespace {
 

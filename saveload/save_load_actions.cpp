@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+#include "core/utilities.h"
+#include "core/version.h"
 #include "platform/text/sjis_text.h"
 #include "platform/win32/message_box.h"
 #include "saveload/menu_layer.h"
@@ -19,8 +21,6 @@
 #include "saveload/slot_files.h"
 #include "saveload/slot_table.h"
 #include "saveload/system_hooks.h"
-#include "shell/core/utilities.h"
-#include "shell/core/version.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 
 #include <cstring>
 
+#include "core/canvas.h"
+#include "core/launch_settings.h"
 #include "platform/text/sjis_text.h"
 #include "saveload/menu_sound.h"
 #include "saveload/save_menu_items.h"
 #include "saveload/slot_cell.h"
 #include "scenario/switches.h"
-#include "shell/core/canvas.h"
-#include "shell/core/launch_settings.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/log.h"
 #include "platform/fs/file_time.h"
 #include "platform/text/sjis_text.h"
 #include "platform/win32/message_box.h"
@@ -14,7 +15,6 @@
 #include "saveload/slot_table.h"
 #include "scenario/replay.h"
 #include "scenario/thumbnail_capture.h"
-#include "shell/core/log.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <utility>
 
+#include "core/log.h"
+#include "core/whole_file.h"
 #include "platform/fs/file.h"
 #include "saveload/save_file_ops.h"
 #include "saveload/slot_table.h"
 #include "saveload/thumbnail_files.h"
-#include "shell/core/log.h"
-#include "shell/core/whole_file.h"
 
 namespace {
 

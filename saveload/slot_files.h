@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/core/path_table.h"
+#include "core/path_table.h"
 
 inline constexpr int32_t kOrdinarySlotCount = 100;
 inline constexpr int32_t kFirstAutoSlot = 100;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/version.h"
 #include "media/input/input.h"
 #include "platform/dinput/dik_codes.h"
 #include "platform/text/sjis_text.h"
@@ -15,7 +16,6 @@
 #include "saveload/message_box.h"
 #include "saveload/save_load_menu.h"
 #include "saveload/slot_screen_jobs.h"
-#include "shell/core/version.h"
 
 namespace {
 

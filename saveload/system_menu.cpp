@@ -2,6 +2,8 @@
 // is open, the screen-mode row kept in step, and the pad button that closes it.
 #include "saveload/system_menu.h"
 
+#include "core/launch_settings.h"
+#include "core/shell_state.h"
 #include "media/input/command_bindings.h"
 #include "media/input/input.h"
 #include "platform/text/sjis_text.h"
@@ -11,8 +13,6 @@
 #include "saveload/menu_operations.h"
 #include "saveload/menu_sound.h"
 #include "scenario/switches.h"
-#include "shell/core/launch_settings.h"
-#include "shell/core/shell_state.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string>
 
+#include "core/path_table.h"
+#include "core/utilities.h"
 #include "saveload/save_image.h"
 #include "script/script_vars.h"
-#include "shell/core/path_table.h"
-#include "shell/core/utilities.h"
 
 // Version words: (a & 0xFF) << 24 | (b & 0xFF) << 16 | c of a file version a.b.c.d.
 inline constexpr uint32_t kImportMinimumVersion = 0x01000000;  // 1.00

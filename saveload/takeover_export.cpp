@@ -3,6 +3,8 @@
 // file renamed into place; the destination's files are backed up first and given back on failure.
 #include <string>
 
+#include "core/log.h"
+#include "core/whole_file.h"
 #include "platform/fs/file.h"
 #include "platform/text/sjis_text.h"
 #include "saveload/save_file.h"
@@ -11,8 +13,6 @@
 #include "saveload/slot_table.h"
 #include "saveload/takeover.h"
 #include "saveload/thumbnail_files.h"
-#include "shell/core/log.h"
-#include "shell/core/whole_file.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <map>
 
+#include "core/version.h"
 #include "platform/text/sjis_text.h"
 #include "saveload/takeover.h"
-#include "shell/core/version.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
+#include "core/crc32.h"
 #include "platform/text/cp932.h"
-#include "shell/core/crc32.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/whole_file.h"
 #include "media/device/d3d_application.h"
 #include "media/device/d3d_texture.h"
 #include "platform/d3dx/d3dx_buffer.h"
@@ -14,7 +15,6 @@
 #include "saveload/slot_files.h"
 #include "saveload/thumbnail_chunk.h"
 #include "saveload/thumbnail_text.h"
-#include "shell/core/whole_file.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/core/path_table.h"
+#include "core/path_table.h"
 
 class D3DTexture;
 

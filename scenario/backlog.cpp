@@ -8,6 +8,11 @@
 #include <climits>
 #include <optional>
 
+#include "core/canvas.h"
+#include "core/log.h"
+#include "core/process.h"
+#include "core/settings.h"
+#include "core/shell_state.h"
 #include "platform/dinput/dik_codes.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/window.h"
@@ -28,11 +33,6 @@
 #include "scenario/voice_groups.h"
 #include "scenario/voices.h"
 #include "services/shell.h"
-#include "shell/core/canvas.h"
-#include "shell/core/log.h"
-#include "shell/core/process.h"
-#include "shell/core/settings.h"
-#include "shell/core/shell_state.h"
 
 namespace {
 

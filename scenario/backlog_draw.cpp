@@ -5,6 +5,9 @@
 #include <cmath>
 #include <string>
 
+#include "core/canvas.h"
+#include "core/path_table.h"
+#include "core/whole_file.h"
 #include "media/device/d3d_application.h"
 #include "media/device/d3d_texture.h"
 #include "media/fonts/d3d_font.h"
@@ -19,9 +22,6 @@
 #include "scenario/name_plate.h"
 #include "scenario/sprite_player.h"
 #include "scenario/text_style_fonts.h"
-#include "shell/core/canvas.h"
-#include "shell/core/path_table.h"
-#include "shell/core/whole_file.h"
 
 namespace {
 

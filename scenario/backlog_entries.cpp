@@ -6,12 +6,12 @@
 #include <string_view>
 #include <utility>
 
+#include "core/log.h"
 #include "media/fonts/d3d_font.h"
 #include "scenario/backlog.h"
 #include "scenario/engine_switches.h"
 #include "scenario/message_state.h"
 #include "scenario/no_break_tables.h"
-#include "shell/core/log.h"
 
 namespace {
 

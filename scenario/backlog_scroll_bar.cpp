@@ -5,12 +5,12 @@
 
 #include <algorithm>
 
+#include "core/canvas.h"
+#include "core/path_table.h"
+#include "core/whole_file.h"
 #include "media/device/d3d_texture.h"
 #include "media/planes/d3d_plane.h"
 #include "platform/d3dx/d3dx_image.h"
-#include "shell/core/canvas.h"
-#include "shell/core/path_table.h"
-#include "shell/core/whole_file.h"
 
 namespace {
 

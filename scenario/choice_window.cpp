@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <string>
 
+#include "core/canvas.h"
+#include "core/log.h"
+#include "core/settings.h"
 #include "media/device/d3d_application.h"
 #include "menu2/ui_window.h"
 #include "menu2/ui_window_list.h"
@@ -22,9 +25,6 @@
 #include "script/script_stack.h"
 #include "script/script_vars.h"
 #include "services/scenario.h"
-#include "shell/core/canvas.h"
-#include "shell/core/log.h"
-#include "shell/core/settings.h"
 
 const char* const kChoiceSpeaker = "\x91\x49\x91\xF0";                             // 選択
 const char* const kChoiceCancelText = "\x83\x4C\x83\x83\x83\x93\x83\x5A\x83\x8B";  // キャンセル

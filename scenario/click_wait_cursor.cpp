@@ -3,6 +3,9 @@
 #include <cmath>
 #include <string>
 
+#include "core/canvas.h"
+#include "core/path_table.h"
+#include "core/whole_file.h"
 #include "media/fonts/d3d_font.h"
 #include "media/planes/d3d_plane.h"
 #include "platform/win32/time.h"
@@ -13,9 +16,6 @@
 #include "scenario/message_window_parts.h"
 #include "scenario/message_window_state.h"
 #include "scenario/sprite_player.h"
-#include "shell/core/canvas.h"
-#include "shell/core/path_table.h"
-#include "shell/core/whole_file.h"
 
 namespace {
 

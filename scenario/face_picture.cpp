@@ -3,12 +3,12 @@
 
 #include <string>
 
+#include "core/canvas.h"
+#include "core/path_table.h"
 #include "media/planes/d3d_plane.h"
 #include "scenario/message_window.h"
 #include "scenario/picture_paths.h"
 #include "scenario/pictures.h"
-#include "shell/core/canvas.h"
-#include "shell/core/path_table.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <climits>
 #include <sstream>
 
+#include "core/log.h"
 #include "platform/text/cp932.h"
 #include "script/script_vars.h"
 #include "services/game_database.h"
-#include "shell/core/log.h"
 
 namespace {
 

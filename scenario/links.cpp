@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/log.h"
+#include "core/settings.h"
+#include "core/shell_state.h"
 #include "platform/win32/cursor.h"
 #include "platform/win32/virtual_keys.h"
 #include "platform/win32/window.h"
@@ -23,9 +26,6 @@
 #include "scenario/thumbnail_capture.h"
 #include "script/script_vars.h"
 #include "services/shell.h"
-#include "shell/core/log.h"
-#include "shell/core/settings.h"
-#include "shell/core/shell_state.h"
 
 namespace {
 

@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/pointer_state.h"
+#include "core/process.h"
+#include "core/settings.h"
 #include "menu2/ui_pointer.h"
 #include "platform/dinput/dik_codes.h"
 #include "scenario/backlog.h"
@@ -18,9 +21,6 @@
 #include "scenario/scenario_movie.h"
 #include "services/game_modes.h"
 #include "services/save_menus.h"
-#include "shell/core/pointer_state.h"
-#include "shell/core/process.h"
-#include "shell/core/settings.h"
 
 namespace {
 

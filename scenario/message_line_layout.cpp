@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/settings.h"
 #include "media/fonts/d3d_font.h"
 #include "scenario/backlog.h"
 #include "scenario/global_words.h"
@@ -13,7 +14,6 @@
 #include "scenario/no_break_tables.h"
 #include "scenario/pictures.h"
 #include "scenario/ruby_font.h"
-#include "shell/core/settings.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "core/canvas.h"
 #include "media/device/d3d_application.h"
 #include "scenario/message_window_state.h"
-#include "shell/core/canvas.h"
 
 MessageMetrics CurrentMessageMetrics() {
   MessageMetrics m;

@@ -1,4 +1,5 @@
 // Skip and auto modes: the two switches, and whether the reader is skipping in this frame.
+#include "core/settings.h"
 #include "media/input/command_bindings.h"
 #include "media/input/input.h"
 #include "platform/dinput/dik_codes.h"
@@ -9,7 +10,6 @@
 #include "scenario/older_windows.h"
 #include "scenario/read_page_records.h"
 #include "scenario/scenario_input.h"
-#include "shell/core/settings.h"
 
 namespace {
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/log.h"
+#include "core/settings.h"
 #include "media/fonts/d3d_font.h"
 #include "platform/text/sjis_text.h"
 #include "scenario/message_layout.h"
@@ -16,8 +18,6 @@
 #include "scenario/pictures.h"
 #include "scenario/read_page_records.h"
 #include "scenario/scenario_state.h"
-#include "shell/core/log.h"
-#include "shell/core/settings.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
+#include "core/settings.h"
 #include "media/fonts/d3d_font.h"
 #include "scenario/message_layout.h"
 #include "services/scenario.h"
-#include "shell/core/settings.h"
 
 namespace {
 

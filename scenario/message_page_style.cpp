@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "core/canvas.h"
 #include "media/fonts/d3d_font.h"
 #include "scenario/backlog.h"
 #include "scenario/face_picture.h"
@@ -14,7 +15,6 @@
 #include "scenario/message_window_state.h"
 #include "scenario/text_style_fonts.h"
 #include "script/script_value.h"
-#include "shell/core/canvas.h"
 
 namespace {
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/log.h"
+#include "core/settings.h"
 #include "media/fonts/d3d_font.h"
 #include "scenario/backlog.h"
 #include "scenario/backlog_entries.h"
@@ -23,8 +25,6 @@
 #include "scenario/thumbnail_capture.h"
 #include "scenario/voices.h"
 #include "script/script_stack.h"
-#include "shell/core/log.h"
-#include "shell/core/settings.h"
 
 namespace {
 

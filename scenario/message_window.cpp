@@ -7,6 +7,11 @@
 #include <cmath>
 #include <string>
 
+#include "core/canvas.h"
+#include "core/path_table.h"
+#include "core/settings.h"
+#include "core/shell_state.h"
+#include "core/whole_file.h"
 #include "media/device/d3d_application.h"
 #include "media/device/resource_generation.h"
 #include "media/planes/d3d_plane.h"
@@ -24,11 +29,6 @@
 #include "scenario/scenario_movie.h"
 #include "scenario/sprite_draw.h"
 #include "scenario/sprite_player.h"
-#include "shell/core/canvas.h"
-#include "shell/core/path_table.h"
-#include "shell/core/settings.h"
-#include "shell/core/shell_state.h"
-#include "shell/core/whole_file.h"
 
 namespace {
 

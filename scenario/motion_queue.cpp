@@ -4,14 +4,14 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/canvas.h"
+#include "core/log.h"
+#include "core/path_table.h"
+#include "core/random.h"
 #include "media/sound/sound.h"
 #include "scenario/pictures.h"
 #include "scenario/sprite_file.h"
 #include "scenario/sprite_player.h"
-#include "shell/core/canvas.h"
-#include "shell/core/log.h"
-#include "shell/core/path_table.h"
-#include "shell/core/random.h"
 
 namespace {
 

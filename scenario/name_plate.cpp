@@ -5,10 +5,10 @@
 #include <cstring>
 #include <optional>
 
+#include "core/log.h"
+#include "core/path_table.h"
+#include "core/whole_file.h"
 #include "scenario/no_break_tables.h"
-#include "shell/core/log.h"
-#include "shell/core/path_table.h"
-#include "shell/core/whole_file.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/canvas.h"
 #include "media/device/d3d_application.h"
 #include "menu2/ui_window.h"
 #include "menu2/ui_window_list.h"
@@ -14,7 +15,6 @@
 #include "scenario/scenario_input.h"
 #include "scenario/scenario_state.h"
 #include "services/scenario.h"
-#include "shell/core/canvas.h"
 
 namespace {
 

@@ -4,6 +4,9 @@
 
 #include <string>
 
+#include "core/canvas.h"
+#include "core/path_table.h"
+#include "core/settings.h"
 #include "media/device/d3d_application.h"
 #include "media/device/d3d_effect.h"
 #include "media/device/d3d_texture.h"
@@ -19,9 +22,6 @@
 #include "scenario/thumbnail_capture.h"
 #include "scenario/title_flags.h"
 #include "services/scenario.h"
-#include "shell/core/canvas.h"
-#include "shell/core/path_table.h"
-#include "shell/core/settings.h"
 
 namespace {
 

@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/canvas.h"
+#include "core/settings.h"
 #include "scenario/capture_state.h"
 #include "scenario/message_state.h"
 #include "scenario/message_window.h"
@@ -10,8 +12,6 @@
 #include "scenario/picture_commands_text.h"
 #include "scenario/pictures.h"
 #include "scenario/replay_state.h"
-#include "shell/core/canvas.h"
-#include "shell/core/settings.h"
 
 namespace {
 

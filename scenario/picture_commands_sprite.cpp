@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/canvas.h"
 #include "platform/text/cp932.h"
 #include "scenario/engine_switches.h"
 #include "scenario/picture_commands.h"
@@ -9,7 +10,6 @@
 #include "scenario/picture_paths.h"
 #include "scenario/pictures.h"
 #include "scenario/sprite_player.h"
-#include "shell/core/canvas.h"
 
 int32_t SpriteNameCounter = 0;
 

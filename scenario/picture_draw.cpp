@@ -4,6 +4,8 @@
 #include <cmath>
 #include <mutex>
 
+#include "core/canvas.h"
+#include "core/process.h"
 #include "media/device/d3d_application.h"
 #include "media/device/d3d_effect.h"
 #include "media/device/d3d_texture.h"
@@ -13,8 +15,6 @@
 #include "scenario/sprite_draw.h"
 #include "services/scene_renderer.h"
 #include "services/skill_effects.h"
-#include "shell/core/canvas.h"
-#include "shell/core/process.h"
 
 namespace {
 

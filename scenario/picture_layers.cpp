@@ -3,12 +3,12 @@
 #include <cmath>
 #include <memory>
 
+#include "core/canvas.h"
+#include "core/path_table.h"
 #include "media/device/d3d_application.h"
 #include "media/device/d3d_texture.h"
 #include "scenario/picture_paths.h"
 #include "scenario/pictures.h"
-#include "shell/core/canvas.h"
-#include "shell/core/path_table.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/settings.h"
 #include "scenario/message_layout.h"
 #include "scenario/message_state.h"
 #include "scenario/message_window.h"
 #include "scenario/pictures.h"
-#include "shell/core/settings.h"
 
 namespace {
 

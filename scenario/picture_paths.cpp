@@ -1,7 +1,7 @@
 #include "scenario/picture_paths.h"
 
-#include "shell/core/log.h"
-#include "shell/core/path_table.h"
+#include "core/log.h"
+#include "core/path_table.h"
 
 bool IsSafePictureName(const char* folder, const char* name) {
   const bool safe = name != nullptr && IsRelativeDataName(name);

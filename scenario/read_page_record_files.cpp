@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "shell/core/log.h"
+#include "core/log.h"
 
 namespace {
 

@@ -6,15 +6,15 @@
 #include <string_view>
 #include <vector>
 
+#include "core/log.h"
+#include "core/path_table.h"
+#include "core/settings.h"
+#include "core/whole_file.h"
 #include "platform/fs/paths.h"
 #include "platform/text/cp932.h"
 #include "scenario/message_window_state.h"
 #include "scenario/read_page_record_files.h"
 #include "scenario/read_page_records_testing.h"
-#include "shell/core/log.h"
-#include "shell/core/path_table.h"
-#include "shell/core/settings.h"
-#include "shell/core/whole_file.h"
 
 ReadPageMarks ReadPageState;
 

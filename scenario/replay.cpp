@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/log.h"
 #include "media/sound/music.h"
 #include "media/sound/sound.h"
 #include "scenario/backlog.h"
@@ -20,7 +21,6 @@
 #include "script/lua_scripter.h"
 #include "script/script_stack.h"
 #include "script/script_vars.h"
-#include "shell/core/log.h"
 
 namespace {
 

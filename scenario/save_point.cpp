@@ -1,6 +1,7 @@
 // Save points marked by scripts.
 #include "scenario/save_point.h"
 
+#include "core/log.h"
 #include "platform/text/cp932.h"
 #include "scenario/engine_switches.h"
 #include "scenario/message_state.h"
@@ -8,7 +9,6 @@
 #include "script/lua_scripter.h"
 #include "script/script_stack.h"
 #include "services/save_menus.h"
-#include "shell/core/log.h"
 
 std::string SaveLabelOf(const char* label) {
   std::string_view text = label != nullptr ? label : "";

@@ -1,12 +1,12 @@
 // Slot commands from scripts.
 #include "scenario/save_point_commands.h"
 
+#include "core/log.h"
+#include "core/shell_state.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/window.h"
 #include "scenario/scenario_state.h"
 #include "services/save_menus.h"
-#include "shell/core/log.h"
-#include "shell/core/shell_state.h"
 
 namespace {
 

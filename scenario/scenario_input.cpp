@@ -4,15 +4,15 @@
 #include <algorithm>
 #include <climits>
 
+#include "core/path_table.h"
+#include "core/settings.h"
+#include "core/shell_state.h"
 #include "media/input/command_bindings.h"
 #include "media/input/input.h"
 #include "media/sound/sound.h"
 #include "platform/win32/cursor.h"
 #include "platform/win32/window.h"
 #include "services/save_menus.h"
-#include "shell/core/path_table.h"
-#include "shell/core/settings.h"
-#include "shell/core/shell_state.h"
 
 namespace {
 

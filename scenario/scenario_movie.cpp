@@ -2,6 +2,9 @@
 // questions the scenario process asks of the player.
 #include "scenario/scenario_movie.h"
 
+#include "core/path_table.h"
+#include "core/settings.h"
+#include "core/volume.h"
 #include "media/movie/movie.h"
 #include "platform/dshow/dshow.h"
 #include "scenario/engine_switches.h"
@@ -13,9 +16,6 @@
 #include "scenario/switches.h"
 #include "services/scenario.h"
 #include "services/shell.h"
-#include "shell/core/path_table.h"
-#include "shell/core/settings.h"
-#include "shell/core/volume.h"
 
 namespace {
 

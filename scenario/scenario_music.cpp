@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "core/path_table.h"
+#include "core/settings.h"
 #include "media/sound/music.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/window.h"
@@ -10,8 +12,6 @@
 #include "scenario/replay.h"
 #include "scenario/variable_viewer.h"
 #include "script/script_vars.h"
-#include "shell/core/path_table.h"
-#include "shell/core/settings.h"
 
 namespace {
 

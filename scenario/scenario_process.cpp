@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/canvas.h"
+#include "core/settings.h"
+#include "core/shell_state.h"
 #include "media/device/d3d_application.h"
 #include "media/device/d3d_texture.h"
 #include "media/device/device_helpers.h"
@@ -55,9 +58,6 @@
 #include "services/scene_renderer.h"
 #include "services/shell.h"
 #include "services/skill_effects.h"
-#include "shell/core/canvas.h"
-#include "shell/core/settings.h"
-#include "shell/core/shell_state.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/process.h"
 #include "services/script_stack_event.h"
-#include "shell/core/process.h"
 
 class CLuaScripter;
 

@@ -1,6 +1,9 @@
 // The full reset of the scenario: menus, script manager and variables, pictures, backlog, text,
 // processes, effects, game data, older windows, the engine's values, movie, music, voices and
 // sounds; then the script manager again with the global variables, and the replay state.
+#include "core/process.h"
+#include "core/settings.h"
+#include "core/shell_state.h"
 #include "media/sound/music.h"
 #include "scenario/backlog.h"
 #include "scenario/engine_switches.h"
@@ -27,9 +30,6 @@
 #include "services/save_menus.h"
 #include "services/scene_renderer.h"
 #include "services/shell.h"
-#include "shell/core/process.h"
-#include "shell/core/settings.h"
-#include "shell/core/shell_state.h"
 
 namespace {
 

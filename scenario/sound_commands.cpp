@@ -5,12 +5,12 @@
 #include <mutex>
 #include <vector>
 
+#include "core/log.h"
+#include "core/path_table.h"
+#include "core/settings.h"
 #include "media/sound/sound.h"
 #include "platform/dsound/sound_device.h"
 #include "scenario/sprite_file.h"
-#include "shell/core/log.h"
-#include "shell/core/path_table.h"
-#include "shell/core/settings.h"
 
 namespace {
 

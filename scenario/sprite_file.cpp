@@ -4,8 +4,8 @@
 
 #include <cstring>
 
+#include "core/path_table.h"
 #include "platform/fs/paths.h"
-#include "shell/core/path_table.h"
 
 namespace {
 

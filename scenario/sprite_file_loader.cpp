@@ -4,12 +4,12 @@
 
 #include <string>
 
+#include "core/log.h"
+#include "core/path_table.h"
+#include "core/whole_file.h"
 #include "media/device/d3d_texture.h"
 #include "media/sound/sound.h"
 #include "platform/d3dx/d3dx_image.h"
-#include "shell/core/log.h"
-#include "shell/core/path_table.h"
-#include "shell/core/whole_file.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "shell/core/path_table.h"
+#include "core/path_table.h"
 
 namespace {
 

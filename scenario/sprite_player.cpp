@@ -6,10 +6,10 @@
 #include <cmath>
 #include <mutex>
 
+#include "core/settings.h"
 #include "media/sound/sound.h"
 #include "platform/dsound/sound_buffer.h"
 #include "scenario/sprite_compiler.h"
-#include "shell/core/settings.h"
 
 namespace {
 

@@ -3,15 +3,15 @@
 
 #include <algorithm>
 
+#include "core/canvas.h"
+#include "core/path_table.h"
+#include "core/whole_file.h"
 #include "media/device/d3d_application.h"
 #include "media/device/d3d_texture.h"
 #include "media/fonts/d3d_font.h"
 #include "media/sound/music.h"
 #include "platform/d3dx/d3dx_image.h"
 #include "scenario/message_state.h"
-#include "shell/core/canvas.h"
-#include "shell/core/path_table.h"
-#include "shell/core/whole_file.h"
 
 uint32_t (*StaffRollMusicClock)() = GetMusicElapsed;
 

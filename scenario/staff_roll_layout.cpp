@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/log.h"
 #include "platform/text/cp932.h"
 #include "scenario/picture_paths.h"
-#include "shell/core/log.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 
 #include <algorithm>
 
+#include "core/log.h"
+#include "core/settings_store.h"
 #include "media/device/d3d_application.h"
 #include "media/device/device_helpers.h"
 #include "platform/dinput/dik_codes.h"
 #include "scenario/pictures.h"
 #include "scenario/scenario_input.h"
-#include "shell/core/log.h"
-#include "shell/core/settings_store.h"
 
 namespace {
 

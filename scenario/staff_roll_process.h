@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "core/process.h"
 #include "scenario/staff_roll.h"
-#include "shell/core/process.h"
 
 class CStaffProcess : public CProcess {
  public:

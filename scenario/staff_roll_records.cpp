@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "shell/core/log.h"
+#include "core/log.h"
 
 namespace {
 

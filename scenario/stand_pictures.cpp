@@ -4,6 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "core/canvas.h"
+#include "core/login_state.h"
+#include "core/path_table.h"
+#include "core/settings.h"
+#include "core/whole_file.h"
 #include "media/device/image_cache.h"
 #include "platform/text/cp932.h"
 #include "scenario/layer.h"
@@ -12,11 +17,6 @@
 #include "scenario/picture_paths.h"
 #include "scenario/pictures.h"
 #include "scenario/replay_state.h"
-#include "shell/core/canvas.h"
-#include "shell/core/login_state.h"
-#include "shell/core/path_table.h"
-#include "shell/core/settings.h"
-#include "shell/core/whole_file.h"
 
 namespace {
 

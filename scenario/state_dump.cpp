@@ -3,13 +3,13 @@
 
 #include <string>
 
+#include "core/log.h"
+#include "core/process.h"
 #include "menu2/ui_window.h"
 #include "menu2/ui_window_list.h"
 #include "scenario/backlog.h"
 #include "script/lua_scripter.h"
 #include "services/save_menus.h"
-#include "shell/core/log.h"
-#include "shell/core/process.h"
 
 namespace {
 

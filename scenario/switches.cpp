@@ -1,6 +1,10 @@
 // Branches, engine switches and the curtain.
 #include "scenario/switches.h"
 
+#include "core/canvas.h"
+#include "core/log.h"
+#include "core/settings.h"
+#include "core/shell_state.h"
 #include "scenario/backlog.h"
 #include "scenario/choice_window.h"
 #include "scenario/engine_switches.h"
@@ -12,10 +16,6 @@
 #include "script/lua_scripter.h"
 #include "script/script_stack.h"
 #include "services/scenario.h"
-#include "shell/core/canvas.h"
-#include "shell/core/log.h"
-#include "shell/core/settings.h"
-#include "shell/core/shell_state.h"
 
 namespace {
 

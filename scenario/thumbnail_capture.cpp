@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/canvas.h"
 #include "media/device/d3d_application.h"
 #include "media/device/d3d_texture.h"
 #include "media/device/resource_generation.h"
@@ -14,7 +15,6 @@
 #include "scenario/replay.h"
 #include "services/game_modes.h"
 #include "services/save_menus.h"
-#include "shell/core/canvas.h"
 
 namespace {
 

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <optional>
 
+#include "core/launch_settings.h"
+#include "core/shell_state.h"
 #include "media/input/input.h"
 #include "platform/win32/cursor.h"
 #include "platform/win32/messages.h"
@@ -11,8 +13,6 @@
 #include "platform/win32/window.h"
 #include "scenario/key_repeat.h"
 #include "scenario/scenario_input.h"
-#include "shell/core/launch_settings.h"
-#include "shell/core/shell_state.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include <cstring>
 
+#include "core/log.h"
+#include "core/path_table.h"
+#include "core/whole_file.h"
 #include "scenario/title_flags.h"
-#include "shell/core/log.h"
-#include "shell/core/path_table.h"
-#include "shell/core/whole_file.h"
 
 TitleData TheTitleData;
 

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <string_view>
 
+#include "core/log.h"
+#include "core/random.h"
+#include "core/whole_file.h"
 #include "scenario/title_data.h"
-#include "shell/core/log.h"
-#include "shell/core/random.h"
-#include "shell/core/whole_file.h"
 
 namespace {
 

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/canvas.h"
+#include "core/settings.h"
 #include "media/device/d3d_application.h"
 #include "media/device/d3d_texture.h"
 #include "scenario/sprite_quad.h"
 #include "scenario/title_curves.h"
 #include "scenario/title_data.h"
 #include "scenario/title_menu.h"
-#include "shell/core/canvas.h"
-#include "shell/core/settings.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
+#include "core/log.h"
 #include "scenario/title_curves.h"
-#include "shell/core/log.h"
 
 namespace {
 

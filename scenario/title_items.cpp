@@ -4,17 +4,17 @@
 #include <cmath>
 #include <optional>
 
+#include "core/canvas.h"
+#include "core/integer_format.h"
+#include "core/log.h"
+#include "core/path_table.h"
+#include "core/whole_file.h"
 #include "media/device/d3d_texture.h"
 #include "platform/d3dx/d3dx_image.h"
 #include "scenario/picture_paths.h"
 #include "scenario/title_data.h"
 #include "scenario/title_menu.h"
 #include "script/script_vars.h"
-#include "shell/core/canvas.h"
-#include "shell/core/integer_format.h"
-#include "shell/core/log.h"
-#include "shell/core/path_table.h"
-#include "shell/core/whole_file.h"
 
 std::unique_ptr<TitleMenu> TheTitleMenu;
 

@@ -1,11 +1,11 @@
 // The title's popup menu inside the shell's GDI mode, which nests and pauses the game.
 #include "scenario/title_popup_menu.h"
 
+#include "core/log.h"
 #include "media/device/d3d_application.h"
 #include "platform/win32/cursor.h"
 #include "platform/win32/popup_menu.h"
 #include "services/shell.h"
-#include "shell/core/log.h"
 
 void ShowTitlePopupMenu(HWND window) {
   const HMENU popup = GetSubMenu(GetSubMenu(ShellServices().MainMenu(), 0), 0);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/shell_state.h"
 #include "media/input/command_bindings.h"
 #include "media/input/input.h"
 #include "menu2/ui_window.h"
@@ -20,7 +21,6 @@
 #include "services/scene_renderer.h"
 #include "services/shell.h"
 #include "services/skill_effects.h"
-#include "shell/core/shell_state.h"
 
 CTitleProcess* TheTitleProcess = nullptr;
 

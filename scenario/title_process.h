@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "shell/core/process.h"
+#include "core/process.h"
 
 class CTitleProcess : public CProcess {
  public:

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "core/canvas.h"
 #include "menu2/ui_window.h"
 #include "menu2/ui_window_list.h"
 #include "scenario/scenario_input.h"
@@ -12,7 +13,6 @@
 #include "script/lua_scripter.h"
 #include "script/script_stack.h"
 #include "script/script_vars.h"
-#include "shell/core/canvas.h"
 
 ReplayMenuState TheReplayMenu;
 

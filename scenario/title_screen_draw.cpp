@@ -2,6 +2,7 @@
 // effect layer between them, the hovered and pressed items and the balloon.
 #include <cmath>
 
+#include "core/canvas.h"
 #include "media/device/d3d_application.h"
 #include "media/device/d3d_texture.h"
 #include "media/device/device_helpers.h"
@@ -10,7 +11,6 @@
 #include "scenario/title_process.h"
 #include "services/scene_renderer.h"
 #include "services/skill_effects.h"
-#include "shell/core/canvas.h"
 
 namespace {
 

@@ -3,6 +3,10 @@
 
 #include <cstdio>
 
+#include "core/log.h"
+#include "core/path_table.h"
+#include "core/shell_state.h"
+#include "core/whole_file.h"
 #include "platform/win32/dialog.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/window.h"
@@ -13,10 +17,6 @@
 #include "services/guild_hall.h"
 #include "services/save_menus.h"
 #include "services/shell.h"
-#include "shell/core/log.h"
-#include "shell/core/path_table.h"
-#include "shell/core/shell_state.h"
-#include "shell/core/whole_file.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <map>
 #include <optional>
 
+#include "core/settings.h"
+#include "core/settings_store.h"
 #include "platform/registry/registry.h"
 #include "services/scenario.h"
-#include "shell/core/settings.h"
-#include "shell/core/settings_store.h"
 
 namespace {
 

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <vector>
 
+#include "core/path_table.h"
+#include "core/settings.h"
 #include "media/sound/sound.h"
 #include "media/sound/sound_decode.h"
 #include "platform/dsound/sound_buffer.h"
@@ -16,8 +18,6 @@
 #include "scenario/picture_paths.h"
 #include "scenario/voice_groups.h"
 #include "services/scenario.h"
-#include "shell/core/path_table.h"
-#include "shell/core/settings.h"
 
 namespace {
 

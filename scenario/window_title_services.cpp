@@ -1,12 +1,12 @@
 // The message window's and the title data's entries of the scenario's service table: the main
 // window menu's auto, skip and backlog items, the click-wait cursor options, the effect skip, the
 // start-up and end of the title data, the unlock flags and the gallery pages.
+#include "core/settings.h"
 #include "scenario/message_window.h"
 #include "scenario/message_window_state.h"
 #include "scenario/title_data.h"
 #include "scenario/title_flags.h"
 #include "services/scenario.h"
-#include "shell/core/settings.h"
 
 void InstallMessageWindowServices(scenario_services& t) {
   t.CanToggleAuto = CanAutoCommand;

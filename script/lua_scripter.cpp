@@ -8,12 +8,12 @@
 
 #include <lua.hpp>
 
+#include "core/log.h"
 #include "platform/win32/debug_output.h"
 #include "script/script_api.h"
 #include "script/script_stack.h"
 #include "script/script_vars.h"
 #include "services/scenario.h"
-#include "shell/core/log.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 // dialog and screen mode. Their bodies are reached through the scenario's and the shell's tables.
 #include <cstdint>
 
+#include "core/settings.h"
+#include "core/shell_state.h"
 #include "platform/win32/messages.h"
 #include "script/script_api.h"
 #include "script/script_binder.h"
 #include "services/scenario.h"
 #include "services/shell.h"
-#include "shell/core/settings.h"
-#include "shell/core/shell_state.h"
 
 namespace {
 

@@ -2,6 +2,13 @@
 // chance, 32-bit bit operations, screen sizes, version, file tests and the online state.
 #include <cstdint>
 
+#include "core/canvas.h"
+#include "core/launch_settings.h"
+#include "core/log.h"
+#include "core/login_state.h"
+#include "core/settings_store.h"
+#include "core/version.h"
+#include "core/whole_file.h"
 #include "script/lua_scripter.h"
 #include "script/script_api.h"
 #include "script/script_binder.h"
@@ -10,13 +17,6 @@
 #include "script/script_value.h"
 #include "script/script_vars.h"
 #include "services/online.h"
-#include "shell/core/canvas.h"
-#include "shell/core/launch_settings.h"
-#include "shell/core/log.h"
-#include "shell/core/login_state.h"
-#include "shell/core/settings_store.h"
-#include "shell/core/version.h"
-#include "shell/core/whole_file.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The widget script functions: the frame images of the older windows (the choice window's frame).
 // Their bodies are the widget toolkit's, reached through its table.
 
+#include "core/log.h"
+#include "core/path_table.h"
 #include "script/script_api.h"
 #include "script/script_binder.h"
 #include "services/widget_toolkit.h"
-#include "shell/core/log.h"
-#include "shell/core/path_table.h"
 
 namespace {
 

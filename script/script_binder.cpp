@@ -2,7 +2,7 @@
 // with their error, and the log line of a failed body.
 #include "script/script_binder.h"
 
-#include "shell/core/log.h"
+#include "core/log.h"
 
 void RegisterScriptRows(lua_State* L, std::span<const ScriptRow> rows) {
   for (const ScriptRow& row : rows) {

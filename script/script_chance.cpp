@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "shell/core/random.h"
+#include "core/random.h"
 
 namespace {
 

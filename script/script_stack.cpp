@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/log.h"
+#include "core/path_table.h"
+#include "core/whole_file.h"
 #include "platform/text/cp932.h"
-#include "shell/core/log.h"
-#include "shell/core/path_table.h"
-#include "shell/core/whole_file.h"
 
 namespace {
 

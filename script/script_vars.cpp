@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "shell/core/version.h"
+#include "core/version.h"
 
 namespace {
 

@@ -14,7 +14,7 @@ import sys
 LIBRARIES = [
     ("platform", "platform/"),
     ("services", "services/"),
-    ("shell_core", "shell/core/"),
+    ("shell_core", "core/"),
     ("media", "media/"),
     ("script", "script/"),
     ("menu2", "menu2/"),

@@ -1,9 +1,9 @@
 // The shell's sound effects.
 #include "shell/effect_sound.h"
 
+#include "core/path_table.h"
+#include "core/settings.h"
 #include "media/sound/sound.h"
-#include "shell/core/path_table.h"
-#include "shell/core/settings.h"
 
 void PlayEffectSound(const char* name) {
   if (TheDirectSound == nullptr) return;

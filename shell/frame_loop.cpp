@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "core/log.h"
+#include "core/process.h"
 #include "media/device/d3d_application.h"
 #include "media/device/resource_generation.h"
 #include "media/fonts/d3d_font.h"
@@ -19,8 +21,6 @@
 #include "script/script_stack.h"
 #include "services/scenario.h"
 #include "services/widget_toolkit.h"
-#include "shell/core/log.h"
-#include "shell/core/process.h"
 #include "shell/cursor/cursor.h"
 #include "shell/disguise/window_disguise.h"
 #include "shell/launcher/launch_settings.h"

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/shell_state.h"
 #include "platform/win32/types.h"
-#include "shell/core/shell_state.h"
 
 // Shell flags and counters, main thread only (`LoopPaused`, `GdiModeActive` and `QuitFlag`
 // are in shell_state.h).

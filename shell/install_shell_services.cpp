@@ -1,8 +1,8 @@
 // The shell's service table filled with the shell's own functions.
 #include "shell/install_shell_services.h"
 
+#include "core/cache_registry.h"
 #include "services/shell.h"
-#include "shell/core/cache_registry.h"
 #include "shell/cursor/cursor.h"
 #include "shell/frame_loop.h"
 #include "shell/launcher/account_store.h"

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
+#include "core/canvas.h"
+#include "core/shell_state.h"
 #include "platform/win32/types.h"
-#include "shell/core/canvas.h"
-#include "shell/core/shell_state.h"
 
 extern uint8_t UseEvr;  // movies use the enhanced renderer
 

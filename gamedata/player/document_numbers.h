@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "shell/core/value.h"
+#include "core/value.h"
 
 namespace orvane::usual {
 

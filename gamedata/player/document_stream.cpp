@@ -2,7 +2,7 @@
 // the codec, so the two writers cannot disagree on a number's form.
 #include "gamedata/player/document_stream.h"
 
-#include "shell/core/value_tags.h"
+#include "core/value_tags.h"
 
 namespace orvane::usual {
 

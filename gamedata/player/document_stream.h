@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/core/value.h"
+#include "core/value.h"
 
 namespace orvane::usual {
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <tuple>
 
-#include "shell/core/utilities.h"
+#include "core/utilities.h"
 
 namespace orvane::usual {
 namespace {

@@ -6,9 +6,9 @@
 #include <optional>
 #include <vector>
 
+#include "core/value.h"
 #include "gamedata/player/script_var_view.h"
 #include "gamedata/player/user.h"
-#include "shell/core/value.h"
 
 namespace orvane::usual {
 

@@ -3,10 +3,10 @@
 
 #include <memory>
 
+#include "core/value.h"
 #include "gamedata/player/document_numbers.h"
 #include "gamedata/player/script_var_view.h"
 #include "gamedata/player/user.h"
-#include "shell/core/value.h"
 
 namespace orvane::usual {
 

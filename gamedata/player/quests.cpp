@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "core/utilities.h"
 #include "gamedata/player/document_numbers.h"
 #include "gamedata/player/saturated.h"
 #include "gamedata/player/user.h"
 #include "gamedata/quest_title_tables.h"
 #include "gamedata/resolved_item.h"
-#include "shell/core/utilities.h"
 
 namespace orvane::usual {
 namespace {

@@ -1,9 +1,9 @@
 // Reading the unit objects of a player from the player-data document.
 #pragma once
 
+#include "core/value.h"
 #include "gamedata/player/script_var_view.h"
 #include "gamedata/player/user.h"
-#include "shell/core/value.h"
 
 namespace orvane::usual {
 

@@ -5,6 +5,8 @@
 #include <sstream>
 #include <utility>
 
+#include "core/log.h"
+#include "core/utilities.h"
 #include "gamedata/item_effects.h"
 #include "gamedata/item_records.h"
 #include "gamedata/player/record_texts.h"
@@ -12,8 +14,6 @@
 #include "gamedata/player/user.h"
 #include "gamedata/resolved_item.h"
 #include "gamedata/weapon_attack.h"
-#include "shell/core/log.h"
-#include "shell/core/utilities.h"
 
 namespace orvane::usual {
 namespace {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/utilities.h"
 #include "gamedata/btl_config.h"
-#include "shell/core/utilities.h"
 
 namespace orvane::usual {
 namespace {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/value.h"
 #include "gamedata/item_id.h"
 #include "gamedata/player/script_var_view.h"
 #include "gamedata/player/unit.h"
@@ -19,7 +20,6 @@
 #include "gamedata/record_layout.h"
 #include "gamedata/resolved_item.h"
 #include "services/game_database.h"
-#include "shell/core/value.h"
 
 namespace orvane {
 struct title_ref_t;

@@ -4,10 +4,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/log.h"
 #include "gamedata/player/player_document.h"
 #include "gamedata/player/player_document_reader.h"
 #include "gamedata/player/player_document_writer.h"
-#include "shell/core/log.h"
 
 namespace orvane::usual {
 namespace {

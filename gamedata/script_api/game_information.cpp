@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "core/settings.h"
 #include "gamedata/action_tables.h"
 #include "gamedata/multibyte_order.h"
 #include "gamedata/player/user.h"
@@ -16,7 +17,6 @@
 #include "gamedata/title_ref.h"
 #include "script/script_binder.h"
 #include "script/script_vars.h"
-#include "shell/core/settings.h"
 
 namespace orvane {
 namespace {

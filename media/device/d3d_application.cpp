@@ -7,8 +7,8 @@
 #include <mutex>
 #include <string>
 
-#include "shell/core/log.h"
-#include "shell/core/system_report.h"
+#include "core/log.h"
+#include "core/system_report.h"
 
 D3DApplication* TheD3DApplication = nullptr;
 

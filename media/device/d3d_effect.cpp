@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <mutex>
 
+#include "core/log.h"
+#include "core/whole_file.h"
 #include "media/device/d3d_application.h"
 #include "platform/fs/paths.h"
 #include "platform/text/cp932.h"
-#include "shell/core/log.h"
-#include "shell/core/whole_file.h"
 
 D3DEffect* ActiveEffect = nullptr;
 

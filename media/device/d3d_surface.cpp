@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <mutex>
 
+#include "core/log.h"
 #include "media/device/d3d_application.h"
-#include "shell/core/log.h"
 
 std::vector<D3DSurface*>& SurfaceList() {
   static std::vector<D3DSurface*> list;

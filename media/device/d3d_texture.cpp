@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <mutex>
 
+#include "core/log.h"
+#include "core/whole_file.h"
 #include "media/device/d3d_application.h"
 #include "media/device/image_cache.h"
 #include "platform/d3dx/d3dx_tex.h"
 #include "platform/fs/paths.h"
 #include "platform/text/cp932.h"
-#include "shell/core/log.h"
-#include "shell/core/whole_file.h"
 
 uint32_t TextureReduction = 1;
 float QuadDepth = 0.0f;

@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
+#include "core/canvas.h"
+#include "core/launch_settings.h"
+#include "core/settings.h"
 #include "media/device/d3d_application.h"
-#include "shell/core/canvas.h"
-#include "shell/core/launch_settings.h"
-#include "shell/core/settings.h"
 
 namespace {
 bool ShadersOn() { return LaunchSettings.ShaderEnable != 0; }

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <mutex>
 
+#include "core/utilities.h"
+#include "core/whole_file.h"
 #include "media/device/d3d_application.h"
 #include "platform/d3dx/d3dx_image.h"
 #include "platform/sysinfo/sysinfo.h"
 #include "platform/text/cp932.h"
-#include "shell/core/utilities.h"
-#include "shell/core/whole_file.h"
 
 uint8_t ImageCacheEnabled = 0;
 

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "shell/core/file_block.h"
+#include "core/file_block.h"
 
 // While non-zero, `ImageCache::Get` goes through the cache. 0 at start.
 extern uint8_t ImageCacheEnabled;

@@ -1,8 +1,8 @@
 // The canvas fit (scale, bars, filter, canvas rectangle) and the shared-matrix operations.
 #include "media/device/virtual_screen.h"
 
-#include "shell/core/launch_settings.h"
-#include "shell/core/utilities.h"
+#include "core/launch_settings.h"
+#include "core/utilities.h"
 
 namespace orvane::graphic {
 

@@ -9,11 +9,11 @@
 #include <mutex>
 #include <new>
 
+#include "core/log.h"
 #include "media/device/d3d_application.h"
 #include "media/device/d3d_texture.h"
 #include "platform/gdiplus/glyph_alpha.h"
 #include "platform/gdiplus/startup.h"
-#include "shell/core/log.h"
 
 D3DTexture* MarkupIconTexture = nullptr;
 

@@ -12,13 +12,13 @@
 #include <string_view>
 #include <thread>
 
+#include "core/canvas.h"
+#include "core/log.h"
 #include "media/device/d3d_application.h"
 #include "media/device/d3d_texture.h"
 #include "media/fonts/d3d_font.h"
 #include "platform/gdiplus/glyph_alpha.h"
 #include "platform/text/cp932.h"
-#include "shell/core/canvas.h"
-#include "shell/core/log.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <iterator>
 #include <mutex>
 
+#include "core/log.h"
 #include "media/device/d3d_texture.h"
 #include "media/device/resource_generation.h"
 #include "platform/gdiplus/startup.h"
-#include "shell/core/log.h"
 
 void D3D_ReleaseAllFonts() {
   std::lock_guard<CriticalSection> hold(FontLock());

@@ -7,8 +7,8 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "core/cache_registry.h"
 #include "platform/win32/time.h"
-#include "shell/core/cache_registry.h"
 
 namespace orvane {
 

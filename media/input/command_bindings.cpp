@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <optional>
 
+#include "core/settings_store.h"
+#include "core/value.h"
 #include "media/input/input.h"
 #include "platform/dinput/dik_codes.h"
 #include "platform/registry/registry.h"
-#include "shell/core/settings_store.h"
-#include "shell/core/value.h"
 
 namespace orvane::input {
 

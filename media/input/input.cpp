@@ -7,8 +7,8 @@
 #include <mutex>
 #include <new>
 
+#include "core/log.h"
 #include "platform/dinput/input_feed.h"
-#include "shell/core/log.h"
 
 DIApplication* TheDIApplication = nullptr;
 

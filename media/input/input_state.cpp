@@ -6,10 +6,10 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/utilities.h"
 #include "media/input/input.h"
 #include "platform/dinput/dik_codes.h"
 #include "platform/dinput/input_feed.h"
-#include "shell/core/utilities.h"
 
 namespace orvane::input {
 

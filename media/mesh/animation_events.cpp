@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/path_table.h"
 #include "media/mesh/d3d_object.h"
 #include "media/sound/sound.h"
 #include "platform/dsound/sound_device.h"
-#include "shell/core/path_table.h"
 
 namespace {
 

@@ -7,14 +7,14 @@
 #include <mutex>
 #include <new>
 
+#include "core/log.h"
+#include "core/whole_file.h"
 #include "media/device/d3d_application.h"
 #include "media/mesh/d3d_object_allocator.h"
 #include "media/mesh/mesh_custom_data.h"
 #include "platform/d3dx/d3dx_skin.h"
 #include "platform/fs/paths.h"
 #include "platform/text/cp932.h"
-#include "shell/core/log.h"
-#include "shell/core/whole_file.h"
 
 void LogMeshFailure(const char* tag, HRESULT result) {
   LogPrintf("%s: %s", tag, D3DErrorText(result));

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
+#include "core/log.h"
 #include "media/device/d3d_application.h"
 #include "platform/text/cp932.h"
-#include "shell/core/log.h"
 
 namespace {
 

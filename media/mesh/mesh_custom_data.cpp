@@ -4,10 +4,10 @@
 
 #include <cstring>
 
+#include "core/log.h"
 #include "media/mesh/animation_events.h"
 #include "media/mesh/d3d_object.h"
 #include "media/mesh/d3d_object_allocator.h"
-#include "shell/core/log.h"
 
 namespace xf = platform::xfile;
 

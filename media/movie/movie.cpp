@@ -6,11 +6,11 @@
 #include <new>
 #include <vector>
 
+#include "core/log.h"
 #include "media/sound/sound.h"
 #include "platform/dshow/dshow.h"
 #include "platform/dshow/video_renderer.h"
 #include "platform/win32/window.h"
-#include "shell/core/log.h"
 
 DSMovie9* TheMovie = nullptr;
 std::map<HWND, DSMovie9*> MoviePlayers;

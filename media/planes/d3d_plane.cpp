@@ -8,14 +8,14 @@
 #include <mutex>
 #include <new>
 
+#include "core/log.h"
+#include "core/whole_file.h"
 #include "media/device/d3d_application.h"
 #include "media/device/d3d_texture.h"
 #include "media/device/resource_generation.h"
 #include "platform/d3dx/d3dx_tex.h"
 #include "platform/fs/paths.h"
 #include "services/scenario.h"
-#include "shell/core/log.h"
-#include "shell/core/whole_file.h"
 
 D3DPlane* CursorPlane = nullptr;
 

@@ -4,8 +4,8 @@
 
 #include <mutex>
 
+#include "core/log.h"
 #include "media/device/d3d_application.h"
-#include "shell/core/log.h"
 
 namespace {
 

@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "core/log.h"
+#include "core/settings.h"
 #include "media/sound/sound.h"
 #include "platform/dsound/sound_device.h"
 #include "platform/fs/paths.h"
@@ -21,8 +23,6 @@
 #include "platform/win32/time.h"
 #include "platform/win32/timers.h"
 #include "platform/win32/window.h"
-#include "shell/core/log.h"
-#include "shell/core/settings.h"
 
 HWND MusicWindow = nullptr;
 std::atomic<int32_t> MusicCurrentVolume{10000};

@@ -8,11 +8,11 @@
 #include <mutex>
 #include <new>
 
+#include "core/log.h"
+#include "core/volume.h"
 #include "media/sound/sound_decode.h"
 #include "platform/dsound/sound_device.h"
 #include "platform/win32/timers.h"
-#include "shell/core/log.h"
-#include "shell/core/volume.h"
 
 DirectSound* TheDirectSound = nullptr;
 std::vector<SoundDeviceRecord> SoundDevices;

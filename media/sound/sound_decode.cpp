@@ -8,11 +8,11 @@
 #include <limits>
 #include <span>
 
+#include "core/log.h"
+#include "core/whole_file.h"
 #include "platform/dsound/decode/mp3_decoder.h"
 #include "platform/dsound/decode/ogg_decoder.h"
 #include "platform/dsound/decode/wav_reader.h"
-#include "shell/core/log.h"
-#include "shell/core/whole_file.h"
 
 namespace {
 

@@ -4,14 +4,14 @@
 
 #include <string>
 
+#include "core/path_table.h"
+#include "core/settings.h"
+#include "core/settings_store.h"
+#include "core/whole_file.h"
 #include "platform/text/sjis_text.h"
 #include "platform/win32/dialog.h"
 #include "platform/win32/dialog_hooks.h"
 #include "platform/win32/message_box.h"
-#include "shell/core/path_table.h"
-#include "shell/core/settings.h"
-#include "shell/core/settings_store.h"
-#include "shell/core/whole_file.h"
 #include "shell/crash_notice/support_mail.h"
 
 namespace {

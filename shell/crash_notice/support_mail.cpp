@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <string>
 
+#include "core/path_table.h"
+#include "core/version.h"
+#include "core/whole_file.h"
 #include "platform/open/shell_open.h"
 #include "platform/text/sjis_text.h"
 #include "platform/win32/clipboard.h"
-#include "shell/core/path_table.h"
-#include "shell/core/version.h"
-#include "shell/core/whole_file.h"
 
 namespace {
 

@@ -6,16 +6,16 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/log.h"
+#include "core/path_table.h"
+#include "core/settings.h"
+#include "core/whole_file.h"
 #include "media/device/d3d_application.h"
 #include "media/device/d3d_texture.h"
 #include "media/planes/d3d_plane.h"
 #include "platform/d3dx/d3dx_tex.h"
 #include "platform/win32/cursor.h"
 #include "platform/win32/window.h"
-#include "shell/core/log.h"
-#include "shell/core/path_table.h"
-#include "shell/core/settings.h"
-#include "shell/core/whole_file.h"
 #include "shell/frame_loop.h"
 #include "shell/launcher/launch_settings.h"
 #include "shell/window/main_window.h"

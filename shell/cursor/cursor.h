@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/pointer_state.h"
 #include "platform/win32/types.h"
-#include "shell/core/pointer_state.h"
 #include "shell/cursor/cursor_shape.h"
 #include "shell/cursor/cursor_table.h"
 

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "core/settings.h"
+#include "core/version.h"
 #include "media/device/d3d_application.h"
 #include "media/sound/music.h"
 #include "media/sound/sound.h"
@@ -15,8 +17,6 @@
 #include "platform/win32/tray_icon.h"
 #include "platform/win32/window.h"
 #include "platform/win32/window_icon.h"
-#include "shell/core/settings.h"
-#include "shell/core/version.h"
 #include "shell/frame_loop.h"
 #include "shell/window/accelerators.h"
 #include "shell/window/main_window.h"

@@ -2,13 +2,13 @@
 // ordinary program's question, with a standard message box when it cannot be made.
 #include <string>
 
+#include "core/system_report.h"
+#include "core/version.h"
 #include "platform/text/sjis_text.h"
 #include "platform/win32/dialog.h"
 #include "platform/win32/message_box.h"
 #include "platform/win32/window.h"
 #include "platform/win32/window_icon.h"
-#include "shell/core/system_report.h"
-#include "shell/core/version.h"
 #include "shell/disguise/window_disguise.h"
 #include "shell/frame_loop.h"
 #include "shell/window/main_window.h"

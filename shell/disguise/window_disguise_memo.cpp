@@ -4,11 +4,11 @@
 
 #include <cstring>
 
+#include "core/log.h"
+#include "core/path_table.h"
+#include "core/whole_file.h"
 #include "platform/text/cp932.h"
 #include "platform/win32/editor_window.h"
-#include "shell/core/log.h"
-#include "shell/core/path_table.h"
-#include "shell/core/whole_file.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <mutex>
 
+#include "core/log.h"
 #include "platform/secret/private_file.h"
 #include "platform/secret/secret_service.h"
-#include "shell/core/log.h"
 
 namespace {
 

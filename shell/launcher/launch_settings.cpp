@@ -1,9 +1,9 @@
 // The present parameters a record of the launcher's values gives, and the start without the dialog.
 #include "shell/launcher/launch_settings.h"
 
+#include "core/pack.h"
 #include "media/device/d3d_application.h"
 #include "platform/win32/time.h"
-#include "shell/core/pack.h"
 #include "shell/launcher/launcher_display.h"
 
 D3DPRESENT_PARAMETERS PresentParametersFor(const LaunchSettingsRecord& settings,

@@ -1,8 +1,8 @@
 // The present parameters of the launcher's values, and the launcher's start without its dialog.
 #pragma once
 
+#include "core/launch_settings.h"
 #include "platform/d3d9/d3d9_types.h"
-#include "shell/core/launch_settings.h"
 
 // The present parameters of these settings on this desktop: back buffer of the resolution, the
 // desktop's format in a window and 32 or 16 bits in full screen, the refresh rate only in full

@@ -2,6 +2,9 @@
 // the packs, and the login check when the game starts.
 #include "shell/launcher/launcher.h"
 
+#include "core/pack.h"
+#include "core/settings.h"
+#include "core/version.h"
 #include "platform/text/sjis_text.h"
 #include "platform/win32/dialog.h"
 #include "platform/win32/message_box.h"
@@ -10,9 +13,6 @@
 #include "platform/win32/timers.h"
 #include "platform/win32/window.h"
 #include "platform/win32/window_icon.h"
-#include "shell/core/pack.h"
-#include "shell/core/settings.h"
-#include "shell/core/version.h"
 #include "shell/launcher/account_store.h"
 #include "shell/launcher/launch_settings.h"
 #include "shell/launcher/launcher_display.h"

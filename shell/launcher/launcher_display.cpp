@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/settings.h"
+#include "core/settings_store.h"
+#include "core/system_report.h"
 #include "media/device/d3d_application.h"
 #include "media/input/input_state.h"
 #include "platform/text/sjis_text.h"
 #include "platform/win32/dialog.h"
-#include "shell/core/settings.h"
-#include "shell/core/settings_store.h"
-#include "shell/core/system_report.h"
 #include "shell/launcher/launch_settings.h"
 #include "shell/startup.h"
 

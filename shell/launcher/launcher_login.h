@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
+#include "core/login_state.h"
 #include "platform/win32/types.h"
-#include "shell/core/login_state.h"
 
 // Posted to the window that takes a finished test's result in (the page, else the launcher).
 inline constexpr UINT kMsgLoginResult = WM_APP + 0x21;

@@ -8,14 +8,14 @@
 #include <thread>
 #include <vector>
 
+#include "core/path_table.h"
+#include "core/settings.h"
+#include "core/whole_file.h"
 #include "online/server_requests.h"
 #include "platform/win32/dialog.h"
 #include "platform/win32/dialog_hooks.h"
 #include "platform/win32/messages.h"
 #include "platform/wininet/wininet.h"
-#include "shell/core/path_table.h"
-#include "shell/core/settings.h"
-#include "shell/core/whole_file.h"
 #include "shell/launcher/launcher.h"
 #include "shell/settings_dialog/settings_dialog_pages.h"
 

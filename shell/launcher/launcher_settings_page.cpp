@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "core/settings.h"
+#include "core/settings_store.h"
+#include "core/zblock.h"
 #include "media/device/d3d_application.h"
 #include "platform/text/sjis_text.h"
 #include "platform/win32/dialog.h"
 #include "platform/win32/message_box.h"
 #include "services/online.h"
-#include "shell/core/settings.h"
-#include "shell/core/settings_store.h"
-#include "shell/core/zblock.h"
 #include "shell/launcher/account_store.h"
 #include "shell/launcher/launch_settings.h"
 #include "shell/launcher/launcher.h"

@@ -5,15 +5,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/log.h"
+#include "core/settings.h"
+#include "core/whole_file.h"
 #include "media/device/d3d_application.h"
 #include "platform/d3dx/d3dx_tex.h"
 #include "platform/fs/file.h"
 #include "platform/fs/paths.h"
 #include "platform/open/shell_open.h"
 #include "platform/win32/dialog_template.h"
-#include "shell/core/log.h"
-#include "shell/core/settings.h"
-#include "shell/core/whole_file.h"
 #include "shell/startup.h"
 
 namespace {

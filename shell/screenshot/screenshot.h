@@ -8,8 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "core/path_table.h"
 #include "platform/win32/types.h"
-#include "shell/core/path_table.h"
 
 // The format argument that stands for the value of "CaptureFormat".
 inline constexpr int32_t kCaptureFormatSetting = 0x7FFFFFFF;

@@ -2,8 +2,8 @@
 // mode when posting is allowed.
 #include "shell/screenshot/screenshot_command.h"
 
+#include "core/settings.h"
 #include "services/scenario.h"
-#include "shell/core/settings.h"
 #include "shell/effect_sound.h"
 #include "shell/frame_loop.h"
 #include "shell/launcher/account_store.h"

@@ -6,6 +6,8 @@
 #include <iterator>
 #include <string>
 
+#include "core/path_table.h"
+#include "core/system_report.h"
 #include "media/device/d3d_application.h"
 #include "media/sound/sound.h"
 #include "platform/fs/paths.h"
@@ -13,8 +15,6 @@
 #include "platform/win32/clipboard.h"
 #include "platform/win32/dialog.h"
 #include "platform/win32/messages.h"
-#include "shell/core/path_table.h"
-#include "shell/core/system_report.h"
 #include "shell/settings_dialog/settings_dialog.h"
 #include "shell/settings_dialog/settings_dialog_pages.h"
 

@@ -5,13 +5,13 @@
 #include <cstring>
 #include <string>
 
+#include "core/settings.h"
+#include "core/settings_store.h"
 #include "platform/text/sjis_text.h"
 #include "platform/win32/dialog.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/timers.h"
 #include "services/scenario.h"
-#include "shell/core/settings.h"
-#include "shell/core/settings_store.h"
 #include "shell/settings_dialog/settings_dialog.h"
 #include "shell/settings_dialog/settings_dialog_pages.h"
 

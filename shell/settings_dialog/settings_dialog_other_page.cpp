@@ -4,14 +4,14 @@
 #include <array>
 #include <cstdio>
 
+#include "core/login_state.h"
+#include "core/settings.h"
+#include "core/settings_store.h"
+#include "core/system_report.h"
 #include "media/device/d3d_application.h"
 #include "platform/text/sjis_text.h"
 #include "platform/win32/dialog.h"
 #include "platform/win32/messages.h"
-#include "shell/core/login_state.h"
-#include "shell/core/settings.h"
-#include "shell/core/settings_store.h"
-#include "shell/core/system_report.h"
 #include "shell/cursor/cursor.h"
 #include "shell/launcher/launch_settings.h"
 #include "shell/settings_dialog/settings_dialog.h"

@@ -4,13 +4,13 @@
 
 #include <map>
 
+#include "core/settings.h"
 #include "platform/text/sjis_text.h"
 #include "platform/win32/control_tooltip.h"
 #include "platform/win32/dialog.h"
 #include "platform/win32/message_box.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/window.h"
-#include "shell/core/settings.h"
 
 namespace {
 

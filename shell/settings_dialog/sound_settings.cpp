@@ -5,16 +5,16 @@
 #include <algorithm>
 #include <array>
 
+#include "core/path_table.h"
+#include "core/settings.h"
+#include "core/settings_store.h"
+#include "core/volume.h"
 #include "media/movie/movie.h"
 #include "media/sound/music.h"
 #include "media/sound/sound.h"
 #include "platform/dsound/sound_device.h"
 #include "platform/win32/dialog.h"
 #include "platform/win32/messages.h"
-#include "shell/core/path_table.h"
-#include "shell/core/settings.h"
-#include "shell/core/settings_store.h"
-#include "shell/core/volume.h"
 #include "shell/settings_dialog/settings_dialog_pages.h"
 
 float VoiceBoostGain = 5.0f;

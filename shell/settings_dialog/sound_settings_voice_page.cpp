@@ -4,12 +4,12 @@
 #include <cstring>
 #include <string>
 
+#include "core/settings.h"
+#include "core/settings_store.h"
 #include "platform/text/sjis_text.h"
 #include "platform/win32/dialog.h"
 #include "platform/win32/messages.h"
 #include "services/scenario.h"
-#include "shell/core/settings.h"
-#include "shell/core/settings_store.h"
 #include "shell/settings_dialog/settings_dialog_pages.h"
 #include "shell/settings_dialog/sound_settings.h"
 #include "shell/settings_dialog/volume_popup.h"

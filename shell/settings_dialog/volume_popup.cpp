@@ -5,15 +5,15 @@
 #include <cstring>
 #include <string>
 
+#include "core/path_table.h"
+#include "core/settings.h"
+#include "core/volume.h"
 #include "media/sound/sound.h"
 #include "platform/dsound/sound_device.h"
 #include "platform/text/sjis_text.h"
 #include "platform/win32/dialog.h"
 #include "platform/win32/messages.h"
 #include "services/scenario.h"
-#include "shell/core/path_table.h"
-#include "shell/core/settings.h"
-#include "shell/core/volume.h"
 #include "shell/settings_dialog/settings_dialog.h"
 #include "shell/settings_dialog/settings_dialog_pages.h"
 #include "shell/settings_dialog/sound_settings.h"

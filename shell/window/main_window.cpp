@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/log.h"
+#include "core/settings_store.h"
+#include "core/version.h"
 #include "media/device/d3d_application.h"
 #include "media/movie/movie.h"
 #include "platform/dinput/input_feed.h"
@@ -18,9 +21,6 @@
 #include "platform/win32/sdl_window_events.h"
 #include "platform/win32/window.h"
 #include "platform/win32/window_icon.h"
-#include "shell/core/log.h"
-#include "shell/core/settings_store.h"
-#include "shell/core/version.h"
 #include "shell/cursor/cursor.h"
 #include "shell/frame_loop.h"
 #include "shell/launcher/launch_settings.h"

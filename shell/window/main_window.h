@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/shell_state.h"
 #include "platform/win32/types.h"
 #include "platform/win32/virtual_keys.h"
-#include "shell/core/shell_state.h"
 
 // Application messages of the main window.
 // kMsgClose (0x40A) is in shell_state.h.

@@ -4,6 +4,9 @@
 #include <cctype>
 #include <cstring>
 
+#include "core/process.h"
+#include "core/settings.h"
+#include "core/settings_store.h"
 #include "media/device/d3d_application.h"
 #include "media/input/input.h"
 #include "media/movie/movie.h"
@@ -19,9 +22,6 @@
 #include "services/save_menus.h"
 #include "services/scenario.h"
 #include "services/widget_toolkit.h"
-#include "shell/core/process.h"
-#include "shell/core/settings.h"
-#include "shell/core/settings_store.h"
 #include "shell/cursor/cursor.h"
 #include "shell/disguise/window_disguise.h"
 #include "shell/effect_sound.h"

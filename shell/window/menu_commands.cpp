@@ -3,6 +3,10 @@
 // room upload still act.
 #include "shell/window/menu_commands.h"
 
+#include "core/log.h"
+#include "core/settings.h"
+#include "core/settings_store.h"
+#include "core/shell_state.h"
 #include "media/input/input.h"
 #include "media/movie/movie.h"
 #include "platform/open/shell_open.h"
@@ -13,10 +17,6 @@
 #include "services/online.h"
 #include "services/save_menus.h"
 #include "services/scenario.h"
-#include "shell/core/log.h"
-#include "shell/core/settings.h"
-#include "shell/core/settings_store.h"
-#include "shell/core/shell_state.h"
 #include "shell/crash_notice/support_mail.h"
 #include "shell/disguise/window_disguise.h"
 #include "shell/effect_sound.h"

@@ -2,11 +2,11 @@
 // item follows what the scenario and the system menu layer allow now.
 #include "shell/window/menu_states.h"
 
+#include "core/settings.h"
 #include "media/device/d3d_application.h"
 #include "platform/win32/popup_menu.h"
 #include "services/save_menus.h"
 #include "services/scenario.h"
-#include "shell/core/settings.h"
 #include "shell/frame_loop.h"
 #include "shell/screenshot/screenshot_command.h"
 #include "shell/window/accelerators.h"

@@ -1,10 +1,10 @@
 // The version dialog: its template, its text and its procedure; OK and Cancel close it.
 #include "shell/window/version_dialog.h"
 
+#include "core/login_state.h"
+#include "core/version.h"
 #include "platform/text/sjis_text.h"
 #include "platform/win32/dialog.h"
-#include "shell/core/login_state.h"
-#include "shell/core/version.h"
 
 namespace {
 

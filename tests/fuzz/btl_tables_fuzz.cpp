@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "core/log.h"
 #include "gamedata/btl_config.h"
 #include "gamedata/btl_text.h"
 #include "gamedata/declared_format.h"
-#include "shell/core/log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LogEnabled = 0;

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/log.h"
 #include "gamedata/guild_tables.h"
-#include "shell/core/log.h"
 
 namespace {
 

@@ -11,13 +11,13 @@
 #include <fstream>
 #include <string>
 
+#include "core/log.h"
+#include "core/path_table.h"
 #include "gamedata/fld.h"
 #include "gamedata/item_records.h"
 #include "gamedata/recipe_conversions.h"
 #include "gamedata/table_file.h"
 #include "platform/fs/paths.h"
-#include "shell/core/log.h"
-#include "shell/core/path_table.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "core/log.h"
 #include "gamedata/ability_records.h"
 #include "gamedata/description_value.h"
 #include "gamedata/effect_description.h"
 #include "gamedata/item_records.h"
 #include "gamedata/weapon_description.h"
-#include "shell/core/log.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <span>
 #include <string>
 
+#include "core/log.h"
 #include "scenario/name_plate.h"
-#include "shell/core/log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LogEnabled = 0;

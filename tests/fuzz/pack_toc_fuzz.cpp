@@ -7,8 +7,8 @@
 #include <string>
 #include <system_error>
 
+#include "core/log.h"
 #include "platform/fs/paths.h"
-#include "shell/core/log.h"
 #include "tests/fuzz/pack_toc_input.h"
 
 namespace {

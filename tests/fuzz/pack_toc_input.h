@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/core/pack.h"
+#include "core/pack.h"
 #include "tools/pak/pak_walk.h"
 #include "tools/pak/pak_writer.h"
 

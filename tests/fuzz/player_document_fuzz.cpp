@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "core/log.h"
+#include "core/path_table.h"
 #include "gamedata/player/player_document.h"
 #include "gamedata/race_records.h"
 #include "platform/fs/paths.h"
-#include "shell/core/log.h"
-#include "shell/core/path_table.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "core/log.h"
 #include "scenario/read_page_record_files.h"
-#include "shell/core/log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LogEnabled = 0;

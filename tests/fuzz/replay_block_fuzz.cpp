@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "core/log.h"
 #include "scenario/message_state.h"
 #include "scenario/replay.h"
 #include "script/script_vars.h"
-#include "shell/core/log.h"
 
 namespace {
 

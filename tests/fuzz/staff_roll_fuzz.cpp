@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "core/log.h"
 #include "scenario/staff_roll_layout.h"
 #include "scenario/staff_roll_records.h"
-#include "shell/core/log.h"
 
 namespace {
 

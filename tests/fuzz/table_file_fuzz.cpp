@@ -7,8 +7,8 @@
 #include <cstring>
 #include <utility>
 
+#include "core/log.h"
 #include "gamedata/table_file.h"
-#include "shell/core/log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LogEnabled = 0;

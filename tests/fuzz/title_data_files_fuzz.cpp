@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "core/log.h"
 #include "scenario/title_data.h"
-#include "shell/core/log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LogEnabled = 0;

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/log.h"
 #include "scenario/title_data.h"
 #include "scenario/title_flags.h"
-#include "shell/core/log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LogEnabled = 0;

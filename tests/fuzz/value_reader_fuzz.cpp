@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "shell/core/value.h"
+#include "core/value.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t consumed = 0;

@@ -6,8 +6,8 @@
 #include <span>
 #include <vector>
 
-#include "shell/core/version.h"
-#include "shell/core/version_resource.h"
+#include "core/version.h"
+#include "core/version_resource.h"
 
 namespace {
 

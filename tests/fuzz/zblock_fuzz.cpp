@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "shell/core/zblock.h"
+#include "core/zblock.h"
 
 namespace {
 

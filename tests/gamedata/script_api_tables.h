@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "core/log.h"
 #include "gamedata/player/user.h"
 #include "gamedata/script_api/install_game_script_api.h"
-#include "shell/core/log.h"
 #include "tests/gamedata/quest_title_player_tables.h"
 #include "tests/script/script_test_support.h"
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "core/path_table.h"
 #include "platform/fs/paths.h"
 #include "platform/win32/debug_output.h"
-#include "shell/core/path_table.h"
 
 namespace gamedata_test {
 

@@ -2,10 +2,10 @@
 // hovered button, and the separate highlight pass.
 #include <cmath>
 
+#include "core/utilities.h"
 #include "menu2/buttons.h"
 #include "menu2/buttons_highlight.h"
 #include "menu_device_fixture.h"
-#include "shell/core/utilities.h"
 #include "solid_quad.h"
 
 namespace {

@@ -9,12 +9,12 @@
 #include <tuple>
 #include <vector>
 
+#include "core/canvas.h"
+#include "core/pointer_state.h"
+#include "core/settings.h"
 #include "menu2/buttons_highlight.h"
 #include "menu2/ui_pointer.h"
 #include "probe_widget.h"
-#include "shell/core/canvas.h"
-#include "shell/core/pointer_state.h"
-#include "shell/core/settings.h"
 #include "solid_quad.h"
 
 namespace {

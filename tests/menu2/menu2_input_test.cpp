@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "core/settings.h"
 #include "menu2/menu2.h"
 #include "menu_widget_fixture.h"
-#include "shell/core/settings.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
+#include "core/pointer_state.h"
+#include "core/settings.h"
 #include "menu_widget_fixture.h"
-#include "shell/core/pointer_state.h"
-#include "shell/core/settings.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 
 #include <cmath>
 
+#include "core/launch_settings.h"
+#include "core/settings.h"
 #include "media/input/input.h"
 #include "menu2/ui_pointer.h"
 #include "platform/dinput/dik_codes.h"
 #include "platform/dinput/input_feed.h"
 #include "probe_widget.h"
-#include "shell/core/launch_settings.h"
-#include "shell/core/settings.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <cfloat>
 
+#include "core/canvas.h"
 #include "media/graphic/texture_family.h"
 #include "menu_widget_fixture.h"
 #include "services/game_database.h"
-#include "shell/core/canvas.h"
 
 namespace {
 

@@ -14,6 +14,10 @@
 #include <utility>
 #include <vector>
 
+#include "core/canvas.h"
+#include "core/launch_settings.h"
+#include "core/path_table.h"
+#include "core/settings.h"
 #include "media/device/d3d_texture.h"
 #include "media/fonts/fonts.h"
 #include "media/input/input.h"
@@ -26,10 +30,6 @@
 #include "platform/d3dx/d3dx_tex.h"
 #include "platform/dinput/input_feed.h"
 #include "platform/fs/paths.h"
-#include "shell/core/canvas.h"
-#include "shell/core/launch_settings.h"
-#include "shell/core/path_table.h"
-#include "shell/core/settings.h"
 #include "tests/media/back_buffer_picture.h"
 #include "tests/media/test_device.h"
 

@@ -9,13 +9,13 @@
 #include <cmath>
 #include <memory>
 
+#include "core/pointer_state.h"
+#include "core/settings.h"
+#include "core/shell_state.h"
 #include "menu2/input_event.h"
 #include "menu2/ui_pointer.h"
 #include "menu2/widget_tree.h"
 #include "platform/win32/window.h"
-#include "shell/core/pointer_state.h"
-#include "shell/core/settings.h"
-#include "shell/core/shell_state.h"
 
 namespace {
 

@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "core/canvas.h"
+#include "core/path_table.h"
+#include "core/process.h"
+#include "core/settings_store.h"
 #include "gamedata/player/user.h"
 #include "menu2/menu2.h"
 #include "menu2/widget_tree.h"
@@ -21,10 +25,6 @@
 #include "platform/dinput/dik_codes.h"
 #include "platform/fs/paths.h"
 #include "platform/registry/registry.h"
-#include "shell/core/canvas.h"
-#include "shell/core/path_table.h"
-#include "shell/core/process.h"
-#include "shell/core/settings_store.h"
 #include "tests/media/input/input_fixture.h"
 #include "tests/media/test_device.h"
 #include "tests/modes/test_book.h"

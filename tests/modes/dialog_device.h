@@ -4,8 +4,8 @@
 
 #include <memory>
 
+#include "core/process.h"
 #include "gamedata/player/user.h"
-#include "shell/core/process.h"
 #include "tests/media/graphic/graphic_device_fixture.h"
 
 namespace modes_test {

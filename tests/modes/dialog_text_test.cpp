@@ -6,9 +6,9 @@
 
 #include <memory>
 
+#include "core/canvas.h"
 #include "modes/font_metrics.h"
 #include "modes/text_label.h"
-#include "shell/core/canvas.h"
 #include "tests/modes/measuring_font.h"
 
 namespace {

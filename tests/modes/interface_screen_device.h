@@ -14,14 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "core/canvas.h"
+#include "core/path_table.h"
+#include "core/process.h"
 #include "media/graphic/texture_family.h"
 #include "modes/interface_sound.h"
 #include "platform/d3dx/d3dx_image.h"
 #include "platform/fs/paths.h"
 #include "services/game_database.h"
-#include "shell/core/canvas.h"
-#include "shell/core/path_table.h"
-#include "shell/core/process.h"
 #include "tests/modes/dialog_device.h"
 
 namespace modes_test {

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "core/process.h"
+#include "core/shell_state.h"
 #include "media/device/d3d_application.h"
 #include "modes/system.h"
 #include "services/scenario.h"
 #include "services/shell.h"
-#include "shell/core/process.h"
-#include "shell/core/shell_state.h"
 #include "tests/media/test_device.h"
 
 namespace modes_test {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "core/launch_settings.h"
+#include "core/path_table.h"
 #include "gamedata/race_records.h"
 #include "platform/fs/paths.h"
 #include "script/script_vars.h"
-#include "shell/core/launch_settings.h"
-#include "shell/core/path_table.h"
 #include "tests/gamedata/table_files.h"
 #include "tests/modes/interface_screen_device.h"
 

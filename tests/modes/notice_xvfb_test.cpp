@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "core/process.h"
 #include "gamedata/player/user.h"
 #include "modes/interface_sound.h"
 #include "modes/quest_result.h"
 #include "platform/win32/messages.h"
 #include "services/scenario.h"
-#include "shell/core/process.h"
 #include "tests/scenario/program_on_display.h"
 
 namespace {

@@ -9,12 +9,12 @@
 #include <utility>
 #include <vector>
 
+#include "core/path_table.h"
 #include "menu2/menu2.h"
 #include "modes/dialog.h"
 #include "modes/interface_sound.h"
 #include "modes/prompt_message.h"
 #include "platform/text/sjis_text.h"
-#include "shell/core/path_table.h"
 #include "tests/modes/dialog_device.h"
 
 namespace {

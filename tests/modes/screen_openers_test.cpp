@@ -7,12 +7,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/log.h"
 #include "gamedata/player/user.h"
 #include "gamedata/script_api/install_game_script_api.h"
 #include "modes/install_game_modes.h"
 #include "platform/win32/debug_output.h"
 #include "services/game_modes.h"
-#include "shell/core/log.h"
 #include "tests/modes/notice_fixture.h"
 #include "tests/script/script_test_support.h"
 

@@ -11,13 +11,13 @@
 #include <string>
 #include <string_view>
 
+#include "core/process.h"
 #include "gamedata/player/unit.h"
 #include "modes/title_selector.h"
 #include "platform/text/cp932.h"
 #include "platform/win32/debug_output.h"
 #include "platform/win32/messages.h"
 #include "services/scenario.h"
-#include "shell/core/process.h"
 #include "tests/scenario/program_on_display.h"
 
 namespace {

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "core/settings.h"
+#include "core/settings_store.h"
 #include "online/install_online.h"
 #include "online/room_requests.h"
 #include "online/url_text.h"
@@ -18,8 +20,6 @@
 #include "platform/wininet/wininet.h"
 #include "services/online.h"
 #include "services/shell.h"
-#include "shell/core/settings.h"
-#include "shell/core/settings_store.h"
 #include "tests/online/loopback_server.h"
 
 namespace {

@@ -6,9 +6,9 @@
 
 #include <vector>
 
+#include "core/shell_state.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/window.h"
-#include "shell/core/shell_state.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "core/path_table.h"
+#include "core/shell_state.h"
 #include "media/input/input.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/window.h"
 #include "saveload/menu_layer.h"
 #include "saveload/menu_sound.h"
-#include "shell/core/path_table.h"
-#include "shell/core/shell_state.h"
 
 namespace menu_layer_test {
 

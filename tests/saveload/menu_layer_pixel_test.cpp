@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
+#include "core/launch_settings.h"
+#include "core/path_table.h"
 #include "media/device/d3d_application.h"
 #include "saveload/menu_layer.h"
-#include "shell/core/launch_settings.h"
-#include "shell/core/path_table.h"
 #include "tests/media/back_buffer_picture.h"
 #include "tests/media/test_device.h"
 

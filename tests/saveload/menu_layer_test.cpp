@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "core/path_table.h"
 #include "menu2/ui_layer_state.h"
 #include "menu2/ui_window.h"
 #include "menu2/ui_window_list.h"
 #include "scenario/sprite_instance.h"
-#include "shell/core/path_table.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/version.h"
 #include "platform/fs/paths.h"
 #include "platform/registry/registry.h"
 #include "platform/text/sjis_text.h"
@@ -24,9 +25,8 @@
 #include "saveload/save_file.h"
 #include "script/lua_scripter.h"
 #include "script/script_stack.h"
-#include "shell/core/version.h"
+#include "tests/core/program_file_fixture.h"
 #include "tests/saveload/slot_screen_fixture.h"
-#include "tests/shell/core/program_file_fixture.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/shell_state.h"
 #include "media/input/input.h"
 #include "platform/win32/message_box.h"
 #include "platform/win32/messages.h"
@@ -16,7 +17,6 @@
 #include "saveload/message_box.h"
 #include "script/script_stack.h"
 #include "services/scenario.h"
-#include "shell/core/shell_state.h"
 #include "tests/scenario/voice_fixture.h"
 
 namespace {

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "core/log.h"
+#include "core/path_table.h"
 #include "platform/fs/file.h"
 #include "platform/fs/file_faults.h"
 #include "platform/fs/paths.h"
@@ -25,8 +27,6 @@
 #include "script/script_stack.h"
 #include "script/script_vars.h"
 #include "services/guild_hall.h"
-#include "shell/core/log.h"
-#include "shell/core/path_table.h"
 
 namespace save_test {
 

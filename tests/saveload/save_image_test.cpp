@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "shell/core/zblock.h"
+#include "core/zblock.h"
 #include "tests/saveload/save_fixture.h"
 
 namespace save_test {

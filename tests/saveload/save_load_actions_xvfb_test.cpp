@@ -7,13 +7,13 @@
 #include <cstdint>
 #include <string>
 
+#include "core/process.h"
 #include "platform/win32/messages.h"
 #include "saveload/menu_layer.h"
 #include "saveload/menu_operations.h"
 #include "saveload/slot_table.h"
 #include "scenario/message_page_reveal.h"
 #include "script/script_vars.h"
-#include "shell/core/process.h"
 #include "shell/window/accelerators.h"
 #include "tests/scenario/program_on_display.h"
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/process.h"
 #include "platform/win32/messages.h"
 #include "saveload/load_menu.h"
 #include "saveload/menu_layer.h"
@@ -22,7 +23,6 @@
 #include "scenario/replay.h"
 #include "script/script_stack.h"
 #include "script/script_vars.h"
-#include "shell/core/process.h"
 #include "tests/scenario/program_on_display.h"
 
 namespace {

@@ -13,6 +13,7 @@
 
 #include <SDL.h>
 
+#include "core/shell_state.h"
 #include "media/input/input.h"
 #include "menu2/draw_menus.h"
 #include "menu2/menu_input.h"
@@ -25,7 +26,6 @@
 #include "saveload/save_load_menu.h"
 #include "saveload/slot_table.h"
 #include "saveload/thumbnail_files.h"
-#include "shell/core/shell_state.h"
 #include "tests/media/back_buffer_picture.h"
 #include "tests/media/input/input_fixture.h"
 #include "tests/media/test_device.h"

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "core/canvas.h"
 #include "media/fonts/d3d_font.h"
 #include "menu2/draw_menus.h"
 #include "platform/fs/paths.h"
 #include "platform/text/sjis_text.h"
-#include "shell/core/canvas.h"
 #include "tests/saveload/slot_screen_fixture.h"
 
 namespace slot_screen_test {

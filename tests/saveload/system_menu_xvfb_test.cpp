@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <string>
 
+#include "core/process.h"
+#include "core/settings_store.h"
 #include "platform/win32/messages.h"
 #include "saveload/menu_operations.h"
 #include "scenario/message_page_reveal.h"
 #include "script/script_vars.h"
-#include "shell/core/process.h"
-#include "shell/core/settings_store.h"
 #include "tests/scenario/program_on_display.h"
 
 namespace {

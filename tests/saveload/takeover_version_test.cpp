@@ -13,7 +13,7 @@
 #include "saveload/install_saveload_services.h"
 #include "saveload/takeover.h"
 #include "services/save_menus.h"
-#include "tests/shell/core/program_file_fixture.h"
+#include "tests/core/program_file_fixture.h"
 
 namespace {
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/canvas.h"
+#include "core/settings.h"
 #include "media/device/d3d_texture.h"
 #include "media/fonts/d3d_font.h"
 #include "platform/d3dx/d3dx_tex.h"
@@ -18,8 +20,6 @@
 #include "scenario/sprite_draw.h"
 #include "scenario/text_style_fonts.h"
 #include "scenario/voice_groups.h"
-#include "shell/core/canvas.h"
-#include "shell/core/settings.h"
 #include "tests/platform/d3d9/headless_device.h"
 #include "tests/scenario/scenario_harness.h"
 #include "tests/scenario/voice_fixture.h"

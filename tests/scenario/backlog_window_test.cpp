@@ -3,6 +3,8 @@
 // windows hidden while it is open.
 #include "scenario/backlog.h"
 
+#include "core/canvas.h"
+#include "core/settings.h"
 #include "menu2/ui_window_list.h"
 #include "platform/dsound/sound_device.h"
 #include "scenario/backlog_entries.h"
@@ -10,8 +12,6 @@
 #include "scenario/voice_groups.h"
 #include "scenario/voices.h"
 #include "services/shell.h"
-#include "shell/core/canvas.h"
-#include "shell/core/settings.h"
 #include "tests/scenario/scenario_harness.h"
 #include "tests/scenario/voice_fixture.h"
 

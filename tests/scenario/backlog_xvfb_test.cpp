@@ -12,6 +12,10 @@
 #include <filesystem>
 #include <string>
 
+#include "core/canvas.h"
+#include "core/process.h"
+#include "core/settings_store.h"
+#include "core/shell_state.h"
 #include "platform/text/sjis_text.h"
 #include "platform/win32/dialog.h"
 #include "platform/win32/dialog_hooks.h"
@@ -25,10 +29,6 @@
 #include "scenario/voices.h"
 #include "script/script_vars.h"
 #include "services/scenario.h"
-#include "shell/core/canvas.h"
-#include "shell/core/process.h"
-#include "shell/core/settings_store.h"
-#include "shell/core/shell_state.h"
 #include "shell/screenshot/screenshot.h"
 #include "shell/settings_dialog/settings_dialog.h"
 #include "shell/window/accelerators.h"

@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <string>
 
+#include "core/process.h"
+#include "core/shell_state.h"
 #include "menu2/ui_window.h"
 #include "menu2/ui_window_list.h"
 #include "platform/fs/paths.h"
@@ -26,8 +28,6 @@
 #include "scenario/scenario_input.h"
 #include "script/script_stack.h"
 #include "script/script_vars.h"
-#include "shell/core/process.h"
-#include "shell/core/shell_state.h"
 #include "shell/frame_loop.h"
 #include "shell/screenshot/screenshot.h"
 #include "tests/scenario/program_on_display.h"

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/canvas.h"
+#include "core/settings.h"
 #include "media/device/d3d_application.h"
 #include "menu2/ui_window.h"
 #include "menu2/ui_window_list.h"
@@ -22,8 +24,6 @@
 #include "services/game_database.h"
 #include "services/guild_hall.h"
 #include "services/shell.h"
-#include "shell/core/canvas.h"
-#include "shell/core/settings.h"
 #include "tests/scenario/scenario_harness.h"
 #include "tests/script/script_test_support.h"
 

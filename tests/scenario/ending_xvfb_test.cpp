@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <string>
 
+#include "core/settings_store.h"
+#include "core/shell_state.h"
 #include "media/movie/movie.h"
 #include "menu2/ui_window.h"
 #include "menu2/ui_window_list.h"
@@ -21,8 +23,6 @@
 #include "script/script_stack.h"
 #include "script/script_vars.h"
 #include "services/scenario.h"
-#include "shell/core/settings_store.h"
-#include "shell/core/shell_state.h"
 #include "tests/scenario/program_on_display.h"
 
 namespace {

@@ -6,11 +6,11 @@
 
 #include <string>
 
+#include "core/log.h"
 #include "platform/text/cp932.h"
 #include "platform/win32/debug_output.h"
 #include "script/script_vars.h"
 #include "services/game_database.h"
-#include "shell/core/log.h"
 
 namespace {
 

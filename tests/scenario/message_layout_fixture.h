@@ -9,6 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/canvas.h"
+#include "core/log.h"
+#include "core/settings.h"
 #include "media/fonts/d3d_font.h"
 #include "media/fonts/fonts.h"
 #include "platform/win32/debug_output.h"
@@ -19,9 +22,6 @@
 #include "scenario/read_page_records.h"
 #include "scenario/scenario_state.h"
 #include "services/scenario.h"
-#include "shell/core/canvas.h"
-#include "shell/core/log.h"
-#include "shell/core/settings.h"
 #include "tests/media/graphic/graphic_device_fixture.h"
 
 namespace message_layout_test {

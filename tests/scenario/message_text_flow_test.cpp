@@ -3,12 +3,12 @@
 // the seconds anew.
 #include <string>
 
+#include "core/canvas.h"
 #include "media/fonts/fonts.h"
 #include "scenario/message_layout.h"
 #include "scenario/message_page_reveal.h"
 #include "scenario/read_page_records.h"
 #include "scenario_harness.h"
-#include "shell/core/canvas.h"
 
 namespace scenario_test {
 namespace {

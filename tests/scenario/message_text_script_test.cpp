@@ -4,11 +4,11 @@
 
 #include <string>
 
+#include "core/canvas.h"
 #include "media/fonts/fonts.h"
 #include "scenario/message_state.h"
 #include "scenario/message_text.h"
 #include "services/scenario.h"
-#include "shell/core/canvas.h"
 #include "tests/script/script_test_support.h"
 
 namespace {

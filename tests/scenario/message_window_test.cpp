@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/pointer_state.h"
+#include "core/settings.h"
 #include "media/device/d3d_texture.h"
 #include "media/planes/d3d_plane.h"
 #include "scenario/message_layout.h"
@@ -12,8 +14,6 @@
 #include "scenario/message_window.h"
 #include "scenario/message_window_parts.h"
 #include "scenario/sprite_player.h"
-#include "shell/core/pointer_state.h"
-#include "shell/core/settings.h"
 #include "tests/platform/d3d9/headless_device.h"
 #include "tests/scenario/scenario_harness.h"
 

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <string>
 
+#include "core/process.h"
+#include "core/shell_state.h"
 #include "platform/fs/paths.h"
 #include "platform/win32/messages.h"
 #include "scenario/message_page_reveal.h"
@@ -18,8 +20,6 @@
 #include "scenario/message_window_state.h"
 #include "scenario/scenario_input.h"
 #include "script/script_vars.h"
-#include "shell/core/process.h"
-#include "shell/core/shell_state.h"
 #include "shell/frame_loop.h"
 #include "shell/screenshot/screenshot.h"
 #include "tests/scenario/program_on_display.h"

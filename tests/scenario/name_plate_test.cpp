@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "core/log.h"
+#include "core/path_table.h"
 #include "platform/fs/paths.h"
 #include "platform/win32/debug_output.h"
 #include "scenario/name_plate.h"
-#include "shell/core/log.h"
-#include "shell/core/path_table.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/canvas.h"
 #include "menu2/ui_frame_images.h"
 #include "menu2/ui_layer_state.h"
 #include "menu2/ui_pointer.h"
@@ -16,7 +17,6 @@
 #include "platform/d3dx/d3dx_tex.h"
 #include "scenario/backlog.h"
 #include "scenario/backlog_entries.h"
-#include "shell/core/canvas.h"
 #include "tests/scenario/scenario_harness.h"
 #include "tests/script/script_test_support.h"
 

@@ -10,6 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "core/canvas.h"
+#include "core/log.h"
+#include "core/login_state.h"
+#include "core/path_table.h"
+#include "core/settings.h"
 #include "media/device/d3d_texture.h"
 #include "platform/d3dx/d3dx_image.h"
 #include "platform/fs/paths.h"
@@ -23,11 +28,6 @@
 #include "scenario/pictures.h"
 #include "scenario/replay_state.h"
 #include "services/scenario.h"
-#include "shell/core/canvas.h"
-#include "shell/core/log.h"
-#include "shell/core/login_state.h"
-#include "shell/core/path_table.h"
-#include "shell/core/settings.h"
 #include "tests/media/graphic/graphic_device_fixture.h"
 
 namespace picture_commands_test {

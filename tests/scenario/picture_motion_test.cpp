@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "core/canvas.h"
+#include "core/settings.h"
 #include "scenario/message_state.h"
 #include "scenario/message_window_state.h"
 #include "scenario/picture_paths.h"
 #include "scenario/pictures.h"
 #include "scenario/replay_state.h"
-#include "shell/core/canvas.h"
-#include "shell/core/settings.h"
 
 namespace {
 

@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "core/canvas.h"
+#include "core/path_table.h"
+#include "core/process.h"
 #include "media/device/d3d_effect.h"
 #include "media/device/d3d_texture.h"
 #include "platform/d3dx/d3dx_tex.h"
 #include "platform/fs/paths.h"
 #include "scenario/pictures.h"
 #include "scenario/scenario_state.h"
-#include "shell/core/canvas.h"
-#include "shell/core/path_table.h"
-#include "shell/core/process.h"
 #include "tests/media/graphic/graphic_device_fixture.h"
 #include "tests/scenario/test_image_file.h"
 

@@ -14,6 +14,10 @@
 #include <string>
 
 #include "app/main.h"
+#include "core/pack.h"
+#include "core/process.h"
+#include "core/settings_store.h"
+#include "core/shell_state.h"
 #include "platform/fs/paths.h"
 #include "platform/win32/dialog.h"
 #include "platform/win32/dialog_hooks.h"
@@ -24,10 +28,6 @@
 #include "saveload/message_box.h"
 #include "script/script_stack.h"
 #include "services/scenario.h"
-#include "shell/core/pack.h"
-#include "shell/core/process.h"
-#include "shell/core/settings_store.h"
-#include "shell/core/shell_state.h"
 #include "shell/frame_loop.h"
 #include "shell/launcher/account_store.h"
 #include "shell/launcher/launcher.h"

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "core/path_table.h"
+#include "core/settings.h"
 #include "platform/fs/paths.h"
 #include "platform/win32/debug_output.h"
 #include "scenario/message_window_state.h"
 #include "scenario/read_page_record_files.h"
 #include "scenario/read_page_records_testing.h"
-#include "shell/core/path_table.h"
-#include "shell/core/settings.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/canvas.h"
 #include "media/sound/sound.h"
 #include "platform/dsound/sound_device.h"
 #include "scenario/message_layout.h"
@@ -15,7 +16,6 @@
 #include "scenario/save_point_commands.h"
 #include "scenario_harness.h"
 #include "script/script_call_state.h"
-#include "shell/core/canvas.h"
 
 namespace scenario_test {
 namespace {

@@ -14,6 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "core/log.h"
+#include "core/path_table.h"
+#include "core/process.h"
+#include "core/random.h"
+#include "core/shell_state.h"
 #include "media/device/d3d_application.h"
 #include "media/fonts/fonts.h"
 #include "platform/fs/paths.h"
@@ -35,11 +40,6 @@
 #include "services/game_modes.h"
 #include "services/save_menus.h"
 #include "services/scenario.h"
-#include "shell/core/log.h"
-#include "shell/core/path_table.h"
-#include "shell/core/process.h"
-#include "shell/core/random.h"
-#include "shell/core/shell_state.h"
 #include "tests/media/input/input_fixture.h"
 #include "tests/media/test_device.h"
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <thread>
 
+#include "core/settings.h"
 #include "media/movie/movie.h"
 #include "platform/dshow/dshow.h"
 #include "platform/fs/paths.h"
@@ -15,7 +16,6 @@
 #include "scenario/title_flags.h"
 #include "scenario_harness.h"
 #include "services/shell.h"
-#include "shell/core/settings.h"
 
 namespace scenario_test {
 namespace {

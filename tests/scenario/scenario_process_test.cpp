@@ -3,13 +3,13 @@
 // system menu from the pad, one fresh "Script" process per transfer, and the reset.
 #include "scenario/scenario_process.h"
 
+#include "core/settings.h"
 #include "platform/win32/virtual_keys.h"
 #include "scenario/message_text.h"
 #include "scenario/message_window.h"
 #include "scenario/read_page_records.h"
 #include "scenario_harness.h"
 #include "script/script_chance.h"
-#include "shell/core/settings.h"
 
 namespace scenario_test {
 namespace {

@@ -11,15 +11,15 @@
 #include <utility>
 #include <vector>
 
+#include "core/log.h"
+#include "core/path_table.h"
+#include "core/settings.h"
 #include "media/sound/music.h"
 #include "platform/win32/debug_output.h"
 #include "scenario/message_window_state.h"
 #include "scenario/replay.h"
 #include "scenario/scenario_music.h"
 #include "script/script_vars.h"
-#include "shell/core/log.h"
-#include "shell/core/path_table.h"
-#include "shell/core/settings.h"
 #include "tests/media/sound/sound_fixture.h"
 
 namespace {

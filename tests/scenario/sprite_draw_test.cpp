@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "core/path_table.h"
 #include "media/device/d3d_texture.h"
 #include "platform/d3dx/d3dx_tex.h"
 #include "platform/fs/paths.h"
 #include "scenario/sprite_player.h"
-#include "shell/core/path_table.h"
 #include "tests/media/graphic/graphic_device_fixture.h"
 #include "tests/scenario/sprite_test_files.h"
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "core/path_table.h"
 #include "media/device/d3d_application.h"
 #include "media/device/d3d_texture.h"
 #include "platform/d3dx/d3dx_image.h"
 #include "platform/fs/paths.h"
 #include "platform/win32/debug_output.h"
-#include "shell/core/path_table.h"
 #include "tests/media/sound/sound_fixture.h"
 #include "tests/media/test_device.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/core/settings.h"
+#include "core/settings.h"
 #include "tests/media/sound/sound_fixture.h"
 #include "tests/scenario/sprite_test_files.h"
 

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/path_table.h"
 #include "scenario/sprite_player.h"
-#include "shell/core/path_table.h"
 
 namespace sprite_test {
 

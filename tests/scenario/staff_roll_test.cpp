@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "core/canvas.h"
+#include "core/settings_store.h"
 #include "platform/fs/paths.h"
 #include "scenario/staff_roll.h"
 #include "scenario/staff_roll_layout.h"
 #include "scenario/staff_roll_process.h"
 #include "scenario/staff_roll_records.h"
-#include "shell/core/canvas.h"
-#include "shell/core/settings_store.h"
 #include "tests/scenario/staff_roll_fixture.h"
 
 namespace {

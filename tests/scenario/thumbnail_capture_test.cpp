@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "core/canvas.h"
 #include "media/device/d3d_texture.h"
 #include "scenario/layer.h"
 #include "scenario/motion_record.h"
-#include "shell/core/canvas.h"
 #include "tests/scenario/scenario_harness.h"
 #include "tests/script/script_test_support.h"
 

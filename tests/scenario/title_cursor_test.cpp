@@ -6,9 +6,9 @@
 #include <climits>
 #include <vector>
 
+#include "core/shell_state.h"
 #include "platform/win32/cursor.h"
 #include "platform/win32/virtual_keys.h"
-#include "shell/core/shell_state.h"
 #include "tests/media/input/input_fixture.h"
 #include "tests/platform/messages/test_window.h"
 

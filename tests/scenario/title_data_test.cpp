@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "core/whole_file.h"
 #include "scenario/title_data.h"
 #include "scenario/title_flags.h"
-#include "shell/core/whole_file.h"
 #include "tests/scenario/scenario_harness.h"
 
 namespace scenario_test {

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <vector>
 
+#include "core/canvas.h"
 #include "scenario/title_curves.h"
 #include "scenario/title_data.h"
 #include "scenario/title_menu.h"
 #include "script/script_vars.h"
-#include "shell/core/canvas.h"
 #include "tests/scenario/title_test_files.h"
 
 namespace {

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "core/canvas.h"
+#include "core/settings.h"
 #include "media/device/d3d_texture.h"
 #include "platform/d3dx/d3dx_tex.h"
 #include "scenario/title_data.h"
 #include "scenario/title_menu.h"
 #include "scenario/title_process.h"
-#include "shell/core/canvas.h"
-#include "shell/core/settings.h"
 #include "tests/platform/d3d9/headless_device.h"
 #include "tests/scenario/scenario_harness.h"
 #include "tests/scenario/test_image_file.h"

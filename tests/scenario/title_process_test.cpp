@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "core/canvas.h"
 #include "menu2/ui_window.h"
 #include "scenario/title_data.h"
 #include "scenario/title_menu.h"
 #include "scenario/title_process.h"
 #include "scenario/title_replay_menu.h"
-#include "shell/core/canvas.h"
 #include "tests/scenario/scenario_harness.h"
 #include "tests/scenario/title_test_files.h"
 

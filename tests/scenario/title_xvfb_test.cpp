@@ -8,13 +8,13 @@
 #include <chrono>
 #include <string>
 
+#include "core/process.h"
+#include "core/shell_state.h"
 #include "platform/win32/messages.h"
 #include "scenario/message_state.h"
 #include "scenario/title_menu.h"
 #include "scenario/title_process.h"
 #include "script/script_vars.h"
-#include "shell/core/process.h"
-#include "shell/core/shell_state.h"
 #include "tests/scenario/program_on_display.h"
 
 namespace {

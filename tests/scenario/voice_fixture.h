@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "core/log.h"
+#include "core/path_table.h"
+#include "core/settings.h"
+#include "core/settings_store.h"
 #include "media/sound/sound.h"
 #include "platform/fs/paths.h"
 #include "platform/registry/registry.h"
@@ -22,10 +26,6 @@
 #include "scenario/voice_groups.h"
 #include "scenario/voices.h"
 #include "services/scenario.h"
-#include "shell/core/log.h"
-#include "shell/core/path_table.h"
-#include "shell/core/settings.h"
-#include "shell/core/settings_store.h"
 #include "tests/media/sound/sound_fixture.h"
 
 namespace voice_test {

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "core/process.h"
+#include "core/shell_state.h"
 #include "platform/win32/dialog_probe.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/timers.h"
 #include "platform/win32/window.h"
-#include "shell/core/process.h"
-#include "shell/core/shell_state.h"
 #include "shell/window/main_window.h"
 #include "tests/scenario/program_on_display.h"
 #include "tests/scenario/root_window_picture.h"

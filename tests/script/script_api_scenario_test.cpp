@@ -3,11 +3,11 @@
 #include <string>
 
 #include "../platform/messages/test_window.h"
+#include "core/settings.h"
+#include "core/shell_state.h"
 #include "script_test_support.h"
 #include "services/scenario.h"
 #include "services/shell.h"
-#include "shell/core/settings.h"
-#include "shell/core/shell_state.h"
 
 namespace {
 

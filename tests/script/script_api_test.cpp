@@ -8,11 +8,11 @@
 
 #include "script/script_binder.h"
 
+#include "core/canvas.h"
+#include "core/launch_settings.h"
+#include "core/login_state.h"
 #include "script/script_vars.h"
 #include "script_test_support.h"
-#include "shell/core/canvas.h"
-#include "shell/core/launch_settings.h"
-#include "shell/core/login_state.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <fstream>
 #include <string>
 
+#include "core/log.h"
+#include "core/path_table.h"
 #include "platform/fs/paths.h"
 #include "platform/win32/debug_output.h"
 #include "script/lua_scripter.h"
 #include "script/script_stack.h"
-#include "shell/core/log.h"
-#include "shell/core/path_table.h"
 
 class ScriptTest : public ::testing::Test {
  protected:

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "core/process.h"
 #include "media/device/d3d_application.h"
 #include "platform/d3d9/null_device.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/window.h"
-#include "shell/core/process.h"
 #include "shell/window/main_window.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include <cstring>
 
+#include "core/cache_registry.h"
 #include "services/shell.h"
-#include "shell/core/cache_registry.h"
 #include "shell/cursor/cursor.h"
 #include "shell/frame_loop.h"
 #include "shell/launcher/account_store.h"

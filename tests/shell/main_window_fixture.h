@@ -7,15 +7,15 @@
 
 #include <cstdint>
 
+#include "core/process.h"
+#include "core/settings.h"
+#include "core/settings_store.h"
 #include "media/device/d3d_application.h"
 #include "platform/d3d9/null_device.h"
 #include "platform/win32/accelerator_table.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/sdl_window_events.h"
 #include "platform/win32/window.h"
-#include "shell/core/process.h"
-#include "shell/core/settings.h"
-#include "shell/core/settings_store.h"
 #include "shell/frame_loop.h"
 #include "shell/launcher/launch_settings.h"
 #include "shell/window/accelerators.h"

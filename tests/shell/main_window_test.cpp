@@ -12,6 +12,9 @@
 #include <filesystem>
 #include <string>
 
+#include "core/process.h"
+#include "core/settings.h"
+#include "core/settings_store.h"
 #include "media/device/d3d_application.h"
 #include "platform/d3d9/null_device.h"
 #include "platform/registry/registry.h"
@@ -24,9 +27,6 @@
 #include "platform/win32/window.h"
 #include "platform/win32/window_icon.h"
 #include "services/save_menus.h"
-#include "shell/core/process.h"
-#include "shell/core/settings.h"
-#include "shell/core/settings_store.h"
 #include "shell/frame_loop.h"
 #include "shell/launcher/launch_settings.h"
 #include "shell/window/accelerators.h"

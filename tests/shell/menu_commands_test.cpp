@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/login_state.h"
+#include "core/version.h"
 #include "media/movie/movie.h"
 #include "platform/registry/registry.h"
 #include "platform/text/sjis_text.h"
@@ -18,8 +20,6 @@
 #include "platform/win32/popup_menu.h"
 #include "services/save_menus.h"
 #include "services/scenario.h"
-#include "shell/core/login_state.h"
-#include "shell/core/version.h"
 #include "shell/disguise/window_disguise.h"
 #include "shell/window/main_menu.h"
 #include "shell/window/menu_states.h"

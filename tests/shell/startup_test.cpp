@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "core/pack.h"
+#include "core/path_table.h"
+#include "core/settings_store.h"
 #include "platform/fs/paths.h"
 #include "platform/registry/registry.h"
 #include "platform/text/sjis_text.h"
@@ -20,9 +23,6 @@
 #include "platform/win32/messages.h"
 #include "platform/win32/sdl_events.h"
 #include "scenario/scenario_process.h"
-#include "shell/core/pack.h"
-#include "shell/core/path_table.h"
-#include "shell/core/settings_store.h"
 #include "shell/frame_loop.h"
 #include "shell/window/main_window.h"
 

@@ -11,12 +11,12 @@
 #include <string>
 #include <thread>
 
+#include "core/path_table.h"
+#include "core/whole_file.h"
 #include "platform/fs/paths.h"
 #include "platform/open/shell_open.h"
 #include "platform/text/cp932.h"
 #include "platform/win32/clipboard.h"
-#include "shell/core/path_table.h"
-#include "shell/core/whole_file.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include <vector>
 
+#include "core/shell_state.h"
 #include "platform/win32/popup_menu.h"
 #include "scenario/title_popup_menu.h"
 #include "services/shell.h"
-#include "shell/core/shell_state.h"
 #include "shell/frame_loop.h"
 #include "shell/install_shell_services.h"
 #include "shell/window/main_window.h"

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "core/log.h"
+#include "core/pack.h"
 #include "platform/fs/file.h"
 #include "platform/fs/paths.h"
 #include "platform/text/cp932.h"
-#include "shell/core/log.h"
-#include "shell/core/pack.h"
 #include "tools/pak/pak_walk.h"
 #include "tools/pak/pak_writer.h"
 

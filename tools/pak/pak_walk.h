@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "shell/core/file_info.h"
-#include "shell/core/pack.h"
+#include "core/file_info.h"
+#include "core/pack.h"
 
 namespace pak {
 

@@ -4,10 +4,10 @@
 
 #include <cstring>
 
+#include "core/launch_settings.h"
 #include "media/device/d3d_application.h"
 #include "media/device/device_helpers.h"
 #include "media/device/virtual_screen.h"
-#include "shell/core/launch_settings.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "core/launch_settings.h"
 #include "graphic_device_fixture.h"
 #include "media/device/virtual_screen.h"
 #include "media/graphic/blend_presets.h"
 #include "media/graphic/graphic_camera.h"
 #include "media/graphic/render_guards.h"
 #include "media/graphic/scene_defaults.h"
-#include "shell/core/launch_settings.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <mutex>
 #include <vector>
 
+#include "core/cache_registry.h"
 #include "graphic_device_fixture.h"
 #include "platform/fs/paths.h"
-#include "shell/core/cache_registry.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <cmath>
 #include <limits>
 
+#include "core/settings_store.h"
+#include "core/value.h"
 #include "platform/dinput/dik_codes.h"
 #include "platform/registry/registry.h"
-#include "shell/core/settings_store.h"
-#include "shell/core/value.h"
 #include "tests/media/input/input_fixture.h"
 
 namespace {

@@ -9,11 +9,11 @@
 #include <iterator>
 #include <thread>
 
+#include "core/pack.h"
+#include "core/path_table.h"
 #include "media/mesh/d3d_object_allocator.h"
 #include "mesh_fixture.h"
 #include "platform/d3dx/d3dx_skin.h"
-#include "shell/core/pack.h"
-#include "shell/core/path_table.h"
 #include "tools/pak/pak_writer.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/path_table.h"
 #include "media/mesh/d3d_object_allocator.h"
 #include "media/mesh/mesh_custom_data.h"
 #include "media/sound/sound.h"
@@ -14,7 +15,6 @@
 #include "platform/dsound/sound_buffer.h"
 #include "platform/dsound/sound_device.h"
 #include "platform/win32/window.h"
-#include "shell/core/path_table.h"
 
 namespace {
 

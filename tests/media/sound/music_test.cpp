@@ -9,9 +9,9 @@
 #include <mutex>
 #include <thread>
 
+#include "core/settings.h"
 #include "media/sound/sound.h"
 #include "platform/win32/messages.h"
-#include "shell/core/settings.h"
 #include "sound_fixture.h"
 
 namespace {

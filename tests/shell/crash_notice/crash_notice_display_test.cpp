@@ -8,11 +8,11 @@
 #include <string>
 #include <thread>
 
+#include "core/path_table.h"
+#include "core/settings_store.h"
 #include "platform/win32/dialog.h"
 #include "platform/win32/dialog_hooks.h"
 #include "platform/win32/timers.h"
-#include "shell/core/path_table.h"
-#include "shell/core/settings_store.h"
 
 namespace {
 

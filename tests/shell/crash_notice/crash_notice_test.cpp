@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "core/path_table.h"
+#include "core/settings_store.h"
+#include "core/whole_file.h"
 #include "platform/fs/paths.h"
 #include "platform/open/shell_open.h"
 #include "platform/win32/clipboard.h"
 #include "platform/win32/dialog.h"
 #include "platform/win32/dialog_hooks.h"
-#include "shell/core/path_table.h"
-#include "shell/core/settings_store.h"
-#include "shell/core/whole_file.h"
 #include "shell/startup.h"
 
 namespace {

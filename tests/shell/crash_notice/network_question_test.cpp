@@ -6,10 +6,10 @@
 
 #include <string>
 
+#include "core/settings.h"
+#include "core/settings_store.h"
 #include "platform/win32/dialog_hooks.h"
 #include "platform/win32/message_box.h"
-#include "shell/core/settings.h"
-#include "shell/core/settings_store.h"
 
 namespace {
 

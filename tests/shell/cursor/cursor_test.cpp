@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/settings.h"
 #include "platform/dinput/input_feed.h"
 #include "platform/win32/cursor.h"
-#include "shell/core/settings.h"
 #include "shell/cursor/cursor.h"
 #include "shell/window/main_window.h"
 

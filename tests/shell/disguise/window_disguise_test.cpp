@@ -11,6 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "core/log_testing.h"
+#include "core/path_table.h"
+#include "core/settings.h"
+#include "core/settings_store.h"
+#include "core/version.h"
 #include "media/device/d3d_application.h"
 #include "media/sound/music.h"
 #include "media/sound/sound.h"
@@ -30,11 +35,6 @@
 #include "platform/win32/virtual_keys.h"
 #include "platform/win32/window.h"
 #include "platform/win32/window_icon.h"
-#include "shell/core/log_testing.h"
-#include "shell/core/path_table.h"
-#include "shell/core/settings.h"
-#include "shell/core/settings_store.h"
-#include "shell/core/version.h"
 #include "shell/disguise/window_disguise_memo.h"
 #include "shell/frame_loop.h"
 #include "shell/launcher/launch_settings.h"

@@ -13,6 +13,9 @@
 #include <string>
 #include <thread>
 
+#include "core/settings.h"
+#include "core/settings_store.h"
+#include "core/zblock.h"
 #include "online/install_online.h"
 #include "platform/registry/registry.h"
 #include "platform/text/sjis_text.h"
@@ -24,9 +27,6 @@
 #include "platform/win32/window_icon.h"
 #include "platform/wininet/wininet.h"
 #include "services/shell.h"
-#include "shell/core/settings.h"
-#include "shell/core/settings_store.h"
-#include "shell/core/zblock.h"
 #include "shell/launcher/account_store.h"
 #include "shell/launcher/launch_settings.h"
 #include "shell/launcher/launcher_display.h"

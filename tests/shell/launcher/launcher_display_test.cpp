@@ -6,11 +6,11 @@
 
 #include <string>
 
+#include "core/settings_store.h"
 #include "platform/text/sjis_text.h"
 #include "platform/win32/dialog.h"
 #include "platform/win32/dialog_hooks.h"
 #include "platform/win32/window.h"
-#include "shell/core/settings_store.h"
 #include "shell/launcher/launch_settings.h"
 #include "tests/shell/launcher/fake_adapter.h"
 

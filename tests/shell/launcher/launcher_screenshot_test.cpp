@@ -7,13 +7,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/settings.h"
+#include "core/settings_store.h"
 #include "platform/text/cp932.h"
 #include "platform/win32/dialog.h"
 #include "platform/win32/dialog_hooks.h"
 #include "platform/win32/dialog_probe.h"
 #include "platform/win32/messages.h"
-#include "shell/core/settings.h"
-#include "shell/core/settings_store.h"
 #include "shell/launcher/account_store.h"
 #include "shell/launcher/launcher.h"
 #include "shell/launcher/launcher_display.h"

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "core/pack.h"
+#include "core/settings_store.h"
 #include "platform/fs/paths.h"
 #include "platform/win32/dialog.h"
 #include "platform/win32/dialog_hooks.h"
@@ -14,8 +16,6 @@
 #include "platform/win32/sdl_events.h"
 #include "platform/win32/timers.h"
 #include "scenario/scenario_process.h"
-#include "shell/core/pack.h"
-#include "shell/core/settings_store.h"
 #include "shell/frame_loop.h"
 #include "shell/launcher/account_store.h"
 #include "shell/launcher/launcher.h"

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "core/settings.h"
+#include "core/settings_store.h"
+#include "core/whole_file.h"
 #include "online/install_online.h"
 #include "platform/fs/paths.h"
 #include "platform/registry/registry.h"
@@ -18,9 +21,6 @@
 #include "platform/win32/message_box.h"
 #include "platform/wininet/wininet.h"
 #include "services/shell.h"
-#include "shell/core/settings.h"
-#include "shell/core/settings_store.h"
-#include "shell/core/whole_file.h"
 #include "tests/online/loopback_server.h"
 
 namespace {

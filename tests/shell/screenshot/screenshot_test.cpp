@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/settings.h"
 #include "media/device/d3d_application.h"
 #include "platform/d3d9/null_device.h"
 #include "platform/d3dx/d3dx_image.h"
@@ -20,7 +21,6 @@
 #include "platform/win32/dialog_hooks.h"
 #include "platform/win32/dialog_template.h"
 #include "services/scenario.h"
-#include "shell/core/settings.h"
 #include "shell/launcher/account_store.h"
 #include "shell/screenshot/screenshot_command.h"
 #include "shell/startup.h"

@@ -6,11 +6,11 @@
 
 #include <string>
 
+#include "core/settings.h"
+#include "core/settings_store.h"
 #include "platform/win32/dialog.h"
 #include "platform/win32/dialog_hooks.h"
 #include "platform/win32/window.h"
-#include "shell/core/settings.h"
-#include "shell/core/settings_store.h"
 #include "shell/settings_dialog/settings_dialog.h"
 
 namespace settings_page_test {

@@ -5,13 +5,13 @@
 
 #include <string>
 
+#include "core/settings.h"
 #include "platform/win32/dialog.h"
 #include "platform/win32/dialog_hooks.h"
 #include "platform/win32/dialog_probe.h"
 #include "platform/win32/time.h"
 #include "platform/win32/toolkit_pump.h"
 #include "platform/win32/window.h"
-#include "shell/core/settings.h"
 #include "shell/crash_notice/crash_notice.h"
 #include "shell/launcher/launcher.h"
 #include "shell/screenshot/screenshot_post.h"

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "core/settings.h"
+#include "core/settings_store.h"
 #include "media/device/d3d_application.h"
 #include "platform/text/sjis_text.h"
 #include "platform/win32/dialog.h"
 #include "platform/win32/dialog_hooks.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/window.h"
-#include "shell/core/settings.h"
-#include "shell/core/settings_store.h"
 #include "shell/cursor/cursor.h"
 #include "shell/frame_loop.h"
 #include "shell/settings_dialog/settings_dialog_pages.h"

@@ -6,6 +6,9 @@
 
 #include <string>
 
+#include "core/settings.h"
+#include "core/settings_store.h"
+#include "core/volume.h"
 #include "platform/text/sjis_text.h"
 #include "platform/win32/dialog.h"
 #include "platform/win32/dialog_hooks.h"
@@ -13,9 +16,6 @@
 #include "platform/win32/window.h"
 #include "scenario/scenario_process.h"
 #include "services/scenario.h"
-#include "shell/core/settings.h"
-#include "shell/core/settings_store.h"
-#include "shell/core/volume.h"
 #include "shell/settings_dialog/settings_dialog.h"
 #include "shell/settings_dialog/volume_popup.h"
 #include "tests/scenario/voice_fixture.h"

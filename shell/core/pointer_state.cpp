@@ -1,5 +1,0 @@
-// The pointer's target and mode.
-#include "shell/core/pointer_state.h"
-
-POINT CursorTarget{-1, -1};
-int32_t PointerMode = kPointerIdle;

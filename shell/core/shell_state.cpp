@@ -1,9 +1,0 @@
-// The shell's running state.
-#include "shell/core/shell_state.h"
-
-HWND MainWindow = nullptr;
-int32_t LoopPaused = 0;
-int32_t GdiModeActive = 0;
-int32_t QuitFlag = 0;
-int32_t ScenarioReady = 0;
-const SystemReport* TheSystemReport = nullptr;
