@@ -110,7 +110,7 @@ bool SelectedRowDecidable(UiWindow* window) {
   return (UiWindow_GetItem(-1, window)->flags & (kUiItemDisabled | kUiItemNotDecidable)) == 0;
 }
 
-// Steps 3 to 5: the wheel, the zone under the pointer, presses of the buttons. False when the
+// The wheel, the zone under the pointer, presses of the buttons. False when the
 // update ends.
 bool ReadPointer(Frame& f, const DIApplication& input) {
   UiWindow* w = f.window;
@@ -156,7 +156,8 @@ int32_t ScrollRange(const UiWindow* w) { return std::max(0, w->contentHeight - w
 
 void ClampScroll(UiWindow* w) { w->scrollOffset = std::clamp(w->scrollOffset, 0, ScrollRange(w)); }
 
-// Step 6; false when the window went meanwhile.
+// The wheel scrolls by whole lines unless the window takes it; false when the window went
+// meanwhile.
 bool ReadWheel(Frame& f, const DIApplication& input) {
   UiWindow* w = f.window;
   const int32_t t = input.wheelHalfStep;
@@ -174,7 +175,7 @@ bool ReadWheel(Frame& f, const DIApplication& input) {
   return true;
 }
 
-// Step 8: the thumb held follows the pointer, and the selection comes into view.
+// The thumb held follows the pointer, and the selection comes into view.
 void DragThumb(Frame& f) {
   UiWindow* w = f.window;
   if (TheUiLayerState.mouseZone != kUiZoneThumb || !f.hasPointer) return;
@@ -199,7 +200,7 @@ void DragThumb(Frame& f) {
   f.command = 0;
 }
 
-// Step 9: a new command acts at once; a held one again after the first delay, then at the repeat
+// A new command acts at once; a held one again after the first delay, then at the repeat
 // interval. Enter never repeats.
 bool CommandActs(const Frame& f, const DIApplication& input) {
   UiLayerState& s = TheUiLayerState;
@@ -230,7 +231,7 @@ bool Refused(UiWindow* w, int32_t message, int32_t parameter) {
   return UiWindow_SendMessage(w, message, parameter) != 0 || !UiWindow_IsAlive(w);
 }
 
-// Step 11; the move a vertical command asks for.
+// The move a vertical command asks for.
 void RunCommand(Frame& f) {
   UiWindow* w = f.window;
   const int32_t sel = w->selection;
@@ -268,7 +269,7 @@ void RunCommand(Frame& f) {
   }
 }
 
-// Step 13: the selected row's help, after the balloon delay.
+// The selected row's help, after the balloon delay.
 void UpdateRowBalloon(UiWindow* w) {
   UiLayerState& s = TheUiLayerState;
   const bool hidden = (w->flags & kUiWindowHidden) != 0;

@@ -168,53 +168,53 @@ class save_load_menu_t : public toplevel_menu_t {
   menu2::Input_ID tab_input(menu2::CMenu2& widget, menu2::Input_ID id, bool repeat, bool by_pointer,
                             menu2::CMenu2* previous, menu2::CMenu2* next);
 
-  // 1. The kind.
+  // The kind of menu.
   const int32_t kind;
   const bool is_write;
   const bool is_earlier_game;
   const int32_t path_key;
-  // 2. Pages.
+  // Pages.
   const float thumbnail_aspect = 16.0f / 9.0f;
   const uint32_t auto_page_count = 1;
   const uint32_t page_count;
   const int32_t columns_per_page = 2;
   const int32_t rows_per_page = 5;
-  // 3. Layout and font heights.
+  // Layout and font heights.
   slot_screen_geometry_t geometry;
   float title_x = 0.0f, title_y = 0.0f;  // the title anchor, moved by the title image and frame
-  // 4.
+  // Whether the load and save tabs stand in place of the title.
   bool has_mode_tabs = false;
-  // 5. Widgets.
+  // Widgets.
   std::shared_ptr<menu2::CMenu2> frame;
   std::shared_ptr<menu2::CMenu2> mode_tabs;  // or the title label
   std::shared_ptr<menu2::CMenu2> command_bar;
-  // 6.
+  // One grid per page.
   std::vector<std::shared_ptr<menu2::CMenu2>> page_grids;
-  // 7. Every cell built so far; a deque keeps the records in place as it grows.
+  // Every cell built so far; a deque keeps the records in place as it grows.
   std::deque<slot_cell_t> cells;
-  // 8.
+  // The newest slots, marked in the grid.
   int32_t newest_slot = -1;
   int32_t newest_auto_slot = -1;
-  // 9.
+  // The page shown and the last regular (not automatic) page shown.
   int32_t current_page = -1;
   int32_t regular_page = 0;
-  // 10.
+  // Keys held down, for once-per-press input.
   std::array<uint8_t, kKeyFlagCount> key_down{};
-  // 11.
+  // The colours of the cell's texts.
   std::array<D3DCOLOR, kRunCount> run_colours{};
   std::array<D3DCOLOR, kRunCount> run_outlines{};
-  // 12.
+  // The fonts of the cell's texts.
   std::array<SharedFont, kRunCount> run_fonts;
-  // 13.
+  // Images.
   menu2::UiImage empty_thumbnail_image;
   menu2::UiImage new_image;
   menu2::UiImage quick_image;
   menu2::UiImage title_image;
   menu2::UiImage bin_image;
-  // 14.
+  // The bin and whether the pointer is over it.
   RECT bin_rect{};
   bool pointer_over_bin = false;
-  // 15. Pointer-press tracking.
+  // Pointer-press tracking.
   bool wait_for_release = true;
   bool press_recorded = false;
   POINT press_point{};
@@ -223,11 +223,11 @@ class save_load_menu_t : public toplevel_menu_t {
   int32_t drag_return_mode = 0;
   int32_t dragged_slot = -1;
   float drag_offset_x = 0.0f, drag_offset_y = 0.0f;
-  // 16.
+  // The mode and its caption.
   int32_t mode = 0;
   SharedFont caption_font;
   std::string caption;
-  // 17.
+  // The slots a drag, copy or exchange works on.
   int32_t source_slot = -1;
   int32_t target_slot = -1;
   int32_t pending_slot = -1;

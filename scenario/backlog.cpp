@@ -307,7 +307,7 @@ void Act(int32_t command) {
   }
 }
 
-// Step 9 of the input: the pointer moves the cursor and a click or Enter replays the voices.
+// The pointer moves the cursor and a click or Enter replays the voices.
 void PointerInput(POINT pointer, bool& consumed) {
   BacklogWindow& b = *Window;
   const int32_t slot = SlotUnderPointer(pointer);
@@ -346,7 +346,7 @@ void ClearHeldStates() {
   Repeat = KeyRepeat{};
 }
 
-// Steps 4 to 8 of the input: the command of the frame through the repeat filter, and the sounds
+// The command of the frame through the repeat filter, and the sounds
 // of opening, clicking and closing.
 void CommandInput(POINT pointer, double step, bool& consumed) {
   const bool usableBefore = Usable();

@@ -27,7 +27,7 @@ int32_t SlotUnderPointer(POINT pointer);
 // The cursor's page has a voice that would be heard; replaying starts every voice of it.
 bool SlotHasVoice();
 void ReplaySlotVoice();
-// Per frame from the scenario update (step 15); may set `consumed`.
+// Per frame from the scenario update; may set `consumed`.
 void BacklogInput(POINT pointer, double step, bool& consumed);
 // Per frame from the scenario draw: the window over the scenario as its fade stands; ends the
 // window once its closing fade has run out.

@@ -109,7 +109,7 @@ RECT LayerRect(const CLayer* layer) {
       static_cast<LONG>(layer->position[0] + halfX), static_cast<LONG>(layer->position[1] + halfY)};
 }
 
-// Step 6 of `TrackLinkHover`: the pictures named "_" and a link's sprite name.
+// While `TrackLinkHover` runs: the pictures named "_" and a link's sprite name.
 void UpdateCompanions(int32_t hovered) {
   const LinkRecord* record = Record(hovered);
   for (PictureEntry& entry : Pictures()) {

@@ -140,7 +140,7 @@ void CancelLinkWait() {
   --TheScenarioState.pendingWaits;
 }
 
-// Step 9: pad input as key messages while links wait.
+// Pad input as key messages while links wait, with the keyboard's repeat timing.
 void PadToKeys(double step) {
   ScenarioState& s = TheScenarioState;
   s.padRepeatSeconds = std::max(0.0, s.padRepeatSeconds - step);
@@ -182,7 +182,7 @@ void PadToKeys(double step) {
   s.padRepeatKey = key;
 }
 
-// Step 13: any key, button or stick direction of the list still in use.
+// Whether any key, button or stick direction that holds the input latch is still in use.
 bool LatchInputInUse() {
   const int32_t t = StickThreshold();
   return ScenarioKeyHeld(DIK_LEFT) || ScenarioKeyHeld(DIK_RIGHT) || ScenarioKeyHeld(DIK_UP) ||
@@ -193,7 +193,7 @@ bool LatchInputInUse() {
          ScenarioPadPressed(3) || ScenarioPadPressed(1) || ScenarioPadPressed(2);
 }
 
-// Step 18.2, a page waits: show hidden text, end a revealed page, or reveal the rest.
+// A page waits: show hidden text, end a revealed page, or reveal the rest.
 void AdvanceWaitingPage(bool wheelAdvance) {
   MessageState& m = TheMessageState;
   if (!m.textShown) {
@@ -214,7 +214,7 @@ void AdvanceWaitingPage(bool wheelAdvance) {
   }
 }
 
-// Step 22: nothing holds the script.
+// Whether nothing holds the script: no wait, no pending wait, no open menu or backlog.
 bool ScriptMayRun() {
   const ScenarioState& s = TheScenarioState;
   if (s.waitSeconds != 0.0) return false;
@@ -224,7 +224,7 @@ bool ScriptMayRun() {
   return !IsBacklogOpen();
 }
 
-// Step 23: the page deadline and the page wait; false when the frame goes to the pictures.
+// The page deadline and the page wait; false when the frame goes to the pictures.
 bool PageLetsScriptRun(uint32_t frameMs) {
   MessageState& m = TheMessageState;
   MessageWindowState& w = TheMessageWindow;
@@ -262,7 +262,7 @@ bool PageLetsScriptRun(uint32_t frameMs) {
   return true;
 }
 
-// Draw step 6.5: one text plane, moved to the text draw point when one is set.
+// One text plane, moved to the text draw point when one is set.
 void DrawTextPlane(D3DPlane* plane, bool shadow) {
   const MessageState& m = TheMessageState;
   const bool moved =
@@ -326,7 +326,7 @@ bool TransferFromOutside(const char* name, const char* label, bool call) {
               : ReplaceScript(manager, path.c_str(), label);
 }
 
-// Update step 1: the block timers count down; input is taken as used while the input block runs.
+// The block timers count down; input is taken as used while the input block runs.
 bool CountDownBlocks(double step) {
   ScenarioState& s = TheScenarioState;
   bool consumed = false;
@@ -338,7 +338,7 @@ bool CountDownBlocks(double step) {
   return consumed;
 }
 
-// Update step 2: the wheel's travel is collected, or dropped while input cannot use it.
+// The wheel's travel is collected, or dropped while input cannot use it.
 void CollectWheel(bool locked, bool consumed) {
   if (!orvane::input::input_settings.wheel_enable || TheDIApplication == nullptr ||
       WheelHalfNotch() <= 0)
@@ -350,7 +350,7 @@ void CollectWheel(bool locked, bool consumed) {
     s.wheelAccumulator += WheelTravel();
 }
 
-// Update step 3: only the scenario's own group of effects advances.
+// Only the scenario's own group of effects advances.
 void AdvanceScenarioEffects(double step) {
   EffectView view;
   SceneRendererServices().CaptureEffectView(view);
@@ -359,7 +359,7 @@ void AdvanceScenarioEffects(double step) {
   view.valid = false;
 }
 
-// Update step 11: skip follows its key; skipping ends auto mode and the window's fade. True when
+// Skip follows its key; skipping ends auto mode and the window's fade. True when
 // the input was used.
 bool SampleSkip(double step) {
   MessageWindowState& w = TheMessageWindow;
@@ -385,7 +385,7 @@ bool CancelPressed(bool inClient) {
          ScenarioPadPressed(1) || ScenarioPadPressed(2);
 }
 
-// Update step 16: the cancel ends the page wait and marks the topmost scenario process.
+// The cancel ends the page wait and marks the topmost scenario process.
 void CancelPageWait() {
   if (CScriptProcess* script = FindScriptProcess()) script->cancelInput = 1;
   PlayScenarioSe("se002");
@@ -394,7 +394,7 @@ void CancelPageWait() {
   SwallowInput();
 }
 
-// Update step 17: a push down past the threshold after a release advances once.
+// A push down past the threshold after a release advances once.
 bool StickPushedDown() {
   ScenarioState& s = TheScenarioState;
   if (StickY() < StickThreshold()) {
@@ -406,7 +406,7 @@ bool StickPushedDown() {
   return true;
 }
 
-// Update step 18: the advance input ends or reveals the page and stops skip and auto. True when
+// The advance input ends or reveals the page and stops skip and auto. True when
 // it was given.
 bool AdvancePage(POINT pointer, bool inClient, bool stickAdvance) {
   ScenarioState& s = TheScenarioState;
@@ -438,7 +438,7 @@ bool HidePressed(bool inClient) {
          ScenarioKeyPressed(DIK_ESCAPE) || KeyBindingPressed(5) || PadBindingPressed(5);
 }
 
-// Update step 20: an open backlog closes; otherwise a waiting page's text hides or shows again.
+// An open backlog closes; otherwise a waiting page's text hides or shows again.
 // Skip and auto stop either way.
 void HideTextOrCloseBacklog() {
   if (IsBacklogOpen()) {
@@ -455,7 +455,7 @@ void HideTextOrCloseBacklog() {
   TheMessageWindow.autoMode = false;
 }
 
-// Update step 21: the curtain's wait counts down (at once while skipping); latched skip ends while
+// The curtain's wait counts down (at once while skipping); latched skip ends while
 // input is locked or skip is forbidden.
 void CountDownWait(double step) {
   ScenarioState& s = TheScenarioState;
@@ -485,34 +485,34 @@ int32_t CScriptProcess::Update(double step) {
   CollectWheel(locked, consumed);
   AdvanceScenarioEffects(step);
 
-  // 4. Another window has the focus: only the pictures and the end of the update.
+  // While another window has the focus, only the pictures and the end of the update run.
   if (!IsOtherWindowActive()) {
-    // 5. The variable viewer.
+    // The typed word opens the variable viewer.
     if ((TheD3DApplication == nullptr || PresentSettings.Windowed) && !IsVariableViewerOpen() &&
         ShellServices().MatchTypedWord("peekvals"))
       OpenVariableViewer();
 
-    // 6. The window and the click-wait sprite come back after a release.
+    // The window and the click-wait sprite come back after a release.
     if ((w.clickWaitFlags & kClickWaitSpriteValid) == 0 && w.clickWaitSprite == nullptr) {
       if (w.windowSprite == nullptr) LayoutMessageWindow();
       CreateClickWaitCursor();
     }
 
-    // 7. Forwarding to the game mode below the scenario.
+    // The game mode below the scenario updates too.
     for (size_t i = 0; CProcess* process = GetProcessFromTop(i); ++i) {
       if (IsNamed(process, kScriptName) || IsNamed(process, kSystemMenuName)) continue;
       if (process->active) process->Update(step);
       break;
     }
 
-    // 8. The pad's menu buttons open the system menu.
+    // The pad's menu buttons open the system menu.
     if (ScenarioPadPressed(8) || ScenarioPadPressed(9))
       PostMessage(MainWindow, WM_COMMAND, kSystemMenuCommand, 0);
 
-    // 9. Pad to keys while links wait.
+    // The pad works as keys while links wait.
     if (!TheEngineSwitches.links.empty()) PadToKeys(step);
 
-    // 10. Skip toggle by pad.
+    // The pad's skip button toggles skip mode.
     if (!consumed && !IsSystemLayerMenuOpen() && PadBindingPressed(7)) {
       ToggleSkipMode();
       consumed = true;
@@ -520,21 +520,21 @@ int32_t CScriptProcess::Update(double step) {
 
     if (SampleSkip(step)) consumed = true;
 
-    // 12. Pointer.
+    // Where the pointer is, and whether it is over the client area.
     bool inClient = false;
     const POINT pointer = ScenarioPointer(&inClient);
 
-    // 13. Input latch release.
+    // The input latch lets go once its input is released.
     if (s.inputLatch != 0 && !LatchInputInUse()) s.inputLatch = 0;
 
-    // 14, 15. Auto-hide, backlog and button input.
+    // The window's auto-hide, then backlog and button input unless the latch holds.
     UpdateWindowAutoHide(pointer, step);
     if (s.inputLatch == 0) {
       BacklogInput(pointer, step, consumed);
       UpdateButtonInput(pointer, step, consumed, inClient);
     }
 
-    // 16 to 18. Cancel, the stick's edge and the advance.
+    // The cancel, the stick's push down and the advance.
     if (!locked && m.pageWaiting && !cancelLabel.empty() && CancelPressed(inClient)) {
       CancelPageWait();
       consumed = true;
@@ -544,7 +544,7 @@ int32_t CScriptProcess::Update(double step) {
         AdvancePage(pointer, inClient, stickAdvance))
       consumed = true;
 
-    // 19. Reveal.
+    // The page's text reveals as its clock runs.
     m.revealClock += step;
     if (IsRevealPending()) {
       EnsureMessageTarget();
@@ -552,14 +552,14 @@ int32_t CScriptProcess::Update(double step) {
       ShowClickWaitCursor(IsRevealDone());
     }
 
-    // 20. Hide and close input.
+    // The hide input hides the text or closes the backlog.
     if (!locked && !consumed && !IsSystemLayerMenuOpen() && !IsScenarioMoviePlaying() &&
         (m.lineCount > 0 || IsBacklogOpen()) && HidePressed(inClient))
       HideTextOrCloseBacklog();
 
     CountDownWait(step);
 
-    // 22 to 24. Run condition, page timing, run.
+    // The script runs when nothing holds it and the page lets it.
     if (ScriptMayRun() && PageLetsScriptRun(frameMs)) {
       SaveReadPagesIfChanged();
       if (IsVariableViewerOpen()) RefreshVariableViewer();
@@ -571,11 +571,11 @@ int32_t CScriptProcess::Update(double step) {
     }
   }
 
-  // 25, 26. Pictures and the calm test.
+  // The pictures advance, then the calm test.
   UpdatePictures(step);
   UpdateCalm();
 
-  // 27. Top check.
+  // Pictures are released and input latched while the scenario is not on top.
   if (GetProcessCount() == 0 || !(IsTopProcess(kScriptName) || IsTopProcess(kSystemMenuName))) {
     ReleaseScenarioPictures();
     TheScenarioState.inputLatch = 1;
@@ -583,7 +583,7 @@ int32_t CScriptProcess::Update(double step) {
 
   // A load a script asked for, now that no script runs; its reset drops a restart request.
   RunPendingLoad();
-  // 28. Restart.
+  // A requested restart resets the scenario and runs the start script again.
   if (TheScenarioState.restartRequested != 0) {
     ResetScenario();
     ExecScript("start", "restart");

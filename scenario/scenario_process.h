@@ -48,9 +48,10 @@ bool ExecScript(const char* path, const char* label);
 // As ExecScript, but pushes a new frame.
 bool CallScript(const char* path, const char* label);
 
-// The full reset of the scenario (15 steps).
+// The full reset of the scenario: menus, script, pictures, backlog, text, processes, game data,
+// switches, media, read marks and replay state, then the scenario is ready.
 void ResetScenario();
-// The calm test of the update's step 26.
+// The calm test at the end of each update.
 void UpdateCalm();
 
 // Puts the scenario process's bodies into the scenario services (services/scenario.h).

@@ -33,7 +33,7 @@
 
 namespace {
 
-// Steps 7 and 12: the battle data cleared with every cache purged, the player data released.
+// The battle data cleared with every cache purged, the player data released.
 void ClearGameData() {
   BattleServices().clear_all_battle_data();
   ShellServices().PurgeAllCaches();
@@ -47,24 +47,24 @@ void ResetScenario() {
   MessageWindowState& w = TheMessageWindow;
   EngineSwitches& sw = TheEngineSwitches;
 
-  // 1, 2.
+  // No restart or load is pending and the system menus close.
   s.restartRequested = 0;
   s.pendingLoadSlot = -1;
   SaveMenusServices().CloseSystemLayerMenus();
-  // 3.
+  // The script manager and the script variables go.
   DestroyScriptManager();
   ClearScriptVars();
-  // 4.
+  // The pictures and the thumbnail.
   ReleaseScenarioPictures();
   ResetThumbnailState();
-  // 5.
+  // The backlog.
   ResetBacklog();
-  // 6.
+  // The message text and the cursor's defaults.
   ResetMessageText();
   w.cursorEnabled = true;
   w.cursorFollowsText = false;
   w.cursorBuiltInMark = false;
-  // 7.
+  // Every process, effect, game and player record, the guild layout and older windows.
   ReleaseAllProcesses();
   SceneRendererServices().ClearAllEffects();
   ClearGameData();
@@ -72,7 +72,7 @@ void ResetScenario() {
   GameDatabaseServices().clear_users();
   GuildHallServices().GuildBackupLayout().clear();
   DestroyOlderWindows();
-  // 8.
+  // The background colour, the switches and the message state back to their defaults.
   ScenarioBackgroundColor = 0xFF000000;
   sw[kLoadAllowed] = 1;
   sw[kSaveAllowed] = 1;
@@ -96,25 +96,25 @@ void ResetScenario() {
   s.waitSeconds = 0.0;
   s.curtainMode = 0;
   sw[kPostingAllowed] = 0;
-  // 9, 10.
+  // The movie, the music, the voices and the sounds stop.
   CloseScenarioMovie();
   StopMusic();
   StopAllVoices();
   StopAllSounds();
-  // 11; the lottery list goes with the game it was filled for.
+  // A new script manager; the lottery list goes with the game it was filled for.
   CreateScriptManager();
   ClearScriptVars();
   ClearLottery();
   SaveMenusServices().RestoreGlobalFlags();
-  // 12.
+  // The game and player data again, and the guild tables reloaded.
   ClearGameData();
   GameDatabaseServices().clear_users();
   GuildHallServices().reload_guild_tables();
-  // 13.
+  // The read page marks and the wait.
   ClearReadPageMarks();
   s.waitSeconds = 0.0;
   s.curtainMode = 0;
-  // 14, 15.
+  // The replay state, and the scenario is ready.
   ResetReplayState();
   ScenarioReady = 1;
 }

@@ -20,7 +20,7 @@ struct ScriptApiStep {
 std::span<const ScriptApiStep> ScriptApiSteps();
 
 // What libraries above the script host register, installed at start-up: the record classes
-// ITEMCOUNT, MENUSTATE and ITEMSTOCK (step 7) and the game functions over the player data (step 9).
+// ITEMCOUNT, MENUSTATE and ITEMSTOCK and the game functions over the player data.
 // A registration not installed registers nothing.
 struct GameScriptApi {
   void (*recordClasses)(lua_State* L) = nullptr;
@@ -43,7 +43,7 @@ std::span<const ScriptRow> VoiceFunctionRows();       // _playvoice .. _fadevoic
 std::span<const ScriptRow> ChoiceFunctionRows();      // _select .. _InitVar
 std::span<const ScriptRow> SceneFunctionRows();       // _SceneExec .. _SceneSetFov
 std::span<const ScriptRow> ScreenOpenerRows();        // show_quest_result_ .. show_title_selector_
-// Step 4 registers several families, one after the other in this order.
+// One registration step registers the following families, one after the other in this order.
 std::span<const ScriptRow> ScenarioSystemAndUtilityRows();
 std::span<const ScriptRow> GameCodeConstantRows();           // GINFID_SIZE .. ITEM_EXTERNAL_MAX
 std::span<const ScriptRow> QuietNaNRows();                   // the read-only variable QuietNaN

@@ -1,5 +1,5 @@
-// The record classes for step 7 and the game functions for step 9 of the script API's registration,
-// the player data's functions first, then the pending rewards'.
+// The record classes and the game functions that the script API's registration installs from the
+// game data, the player data's functions first, then the pending rewards'.
 #include "gamedata/script_api/install_game_script_api.h"
 
 #include <vector>
