@@ -45,21 +45,27 @@ std::optional<availinf_t> make_rare_variant(const availinf_t& row) {
 
 const availinf_t* find_availinf(int32_t id) { return ability_table.find(id); }
 
+// Depth first, in the order of a recursive walk, but with a stack of its own: a table may nest
+// its groups as deep as it has rows. Each entry is a chain still to walk; a group's members are
+// walked before the rest of its chain.
 void expand_avail(std::vector<const availinf_t*>& out, std::set<int32_t>& visited, int32_t id) {
-  while (visited.insert(id).second) {
-    const availinf_t* row = find_availinf(id);
-    if (!row) return;
+  std::vector<int32_t> chains{id};
+  while (!chains.empty()) {
+    const int32_t at = chains.back();
+    chains.pop_back();
+    if (!visited.insert(at).second) continue;
+    const availinf_t* row = find_availinf(at);
+    if (!row) continue;
+    if (row->next != 0) chains.push_back(row->next);
     if (!row->is_group()) {
       out.push_back(row);
-    } else {
-      // Indexed: a packed row's doubles may sit off their natural alignment.
-      for (int i = 0; i < availinf_t::kValueCount; ++i) {
-        const std::optional<int32_t> member_id = whole_number(row->values[i]);
-        if (member_id && *member_id != 0) expand_avail(out, visited, *member_id);
-      }
+      continue;
     }
-    if (row->next == 0) return;
-    id = row->next;
+    // Indexed: a packed row's doubles may sit off their natural alignment.
+    for (int i = availinf_t::kValueCount; i-- > 0;) {
+      const std::optional<int32_t> member_id = whole_number(row->values[i]);
+      if (member_id && *member_id != 0) chains.push_back(*member_id);
+    }
   }
 }
 

@@ -1,6 +1,8 @@
 // One line of message text: its width in columns, the markup (line-end escapes, colour spans, ruby
 // groups, global words), Japanese line breaking with hanging closing punctuation, and the glyphs
 // placed, queued for the reveal or drawn together at the line's end.
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -76,10 +78,11 @@ class LineLayout {
   // D: the line's width in full-width columns, the face picture's columns taken off.
   int32_t Columns() const {
     const int32_t columns = IsBacklogOpen() ? kBacklogColumns : TheMessageState.textColumns;
-    int32_t width = columns + 2;
+    int64_t width = int64_t{columns} + 2;
     if (cell_ != metrics_.cellSize) width = width * metrics_.cellSize / cell_;
     if (FacePlane() != nullptr && !IsBacklogOpen()) width -= kFacePictureColumns;
-    return width;
+    // A script may ask for any number of columns; the line buffer is full long before this many.
+    return static_cast<int32_t>(std::min<int64_t>(width, kMessageLineLimit));
   }
 
   std::string_view Rest() const { return text_.substr(at_); }

@@ -1,7 +1,9 @@
 // The speaker name, body font, window frame and text settings of the pages to come.
 #include "scenario/message_page_style.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <string_view>
 
 #include "core/canvas.h"
@@ -43,6 +45,16 @@ std::string_view SpeakerNameFor(std::string_view name, std::string& word) {
   return word;
 }
 
+// The height asked for, held within what the screen can show: a script's scale may be any number,
+// and a font taller than the back buffer shows no whole character. What is no number keeps the
+// default height (0).
+int32_t MessageFontHeight(double height) {
+  const double limit =
+      std::max(576.0, static_cast<double>(LetterboxRect.bottom - LetterboxRect.top));
+  if (std::isnan(height)) return 0;
+  return script_value_t::from_double(std::clamp(height, -limit, limit)).to_int();
+}
+
 }  // namespace
 
 void SetSpeakerName(const char* name) {
@@ -58,8 +70,7 @@ void SetSpeakerName(const char* name) {
 void SetMessageFont(double scale, bool bold, bool italic, bool underline, bool strikeout,
                     const char* face, int32_t r, int32_t g, int32_t b) {
   MessageState& m = TheMessageState;
-  LOGFONTA font =
-      MessageFontTemplate(script_value_t::from_double(GetTextFontSizeBase() * scale).to_int());
+  LOGFONTA font = MessageFontTemplate(MessageFontHeight(GetTextFontSizeBase() * scale));
   font.lfWeight = bold ? FW_BOLD : FW_NORMAL;
   font.lfItalic = italic ? 1 : 0;
   font.lfUnderline = underline ? 1 : 0;

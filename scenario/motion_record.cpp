@@ -35,8 +35,11 @@ MotionRecord MakeValueMotion(int32_t kind, int32_t value, double duration) {
 
 float EaseMotion(float t, int32_t curve) {
   if (curve == 0) return t;
-  const float e = curve < 0 ? static_cast<float>(1 - curve) : 1.0f / static_cast<float>(curve + 1);
-  return 1.0f - (e / (t * (e - 1.0f) + 1.0f) - 1.0f) / (e - 1.0f);
+  // In doubles: a script's curve may be any integer, and neither 1 - curve nor curve + 1 may wrap;
+  // the steepest curves also need the precision near t = 1.
+  const double wide = curve;
+  const double e = curve < 0 ? 1.0 - wide : 1.0 / (wide + 1.0);
+  return static_cast<float>(1.0 - (e / (t * (e - 1.0) + 1.0) - 1.0) / (e - 1.0));
 }
 
 float MotionProgress(MotionRecord& record, double step) {

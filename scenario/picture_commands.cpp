@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/canvas.h"
+#include "core/log.h"
 #include "core/path_table.h"
 #include "core/settings.h"
 #include "media/device/d3d_application.h"
@@ -37,14 +38,19 @@ uint32_t Argb(int32_t a, int32_t r, int32_t g, int32_t b) {
 // it, so that it stays behind only when the program ends inside the load.
 class DifferenceMarker {
  public:
-  DifferenceMarker() : path_(BuildPath(PathKey::kUserFile, kDifferenceMarker)) {
+  DifferenceMarker() {
+    const char* path = BuildPath(PathKey::kUserFile, kDifferenceMarker);
+    if (path == nullptr) return;  // a user folder too long for the table: no marker
+    path_ = path;
     platform::File file;
     const uint8_t one[4] = {1, 0, 0, 0};
     if (file.Open(path_, platform::File::Access::Write, platform::File::Disposition::CreateAlways,
                   platform::File::Hint::WriteThrough))
       file.Write(one, sizeof one, nullptr);
   }
-  ~DifferenceMarker() { platform::DeleteFile(path_); }
+  ~DifferenceMarker() {
+    if (!path_.empty()) platform::DeleteFile(path_);
+  }
   DifferenceMarker(const DifferenceMarker&) = delete;
   DifferenceMarker& operator=(const DifferenceMarker&) = delete;
 
@@ -122,7 +128,12 @@ void PatchLayerImage(const char* image, const char* layer, int32_t x, int32_t y)
   if (Settings.LimitDifferenceCG != 0 && (x >= kDifferenceLimit || y >= kDifferenceLimit)) return;
   CLayer* found = FindLayer(target);
   if (found == nullptr || found->texture == nullptr) return;
-  const std::string path = BuildPath(PathKey::kBitmap, name.c_str());
+  const char* built = BuildPath(PathKey::kBitmap, name.c_str());
+  if (built == nullptr) {
+    LogPrintf("visual: refused picture name \"%s\"", image);  // longer than a path holds
+    return;
+  }
+  const std::string path = built;
   const DifferenceMarker marker;
   if (IDirect3DDevice9* device = D3DDevice()) device->EvictManagedResources();
   D3DTexture::LoadFileAt(path.c_str(), found->texture, x, y);

@@ -32,6 +32,9 @@ constexpr double kMostPictureUpdates = 36000.0;
 // Steps that neither show a page, hand out an answer nor move the script before the run gives up:
 // a script waiting for something a replay never brings would otherwise loop for ever.
 constexpr int kStallLimit = 1000;
+// The most pages a save may ask to replay. Far more than a story shows between two save points, and
+// few enough that the silent run stays short: a damaged count would keep it going for hours.
+constexpr uint32_t kMostReplayPages = 20000;
 
 // Where the script stands: the frames with their modules and labels.
 struct ScriptPosition {
@@ -145,6 +148,11 @@ const uint8_t* ReadReplayBlock(const uint8_t* block, size_t size) {
   }
   const uint32_t pages = ReadWord(block + 4);
   const uint32_t count = ReadWord(block + 8);
+  if (pages > kMostReplayPages) {
+    LogPrintf("%s:%s: error. pages(%u) beyond the replay's bound", "script", "ReadReplayBlock",
+              pages);
+    return nullptr;
+  }
   if (count > (size - kReplayHeaderSize) / kAnswerSize) {
     LogPrintf("%s:%s: error. answers(%u) beyond the save", "script", "ReadReplayBlock", count);
     return nullptr;

@@ -149,6 +149,16 @@ void LayoutPass::End(const StaffRecord& record) {
 }
 
 StaffRollLayout LayoutPass::Finish() {
+  // A roll whose end record is missing or does not match its height would never end and could not
+  // be skipped without "StaffSkip": it ends when its last line or picture has left.
+  if (layout_.endTime == DBL_MAX) {
+    double last = TimeAt(y_);
+    for (const StaffText& text : layout_.texts) last = std::max(last, text.end);
+    for (const StaffPicture& picture : layout_.pictures)
+      if (IsStaffScrollPicture(picture.command) || picture.hidden)
+        last = std::max(last, picture.end);
+    layout_.endTime = last;
+  }
   for (StaffPicture& picture : layout_.pictures) {
     if (IsStaffFixedPicture(picture.command) && !picture.hidden) picture.end = layout_.endTime;
   }

@@ -57,7 +57,7 @@ struct StaffPicture {
 struct StaffRollLayout {
   std::vector<StaffText> texts;
   std::vector<StaffPicture> pictures;
-  double endTime = DBL_MAX;  // set by the end record
+  double endTime = DBL_MAX;  // set by the end record, else the last item's end
 };
 
 // The opacity of a fixed picture at the clock: rising over its fade-in after its start, falling
@@ -65,6 +65,7 @@ struct StaffRollLayout {
 uint32_t StaffPictureAlpha(const StaffPicture& picture, double clock);
 
 // The items of the records, in record order. Bad records are logged and left out; a fixed picture
-// that nothing hides stays until the end time.
+// that nothing hides stays until the end time. Without a matching end record the roll ends when
+// its last line or picture has left.
 StaffRollLayout LayOutStaffRoll(const std::vector<StaffRecord>& records,
                                 const StaffRollScreen& screen);

@@ -127,6 +127,6 @@ void StepTitlePage(int32_t step) {
   const auto entry = static_cast<size_t>(t.currentEntry);
   const int32_t count = t.pageCounts[entry];
   if (count == -1) return;
-  const int32_t page = t.currentPages[entry] + step;
-  t.currentPages[entry] = page > 0 ? (page > count ? 1 : page) : count;
+  const int64_t page = int64_t{t.currentPages[entry]} + step;  // a script may set any page
+  t.currentPages[entry] = page > 0 ? (page > count ? 1 : static_cast<int32_t>(page)) : count;
 }

@@ -11,6 +11,8 @@
 inline constexpr size_t kTitleLayoutRecordSize = 252;
 inline constexpr size_t kTitleMotionRecordSize = 48;
 inline constexpr int32_t kTitleStateCount = 3;  // normal, hover, pressed
+// The most cells, and so items, one layout record makes: more than a title screen can show apart.
+inline constexpr int32_t kMostTitleCells = 1024;
 
 struct TitleLayoutRecord {
   int32_t id = 0;                                      // the key of the item's motion records

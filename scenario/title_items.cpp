@@ -81,8 +81,18 @@ int32_t GalleryState(int32_t entry) {
   return flags != 0 ? 2 : 1;
 }
 
-RECT Offset(RECT r, int32_t dx, int32_t dy) {
-  return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+// Positions beyond this are far off any screen; a record's numbers may be any integers, so cells
+// are placed in 64 bits and held here, where the scaling and the wrapping into a picture cannot
+// overflow.
+constexpr int64_t kFarthestCoordinate = int64_t{1} << 24;
+
+LONG Bounded(int64_t v) {
+  return static_cast<LONG>(std::clamp(v, -kFarthestCoordinate, kFarthestCoordinate));
+}
+
+RECT Offset(RECT r, int64_t dx, int64_t dy) {
+  return RECT{Bounded(r.left + dx), Bounded(r.top + dy), Bounded(r.right + dx),
+              Bounded(r.bottom + dy)};
 }
 
 RECT ScreenRect(const RECT& canvas) {
@@ -132,11 +142,13 @@ std::unique_ptr<TitleItem> MakeCell(const TitleLayoutRecord& r, int32_t c, int32
   item->id = r.id;
   item->layer = r.layer;
   item->style = r.style;
-  const RECT cell{0, 0, r.width, r.height};
-  item->screen = ScreenRect(Offset(cell, c * r.columnStep + r.x, row * r.rowStep + r.y));
+  const RECT cell{0, 0, Bounded(r.width), Bounded(r.height)};
+  const int64_t column = c, line = row;
+  item->screen = ScreenRect(Offset(cell, column * r.columnStep + r.x, line * r.rowStep + r.y));
   for (int32_t s = 0; s < kTitleStateCount; ++s) {
     item->pictures[s] = OrDefault(r.pictures[s], "");
-    item->source[s] = Offset(cell, c * r.width + r.source[s][0], row * r.height + r.source[s][1]);
+    item->source[s] =
+        Offset(cell, column * r.width + r.source[s][0], line * r.height + r.source[s][1]);
   }
   item->script = OrDefault(r.script, "title");
   item->label = OrDefault(r.label, "");
@@ -150,27 +162,48 @@ struct Cell {
   int32_t column, row;
 };
 
-// The cells a record visits, in its order, up to its most cells.
-std::vector<Cell> VisitedCells(const TitleLayoutRecord& r) {
-  std::vector<Cell> cells;
-  const int32_t most = std::max(r.mostCells, 0);
-  const bool byColumn = r.order == 2 || r.order == 3;
-  const int32_t outerCount = byColumn ? r.columns : r.rows;
-  const int32_t innerCount = byColumn ? r.rows : r.columns;
-  for (int32_t outer = 0; outer < outerCount; ++outer) {
-    for (int32_t inner = 0; inner < innerCount; ++inner) {
-      if (static_cast<int32_t>(cells.size()) >= most) return cells;
-      const int32_t c = byColumn ? outer : inner;
-      const int32_t row = byColumn ? inner : outer;
-      if (r.order == 1 || r.order == 2)
-        cells.push_back({c, row});
-      else if (r.order == 3)
-        cells.push_back({std::max(c, row), std::max(c, row)});
-      else
-        cells.push_back({0, 0});
-    }
+// The cells a record visits, in its order, one at a time, up to its most cells and never more than
+// a title screen can hold: a grid of a file may name billions of cells.
+class CellWalk {
+ public:
+  explicit CellWalk(const TitleLayoutRecord& r)
+      : r_(r),
+        byColumn_(r.order == 2 || r.order == 3),
+        outerCount_(std::max(byColumn_ ? r.columns : r.rows, 0)),
+        innerCount_(std::max(byColumn_ ? r.rows : r.columns, 0)) {
+    const int64_t wanted =
+        std::min<int64_t>(std::max(r.mostCells, 0), int64_t{outerCount_} * innerCount_);
+    left_ = std::min<int64_t>(wanted, kMostTitleCells);
+    if (wanted > left_)
+      LogPrintf("Title: item %d has more cells than a screen holds; %d are made.", r.id,
+                kMostTitleCells);
   }
-  return cells;
+
+  std::optional<Cell> Next() {
+    if (left_ == 0) return std::nullopt;
+    --left_;
+    const int32_t c = byColumn_ ? outer_ : inner_;
+    const int32_t row = byColumn_ ? inner_ : outer_;
+    if (++inner_ == innerCount_) {
+      inner_ = 0;
+      ++outer_;
+    }
+    if (r_.order == 1 || r_.order == 2) return Cell{c, row};
+    if (r_.order == 3) return Cell{std::max(c, row), std::max(c, row)};
+    return Cell{0, 0};
+  }
+
+ private:
+  const TitleLayoutRecord& r_;
+  const bool byColumn_;
+  const int32_t outerCount_, innerCount_;
+  int64_t left_ = 0;
+  int32_t outer_ = 0, inner_ = 0;
+};
+
+// A counter that moves on after each cell, unless it is -1; held at the top of its range.
+void MoveOn(int32_t& counter) {
+  if (counter != -1 && counter != INT32_MAX) ++counter;
 }
 
 void AttachMotions(TitleItem& item, const std::vector<TitleMotionRecord>& motions) {
@@ -184,23 +217,24 @@ bool AddRecordItems(TitleMenu& menu, const TitleLayoutRecord& r,
   if (!PageAllows(r.pageFilter, page)) return true;
   int32_t entry = page == 0 ? -1 : r.pick;
   int32_t pick = r.pick, rightPick = r.rightPick;
-  for (const Cell& cell : VisitedCells(r)) {
+  CellWalk walk(r);
+  while (const std::optional<Cell> cell = walk.Next()) {
     bool make = true;
     const int32_t cellEntry = entry;
     if (r.galleryFilter != -1) {
       make = GalleryState(entry) == r.galleryFilter;
-      ++entry;
+      if (entry != INT32_MAX) ++entry;
     }
     if (make) {
       std::unique_ptr<TitleItem> item =
-          MakeCell(r, cell.column, cell.row, pick, rightPick, cellEntry);
+          MakeCell(r, cell->column, cell->row, pick, rightPick, cellEntry);
       for (int32_t s = 0; s < kTitleStateCount; ++s)
         if (!LoadStatePicture(*item, s)) return false;
       AttachMotions(*item, motions);
       menu.items.push_back(std::move(item));
     }
-    if (pick != -1) ++pick;
-    if (rightPick != -1) ++rightPick;
+    MoveOn(pick);
+    MoveOn(rightPick);
   }
   return true;
 }

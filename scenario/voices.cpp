@@ -121,7 +121,9 @@ double GetVoiceTime(const char* name) {
 }
 
 void FadeVoice(int32_t percent, double seconds) {
-  const LONG target = percent * CurrentVoiceVolume / 100 - kFullLevel;
+  // Widened and held between silence and full level: a script's percentage may be any integer.
+  const auto target = static_cast<LONG>(std::clamp<int64_t>(
+      int64_t{percent} * CurrentVoiceVolume / 100 - kFullLevel, -kFullLevel, 0));
   const double milliseconds = std::trunc(std::clamp(seconds, 0.0, 4.0e6) * 1000.0);
   for (DSSound* sound : PlayingVoices) {
     sound->percentage = percent;

@@ -80,8 +80,10 @@ bool user_t::clear_quest(int32_t quest) {
 bool user_t::add_quest_reward(int32_t quest, const questinf_t* record, float money_rate,
                               float reliability_rate) {
   if (const questiteminf_t* items = find_questiteminf(quest)) {
-    for (const item_count_t& reward : items->given())
-      drops[resolve_item(reward.item)] += reward.count;
+    for (const item_count_t& reward : items->given()) {
+      int32_t& pending = drops[resolve_item(reward.item)];
+      pending = saturated_i32(int64_t{pending} + reward.count);
+    }
   }
   if (record == nullptr) return false;
   // Pending sums are not limited, but held at the ends of their types rather than wrapping.

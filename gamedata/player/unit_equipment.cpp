@@ -9,6 +9,7 @@
 #include "core/utilities.h"
 #include "gamedata/item_effects.h"
 #include "gamedata/item_records.h"
+#include "gamedata/multibyte_order.h"
 #include "gamedata/player/record_texts.h"
 #include "gamedata/player/unit.h"
 #include "gamedata/player/user.h"
@@ -50,8 +51,8 @@ effect_sums_t effect_sums(const std::array<item_t, EQUIPTYPE_Max>& equips, doubl
 void log_mismatch(const char* word, const unit_t& unit, const item_t& item,
                   const item_stock_t& before) {
   std::ostringstream line;
-  line << "warning: " << word << " mismatch. " << unit.race_record->name << ' ' << debug_text(item)
-       << ' ';
+  line << "warning: " << word << " mismatch. " << field_text(unit.race_record->name) << ' '
+       << debug_text(item) << ' ';
   item_stock_text(line, before);
   GetLogStream() << line.str() << '\r' << std::endl;
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -54,24 +56,35 @@ std::vector<int32_t> Ids(const std::vector<const availinf_t*>& rows) {
   return ids;
 }
 
+// A group nested kDeepGroups deep, each group holding the next, the last holding one leaf.
+constexpr int32_t kDeepFirst = 100000;
+constexpr int32_t kDeepGroups = 20000;
+
+std::vector<availinf_t> AvailRows() {
+  std::vector<availinf_t> rows = {
+      // A chain through a group whose empty and unreadable slots are skipped.
+      Leaf(1, 10, 1, 3, 4, 2), Group(2, {3, 0, std::nan(""), 1e300, 4}), Leaf(3, 12, 1, 0, 0),
+      Leaf(4, 10, 5, 7, 0),
+      // A cycle: 10 -> 11 (members 10 and 12) -> 12 -> back to 10.
+      Leaf(12, 10, 24, 0, 8, 10), Leaf(10, 10, 2, 1, 1, 11), Group(11, {10, 12}),
+      // One leaf of each rare-adjusted type and two that no rare item changes.
+      Group(20, {21, 22, 23, 24, 25, 26, 27}), Leaf(21, 10, 1, 10, 20), Leaf(22, 10, 5, 10, 20),
+      Leaf(23, 10, 6.9, 10, 20), Leaf(24, 10, 16, 10, 20), Leaf(25, 10, 22, 10, 20),
+      Leaf(26, 10, 23, 10, 20), Leaf(27, 12, 5, 10, 20),
+      // A chain to an id without a row.
+      Leaf(-5, 10, 1, 0, 0, 99)};
+  for (int32_t i = 0; i < kDeepGroups; ++i)
+    rows.push_back(Group(kDeepFirst + i, {kDeepFirst + i + 1.0}));
+  rows.push_back(Leaf(kDeepFirst + kDeepGroups, 10, 1, 0, 0));
+  return rows;
+}
+
 // The tables and the configuration are read once per run: every test writes the same files first.
 class AbilityTablesTest : public TableFileHarness {
  protected:
   void SetUp() override {
     TableFileHarness::SetUp();
-    WriteTable("btlAvail",
-               Fld1Of(std::vector{
-                   // A chain through a group whose empty and unreadable slots are skipped.
-                   Leaf(1, 10, 1, 3, 4, 2), Group(2, {3, 0, std::nan(""), 1e300, 4}),
-                   Leaf(3, 12, 1, 0, 0), Leaf(4, 10, 5, 7, 0),
-                   // A cycle: 10 -> 11 (members 10 and 12) -> 12 -> back to 10.
-                   Leaf(12, 10, 24, 0, 8, 10), Leaf(10, 10, 2, 1, 1, 11), Group(11, {10, 12}),
-                   // One leaf of each rare-adjusted type and two that no rare item changes.
-                   Group(20, {21, 22, 23, 24, 25, 26, 27}), Leaf(21, 10, 1, 10, 20),
-                   Leaf(22, 10, 5, 10, 20), Leaf(23, 10, 6.9, 10, 20), Leaf(24, 10, 16, 10, 20),
-                   Leaf(25, 10, 22, 10, 20), Leaf(26, 10, 23, 10, 20), Leaf(27, 12, 5, 10, 20),
-                   // A chain to an id without a row.
-                   Leaf(-5, 10, 1, 0, 0, 99)}));
+    WriteTable("btlAvail", Fld1Of(AvailRows()));
     std::vector<float> config(btl_config_t::kExpectedCount, 0.0f);
     for (uint32_t marker : btl_config_t::kMarkers) config[marker] = std::nanf("");
     config[58] = 1.0f;
@@ -131,6 +144,26 @@ TEST_F(AbilityTablesTest, CyclesAndRepeatedMembersExpandOnce) {
   std::set<int32_t> visited{3};
   expand_avail(rows, visited, 1);
   EXPECT_EQ(Ids(rows), (std::vector<int32_t>{1, 4})) << "an id already visited is left out";
+}
+
+TEST_F(AbilityTablesTest, GroupsNestedThousandsDeepExpandOnASmallStack) {
+  // A thread of 256 KiB stack: a walk that took a frame per level would overflow it.
+  std::vector<int32_t> ids;
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setstacksize(&attributes, 256 * 1024);
+  pthread_t thread;
+  ASSERT_EQ(pthread_create(
+                &thread, &attributes,
+                [](void* out) -> void* {
+                  *static_cast<std::vector<int32_t>*>(out) = Ids(collect_avails(kDeepFirst, 0));
+                  return nullptr;
+                },
+                &ids),
+            0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attributes);
+  EXPECT_EQ(ids, (std::vector<int32_t>{kDeepFirst + kDeepGroups}));
 }
 
 TEST_F(AbilityTablesTest, RareItemsTakeAdjustedCopiesOfTheirLeaves) {

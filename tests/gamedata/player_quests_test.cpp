@@ -122,6 +122,13 @@ TEST_F(PlayerQuestsTest, RewardsArePendingAtTheirRatesRoundedToEven) {
   player->add_quest_reward(kBattleQuest, find_questinf(kBattleQuest), NAN, 1e30f);
   EXPECT_EQ(player->reward_money, 752) << "a rate that is no number gives nothing";
   EXPECT_EQ(player->reward_reliability, INT32_MAX) << "a huge reward is held at the type's end";
+
+  // Pending items held at the end of their type, as the other pending sums are.
+  for (const int32_t pending : {INT32_MAX, INT32_MAX - 1}) {
+    player->drops[resolve_item(kPotion)] = pending;
+    player->add_quest_reward(kDeliveryQuest, nullptr, 1.0f, 1.0f);
+    EXPECT_EQ(player->drops[resolve_item(kPotion)], INT32_MAX) << pending;
+  }
 }
 
 }  // namespace

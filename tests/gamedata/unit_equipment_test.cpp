@@ -2,6 +2,8 @@
 // equipment rental with its mismatch lines, and the bonuses on HP, power and critical.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "gamedata/player/unit.h"
 #include "gamedata/player/user.h"
 #include "gamedata/resolved_item.h"
@@ -94,6 +96,18 @@ TEST_F(UnitEquipmentTest, RentalDisagreementsAreLoggedAndTheChangeStillMade) {
   const unequip_result_t off = first->unequip(EQUIPTYPE_Weapon);
   EXPECT_TRUE(off.removed);
   EXPECT_EQ(log_, "warning: unequip mismatch. first 303:axe 1:1:0:0:0:0:0:0:0\r\n");
+
+  // A race name that fills its field has no zero: the line holds its 16 bytes and no more.
+  const raceinf_t* const table_race = first->race_record;
+  raceinf_t race = *table_race;
+  std::memset(race.name, 'R', sizeof race.name);
+  std::memset(race.battle_data20, 'X', sizeof race.battle_data20);  // the bytes after it
+  first->race_record = &race;
+  first->equips[EQUIPTYPE_Weapon] = Item(kAxe);
+  log_.clear();
+  first->unequip(EQUIPTYPE_Weapon);
+  EXPECT_EQ(log_, "warning: unequip mismatch. RRRRRRRRRRRRRRRR 303:axe 1:1:0:0:0:0:0:0:0\r\n");
+  first->race_record = table_race;
 }
 
 TEST_F(UnitEquipmentTest, AnOrphanedCharacterRefusesEquipment) {

@@ -4,6 +4,7 @@
 // text past a line's or a page's limits, and the name plate.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "media/planes/d3d_plane.h"
@@ -207,13 +208,18 @@ TEST_F(MessageLayout, GlobalWordsAreInsertedAndATrailingHashReadsNothing) {
 }
 
 TEST_F(MessageLayout, LinesPastTheLimitsAreCut) {
-  // A line is cut at the line buffer's size and goes on in the next.
-  TheMessageState.textColumns = 5000;
-  ASSERT_TRUE(LayOut(Repeat(kKan, 1500)));
-  auto rows = Rows();
-  ASSERT_EQ(rows.size(), 2u);
-  EXPECT_EQ(rows[0].size(), (kMessageLineLimit - 2) / 2);
-  EXPECT_EQ(rows[0].size() + rows[1].size(), 1500u);
+  // A line is cut at the line buffer's size and goes on in the next, however many columns a
+  // script asked for.
+  std::vector<std::vector<GlyphRecord>> rows;
+  for (const int32_t columns : {5000, INT32_MAX}) {
+    TheMessageState = MessageState{};
+    TheMessageState.textColumns = columns;
+    ASSERT_TRUE(LayOut(Repeat(kKan, 1500)));
+    rows = Rows();
+    ASSERT_EQ(rows.size(), 2u) << columns;
+    EXPECT_EQ(rows[0].size(), (kMessageLineLimit - 2) / 2) << columns;
+    EXPECT_EQ(rows[0].size() + rows[1].size(), 1500u) << columns;
+  }
 
   // A page holds 11 lines; the rest is dropped and said once.
   TheMessageState = MessageState{};

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "platform/text/cp932.h"
@@ -228,6 +230,19 @@ TEST_F(MessagePage, ThePageEndClosesThePage) {
   EXPECT_FALSE(m.pageWaiting);
   EXPECT_EQ(m.autoDeadlineMs, 0u);
   EXPECT_FALSE(m.textShown);
+}
+
+TEST_F(MessagePage, AFontScaleOfAnySizeGivesAHeightTheScreenHolds) {
+  const struct {
+    double scale;
+    int32_t height;
+  } cases[] = {{-1, -22}, {1000, 576}, {-1e12, -576}, {1e300, 576}, {NAN, 0}, {-INFINITY, -576}};
+  for (const auto& c : cases) {
+    SetMessageFont(c.scale, false, false, false, false, "", 0, 0, 0);
+    EXPECT_EQ(TheMessageState.fontSpec.lfHeight, c.height) << c.scale;
+    EXPECT_NE(GetMessageFont(), nullptr) << c.scale;
+  }
+  TheMessageState = MessageState{};
 }
 
 TEST_F(MessagePage, FontFrameAndTextSettings) {

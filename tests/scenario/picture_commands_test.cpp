@@ -188,6 +188,14 @@ TEST_F(PictureCommands, PatchLoadsAtThePointUnlessTheLimitHolds) {
   EXPECT_FALSE(std::filesystem::exists(marker)) << "the marker is gone after the load";
 
   PatchLayerImage("pc_patch", "nothing", 0, 0);  // no such layer: nothing happens
+
+  // A name no path can hold, or one leaving the folder, is refused with a line naming it.
+  for (const std::string& name : {std::string(600, 'a'), std::string("..\\..\\x")}) {
+    log_.clear();
+    PatchLayerImage(name.c_str(), "", 0, 0);
+    EXPECT_TRUE(log_.ends_with("visual: refused picture name \"" + name + "\"\r\n")) << log_;
+    EXPECT_EQ(Texel(bg, 4, 2), kBlue) << "the earlier patch stays";
+  }
 }
 
 TEST_F(PictureCommands, FaceStandsAtTheWindowCornerAndStarRemovesIt) {

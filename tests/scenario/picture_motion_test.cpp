@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,14 @@ TEST(MotionProgress, CurvesAtHalfTimeAndTheirEnds) {
   const struct {
     int32_t curve;
     float half;
-  } cases[] = {{0, 0.5f}, {-2, 0.75f}, {1, 1.0f / 3}, {-1, 2.0f / 3}, {3, 0.2f}};
+  } cases[] = {{0, 0.5f},
+               {-2, 0.75f},
+               {1, 1.0f / 3},
+               {-1, 2.0f / 3},
+               {3, 0.2f},
+               // A script's curve may be any integer: the steepest curves of either kind.
+               {INT32_MIN, 1.0f},
+               {INT32_MAX, 0.0f}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.curve);
     EXPECT_NEAR(EaseMotion(0.5f, c.curve), c.half, 1e-6);

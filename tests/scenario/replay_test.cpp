@@ -222,8 +222,11 @@ TEST_F(Replay, ReadAnswersAreHandedOutInOrderAndTheBlockIsBoundByTheSave) {
   EXPECT_EQ(TakeRecordedAnswer(), nullptr);
   EXPECT_EQ(TheReplayState.answerPosition, 3u) << "the position advances past the end too";
 
-  for (const std::vector<uint8_t>& bad : {Words({1, 9, 0x20000000}), Words({1, 9, 2, 5, 5, 5}),
-                                          std::vector<uint8_t>{1, 0, 0, 0, 9}}) {
+  // Refused: answers beyond the save, a torn answer, a torn header, and page counts no story
+  // shows between two save points (a replay of 2^31 pages would run for hours).
+  for (const std::vector<uint8_t>& bad :
+       {Words({1, 9, 0x20000000}), Words({1, 9, 2, 5, 5, 5}), std::vector<uint8_t>{1, 0, 0, 0, 9},
+        Words({1, 0x7FFFFFFF, 0}), Words({1, 20001, 0}), Words({1, 0xFFFFFFFF, 0})}) {
     EXPECT_EQ(ReadReplayBlock(bad.data(), bad.size()), nullptr);
     EXPECT_EQ(TheMessageState.pageCounter, 4) << "nothing taken from a refused block";
     EXPECT_EQ(TheReplayState.recordedAnswers.size(), 2u);

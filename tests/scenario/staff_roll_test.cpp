@@ -84,6 +84,23 @@ TEST(StaffRollLayoutTest, StartAndDurationPlaceTheLinesInMusicTime) {
   EXPECT_DOUBLE_EQ(layout.endTime, 31500) << "30 s after the start";
 }
 
+TEST(StaffRollLayoutTest, WithoutAnEndRecordTheRollEndsWhenItsLastItemHasLeft) {
+  const struct {
+    const char* name;
+    std::vector<StaffRecord> records;
+    double endTime;
+  } cases[] = {
+      {"two lines",
+       {{1, 30000, 0, ""}, {10, 0, 'C', "a"}, {10, 0, 'C', "b"}},
+       30000.0 * (50 + 1152) / 100},
+      {"nothing at all", {{0, 700, 0, ""}}, 700},
+  };
+  for (const auto& c : cases) {
+    const StaffRollLayout layout = LayOutStaffRoll(c.records, TestScreen());
+    EXPECT_DOUBLE_EQ(layout.endTime, c.endTime) << c.name;
+  }
+}
+
 TEST(StaffRollLayoutTest, AStartBeforeTheRollShortensTheDuration) {
   StaffRollScreen screen = TestScreen();
   screen.musicStart = 5000;

@@ -173,6 +173,18 @@ TEST_F(TitleDataTest, PagesWrapWithinTheCountAndAShortPageFileIsPaddedWithNone) 
   SetTitleMode(-1);
   StepTitlePage(1);
   EXPECT_EQ(GetTitlePage(), -1);
+
+  // Pages and counts a script set at the ends of their range.
+  const struct {
+    int32_t count, page, step, after;
+  } edges[] = {{2, INT32_MAX, 1, 1}, {INT32_MAX, INT32_MAX, 1, 1}, {5, INT32_MIN, -1, 5}};
+  SetTitleMode(0);
+  for (const auto& e : edges) {
+    SetCurrentItemPageMax(e.count);
+    SetCurrentItemPage(e.page);
+    StepTitlePage(e.step);
+    EXPECT_EQ(GetTitlePage(), e.after) << e.count << " " << e.page << " " << e.step;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "core/canvas.h"
@@ -133,6 +134,64 @@ TEST_F(TitleItems, GridOrdersVisitCellsRowByRowColumnByColumnDiagonallyOrAtTheFi
   ASSERT_TRUE(AddTitleItems(menu_, {r}, {}));
   EXPECT_EQ(Items(), (std::vector<Made>{{0, 0, -1}, {100, 0, -1}, {200, 0, -1}, {0, 50, -1}}))
       << "four cells at most; -1 never counts up";
+}
+
+TEST_F(TitleItems, NumbersAtTheEndsOfTheirRangeNeitherWrapNorExhaustTheMemory) {
+  constexpr int32_t kMax = INT32_MAX, kMin = INT32_MIN;
+  struct Case {
+    const char* name;
+    void (*edit)(TitleLayoutRecord&);
+    size_t items;
+    Made last;  // of the last item made
+  };
+  const Case cases[] = {
+      {"the first pick at the top of the range stays there",
+       [](TitleLayoutRecord& r) {
+         r.pick = r.rightPick = kMax;
+         r.columns = r.mostCells = 3;
+       },
+       3,
+       {200, 0, kMax}},
+      {"a column step at the top of the range goes far off the screen",
+       [](TitleLayoutRecord& r) {
+         r.columnStep = kMax;
+         r.columns = r.mostCells = 3;
+       },
+       3,
+       {1 << 24, 0, 2}},
+      {"a source x at the bottom of the range",
+       [](TitleLayoutRecord& r) {
+         r.source[0][0] = kMin;
+         r.columns = r.mostCells = 2;
+       },
+       2,
+       {100, 0, 1}},
+      {"a grid of 20,000 x 20,000 cells makes a screen's worth",
+       [](TitleLayoutRecord& r) {
+         r.columns = r.rows = 20000;
+         r.mostCells = kMax;
+         r.columnStep = r.rowStep = 0;
+       },
+       kMostTitleCells,
+       {0, 0, kMostTitleCells - 1}},
+      {"a grid of the largest counts",
+       [](TitleLayoutRecord& r) {
+         r.columns = r.rows = r.mostCells = kMax;
+         r.order = 3;
+         r.x = kMin;
+         r.width = kMax;
+       },
+       kMostTitleCells,
+       {-(1 << 24), 1023 * 50, kMostTitleCells - 1}},
+  };
+  for (const Case& c : cases) {
+    menu_.items.clear();
+    TitleLayoutRecord r = Cell(0, 0, 100, 50, 0);
+    c.edit(r);
+    ASSERT_TRUE(AddTitleItems(menu_, {r}, {})) << c.name;
+    ASSERT_EQ(menu_.items.size(), c.items) << c.name;
+    EXPECT_EQ(Items().back(), c.last) << c.name;
+  }
 }
 
 TEST_F(TitleItems, AGalleryRecordMakesTheCellsOfTheEntriesInItsFilter) {

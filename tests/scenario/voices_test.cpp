@@ -120,6 +120,18 @@ TEST_F(Voices, FadingTwoVoicesTakesBothToOneTargetInAHundredTicks) {
   }
 }
 
+TEST_F(Voices, AFadeOfAnyPercentageStaysBetweenSilenceAndFullLevel) {
+  ASSERT_TRUE(StartVoice("Ov0001"));
+  const struct {
+    int32_t percent;
+    LONG volume;
+  } cases[] = {{50, -5000}, {300000, 0}, {INT32_MAX, 0}, {-1, -10000}, {INT32_MIN, -10000}};
+  for (const auto& c : cases) {
+    FadeVoice(c.percent, 0);  // at once
+    EXPECT_EQ(HeldVoices().at(0)->ownVolume, c.volume) << c.percent;
+  }
+}
+
 TEST_F(Voices, PlayedVoicesJoinThePageEntryUnlessRecordingIsOff) {
   TheMessageWindow.skipActive = true;  // skipping keeps the sound from playing only
   PlayVoice("Ov0001");
