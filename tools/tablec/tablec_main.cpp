@@ -1,10 +1,12 @@
 // tablec <source folder> <output folder>: compiles every known table source "<name>.txt" of the
-// folder into "<name>.dat"; refuses, naming file and line, a source it cannot compile.
+// folder into "<name>.dat"; refuses, naming file and line, a source it cannot compile, and names a
+// table it cannot write. Exits 1 when any source was refused or any table not written.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <system_error>
 
 #include "tools/tablec/table_kinds.h"
 
@@ -20,7 +22,14 @@ bool compile_file(const fs::path& path, const tablec::table_kind_t& kind, const 
     std::fprintf(stderr, "%s: %s\n", path.string().c_str(), error.c_str());
     return false;
   }
-  std::ofstream(output / (std::string(kind.name) + ".dat"), std::ios::binary) << out;
+  const fs::path table = output / (std::string(kind.name) + ".dat");
+  std::ofstream file(table, std::ios::binary);
+  file.write(out.data(), static_cast<std::streamsize>(out.size()));
+  file.close();
+  if (!file) {
+    std::fprintf(stderr, "%s: cannot write the table\n", table.string().c_str());
+    return false;
+  }
   return true;
 }
 
@@ -32,7 +41,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   const fs::path output = argv[2];
-  fs::create_directories(output);
+  std::error_code made;
+  fs::create_directories(output, made);
+  if (made) {
+    std::fprintf(stderr, "%s: %s\n", output.string().c_str(), made.message().c_str());
+    return 1;
+  }
   bool ok = true;
   for (const fs::directory_entry& entry : fs::directory_iterator(argv[1])) {
     if (entry.path().extension() != ".txt") continue;
