@@ -168,12 +168,19 @@ const game_code_t kGameCodes[] = {
      },
      set_quest_slot},
     /* GINF_QuestVisible */
-    {[](user_t& u, int32_t i) { return int_value(u.quest_on_board(i)); }, set_quest_visible},
+    {[](user_t& u, int32_t i) {
+       return with_quest(i, [&](const questinf_t&) { return int_value(u.quest_on_board(i)); });
+     },
+     set_quest_visible},
     /* GINF_QuestClear */
-    {[](user_t& u, int32_t i) { return int_value(u.quest_cleared(i)); },
+    {[](user_t& u, int32_t i) {
+       return with_quest(i, [&](const questinf_t&) { return int_value(u.quest_cleared(i)); });
+     },
      [](user_t& u, int32_t i, const script_value_t&) { return u.clear_quest(i), true; }},
     /* GINF_QuestClearCount */
-    {[](user_t& u, int32_t i) { return uint_value(u.quest_clear_count(i)); }},
+    {[](user_t& u, int32_t i) {
+      return with_quest(i, [&](const questinf_t&) { return uint_value(u.quest_clear_count(i)); });
+    }},
     /* GINF_QuestMoney */
     {[](user_t&, int32_t i) {
       return with_quest(

@@ -40,7 +40,7 @@ TEST_F(GameInformationTest, QuestBoardIsClearedWholeOrPerQuest) {
   Run("set_ginf_i_(GINF_QuestVisible, 1, 1) set_ginf_i_(GINF_QuestVisible, 2, 1)");
   EXPECT_EQ(Number("get_ginf_i_(GINF_QuestVisible, 2)"), 1);
   Run("set_ginf_i_(GINF_QuestVisible, -32768, 1)");
-  EXPECT_EQ(Number("get_ginf_i_(GINF_QuestVisible, -32768)"), 1);
+  EXPECT_TRUE(Player().quest_on_board(-32768));
   EXPECT_EQ(Number("get_ginf_i_(GINF_QuestVisible, 1)"), 1);
   Run("set_ginf_i_(GINF_QuestVisible, -32768, 0)");
   for (int quest : {1, 2, -32768}) EXPECT_FALSE(Player().quest_on_board(quest)) << quest;
@@ -50,6 +50,31 @@ TEST_F(GameInformationTest, QuestBoardIsClearedWholeOrPerQuest) {
   EXPECT_TRUE(Bool("set_ginf_i_(GINF_Quest, QUESTTYPE_Auto, " + std::to_string(kOtherQuest) + ")"));
   EXPECT_EQ(Number("get_ginf_i_(GINF_Quest, 2)"), kOtherQuest);
   EXPECT_FALSE(Bool("set_ginf_i_(GINF_Quest, 3, 1)"));
+}
+
+// The board and the clears are kept for any quest id, but only a quest of the table reads them.
+TEST_F(GameInformationTest, QuestBoardAndClearsReadNothingForAQuestWithoutARecord) {
+  for (const int32_t quest : {kDeliveryQuest, kUnknownQuest}) {
+    const std::string id = std::to_string(quest);
+    EXPECT_TRUE(Bool("set_ginf_i_(GINF_QuestVisible, " + id + ", 1)"));
+    EXPECT_TRUE(Bool("set_ginf_i_(GINF_QuestClear, " + id + ", 0)"));
+    EXPECT_TRUE(Bool("set_ginf_i_(GINF_QuestClear, " + id + ", 0)"));
+    EXPECT_TRUE(Player().quest_on_board(quest));
+    EXPECT_EQ(Player().quest_clear_count(quest), 2u);
+  }
+  const struct {
+    const char* code;
+    int32_t known;
+  } reads[] = {{"GINF_QuestVisible", 1}, {"GINF_QuestClear", 1}, {"GINF_QuestClearCount", 2}};
+  for (const auto& read : reads) {
+    const auto call = [&](const char* view, int32_t quest) {
+      return std::string("get_ginf_") + view + "_(" + read.code + ", " + std::to_string(quest) +
+             ")";
+    };
+    EXPECT_EQ(Number(call("i", kDeliveryQuest)), read.known) << read.code;
+    EXPECT_EQ(Number(call("i", kUnknownQuest)), 0) << read.code;
+    EXPECT_EQ(Text(call("s", kUnknownQuest)), "0") << read.code;
+  }
 }
 
 TEST_F(GameInformationTest, BattleFlagsAndEnemyLogReadAsScriptsTestThem) {
