@@ -32,6 +32,7 @@
 #include "scenario/text_style_fonts.h"
 #include "scenario/voice_groups.h"
 #include "scenario/voices.h"
+#include "services/save_menus.h"
 #include "services/shell.h"
 
 namespace {
@@ -111,7 +112,7 @@ bool SlotFilled(int32_t slot) {
 
 void LeaveAutoAndSkip() {
   MessageWindowState& w = TheMessageWindow;
-  if (!w.autoMode && !w.skipActive) return;
+  if (!w.autoMode && !w.skipActive && !w.skipLatched) return;
   TheMessageState.autoDeadlineMs = 0;
   w.autoMode = false;
   if (Settings.MsgSkipLowCancel == 0) {
@@ -174,7 +175,8 @@ bool ScrollUp(int32_t mode) {
   if (BacklogHistory().empty()) return false;
   if (!IsBacklogOpen()) {
     if (TheMessageState.pageWaiting && TheMessageState.textShown && IsTopProcess("Script") &&
-        !IsScenarioMoviePlaying() && !IsSystemLayerMenuOpen() && !IsInputLocked() &&
+        !IsScenarioMoviePlaying() && !IsSystemLayerMenuOpen() &&
+        !SaveMenusServices().is_menu_open() && !IsInputLocked() &&
         TheEngineSwitches[kBacklogForbidden] == 0) {
       OpenBacklog(mode == kToEnd);
     }
@@ -285,8 +287,8 @@ int32_t FrameCommand(POINT pointer, bool* fromWheel, bool* clicked) {
   const int32_t threshold = StickThreshold();
   if (StickY() <= -threshold) command = kUp;
   if (StickY() >= threshold) command = kDown;
-  if (ScenarioPadPressed(4) || ScenarioPadPressed(6)) command = kPageUp;
-  if (ScenarioPadPressed(5) || ScenarioPadPressed(7)) command = kPageDown;
+  if (ScenarioPadHeld(4) || ScenarioPadHeld(6)) command = kPageUp;
+  if (ScenarioPadHeld(5) || ScenarioPadHeld(7)) command = kPageDown;
   if (Usable() && PadBindingPressed(5)) command = kClose;
   if (IsInputLocked()) command = kNone;
   return command;

@@ -48,6 +48,11 @@ bool ScenarioPadPressed(uint32_t button) {
          !Down(in->previousPadState.rgbButtons[button]);
 }
 
+bool ScenarioPadHeld(uint32_t button) {
+  const DIApplication* in = TheDIApplication;
+  return in != nullptr && button < 128 && Down(in->padState.rgbButtons[button]);
+}
+
 bool KeyBindingPressed(int slot) {
   const int32_t key = GetKeyMapping(slot);
   return key >= 0 && key < 256 && ScenarioKeyPressed(static_cast<uint32_t>(key));

@@ -15,6 +15,7 @@ bool ScenarioKeyHeld(uint32_t scanCode);
 bool ScenarioMousePressed(uint32_t button);
 bool ScenarioMouseHeld(uint32_t button);
 bool ScenarioPadPressed(uint32_t button);
+bool ScenarioPadHeld(uint32_t button);
 // Custom binding n pressed: the keyboard's entry counts only below 256, the pad's only 0..127.
 bool KeyBindingPressed(int slot);
 bool PadBindingPressed(int slot);

@@ -1,6 +1,7 @@
-// The backlog window: where it opens in the history, scrolling by page, the wheel that opens and
-// closes it, Escape and the wheel block, a click that replays a page's voices, and the older 2D
-// windows hidden while it is open.
+// The backlog window: where it opens in the history, scrolling by page and by held pad buttons, the
+// wheel that opens and closes it (not over a slot menu), the skip that opening ends, Escape and the
+// wheel block, a click that replays a page's voices, and the older 2D windows hidden while it is
+// open.
 #include "scenario/backlog.h"
 
 #include "core/canvas.h"
@@ -11,6 +12,7 @@
 #include "scenario/engine_switches.h"
 #include "scenario/voice_groups.h"
 #include "scenario/voices.h"
+#include "services/save_menus.h"
 #include "services/shell.h"
 #include "tests/scenario/scenario_harness.h"
 #include "tests/scenario/voice_fixture.h"
@@ -106,6 +108,51 @@ TEST_F(BacklogWindowTest, EscapeClosesItAndBlocksTheWheel) {
   EXPECT_TRUE(InputFrame());
   EXPECT_FALSE(IsBacklogOpen());
   EXPECT_EQ(TheScenarioState.wheelBlockSeconds, 0.5);
+}
+
+// A held page button pages again after the repeat delay, as a held Page Up or Page Down key does.
+TEST_F(BacklogWindowTest, HeldPadPageButtonsKeepPaging) {
+  const struct {
+    uint32_t button;
+    bool up;
+  } cases[] = {{4, true}, {6, true}, {5, false}, {7, false}};
+  for (const auto& c : cases) {
+    ResetBacklog();
+    Pages(12);
+    OpenBacklog(!c.up);
+    Frame();
+    TheDIApplication->padState.rgbButtons[c.button] = 0x80;
+    std::vector<size_t> seen{BacklogPosition()};
+    for (int frame = 0; frame < 45 && IsBacklogOpen(); ++frame) {
+      Frame();
+      InputFrame();
+      if (IsBacklogOpen() && BacklogPosition() != seen.back()) seen.push_back(BacklogPosition());
+    }
+    TheDIApplication->padState.rgbButtons[c.button] = 0;
+    const std::vector<size_t> expected =
+        c.up ? std::vector<size_t>{8, 5, 2, 0} : std::vector<size_t>{0, 3, 6, 8};
+    EXPECT_EQ(seen, expected) << "button " << c.button;
+  }
+}
+
+// Opening ends a latched skip as well as a held one; the wheel opens nothing over an open slot
+// menu.
+TEST_F(BacklogWindowTest, OpeningEndsLatchedSkipAndTheWheelWaitsForAnOpenSlotMenu) {
+  Pages(2);
+  TheMessageWindow.skipLatched = true;
+  OpenBacklog(false);
+  EXPECT_FALSE(TheMessageWindow.skipLatched);
+  ResetBacklog();
+
+  Pages(2);
+  WaitingPage();
+  const save_menus_services saved = SaveMenusServices();
+  SaveMenusServices().is_menu_open = [] { return true; };
+  WheelFrame(+1);
+  EXPECT_FALSE(IsBacklogOpen());
+  SaveMenusServices() = saved;
+  WheelFrame(+1);
+  EXPECT_TRUE(IsBacklogOpen());
 }
 
 TEST_F(BacklogWindowTest, ClickingAVoicedPageReplaysItsVoices) {
