@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "core/canvas.h"
+#include "core/path_table.h"
+#include "menu2/ui_frame_images.h"
 #include "menu2/ui_window.h"
 #include "menu2/ui_window_list.h"
 #include "scenario/scenario_input.h"
@@ -63,6 +65,8 @@ void ShowReplayWindow(int32_t count, uint8_t unlocked,
   const auto lineHeight = static_cast<int32_t>(UiScale * 1.2);
   m.window = UiWindow_Create(kUiCentred, kUiCentred, lineHeight, ReplayMenuHandler, nullptr, 0);
   if (m.window == nullptr) return;
+  if (const char* frame = BuildPath(PathKey::kBitmap, "frame.png"))
+    UiWindow_SetFrameImages(m.window, frame);
   m.window->fontDescription = UiFontTemplate(UiScale);
   for (int32_t k = 0; k < count; ++k) {
     const bool available = (unlocked >> k & 1) != 0;

@@ -1,7 +1,8 @@
 // The title screen read back from the headless device: items in their layers, the drop shadow by
 // multiplication, the dimmed normal state, the hovered item's own picture with its glow, a source
 // rectangle wrapped into its picture, and the hover balloon of a gallery item once "BalloonTime"
-// has passed. The frames are kept in artefacts/ as title_screen.png and title_balloon.png.
+// has passed, and the replay menu in the frame it loads itself. The frames are kept in artefacts/ as
+// title_screen.png, title_balloon.png and replay_menu.png.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -9,10 +10,13 @@
 #include "core/canvas.h"
 #include "core/settings.h"
 #include "media/device/d3d_texture.h"
+#include "menu2/ui_frame_images.h"
+#include "menu2/ui_window_layer.h"
 #include "platform/d3dx/d3dx_tex.h"
 #include "scenario/title_data.h"
 #include "scenario/title_menu.h"
 #include "scenario/title_process.h"
+#include "scenario/title_replay_menu.h"
 #include "tests/platform/d3d9/headless_device.h"
 #include "tests/scenario/scenario_harness.h"
 #include "tests/scenario/test_image_file.h"
@@ -72,10 +76,11 @@ class TitlePixelTest : public ScenarioHarness {
     return r;
   }
 
-  std::vector<Rgb> DrawScreen(const char* picture = "title_balloon.png") {
+  std::vector<Rgb> DrawScreen(const char* picture = "title_balloon.png",
+                              void (*draw)() = DrawTitleScreen) {
     IDirect3DDevice9* device = D3DDevice();
     device->BeginScene();
-    DrawTitleScreen();
+    draw();
     device->EndScene();
     IDirect3DSurface9* back = nullptr;
     device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
@@ -159,6 +164,33 @@ TEST_F(TitlePixelTest, AGalleryItemShowsItsBalloonOnceTheHoverTimeReachesBalloon
   AdvanceTitleMotions(menu, 1);
   DrawScreen();
   EXPECT_EQ(menu.balloon, nullptr) << "a text beginning with * shows none";
+}
+
+// With no frame shared by the older windows, the replay menu still draws in the game's frame.
+TEST_F(TitlePixelTest, TheReplayMenuDrawsInTheFrameItLoadsItself) {
+  for (int digit = 0; digit < 5; ++digit) {
+    const std::string name = "frame" + std::to_string(digit) + ".png";
+    const std::filesystem::path copy =
+        platform::ToDiskPath(BuildPath(PathKey::kProgramFile, ("bmp\\" + name).c_str()));
+    std::filesystem::copy_file(std::filesystem::path(CORVALIS_SAMPLE_DATA) / "bmp" / name, copy,
+                               std::filesystem::copy_options::overwrite_existing);
+    written_.push_back(copy.string());
+  }
+  LoadUiFrameImages(BuildPath(PathKey::kProgramFile, "bmp\\no_such_frame.png"));
+  TheTitleData.names = {"first+second"};
+  TheTitleData.flags = {3};
+  OpenReplayMenu(0, {"First", "Second", "", "", "", "", "", ""});
+  ASSERT_TRUE(IsReplayMenuOpen());
+  const UiWindow& menu = *TheReplayMenu.window;
+  for (const D3DTexture* image : menu.frameImages) EXPECT_NE(image, nullptr);
+  D3DDevice()->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  const std::vector<Rgb> pixels = DrawScreen("replay_menu.png", UiWindow_DrawAll);
+  const RECT& outer = menu.outerRect;
+  const Rgb border = At(pixels, (outer.left + outer.right) / 2, outer.top + 2);
+  EXPECT_GT(border.r + border.g + border.b, 0) << "the frame's top edge";
+  const Rgb outside = At(pixels, 10, 10);
+  EXPECT_EQ(outside.r + outside.g + outside.b, 0);
+  ResetReplayMenu();
 }
 
 }  // namespace
