@@ -1,8 +1,8 @@
 // "MSG" read back: its size and format; a page with a name plate drawn at once puts the masks in
 // the upper half and the coloured glyphs in the lower half at the rows of the default layout, and
 // the same page revealed glyph by glyph draws the same pixels; the three planes darken and add
-// over a known background; every glyph of the line-breaking tables and the marks comes from the
-// mapped face.
+// over a known background, also through the scenario's own draw after other states; every glyph
+// of the line-breaking tables and the marks comes from the mapped face.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,6 +15,8 @@
 #include "platform/d3dx/d3dx_tex.h"
 #include "platform/fs/paths.h"
 #include "platform/text/cp932.h"
+#include "scenario/pictures.h"
+#include "scenario/scenario_process.h"
 #include "tests/scenario/message_layout_fixture.h"
 
 namespace message_layout_test {
@@ -218,37 +220,68 @@ class MessageLayoutPlanes : public MessageLayoutPixels {
     back->Release();
     return ReadBackBuffer();
   }
+
+  // A line of four glyphs over the background: glyphs darkened then lightened, their masks and
+  // shadow dark, and everything away from the line the background.
+  static void ExpectTheLineOverTheBackground(const std::vector<D3DCOLOR>& screen) {
+    const int row = kTop + kFirstRow;
+    int bright = 0, dark = 0, other = 0;
+    for (int y = 0; y < 576; ++y) {
+      for (int x = 0; x < 1024; ++x) {
+        const D3DCOLOR c = screen[y * 1024 + x] & 0xFFFFFF;
+        const int level = static_cast<int>(c & 0xFF);
+        const bool nearText = y >= row - 2 && y < row + kCell + 3 && x >= kTextX + kCell - 2 &&
+                              x < kTextX + 5 * kCell + 3;
+        if (!nearText) {
+          other += c != (kBackground & 0xFFFFFF) ? 1 : 0;
+          continue;
+        }
+        bright += level >= 0xF0 ? 1 : 0;  // the glyphs: darkened, then white added
+        dark += level <= 0x30 ? 1 : 0;    // masks and shadow without a glyph over them
+      }
+    }
+    EXPECT_EQ(other, 0);
+    EXPECT_GT(bright, 100);
+    EXPECT_GT(dark, 40);
+  }
 };
 
 TEST_F(MessageLayoutPlanes, DarkenAndAddOverTheBackgroundAndLeaveItWhenHidden) {
   TheScenarioState.advanceQueued = 1;
   LayOut(Repeat(kKan, 4));
-  const std::vector<D3DCOLOR> screen = DrawPlanes(true, "message_planes.png");
-  const int row = kTop + kFirstRow;
-  int bright = 0, dark = 0, other = 0;
-  for (int y = 0; y < 576; ++y) {
-    for (int x = 0; x < 1024; ++x) {
-      const D3DCOLOR c = screen[y * 1024 + x] & 0xFFFFFF;
-      const int level = static_cast<int>(c & 0xFF);
-      const bool nearText = y >= row - 2 && y < row + kCell + 3 && x >= kTextX + kCell - 2 &&
-                            x < kTextX + 5 * kCell + 3;
-      if (!nearText) {
-        other += c != (kBackground & 0xFFFFFF) ? 1 : 0;
-        continue;
-      }
-      bright += level >= 0xF0 ? 1 : 0;  // the glyphs: darkened, then white added
-      dark += level <= 0x30 ? 1 : 0;    // masks and shadow without a glyph over them
-    }
-  }
-  EXPECT_EQ(other, 0);
-  EXPECT_GT(bright, 100);
-  EXPECT_GT(dark, 40);
+  ExpectTheLineOverTheBackground(DrawPlanes(true, "message_planes.png"));
 
   // A hidden window turns the planes black, which their blends leave unseen.
   int changed = 0;
   for (const D3DCOLOR c : DrawPlanes(false, "message_planes_hidden.png"))
     changed += (c & 0xFFFFFF) != (kBackground & 0xFFFFFF) ? 1 : 0;
   EXPECT_EQ(changed, 0);
+}
+
+// The scenario's own draw sets what its page needs, whatever states an earlier drawer left: the
+// page over the scene looks as above.
+TEST_F(MessageLayoutPlanes, TheScenarioDrawShowsThePageOverTheSceneWhateverStatesCameBefore) {
+  TheScenarioState.advanceQueued = 1;
+  LayOut(Repeat(kKan, 4));
+  TheMessageState.textShown = true;
+  ASSERT_EQ(CreateColorLayer(kBackground, "BG", 0, 1024, 576), D3D_OK);
+  CScriptProcess process;
+  for (D3DPlane* plane : MessageTextPlanes()) plane->Update(0.0);  // as the frame's update does
+  device_->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+  device_->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+  device_->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
+  device_->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESS);
+  device_->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_WRAP);
+  device_->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_WRAP);
+  device_->BeginScene();
+  EXPECT_EQ(process.Draw(), 1);
+  device_->EndScene();
+  IDirect3DSurface9* back = nullptr;
+  device_->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
+  Save("message_scenario_draw.png", back);
+  back->Release();
+  ExpectTheLineOverTheBackground(ReadBackBuffer());
+  ReleaseScenarioPictures();
 }
 
 TEST_F(MessageLayoutPixels, TheBreakingTablesAndTheMarksHaveGlyphs) {

@@ -266,8 +266,8 @@ TEST_F(Replay, ASavePointInACalledScriptIsRefusedAndKeepsTheLastOne) {
   TheMessageState.pageCounter = 2;
   ASSERT_TRUE(ExecScript("outer", "top"));
   Frame();
-  EXPECT_NE(output_.find("Save: warning. save nest(2) \""), std::string::npos) << output_;
-  EXPECT_NE(output_.find("inner"), std::string::npos);
+  const std::string warning = "Save: warning. save nest(2) \"" + ScriptPathOf("inner") + "\"";
+  EXPECT_NE(output_.find(warning), std::string::npos) << output_;
   EXPECT_EQ(Taken().pushes, 0);
   EXPECT_EQ(TheReplayState.recordedAnswers.size(), 1u);
   EXPECT_EQ(TheMessageState.pageCounter, 2);

@@ -545,26 +545,6 @@ TEST_F(ScenarioProcessTest, TheResetClearsTheQuittingFlag) {
   EXPECT_EQ(QuitFlag, 0);
 }
 
-TEST_F(ScenarioProcessTest, TheDrawLeavesTheWindowStatesAndTheBlend) {
-  if (!MakeDevice(64, 48)) GTEST_SKIP() << "no GL context here";
-  WriteGlobal();
-  WriteWaitingScript("scene");
-  ASSERT_TRUE(ExecScript("scene", "top"));
-  EXPECT_EQ(FindProcess(nullptr)->Draw(), 1);
-  IDirect3DDevice9* device = TheD3DApplication->device;
-  uint32_t value = 0;
-  device->GetRenderState(D3DRS_ZFUNC, &value);
-  EXPECT_EQ(value, static_cast<uint32_t>(D3DCMP_LESSEQUAL));
-  device->GetRenderState(D3DRS_ZWRITEENABLE, &value);
-  EXPECT_EQ(value, 0u);
-  device->GetRenderState(D3DRS_SRCBLEND, &value);
-  EXPECT_EQ(value, static_cast<uint32_t>(D3DBLEND_SRCALPHA));
-  device->GetRenderState(D3DRS_DESTBLEND, &value);
-  EXPECT_EQ(value, static_cast<uint32_t>(D3DBLEND_INVSRCALPHA));
-  device->GetSamplerState(0, D3DSAMP_ADDRESSU, &value);
-  EXPECT_EQ(value, static_cast<uint32_t>(D3DTADDRESS_CLAMP));
-}
-
 }  // namespace
 }  // namespace scenario_test
 
