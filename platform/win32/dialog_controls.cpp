@@ -237,6 +237,14 @@ LRESULT ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case ControlKind::ListView:
       if (IsListViewMessage(message)) return ListViewMessage(*control, message, wParam, lParam);
       break;
+    case ControlKind::Static:
+      if (message == STM_SETICON) {
+        const HICON previous = control->icon;
+        control->icon = reinterpret_cast<HICON>(wParam);
+        return reinterpret_cast<LRESULT>(previous);
+      }
+      if (message == STM_GETICON) return reinterpret_cast<LRESULT>(control->icon);
+      break;
     default: break;
   }
   return CommonMessage(*control, message, wParam, lParam);

@@ -51,6 +51,7 @@ struct ControlState {
   bool enabled = true;
   bool visible = true;
   bool whiteBackground = false;  // asked for by the dialog procedure's WM_CTLCOLORSTATIC
+  HICON icon = nullptr;          // a static control's, set by STM_SETICON
   std::string tooltip;           // CP932; empty: none
   TooltipTimingSource tooltipTiming = nullptr;
   std::unique_ptr<ControlView> view;

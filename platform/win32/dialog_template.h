@@ -104,6 +104,11 @@ inline constexpr WORD TB_THUMBPOSITION = 4;
 inline constexpr WORD TB_THUMBTRACK = 5;
 inline constexpr WORD TB_ENDTRACK = 8;
 
+// Static controls: the icon one shows. Our icons are resource numbers with no image of their own
+// (window_icon.h), so the control keeps the handle and draws its text as before.
+inline constexpr UINT STM_SETICON = 0x0170;
+inline constexpr UINT STM_GETICON = 0x0171;
+
 // Progress bars.
 inline constexpr UINT PBM_SETRANGE = WM_USER + 1;
 inline constexpr UINT PBM_SETPOS = WM_USER + 2;

@@ -62,14 +62,9 @@ void ShowVersion(HWND hwnd) {
   PollInput();
 }
 
-// An empty address opens nothing: the game ships without one.
-void OpenWebPage(HWND hwnd, const char* setting) {
-  char address[1024] = {};
-  if (!RegReadValue("main", setting, address, sizeof address - 1) || address[0] == '\0') {
-    LogPrintf("%s: no address", setting);
-    return;
-  }
-  ShellExecuteA(hwnd, "open", address, nullptr, nullptr, SW_SHOWNORMAL);
+void OpenWebPage(HWND hwnd, const char* address) {
+  const HINSTANCE opened = ShellExecuteA(hwnd, "open", address, nullptr, nullptr, SW_SHOWNORMAL);
+  if (reinterpret_cast<intptr_t>(opened) <= 32) LogPrintf("%s: not opened", address);
 }
 
 // The save and load handler's arguments from the high word of a posted command.
@@ -81,9 +76,9 @@ void RunSlotCommand(WORD command, WORD origin) {
 }
 
 void ToggleSystemMenu() {
-  // Before the scenario runs there is no layer for the menu to open on.
-  if (ScenarioReady == 0) return;
-  PlayEffectSound(SaveMenusServices().toggle_system_menu() ? "se001" : "se003");
+  // Before the scenario runs there is no layer for the menu to open on: it fails as a refusal does.
+  const bool toggled = ScenarioReady != 0 && SaveMenusServices().toggle_system_menu();
+  PlayEffectSound(toggled ? "se001" : "se003");
 }
 
 // The commands that still act under a disguise; false for the others.
@@ -109,8 +104,8 @@ void RunGameCommand(HWND hwnd, WORD command, WORD origin) {
     OpenSettingsDialog(command);
     return;
   }
-  if (const char* setting = WebPageSetting(command)) {
-    if (ConfirmLeavingFullScreen(hwnd)) OpenWebPage(hwnd, setting);
+  if (const char* address = WebPageAddress(command)) {
+    if (ConfirmLeavingFullScreen(hwnd)) OpenWebPage(hwnd, address);
     return;
   }
   scenario_services& scenario = ScenarioServices();
@@ -163,12 +158,13 @@ bool ConfirmLeavingFullScreen(HWND hwnd) {
   return true;
 }
 
-const char* WebPageSetting(WORD command) {
+// The maker's site, its support page, its news and its community, as the Help menu names them.
+const char* WebPageAddress(WORD command) {
   switch (command) {
-    case kCmdWebPage1: return "WebPage1";
-    case kCmdWebPage2: return "WebPage2";
-    case kCmdWebPage3: return "WebPage3";
-    case kCmdWebPage4: return "WebPage4";
+    case kCmdWebPage1: return "https://www.brenlowworks.example/";
+    case kCmdWebPage2: return "https://www.brenlowworks.example/support/";
+    case kCmdWebPage3: return "https://www.brenlowworks.example/news/";
+    case kCmdWebPage4: return "https://www.brenlowworks.example/community/";
     default: return nullptr;
   }
 }

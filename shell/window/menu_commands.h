@@ -15,6 +15,5 @@ LRESULT RunMenuCommand(HWND hwnd, WPARAM wParam, LPARAM lParam);
 // False when the player said no.
 bool ConfirmLeavingFullScreen(HWND hwnd);
 
-// The setting of the web page a help command opens ("WebPage1" to "WebPage4" in section "main");
-// null for another command.
-const char* WebPageSetting(WORD command);
+// The address of the web page a help command opens; null for another command.
+const char* WebPageAddress(WORD command);

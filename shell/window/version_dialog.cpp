@@ -5,6 +5,7 @@
 #include "core/version.h"
 #include "platform/text/sjis_text.h"
 #include "platform/win32/dialog.h"
+#include "platform/win32/window_icon.h"
 
 namespace {
 
@@ -40,6 +41,8 @@ std::string VersionDialogText() {
 INT_PTR VersionDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   if (message == WM_INITDIALOG) {
     SetDlgItemTextA(dialog, kVersionDialogText, VersionDialogText().c_str());
+    const HICON icon = LoadIconA(nullptr, MAKEINTRESOURCEA(kProgramIcon));
+    SendDlgItemMessageA(dialog, kVersionDialogIcon, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
     return TRUE;
   }
   if (message != WM_COMMAND) return FALSE;

@@ -1,29 +1,46 @@
 // Menu 102 and the main window's commands: the menu's layout, what the commands do and hand to the
 // save and load handler, what a disguise blocks, the states a menu opens with, the question before
-// full screen is left, and the window sizes that count the menu bar.
+// full screen is left, the pages Help opens, the system menu key before the scenario is ready, the
+// version dialog, and the window sizes that count the menu bar.
 #include "shell/window/menu_commands.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/login_state.h"
+#include "core/path_table.h"
+#include "core/shell_state.h"
 #include "core/version.h"
 #include "media/movie/movie.h"
+#include "media/sound/sound.h"
+#include "platform/dsound/sound_device.h"
+#include "platform/fs/paths.h"
+#include "platform/open/shell_open.h"
 #include "platform/registry/registry.h"
 #include "platform/text/sjis_text.h"
 #include "platform/win32/dialog.h"
 #include "platform/win32/dialog_hooks.h"
 #include "platform/win32/message_box.h"
 #include "platform/win32/popup_menu.h"
+#include "platform/win32/window_icon.h"
 #include "services/save_menus.h"
 #include "services/scenario.h"
 #include "shell/disguise/window_disguise.h"
 #include "shell/window/main_menu.h"
 #include "shell/window/menu_states.h"
 #include "shell/window/version_dialog.h"
+#include "tests/media/sound/sound_fixture.h"
 #include "tests/shell/main_window_fixture.h"
 
 namespace {
@@ -60,8 +77,17 @@ class MenuCommandsTest : public MainWindowTest {
     };
     ScenarioServices().CanToggleAuto = [] { return true; };
     ScenarioServices().CanToggleSkip = [] { return true; };
+    // What the desktop is asked to open is written to a file, one line each, and nothing opens.
+    const std::string temp = std::getenv("TMPDIR");
+    opened_ = temp + "/menu_opened.txt";
+    const std::string opener = temp + "/menu_opener.sh";
+    std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << opened_ << "'\n";
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    SetShellOpenProgram(opener);
+    std::remove(opened_.c_str());
   }
   void TearDown() override {
+    SetShellOpenProgram("xdg-open");
     SetActiveDisguise(nullptr);
     SetMessageBoxHook(nullptr);
     SaveMenusServices() = savedMenus;
@@ -83,8 +109,22 @@ class MenuCommandsTest : public MainWindowTest {
     return (GetMenuState(menu, command, MF_BYCOMMAND) & MF_CHECKED) != 0;
   }
 
+  // The addresses opened so far, once `count` of them have arrived (the opener runs apart).
+  std::vector<std::string> Opened(size_t count) const {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 300; ++i) {
+      lines.clear();
+      std::ifstream in(opened_);
+      for (std::string line; std::getline(in, line);) lines.push_back(line);
+      if (lines.size() >= count) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return lines;
+  }
+
   save_menus_services savedMenus{};
   scenario_services savedScenario{};
+  std::string opened_;
 };
 
 TEST_F(MenuCommandsTest, TheMenuHasFourMenusAndTwoLevelsOfSlotPages) {
@@ -252,13 +292,58 @@ TEST_F(MenuCommandsTest, CommandsNeedingTheDesktopAskBeforeLeavingFullScreen) {
   });
   Post(WM_COMMAND, kCmdWebPage1);
   EXPECT_TRUE(IsFullScreen()) << "no cancels the command";
+  EXPECT_TRUE(Opened(0).empty());
   answer = IDYES;
-  Post(WM_COMMAND, kCmdWebPage1);  // no address is set: nothing opens
+  Post(WM_COMMAND, kCmdWebPage1);
   EXPECT_FALSE(IsFullScreen());
   EXPECT_EQ(asked, (std::vector<std::string>{SjisText("警告！"), SjisText("警告！")}));
   EXPECT_EQ(GdiModeActive, 0);
+  EXPECT_EQ(Opened(1).size(), 1u) << "yes opens the page";
   Post(WM_COMMAND, kCmdWebPage2);
   EXPECT_EQ(asked.size(), 2u) << "a window asks nothing";
+  EXPECT_EQ(Opened(2).size(), 2u);
+}
+
+TEST_F(MenuCommandsTest, TheFourHelpPagesOpenTheMakersAddresses) {
+  for (const WORD command : {kCmdWebPage1, kCmdWebPage2, kCmdWebPage3, kCmdWebPage4})
+    Post(WM_COMMAND, command);
+  std::vector<std::string> opened = Opened(4);
+  std::sort(opened.begin(), opened.end());  // each opener runs on its own
+  EXPECT_EQ(opened, (std::vector<std::string>{"https://www.brenlowworks.example/",
+                                              "https://www.brenlowworks.example/community/",
+                                              "https://www.brenlowworks.example/news/",
+                                              "https://www.brenlowworks.example/support/"}));
+}
+
+// Only the refusal's sound is on disk: a sound heard is the refusal.
+TEST_F(MenuCommandsTest, TheSystemMenuKeyBeforeTheScenarioIsReadySoundsTheRefusal) {
+  IDirectSound8* device = nullptr;
+  ASSERT_EQ(CreatePulledDirectSound8(&device), DS_OK);
+  ASSERT_EQ(DirectSound::CreateOn(MainWindow, device), S_OK);
+  const std::filesystem::path refusal =
+      platform::ToDiskPath(platform::GetProgramFolder() + "sound\\se003.wav");
+  std::filesystem::create_directories(refusal.parent_path());
+  const std::vector<uint8_t> wave =
+      sound_test::WaveFile(1, 22050, 16, sound_test::Samples16(std::vector<int16_t>(22050, 500)));
+  std::ofstream(refusal, std::ios::binary)
+      .write(reinterpret_cast<const char*>(wave.data()), static_cast<std::streamsize>(wave.size()));
+  SetDataRoots("BrenlowWorks\\corvalis_plus", "BrenlowWorks\\corvalis");
+  static int toggles = 0;
+  toggles = 0;
+  SaveMenusServices().toggle_system_menu = [] { return ++toggles, true; };
+
+  const int32_t ready = ScenarioReady;
+  ScenarioReady = 0;
+  Post(WM_COMMAND, MAKEWPARAM(kCmdSystemMenu, 1));
+  EXPECT_EQ(toggles, 0) << "no layer to open it on";
+  EXPECT_EQ(TheDirectSound->sounds.size(), 1u);
+  ScenarioReady = 1;
+  Post(WM_COMMAND, MAKEWPARAM(kCmdSystemMenu, 1));
+  EXPECT_EQ(toggles, 1);
+  EXPECT_EQ(TheDirectSound->sounds.size(), 1u) << "opened: the opening sound, not on disk here";
+  ScenarioReady = ready;
+  DirectSound::Destroy();
+  std::filesystem::remove(refusal);
 }
 
 TEST_F(MenuCommandsTest, TheClientAreaStaysTheScreenSizeWithTheMenuBar) {
@@ -300,7 +385,7 @@ TEST_F(MenuCommandsTest, TheClientAreaStaysTheScreenSizeWithTheMenuBar) {
   EXPECT_EQ(outer.top, 30);
 }
 
-TEST_F(MenuCommandsTest, TheVersionDialogShowsTheAboutTextInsideTheGdiMode) {
+TEST_F(MenuCommandsTest, TheVersionDialogShowsTheIconAndAboutTextInsideTheGdiMode) {
   ForceHeadlessDialogs(true);
   SetDialogLogHook([](const char*) {});
   int shown = 0;
@@ -312,6 +397,8 @@ TEST_F(MenuCommandsTest, TheVersionDialogShowsTheAboutTextInsideTheGdiMode) {
     GetDlgItemTextA(dialog, kVersionDialogText, text, sizeof text);
     EXPECT_EQ(std::string(text),
               GetAboutText() + std::string("\n'Mika' ") + SjisText("でログインしています。"));
+    const LRESULT icon = SendDlgItemMessageA(dialog, kVersionDialogIcon, STM_GETICON, 0, 0);
+    EXPECT_EQ(IconResourceId(reinterpret_cast<HICON>(icon)), 197);
   });
   LoginValues = {{"id", "7"}, {"NickName", "Mika"}};
   Post(WM_COMMAND, kCmdVersion);
