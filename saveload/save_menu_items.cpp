@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/system_report.h"
 #include "platform/fs/file_time.h"
 #include "platform/text/sjis_text.h"
 #include "platform/win32/popup_menu.h"
@@ -13,6 +14,7 @@
 namespace {
 
 constexpr UINT kNoItem = static_cast<UINT>(-1);
+constexpr UINT kExitCommand = 40001;
 
 HMENU& RememberedMenu() {
   static HMENU menu = nullptr;
@@ -79,4 +81,6 @@ void UpdateSaveMenus(HMENU menu) {
     SetSlotItem(menu, static_cast<UINT>(kFirstLoadCommand + slot), text, !table[slot].exists,
                 newest);
   }
+  if (GetSystemInfoReport().isVista != 0)
+    SetMenuItemPicture(menu, kExitCommand, MF_BYCOMMAND, kMenuPictureClose);
 }

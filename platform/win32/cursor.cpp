@@ -1,4 +1,5 @@
-// The pointer on SDL: the position from the input feed (warps are fed back as motion), and one SDL
+// The pointer on SDL: the position from the input feed (warps are fed back as motion) or, while the
+// window is hidden, from the desktop; and one SDL
 // cursor at a time: the device's colour image while shown, else the arrow, else none.
 #include "platform/win32/cursor.h"
 
@@ -68,7 +69,16 @@ HCURSOR GetCursor() {
 }
 
 BOOL GetCursorPos(POINT* point) {
-  if (point == nullptr || !GetInputCursorPos(point)) return FALSE;
+  if (point == nullptr) return FALSE;
+  // A hidden window hears no pointer motion: the desktop tells where the pointer is.
+  const HWND window = GetInputWindow();
+  if (HaveVideo() && window != nullptr && !IsTableWindowVisible(window)) {
+    int x = 0, y = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    *point = POINT{x, y};
+    return TRUE;
+  }
+  if (!GetInputCursorPos(point)) return FALSE;
   ClientToScreen(GetInputWindow(), point);
   return TRUE;
 }

@@ -122,16 +122,28 @@ void AddButtonCaption(GtkWidget* widget, gpointer data) {
                        gtk_button_get_use_underline(button) != 0});
 }
 
-// An item's label is its child, or the first child of the row that also shows its keys.
+// An item's label is its child, or the first label in the rows that also show its picture (before
+// it) or its keys (after it).
 void AddMenuCaption(GtkWidget* widget, gpointer data) {
   if (!GTK_IS_MENU_ITEM(widget) || GTK_IS_SEPARATOR_MENU_ITEM(widget)) return;
   GtkWidget* child = gtk_bin_get_child(GTK_BIN(widget));
-  if (child != nullptr && GTK_IS_BOX(child)) {
+  bool picture = false;
+  while (child != nullptr && GTK_IS_BOX(child)) {
     GList* parts = gtk_container_get_children(GTK_CONTAINER(child));
-    child = parts != nullptr ? GTK_WIDGET(parts->data) : nullptr;
+    child = nullptr;
+    for (GList* part = parts; part != nullptr && child == nullptr; part = part->next) {
+      GtkWidget* shown = GTK_WIDGET(part->data);
+      if (GTK_IS_IMAGE(shown)) {
+        picture = true;
+      } else {
+        child = shown;
+      }
+    }
     g_list_free(parts);
   }
-  static_cast<std::vector<ShownCaption>*>(data)->push_back(CaptionOf(child));
+  ShownCaption caption = CaptionOf(child);
+  caption.picture = picture;
+  static_cast<std::vector<ShownCaption>*>(data)->push_back(caption);
 }
 
 }  // namespace
@@ -324,6 +336,11 @@ std::vector<ShownCaption> ShownMenuItems() {
   if (GtkWidget* menu = ShownMenu())
     gtk_container_foreach(GTK_CONTAINER(menu), AddMenuCaption, &captions);
   return captions;
+}
+
+ShownImage CaptureShownMenu(const std::string& pngPath) {
+  GtkWidget* menu = ShownMenu();
+  return Capture(menu != nullptr ? gtk_widget_get_toplevel(menu) : nullptr, pngPath);
 }
 
 bool DismissShownMenu() {

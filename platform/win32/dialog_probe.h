@@ -24,6 +24,7 @@ bool ShownTabPageRect(HWND tab, RECT* rect);
 struct ShownCaption {
   std::string text;
   bool mnemonic = false;
+  bool picture = false;  // a menu item's: a picture is shown before the text
 };
 ShownCaption ShownControlCaption(HWND control);
 // True when the caption's text is drawn whole inside the control's rectangle: one line across for
@@ -65,6 +66,7 @@ std::vector<ShownCaption> ShownMessageBoxButtons();
 ShownImage CaptureMessageBox(const std::string& pngPath);
 bool AnswerShownMessageBox(int answer);
 
-// The popup menu on screen: its items' captions, and closing it without a choice.
+// The popup menu on screen: its items' captions, its picture, and closing it without a choice.
 std::vector<ShownCaption> ShownMenuItems();
+ShownImage CaptureShownMenu(const std::string& pngPath);
 bool DismissShownMenu();

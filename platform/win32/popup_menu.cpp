@@ -22,6 +22,7 @@ struct MenuItem {
   UINT flags;
   UINT_PTR id;       // the command, or with MF_POPUP the submenu's handle
   std::string text;  // CP932
+  UINT picture = kMenuPictureNone;
 };
 
 using MenuItems = std::vector<MenuItem>;
@@ -30,6 +31,7 @@ struct Menus {
   std::map<uintptr_t, MenuItems> menus;
   uintptr_t next = 0x20000;
   std::function<UINT_PTR(HMENU)> hook;
+  POINT lastPoint{};
 };
 
 Menus& TheMenus() {
@@ -181,8 +183,17 @@ GtkWidget* BuildItem(const MenuTree& node, Tracking& tracking) {
   const bool checked = (item.flags & MF_CHECKED) && !(item.flags & MF_POPUP);
   GtkWidget* widget = checked ? gtk_check_menu_item_new() : gtk_menu_item_new();
   if (checked) gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(widget), TRUE);
-  gtk_container_add(GTK_CONTAINER(widget),
-                    ItemLabel(item.text, (item.flags & MF_DEFAULT) != 0, widget));
+  GtkWidget* label = ItemLabel(item.text, (item.flags & MF_DEFAULT) != 0, widget);
+  if (item.picture == kMenuPictureClose) {
+    // The picture before the text, in a row that keeps the label (and its keys) after it.
+    GtkWidget* row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
+    gtk_box_pack_start(GTK_BOX(row),
+                       gtk_image_new_from_icon_name("window-close", GTK_ICON_SIZE_MENU), FALSE,
+                       FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(row), label, TRUE, TRUE, 0);
+    label = row;
+  }
+  gtk_container_add(GTK_CONTAINER(widget), label);
   gtk_widget_set_sensitive(widget, Choosable(item));
   if (item.flags & MF_POPUP) {
     gtk_menu_item_set_submenu(GTK_MENU_ITEM(widget), BuildMenu(node.children, tracking));
@@ -367,9 +378,22 @@ BOOL ModifyMenuA(HMENU menu, UINT item, UINT flags, UINT_PTR id, const char* tex
   const HMENU before = SubMenuOf(place.item());
   std::optional<MenuItem> replacement = NewItem(place.menu, flags, id, text);
   if (!replacement) return FALSE;
+  replacement->picture = place.item().picture;
   place.item() = std::move(*replacement);
   if (before && before != SubMenuOf(place.item())) DestroyMenu(before);
   return TRUE;
+}
+
+BOOL SetMenuItemPicture(HMENU menu, UINT item, UINT flags, UINT picture) {
+  const ItemPlace place = FindItem(menu, item, flags);
+  if (!place || (picture != kMenuPictureNone && picture != kMenuPictureClose)) return FALSE;
+  place.item().picture = picture;
+  return TRUE;
+}
+
+UINT GetMenuItemPicture(HMENU menu, UINT item, UINT flags) {
+  const ItemPlace place = FindItem(menu, item, flags);
+  return place ? place.item().picture : kMenuPictureNone;
 }
 
 BOOL InsertMenuA(HMENU menu, UINT item, UINT flags, UINT_PTR id, const char* text) {
@@ -392,6 +416,7 @@ BOOL DeleteMenu(HMENU menu, UINT item, UINT flags) { return TakeOut(menu, item, 
 
 UINT_PTR ChooseMenuCommand(HMENU menu, HWND owner, int position, int x, int y) {
   if (!Find(menu)) return 0;
+  TheMenus().lastPoint = POINT{x, y};
   InitMenuPopups(owner, menu, position);
   const std::vector<MenuTree> tree = Snapshot(menu);  // the owner may change the menu meanwhile
   UINT_PTR chosen = 0;
@@ -412,5 +437,7 @@ int TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const 
   if (!(flags & TPM_NONOTIFY)) PostMessageA(owner, WM_COMMAND, chosen, 0);
   return TRUE;
 }
+
+POINT LastMenuPoint() { return TheMenus().lastPoint; }
 
 void SetPopupMenuHook(std::function<UINT_PTR(HMENU)> hook) { TheMenus().hook = std::move(hook); }

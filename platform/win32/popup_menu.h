@@ -60,6 +60,16 @@ BOOL ModifyMenuA(HMENU menu, UINT item, UINT flags, UINT_PTR id, const char* tex
 // Inserts the new item before the item named (flags carry MF_BYPOSITION or MF_BYCOMMAND beside the
 // new item's own); by position, -1 or the count appends. FALSE as AppendMenuA, or with no such item.
 BOOL InsertMenuA(HMENU menu, UINT item, UINT flags, UINT_PTR id, const char* text);
+// The pictures the system lends menu items, shown before the text: none, or the close picture (as
+// the window frame's close button shows it).
+inline constexpr UINT kMenuPictureNone = 0;
+inline constexpr UINT kMenuPictureClose = 8;
+// Gives the item one of those pictures; it stays through ModifyMenuA. FALSE with no such item or an
+// unknown picture.
+BOOL SetMenuItemPicture(HMENU menu, UINT item, UINT flags, UINT picture);
+// The item's picture; kMenuPictureNone also with no such item.
+UINT GetMenuItemPicture(HMENU menu, UINT item, UINT flags);
+
 // Takes the item out; a submenu it opened is left to the caller.
 BOOL RemoveMenu(HMENU menu, UINT item, UINT flags);
 // Takes the item out and destroys the submenu it opened.
@@ -76,6 +86,9 @@ int TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owne
 // its position in the bar) and each submenu, then the menu is shown at the screen point; the
 // command chosen, 0 for none.
 UINT_PTR ChooseMenuCommand(HMENU menu, HWND owner, int position, int x, int y);
+
+// The screen point the last menu was asked to open at, by TrackPopupMenu or the menu bar (tests).
+POINT LastMenuPoint();
 
 // Chooses in place of a user (tests): the command to choose, 0 for none; it is given the menu being
 // tracked. Disabled items, separators, submenus themselves and the items of a disabled submenu

@@ -11,6 +11,7 @@
 #include "media/sound/sound.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/text/sjis_text.h"
+#include "platform/win32/cursor.h"
 #include "platform/win32/dialog_template.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/popup_menu.h"
@@ -188,8 +189,10 @@ void TDISGUISE_HIDE::TrayMenu() {
   const HMENU menu = CreatePopupMenu();
   AppendMenuA(menu, MF_STRING, kCmdTrayRestore, SjisText("元に戻す(&R)"));
   AppendMenuA(menu, MF_STRING, kCmdTrayQuit, SjisText("終了(&X)"));
-  const int chosen = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, 0, 0, 0,
-                                    MainWindow, nullptr);
+  POINT pointer{};
+  GetCursorPos(&pointer);
+  const int chosen = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, pointer.x,
+                                    pointer.y, 0, MainWindow, nullptr);
   DestroyMenu(menu);
   if (chosen == kCmdTrayRestore) SendMessageA(MainWindow, WM_COMMAND, kCmdDisguise, 0);
   if (chosen == kCmdTrayQuit) TrayQuit();

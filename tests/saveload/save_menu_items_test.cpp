@@ -9,7 +9,8 @@
 namespace save_test {
 namespace {
 
-// "Save" with ten submenus of ten save items (no automatic ones), "Load" with eleven of ten.
+// "Save" with ten submenus of ten save items (no automatic ones), "Load" with eleven of ten, then
+// the exit item.
 HMENU MakeMainMenu() {
   const HMENU bar = CreateMenu();
   const HMENU save = CreatePopupMenu();
@@ -30,6 +31,7 @@ HMENU MakeMainMenu() {
   }
   AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(save), "save");
   AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(load), "load");
+  AppendMenuA(bar, MF_STRING, 40001, "exit");
   return bar;
 }
 
@@ -60,6 +62,8 @@ TEST_F(SaveMenuItems, TextsGreyAndDefaultsFollowTheTable) {
   EXPECT_NE(GetMenuState(menu, 40404, MF_BYCOMMAND) & MF_DEFAULT, 0u) << "lower on equal times";
   EXPECT_EQ(GetMenuState(menu, 40409, MF_BYCOMMAND) & MF_DEFAULT, 0u);
   EXPECT_EQ(GetMenuState(menu, 40503, MF_BYCOMMAND), static_cast<UINT>(-1)) << "not in the menu";
+  EXPECT_EQ(GetMenuItemPicture(menu, 40001, MF_BYCOMMAND), kMenuPictureClose) << "exit";
+  EXPECT_EQ(GetMenuItemPicture(menu, 40404, MF_BYCOMMAND), kMenuPictureNone);
 
   // A later save moves the default; the remembered menu is updated without being named.
   SlotTable()[9].time += 10;

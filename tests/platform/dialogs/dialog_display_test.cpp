@@ -277,4 +277,29 @@ TEST(DialogDisplayTest, MenuItemsCarryAccessKeys) {
   EXPECT_EQ(items[1].text, "snake__case");
 }
 
+TEST(DialogDisplayTest, TheClosePictureShowsBeforeAnItemsText) {
+  if (DialogsHeadless()) GTEST_SKIP() << "no display";
+  const HMENU menu = CreatePopupMenu();
+  AppendMenuA(menu, MF_STRING, 100, "&Load");
+  AppendMenuA(menu, MF_STRING, 101, "E&xit\tAlt+F4");
+  SetMenuItemPicture(menu, 101, MF_BYCOMMAND, kMenuPictureClose);
+  static std::vector<ShownCaption> items;
+  static ShownImage image;
+  items.clear();
+  image = {};
+  SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    items = ShownMenuItems();
+    image = CaptureShownMenu(shown_layout::ArtefactPath("menu_close_picture.png"));
+    DismissShownMenu();
+  });
+  EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 40, 40, 0, nullptr, nullptr), 0);
+  DestroyMenu(menu);
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_FALSE(items[0].picture);
+  EXPECT_TRUE(items[1].picture);
+  EXPECT_EQ(items[1].text, "E_xit") << "the text after the picture";
+  EXPECT_GT(image.width, 0);
+}
+
 }  // namespace

@@ -183,9 +183,15 @@ TEST(PopupMenuTest, ItemsAreRewrittenRemovedAndInsertedInPlace) {
   ASSERT_TRUE(InsertMenuA(menus.page, 0, MF_BYPOSITION | MF_STRING, 200, ""));
   EXPECT_EQ(GetMenuItemID(menus.page, 0), 200u);
   EXPECT_EQ(GetMenuDefaultItem(menus.page, FALSE, 0), static_cast<UINT>(-1));
+  ASSERT_TRUE(SetMenuItemPicture(menus.top, 200, MF_BYCOMMAND, kMenuPictureClose));
   ASSERT_TRUE(ModifyMenuA(menus.top, 200, MF_BYCOMMAND | MF_STRING | MF_GRAYED, 200, "new"));
   EXPECT_EQ(TextOf(menus.page, 0, MF_BYPOSITION), "new");
   EXPECT_EQ(GetMenuState(menus.page, 0, MF_BYPOSITION), MF_GRAYED);
+  EXPECT_EQ(GetMenuItemPicture(menus.page, 0, MF_BYPOSITION), kMenuPictureClose)
+      << "the picture stays with the rewritten item";
+  EXPECT_FALSE(SetMenuItemPicture(menus.top, 200, MF_BYCOMMAND, 3)) << "not a picture we lend";
+  EXPECT_FALSE(SetMenuItemPicture(menus.top, 999, MF_BYCOMMAND, kMenuPictureClose));
+  EXPECT_EQ(GetMenuItemPicture(menus.top, 999, MF_BYCOMMAND), kMenuPictureNone);
 
   EXPECT_TRUE(InsertMenuA(menus.top, 400, MF_BYCOMMAND | MF_STRING, 350, "before exit"));
   EXPECT_TRUE(InsertMenuA(menus.top, static_cast<UINT>(-1), MF_BYPOSITION, 500, "last"));

@@ -25,6 +25,7 @@
 #include "platform/registry/registry.h"
 #include "platform/text/sjis_text.h"
 #include "platform/win32/accelerator_table.h"
+#include "platform/win32/cursor.h"
 #include "platform/win32/dialog.h"
 #include "platform/win32/dialog_hooks.h"
 #include "platform/win32/editor_window.h"
@@ -263,6 +264,7 @@ TEST_F(DisguiseTest, TrayIconHidesTheWindowAndItsClicksRestoreOrQuit) {
     return TRUE;
   });
   const std::string title = Title(MainWindow);
+  SetCursorPos(300, 200);
   PressF1();
   ASSERT_NE(dynamic_cast<TDISGUISE_HIDE*>(ActiveDisguise()), nullptr);
   EXPECT_FALSE(IsTableWindowVisible(MainWindow));
@@ -281,10 +283,15 @@ TEST_F(DisguiseTest, TrayIconHidesTheWindowAndItsClicksRestoreOrQuit) {
   EXPECT_EQ(questions[0].caption, GetProductName());
   EXPECT_FALSE(IsTableWindowVisible(MainWindow));
 
-  // The menu's restore, answered Yes.
+  // The menu's restore, answered Yes; the menu opens where the pointer is.
   answer = IDYES;
   SetPopupMenuHook([](HMENU) { return UINT_PTR{kCmdTrayRestore}; });
+  POINT pointer{};
+  ASSERT_TRUE(GetCursorPos(&pointer));
+  EXPECT_TRUE(pointer.x != 0 || pointer.y != 0) << "the pointer is away from the screen's corner";
   Post(kMsgTrayCallback, 1, WM_RBUTTONUP);
+  EXPECT_EQ(LastMenuPoint().x, pointer.x);
+  EXPECT_EQ(LastMenuPoint().y, pointer.y);
   ExpectRestored(title);
   EXPECT_FALSE(IsTrayIconShown(MainWindow, 1));
 }
