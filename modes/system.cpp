@@ -12,6 +12,7 @@
 #include "media/graphic/blend_presets.h"
 #include "media/graphic/render_guards.h"
 #include "media/input/input.h"
+#include "platform/win32/window.h"
 #include "script/script_stack.h"
 #include "script/script_vars.h"
 #include "services/battle_units.h"
@@ -75,7 +76,19 @@ system_t::system_t(const char* name, const char* result_variable, const char* mo
   script_requests.module = module_or_current(module);
   live_systems().push_back(this);
   ShellServices().SetCursorShape(1);
-  // The mouse capture is not moved and given back: the platform's windows hold no capture.
+  // The pointer capture moves away once and comes back, so that the window holding it hears that
+  // it lost it (a drag it tracked ends).
+  const HWND held = GetCapture();
+  if (held == MainWindow) {
+    ReleaseCapture();
+  } else {
+    SetCapture(MainWindow);
+  }
+  if (held != nullptr) {
+    SetCapture(held);
+  } else {
+    ReleaseCapture();
+  }
   debug_draws.register_text_overlay();
 }
 

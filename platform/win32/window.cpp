@@ -55,6 +55,7 @@ struct Table {
   ATOM nextAtom = 0xC000;
   uintptr_t nextHandle = 0x10000;
   HWND foreground = nullptr;
+  HWND capture = nullptr;
   int cursorCount = 0;
 };
 
@@ -182,6 +183,10 @@ BOOL DestroyWindow(HWND hwnd) {
   if (Window* window = FindLiveLocked(table, hwnd); window && window->sdl)
     SDL_DestroyWindow(window->sdl);
   if (table.foreground == hwnd) table.foreground = nullptr;
+  if (table.capture == hwnd) {
+    table.capture = nullptr;
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_CaptureMouse(SDL_FALSE);
+  }
   table.windows.erase(Key(hwnd));
   return TRUE;
 }
@@ -499,6 +504,41 @@ int GetTableWindowText(HWND hwnd, char* buffer, int size) {
     buffer[length] = '\0';
     return length;
   });
+}
+
+namespace {
+
+// Hands the capture to `hwnd` (none: released) and tells the window that held it.
+HWND MoveCapture(HWND hwnd) {
+  Table& table = TheTable();
+  HWND previous = nullptr;
+  bool grab = false;
+  {
+    std::lock_guard lock(table.mutex);
+    if (hwnd != nullptr && FindLiveLocked(table, hwnd) == nullptr) return nullptr;
+    previous = FindLiveLocked(table, table.capture) != nullptr ? table.capture : nullptr;
+    table.capture = hwnd;
+    grab = hwnd != nullptr && FindLiveLocked(table, hwnd)->sdl != nullptr;
+  }
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_CaptureMouse(grab ? SDL_TRUE : SDL_FALSE);
+  if (previous != nullptr && previous != hwnd)
+    SendMessageA(previous, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hwnd));
+  return previous;
+}
+
+}  // namespace
+
+HWND SetCapture(HWND hwnd) { return MoveCapture(hwnd); }
+
+HWND GetCapture() {
+  Table& table = TheTable();
+  std::lock_guard lock(table.mutex);
+  return FindLiveLocked(table, table.capture) != nullptr ? table.capture : nullptr;
+}
+
+BOOL ReleaseCapture() {
+  MoveCapture(nullptr);
+  return TRUE;
 }
 
 HWND GetForegroundWindow() {

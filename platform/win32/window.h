@@ -145,6 +145,14 @@ BOOL IsTableWindowVisible(HWND hwnd);
 BOOL SetTableWindowText(HWND hwnd, const char* text);
 int GetTableWindowText(HWND hwnd, char* buffer, int size);
 
+// The pointer capture: at most one window holds it, and one with an SDL window behind it grabs the
+// pointer through SDL, so that it hears the pointer also outside its area. The window that loses
+// the capture hears WM_CAPTURECHANGED with the new holder (or none) in lParam. SetCapture returns
+// the previous holder; a destroyed window lets the capture go.
+HWND SetCapture(HWND hwnd);
+HWND GetCapture();
+BOOL ReleaseCapture();
+
 HWND GetForegroundWindow();
 BOOL SetForegroundWindow(HWND hwnd);
 // The calling thread's active window: the foreground window when this thread made it, else none

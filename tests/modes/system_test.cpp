@@ -1,11 +1,16 @@
 // The game-mode base: its steps, script labels and tasks, the end request, the live modes and the
-// busy count, window messages and the display timing caches.
+// busy count, the pointer capture a new mode takes and gives back, window messages and the display
+// timing caches.
 #include "modes/system.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "media/input/input.h"
+#include "platform/win32/window.h"
 #include "script/script_vars.h"
 #include "tests/modes/mode_fixture.h"
 #include "tests/platform/d3d9/headless_device.h"
@@ -232,6 +237,49 @@ TEST_F(ModeFixture, LiveModesAreListedOldestFirstAndLeaveWhenDestroyed) {
   first->Release();
   ASSERT_EQ(live_systems().size(), 1u);
   EXPECT_EQ(live_systems().front(), second);
+}
+
+// Whoever held the pointer capture hears once that it lost it and holds it again.
+TEST_F(ModeFixture, ANewModeMovesThePointerCaptureAwayAndBack) {
+  static std::vector<std::pair<HWND, LPARAM>> heard;
+  WNDCLASSEXA listening{};
+  listening.cbSize = sizeof listening;
+  listening.lpszClassName = "capture_listener";
+  listening.lpfnWndProc = [](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    if (message == WM_CAPTURECHANGED) heard.emplace_back(hwnd, lParam);
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+  };
+  RegisterClassExA(&listening);
+  const auto window = [] {
+    return CreateWindowExA(0, "capture_listener", "", 0, 0, 0, 64, 36, nullptr, nullptr, nullptr,
+                           nullptr);
+  };
+  const HWND savedMain = MainWindow;
+  const HWND main = window();
+  const HWND other = window();
+  MainWindow = main;
+  const auto as = [](HWND hwnd) { return reinterpret_cast<LPARAM>(hwnd); };
+  const struct {
+    HWND holder;
+    std::vector<std::pair<HWND, LPARAM>> heard;
+  } cases[] = {
+      {other, {{other, as(main)}, {main, as(other)}}},
+      {main, {{main, 0}}},
+      {nullptr, {{main, 0}}},
+  };
+  for (const auto& c : cases) {
+    ReleaseCapture();
+    if (c.holder != nullptr) SetCapture(c.holder);
+    heard.clear();
+    new test_mode_t;
+    EXPECT_EQ(heard, c.heard) << (c.holder == main ? "main" : c.holder ? "other" : "none");
+    EXPECT_EQ(GetCapture(), c.holder);
+    ReleaseAllProcesses();
+  }
+  ReleaseCapture();
+  MainWindow = savedMain;
+  DestroyWindow(other);
+  DestroyWindow(main);
 }
 
 TEST_F(ModeFixture, DestroyLiveBattleWithoutBattleDeletesNothing) {
