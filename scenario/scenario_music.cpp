@@ -38,7 +38,9 @@ void StartTrack(int32_t track, int32_t mode, int32_t volume) {
   SetScriptVar(kMusicNumber, track);
   StopMusic();
   char path[kPathBufferSize];
-  if (BuildPathTo(PathKey::kMusic, path, track) != nullptr) PlayMusic(path, mode, track - 1);
+  // The track before this one, held at the bottom of the range: a script may pass any number.
+  const auto previous = static_cast<int32_t>(std::max<int64_t>(int64_t{track} - 1, INT32_MIN));
+  if (BuildPathTo(PathKey::kMusic, path, track) != nullptr) PlayMusic(path, mode, previous);
   if (MusicWindow != nullptr) {
     SendMessageA(MusicWindow, WM_MUSIC_VOLUME, static_cast<WPARAM>(MusicVolumeOf(volume)), 0);
     SendMessageA(MusicWindow, WM_MUSIC_PAUSE, 0, 0);

@@ -674,7 +674,9 @@ int32_t OnScriptStackEvent(CLuaScripter*, ScriptStackEvent event, int32_t, int32
       new CScriptProcess();  // the stack's events own it: the frame's pop releases it
       return 1;
     case ScriptStackEvent::kFramePopped:
-      if (CProcess* top = FindProcess(nullptr)) {
+      // The frame's own process, the topmost script process: a menu opened above the script may
+      // be the top one, and it is not the stack's to release.
+      if (CProcess* top = FindScriptProcess()) {
         // The running process's frame went: it leaves the stack now, and the reference held
         // across the run frees it when the run is over.
         if (top == heldRunning) {

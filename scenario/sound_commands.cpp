@@ -57,7 +57,7 @@ void PlayScenarioSound(const char* file, const char* name, int32_t volume, int32
   const bool named = HasName(name);
   if (DSSound* playing = FindNamed(name)) DropSound(playing);
   if (file == nullptr || !IsRelativeDataName(file)) {
-    LogPrintf("error: _playsound: name refused. %s", file != nullptr ? file : "(null)");
+    LogPrintf("_playsound: name refused. %s", file != nullptr ? file : "(null)");
     return;
   }
   char path[kPathBufferSize];

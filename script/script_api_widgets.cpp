@@ -13,7 +13,7 @@ namespace {
 // and no leading separator.
 bool IsFrameNameAcceptable(const char* name) {
   const bool acceptable = name != nullptr && *name != 0 && IsRelativeDataName(name);
-  if (!acceptable) LogPrintf("error: _SetMenuDefaultFrame: name refused. %s", name ? name : "");
+  if (!acceptable) LogPrintf("_SetMenuDefaultFrame: name refused. %s", name ? name : "");
   return acceptable;
 }
 

@@ -38,7 +38,7 @@ TEST_F(SetMenuDefaultFrameTest, TheNameIsLoadedFromTheInterfaceImageFolder) {
     ASSERT_TRUE(s_.Run(std::string("_SetMenuDefaultFrame(") + refused + ")"));
     EXPECT_EQ(loaded.size(), 1u) << refused;
   }
-  EXPECT_NE(output_.find("error: _SetMenuDefaultFrame: name refused."), std::string::npos);
+  EXPECT_NE(output_.find("_SetMenuDefaultFrame: name refused."), std::string::npos);
 }
 
 }  // namespace

@@ -350,9 +350,13 @@ TEST_F(ScenarioProcessTest, StackEventsMakeAndDropProcessesAndAnswerTheResumeQue
   EXPECT_EQ(OnScriptStackEvent(nullptr, ScriptStackEvent::kFramePushed, 1, 0), 1);
   EXPECT_TRUE(IsTopProcess("Script"));
   EXPECT_EQ(OnScriptStackEvent(nullptr, ScriptStackEvent::kMayResume, 1, 0), 1);
-  new CountingProcess("title");
+  CProcess* menu = new CountingProcess("title");
   EXPECT_EQ(OnScriptStackEvent(nullptr, ScriptStackEvent::kMayResume, 1, 0), 0);
   EXPECT_EQ(OnScriptStackEvent(nullptr, ScriptStackEvent::kExecDone, 1, 0), 1);
+  // A frame popped under a menu releases the frame's process, not the menu on top.
+  EXPECT_EQ(OnScriptStackEvent(nullptr, ScriptStackEvent::kFramePopped, 1, 0), 1);
+  EXPECT_EQ(FindProcess("Script"), nullptr);
+  EXPECT_EQ(FindProcess(nullptr), menu);
 }
 
 TEST_F(ScenarioProcessTest, LosingTheTopReleasesTheScreenAndLatchesInput) {

@@ -205,8 +205,7 @@ TEST_F(ScenarioSound, NothingPlaysWhileEffectsAreSilentOrForAnOutsideName) {
     PlayScenarioSound(name, "", 100, 0);
     EXPECT_EQ(SoundCount(), 0u) << name;
   }
-  EXPECT_NE(output_.find("error: _playsound: name refused. ..\\secret"), std::string::npos)
-      << output_;
+  EXPECT_NE(output_.find("_playsound: name refused. ..\\secret"), std::string::npos) << output_;
   PlayScenarioSound("missing", "gone", 100, 1);
   EXPECT_EQ(SoundCount(), 0u);
 }
