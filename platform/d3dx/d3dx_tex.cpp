@@ -44,7 +44,9 @@ Picture Crop(const Picture& picture, const RECT& rect) {
   return out;
 }
 
-Picture Scale(const Picture& picture, uint32_t width, uint32_t height, uint32_t filter) {
+// A picture already of the size is handed on, not copied: a copy of a large picture costs its
+// allocation's page faults as well as the bytes.
+Picture Scale(Picture picture, uint32_t width, uint32_t height, uint32_t filter) {
   if (picture.width == width && picture.height == height) return picture;
   if (filter == D3DX_DEFAULT) filter = D3DX_FILTER_TRIANGLE;
   return {width, height,
@@ -169,7 +171,10 @@ HRESULT FillLevels(IDirect3DDevice9* device, IDirect3DTexture9* texture, Picture
   if (mipFilter == D3DX_DEFAULT) mipFilter = D3DX_FILTER_BOX;
   const uint32_t levels = texture->GetLevelCount();
   for (uint32_t i = 0; i < levels; ++i) {
-    if (i > 0) level = Scale(level, Half(level.width), Half(level.height), mipFilter);
+    if (i > 0) {
+      const uint32_t width = Half(level.width), height = Half(level.height);
+      level = Scale(std::move(level), width, height, mipFilter);
+    }
     const HRESULT hr = WriteLevel(device, texture, i, level);
     if (FAILED(hr)) return hr;
   }
@@ -241,8 +246,9 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void
   if (FAILED(hr)) return hr;
   D3DSURFACE_DESC desc{};
   made->GetLevelDesc(0, &desc);
-  const Picture picture{image.width(), image.height(), std::move(image.pixels)};
-  hr = FillLevels(device, made, Scale(picture, desc.Width, desc.Height, filter), mipFilter);
+  Picture picture{image.width(), image.height(), std::move(image.pixels)};
+  hr = FillLevels(device, made, Scale(std::move(picture), desc.Width, desc.Height, filter),
+                  mipFilter);
   if (FAILED(hr)) {
     made->Release();
     return hr;
@@ -279,7 +285,8 @@ HRESULT D3DXLoadSurfaceFromFileInMemory(IDirect3DSurface9* destination,
   }
   ApplyColorKey(&image, colorKey);
   Picture picture = Crop({image.width(), image.height(), std::move(image.pixels)}, from);
-  picture = Scale(picture, uint32_t(to.right - to.left), uint32_t(to.bottom - to.top), filter);
+  picture =
+      Scale(std::move(picture), uint32_t(to.right - to.left), uint32_t(to.bottom - to.top), filter);
   return WriteSurface(destination, to, picture);
 }
 
@@ -347,7 +354,8 @@ HRESULT D3DXLoadSurfaceFromSurface(IDirect3DSurface9* destination,
   HRESULT hr = ReadSurface(source, &from, &picture, &fromDesc);
   if (FAILED(hr)) return hr;
   KeyOut(&picture, colorKey);
-  picture = Scale(picture, uint32_t(to.right - to.left), uint32_t(to.bottom - to.top), filter);
+  picture =
+      Scale(std::move(picture), uint32_t(to.right - to.left), uint32_t(to.bottom - to.top), filter);
   return WriteSurface(destination, to, picture);
 }
 
