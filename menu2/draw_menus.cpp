@@ -81,11 +81,12 @@ class StencilStates {
         func_(D3DRS_STENCILFUNC, DeviceValue(D3DCMP_ALWAYS)),
         fail_(D3DRS_STENCILFAIL, DeviceValue(D3DSTENCILOP_KEEP)),
         zFail_(D3DRS_STENCILZFAIL, DeviceValue(D3DSTENCILOP_REPLACE)),
-        pass_(D3DRS_STENCILPASS, DeviceValue(D3DSTENCILOP_KEEP)) {}
+        pass_(D3DRS_STENCILPASS, DeviceValue(D3DSTENCILOP_KEEP)),
+        colourWrite_(D3DRS_COLORWRITEENABLE, 0u) {}
 
  private:
   render_state_guard_t alphaTest_, alphaFunc_, alphaRef_, z_, zWrite_, zFunc_, stencil_, ref_,
-      mask_, writeMask_, func_, fail_, zFail_, pass_;
+      mask_, writeMask_, func_, fail_, zFail_, pass_, colourWrite_;
 };
 
 void ClearStencil(IDirect3DDevice9* device) {
@@ -112,6 +113,11 @@ void DrawBalloon(CWidgets* root) {
 // each group only where no higher layer was marked.
 void DrawLayered(CWidgets* root, IDirect3DDevice9* device, int32_t groupCount) {
   ClearStencil(device);
+  // The mask pass writes no colour channel: its depth test never passes, so none would be written,
+  // and a software rasteriser then also skips the blending it would still run for every pixel.
+  // The colour pass writes the channels written before.
+  DWORD colourWrite = 0xF;
+  device->GetRenderState(D3DRS_COLORWRITEENABLE, &colourWrite);
   {
     const StencilStates states;
     const StencilLayers layers = LayersFor(root->stencilMax, groupCount);
@@ -124,6 +130,7 @@ void DrawLayered(CWidgets* root, IDirect3DDevice9* device, int32_t groupCount) {
       if (root->generation == generation || root->Find(w) >= 0) --w->drawFrame;
     });
     device->SetRenderState(D3DRS_ZFUNC, D3DCMP_ALWAYS);
+    device->SetRenderState(D3DRS_COLORWRITEENABLE, colourWrite);
     device->SetRenderState(D3DRS_STENCILFAIL, D3DSTENCILOP_KEEP);
     device->SetRenderState(D3DRS_STENCILZFAIL, D3DSTENCILOP_KEEP);
     device->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_KEEP);
