@@ -34,10 +34,6 @@ float pad_direction(int32_t id) {
   }
 }
 
-// The shared reference a group holds on itself while it calls its owner; none while it is being
-// made or destroyed.
-std::shared_ptr<CWidget> hold(buttons_t& group) { return group.weak_from_this().lock(); }
-
 }  // namespace
 
 buttons_t::buttons_t(click_callback on_click)
@@ -49,6 +45,7 @@ std::shared_ptr<buttons_t> buttons_t::create(click_callback on_click) {
 
 buttons_t::~buttons_t() {
   if (on_destroyed) on_destroyed(*this);
+  LeaveTree();
   buttons.clear();
   balloon_button = nullptr;
   withdraw_balloon();
@@ -75,6 +72,11 @@ bool buttons_t::is_selected(button_t::key_t key) {
 int32_t buttons_t::state_of(button_t::key_t key) {
   const iterator found = find(key);
   return found != end() ? found->state : kButtonNormal;
+}
+
+bool buttons_t::holds(const button_t* button) const {
+  return std::any_of(buttons.begin(), buttons.end(),
+                     [button](const button_t& b) { return &b == button; });
 }
 
 bool buttons_t::set_balloon(button_t::key_t key, BalloonFactory factory) {
@@ -120,7 +122,7 @@ bool buttons_t::set_hover(button_t* button, int32_t new_state) {
     }
   }
   if (outcome != hover_outcome::none && on_hover_changed) {
-    const auto self = hold(*this);
+    const CallGuard guard(*this);
     on_hover_changed(*this, outcome == hover_outcome::new_hover ? button : nullptr);
   }
   return changed;
@@ -144,14 +146,14 @@ void buttons_t::request_balloon(button_t& button) {
 void buttons_t::let_go() {
   press.reset();
   set_hover(nullptr, kButtonHovered);
-  withdraw_balloon();
+  if (Wanted()) withdraw_balloon();
 }
 
 uint32_t buttons_t::Input(const SInputEvent& event, uint32_t flags) {
-  const auto self = hold(*this);
+  const CallGuard guard(*this);
   const POINT at{event.x, event.y};
   if (event.id == INPUT_POINTER && on_pointer && !on_pointer(*this, at, button_at(at))) {
-    if (press != nullptr) {
+    if (press != nullptr && Wanted()) {
       let_go();
       GetMenuRoot()->lastPointerX = GetMenuRoot()->lastPointerY = kNoPointer;
     }
@@ -165,6 +167,7 @@ uint32_t buttons_t::Input(const SInputEvent& event, uint32_t flags) {
 
   int32_t id = event.id;
   if (is_mouse_button(id) && !mouse_button(event, id, flags)) return flags;
+  if (!Wanted()) return flags | kConsumedAndTaken;
   const uint32_t phase = event.phase();
   const bool clicked = id != event.id;
   const bool from_mouse =
@@ -173,6 +176,7 @@ uint32_t buttons_t::Input(const SInputEvent& event, uint32_t flags) {
   const bool repeatable = id >= INPUT_UP && id <= INPUT_NEXT_WIDGET;
   if (((phase & kPhasePress) != 0 || from_mouse) && (!repeat || repeatable)) {
     const int32_t filtered = on_input ? on_input(*this, id, repeat, from_mouse) : 0;
+    if (!Wanted()) return flags | kConsumedAndTaken;
     if (filtered != 0) id = filtered;
     const bool real_mouse = filtered == INPUT_DECIDE || filtered == INPUT_CANCEL;
     act(id, from_mouse, real_mouse ? button_under_mouse() : button_at(at));
@@ -194,7 +198,8 @@ uint32_t buttons_t::pointer_moved(const SInputEvent& event, uint32_t flags) {
   }
   button_t* button = button_at(at);
   if (button != nullptr && (flags & kInputDelivered) != 0 && !resend) {
-    RaiseGroup(true);
+    RaiseGroup(true);  // the focus and top-group callbacks run
+    if (!Wanted()) return flags;
     GetMenuRoot()->resendPointer = 1;
     button = button_at(at);
   }
@@ -202,7 +207,8 @@ uint32_t buttons_t::pointer_moved(const SInputEvent& event, uint32_t flags) {
     withdraw_balloon();
     return flags;
   }
-  if (set_hover(button, kButtonHovered)) request_balloon(*button);
+  // The hover callback may drop the group or the button.
+  if (set_hover(button, kButtonHovered) && Wanted() && holds(button)) request_balloon(*button);
   return flags | kInputHover;
 }
 
@@ -233,8 +239,12 @@ bool buttons_t::mouse_button(const SInputEvent& event, int32_t& id, uint32_t& fl
   button_t* pressed = press != nullptr ? press->button : nullptr;
   press.reset();
   hover_or_withdraw();
+  if (!Wanted()) {
+    flags |= kConsumedAndTaken;
+    return false;
+  }
   // Released away from every button: the pressed one keeps only its hover, not the pressed look.
-  if (under == nullptr && pressed != nullptr && pressed->state == kButtonPressed)
+  if (under == nullptr && holds(pressed) && pressed->state == kButtonPressed)
     pressed->state = kButtonHovered;
   GetMenuRoot()->lastPointerX = GetMenuRoot()->lastPointerY = kNoPointer;
   if (!click) {
@@ -271,13 +281,13 @@ void buttons_t::focus_step(bool forward, bool from_mouse) {
 }
 
 void buttons_t::OnTopGroup(bool in_top_group) {
-  const auto self = hold(*this);
+  const CallGuard guard(*this);
   if (!in_top_group) let_go();
-  if (on_top_group_changed) on_top_group_changed(*this, in_top_group);
+  if (on_top_group_changed && Wanted()) on_top_group_changed(*this, in_top_group);
 }
 
 void buttons_t::OnFocus(bool now_focused) {
-  const auto self = hold(*this);
+  const CallGuard guard(*this);
   focused = now_focused ? 1 : 0;
   if (!now_focused) {
     press.reset();

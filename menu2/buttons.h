@@ -154,6 +154,8 @@ class buttons_t : public menu2::CWidget {
   // Gives the button (when enabled and shown) the new state and every other one state 0; reports
   // a new hover or a lost one, and whether the given button's state changed.
   bool set_hover(button_t* button, int32_t new_state);
+  // Whether the button is still one of the group's: a callback may have erased it.
+  bool holds(const button_t* button) const;
   void withdraw_balloon();
   void request_balloon(button_t& button);
   // The press dropped, every hover cleared and the balloon request withdrawn.

@@ -8,7 +8,7 @@
 namespace orvane {
 
 void buttons_t::Draw() {
-  const auto self = weak_from_this().lock();
+  const CallGuard guard(*this);
   if (!buttons.empty()) {
     const flat_quad_states_t states;
     for (button_t& b : buttons) {

@@ -35,6 +35,7 @@ CMenu2::CMenu2(MenuPoint position, MenuPoint menuSize, SelectCallback select)
 
 CMenu2::~CMenu2() {
   if (callbacks.destroyed) callbacks.destroyed(*this);
+  LeaveTree();
   ClearItems(true);
   for (auto& arrow : arrows) arrow.reset();
   for (auto& bar : bars) bar.reset();
@@ -50,40 +51,33 @@ CMenu2::~CMenu2() {
   std::swap(dropped, callbacks);
 }
 
-std::shared_ptr<CMenu2> CMenu2::Hold() {
-  return std::static_pointer_cast<CMenu2>(weak_from_this().lock());
-}
-
 bool CMenu2::MovePointer(bool warp, bool force) {
   MovePointerToCursor(warp, force);
   return true;
 }
 
 void CMenu2::OnTopGroup(bool inTop) {
+  const CallGuard guard(*this);
   dirty |= kDirtyTopGroup;
   if (!inTop) press.reset();
-  if (callbacks.topGroup) {
-    const auto hold = Hold();
-    callbacks.topGroup(*this, inTop);
-  }
+  if (callbacks.topGroup && Wanted()) callbacks.topGroup(*this, inTop);
 }
 
 void CMenu2::OnFocus(bool nowFocused) {
+  const CallGuard guard(*this);
   if ((focused != 0) != nowFocused) {
     focused = nowFocused ? 1 : 0;
     dirty |= kDirtyCursor;
   }
   if (!nowFocused) press.reset();
-  if (callbacks.focus) {
-    const auto hold = Hold();
-    callbacks.focus(*this, nowFocused);
-  }
+  if (callbacks.focus && Wanted()) callbacks.focus(*this, nowFocused);
 }
 
 bool CMenu2::IsTabStop() const { return typeid(*this) == typeid(CMenu2); }
 
 void CMenu2::Advance(double dt) {
-  if (callbacks.advance) callbacks.advance(*this, dt);
+  const CallGuard guard(*this);
+  if (callbacks.advance && Wanted()) callbacks.advance(*this, dt);
 }
 
 int32_t CMenu2::DrawState() const {
@@ -300,26 +294,32 @@ uint32_t CMenu2::GetGridRowCount() const {
 }
 
 GridT CMenu2::GetCursor() {
+  const CallGuard guard(*this);
   RunPendingPasses();
   return cursor_;
 }
 
+// An item of a menu let go by a callback of the passes would not outlive the call: none.
 const CMenu2Item* CMenu2::PeekCursorItem() {
+  const CallGuard guard(*this);
   RunPendingPasses();
-  return ItemAt(cursor_);
+  return Wanted() ? ItemAt(cursor_) : nullptr;
 }
 
 CMenu2Item* CMenu2::GetCursorItem() {
+  const CallGuard guard(*this);
   RunPendingPasses();
-  return GetItem(cursor_);
+  return Wanted() ? GetItem(cursor_) : nullptr;
 }
 
 CMenu2Item* CMenu2::RowInCursorColumn(int32_t row) {
+  const CallGuard guard(*this);
   RunPendingPasses();
-  return GetItem({cursor_.column, row});
+  return Wanted() ? GetItem({cursor_.column, row}) : nullptr;
 }
 
 MenuPoint CMenu2::GetScroll() {
+  const CallGuard guard(*this);
   RunPendingPasses(false);
   return target;
 }

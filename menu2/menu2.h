@@ -272,10 +272,10 @@ class CMenu2 : public CWidget, public CAdvancable {
   Rows& CurrentRows();
   // Marks the rows changed and forgets the hover.
   void RowsChanged();
-  std::shared_ptr<CMenu2> Hold();
   const CMenu2Item* ItemAt(GridT cell) const;
   float LineHeight();
   bool SkipSearch(GridT& cell) const;
+  bool InsideGrid(GridT cell) const;
   void MoveAlong(bool columns, int32_t n, bool wrap, bool follow, bool keep);
   void PlaceFrame();
   // Returns half the vertical bar's width and half the horizontal bar's height.

@@ -39,13 +39,23 @@ bool CMenu2::SkipSearch(GridT& at) const {
   return true;
 }
 
+bool CMenu2::InsideGrid(GridT at) const {
+  return at.column >= 0 && static_cast<uint32_t>(at.column) < std::max(gridColumns, 1u) &&
+         at.row >= 0 && static_cast<uint32_t>(at.row) < std::max(gridRows, 1u);
+}
+
 bool CMenu2::SetCursor(GridT at) {
-  const auto hold = Hold();
+  const CallGuard guard(*this);
   RunPendingPasses(false);
+  if (!Wanted()) return false;
   at.column = std::clamp(at.column, 0, static_cast<int32_t>(std::max(gridColumns, 1u)) - 1);
   at.row = std::clamp(at.row, 0, static_cast<int32_t>(std::max(gridRows, 1u)) - 1);
   const CMenu2Item* item = ItemAt(at);
-  if (item != nullptr && (item->flags & kItemSkipped) != 0 && !SkipSearch(at)) return false;
+  // With no other cell to go to the cursor stays; but a cursor the grid shrank away from takes
+  // the clamped cell, skipped or not, so that it never stays outside the grid.
+  if (item != nullptr && (item->flags & kItemSkipped) != 0 && !SkipSearch(at) &&
+      InsideGrid(cursor_))
+    return false;
   if (at == cursor_) return false;
   previousCursor_ = cursor_;
   cursor_ = at;
@@ -54,8 +64,11 @@ bool CMenu2::SetCursor(GridT at) {
   return true;
 }
 
+// A cursor or scroll callback that lets the menu go ends the move: it still counts as made.
 bool CMenu2::TryCursorCell(GridT at, bool follow, bool keep) {
+  const CallGuard guard(*this);
   RunPendingPasses();
+  if (!Wanted()) return false;
   if (static_cast<uint32_t>(at.column) >= columns_.size() ||
       static_cast<uint32_t>(at.row) >= GetGridRowCount())
     return false;
@@ -65,13 +78,15 @@ bool CMenu2::TryCursorCell(GridT at, bool follow, bool keep) {
     const MenuPoint kept = target;
     const GridT old = cursor_;
     SetCursor(at);
+    if (!Wanted()) return true;
     SetScroll(kept.x + static_cast<float>(at.column - old.column) * cell.x,
               kept.y + static_cast<float>(at.row - old.row) * cell.y);
   } else {
     SetCursor(at);
   }
+  if (!Wanted()) return true;
   ScrollToCursor();
-  if (follow) MovePointerToCursor(true, true);
+  if (follow && Wanted()) MovePointerToCursor(true, true);
   return true;
 }
 
@@ -86,34 +101,42 @@ void CMenu2::MoveRows(int32_t n, bool wrap, bool follow, bool keep) {
 // Tries the target, then on beyond it to the end of the axis, then back from the far side towards
 // the cursor: clamped without wrapping, round the other end with it.
 void CMenu2::MoveAlong(bool alongColumns, int32_t n, bool wrap, bool follow, bool keep) {
+  const CallGuard guard(*this);
   RunPendingPasses();
   const int32_t count = static_cast<int32_t>(alongColumns ? columns_.size() : GetGridRowCount());
-  if (n == 0 || count == 0) return;
-  const int32_t from = alongColumns ? cursor_.column : cursor_.row;
+  if (n == 0 || count == 0 || !Wanted()) return;
+  // The cursor pass keeps the cursor inside the grid; clamped here as well, so that every loop
+  // below walks the grid only and ends. Cells outside the grid always fail.
+  const int32_t from = std::clamp(alongColumns ? cursor_.column : cursor_.row, 0, count - 1);
   const GridT base = cursor_;
-  const auto attempt = [&](int32_t to) {
+  const auto attempt = [&](int64_t to) {
+    if (to < 0 || to >= count) return false;
     GridT at = base;
-    (alongColumns ? at.column : at.row) = to;
-    return TryCursorCell(at, follow, keep);
+    (alongColumns ? at.column : at.row) = static_cast<int32_t>(to);
+    return TryCursorCell(at, follow, keep) || !Wanted();
   };
-  const int32_t unclamped = from + n;
+  const int64_t unclamped = int64_t{from} + n;
   const int32_t step = n < 0 ? -1 : 1;
-  const int32_t edge = n < 0 ? 0 : count - 1;
-  const int32_t aim =
-      wrap ? unclamped : (n < 0 ? std::max(0, unclamped) : std::min(edge, unclamped));
+  const int64_t aim = wrap ? unclamped : std::clamp<int64_t>(unclamped, 0, count - 1);
   if (attempt(aim)) return;
-  for (int32_t to = aim + step; step < 0 ? to >= 0 : to < count; to += step)
+  // On beyond the target to the end of the axis.
+  for (int64_t to = std::clamp<int64_t>(aim + step, -1, count); to >= 0 && to < count; to += step)
     if (attempt(to)) return;
   if (wrap) {
+    // Round the other end, back towards the cursor.
     for (int32_t to = n < 0 ? count - 1 : 0; to != from; to += step)
       if (attempt(to)) return;
     return;
   }
-  for (int32_t to = unclamped - step; to != from; to -= step)
+  // Back from the far side of the target towards the cursor.
+  const int64_t back =
+      n < 0 ? std::max<int64_t>(unclamped + 1, 0) : std::min<int64_t>(unclamped - 1, count - 1);
+  for (int64_t to = back; to != from; to -= step)
     if (attempt(to)) return;
 }
 
 GridT CMenu2::GetViewCellCount() {
+  const CallGuard guard(*this);
   RunPendingPasses(false);
   const auto fit = [](float viewLength, float step) {
     if (step == 0.0f) return 1;
@@ -123,6 +146,7 @@ GridT CMenu2::GetViewCellCount() {
 }
 
 CellRect CMenu2::GetCellRect(GridT at) {
+  const CallGuard guard(*this);
   RunPendingPasses(false);
   CellRect rect;
   rect.left = x + (size.x - view.x) - offset.x + static_cast<float>(at.column) * cell.x;
@@ -133,6 +157,7 @@ CellRect CMenu2::GetCellRect(GridT at) {
 }
 
 ClippedCellRect CMenu2::GetCellRectClipped(GridT at) {
+  const CallGuard guard(*this);
   ClippedCellRect result;
   result.rect = GetCellRect(at);
   result.clipped = {std::clamp(result.rect.left, areaL, std::max(areaL, areaR)),
@@ -145,7 +170,9 @@ ClippedCellRect CMenu2::GetCellRectClipped(GridT at) {
 }
 
 GridT CMenu2::HitTest(MenuPoint point) {
+  const CallGuard guard(*this);
   RunPendingPasses(false);
+  if (!Wanted()) return {kHitNothing, 0};
   if (point.x >= areaL && point.x < areaR && point.y >= areaT && point.y < areaB && cell.x > 0.0f &&
       cell.y > 0.0f) {
     const GridT at{static_cast<int32_t>(std::trunc((point.x - origin.x) / cell.x)) +
@@ -157,8 +184,10 @@ GridT CMenu2::HitTest(MenuPoint point) {
         (!callbacks.hitTest ||
          callbacks.hitTest(*this, at, GetCellRect(at), D3DXVECTOR2(point.x, point.y))))
       return at;
+    if (!Wanted()) return {kHitNothing, 0};
   }
   PlaceParts();
+  if (!Wanted()) return {kHitNothing, 0};
   for (int32_t i = 0; i < 4; ++i) {
     if (arrowEnabled[i] != 0 && arrows[i] != nullptr &&
         arrows[i]->HitTest(point.x, point.y, arrowParams[i]) != 0)
@@ -177,8 +206,11 @@ GridT CMenu2::HitTest(MenuPoint point) {
 void CMenu2::MovePointerToCursor(bool warp, bool force) {
   const bool autoMove = Settings.CursorAutoMove != 0;
   if (!force && !autoMove) return;
+  const CallGuard guard(*this);
   RunPendingPasses();
+  if (!Wanted()) return;
   const ClippedCellRect cursorRect = GetCellRectClipped(cursor_);
+  if (!Wanted()) return;
   CellRect r = cursorRect.visible ? cursorRect.clipped : cursorRect.rect;
   r.left = std::clamp(r.left, areaL, std::max(areaL, areaR));
   r.right = std::clamp(r.right, areaL, std::max(areaL, areaR));

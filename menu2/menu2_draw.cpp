@@ -25,7 +25,9 @@ float Round(float value) { return RoundHalfAwayF(value); }
 }  // namespace
 
 void CMenu2::PlaceParts() {
+  const CallGuard guard(*this);
   RunPendingPasses();
+  if (!Wanted()) return;
   if ((dirty & kDirtyFrame) != 0) {
     dirty &= ~kDirtyFrame;
     PlaceFrame();
@@ -122,12 +124,16 @@ void CMenu2::PlaceArrows(const FloatRect& outer, MenuPoint barHalves) {
 }
 
 void CMenu2::Draw() {
+  const CallGuard guard(*this);
   if (callbacks.backDraw) {
     AutoSize();
+    if (!Wanted()) return;
     const orvane::graphic::texture_guard_t texture(0);
     callbacks.backDraw(*this);
   }
+  if (!Wanted()) return;
   AutoSize();
+  if (!Wanted()) return;
   if (frameSwitch != 0 && frameAppearance != nullptr)
     DrawAppearance(frameAppearance.get(), frameParams);
   if (scrollBarSwitch != 0 || arrowSwitch != 0) {
@@ -144,7 +150,7 @@ void CMenu2::Draw() {
     }
   }
   if (D3DFont* font = GetFont(); font != nullptr) DrawCells(font);
-  if (callbacks.frontDraw) {
+  if (callbacks.frontDraw && Wanted()) {
     const orvane::graphic::texture_guard_t texture(0);
     callbacks.frontDraw(*this);
   }
@@ -162,7 +168,9 @@ void CMenu2::DrawCells(D3DFont* font) {
   if (!callbacks.itemDraw) return;
 
   CMenu2Item::SDrawParam params{font, nullptr, DrawState(), 0.0f, 0.0f, 0.0f, 0.0f, &scope};
+  // An item draw that lets the menu go ends the drawing of its cells.
   const auto drawCell = [&](const CMenu2Item& item, float cx, float cy, float w, float h) {
+    if (!Wanted()) return;
     restore_clip_rect(scope, 0);
     params.item = &item;
     params.x = cx;

@@ -60,7 +60,10 @@ int32_t DraggedCells(float delta, float step) {
 
 }  // namespace
 
+// Every step below that calls out (a callback, or a pass or tree change that calls one) is
+// followed by a look at `Wanted`: a menu its callback let go does nothing more.
 uint32_t CMenu2::Input(const SInputEvent& event, uint32_t flags) {
+  const CallGuard guard(*this);
   const bool pointerMove = event.id == INPUT_POINTER;
   if (pointerMove && PointerRefused(event, flags)) return flags;
   if ((flags & kInputPointerTaken) != 0) {
@@ -85,13 +88,15 @@ bool CMenu2::PointerRefused(const SInputEvent& event, uint32_t flags) {
   std::optional<GridT> hit;
   if (((flags & kInputDelivered) == 0 || forced) && callbacks.balloon) {
     hit = HitTest(PointerOf(event));
-    UpdateHover(*hit);
+    if (Wanted()) UpdateHover(*hit);
   }
+  if (!Wanted()) return true;
   if (!callbacks.pointerFilter) return false;
   if (!hit) hit = HitTest(PointerOf(event));
   const POINT pointer{event.x, event.y};
-  const auto hold = Hold();
-  if (callbacks.pointerFilter(*this, &pointer, &*hit)) return false;
+  if (!Wanted()) return true;
+  if (callbacks.pointerFilter(*this, &pointer, &*hit)) return !Wanted();
+  if (!Wanted()) return true;
   if (press != nullptr) {
     if (press->pressedPart.column == kHitThumb) ScrollToCursor();
     press.reset();
@@ -105,6 +110,7 @@ uint32_t CMenu2::PointerMoved(const SInputEvent& event, uint32_t flags) {
   const bool forced = event.phase() == kPhaseResend;
   if (press != nullptr && press->pressedPart.column == kHitThumb) return DragThumb(event, flags);
   GridT hit = HitTest(PointerOf(event));
+  if (!Wanted()) return flags;
   if (press != nullptr && !forced) {
     if (!(hit == press->pressedPart)) return flags | kInputPointerTaken;
     if (cursorAppearance != nullptr) cursorAppearance->Restart();
@@ -116,19 +122,22 @@ uint32_t CMenu2::PointerMoved(const SInputEvent& event, uint32_t flags) {
   }
   if (hit.column == kHitNothing) return flags;
   if ((flags & kInputDelivered) != 0 && !forced) {
-    RaiseGroup(true);
+    RaiseGroup(true);  // the focus and top-group callbacks run
+    if (!Wanted()) return flags;
     GetMenuRoot()->resendPointer = 1;
     hit = HitTest(PointerOf(event));
-    if (hit.column == kHitNothing) return flags;
+    if (hit.column == kHitNothing || !Wanted()) return flags;
   }
   if (hit.column < kHitNothing) return flags | kInputHover;
   const CMenu2Item* item = ItemAt(hit);
   if (item != nullptr && (item->flags & kItemSkipped) != 0) return flags;
+  const bool hovers = item != nullptr && (item->flags & kItemNoHover) == 0;
   if (!forced) {
     SetCursor(hit);
+    if (!Wanted()) return orvane::add_hover_bit(flags, hovers);
     ScrollToCursor();
   }
-  return orvane::add_hover_bit(flags, item != nullptr && (item->flags & kItemNoHover) == 0);
+  return orvane::add_hover_bit(flags, hovers);
 }
 
 // The view follows the thumb as far as the content goes beyond it; too far off the thumb's line
@@ -141,6 +150,7 @@ uint32_t CMenu2::DragThumb(const SInputEvent& event, uint32_t flags) {
       (bar == 0 || bar == 1) && shown ? bars[static_cast<size_t>(bar)].get() : nullptr;
   if (appearance != nullptr) {
     PlaceParts();
+    if (!Wanted()) return flags | kInputPointerTaken;
     const FloatRect thumb = appearance->GetThumbRect(barParams[static_cast<size_t>(bar)]);
     const float f = appearance->GetScale();
     const float track = appearance->trackLength();
@@ -156,24 +166,24 @@ uint32_t CMenu2::DragThumb(const SInputEvent& event, uint32_t flags) {
       const int32_t cells = DraggedCells(delta, vertical ? cell.y : cell.x);
       const GridT from = at.cursorAtPress;
       const MenuPoint scroll = at.scrollAtPress;
-      if (vertical) {
-        SetCursor({from.column, from.row + cells});
-        SetScroll(scroll.x, scroll.y + delta);
-      } else {
-        SetCursor({from.column + cells, from.row});
-        SetScroll(scroll.x + delta, scroll.y);
-      }
+      const uint32_t dragged = flags | kConsumedAndTaken | kInputHover;
+      SetCursor(vertical ? GridT{from.column, from.row + cells}
+                         : GridT{from.column + cells, from.row});
+      if (!Wanted()) return dragged;
+      SetScroll(vertical ? scroll.x : scroll.x + delta, vertical ? scroll.y + delta : scroll.y);
+      if (!Wanted()) return dragged;
       if (cursorAppearance != nullptr) cursorAppearance->Restart();
-      return flags | kConsumedAndTaken | kInputHover;
+      return dragged;
     }
   }
   SetCursor(at.cursorAtPress);
-  SetScroll(at.scrollAtPress.x, at.scrollAtPress.y);
+  if (Wanted()) SetScroll(at.scrollAtPress.x, at.scrollAtPress.y);
   return flags | kInputPointerTaken;
 }
 
 uint32_t CMenu2::MouseButton(const SInputEvent& event, uint32_t flags) {
   const GridT hit = HitTest(PointerOf(event));
+  if (!Wanted()) return flags | kConsumedAndTaken;
   const bool left = event.id == INPUT_MOUSE_LEFT;
   const bool withoutCell = (left ? decideWithoutCell : cancelWithoutCell) != 0;
   const int32_t answer = left ? INPUT_DECIDE : INPUT_CANCEL;
@@ -181,9 +191,12 @@ uint32_t CMenu2::MouseButton(const SInputEvent& event, uint32_t flags) {
   if (Pressed(phase)) {
     // Arrows and tracks act on the press and on every repeat while the press stays over them.
     const int32_t scrollInput = HoldPress(event, hit) && left ? ScrollPartInput(hit) : 0;
+    if (!Wanted()) return flags | kConsumedAndTaken;
     if (scrollInput != 0) return HandleInput(scrollInput, phase, true, flags);
-  } else if (ReleaseClicks(event, hit, withoutCell)) {
-    return HandleInput(answer, phase, true, flags);
+  } else {
+    const bool clicks = ReleaseClicks(event, hit, withoutCell);
+    if (!Wanted()) return flags | kConsumedAndTaken;
+    if (clicks) return HandleInput(answer, phase, true, flags);
   }
   // Without a cell, a button acts at once on its press wherever it is.
   if (withoutCell && phase == kPhasePress) return HandleInput(answer, phase, true, flags);
@@ -201,6 +214,7 @@ bool CMenu2::HoldPress(const SInputEvent& event, GridT hit) {
   if (!fresh) return false;
   const GridT cursorNow = GetCursor();
   const MenuPoint scrollNow = GetScroll();
+  if (!Wanted()) return false;
   const bool onCell = hit.column >= 0;
   press = std::make_unique<MenuPressRecord>(
       MenuPressRecord{static_cast<uint8_t>(onCell ? 1 : 0), onCell ? hit : GridT{-1, -1}, event.x,
@@ -215,6 +229,7 @@ bool CMenu2::ReleaseClicks(const SInputEvent& event, GridT hit, bool withoutCell
   if (press != nullptr && press->button == event.id) {
     if (press->pressedPart.column == kHitThumb) {
       ScrollToCursor();
+      if (!Wanted()) return false;
     } else {
       clicks = press->pressedCell == hit && hit.column >= 0 && !withoutCell && GetCursor() == hit &&
                ItemAt(hit) != nullptr;
@@ -230,11 +245,11 @@ uint32_t CMenu2::HandleInput(int32_t id, uint32_t phase, bool fromMouse, uint32_
   const bool repeat = phase == kPhaseRepeat;
   if (!Pressed(phase) && !fromMouse) return flags | kConsumedAndTaken;
   if (repeat && (id < INPUT_UP || id > INPUT_NEXT_WIDGET)) return flags | kConsumedAndTaken;
-  const auto hold = Hold();
   const int32_t filtered =
       callbacks.inputFilter
           ? callbacks.inputFilter(*this, static_cast<Input_ID>(id), repeat, fromMouse)
           : 0;
+  if (!Wanted()) return flags | kConsumedAndTaken;
   if (filtered != 0) {
     id = filtered;
   } else {
@@ -250,18 +265,21 @@ uint32_t CMenu2::HandleInput(int32_t id, uint32_t phase, bool fromMouse, uint32_
 
 // An id outside the table (what the input filter may return) does nothing.
 void CMenu2::Act(int32_t id, bool wrap, bool follow, bool fromMouse) {
-  const auto page = [this] { return GetViewCellCount(); };
   const int32_t rows = static_cast<int32_t>(GetGridRowCount());
   const int32_t columns = static_cast<int32_t>(columns_.size());
+  const bool paging = id >= INPUT_PAGE_UP && id <= INPUT_PAGE_DOWN_SHIFT;
+  // The view's cell count runs the passes, whose callbacks may let the menu go.
+  const GridT page = paging ? GetViewCellCount() : GridT{1, 1};
+  if (!Wanted()) return;
   switch (id) {
     case INPUT_UP: MoveRows(-1, wrap, follow, false); break;
     case INPUT_DOWN: MoveRows(1, wrap, follow, false); break;
     case INPUT_LEFT: MoveColumns(-1, wrap, follow, false); break;
     case INPUT_RIGHT: MoveColumns(1, wrap, follow, false); break;
-    case INPUT_PAGE_UP: MoveRows(-page().row, false, follow, true); break;
-    case INPUT_PAGE_DOWN: MoveRows(page().row, false, follow, true); break;
-    case INPUT_PAGE_UP_SHIFT: MoveColumns(-page().column, false, follow, true); break;
-    case INPUT_PAGE_DOWN_SHIFT: MoveColumns(page().column, false, follow, true); break;
+    case INPUT_PAGE_UP: MoveRows(-page.row, false, follow, true); break;
+    case INPUT_PAGE_DOWN: MoveRows(page.row, false, follow, true); break;
+    case INPUT_PAGE_UP_SHIFT: MoveColumns(-page.column, false, follow, true); break;
+    case INPUT_PAGE_DOWN_SHIFT: MoveColumns(page.column, false, follow, true); break;
     case INPUT_HOME: MoveRows(-rows, false, follow, true); break;
     case INPUT_END: MoveRows(rows, false, follow, true); break;
     case INPUT_HOME_SHIFT: MoveColumns(-columns, false, follow, true); break;
@@ -278,6 +296,7 @@ void CMenu2::Act(int32_t id, bool wrap, bool follow, bool fromMouse) {
     case INPUT_CANCEL: {
       const bool decide = id == INPUT_DECIDE;
       const GridT at = GetCursor();
+      if (!Wanted()) break;
       Select((decide ? decideWithoutCell : cancelWithoutCell) != 0 ? nullptr : &at, decide);
       break;
     }
@@ -292,17 +311,20 @@ void CMenu2::Select(const GridT* at, bool decide) {
     if (item != nullptr && (item->flags & (decide ? kItemRefusesDecide : kItemRefusesCancel)) != 0)
       at = nullptr;
   }
-  const auto hold = Hold();
+  const CallGuard guard(*this);
   callbacks.select(*this, decide, at);
 }
 
+// The token of a balloon callback that let the menu go is kept: the menu's end withdraws it.
 void CMenu2::UpdateHover(GridT hit) {
   if (!callbacks.balloon || hit == hovered) return;
+  const CallGuard guard(*this);
   hovered = hit;
   if (balloonToken != 0) HideHoverBalloon();
   const CMenu2Item* item = hit.column >= 0 ? ItemAt(hit) : nullptr;
   if (item == nullptr) return;
   const CellRect rect = GetCellRect(hit);
+  if (!Wanted()) return;
   const CMenu2Item::SBalloonParam params{
       item, DrawState(), rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
   balloonToken = callbacks.balloon(*this, params);
@@ -311,7 +333,9 @@ void CMenu2::UpdateHover(GridT hit) {
 void CMenu2::RefreshHover() {
   POINT pointer{};
   if (!GetMenuRoot()->IsFront(this) || !UiPointer.position(&pointer)) return;
-  UpdateHover(HitTest({static_cast<float>(pointer.x), static_cast<float>(pointer.y)}));
+  const CallGuard guard(*this);
+  const GridT hit = HitTest({static_cast<float>(pointer.x), static_cast<float>(pointer.y)});
+  if (Wanted()) UpdateHover(hit);
 }
 
 }  // namespace menu2

@@ -36,10 +36,12 @@ float CMenu2::LineHeight() {
   return font != nullptr ? static_cast<float>(LineHeightOf(font->requestedKey.lfHeight)) : 24.0f;
 }
 
+// The scroll and cursor passes call the scroll and cursor callbacks.
 void CMenu2::RunPendingPasses(bool withCursor) {
+  const CallGuard guard(*this);
   if ((dirty & kDirtyLayout) != 0) LayoutPass();
   if ((dirty & (kDirtyScroll | kDirtyPosition)) != 0) ScrollPass();
-  if (withCursor && (dirty & kDirtyCursor) != 0) CursorPass();
+  if (withCursor && (dirty & kDirtyCursor) != 0 && Wanted()) CursorPass();
 }
 
 void CMenu2::LayoutPass() {
@@ -87,8 +89,10 @@ void CMenu2::LayoutPass() {
 }
 
 void CMenu2::ScrollPass() {
+  const CallGuard guard(*this);
   if ((dirty & kDirtyPosition) != 0) dirty |= kDirtyParts;
   SetScroll(target.x, target.y);
+  if (!Wanted()) return;
   dirty &= ~(kDirtyScroll | kDirtyPosition);
 
   bool changed = false;
@@ -122,7 +126,9 @@ void CMenu2::ScrollPass() {
 }
 
 void CMenu2::CursorPass() {
+  const CallGuard guard(*this);
   SetCursor(cursor_);
+  if (!Wanted()) return;
   const CMenu2Item* item = ItemAt(cursor_);
   dirty &= ~kDirtyCursor;
   const float drawX =

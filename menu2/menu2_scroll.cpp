@@ -46,15 +46,17 @@ bool CMenu2::ApplyScroll(bool forced) {
     dirty |= kDirtyOffset;
     GetMenuRoot()->resendPointer = 1;
   }
-  if ((changed || forced) && callbacks.scrollChanged) {
-    const auto hold = Hold();
+  if ((changed || forced) && callbacks.scrollChanged && Wanted()) {
+    const CallGuard guard(*this);
     callbacks.scrollChanged(*this, &target, &offset);
   }
   return changed;
 }
 
 void CMenu2::ScrollIntoView(GridT at) {
+  const CallGuard guard(*this);
   const CellRect rect = GetCellRect(at);
+  if (!Wanted()) return;
   MenuPoint next = target;
   if (areaL > rect.left + 1.0f)
     next.x -= areaL - rect.left;
@@ -68,16 +70,20 @@ void CMenu2::ScrollIntoView(GridT at) {
 }
 
 void CMenu2::ScrollToCursor() {
+  const CallGuard guard(*this);
   RunPendingPasses();
-  ScrollIntoView(cursor_);
+  if (Wanted()) ScrollIntoView(cursor_);
 }
 
 bool CMenu2::ScrollNear(GridT at, float fraction) {
+  const CallGuard guard(*this);
   const MenuPoint before = target;
   ScrollIntoView(at);
+  if (!Wanted()) return true;
   const MenuPoint margin{view.x * fraction, view.y * fraction};
   const MenuPoint remembered = offset;
   const CellRect rect = GetCellRect(at);
+  if (!Wanted()) return true;
   const auto direction = [](float relative, float margin, float viewLength) {
     if (relative < margin) return -0.5f;
     return relative > viewLength - margin ? 0.5f : 0.0f;
@@ -90,7 +96,9 @@ bool CMenu2::ScrollNear(GridT at, float fraction) {
       return std::trunc(Nearest((dir * viewLength + from) / step) * step);
     };
     SetScroll(page(dirX, view.x, remembered.x, cell.x), page(dirY, view.y, remembered.y, cell.y));
+    if (!Wanted()) return true;
     ScrollIntoView(at);
+    if (!Wanted()) return true;
   }
   return !(target == before);
 }

@@ -188,14 +188,19 @@ void PollInput(CWidgets* root, const DIApplication& input) {
   ServePointerRequests(root);
 }
 
+// An empty factory makes no balloon.
+BalloonPtr MakeBalloon(const BalloonFactory& factory, long x, long y) {
+  return factory ? factory(x, y) : nullptr;
+}
+
 void RunBalloonTimer(CWidgets* root, double dt) {
   if (root->pendingBalloon == nullptr) return;
   root->pendingBalloon->delay -= dt;
   if (root->pendingBalloon->delay > 0.0) return;
   const std::unique_ptr<BalloonRequest> request = std::move(root->pendingBalloon);
   if (Settings.BalloonEnable != 0) {
-    root->shownBalloon = request->factory(static_cast<long>(request->anchorX + 0.5f),
-                                          static_cast<long>(request->anchorY + 0.5f));
+    root->shownBalloon = MakeBalloon(request->factory, static_cast<long>(request->anchorX + 0.5f),
+                                     static_cast<long>(request->anchorY + 0.5f));
     if (root->shownBalloon != nullptr) root->shownBalloon->flags |= kBalloonHidden;
   } else {
     root->shownBalloon.reset();
@@ -311,8 +316,12 @@ void CWidgets::UpdateBalloon(BalloonFactory factory, uint32_t token) {
   if (shownBalloon != nullptr && (token == 0 || token == balloonOwner)) {
     const long x = shownBalloon->anchorX, y = shownBalloon->anchorY;
     shownBalloon.reset();
-    shownBalloon = factory(x, y);
-    if (shownBalloon != nullptr) shownBalloon->flags |= kBalloonHidden;
+    shownBalloon = MakeBalloon(factory, x, y);
+    if (shownBalloon != nullptr) {
+      shownBalloon->flags |= kBalloonHidden;
+    } else {
+      balloonOwner = 0;
+    }
   }
   if (pendingBalloon != nullptr && (token == 0 || token == pendingBalloon->token)) {
     pendingBalloon->factory = std::move(factory);

@@ -144,7 +144,10 @@ UiWindow* UiWindow_Create(int32_t x, int32_t y, int32_t lineHeight, UiWindowHand
   window->context = context;
   if ((flags & (kUiWindowNoInputHold | kUiWindowDisabled)) == 0) TheUiLayerState.inputHold = true;
   UiWindow_Layout(window);
-  if (UiWindow_SendMessage(window, kUiMessageCreated, 0) != 0) {
+  // Its handler may destroy the window itself; then creation fails as with a refusal.
+  const bool refused = UiWindow_SendMessage(window, kUiMessageCreated, 0) != 0;
+  if (!UiWindow_IsAlive(window)) return nullptr;
+  if (refused) {
     UiWindow_Delete(window);
     return nullptr;
   }
@@ -251,12 +254,21 @@ bool UiWindow_MoveSelection(UiWindow* window, int32_t delta) {
   return true;
 }
 
+// Either window's handler may destroy either window: a window destroyed meanwhile gets no further
+// message, and a new window destroyed before it got the focus leaves the focus where its
+// destruction put it.
 void UiWindow_SetFocus(UiWindow* window) {
   UiWindow* old = TheUiLayerState.focused;
   if (old == window) return;
   if (old != nullptr &&
-      UiWindow_SendMessage(old, kUiMessageFocusLost, reinterpret_cast<intptr_t>(window)) == 0) {
+      UiWindow_SendMessage(old, kUiMessageFocusLost, reinterpret_cast<intptr_t>(window)) == 0 &&
+      UiWindow_IsAlive(old)) {
     UiWindow_SendMessage(old, kUiMessageSelectionChanged, -1);
+  }
+  if (window != nullptr && !UiWindow_IsAlive(window)) {
+    if (!UiWindow_IsAlive(TheUiLayerState.focused)) TheUiLayerState.focused = UiWindow_FocusHeir();
+    UiWindow_ResetBalloon();
+    return;
   }
   TheUiLayerState.focused = window;
   if (window == nullptr) return;

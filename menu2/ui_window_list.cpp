@@ -14,13 +14,12 @@ bool CanTakeFocus(const UiWindow* window) {
   return !window->items.empty() && (window->flags & (kUiWindowDisabled | kUiWindowHidden)) == 0;
 }
 
-// The newest window that can take the focus, or null.
-UiWindow* FocusHeir() {
+}  // namespace
+
+UiWindow* UiWindow_FocusHeir() {
   const auto it = std::find_if(windows.rbegin(), windows.rend(), CanTakeFocus);
   return it != windows.rend() ? *it : nullptr;
 }
-
-}  // namespace
 
 int32_t UiWindow_SendMessage(UiWindow* window, int32_t message, intptr_t parameter) {
   if (window->handler == nullptr) return 0;
@@ -49,7 +48,7 @@ UiWindow* UiWindow_GetFocused() { return TheUiLayerState.focused; }
 
 void UiWindow_Hide(UiWindow* window) {
   window->flags |= kUiWindowHidden;
-  if (TheUiLayerState.focused == window) UiWindow_SetFocus(FocusHeir());
+  if (TheUiLayerState.focused == window) UiWindow_SetFocus(UiWindow_FocusHeir());
 }
 
 void UiWindow_Destroy(UiWindow* window) {
@@ -62,7 +61,7 @@ void UiWindow_Destroy(UiWindow* window) {
   window->contentHeight = 0;
   UiWindow_Layout(window);
   if (TheUiLayerState.focused == window) {
-    TheUiLayerState.focused = FocusHeir();
+    TheUiLayerState.focused = UiWindow_FocusHeir();
     UiWindow_ResetBalloon();
   }
 }

@@ -20,6 +20,9 @@ bool UiWindow_IsAlive(const UiWindow* window);
 bool UiWindow_AllClosed();
 // The focused window (always one of the list), or null.
 UiWindow* UiWindow_GetFocused();
+// The newest window that has rows and is neither disabled nor hidden: the one that takes the focus
+// when the focused window goes. Null when there is none.
+UiWindow* UiWindow_FocusHeir();
 
 // Hides the window (flag 0x4); a focused window hands the focus to the newest window that has
 // rows and is neither disabled nor hidden.

@@ -54,6 +54,21 @@ CWidget::~CWidget() {
   ReturnSerial();
 }
 
+CWidget::CallGuard::CallGuard(const CWidget& widget) : hold_(widget.weak_from_this().lock()) {
+  if (hold_ != nullptr) ++hold_->callGuards_;
+}
+
+// The count goes down before the hold: dropping the hold may end the widget.
+CWidget::CallGuard::~CallGuard() {
+  if (hold_ != nullptr) --hold_->callGuards_;
+}
+
+bool CWidget::Wanted() const {
+  return callGuards_ == 0 || weak_from_this().use_count() > static_cast<long>(callGuards_);
+}
+
+void CWidget::LeaveTree() { GetMenuRoot()->Remove(this); }
+
 bool CWidget::MovePointer(bool, bool) { return false; }
 void CWidget::OnTopGroup(bool) {}
 void CWidget::OnFocus(bool) {}
@@ -225,19 +240,27 @@ void CWidgets::OnReordered() {
     focused = nullptr;
     return;
   }
+  // Every flag is stored before any widget hears of it, and a widget that left the tree while
+  // another answered hears nothing: an answer may create, destroy or reorder widgets, and the
+  // change it makes reorders the tree again itself.
   CWidget* front = entries.front().first;
+  std::vector<CWidget*> told;
   for (const Entry& entry : entries) {
     CWidget* w = entry.first;
     const uint8_t inTop = w->group == front->group ? 1 : 0;
     if (inTop != w->inTopGroup) {
       w->inTopGroup = inTop;
-      w->OnTopGroup(inTop != 0);
+      told.push_back(w);
     }
   }
-  if (front == focused) return;
-  if (focused != nullptr && Position(focused) != entries.end()) focused->OnFocus(false);
+  for (CWidget* w : told) {
+    if (Position(w) != entries.end()) w->OnTopGroup(w->inTopGroup != 0);
+  }
+  if (entries.empty() || entries.front().first != front || front == focused) return;
+  CWidget* old = focused;
   focused = front;
-  front->OnFocus(true);
+  if (old != nullptr && Position(old) != entries.end()) old->OnFocus(false);
+  if (focused == front && Position(front) != entries.end()) front->OnFocus(true);
 }
 
 uint32_t CWidgets::EndDrawFrame() {

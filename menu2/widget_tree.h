@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <vector>
 
 #include "menu2/balloon.h"
 #include "menu2/base_container.h"
@@ -33,8 +34,24 @@ inline constexpr int32_t kPointerNone = 0;
 inline constexpr int32_t kPointerGlide = 1;
 inline constexpr int32_t kPointerWarp = 2;
 
+// Callbacks may destroy the widget that calls them, its menu or its owner, and the code that called
+// them touches none of them afterwards. A widget's code that calls out holds a `CWidget::CallGuard`
+// for its whole run, so the widget lives until that code returns, and it asks `CWidget::Wanted`
+// after each call: once nothing but the guards holds the widget, the code returns at once and no
+// further callback of the widget runs.
 class CWidget : public std::enable_shared_from_this<CWidget> {
  public:
+  class CallGuard {
+   public:
+    explicit CallGuard(const CWidget& widget);
+    ~CallGuard();
+    CallGuard(const CallGuard&) = delete;
+    CallGuard& operator=(const CallGuard&) = delete;
+
+   private:
+    std::shared_ptr<const CWidget> hold_;
+  };
+
   // Joins the front widget's group and lands at the front, so it takes the focus at the next sort.
   CWidget(float x, float y);
   virtual ~CWidget();
@@ -62,6 +79,9 @@ class CWidget : public std::enable_shared_from_this<CWidget> {
   static void SetFloorGroup(CWidget* widget);
   bool IsFirstOfGroup();
   void RequestPointer(bool warp, bool force);
+  // False once the widget's owner let it go while its code runs: only the guards hold it. A widget
+  // not owned through a shared pointer always counts as wanted.
+  bool Wanted() const;
 
   uint32_t serial;
   uint32_t dirty = UINT32_MAX;  // bits of the subclasses
@@ -73,6 +93,14 @@ class CWidget : public std::enable_shared_from_this<CWidget> {
   uint32_t group = 0;
   uint8_t inTopGroup = 0;
   uint32_t drawFrame = 0;  // the draw frame in which it was last drawn
+
+ protected:
+  // A derived class's destructor calls this first, so that no change of the tree calls back into
+  // the widget while its members go (dropping one may end a widget in front of it).
+  void LeaveTree();
+
+ private:
+  mutable uint32_t callGuards_ = 0;
 };
 
 // A pending help balloon: made by the factory once the delay has run out.
