@@ -243,18 +243,19 @@ void CWidgets::OnReordered() {
   // Every flag is stored before any widget hears of it, and a widget that left the tree while
   // another answered hears nothing: an answer may create, destroy or reorder widgets, and the
   // change it makes reorders the tree again itself.
+  // A flag that such a change set anew was told there already.
   CWidget* front = entries.front().first;
-  std::vector<CWidget*> told;
+  std::vector<std::pair<CWidget*, uint8_t>> told;
   for (const Entry& entry : entries) {
     CWidget* w = entry.first;
     const uint8_t inTop = w->group == front->group ? 1 : 0;
     if (inTop != w->inTopGroup) {
       w->inTopGroup = inTop;
-      told.push_back(w);
+      told.emplace_back(w, inTop);
     }
   }
-  for (CWidget* w : told) {
-    if (Position(w) != entries.end()) w->OnTopGroup(w->inTopGroup != 0);
+  for (const auto& [w, inTop] : told) {
+    if (Position(w) != entries.end() && w->inTopGroup == inTop) w->OnTopGroup(inTop != 0);
   }
   if (entries.empty() || entries.front().first != front || front == focused) return;
   CWidget* old = focused;

@@ -1,9 +1,12 @@
 // Button groups without a device: image fallbacks, hover, press and click, decide and cancel, pad
-// navigation with its glide or placement, Tab, balloons, and every command consumed.
+// navigation with its glide or placement, Tab, balloons, every command consumed, and callbacks that
+// end the group or its owner.
 #include "menu2/buttons.h"
 
 #include <climits>
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <numbers>
 #include <optional>
 #include <tuple>
@@ -13,6 +16,7 @@
 #include "core/pointer_state.h"
 #include "core/settings.h"
 #include "menu2/buttons_highlight.h"
+#include "menu2/menu_input.h"
 #include "menu2/ui_pointer.h"
 #include "probe_widget.h"
 #include "solid_quad.h"
@@ -415,6 +419,169 @@ TEST_F(ButtonsTest, AHoverRestartsTheSharedHighlightAtFullStrength) {
   Move(110, 110);
   EXPECT_EQ(orvane::hover_highlight().wave.phase, 0.0);
   EXPECT_GT(orvane::hover_highlight().wave.value, 0.0f);
+}
+
+// A callback of each kind ends the group's owner, and with it the group: the group's code touches
+// neither afterwards, and no other callback of the group runs.
+TEST_F(ButtonsTest, ACallbackMayEndTheGroupAndItsOwnerAndNothingTouchesThemAfter) {
+  struct Owner {
+    std::shared_ptr<buttons_t> group;
+    int calls = 0;
+  };
+  std::unique_ptr<Owner> owner;
+  bool dropped = false;
+  int late = 0, destroyed = 0;
+  const auto drop = [&] {
+    dropped = true;
+    owner.reset();
+  };
+  const auto seen = [&](Owner* o) {
+    if (dropped) {
+      ++late;
+    } else {
+      ++o->calls;
+    }
+  };
+  const auto send = [](buttons_t& g, int32_t id, uint32_t phase, uint32_t flags = 0) {
+    g.Input(SInputEvent{id, phase, 110, 110}, flags);
+  };
+  struct Case {
+    const char* name;
+    std::function<void(buttons_t&)> prepare, arm, run;
+  };
+  const auto nothing = [](buttons_t&) {};
+  const std::vector<Case> cases{
+      {"click on a decide", nothing,
+       [&](buttons_t& g) { g.on_click = [&](buttons_t&, bool, button_t*) { drop(); }; },
+       [&](buttons_t& g) { send(g, INPUT_DECIDE, kPhasePress); }},
+      {"click on a mouse release", nothing,
+       [&](buttons_t& g) { g.on_click = [&](buttons_t&, bool, button_t*) { drop(); }; },
+       [&](buttons_t& g) {
+         send(g, INPUT_MOUSE_LEFT, kPhasePress);
+         send(g, INPUT_MOUSE_LEFT, kPhaseRelease);
+       }},
+      {"pointer filter", nothing,
+       [&](buttons_t& g) {
+         g.on_pointer = [&](buttons_t&, POINT, button_t*) {
+           drop();
+           return false;
+         };
+       },
+       [&](buttons_t& g) {
+         send(g, INPUT_MOUSE_LEFT, kPhasePress);
+         send(g, INPUT_POINTER, kPhaseRelease);
+       }},
+      {"input filter", nothing,
+       [&](buttons_t& g) {
+         g.on_input = [&](buttons_t&, int32_t, bool, bool) {
+           drop();
+           return static_cast<int32_t>(INPUT_DECIDE);
+         };
+       },
+       [&](buttons_t& g) { send(g, INPUT_DOWN, kPhasePress); }},
+      {"hover on a move", nothing,
+       [&](buttons_t& g) { g.on_hover_changed = [&](buttons_t&, button_t*) { drop(); }; },
+       [&](buttons_t& g) { send(g, INPUT_POINTER, kPhaseRelease); }},
+      {"hover on a press", nothing,
+       [&](buttons_t& g) { g.on_hover_changed = [&](buttons_t&, button_t*) { drop(); }; },
+       [&](buttons_t& g) { send(g, INPUT_MOUSE_LEFT, kPhasePress); }},
+      {"hover lost to a widget in front", [&](buttons_t& g) { send(g, INPUT_POINTER, 0); },
+       [&](buttons_t& g) { g.on_hover_changed = [&](buttons_t&, button_t*) { drop(); }; },
+       [&](buttons_t& g) { send(g, INPUT_DECIDE, kPhasePress, kInputPointerTaken); }},
+      {"focus", nothing,
+       [&](buttons_t& g) { g.on_focus_changed = [&](buttons_t&, bool) { drop(); }; },
+       [&](buttons_t&) {
+         Make("front");
+         GetMenuRoot()->FrontGroup();
+       }},
+      {"top group", nothing,
+       [&](buttons_t& g) { g.on_top_group_changed = [&](buttons_t&, bool) { drop(); }; },
+       [&](buttons_t&) {
+         Make("front")->NewTopGroup();
+         GetMenuRoot()->FrontGroup();
+       }},
+      {"after draw", nothing,
+       [&](buttons_t& g) {
+         g.buttons.clear();  // nothing to draw without a device
+         g.on_after_draw = [&](buttons_t&) { drop(); };
+       },
+       [&](buttons_t& g) { g.Draw(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dropped = false;
+    late = destroyed = 0;
+    owner = std::make_unique<Owner>();
+    owner->group = buttons_t::create(nullptr);
+    const std::weak_ptr<buttons_t> weak = owner->group;
+    buttons_t& g = *owner->group;
+    g.buttons.push_back(Button(1, 100, 100, 140, 120));
+    g.buttons.push_back(Button(2, 160, 100, 200, 120));
+    g.buttons[0].balloon = [](long, long) { return BalloonPtr(); };
+    Owner* o = owner.get();
+    g.on_destroyed = [&](buttons_t&) { ++destroyed; };
+    g.on_click = [&, o](buttons_t&, bool, button_t*) { seen(o); };
+    g.on_pointer = [&, o](buttons_t&, POINT, button_t*) {
+      seen(o);
+      return true;
+    };
+    g.on_input = [&, o](buttons_t&, int32_t, bool, bool) {
+      seen(o);
+      return 0;
+    };
+    g.on_hover_changed = [&, o](buttons_t&, button_t*) { seen(o); };
+    g.on_focus_changed = g.on_top_group_changed = [&, o](buttons_t&, bool) { seen(o); };
+    g.on_after_draw = [&, o](buttons_t&) { seen(o); };
+    GetMenuRoot()->FrontGroup();
+    c.prepare(g);
+    c.arm(g);
+    c.run(g);
+    EXPECT_TRUE(dropped);
+    EXPECT_TRUE(weak.expired());
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(late, 0);
+    probes.clear();
+  }
+}
+
+// A button's balloon factory or the click callback may hold the last reference to a widget in front
+// of the group: the group leaves the tree before they go, so it hears of no focus while it ends.
+TEST_F(ButtonsTest, AGroupLeavesTheTreeBeforeItsButtonsAndCallbacksGo) {
+  for (const bool inFactory : {true, false}) {
+    SCOPED_TRACE(inFactory ? "factory" : "click callback");
+    std::shared_ptr<buttons_t> group = buttons_t::create(nullptr);
+    auto front = std::make_shared<menu_test::Probe>("front");
+    GetMenuRoot()->FrontGroup();
+    ASSERT_EQ(GetMenuRoot()->focused, front.get());
+    BalloonFactory factory;
+    if (inFactory) {
+      factory = [front](long, long) { return BalloonPtr(); };
+    } else {
+      group->on_click = [front](buttons_t&, bool, button_t*) {};
+    }
+    group->buttons.push_back(
+        button_t::with_id(1, 0, std::move(factory), {menu_test::SolidQuad(0, 0, 10, 10)}));
+    front.reset();
+    bool ending = false;
+    int heard = 0;
+    group->on_destroyed = [&ending](buttons_t&) { ending = true; };
+    group->on_focus_changed = [&](buttons_t&, bool) { heard += ending ? 1 : 0; };
+    group.reset();
+    EXPECT_TRUE(ending);
+    EXPECT_EQ(heard, 0);
+    EXPECT_EQ(GetMenuRoot()->focused, group_.get());
+  }
+}
+
+TEST_F(ButtonsTest, AnEmptyBalloonFactoryShowsNoBalloon) {
+  MakeRow();
+  group_->buttons[0].balloon = [](long, long) { return BalloonPtr(); };
+  Move(110, 110);
+  ASSERT_NE(GetMenuRoot()->pendingBalloon, nullptr);
+  EXPECT_TRUE(group_->set_balloon(1, {}));
+  EXPECT_NO_THROW(AdvanceMenus(GetMenuRoot(), 1.0));
+  EXPECT_EQ(GetMenuRoot()->shownBalloon, nullptr);
+  EXPECT_EQ(GetMenuRoot()->balloonOwner, 0u);
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <cstdint>
+
 #include "core/pointer_state.h"
 #include "core/settings.h"
 #include "menu_widget_fixture.h"
@@ -120,6 +122,40 @@ TEST_F(MenuTest, SingleStepsWrapOnlyWhereTheMenuAllowsIt) {
   menu.SetCursor({0, 2});
   menu.MoveRows(-1, false, false, false);
   EXPECT_EQ(menu.GetCursor(), (GridT{0, 0}));
+}
+
+// The grid shrank under the cursor and every cell left on its axis is skipped: the cursor comes
+// back into the grid, and every step ends, wrapping or not, however far it is asked to go.
+TEST_F(MenuTest, StepsEndOnAShrunkenGridWhoseCellsAreAllSkipped) {
+  struct Case {
+    bool columns;
+    int32_t n;
+    bool wrap;
+  };
+  const Case cases[] = {{false, -1, true},         {false, 1, true},          {false, -1, false},
+                        {false, INT32_MIN, false}, {false, INT32_MAX, false}, {true, -1, true},
+                        {true, 1, true},           {true, INT32_MIN, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << (c.columns ? "columns " : "rows ") << c.n << (c.wrap ? " wrapping" : ""));
+    CMenu2& menu = Make({0, 0}, {300, 240}, 10, c.columns ? 10 : 1, {30.0f, 24.0f});
+    menu.SetWraps(true, true);
+    menu.SetCursor(c.columns ? GridT{9, 0} : GridT{0, 9});
+    if (c.columns) menu.SetColumnCount(3);
+    for (int32_t column = 0; column < (c.columns ? 3 : 1); ++column) {
+      const CMenu2::ScopedColumn scope(menu, column);
+      if (!c.columns) menu.EraseRows(3, 10);
+      for (auto row = menu.RowsBegin(); row != menu.RowsEnd(); ++row)
+        row->flags = menu2::kItemSkipped;
+    }
+    if (c.columns) {
+      menu.MoveColumns(c.n, c.wrap, false, false);
+    } else {
+      menu.MoveRows(c.n, c.wrap, false, false);
+    }
+    EXPECT_EQ(menu.GetCursor(), c.columns ? (GridT{2, 0}) : (GridT{0, 2}));
+    menus_.clear();
+  }
 }
 
 TEST_F(MenuTest, ThePointerRestsInsideTheRightEdgeOfWideCellsAndCentresInNarrowOnes) {

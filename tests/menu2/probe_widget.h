@@ -28,6 +28,9 @@ struct Probe : menu2::CWidget {
   void OnFocus(bool focused) override {
     if (log != nullptr) log->push_back(name + (focused ? " focus" : " blur"));
   }
+  void OnTopGroup(bool inTopGroup) override {
+    if (onTopGroup) onTopGroup(inTopGroup);
+  }
   bool MovePointer(bool warp, bool force) override {
     moves.push_back(warp);
     return true;
@@ -41,6 +44,7 @@ struct Probe : menu2::CWidget {
   std::vector<menu2::SInputEvent> events;
   std::vector<bool> moves;
   std::function<void()> onDraw;
+  std::function<void(bool)> onTopGroup;
   std::function<uint32_t(const menu2::SInputEvent&, uint32_t)> onInput;
 };
 

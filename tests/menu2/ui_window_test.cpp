@@ -1,9 +1,12 @@
 // Older windows: rows measured with the window font (spans left out, multi-line rows raising the
-// pitch), a row kept with its index when no font can be made, the placement on the screen, and the
-// selection stepping over disabled rows with and without wrapping.
+// pitch), a row kept with its index when no font can be made, the placement on the screen, the
+// selection stepping over disabled rows with and without wrapping, and handlers that destroy
+// windows while they are made or while the focus moves.
 #include "menu2/ui_window.h"
 
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "media/fonts/d3d_font.h"
 #include "platform/text/cp932.h"
@@ -120,6 +123,111 @@ TEST_F(UiWindowTest, FocusMessagesAndTheHeirOfADestroyedFocus) {
   UiWindow_Delete(second);
   EXPECT_EQ(UiWindow_GetFocused(), first);
   EXPECT_FALSE(UiWindow_SetFocusIfAlive(second));
+}
+
+// A handler that records every message and destroys its victim (itself when none is named) on one
+// message, then answers `answer`.
+struct Rule {
+  std::vector<std::pair<const UiWindow*, int32_t>>* heard;
+  int32_t message = -1;
+  UiWindow* victim = nullptr;
+  int32_t answer = 0;
+};
+
+int32_t DeleteOn(UiWindow* window, int32_t message, intptr_t, void* context) {
+  auto* rule = static_cast<Rule*>(context);
+  rule->heard->emplace_back(window, message);
+  if (message == rule->message) {
+    rule->message = -1;
+    UiWindow_Delete(rule->victim != nullptr ? rule->victim : window);
+  }
+  return rule->answer;
+}
+
+TEST_F(UiWindowTest, AWindowItsHandlerDestroysWhileItIsMadeIsNotMade) {
+  for (const int32_t answer : {0, 1}) {
+    std::vector<std::pair<const UiWindow*, int32_t>> heard;
+    Rule rule{&heard, kUiMessageCreated, nullptr, answer};
+    EXPECT_EQ(UiWindow_Create(10, 10, 24, DeleteOn, &rule, kUiWindowNoInputHold), nullptr);
+    EXPECT_TRUE(UiWindow_List().empty());
+  }
+}
+
+// Either window's handler of the focus messages may destroy either window: a window that went
+// hears nothing more, and the focus stays on a live window.
+TEST_F(UiWindowTest, AFocusHandlerMayDestroyEitherWindow) {
+  struct Case {
+    const char* name;
+    char handler;  // 'o' the window losing the focus, 'n' the one gaining it
+    int32_t message;
+    char victim;
+    std::vector<std::pair<char, int32_t>> heard;
+    char focused;
+  };
+  const std::vector<Case> cases{
+      {"the old one itself on losing",
+       'o',
+       kUiMessageFocusLost,
+       'o',
+       {{'o', 19}, {'o', 18}, {'n', 20}, {'n', 13}},
+       'n'},
+      {"the new one from the old one's losing",
+       'o',
+       kUiMessageFocusLost,
+       'n',
+       {{'o', 19}, {'n', 18}, {'o', 13}},
+       'o'},
+      {"the new one from the old one's deselection",
+       'o',
+       kUiMessageSelectionChanged,
+       'n',
+       {{'o', 19}, {'o', 13}, {'n', 18}},
+       'o'},
+      {"the new one itself on gaining",
+       'n',
+       kUiMessageFocusGained,
+       'n',
+       {{'o', 19}, {'o', 13}, {'n', 20}, {'n', 18}},
+       'o'},
+      {"the old one from the new one's gaining",
+       'n',
+       kUiMessageFocusGained,
+       'o',
+       {{'o', 19}, {'o', 13}, {'n', 20}, {'o', 18}, {'n', 13}},
+       'n'},
+      {"the new one itself on its selection",
+       'n',
+       kUiMessageSelectionChanged,
+       'n',
+       {{'o', 19}, {'o', 13}, {'n', 20}, {'n', 13}, {'n', 18}},
+       'o'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::pair<const UiWindow*, int32_t>> heard;
+    Rule oldRule{&heard}, newRule{&heard};
+    const auto make = [](Rule& rule) {
+      UiWindow* window = UiWindow_Create(10, 10, 24, DeleteOn, &rule, kUiWindowNoInputHold);
+      UiWindow_AddItem(Row("row"), window);
+      return window;
+    };
+    UiWindow* old = make(oldRule);
+    UiWindow* fresh = make(newRule);
+    UiWindow_SetFocus(old);
+    heard.clear();
+    Rule& rule = c.handler == 'o' ? oldRule : newRule;
+    rule.message = c.message;
+    rule.victim = c.victim == 'o' ? old : fresh;
+    UiWindow_SetFocus(fresh);
+
+    std::vector<std::pair<char, int32_t>> named;
+    for (const auto& [window, message] : heard)
+      named.emplace_back(window == old ? 'o' : 'n', message);
+    EXPECT_EQ(named, c.heard);
+    EXPECT_EQ(UiWindow_GetFocused(), c.focused == 'o' ? old : fresh);
+    EXPECT_TRUE(UiWindow_IsAlive(UiWindow_GetFocused()));
+    UiWindow_DestroyAll();
+  }
 }
 
 }  // namespace

@@ -2,6 +2,11 @@
 // focus hand-over, Tab order by serial, the shared serial counter and wrapping counters.
 #include "menu2/widget_tree.h"
 
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "menu2/cursor_appearance.h"
 #include "probe_widget.h"
 
@@ -96,6 +101,34 @@ TEST_F(WidgetTreeTest, RemovingTheFocusedWidgetHandsTheFocusOnBeforeRemoveReturn
   EXPECT_EQ(GetMenuRoot()->focused, a);
   GetMenuRoot()->Insert(b);
   a->log = b->log = nullptr;
+}
+
+// A widget told of a reorder may destroy another, here the new front widget that made the
+// reorder: the one gone hears nothing more, the others hear once of the flag they end with, and
+// the focus stays on the front widget.
+TEST_F(WidgetTreeTest, AWidgetToldOfAReorderMayDestroyAnother) {
+  Probe* a = Make("a");
+  Probe* b = Make("b");
+  Probe* c = Make("c");
+  GetMenuRoot()->SortIfNeeded();  // c, b, a; c has the focus
+  Probe* d = Make("d");
+  std::vector<std::string> told;
+  for (Probe* p : {a, b, c, d}) {
+    p->log = &log;
+    p->onTopGroup = [&told, p](bool inTop) { told.push_back(p->name + (inTop ? " in" : " out")); };
+  }
+  c->onTopGroup = [&, c, d](bool inTop) {
+    told.push_back(inTop ? "c in" : "c out");
+    if (!inTop)
+      std::erase_if(probes, [d](const std::unique_ptr<Probe>& p) { return p.get() == d; });
+  };
+  d->NewTopGroup();
+  log.clear();
+  GetMenuRoot()->SortIfNeeded();
+  EXPECT_EQ(told, (std::vector<std::string>{"d in", "c out", "c in", "b in", "a in"}));
+  EXPECT_EQ(GetMenuRoot()->focused, c);
+  EXPECT_TRUE(log.empty());
+  for (Probe* p : {a, b, c}) p->log = nullptr;
 }
 
 TEST_F(WidgetTreeTest, EnablingBringsTheFirstEnabledWidgetFromTheFront) {
