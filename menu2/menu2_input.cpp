@@ -99,6 +99,7 @@ bool CMenu2::PointerRefused(const SInputEvent& event, uint32_t flags) {
   if (!Wanted()) return true;
   if (press != nullptr) {
     if (press->pressedPart.column == kHitThumb) ScrollToCursor();
+    if (!Wanted()) return true;
     press.reset();
     CWidgets* root = GetMenuRoot();
     root->lastPointerX = root->lastPointerY = kNoPointer;
