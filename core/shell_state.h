@@ -24,5 +24,10 @@ inline bool ShellBlocked() { return LoopPaused != 0 || GdiModeActive != 0; }
 // Set by every scenario reset at its end; the main window's system-menu command needs it.
 extern int32_t ScenarioReady;
 
+// The developer mode: 0 unless set.
+extern int32_t DebugMode;
+// Set to 1 by every clearing of all effects; what it means belongs to the shell.
+extern uint8_t EffectsClearedSwitch;
+
 // The machine description built at start-up (the record type is `SystemReport`).
 extern const SystemReport* TheSystemReport;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -100,6 +101,16 @@ class value_t {
 class array_t : public std::vector<value_t> {
  public:
   using std::vector<value_t>::vector;
+
+  // The element at `index`, checked: an index out of range throws std::out_of_range with the text
+  // the field's construction failure quotes.
+  value_t& at(size_t index) { return index < size() ? (*this)[index] : out_of_range(); }
+  const value_t& at(size_t index) const { return index < size() ? (*this)[index] : out_of_range(); }
+
+ private:
+  [[noreturn]] static value_t& out_of_range() {
+    throw std::out_of_range("invalid vector<T> subscript");
+  }
 };
 
 // The member table: unique keys compared by exact bytes; its order is the table's own.

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -264,6 +265,19 @@ TEST(ValueTest, LookUpsNeedAnObjectAndTheRightType) {
   EXPECT_FALSE(notObject.set_member("a", member));
   EXPECT_EQ(notObject.find_number("a"), nullptr);
   EXPECT_EQ(member, Number(2));
+}
+
+TEST(ValueTest, CheckedElementAccessThrowsOutOfRange) {
+  const array_t elements{Number(1), Number(2)};
+  EXPECT_EQ(elements.at(1), Number(2));
+  for (const size_t index : {size_t{2}, static_cast<size_t>(-1)}) {
+    try {
+      elements.at(index);
+      ADD_FAILURE() << index;
+    } catch (const std::out_of_range& error) {
+      EXPECT_STREQ(error.what(), "invalid vector<T> subscript");
+    }
+  }
 }
 
 TEST(ValueTest, ResetTypeGivesEmptyValues) {
