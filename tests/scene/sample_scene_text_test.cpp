@@ -1,0 +1,67 @@
+// The sample field's environment and material extension, read from the built sample pack through
+// the mesh folder as a field and its model name them.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "core/pack.h"
+#include "core/path_table.h"
+#include "core/whole_file.h"
+#include "platform/fs/paths.h"
+#include "scene/text/field_environment.h"
+#include "scene/text/material_extend.h"
+
+namespace {
+
+class SampleSceneTextTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetDataRoots("BrenlowWorks\\corvalis_plus", "BrenlowWorks\\corvalis");
+    ASSERT_EQ(MountPacks(platform::ToGamePath(CORVALIS_SAMPLE_PACK).c_str()), 1);
+    ThePack().JoinMergeThreads();
+  }
+  void TearDown() override {
+    ThePack().UnmountAll();
+    CloseMountEvents();
+  }
+
+  // The path of a file under the mesh folder.
+  static std::string MeshPath(const char* name) {
+    char path[kPathBufferSize];
+    EXPECT_NE(BuildPathTo(PathKey::kMesh, path, name), nullptr);
+    return path;
+  }
+};
+
+TEST_F(SampleSceneTextTest, TheMeadowsEnvironmentAndMaterialsLoad) {
+  char name[kPathBufferSize];
+  std::snprintf(name, sizeof name, "map\\%s\\%s_env.txt", "meadow", "meadow");
+  SFieldEnv environment;
+  ASSERT_TRUE(LoadFieldEnvironment(MeshPath(name).c_str(), &environment));
+  EXPECT_EQ(environment.camera.distance, 120.0f);
+  EXPECT_EQ(environment.cameraMax.distance, 240.0f);
+  EXPECT_EQ(environment.lightOn, 1);
+  EXPECT_EQ(environment.fogOn, 1);
+  EXPECT_EQ(environment.fogColor, 0xFFA8C8E8u);
+  EXPECT_EQ(environment.bgImage, "meadow_bg.png");
+  EXPECT_EQ(environment.skyName, "meadow_sky.png");
+  EXPECT_EQ(environment.shadowMapStrength, 0.6f);
+  EXPECT_EQ(environment.glareDirections, 4);
+
+  const std::string model = MeshPath("map\\meadow\\meadow.x");
+  const std::string path = model.substr(0, model.size() - 1) + "txt";
+  ASSERT_TRUE(FileExists(nullptr, path.c_str(), nullptr));
+  CXFileExtend extension;
+  ASSERT_TRUE(extension.Load(path.c_str()));
+  EXPECT_EQ(extension.Entries().size(), 6u);
+  EXPECT_NE(FindMaterialExtend(&extension, MEK_MATERIAL, "ground"), nullptr);
+  const SMaterialExtendEntry* water = FindMaterialExtend(&extension, MEK_TEXTURE, "water.png");
+  ASSERT_NE(water, nullptr);
+  EXPECT_EQ(water->flags & (MEF_WATER | MEF_REFLECT), MEF_WATER | MEF_REFLECT);
+  EXPECT_EQ(FindMaterialExtend(&extension, MEK_TEXTURE, "post.png")->flags & MEF_TRANS, MEF_TRANS);
+  EXPECT_EQ(FindMaterialExtend(&extension, MEK_TEXTURE, "torch00.png")->animeFrames.size(), 4u);
+  EXPECT_EQ(MakeSiblingPath(path.c_str(), "art\\water.png"),
+            model.substr(0, model.size() - 8) + "water.png");
+}
+
+}  // namespace
