@@ -37,8 +37,6 @@
 
 namespace {
 
-using display_test::Shell;
-
 // The sample's voices "Vs..." belong to the group "VESSA", whose button and box these are; "ORVEK"
 // ("Ov...") is never played by the sample.
 constexpr int kVessaButton = 1226;
@@ -82,7 +80,17 @@ bool PageWaits(int page) {
          m.windowFade == 0.0f;
 }
 
-enum StepId { kFindWindow, kThirdPage, kOpened, kShown, kReplayed, kClosed, kDialogDone, kDone };
+enum StepId {
+  kFindWindow,
+  kThirdPage,
+  kOpened,
+  kShown,
+  kReleaseSlot,
+  kReplayed,
+  kClosed,
+  kDialogDone,
+  kDone
+};
 
 class Player : public display_test::StepPlayer<StepId> {
  public:
@@ -95,6 +103,10 @@ class Player : public display_test::StepPlayer<StepId> {
   uint32_t vessaWord = 0;
 
  private:
+  // The voice is short: watched for in every frame from the click on.
+  void EveryFrame() override {
+    if (step_ >= kReleaseSlot && step_ <= kReplayed) replayed = replayed || IsAnyVoicePlaying();
+  }
   void Step() override {
     switch (step_) {
       case kFindWindow:
@@ -121,14 +133,13 @@ class Player : public display_test::StepPlayer<StepId> {
         markShown = SlotHasVoice();
         const RECT& r = LetterboxRect;
         const int y = r.top + 2 * ((r.bottom - r.top) / 4) + 40;  // the newest page's slot
-        Shell("xdotool " + display_test::MoveToClient(window_, 300, y) + " mousedown 1");
-        step_ = kReplayed;
+        Act(display_test::MoveToClient(window_, 300, y) + " mousedown 1", kReleaseSlot);
         return;
       }
-      case kReplayed:  // the voice is short: watched for in every frame after the click
-        replayed = replayed || IsAnyVoicePlaying();
-        if (++replayFrames_ == 6) Shell("xdotool mouseup 1");
-        if (replayFrames_ > 6 && (replayed || replayFrames_ > 120)) Act("click 5 click 5", kClosed);
+      case kReleaseSlot: Act("mouseup 1", kReplayed); return;
+      case kReplayed:
+        if (!replayed && ++replayFrames_ < 120) return;
+        Act("click 5 click 5", kClosed);
         return;
       case kClosed:
         if (BacklogWindowExists()) return;

@@ -3,9 +3,11 @@
 // default, and a frame hook through which a test drives the play with xdotool.
 #pragma once
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -77,23 +79,86 @@ inline std::string MoveToClient(const std::string& window, int x, int y) {
          std::to_string(y + MenuBarHeightOf(MainWindow));
 }
 
-// The sample opens on its title screen. Called in every frame while the title is the top process
-// (`frames` counts those calls): once its buttons have come in, the pointer goes above them, Down
-// puts it on the start button and Return picks it; tried again while the title stays.
-inline void StartFromTitle(const std::string& window, int& frames) {
-  const int frame = ++frames % 120;
-  if (frame == 60) Shell("xdotool " + MoveToClient(window, 500, 40) + " key Down");
-  if (frame == 80) Shell("xdotool key Return");
-}
+// Input events the program has taken from the window system, counted as SDL hands them over: a
+// test that acts through xdotool waits for its events to arrive rather than for a time.
+class InputEventCount {
+ public:
+  InputEventCount() = default;
+  InputEventCount(const InputEventCount&) = delete;
+  InputEventCount& operator=(const InputEventCount&) = delete;
+  ~InputEventCount() {
+    if (watching_) SDL_DelEventWatch(Count, this);
+  }
+  // Starts counting; called once the program's window is up, as SDL's events start with it.
+  void Watch() {
+    if (watching_) return;
+    SDL_AddEventWatch(Count, this);
+    watching_ = true;
+  }
+  int seen() const { return seen_; }
+
+ private:
+  static int Count(void* self, SDL_Event* event) {
+    switch (event->type) {
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+      case SDL_MOUSEMOTION:
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+      case SDL_MOUSEWHEEL: ++static_cast<InputEventCount*>(self)->seen_; break;
+      default: break;
+    }
+    return 1;
+  }
+  std::atomic<int> seen_{0};
+  bool watching_ = false;
+};
+
+// After an xdotool command, the frames until the program has taken the command's events and read
+// its input state with them twice (the game reads the keyboard and mouse once a frame). A command
+// that makes no event (a move onto the pointer's place) is given up on after a second of frames.
+class EventsArrival {
+ public:
+  explicit EventsArrival(const InputEventCount& events) : events_(events) {}
+  // Runs the command; the frames that follow wait.
+  void Send(const std::string& command) {
+    const int before = events_.seen();
+    Shell("xdotool " + command);
+    before_ = before;
+    framesLeft_ = kMostFrames;
+    readsLeft_ = 2;
+  }
+  // Called once a frame: true while the command's events are still on their way or unread.
+  bool Waiting() {
+    if (framesLeft_ == 0) return false;
+    if (events_.seen() == before_ && --framesLeft_ > 0) return true;
+    if (readsLeft_ > 0) {
+      --readsLeft_;
+      return true;
+    }
+    framesLeft_ = 0;
+    return false;
+  }
+
+ private:
+  static constexpr int kMostFrames = 60;
+  const InputEventCount& events_;
+  int before_ = 0;
+  int framesLeft_ = 0;
+  int readsLeft_ = 0;
+};
 
 // Notices of the menu layer (boxes with only their OK button, such as the one after the sample
-// scene's save) are read for half a second and closed with Return, held over a few frames as a
-// player's finger holds it: the menus read the keyboard's state once a frame.
+// scene's save) are read for half a second and closed with Return, held until the program has read
+// it down: the menus read the keyboard's state once a frame.
 class LayerNoticeCloser {
  public:
+  explicit LayerNoticeCloser(const InputEventCount& events) : key_(events) {}
   void Frame() {
-    if (held_ > 0) {
-      if (--held_ == 0) Shell("xdotool keyup Return");
+    if (key_.Waiting()) return;
+    if (held_) {
+      key_.Send("keyup Return");
+      held_ = false;
       return;
     }
     const auto& menus = open_menus();
@@ -104,34 +169,40 @@ class LayerNoticeCloser {
       return;
     }
     if (++shown_ < 30) return;
-    Shell("xdotool keydown Return");
-    held_ = 6;
+    key_.Send("keydown Return");
+    held_ = true;
     shown_ = 0;
   }
 
  private:
+  EventsArrival key_;
   int shown_ = 0;  // frames the notice has been up
-  int held_ = 0;   // frames left before Return is let go
+  bool held_ = false;
 };
 
-// A player that acts once a frame, step by step: after an xdotool command a few frames pass for
-// its events to arrive, and the program is asked to close once the player is done or out of time.
-// Notices of the menu layer are closed on the way.
+// A player that acts once a frame, step by step: after an xdotool command the next step waits
+// until the program has taken and read the command's events, and the program is asked to close
+// once the player is done or out of time. Its time is counted in the program's frames, at 60 a
+// second, so that a loaded machine, which slows the play, does not cut it short. Notices of the
+// menu layer are closed on the way.
 template <typename StepId>
 class StepPlayer {
  public:
+  static constexpr int kFramesPerSecond = 60;
   StepPlayer(StepId first, StepId done, std::chrono::seconds limit = std::chrono::seconds(90))
       : step_(first), done_(done), limit_(limit) {}
   virtual ~StepPlayer() = default;
 
   void Frame() {
+    events_.Watch();
     notices_.Frame();
     EveryFrame();
-    if (std::chrono::steady_clock::now() - started_ > limit_ || step_ == done_) {
+    if (++frames_ > limit_.count() * kFramesPerSecond || step_ == done_) {
       Finish();
       PostMessageA(MainWindow, kMsgClose, 0, 0);
       return;
     }
+    if (arrival_.Waiting()) return;
     if (wait_ > 0) {
       --wait_;
       return;
@@ -147,15 +218,27 @@ class StepPlayer {
   virtual void EveryFrame() {}
   // Called in each frame once the player is done or out of time, before the program is closed.
   virtual void Finish() {}
-  // The command, then a few frames before the next step.
+  // The command; the next step once the program has taken and read its events.
   void Act(const std::string& command, StepId next) {
-    Shell("xdotool " + command);
+    arrival_.Send(command);
     step_ = next;
-    wait_ = 6;
   }
+  // Frames of the program's own time to let pass (a fade, a span in which nothing may happen).
   void WaitFrames(int frames) { wait_ = frames; }
-  // Called in every frame while the sample's title screen is up: see StartFromTitle.
-  void PassTitle() { StartFromTitle(window_, titleFrames_); }
+  // Called in every frame while the sample's title screen is up: once its buttons have come in
+  // (a second), the pointer goes above them, Down puts it on the start button and Return picks
+  // it; tried again while the title stays.
+  void PassTitle() {
+    if (++titleFrames_ < 60) return;
+    if (!titleDown_) {
+      arrival_.Send(MoveToClient(window_, 500, 40) + " key Down");
+      titleDown_ = true;
+      return;
+    }
+    arrival_.Send("key Return");
+    titleDown_ = false;
+    titleFrames_ = 0;
+  }
   // Called in every frame of a first step that goes on to a module or screen of the test's own
   // choice: true once the program's window has the focus, a script runs, the sample's title screen
   // (when it shows one) has been left as its exit would leave it, and "Script" is the top process.
@@ -173,15 +256,18 @@ class StepPlayer {
   }
 
   std::string window_;
+  InputEventCount events_;
 
  private:
   const StepId done_;
   const std::chrono::seconds limit_;
-  const std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+  int frames_ = 0;
+  EventsArrival arrival_{events_};
   int wait_ = 0;
   int titleFrames_ = 0;
+  bool titleDown_ = false;
   bool scriptRuns_ = false;
-  LayerNoticeCloser notices_;
+  LayerNoticeCloser notices_{events_};
 };
 
 inline void PressStartWhenEnabled(HWND dialog, UINT, UINT_PTR id, DWORD) {

@@ -6,8 +6,11 @@
 #include <X11/Xutil.h>
 #include <zlib.h>
 
+#include <chrono>
 #include <cstdint>
 #include <fstream>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -49,6 +52,39 @@ std::vector<uint8_t> ReadRows(Display* display, int* width, int* height) {
 }
 
 }  // namespace
+
+std::vector<uint8_t> RootWindowPixels() {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return {};
+  const Window root = DefaultRootWindow(display);
+  XWindowAttributes attributes;
+  XGetWindowAttributes(display, root, &attributes);
+  XImage* image = XGetImage(display, root, 0, 0, static_cast<unsigned>(attributes.width),
+                            static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+  std::vector<uint8_t> bytes;
+  if (image != nullptr) {
+    // The server's own bytes: only compared, so they need no conversion.
+    const auto* data = reinterpret_cast<const uint8_t*>(image->data);
+    bytes.assign(data, data + static_cast<size_t>(image->bytes_per_line) * image->height);
+    XDestroyImage(image);
+  }
+  XCloseDisplay(display);
+  return bytes;
+}
+
+std::vector<uint8_t> RootWindowPixelsWhenChanged(const std::vector<uint8_t>& before,
+                                                 std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  std::vector<uint8_t> last;
+  while (std::chrono::steady_clock::now() < end) {
+    std::vector<uint8_t> now = RootWindowPixels();
+    if (now.empty()) return {};
+    if (now != before && now == last) return now;
+    last = std::move(now);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return {};
+}
 
 bool SaveRootWindowPicture(const std::string& pngPath) {
   Display* display = XOpenDisplay(nullptr);

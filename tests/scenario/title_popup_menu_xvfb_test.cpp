@@ -29,27 +29,30 @@ struct Session {
 };
 Session* session = nullptr;
 
-bool Type(const std::string& keys) {
-  return std::system(("xdotool key --delay 150 " + keys).c_str()) == 0;
-}
+bool Type(const std::string& key) { return std::system(("xdotool key " + key).c_str()) == 0; }
 
-// Once the menu is up: the last item (the submenu) and its first item, a picture, then Return.
+// Once the menu is up and drawn: the last item (the submenu), its first item, a picture once the
+// submenu is drawn, then Return. Each key waits for the display to show what the one before did.
 void TypeIntoTheMenu(const std::string& picture) {
+  using std::chrono::seconds;
   while (!session->shown) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  Type("Up Right");
-  std::this_thread::sleep_for(std::chrono::milliseconds(700));  // for the picture only
+  const std::vector<uint8_t> menu = RootWindowPixelsWhenChanged({}, seconds(10));
+  Type("Up");
+  const std::vector<uint8_t> onSubmenu = RootWindowPixelsWhenChanged(menu, seconds(10));
+  Type("Right");
+  RootWindowPixelsWhenChanged(onSubmenu, seconds(10));
   session->pictured = SaveRootWindowPicture(picture);
   Type("Return");
 }
 
-// Notes when the menu is on screen; after ten seconds it is closed, so that the test fails
-// instead of hanging.
+// Notes when the menu is on screen; after a minute it is closed, so that the test fails instead
+// of hanging.
 void WatchTheMenu(HWND, UINT, UINT_PTR id, DWORD) {
   if (!session->shown) {
     session->items = ShownMenuItems();
     session->shown = !session->items.empty();
   }
-  if (++session->ticks > 500 && DismissShownMenu()) KillTimer(nullptr, id);
+  if (++session->ticks > 3000 && DismissShownMenu()) KillTimer(nullptr, id);
 }
 
 TEST_F(TitlePopupFixture, TheLoadMenuShowsAtThePointerAndItsSubmenuItemIsChosenByKeys) {

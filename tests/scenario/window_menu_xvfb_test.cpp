@@ -3,7 +3,9 @@
 // then runs on. A picture of the display with the open menu is kept in artefacts/window_menu.png.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/process.h"
@@ -26,21 +28,29 @@ struct MenuWatch {
   bool pictured = false;
   bool escaped = false;
   int ticks = 0;
+  std::vector<uint8_t> lastLook;  // the display at the look before
 };
 MenuWatch watch;
 
-// Once the menu has been up a moment: its picture, then Escape. After ten seconds the menu is
-// closed, so that the test fails instead of hanging.
+// Once the menu is up and drawn (the display holds still between two looks a tenth of a second
+// apart): its picture, then Escape. After a minute the menu is closed, so that the test fails
+// instead of hanging.
 void WatchTheMenu(HWND, UINT, UINT_PTR id, DWORD) {
   ++watch.ticks;
   if (watch.items.empty()) watch.items = ShownMenuItems();
-  if (!watch.items.empty() && !watch.escaped && watch.ticks > 40) {
-    watch.pictured = SaveRootWindowPicture(std::string(CORVALIS_ARTEFACT_DIR) + "/window_menu.png");
-    Shell("xdotool key Escape");
-    watch.escaped = true;
+  if (!watch.items.empty() && !watch.escaped && watch.ticks % 5 == 0) {
+    std::vector<uint8_t> look = RootWindowPixels();
+    const bool still = !look.empty() && look == watch.lastLook;
+    watch.lastLook = std::move(look);
+    if (still) {
+      watch.pictured =
+          SaveRootWindowPicture(std::string(CORVALIS_ARTEFACT_DIR) + "/window_menu.png");
+      Shell("xdotool key Escape");
+      watch.escaped = true;
+    }
   }
-  if (watch.ticks > 500) DismissShownMenu();
-  if (watch.escaped || watch.ticks > 500) KillTimer(nullptr, id);
+  if (watch.ticks > 3000) DismissShownMenu();
+  if (watch.escaped || watch.ticks > 3000) KillTimer(nullptr, id);
 }
 
 enum StepId { kFindWindow, kTitleShown, kPressAlt, kMenuClosed, kDone };

@@ -42,6 +42,19 @@ void Pump(int milliseconds) {
   }
 }
 
+// The toolkit's events until `done` holds, at most five seconds; whether it came.
+bool PumpUntil(bool (*done)()) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    PumpToolkitEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+bool NoTooltipShown() { return !TooltipWindowShown(); }
+
 int& TimerTicks() {
   static int ticks = 0;
   return ticks;
@@ -190,10 +203,9 @@ TEST_F(ShownDialogTest, TipsShowWhenThePointerRestsAndTheTimingAllows) {
   Pump(300);
   tipsShown = true;
   ASSERT_TRUE(MovePointerOver(Item(1)));
-  Pump(1500);
-  EXPECT_TRUE(TooltipWindowShown());
+  EXPECT_TRUE(PumpUntil(TooltipWindowShown));
   MovePointerOver(Item(23));
-  Pump(300);
+  EXPECT_TRUE(PumpUntil(NoTooltipShown));
   tipsShown = false;
   MovePointerOver(Item(1));
   Pump(1500);
