@@ -67,7 +67,9 @@ struct FilePart {
 
 }  // namespace
 
-HttpRequest::HttpRequest() {
+HttpRequest::HttpRequest() : HttpRequest(nullptr) {}
+
+HttpRequest::HttpRequest(const std::atomic<bool>* stop) : stop(stop) {
   {
     std::lock_guard lock(registryMutex);
     registry.push_back({this, nullptr});
@@ -82,6 +84,7 @@ bool HttpRequest::Open() {
   if (InternetAttemptConnect(0) != 0) return false;
   internet = InternetOpenA(nullptr, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
   if (internet) InternetSetStatusCallbackA(internet, HttpStatusCallback);
+  if (internet && stop) InternetSetStopFlag(internet, stop);
   Register(this, internet);
   return internet != nullptr;
 }

@@ -2,6 +2,7 @@
 // record is entered in the process-wide request registry.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 
@@ -30,6 +31,8 @@ inline constexpr DWORD kRequestFlags =
 class HttpRequest {
  public:
   HttpRequest();
+  // Its requests end as cancelled once `stop` is raised; the flag must outlive the record.
+  explicit HttpRequest(const std::atomic<bool>* stop);
   ~HttpRequest();
   HttpRequest(const HttpRequest&) = delete;
   HttpRequest& operator=(const HttpRequest&) = delete;
@@ -52,6 +55,7 @@ class HttpRequest {
   HINTERNET request = nullptr;
   StatusHandler statusHandler;
   UrlParts urlParts;
+  const std::atomic<bool>* stop = nullptr;
 
  private:
   BOOL PostUrlEncoded(const FormData& form);

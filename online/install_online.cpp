@@ -2,6 +2,8 @@
 #include "online/install_online.h"
 
 #include "online/form_data.h"
+#include "online/room_selector.h"
+#include "online/room_workers.h"
 #include "services/online.h"
 
 void InstallOnlineServices() {
@@ -13,5 +15,9 @@ void InstallOnlineServices() {
   table.ServerPost = [](const char* page, const FormList& form, char* buffer,
                         uint32_t size) -> int32_t {
     return online::ServerPost(page, online::FormDataOf(form), buffer, size) ? 1 : 0;
+  };
+  table.ShutdownRoomCaches = online::ShutRoomCaches;
+  table.CreateRoomSelector = [](bool restore) -> CProcess* {
+    return new orvane::usual::room_selector_t(restore);
   };
 }

@@ -141,7 +141,7 @@ std::string SafeExtraQuery(const std::string& extra) {
 }
 
 bool ServerGet(const char* page, const char* extraQuery, char* buffer, uint32_t limit,
-               uint32_t* count) {
+               uint32_t* count, const std::atomic<bool>* stop) {
   if (count) *count = 0;
   if (!buffer) return false;
   buffer[0] = '\0';
@@ -153,7 +153,7 @@ bool ServerGet(const char* page, const char* extraQuery, char* buffer, uint32_t 
     address += '&';
     address += SafeExtraQuery(extraQuery);
   }
-  HttpRequest request;
+  HttpRequest request(stop);
   if (!request.OpenUrl(address.c_str())) return Failed(address, InternetGetLastError());
   return ReadReply(request, address, buffer, limit, count);
 }
@@ -171,7 +171,7 @@ bool ServerGetTopPage(char* buffer, uint32_t limit, uint32_t* count) {
 }
 
 bool ServerPost(const char* page, const FormData& form, char* buffer, uint32_t limit,
-                uint32_t* count) {
+                uint32_t* count, const std::atomic<bool>* stop) {
   if (count) *count = 0;
   if (!buffer) return false;
   buffer[0] = '\0';
@@ -179,7 +179,7 @@ bool ServerPost(const char* page, const FormData& form, char* buffer, uint32_t l
   Prepared prepared;
   if (!Prepare(prepared)) return false;
   const std::string address = AddressOf(prepared, page);
-  HttpRequest request;
+  HttpRequest request(stop);
   if (!request.PostForm(address.c_str(), form)) return Failed(address, InternetGetLastError());
   return ReadReply(request, address, buffer, limit, count);
 }

@@ -2,6 +2,7 @@
 // account, and the rule that nothing is sent unless networking is on and an account is stored.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -12,16 +13,16 @@ namespace online {
 // GET of base address + "corvalis_plus/" + page (when given) + "?" + the common query and the
 // account (+ "&" + extra, when not empty); one read of at most `limit` bytes into `buffer`, which
 // holds limit + 1 bytes and is terminated after the bytes read (their count in `count`). False on
-// any failure, which is logged without the query.
+// any failure, which is logged without the query. A raised `stop` ends the request as failed.
 bool ServerGet(const char* page, const char* extraQuery, char* buffer, uint32_t limit,
-               uint32_t* count = nullptr);
+               uint32_t* count = nullptr, const std::atomic<bool>* stop = nullptr);
 // GET of the server's top page with the common query but never the account (the launcher's news):
 // needs only networking on and an https address. The reply as for ServerGet.
 bool ServerGetTopPage(char* buffer, uint32_t limit, uint32_t* count = nullptr);
 // POST of the form to base address + "corvalis_plus/" + page + "?" + the common query and the
 // account; the reply as for ServerGet.
 bool ServerPost(const char* page, const FormData& form, char* buffer, uint32_t limit,
-                uint32_t* count = nullptr);
+                uint32_t* count = nullptr, const std::atomic<bool>* stop = nullptr);
 
 // A page name the server may be asked for: letters, digits and "_./-" only, no "//", and ".."
 // only as one leading "../" (the maker-wide folder).

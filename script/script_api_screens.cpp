@@ -1,9 +1,10 @@
-// The script functions that open the result notices and the title selector over the scenario. Each
-// returns true once its screen stands on the process stack; the script runs on after the screen has
-// closed and reads how it ended with get_menu_state_.
+// The script functions that open the result notices, the title selector and the room browser over
+// the scenario. Each returns true once its screen stands on the process stack; the script runs on
+// after the screen has closed and reads how it ended with get_menu_state_.
 #include "script/script_api.h"
 #include "script/script_binder.h"
 #include "services/game_modes.h"
+#include "services/online.h"
 
 namespace {
 
@@ -36,6 +37,10 @@ bool show_title_selector(bool flag, int32_t n) {
   return open_screen([&](game_modes_services& t) { return t.CreateTitleSelector(flag, n); });
 }
 
+bool show_room_selector(bool flag) {
+  return RunGameNative(false, [&] { return OnlineServices().CreateRoomSelector(flag) != nullptr; });
+}
+
 constexpr ScriptRow kRows[] = {
     ScriptFunction<"show_quest_result_", show_quest_result>,
     ScriptFunction<"show_timeattack_result_", show_timeattack_result>,
@@ -43,6 +48,7 @@ constexpr ScriptRow kRows[] = {
     ScriptFunction<"show_harvest_result_", show_harvest_result>,
     ScriptFunction<"show_lacks_", show_lacks>,
     ScriptFunction<"show_title_selector_", show_title_selector>,
+    ScriptFunction<"show_room_selector_", show_room_selector>,
 };
 
 }  // namespace

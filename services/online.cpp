@@ -32,6 +32,7 @@ online_services MakeInterim() {
   t.FormData = FillForm;
   t.FormDataFree = [](FormList& form) { form = FormList{}; };
   t.ShutdownSockets = [] {};
+  t.ShutdownRoomCaches = [] {};
   t.ParseLoginReply = SplitLoginReply;
   // No account is known here, so the query never carries one.
   t.BuildServerQuery = [] {

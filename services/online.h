@@ -59,6 +59,8 @@ struct online_services {
                    std::span<const FormField> files);
   void (*FormDataFree)(FormList& form);
   void (*ShutdownSockets)();
+  // At exit: empties the room browser's caches and deletes the thumbnail files they listed.
+  void (*ShutdownRoomCaches)();
   // Splits a reply of `length` bytes followed by its terminating zero (as ServerGet leaves it):
   // the first space-separated token read as a decimal number is the code, the rest of the first
   // line the message, then up to 128 key=value lines. An empty or blank reply is code -1.

@@ -256,6 +256,7 @@ void Teardown() {
   DSMovie9::Destroy();
   DirectSound::Destroy();
   OnlineServices().ShutdownSockets();
+  OnlineServices().ShutdownRoomCaches();
 }
 
 }  // namespace

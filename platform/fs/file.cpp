@@ -346,6 +346,13 @@ bool DeleteFile(std::string_view gamePath, uint32_t* error) {
   return deleted;
 }
 
+bool DeleteRegularFile(std::string_view gamePath) {
+  const std::string disk = ToDiskPath(gamePath);
+  struct stat facts {};
+  if (lstat(disk.c_str(), &facts) != 0 || !S_ISREG(facts.st_mode)) return false;
+  return ::unlink(disk.c_str()) == 0;
+}
+
 bool WriteFileAtomically(std::string_view gamePath, const void* data, size_t n, uint32_t* error,
                          uint64_t lastWriteTime) {
   const std::string_view gameFolder = FolderOf(gamePath);

@@ -109,8 +109,12 @@ CHttpTransfer::~CHttpTransfer() {
   curl.slist_free_all(static_cast<curl_slist*>(headerList_));
 }
 
+bool CHttpTransfer::Stopped() const {
+  return InternetRequestsCancelled() || (options_.stop && options_.stop->load());
+}
+
 bool CHttpTransfer::Start() {
-  if (InternetRequestsCancelled()) {
+  if (Stopped()) {
     error_ = ERROR_INTERNET_OPERATION_CANCELLED;
     return false;
   }
@@ -231,7 +235,7 @@ bool CHttpTransfer::OnProgress(int64_t uploaded) {
     uploaded_ = uploaded;
     lastActivity_ = std::chrono::steady_clock::now();
   }
-  return !InternetRequestsCancelled();
+  return !Stopped();
 }
 
 void CHttpTransfer::OnConnected() {
@@ -274,7 +278,7 @@ bool CHttpTransfer::Pump(Until until) {
   lastActivity_ = std::chrono::steady_clock::now();
   const auto silenceLimit = std::chrono::milliseconds(options_.receiveTimeoutMs);
   while (!Reached(until) && !finished_ && !paused_) {
-    if (InternetRequestsCancelled()) {
+    if (Stopped()) {
       error_ = ERROR_INTERNET_OPERATION_CANCELLED;
       return false;
     }

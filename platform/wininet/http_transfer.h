@@ -3,6 +3,7 @@
 // The exchanges of one session share its connections.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -25,6 +26,8 @@ struct TransferOptions {
   long connectTimeoutMs = 15000;
   long receiveTimeoutMs = 30000;
   std::string caFile;
+  // When set and raised, the exchange ends at its next step as cancelled.
+  const std::atomic<bool>* stop = nullptr;
 };
 
 // The connections of one session: a libcurl multi handle that outlives each exchange, so that the
@@ -74,6 +77,7 @@ class CHttpTransfer {
   enum class Until { Head, Want };
   bool Pump(Until until);
   bool Reached(Until until) const;
+  bool Stopped() const;
   void Resume(size_t want);
   void CollectFinished();
 
@@ -99,6 +103,7 @@ struct InternetDefaults {
   long connectTimeoutMs = 15000;
   long receiveTimeoutMs = 30000;
   std::string caFile;
+  const std::atomic<bool>* stop = nullptr;  // a session's own; never a process default
 };
 InternetDefaults CurrentInternetDefaults();
 void SetDefaultTimeout(DWORD option, long milliseconds);

@@ -109,6 +109,7 @@ BOOL StartTransfer(Handle& request) {
   request.options.connectTimeoutMs = request.limits.connectTimeoutMs;
   request.options.receiveTimeoutMs = request.limits.receiveTimeoutMs;
   request.options.caFile = request.limits.caFile;
+  request.options.stop = request.limits.stop;
   request.transfer = std::make_unique<CHttpTransfer>(request.options, request.pool);
   if (!request.transfer->Start()) return Fail(request.transfer->Error());
   Notify(request, nullptr, INTERNET_STATUS_RESPONSE_RECEIVED);
@@ -141,6 +142,13 @@ HINTERNET InternetOpenA(const char*, DWORD, const char*, const char*, DWORD) {
   session->limits = CurrentInternetDefaults();
   session->pool = std::make_shared<CConnectionPool>();
   return Add(std::move(session));
+}
+
+BOOL InternetSetStopFlag(HINTERNET internet, const std::atomic<bool>* stop) {
+  auto session = Find(internet, Kind::Session);
+  if (!session) return FALSE;
+  session->limits.stop = stop;
+  return TRUE;
 }
 
 INTERNET_STATUS_CALLBACK InternetSetStatusCallbackA(HINTERNET internet,

@@ -2,6 +2,7 @@
 // at a time, with bounded reads of the reply; carried by libcurl with time-outs and certificate checks.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "platform/win32/types.h"
@@ -97,6 +98,10 @@ DWORD InternetAttemptConnect(DWORD reserved);
 // A session; it takes the time-outs and CA file set for the process at this moment.
 HINTERNET InternetOpenA(const char* agent, DWORD accessType, const char* proxy,
                         const char* proxyBypass, DWORD flags);
+// A flag the session's requests watch from the moment they are opened: once it is raised, a
+// request in progress fails as cancelled within one poll step, and so does every later one. The
+// flag must outlive the session.
+BOOL InternetSetStopFlag(HINTERNET internet, const std::atomic<bool>* stop);
 INTERNET_STATUS_CALLBACK InternetSetStatusCallbackA(HINTERNET internet,
                                                     INTERNET_STATUS_CALLBACK callback);
 // Time-outs in milliseconds (a DWORD): with no handle for the process, else for that session.
