@@ -14,6 +14,7 @@
 #include "platform/d3dx/d3dx_tex.h"
 #include "platform/fs/file.h"
 #include "platform/fs/paths.h"
+#include "platform/fs/regular_file.h"
 
 namespace online {
 

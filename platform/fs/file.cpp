@@ -1,6 +1,7 @@
 // Files on disk behind game paths: POSIX descriptors, the game's error numbers, file facts from
 // statx, and whole-file writes that a crash cannot leave half done.
 #include "platform/fs/file.h"
+#include "platform/fs/regular_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -96,10 +96,6 @@ class File {
 // Deletes a file. False (and the error) when it cannot be deleted.
 bool DeleteFile(std::string_view gamePath, uint32_t* error = nullptr);
 
-// Deletes the file only when it is a regular file itself: a link (even one to a regular file), a
-// folder or anything else is left alone. False when nothing was deleted.
-bool DeleteRegularFile(std::string_view gamePath);
-
 // Writes a whole file so that a crash never leaves half of it: the bytes go to a new file beside it,
 // which is synced and renamed over the old one. Missing folders are created. A last-write time
 // other than 0 (100 ns units since 1601) is given to the new file before it takes the old one's
