@@ -9,6 +9,8 @@
 #include <thread>
 
 #include "menu2/draw_menus.h"
+#include "online/install_online.h"
+#include "services/online.h"
 #include "tests/media/back_buffer_picture.h"
 #include "tests/modes/interface_screen_device.h"
 #include "tests/online/room_server.h"
@@ -81,6 +83,19 @@ TEST(RoomGrid, RoomsFillTheTwoLeftColumnsRowByRowThenTheRightOnes) {
   for (int i = 0; i < 16; ++i) {
     EXPECT_EQ(room_selector_phase_t::cell_of(i), expected[i]) << "room " << i;
   }
+}
+
+TEST_F(RoomBrowser, TheServicesTableOpensTheBrowserAndEmptiesTheCachesAtExit) {
+  InstallOnlineServices();
+  CProcess* browser = OnlineServices().CreateRoomSelector(false);
+  ASSERT_NE(browser, nullptr);
+  EXPECT_EQ(browser->name(), "room_selector");
+  EXPECT_TRUE(
+      orvane::usual::current_user()->dialog_states[orvane::usual::MENUTYPE_RoomSelector].open);
+  ReleaseAllProcesses();
+  OnlineServices().ShutdownRoomCaches();
+  EXPECT_FALSE(online::TheThumbnailCache().enabled);
+  EXPECT_FALSE(online::TheRoomListCache().enabled);
 }
 
 TEST_F(RoomBrowser, WithoutRoomsThePageShowsPlaceholdersOnly) {
