@@ -48,6 +48,8 @@ class RoomWorkersTest : public ::testing::Test {
     have_device = SUCCEEDED(media_test::CreateTestDevice(64, 64));
     online::TheRoomListCache().enabled = true;
     online::TheRoomListCache().Clear();
+    // Every test starts from an empty thumbnail cache.
+    online::TheThumbnailCache().Shut();
     online::TheThumbnailCache().enabled = true;
     SetMessageBoxHook([this](const char* text, const char*, UINT) {
       boxes.push_back(text);
@@ -171,9 +173,6 @@ TEST_F(RoomWorkersTest, SheetsComeFromTheServerOnceAndThenFromTheCache) {
     std::lock_guard hold(online::WorkerLock());
     EXPECT_EQ(workers.page_count, 2);
   }
-  auto again = LoadSheet(workers, 0);
-  EXPECT_EQ(again->fresh.size(), 16u);
-  EXPECT_EQ(rooms.QueryCount(), 2);
 
   // Every cell's thumbnail arrives, downloaded once, each a visit.
   if (!have_device) GTEST_SKIP() << "no GL device for the thumbnails";
@@ -181,6 +180,9 @@ TEST_F(RoomWorkersTest, SheetsComeFromTheServerOnceAndThenFromTheCache) {
     return std::all_of(first->fresh.begin(), first->fresh.end(),
                        [](auto& cell) { return cell->loaded && cell->arrived; });
   }));
+  auto again = LoadSheet(workers, 0);
+  EXPECT_EQ(again->fresh.size(), 16u);
+  EXPECT_EQ(rooms.QueryCount(), 2);
   // Another order is asked for afresh; its thumbnails come from the cache.
   auto popular = LoadSheet(workers, 0, 4);
   EXPECT_EQ(popular->fresh[0]->room.id, 20);
