@@ -52,8 +52,12 @@ bool item_pair_less(const item_t& a, const item_t& b) {
   return reinterpret_cast<uintptr_t>(a.info) < reinterpret_cast<uintptr_t>(b.info);
 }
 
+// An item without a record orders after every item with one: comparing sort numbers only when
+// both have a record, and ids otherwise, would not be a strict weak order, and a map would keep
+// one item under two entries.
 bool item_record_less(const item_t& a, const item_t& b) {
-  if (a.info != nullptr && b.info != nullptr && a.info->sort_number != b.info->sort_number) {
+  if ((a.info == nullptr) != (b.info == nullptr)) return a.info != nullptr;
+  if (a.info != nullptr && a.info->sort_number != b.info->sort_number) {
     return a.info->sort_number < b.info->sort_number;
   }
   return item_pair_less(a, b);

@@ -21,7 +21,8 @@ item_t make_equip_item(item_id id, int32_t race);
 
 // By id in the item order; equal ids by the item row's address.
 bool item_pair_less(const item_t& a, const item_t& b);
-// By the item rows' sort numbers when both have a row and they differ; else `item_pair_less`.
+// By the item rows' sort numbers when both have a row and they differ, else `item_pair_less`;
+// items without a row after every item with one.
 bool item_record_less(const item_t& a, const item_t& b);
 
 // The two orders as function objects, for maps and sorted lists of resolved items.

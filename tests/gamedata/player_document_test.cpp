@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <map>
 #include <sstream>
 
 #include "gamedata/player/document_numbers.h"
@@ -221,6 +223,27 @@ TEST_F(PlayerDocumentTest, ARichPlayerComesBackAsItWasWritten) {
   EXPECT_EQ(read.dialog_documents[MENUTYPE_RoomSelector], nullptr)
       << "a document that is no object has no index to come back by";
   ExpectSameUnits(read, *written);
+}
+
+// Items with and without records drop in an order where comparing sort numbers for two recorded
+// items and ids otherwise would run in a circle (900 before 200 before 777 before 900).
+TEST_F(PlayerDocumentTest, EachDroppedItemIsKeptOnceThroughASave) {
+  user_t& user = *current_user();
+  for (int16_t id : {777, 900, 200, 330, 303, 302, 300, 300, 101, 900}) {
+    user.drops[resolve_item({id, 0, 0})] += 1;
+  }
+  EXPECT_EQ(user.drops.size(), 8u);
+  EXPECT_EQ(user.drops[resolve_item(kBook)], 2);
+  EXPECT_EQ(std::prev(user.drops.end())->first.id, kNoRecord.bits()) << "no record: last";
+
+  std::vector<unsigned char> bytes;
+  ASSERT_TRUE(serialize_users(bytes));
+  ASSERT_TRUE(Read(bytes));
+  std::map<int32_t, int32_t> read;
+  for (const auto& [item, count] : users().back()->drops) read[id_of(item).id] += count;
+  EXPECT_EQ(read, (std::map<int32_t, int32_t>{
+                      {101, 1}, {200, 1}, {300, 2}, {302, 1}, {303, 1}, {330, 1}, {900, 2}}))
+      << "saved without the item that has no record";
 }
 
 TEST_F(PlayerDocumentTest, StatesAreWrittenOnlyWhenTheySayAnythingAndDocumentsByIndex) {

@@ -79,8 +79,8 @@ TEST_F(ResolvedItemTest, OrdersBySortNumberThenId) {
   for (const item_t& item : items) {
     order.push_back(std::to_string(id_of(item).id) + "/" + std::to_string(id_of(item).style));
   }
-  EXPECT_EQ(order, (std::vector<std::string>{"-2/0", "7/0", "11/0", "302/0", "302/1", "10/0"}))
-      << "rows without item rows by id; equal sort numbers by id";
+  EXPECT_EQ(order, (std::vector<std::string>{"11/0", "302/0", "302/1", "10/0", "-2/0", "7/0"}))
+      << "equal sort numbers by id; items without item rows last, by id";
 
   std::sort(items.begin(), items.end(), item_pair_less);
   EXPECT_EQ(id_of(items.front()).id, -2);
