@@ -15,6 +15,7 @@
 #include "saveload/save_data.h"
 #include "saveload/save_file.h"
 #include "saveload/slot_files.h"
+#include "saveload/work_journal.h"
 #include "scenario/replay.h"
 #include "scenario/scenario_process.h"
 #include "script/script_call_state.h"
@@ -45,7 +46,8 @@ bool IsStartableScript(const SaveHeader& header) {
 
 int32_t ReadSlot(bool takeover, int32_t slot, bool interactive, SaveData* save) {
   const PathKey key = takeover ? PathKey::kEarlierSave : PathKey::kSave;
-  if (ReadSaveFile(SlotFileName(key, slot), save)) return kLoaded;
+  // Work left half done is given back first: until then a slot may hold another's files.
+  if (RollBackKeptSlotWork() && ReadSaveFile(SlotFileName(key, slot), save)) return kLoaded;
   if (interactive)
     ShowSaveBox(SjisText("ゲームデータのロードに失敗しました。"), SjisText("警告！"), MB_OK);
   return kUnreadable;

@@ -13,6 +13,7 @@
 #include "saveload/save_file.h"
 #include "saveload/save_file_ops.h"
 #include "saveload/slot_table.h"
+#include "saveload/work_journal.h"
 #include "scenario/replay.h"
 #include "scenario/thumbnail_capture.h"
 
@@ -65,7 +66,8 @@ int32_t SaveGameData(int32_t saveCommand, bool interactive, bool force) {
   current.replay.clear();
   WriteReplayBlock(current.replay);
   const std::string path = SlotSavePath(slot);
-  if (!WriteSaveFile(path, current)) {
+  // Work left half done is given back first: its backups may be all that is left of a slot.
+  if (!RollBackKeptSlotWork() || !WriteSaveFile(path, current)) {
     LogPrintf("%s:%s: error. %s game data save error.", "saveload", "SaveGameData",
               automatic ? "Auto" : "Normal");
     if (!automatic && interactive)

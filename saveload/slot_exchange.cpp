@@ -2,16 +2,14 @@
 // while their files are replaced, and the rollback from the backups.
 #include "saveload/slot_exchange.h"
 
-#include <cstring>
 #include <string>
 #include <utility>
 
 #include "core/log.h"
-#include "core/whole_file.h"
-#include "platform/fs/file.h"
 #include "saveload/save_file_ops.h"
 #include "saveload/slot_table.h"
 #include "saveload/thumbnail_files.h"
+#include "saveload/work_journal.h"
 
 namespace {
 
@@ -45,11 +43,6 @@ bool MakeBackups(const ExchangeFiles& files, int32_t first, int32_t second) {
          RenumberThumbnail(files.bSnapWork, second, first);
 }
 
-bool WriteJournal(const ExchangeFiles& files, int32_t first, int32_t second) {
-  const int32_t slots[2] = {first, second};
-  return WriteWholeFile(files.journal.c_str(), slots, sizeof slots);
-}
-
 bool ReplaceBoth(const ExchangeFiles& files, int32_t first, int32_t second) {
   return CopyOrClear(files.aBody, SlotSavePath(first)) &&
          CopyOrClear(files.bBody, SlotSavePath(second)) &&
@@ -68,11 +61,8 @@ bool RestoreBoth(const ExchangeFiles& files, int32_t first, int32_t second) {
 
 // The two slots the journal names, when it names two ordinary slots.
 bool ReadJournal(const std::string& path, int32_t* first, int32_t* second) {
-  uint32_t size = 0;
-  const FileBlock block = ReadWholeFile(0, path.c_str(), &size);
   int32_t slots[2] = {};
-  if (!block || size != sizeof slots) return false;
-  std::memcpy(slots, block.get(), sizeof slots);
+  if (!ReadWorkJournal(path, slots)) return false;
   *first = slots[0];
   *second = slots[1];
   return IsOrdinarySlot(*first) && IsOrdinarySlot(*second) && *first != *second;
@@ -83,17 +73,28 @@ bool ReadJournal(const std::string& path, int32_t* first, int32_t* second) {
 bool ExchangeSaveSlots(int32_t first, int32_t second) {
   if (!IsOrdinarySlot(first) || !IsOrdinarySlot(second)) return false;
   LoadSlotHeaders();
+  // Backups an earlier exchange could not give back would be overwritten by this one's.
+  if (!RollBackKeptSlotWork()) return false;
   auto& table = SlotTable();
   if (!table[first].exists && !table[second].exists) return false;
   if (first == second) return true;
   const ExchangeFiles files;
-  if (!MakeBackups(files, first, second) || !WriteJournal(files, first, second)) {
+  const int32_t slots[2] = {first, second};
+  if (!MakeBackups(files, first, second) || !WriteWorkJournal(files.journal, slots)) {
     files.DeleteAll();
     return false;
   }
   if (!ReplaceBoth(files, first, second)) {
-    // Restored or not, the journal stays until the slots are whole again.
-    if (RestoreBoth(files, first, second)) files.DeleteAll();
+    if (RestoreBoth(files, first, second)) {
+      files.DeleteAll();
+      return false;
+    }
+    // The journal and the backups stay until the slots are whole again; meanwhile the table shows
+    // what the slots hold.
+    LogPrintf("%s:%s: error. exchange of %d and %d not rolled back", "saveload",
+              "ExchangeSaveSlots", first, second);
+    RereadSlotEntry(first);
+    RereadSlotEntry(second);
     return false;
   }
   std::swap(table[first], table[second]);
@@ -101,23 +102,21 @@ bool ExchangeSaveSlots(int32_t first, int32_t second) {
   return true;
 }
 
-void RollBackInterruptedExchange() {
+bool RollBackInterruptedExchange() {
   const ExchangeFiles files;
-  platform::FileFacts facts;
-  if (platform::GetFileFacts(files.journal, &facts)) {
-    int32_t first = 0;
-    int32_t second = 0;
-    if (ReadJournal(files.journal, &first, &second)) {
-      if (!RestoreBoth(files, first, second)) {
-        LogPrintf("%s:%s: error. exchange of %d and %d not rolled back", "saveload",
-                  "LoadSlotHeaders", first, second);
-        return;
-      }
-      LogPrintf("%s:%s: exchange of %d and %d rolled back", "saveload", "LoadSlotHeaders", first,
-                second);
+  if (!WorkJournalExists(files.journal)) return true;
+  int32_t first = 0;
+  int32_t second = 0;
+  if (ReadJournal(files.journal, &first, &second)) {
+    if (!RestoreBoth(files, first, second)) {
+      LogPrintf("%s:%s: error. exchange of %d and %d not rolled back", "saveload",
+                "LoadSlotHeaders", first, second);
+      return false;
     }
+    LogPrintf("%s:%s: exchange of %d and %d rolled back", "saveload", "LoadSlotHeaders", first,
+              second);
+    RereadSlotEntry(first);
+    RereadSlotEntry(second);
   }
-  files.DeleteAll();
-  for (const char* extension : {".body.bak", ".snap.bak", ".snap.wrk"})
-    DeleteFileRetry(WorkFilePath(extension));
+  return files.DeleteAll();
 }

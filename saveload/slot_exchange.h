@@ -7,7 +7,7 @@
 // Both ordinary, at least one holding a save; true when exchanged (also when they are equal).
 bool ExchangeSaveSlots(int32_t first, int32_t second);
 
-// When the work file of an interrupted exchange is there, both slots get their files back from the
-// backups; then every leftover work and backup file is deleted. A rollback that fails keeps its
-// files for the next start.
-void RollBackInterruptedExchange();
+// When the journal of an interrupted or failed exchange is there, both slots get their files (and
+// table entries) back from the backups; then the journal and every backup are deleted. A rollback
+// that fails keeps its files for the next try and gives false.
+bool RollBackInterruptedExchange();

@@ -7,5 +7,10 @@
 // dst an ordinary slot, src any slot holding a save; true when copied (also when they are equal).
 bool CopySaveSlot(int32_t dst, int32_t src);
 
+// When the journal of an interrupted or failed copy is there, the destination gets its files (and
+// table entry) back from the backups, and the journal and backups are deleted; false when that
+// failed and they are kept for the next try.
+bool RollBackInterruptedCopy();
+
 // An ordinary slot; true when its file is gone (also when it was already).
 bool DeleteSaveSlot(int32_t slot);

@@ -3,7 +3,7 @@
 
 #include "platform/fs/file.h"
 #include "saveload/save_file.h"
-#include "saveload/slot_exchange.h"
+#include "saveload/work_journal.h"
 
 namespace {
 
@@ -39,10 +39,14 @@ bool ReadSaveSlotInfo(const std::string& path, SaveSlotInfo* entry) {
 void LoadSlotHeaders() {
   if (TableFilled()) return;
   TableFilled() = true;
-  RollBackInterruptedExchange();
+  RollBackKeptSlotWork();
   auto& table = SlotTable();
   for (int32_t slot = 0; slot < kSlotCount; ++slot)
     ReadSaveSlotInfo(SlotSavePath(slot), &table[slot]);
+}
+
+void RereadSlotEntry(int32_t slot) {
+  if (IsSlot(slot)) ReadSaveSlotInfo(SlotSavePath(slot), &SlotTable()[slot]);
 }
 
 void FindNewestAutoSlot() {

@@ -21,9 +21,12 @@ std::array<SaveSlotInfo, kSlotCount>& SlotTable();
 // when the file is missing or unreadable.
 bool ReadSaveSlotInfo(const std::string& path, SaveSlotInfo* entry);
 
-// Fills the table from disk on its first call of the run; an exchange a crash interrupted is
-// rolled back first.
+// Fills the table from disk on its first call of the run; work a crash or a failing disk left half
+// done is rolled back first.
 void LoadSlotHeaders();
+
+// The slot's entry read again from its file, after an operation left it other than the table says.
+void RereadSlotEntry(int32_t slot);
 
 // The slot an automatic save last went to (100-109), -1 before the first.
 int32_t& LastAutoSlot();

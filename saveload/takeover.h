@@ -65,3 +65,8 @@ int32_t find_script_var_int(const char* name, const ScriptVarTable& variables);
 // picture, the text as its label. False when the slots or the source do not qualify or a step
 // failed; the earlier game's slot is then as it was.
 bool ExportSaveToEarlierGame(int32_t dst, int32_t src, const std::string& label);
+
+// When the journal of an interrupted or failed export is there, the earlier game's slot gets its
+// files back from the backups, and the journal and backups are deleted; false when that failed and
+// they are kept for the next try.
+bool RollBackInterruptedExport();

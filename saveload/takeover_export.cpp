@@ -1,6 +1,7 @@
 // Writing one of this game's saves into the earlier game's save folder. Only the destination slot's
 // save and thumbnail and the number-111 work files are written there, each whole through a new
-// file renamed into place; the destination's files are backed up first and given back on failure.
+// file renamed into place; the destination's files are backed up first and given back on failure,
+// and a journal names the destination while its files are replaced.
 #include <string>
 
 #include "core/log.h"
@@ -13,6 +14,7 @@
 #include "saveload/slot_table.h"
 #include "saveload/takeover.h"
 #include "saveload/thumbnail_files.h"
+#include "saveload/work_journal.h"
 
 namespace {
 
@@ -39,13 +41,19 @@ struct Backup {
   bool Restore() const { return existed ? CopyWhole(copy, target) : DeleteFileRetry(target) == 0; }
 };
 
-// The files of one export, in the earlier game's folder. The work files go at the end; the backups
-// too, unless giving them back failed, when they are all that is left of the destination.
+std::string ExportJournalPath() {
+  return SlotFileName(PathKey::kEarlierSave, kWorkFileNumber, ".export.wrk");
+}
+
+// The files of one export, in the earlier game's folder. The work files go at the end; the journal
+// and the backups too, unless giving them back failed, when they are all that is left of the
+// destination.
 struct ExportFiles {
   Backup save;
   Backup thumbnail;
   std::string saveWork = SlotFileName(PathKey::kEarlierSave, kWorkFileNumber, ".body.wrk");
   std::string thumbnailWork = SlotFileName(PathKey::kEarlierSave, kWorkFileNumber, ".snap.wrk");
+  std::string journal = ExportJournalPath();
   bool keepBackups = false;
 
   explicit ExportFiles(int32_t dst)
@@ -57,12 +65,22 @@ struct ExportFiles {
     DeleteFileRetry(saveWork);
     DeleteFileRetry(thumbnailWork);
     if (keepBackups) return;
+    // The journal goes first: without it the backups are never read again.
+    if (DeleteFileRetry(journal) != 0) return;
     DeleteFileRetry(save.copy);
     DeleteFileRetry(thumbnail.copy);
   }
   bool IsComplete() const {
     return !save.target.empty() && !save.copy.empty() && !thumbnail.target.empty() &&
-           !thumbnail.copy.empty() && !saveWork.empty() && !thumbnailWork.empty();
+           !thumbnail.copy.empty() && !saveWork.empty() && !thumbnailWork.empty() &&
+           !journal.empty();
+  }
+  // Giving back what a failed or interrupted export left, the existence of each backup telling
+  // whether its file was there.
+  bool RollBackLater() const {
+    const bool saveBack = CopyOrClear(save.copy, save.target);
+    const bool thumbnailBack = CopyOrClear(thumbnail.copy, thumbnail.target);
+    return saveBack && thumbnailBack;
   }
 };
 
@@ -104,7 +122,9 @@ bool RollBack(const ExportFiles& files) {
 
 bool ExportSaveToEarlierGame(int32_t dst, int32_t src, const std::string& label) {
   // The slots are checked before any name in the earlier game's folder is made from them.
-  if (!IsSlot(src) || !IsOrdinarySlot(dst) || !IsSlotFileReadable(src)) return false;
+  if (!IsSlot(src) || !IsOrdinarySlot(dst)) return false;
+  // Backups an earlier export could not give back would be overwritten by this one's.
+  if (!RollBackKeptSlotWork() || !IsSlotFileReadable(src)) return false;
   ExportFiles files(dst);
   if (!files.IsComplete()) return false;
   // Until both backups stand nothing of the destination has changed, so nothing is given back.
@@ -112,6 +132,8 @@ bool ExportSaveToEarlierGame(int32_t dst, int32_t src, const std::string& label)
     LogPrintf("%s:%s: error. No backup of slot %d.", "saveload", "ExportSaveToEarlierGame", dst);
     return false;
   }
+  const int32_t journal[1] = {dst};
+  if (!WriteWorkJournal(files.journal, journal)) return false;
   if (WriteExport(files, dst, src, label)) return true;
   LogPrintf("%s:%s: error. Slot %d not written.", "saveload", "ExportSaveToEarlierGame", dst);
   if (!RollBack(files)) {
@@ -120,4 +142,22 @@ bool ExportSaveToEarlierGame(int32_t dst, int32_t src, const std::string& label)
               "ExportSaveToEarlierGame", dst);
   }
   return false;
+}
+
+bool RollBackInterruptedExport() {
+  const std::string path = ExportJournalPath();
+  if (!WorkJournalExists(path)) return true;
+  int32_t journal[1] = {};
+  if (!ReadWorkJournal(path, journal) || !IsOrdinarySlot(journal[0])) {
+    return DeleteFileRetry(path) == 0;
+  }
+  ExportFiles files(journal[0]);
+  if (!files.RollBackLater()) {
+    files.keepBackups = true;
+    LogPrintf("%s:%s: error. Slot %d not restored; its backups are kept.", "saveload",
+              "ExportSaveToEarlierGame", journal[0]);
+    return false;
+  }
+  LogPrintf("%s:%s: export to %d rolled back", "saveload", "ExportSaveToEarlierGame", journal[0]);
+  return true;
 }

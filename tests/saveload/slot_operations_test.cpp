@@ -1,10 +1,15 @@
 // Copying, exchanging and deleting slots: files, thumbnails and entries change together, and with a
 // disk that fails at any write, sync or rename no save or thumbnail is lost or half written.
 #include <cstring>
+#include <functional>
 
+#include "saveload/save_load.h"
+#include "saveload/save_write.h"
 #include "saveload/slot_exchange.h"
 #include "saveload/slot_operations.h"
+#include "saveload/takeover.h"
 #include "saveload/thumbnail_files.h"
+#include "services/save_menus.h"
 #include "tests/saveload/save_fixture.h"
 
 namespace save_test {
@@ -154,6 +159,76 @@ TEST_F(SlotOperations, AnExchangeFailingAtAnyStepIsWholeOrUndoneByTheNextStart) 
     }
   }
   EXPECT_NE(log_.find("rolled back"), std::string::npos);
+}
+
+// The disk fails from some step of a copy or an exchange on, so that giving the backups back fails
+// too. Until the journal is rolled back, every other operation is refused and leaves the backups
+// alone; the table shows what the slots hold; once the disk works the next operation rolls back
+// first, and a restart finds every save as the player left it.
+TEST_F(SlotOperations, BackupsKeptByAFailedRollBackOutliveEveryLaterOperation) {
+  WriteSlotWithThumbnail(1, "one", 1000);
+  WriteSlotWithThumbnail(4, "four", 2000);
+  WriteSlotWithThumbnail(7, "seven", 3000);
+  const SlotFiles one = FilesOf(1);
+  const SlotFiles four = FilesOf(4);
+  const SlotFiles seven = FilesOf(7);
+  struct Case {
+    const char* what;
+    const char* journal;
+    std::function<bool()> first;
+  };
+  const Case cases[] = {
+      {"exchange", ".exchange.wrk", [] { return ExchangeSaveSlots(1, 4); }},
+      {"copy", ".copy.wrk", [] { return CopySaveSlot(1, 4); }},
+  };
+  int kept = 0;
+  for (const Case& c : cases) {
+    for (int n = 1; n < 100; ++n) {
+      Restart();
+      FailFromStep(n);
+      if (c.first()) {
+        platform::SetFileFaultHook(nullptr);
+        for (const auto& [slot, files] : {std::pair{1, one}, std::pair{4, four}}) {
+          WriteDisk(SlotDisk(slot), files.save);
+          WriteDisk(SlotDisk(slot, ".bmp"), files.thumbnail);
+        }
+        break;
+      }
+      const std::string what = std::string(c.what) + " failing from " + std::to_string(n);
+      const bool journal = std::filesystem::exists(DiskPath(WorkFilePath(c.journal)));
+      if (!journal && FilesOf(1) == one && FilesOf(4) == four) continue;
+      EXPECT_TRUE(journal) << what << ": the slots changed and no journal names them";
+      ++kept;
+      for (const int32_t slot : {1, 4}) {
+        SaveSlotInfo held;
+        ReadSaveSlotInfo(SlotFileName(PathKey::kSave, slot), &held);
+        EXPECT_EQ(HeaderText(SlotTable()[slot].header.label), HeaderText(held.header.label))
+            << what << ": the table shows slot " << slot << " as it is";
+      }
+      CurrentSaveData() = MakeSave("new");
+      EXPECT_FALSE(ExchangeSaveSlots(1, 4)) << what;
+      EXPECT_FALSE(ExchangeSaveSlots(4, 7)) << what;
+      EXPECT_FALSE(CopySaveSlot(1, 7)) << what;
+      EXPECT_FALSE(CopySaveSlot(7, 4)) << what;
+      EXPECT_FALSE(DeleteSaveSlot(1)) << what;
+      EXPECT_EQ(SaveGameData(kFirstSaveCommand + 1, false, true), 2) << what;
+      EXPECT_NE(LoadGameData(false, kFirstLoadCommand + 1, false), 0) << what;
+      EXPECT_FALSE(ExportSaveToEarlierGame(0, 7, "")) << what;
+
+      platform::SetFileFaultHook(nullptr);
+      ASSERT_TRUE(CopySaveSlot(9, 1)) << what;
+      EXPECT_EQ(FilesOf(9).save, one.save) << what << ": slot 1 was whole before the copy read it";
+      EXPECT_EQ(HeaderText(SlotTable()[4].header.label), "four") << what;
+      Restart();
+      EXPECT_EQ(FilesOf(1), one) << what;
+      EXPECT_EQ(FilesOf(4), four) << what;
+      EXPECT_EQ(FilesOf(7), seven) << what;
+      ASSERT_TRUE(DeleteSaveSlot(9));
+      ExpectOnlySlotFiles({"save002.bmp", "save002.dat", "save005.bmp", "save005.dat",
+                           "save008.bmp", "save008.dat"});
+    }
+  }
+  EXPECT_GT(kept, 2) << "some failures kept their backups";
 }
 
 TEST_F(SlotOperations, DeleteEmptiesTheSlot) {

@@ -166,6 +166,38 @@ TEST_F(TakeoverExport, AFailingDiskAtAnyStepLeavesTheEarlierSlotAsItWas) {
   EXPECT_NE(log_.find("saveload:ExportSaveToEarlierGame: error."), std::string::npos);
 }
 
+// The disk fails from some step of an export on, so that giving the earlier slot back fails too; a
+// second export in the same run is refused and leaves the backups alone, and the next start gives
+// the earlier slot back.
+TEST_F(TakeoverExport, BackupsKeptByAFailedRollBackOutliveASecondExport) {
+  WriteSlot(3, "theirs");
+  WriteSlot(7, "mine");
+  int kept = 0;
+  for (int failing = 1; failing < 100; ++failing) {
+    std::filesystem::remove_all(earlierFolder_);
+    WriteEarlierSlot0();
+    const Bytes save = ReadDisk(EarlierDisk(0));
+    const Bytes thumbnail = ReadDisk(EarlierDisk(0, ".bmp"));
+    int steps = 0;
+    platform::SetFileFaultHook([&](platform::FileStep) { return ++steps >= failing; });
+    if (ExportSaveToEarlierGame(0, 7, kLabel)) break;
+    const bool journal = std::filesystem::exists(EarlierDisk(111, ".export.wrk"));
+    if (journal || ReadDisk(EarlierDisk(0)) != save ||
+        ReadDisk(EarlierDisk(0, ".bmp")) != thumbnail) {
+      EXPECT_TRUE(journal) << failing << ": the slot changed and no journal names it";
+      ++kept;
+      EXPECT_FALSE(ExportSaveToEarlierGame(0, 3, kLabel)) << failing;
+    }
+    platform::SetFileFaultHook(nullptr);
+    ForgetSlotTable();
+    LoadSlotHeaders();
+    EXPECT_EQ(ReadDisk(EarlierDisk(0)), save) << failing;
+    EXPECT_EQ(ReadDisk(EarlierDisk(0, ".bmp")), thumbnail) << failing;
+    EXPECT_EQ(EarlierFiles(), (std::vector<std::string>{"save001.bmp", "save001.dat"})) << failing;
+  }
+  EXPECT_GT(kept, 0) << "some failures kept their backups";
+}
+
 TEST_F(TakeoverExport, AnExportedSaveImportedBackStartsAtTransferWithoutReplay) {
   WriteScript("_global", "function reload() end");
   for (const char* module : {"story", "start"}) {
