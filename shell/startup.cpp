@@ -219,6 +219,9 @@ bool StartEngine() {
   scenario.LoadTitleData();
   if (scenario.ExecScript("start", "top")) return true;
   ShowDataFailure();
+  // The player has been told why the game ends: the next start has no crash to offer recovery
+  // from.
+  RegWriteDword("main", "SafetyQuit", 0);
   return false;
 }
 

@@ -199,7 +199,8 @@ TEST_F(WinMainTest, ASecondCopyWritesNothingAndEnds) {
 
 // No volume, every volume refused, or one whose data is cut short: the start script cannot be read,
 // so the player is told where the log is and the game ends instead of showing a black window. A
-// damaged volume is logged as damaged.
+// damaged volume is logged as damaged. That end is a clean one: the next start, with the data,
+// shows no crash notice.
 TEST_F(WinMainTest, DataThatCannotBeReadIsToldAndEndsTheGame) {
   const std::string sample = SamplePack();
   ASSERT_GT(sample.size(), 64u);
@@ -240,7 +241,17 @@ TEST_F(WinMainTest, DataThatCannotBeReadIsToldAndEndsTheGame) {
       EXPECT_EQ(log.find("damaged"), std::string::npos) << log;
     }
   }
-  ASSERT_TRUE(RegWriteDword("main", "SafetyQuit", 0));  // the failed runs left their mark
+  int32_t mark = -1;
+  ASSERT_TRUE(ReadMain("SafetyQuit", &mark));
+  EXPECT_EQ(mark, 0);
+
+  ThePack().UnmountAll();
+  MountFolder(VolumeFolder("sample", SamplePack()));
+  int notices = 0;
+  SetDialogShownHook([&](HWND, int templateId) { notices += templateId == 144 ? 1 : 0; });
+  EXPECT_EQ(RunGame(2), 2);
+  SetDialogShownHook({});
+  EXPECT_EQ(notices, 0);
 }
 
 // A settings folder that cannot be written: the player is told once, in a box and in the log, and
