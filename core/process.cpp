@@ -58,6 +58,12 @@ CProcess* RaiseProcess(const char* name) {
   return process;
 }
 
+bool RaiseProcessToTop(CProcess* process) {
+  if (!RemoveProcess(process)) return false;
+  Stack().push_back(process);
+  return true;
+}
+
 bool IsTopProcess(const char* name) {
   const auto& stack = Stack();
   return !stack.empty() && HasName(stack.back(), name);

@@ -54,6 +54,8 @@ bool RemoveProcess(CProcess* process);
 CProcess* FindProcess(const char* name);
 // Moves the process FindProcess gives to the top; null when there is none.
 CProcess* RaiseProcess(const char* name);
+// Moves this process to the top; false when it is not on the stack.
+bool RaiseProcessToTop(CProcess* process);
 // True when the stack is not empty and the top process has exactly this name.
 bool IsTopProcess(const char* name);
 // The entry `index` places below the top (0 = top); null past the bottom.

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "core/canvas.h"
 #include "core/settings.h"
@@ -669,23 +671,32 @@ LRESULT CScriptProcess::WndProc(HWND, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 int32_t OnScriptStackEvent(CLuaScripter*, ScriptStackEvent event, int32_t, int32_t) {
+  // What the popped frame's step made above its process, bottom first; kept only until the next
+  // event, the push of a jump's or an exec's new frame.
+  static std::vector<CProcess*> madeAbovePopped;
+  const std::vector<CProcess*> madeAbove = std::exchange(madeAbovePopped, {});
   switch (event) {
     case ScriptStackEvent::kFramePushed:
       new CScriptProcess();  // the stack's events own it: the frame's pop releases it
+      // A process the replaced frame's step made (a staff roll, a game mode) stays above.
+      for (CProcess* process : madeAbove) RaiseProcessToTop(process);
       return 1;
-    case ScriptStackEvent::kFramePopped:
-      // The frame's own process, the topmost script process: a menu opened above the script may
-      // be the top one, and it is not the stack's to release.
-      if (CProcess* top = FindScriptProcess()) {
-        // The running process's frame went: it leaves the stack now, and the reference held
-        // across the run frees it when the run is over.
-        if (top == heldRunning) {
-          RemoveProcess(top);
-          heldRunning = nullptr;
-        }
-        top->Release();
+    case ScriptStackEvent::kFramePopped: {
+      // The frame's own process is the topmost "Script": anything above it (a menu, a staff roll,
+      // a game mode) was made in the step that ended the frame, and stays.
+      CScriptProcess* own = FindScriptProcess();
+      if (own == nullptr) return 1;
+      for (size_t index = 0; GetProcessFromTop(index) != own; ++index)
+        madeAbovePopped.insert(madeAbovePopped.begin(), GetProcessFromTop(index));
+      // The running process's frame went: it leaves the stack now, and the reference held
+      // across the run frees it when the run is over.
+      if (own == heldRunning) {
+        RemoveProcess(own);
+        heldRunning = nullptr;
       }
+      own->Release();
       return 1;
+    }
     case ScriptStackEvent::kMayResume: return IsTopProcess(kScriptName) ? 1 : 0;
     default: return 1;
   }

@@ -254,6 +254,29 @@ TEST_F(StaffRollTest, TheFirstRollCannotBeSkippedAndAllowsTheNextOnes) {
   EXPECT_EQ(Roll(), nullptr) << "released after four seconds";
 }
 
+// A step that starts the roll and then jumps or execs: the frame's own "Script" process goes with
+// the frame, and the new frame's process comes in below the roll, which keeps the screen.
+TEST_F(StaffRollTest, AJumpOrAnExecAfterStartingTheRollLeavesItOnTop) {
+  WriteGlobal();
+  WriteTimedRoll();
+  WriteWaitingScript("after");
+  for (const char* transfer : {"return 'jump', nil, 'after'", "return 'exec', 'after', 'top'"}) {
+    SCOPED_TRACE(transfer);
+    WriteScript("ending", std::string("function _ending_exist_(label) return true end\n"
+                                      "function _ending_jump_(label) end\n"
+                                      "function _ending_loop_(label)\n"
+                                      "  if label == 'top' then _BeginStaffroll('roll', true); ") +
+                              transfer + " end\n  return nil\nend\n");
+    ASSERT_TRUE(ExecScript("ending", "top"));
+    Frame();
+    ASSERT_EQ(GetProcessCount(), 2u);
+    EXPECT_TRUE(IsTopProcess("Staffroll"));
+    EXPECT_EQ(GetProcessFromTop(1)->name(), "Script");
+    ReleaseAllProcesses();
+    DestroyScriptManager();
+  }
+}
+
 TEST_F(StaffRollTest, TheRightButtonEndsASkippableRoll) {
   ASSERT_TRUE(RegWriteDword("main", "StaffSkip", 1));
   WriteTimedRoll();
