@@ -44,8 +44,25 @@ HRESULT Fail(CLayer* layer, HRESULT hr) {
   return hr;
 }
 
-HRESULT CopyLayer(CLayer* layer, const char* sourceName) {
-  const CLayer* source = FindLayer(sourceName);
+// A picture's layer kept alive while the pictures of the target's name are removed: a picture may
+// be copied or captured into its own name.
+class HeldLayer {
+ public:
+  explicit HeldLayer(CLayer* layer) : layer_(layer) {
+    if (layer_ != nullptr) layer_->AddRef();
+  }
+  ~HeldLayer() {
+    if (layer_ != nullptr) layer_->Release();
+  }
+  HeldLayer(const HeldLayer&) = delete;
+  HeldLayer& operator=(const HeldLayer&) = delete;
+  const CLayer* get() const { return layer_; }
+
+ private:
+  CLayer* layer_;
+};
+
+HRESULT CopyLayer(CLayer* layer, const CLayer* source) {
   if (source == nullptr) return E_FAIL;
   layer->SetTexture(source->texture);
   if (source->texture != nullptr) {
@@ -154,10 +171,12 @@ HRESULT CreateColorLayer(uint32_t colour, const char* name, int32_t priority, in
 
 HRESULT LoadLayer(const char* path, int32_t kind, const char* name, int32_t priority, float tilingX,
                   float tilingY) {
+  const bool copy = path[0] == '#';
+  const HeldLayer source(copy ? FindLayer(path + 1) : nullptr);
   RemovePictures(name);
   auto* layer = new CLayer;
-  const HRESULT hr = path[0] == '#' ? CopyLayer(layer, path + 1)
-                                    : LoadLayerImage(layer, path, kind, tilingX, tilingY);
+  const HRESULT hr =
+      copy ? CopyLayer(layer, source.get()) : LoadLayerImage(layer, path, kind, tilingX, tilingY);
   if (FAILED(hr)) return Fail(layer, hr);
   AdoptLayer(layer, kind, priority, name);
   layer->SetName(name);
@@ -166,13 +185,10 @@ HRESULT LoadLayer(const char* path, int32_t kind, const char* name, int32_t prio
 
 HRESULT CaptureLayer(const char* name, const char* source, int32_t priority, float factor) {
   if (name == nullptr) name = "BG";
+  const HeldLayer sourceLayer(source != nullptr ? FindLayer(source) : nullptr);
   RemovePictures(name);
-  const CLayer* sourceLayer = nullptr;
-  if (source != nullptr) {
-    sourceLayer = FindLayer(source);
-    if (sourceLayer == nullptr) return S_FALSE;
-  }
-  IDirect3DSurface9* surface = SurfaceOf(sourceLayer);
+  if (source != nullptr && sourceLayer.get() == nullptr) return S_FALSE;
+  IDirect3DSurface9* surface = SurfaceOf(sourceLayer.get());
   if (surface == nullptr) return E_FAIL;
   auto* layer = new CLayer;
   const HRESULT hr = CaptureInto(layer, surface, factor);
@@ -208,13 +224,16 @@ bool CrossFadeScreen(double seconds) {
 }
 
 CSprite* CreateScenarioSprite(const char* file, const char* name) {
-  RemovePictures(name);
   auto sprite = std::make_unique<CSprite>();
-  if (file[0] == '#') {
-    const CSprite* source = FindSprite(file + 1);
-    if (source == nullptr) return nullptr;
+  // A copy is taken before the pictures of the name go: a sprite may be copied into its own name.
+  const CSprite* source = file[0] == '#' ? FindSprite(file + 1) : nullptr;
+  if (source != nullptr) {
     static_cast<ISprite&>(*sprite) = *source;
     if (sprite->resource != nullptr) ++sprite->resource->references;
+  }
+  RemovePictures(name);
+  if (file[0] == '#') {
+    if (source == nullptr) return nullptr;
   } else if (!IsSafePictureName("sprite", file) || !LoadSprite(sprite.get(), file)) {
     return nullptr;
   }

@@ -93,9 +93,14 @@ struct Placement {
   int32_t priority = 0;
 };
 
+// Every ordinary picture has stand position 0, and a position outside the places is none of
+// theirs: there only standing pictures are found.
 PictureEntry* FindByStandPosition(int32_t position) {
-  for (PictureEntry& entry : Pictures())
-    if (entry.layer != nullptr && entry.layer->standPosition == position) return &entry;
+  const bool standingOnly = position < 1 || position >= static_cast<int32_t>(kStandPlaces.size());
+  for (PictureEntry& entry : Pictures()) {
+    if (entry.layer == nullptr || entry.layer->standPosition != position) continue;
+    if (!standingOnly || entry.kind == kPictureStanding) return &entry;
+  }
   return nullptr;
 }
 

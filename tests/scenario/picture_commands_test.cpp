@@ -230,6 +230,25 @@ TEST_F(PictureCommands, CaptureScalesTheScreenAndKeepsItLive) {
   EXPECT_EQ(ThePictureState.liveCaptureName, "BG");
 }
 
+// A picture copied or captured into its own name is made from what it was before it goes.
+TEST_F(PictureCommands, APictureCopiedOrCapturedIntoItsOwnNameReplacesItself) {
+  struct Case {
+    const char* what;
+    void (*command)();
+    uint32_t width;
+  } cases[] = {
+      {"copy", [] { ShowLayerImage("#", "", 255, 0, 0, 0, -1, -1, -1); }, 64},
+      {"capture", [] { CaptureToLayer("BG", "BG", -1, 0.5, 0); }, 32},
+  };
+  for (const Case& c : cases) {
+    ShowLayerImage("pc_bg", "", 255, 0, 0, 0, -1, -1, -1);
+    c.command();
+    const PictureEntry* bg = Entry("BG");
+    ASSERT_NE(bg, nullptr) << c.what;
+    EXPECT_EQ(bg->layer->size[0], c.width) << c.what;
+  }
+}
+
 TEST_F(PictureCommands, RuleImageWithoutShadersAndItsRemoval) {
   ShowLayerImage("pc_bg", "", 255, 0, 0, 0, -1, -1, -1);
   SetLayerTransition("", "pc_rule", 0);
@@ -269,6 +288,9 @@ TEST_F(PictureCommands, SpritesStandAtCanvasFractionsAndBecomeLinks) {
 
   SpriteCommand("#sp0000", "copy", 0, 0, "", false);
   ASSERT_NE(FindSprite("copy"), nullptr);
+  EXPECT_EQ(FindSprite("copy")->resource, star->resource);
+  SpriteCommand("#copy", "copy", 0, 0, "", false);
+  ASSERT_NE(FindSprite("copy"), nullptr) << "a copy into its own name";
   EXPECT_EQ(FindSprite("copy")->resource, star->resource);
 
   TheEngineSwitches.linkWait = 1;

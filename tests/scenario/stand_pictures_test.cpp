@@ -73,6 +73,24 @@ TEST_F(StandPictures, AnEmptyImageAtOneClearsEveryStandingPicture) {
   EXPECT_NE(Entry("BG"), nullptr);
 }
 
+// Ordinary pictures have stand position 0: a standing picture there, or outside the places,
+// replaces only a standing picture at the same position.
+TEST_F(StandPictures, PositionsOutsideThePlacesLeaveOrdinaryPicturesAlone) {
+  for (int32_t position : {0, 11, -3}) {
+    SCOPED_TRACE(position);
+    RemovePictures(nullptr);
+    ShowLayerImage("", "BG", 255, 0, 0, 0, -1, -1, -1);
+    StandCommand("s_aa01a", position, 0, 0);
+    EXPECT_NE(Entry("BG"), nullptr);
+    EXPECT_EQ(Entry("FADE"), nullptr) << "nothing was replaced";
+    ASSERT_NE(Entry("s_aa01a"), nullptr);
+    StandCommand("s_aa02a", position, 0, 0);
+    EXPECT_EQ(Entry("s_aa01a"), nullptr);
+    EXPECT_NE(Entry("s_aa02a"), nullptr);
+    EXPECT_NE(Entry("BG"), nullptr);
+  }
+}
+
 TEST_F(StandPictures, PlacesOutsideTheTableAreNoPlace) {
   EXPECT_EQ(StandPlaceOf(10).priority, 107);
   for (int32_t position : {0, 11, -3}) EXPECT_EQ(StandPlaceOf(position).scale, 0.0f) << position;
