@@ -139,12 +139,24 @@ HRESULT CopyInto(CLayer* layer, IDirect3DSurface9* source, D3DTEXTUREFILTERTYPE 
   return FAILED(hr) ? LogD3DFailure("CaptureLayer", hr) : hr;
 }
 
+// The side a capture may have on a device that names no largest texture.
+constexpr uint32_t kLargestUnknownSide = 16384;
+
 HRESULT CaptureInto(CLayer* layer, IDirect3DSurface9* source, float factor) {
   D3DSURFACE_DESC desc{};
   HRESULT hr = source->GetDesc(&desc);
   if (FAILED(hr)) return hr;
-  const auto width = static_cast<uint32_t>(std::trunc(static_cast<float>(desc.Width) * factor));
-  const auto height = static_cast<uint32_t>(std::trunc(static_cast<float>(desc.Height) * factor));
+  // A factor that leaves no pixel, or asks for more than a texture holds, makes no capture.
+  const double scaledWidth = std::trunc(static_cast<double>(desc.Width) * factor);
+  const double scaledHeight = std::trunc(static_cast<double>(desc.Height) * factor);
+  const auto& caps = TheD3DApplication->caps;
+  const auto largest = [](uint32_t side) { return side != 0 ? side : kLargestUnknownSide; };
+  if (!(scaledWidth >= 1 && scaledHeight >= 1 && scaledWidth <= largest(caps.MaxTextureWidth) &&
+        scaledHeight <= largest(caps.MaxTextureHeight))) {
+    return LogD3DFailure("CaptureLayer", D3DERR_INVALIDCALL);
+  }
+  const auto width = static_cast<uint32_t>(scaledWidth);
+  const auto height = static_cast<uint32_t>(scaledHeight);
   hr = layer->CreateTexture(width, height);
   if (FAILED(hr)) return hr;
   layer->size[0] = width;
