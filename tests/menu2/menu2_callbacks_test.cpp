@@ -24,15 +24,8 @@ struct Owner {
   int calls = 0;
 };
 
-class MenuCallbackLifetimeTest : public menu_test::MenuTest {
+class MenuCallbackLifetimeTest : public menu_test::ScrollingMenuTest {
  protected:
-  void SetUp() override {
-    MenuTest::SetUp();
-    if (IsSkipped()) return;
-    for (const char* name : {"frame4.png", "frame5.png"})
-      WritePicture(name, 16, 16, [](uint32_t, uint32_t) { return 0xFFFFFFFF; });
-    Settings.CursorAutoMove = 1;
-  }
   void TearDown() override {
     owner_.reset();
     MenuTest::TearDown();

@@ -23,16 +23,8 @@ struct Selected {
   bool operator==(const Selected&) const = default;
 };
 
-class MenuInputOfMenusTest : public menu_test::MenuTest {
+class MenuInputOfMenusTest : public menu_test::ScrollingMenuTest {
  protected:
-  void SetUp() override {
-    MenuTest::SetUp();
-    if (IsSkipped()) return;
-    for (const char* name : {"frame4.png", "frame5.png"})
-      WritePicture(name, 16, 16, [](uint32_t, uint32_t) { return 0xFFFFFFFF; });
-    Settings.CursorAutoMove = 1;
-  }
-
   // Twelve rows of 24 in a 200 x 120 menu: five rows shown, a vertical bar, the arrows, and every
   // decide and cancel recorded.
   CMenu2& MakeList(int rows = 12, int columns = 1, menu2::MenuPoint cell = {0.0f, 24.0f}) {

@@ -57,4 +57,16 @@ class MenuTest : public DeviceTest {
   std::vector<DrawnCell> drawn_;
 };
 
+// Menus that scroll: the scroll bar's pictures are on disk and the cursor moves on its own.
+class ScrollingMenuTest : public MenuTest {
+ protected:
+  void SetUp() override {
+    MenuTest::SetUp();
+    if (IsSkipped()) return;
+    for (const char* name : {"frame4.png", "frame5.png"})
+      WritePicture(name, 16, 16, [](uint32_t, uint32_t) { return 0xFFFFFFFF; });
+    Settings.CursorAutoMove = 1;
+  }
+};
+
 }  // namespace menu_test
