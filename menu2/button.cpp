@@ -44,7 +44,7 @@ button_t button_t::with_id(key_t key, uint32_t flags, BalloonFactory balloon,
   return button;
 }
 
-button_t button_t::from_images(key_t key, BalloonFactory balloon, point_t position,
+button_t button_t::from_images(key_t key, BalloonFactory balloon, screen_point_t position,
                                const std::array<uint32_t, 6>& image_ids) {
   given_images_t images;
   for (size_t i = 0; i < images.size(); ++i) {

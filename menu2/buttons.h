@@ -41,7 +41,7 @@ class button_t {
   static button_t with_id(key_t key, uint32_t flags, BalloonFactory balloon,
                           const given_images_t& images);
   // From six ids of the interface image table at a position, at the UI scale (0: no image).
-  static button_t from_images(key_t key, BalloonFactory balloon, point_t position,
+  static button_t from_images(key_t key, BalloonFactory balloon, screen_point_t position,
                               const std::array<uint32_t, 6>& image_ids);
 
   // The image of the current state and selected flag.

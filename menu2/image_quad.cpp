@@ -38,7 +38,8 @@ float sum(double a, double b, double c, double d = 0.0) {
 
 image_quad_t::image_quad_t(const image_source_t& source)
     : source(std::make_shared<image_source_t>(source)), dirty(true) {}
-image_quad_t::image_quad_t(const imageinf_t* record, point_t position, float scale) : dirty(true) {
+image_quad_t::image_quad_t(const imageinf_t* record, screen_point_t position, float scale)
+    : dirty(true) {
   auto made = std::make_shared<image_source_t>();
   made->assign(record, position, scale);
   source = std::move(made);
@@ -84,7 +85,7 @@ void image_quad_t::set_source(const image_source_t& image) {
   reset(std::make_shared<image_source_t>(image));
 }
 
-void image_quad_t::assign_image(const imageinf_t* record, point_t position, float scale_) {
+void image_quad_t::assign_image(const imageinf_t* record, screen_point_t position, float scale_) {
   auto made = std::make_shared<image_source_t>();
   made->assign(record, position, scale_);
   reset(std::move(made));

@@ -23,14 +23,14 @@ class image_quad_t {
  public:
   image_quad_t() = default;
   explicit image_quad_t(const image_source_t& source);
-  image_quad_t(const imageinf_t* record, point_t position, float scale);
+  image_quad_t(const imageinf_t* record, screen_point_t position, float scale);
   explicit image_quad_t(const solid_source_t& source);
   image_quad_t(const image_quad_t& other);
   image_quad_t& operator=(const image_quad_t& other);
   ~image_quad_t();
 
   void set_source(const image_source_t& source);
-  void assign_image(const imageinf_t* record, point_t position, float scale);
+  void assign_image(const imageinf_t* record, screen_point_t position, float scale);
   void set_solid(float left, float top, float right, float bottom, D3DCOLOR colour);
   void reset(std::shared_ptr<const image_source_base_t> source);
   void clear();

@@ -12,16 +12,16 @@
 
 namespace orvane {
 
-image_source_t::image_source_t(std::shared_ptr<graphic::texture_t> texture, point_t position,
-                               point_t corner, rect_t source, float scale)
+image_source_t::image_source_t(std::shared_ptr<graphic::texture_t> texture, screen_point_t position,
+                               screen_point_t corner, rect_t source, float scale)
     : texture(std::move(texture)),
       position(position),
       corner(corner),
       source(source),
       scale(scale) {}
 
-void image_source_t::load(const char* file, point_t position_, point_t corner_, rect_t source_,
-                          float scale_) {
+void image_source_t::load(const char* file, screen_point_t position_, screen_point_t corner_,
+                          rect_t source_, float scale_) {
   if (file == nullptr) {
     clear();
     return;
@@ -41,14 +41,14 @@ void image_source_t::load(const char* file, point_t position_, point_t corner_, 
   scale = scale_;
 }
 
-void image_source_t::assign(const imageinf_t* record, point_t position_, float scale_) {
+void image_source_t::assign(const imageinf_t* record, screen_point_t position_, float scale_) {
   if (record == nullptr) {
     clear();
     return;
   }
   if (std::isnan(scale_)) scale_ = static_cast<float>(CanvasScale);
   const float s = std::fabs(scale_);
-  load(record->file, position_, point_t{record->origin_x * s, record->origin_y * s},
+  load(record->file, position_, screen_point_t{record->origin_x * s, record->origin_y * s},
        rect_t{record->left, record->top, record->right, record->bottom}, scale_);
 }
 
@@ -64,7 +64,7 @@ const imageinf_t* find_imageinf(uint32_t image_id) {
   return found != table.end() && found->image_id == image_id ? &*found : nullptr;
 }
 
-image_source_t make_gauge_source(const imageinf_t* record, point_t position, float scale,
+image_source_t make_gauge_source(const imageinf_t* record, screen_point_t position, float scale,
                                  float value, float maximum) {
   image_source_t result;
   if (record == nullptr || !(value >= 1.0f)) return result;
@@ -75,7 +75,7 @@ image_source_t make_gauge_source(const imageinf_t* record, point_t position, flo
   return result;
 }
 
-image_source_t make_gauge_source(const imageinf_t* record, point_t position, float scale,
+image_source_t make_gauge_source(const imageinf_t* record, screen_point_t position, float scale,
                                  int32_t value, int32_t maximum) {
   return make_gauge_source(record, position, scale, static_cast<float>(value),
                            static_cast<float>(maximum));
@@ -88,8 +88,8 @@ void append_digits(std::vector<int32_t>& digits, uint32_t number) {
   } while (number != 0);
 }
 
-std::vector<image_source_t> make_number_sources(uint32_t number, point_t point, float image_scale,
-                                                float spacing,
+std::vector<image_source_t> make_number_sources(uint32_t number, screen_point_t point,
+                                                float image_scale, float spacing,
                                                 const imageinf_t* const digit_table[10]) {
   std::vector<int32_t> digits;
   append_digits(digits, number);
@@ -100,14 +100,14 @@ std::vector<image_source_t> make_number_sources(uint32_t number, point_t point, 
   std::vector<image_source_t> sources(digits.size());
   for (size_t i = 0; i < digits.size(); ++i) {
     // Sized by the image scale but never rounded to whole pixels.
-    sources[i].assign(digit_table[digits[i]], point_t{x, point.y}, -image_scale);
+    sources[i].assign(digit_table[digits[i]], screen_point_t{x, point.y}, -image_scale);
     x += spacing > 0.0f ? step : -step;
   }
   return sources;
 }
 
-point_t round_point(point_t point) {
-  return point_t{RoundHalfEvenF(point.x), RoundHalfEvenF(point.y)};
+screen_point_t round_point(screen_point_t point) {
+  return screen_point_t{RoundHalfEvenF(point.x), RoundHalfEvenF(point.y)};
 }
 
 }  // namespace orvane

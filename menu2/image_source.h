@@ -14,7 +14,7 @@
 
 namespace orvane {
 
-struct point_t {
+struct screen_point_t {
   float x = 0.0f, y = 0.0f;
 };
 
@@ -39,18 +39,19 @@ class image_source_t : public image_source_base_t {
   };
 
   image_source_t() = default;
-  image_source_t(std::shared_ptr<graphic::texture_t> texture, point_t position, point_t corner,
-                 rect_t source, float scale);
+  image_source_t(std::shared_ptr<graphic::texture_t> texture, screen_point_t position,
+                 screen_point_t corner, rect_t source, float scale);
 
   // The picture of that name in the interface image folder, never reduced; null clears.
-  void load(const char* file, point_t position, point_t corner, rect_t source, float scale);
+  void load(const char* file, screen_point_t position, screen_point_t corner, rect_t source,
+            float scale);
   // The source of a table record at a position; null clears.
-  void assign(const imageinf_t* record, point_t position, float scale);
+  void assign(const imageinf_t* record, screen_point_t position, float scale);
   void clear();
 
   std::shared_ptr<graphic::texture_t> texture;
-  point_t position;
-  point_t corner;  // of the image from the anchor, screen pixels; NaN centres
+  screen_point_t position;
+  screen_point_t corner;  // of the image from the anchor, screen pixels; NaN centres
   rect_t source;
   float scale = 1.0f;  // NaN: the UI scale; negative: its magnitude, unrounded anchor
 };
@@ -58,17 +59,17 @@ class image_source_t : public image_source_base_t {
 // The record with exactly this id, or null.
 const imageinf_t* find_imageinf(uint32_t image_id);
 // The record shortened to value / maximum of its width; nothing below 1.
-image_source_t make_gauge_source(const imageinf_t* record, point_t position, float scale,
+image_source_t make_gauge_source(const imageinf_t* record, screen_point_t position, float scale,
                                  float value, float maximum);
-image_source_t make_gauge_source(const imageinf_t* record, point_t position, float scale,
+image_source_t make_gauge_source(const imageinf_t* record, screen_point_t position, float scale,
                                  int32_t value, int32_t maximum);
 // The digits, least significant first; one 0 for 0.
 void append_digits(std::vector<int32_t>& digits, uint32_t number);
 // One source per digit, most significant first; a spacing of 0 or less right-aligns the run.
-std::vector<image_source_t> make_number_sources(uint32_t number, point_t point, float image_scale,
-                                                float spacing,
+std::vector<image_source_t> make_number_sources(uint32_t number, screen_point_t point,
+                                                float image_scale, float spacing,
                                                 const imageinf_t* const digit_table[10]);
 // Both coordinates to whole numbers, halves to even.
-point_t round_point(point_t point);
+screen_point_t round_point(screen_point_t point);
 
 }  // namespace orvane

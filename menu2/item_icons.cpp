@@ -14,7 +14,7 @@ namespace orvane {
 
 namespace {
 
-constexpr point_t kCentred{NAN, NAN};
+constexpr screen_point_t kCentred{NAN, NAN};
 constexpr image_source_t::rect_t kWholePicture{NAN, NAN, NAN, NAN};
 
 bool picture_exists(const char* name) {
@@ -32,11 +32,11 @@ float large_icon_divisor(const image_source_t& image) {
 
 }  // namespace
 
-item_icon_t::item_icon_t(const item_t& item, point_t position, float scale) {
+item_icon_t::item_icon_t(const item_t& item, screen_point_t position, float scale) {
   set_item(item, position, scale);
 }
 
-void item_icon_t::set_item(const item_t& item_, point_t position, float scale) {
+void item_icon_t::set_item(const item_t& item_, screen_point_t position, float scale) {
   item = item_;
   alpha = 1.0f;
   const image_source_t held = image;  // a picture shown again is taken from the cache
@@ -62,7 +62,7 @@ void item_icon_t::set_item(const item_t& item_, point_t position, float scale) {
   set_hit_square(position, scale);
 }
 
-void item_icon_t::set_image(uint32_t image_id, point_t position, float scale) {
+void item_icon_t::set_image(uint32_t image_id, screen_point_t position, float scale) {
   const image_source_t held = image;
   clear();
   const imageinf_t* record = find_imageinf(image_id);
@@ -85,14 +85,14 @@ void item_icon_t::clear() {
   hit_left = hit_top = hit_right = hit_bottom = 0.0f;
 }
 
-void item_icon_t::set_hit_square(point_t position, float scale) {
+void item_icon_t::set_hit_square(screen_point_t position, float scale) {
   hit_left = position.x - 16.0f * scale;
   hit_top = position.y - 16.0f * scale;
   hit_right = position.x + 16.0f * scale;
   hit_bottom = position.y + 16.0f * scale;
 }
 
-bool item_icon_t::set_offset(point_t offset) {
+bool item_icon_t::set_offset(screen_point_t offset) {
   if (offset.x == offset_x && offset.y == offset_y) return false;
   offset_x = offset.x;
   offset_y = offset.y;
@@ -118,7 +118,7 @@ void item_icon_t::draw_2d(bool keep_device_state) {
 
 void item_icon_t::draw() { quad.draw(false); }
 
-image_item_icon_t::image_item_icon_t(uint32_t image_id, point_t position, float scale) {
+image_item_icon_t::image_item_icon_t(uint32_t image_id, screen_point_t position, float scale) {
   set_image(image_id, position, scale);
 }
 

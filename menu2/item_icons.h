@@ -22,18 +22,18 @@ inline bool is_no_item(const item_t& item) { return (item.id & 0xFFFF) == 0; }
 class item_icon_t : public virtual_t {
  public:
   item_icon_t() = default;
-  item_icon_t(const item_t& item, point_t position, float scale);
+  item_icon_t(const item_t& item, screen_point_t position, float scale);
 
   // The item's small icon at the scale, else its large icon scaled so that its larger side is
   // 32 x scale; nothing for item 0 or an item without an icon record. The offset stays as stored,
   // while the quad starts at offset 0.
-  void set_item(const item_t& item, point_t position, float scale);
+  void set_item(const item_t& item, screen_point_t position, float scale);
   // An interface image in place of an item picture.
-  void set_image(uint32_t image_id, point_t position, float scale);
+  void set_image(uint32_t image_id, screen_point_t position, float scale);
   void clear();
 
   // Each answers false and changes nothing when the value is the one stored.
-  virtual bool set_offset(point_t offset);
+  virtual bool set_offset(screen_point_t offset);
   virtual bool set_alpha(float value);
   // With the standard alpha blend, no lighting, fog or depth.
   virtual void draw_2d(bool keep_device_state);
@@ -47,12 +47,12 @@ class item_icon_t : public virtual_t {
   float hit_left = 0.0f, hit_top = 0.0f, hit_right = 0.0f, hit_bottom = 0.0f;
 
  private:
-  void set_hit_square(point_t position, float scale);
+  void set_hit_square(screen_point_t position, float scale);
 };
 
 class image_item_icon_t : public item_icon_t {
  public:
-  image_item_icon_t(uint32_t image_id, point_t position, float scale);
+  image_item_icon_t(uint32_t image_id, screen_point_t position, float scale);
 };
 
 // The count in the digit images 160 to 169, right-aligned near the icon's lower right.
@@ -60,12 +60,12 @@ class numbered_item_icon_t : public item_icon_t {
  public:
   static constexpr uint32_t kFirstDigitImage = 160;
 
-  numbered_item_icon_t(int32_t count, const item_t& item, point_t position, float scale);
+  numbered_item_icon_t(int32_t count, const item_t& item, screen_point_t position, float scale);
 
   // Builds the digits again only for a new count.
   void set_count(int32_t count);
 
-  bool set_offset(point_t offset) override;
+  bool set_offset(screen_point_t offset) override;
   bool set_alpha(float value) override;
   void draw_2d(bool keep_device_state) override;
   void draw() override;
@@ -94,7 +94,7 @@ struct icon_layout_t {
 
 // Ten columns and three rows of numbered icons 32 x scale apart, the first cell's corner at the
 // position.
-icon_layout_t make_icon_layout(point_t position, float scale);
+icon_layout_t make_icon_layout(screen_point_t position, float scale);
 // An icon per entry in map order, row by row; item 0 leaves its cell empty and entries beyond the
 // grid are dropped. The previous icons are destroyed: their buttons must have been removed.
 void layout_item_icons(icon_layout_t& layout, const item_counts_t& counts);

@@ -6,7 +6,7 @@
 
 namespace orvane {
 
-icon_layout_t make_icon_layout(point_t position, float scale) {
+icon_layout_t make_icon_layout(screen_point_t position, float scale) {
   icon_layout_t layout;
   layout.scale = scale;
   layout.first_x = position.x + 16.0f * scale;
@@ -22,7 +22,7 @@ void layout_item_icons(icon_layout_t& layout, const item_counts_t& counts) {
   const std::vector<std::unique_ptr<item_icon_t>> previous = std::move(layout.icons);
   layout.icons.clear();
   int32_t column = 0, row = 0;
-  point_t centre{layout.first_x, layout.first_y};
+  screen_point_t centre{layout.first_x, layout.first_y};
   for (const auto& [item, count] : counts) {
     if (column >= layout.columns) {
       column = 0;
@@ -35,7 +35,7 @@ void layout_item_icons(icon_layout_t& layout, const item_counts_t& counts) {
           layout.numbered
               ? std::make_unique<numbered_item_icon_t>(count, item, centre, layout.scale)
               : std::make_unique<item_icon_t>(item, centre, layout.scale);
-      icon->set_offset(point_t{layout.offset_x, layout.offset_y});
+      icon->set_offset(screen_point_t{layout.offset_x, layout.offset_y});
       icon->set_alpha(layout.alpha);
       layout.icons.push_back(std::move(icon));
     }

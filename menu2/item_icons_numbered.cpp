@@ -14,8 +14,8 @@ const std::array<const imageinf_t*, 10>& digit_images() {
   return table;
 }
 
-numbered_item_icon_t::numbered_item_icon_t(int32_t count_, const item_t& item_, point_t position,
-                                           float scale_) {
+numbered_item_icon_t::numbered_item_icon_t(int32_t count_, const item_t& item_,
+                                           screen_point_t position, float scale_) {
   set_item(item_, position, scale_);
   scale = scale_;
   count = count_;
@@ -31,7 +31,7 @@ void numbered_item_icon_t::set_count(int32_t count_) {
   const float s = scale;
   const float x = static_cast<float>(s * 12.0f + image.position.x) + (s - 1.0f) * 6.0f;
   const float y = image.position.y + s * 8.0f;
-  const point_t anchor = round_point(point_t{x, y});
+  const screen_point_t anchor = round_point(screen_point_t{x, y});
   digits.clear();
   for (const image_source_t& source : make_number_sources(static_cast<uint32_t>(count), anchor, s,
                                                           spacing, digit_images().data())) {
@@ -45,7 +45,7 @@ void numbered_item_icon_t::set_count(int32_t count_) {
   }
 }
 
-bool numbered_item_icon_t::set_offset(point_t offset) {
+bool numbered_item_icon_t::set_offset(screen_point_t offset) {
   const float dx = offset.x - offset_x, dy = offset.y - offset_y;
   if (!item_icon_t::set_offset(offset)) return false;
   for (image_quad_t& digit : digits) {

@@ -16,7 +16,7 @@ scrollbar_t::scrollbar_t(float x, float y, float track_length)
       own_length_(track_length),
       thumb_image_(find_imageinf(kThumbImage)) {
   if (thumb_image_ == nullptr) return;
-  thumb_quad_.assign_image(thumb_image_, point_t{}, scale_);
+  thumb_quad_.assign_image(thumb_image_, screen_point_t{}, scale_);
   thumb_quad_.followed = anchor_.data();
 }
 

@@ -24,7 +24,7 @@ float rounded(float value) { return RoundHalfEvenF(value); }
 bool is_wide(uint32_t slot) { return slot % 2 == 0; }
 
 // Slots 0 and 2 wide, 1 and 3 narrow, in a row above the list.
-std::array<base_title_phase_t::partbox_t, 4> make_partboxes(point_t anchor,
+std::array<base_title_phase_t::partbox_t, 4> make_partboxes(screen_point_t anchor,
                                                             const title_font_set_t& fonts,
                                                             float scale) {
   constexpr float kCentreOffsets[] = {-156.0f, -43.0f, 69.0f, 183.0f};
@@ -89,7 +89,8 @@ bool base_title_phase_t::myset_proxy_t::put_title(uint32_t slot, uint32_t typed_
 
 base_title_phase_t::base_title_phase_t(std::unique_ptr<proxy_t> proxy, const user_t& user,
                                        std::shared_ptr<buttons_t> partbox_buttons,
-                                       uint32_t background_image_id, point_t anchor, float scale)
+                                       uint32_t background_image_id, screen_point_t anchor,
+                                       float scale)
     : fonts(scale),
       partboxes(make_partboxes(anchor, fonts, scale)),
       cell_width(rounded(188.0f * scale)),

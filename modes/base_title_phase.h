@@ -66,7 +66,7 @@ class base_title_phase_t {
   // The proxy is moved out of its holder. The list of slot 0 opens at once.
   base_title_phase_t(std::unique_ptr<proxy_t> proxy, const user_t& user,
                      std::shared_ptr<buttons_t> partbox_buttons, uint32_t background_image_id,
-                     point_t anchor, float scale);
+                     screen_point_t anchor, float scale);
   virtual ~base_title_phase_t();
   base_title_phase_t(const base_title_phase_t&) = delete;
   base_title_phase_t& operator=(const base_title_phase_t&) = delete;
@@ -98,9 +98,9 @@ class base_title_phase_t {
   std::array<partbox_t, 4> partboxes;
   float cell_width;
   float row_height;
-  point_t list_size;
-  point_t list_position;
-  point_t scrollbar_position;
+  screen_point_t list_size;
+  screen_point_t list_position;
+  screen_point_t scrollbar_position;
   float scrollbar_length;
   RECT description_rect;
   int32_t description_height;

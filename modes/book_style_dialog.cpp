@@ -29,7 +29,7 @@ float top_reference(const imageinf_t* background, float scale) {
 
 book_style_dialog_t::book_style_dialog_t(const char* process_name, int32_t kind,
                                          uint32_t background_image_id, uint32_t font_size,
-                                         point_t position)
+                                         screen_point_t position)
     : dialog_t(kind, process_name, font_size),
       player(current_user()),
       scale(static_cast<float>(CanvasScale)),
@@ -66,9 +66,9 @@ tab_images_t book_style_dialog_t::place_tab(int32_t index, uint32_t image_a_id,
   const auto n = static_cast<float>(index);
   // Tabs 0, 1 and 2 stand together; the fourth and later ones stand a gap further on.
   const float gap = index >= 3 ? 1.0f : 0.0f;
-  const point_t position{tab_origin.x + n * tab_pitch.x + gap * tab_gap.x,
-                         tab_origin.y + n * tab_pitch.y + gap * tab_gap.y};
-  point_t raised{position.x + hover_offset.x, position.y + hover_offset.y};
+  const screen_point_t position{tab_origin.x + n * tab_pitch.x + gap * tab_gap.x,
+                                tab_origin.y + n * tab_pitch.y + gap * tab_gap.y};
+  screen_point_t raised{position.x + hover_offset.x, position.y + hover_offset.y};
   if (std::isnan(raised.x)) raised = position;
 
   const imageinf_t* image_a = find_imageinf(image_a_id);
@@ -78,7 +78,7 @@ tab_images_t book_style_dialog_t::place_tab(int32_t index, uint32_t image_a_id,
 
   tab_images_t images;
   images.scale = scale;
-  const auto place = [&](tab_images_t::slot_t slot, const imageinf_t* image, point_t at) {
+  const auto place = [&](tab_images_t::slot_t slot, const imageinf_t* image, screen_point_t at) {
     images.slots[slot] = {image, at.x, at.y, image_quad_t(image, at, scale)};
   };
   place(tab_images_t::normal, image_a, position);

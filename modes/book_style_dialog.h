@@ -29,7 +29,7 @@ class book_style_dialog_t : public dialog_t {
   // Placed at `position` canvas units from the letterbox's left edge and, with a background, from
   // the top at which the background stands on the letterbox's bottom edge.
   book_style_dialog_t(const char* process_name, int32_t kind, uint32_t background_image_id,
-                      uint32_t font_size, point_t position);
+                      uint32_t font_size, screen_point_t position);
   ~book_style_dialog_t() override;
 
   // The book's background at its origin, and the same with image 550.
@@ -75,11 +75,11 @@ class book_style_dialog_t : public dialog_t {
   std::weak_ptr<user_t> player;
   float scale;
   const imageinf_t* background;
-  point_t origin;
-  point_t tab_origin;
-  point_t tab_pitch;
-  point_t tab_gap;
-  point_t hover_offset;
+  screen_point_t origin;
+  screen_point_t tab_origin;
+  screen_point_t tab_pitch;
+  screen_point_t tab_gap;
+  screen_point_t hover_offset;
   bool first_layout_pending = true;
   std::map<int32_t, int32_t> remembered_tabs;
 

@@ -42,7 +42,7 @@ std::string prompt_line(uint32_t number, std::string_view fallback, const std::s
 }
 
 // Beside the status panel, 340 units left of the letterboxed canvas's right edge, at its top.
-point_t page_anchor() {
+screen_point_t page_anchor() {
   return {static_cast<float>(LetterboxRect.right) - 340.0f * static_cast<float>(CanvasScale),
           static_cast<float>(LetterboxRect.top)};
 }

@@ -73,10 +73,10 @@ class config_phase_t : public sub_tab_phase_t {
   void draw() override;
 
   const float scale;
-  point_t list_position;
-  point_t list_cell;  // width, row height
+  screen_point_t list_position;
+  screen_point_t list_cell;  // width, row height
   int32_t list_font_height;
-  point_t list_size;
+  screen_point_t list_size;
   const store_fn store;
   std::vector<std::string> code_names;
   std::array<item_t, input::kBindingSlots> items;

@@ -8,7 +8,7 @@ namespace orvane::usual {
 namespace {
 
 // Where every list page's list stands, from the book's origin.
-constexpr point_t kListOffset{425.0f, 58.0f};
+constexpr screen_point_t kListOffset{425.0f, 58.0f};
 
 }  // namespace
 

@@ -42,10 +42,10 @@ class menu_selector_phase_t : public bs_phase_t {
   float cell_width;
   float row_height;
   int32_t font_size;
-  const point_t* book_origin;
-  point_t list_position;
-  point_t list_size;
-  point_t bar_position;
+  const screen_point_t* book_origin;
+  screen_point_t list_position;
+  screen_point_t list_size;
+  screen_point_t bar_position;
   float bar_length;
   bool was_active = false;
   std::shared_ptr<menu2::CMenu2> list;

@@ -15,7 +15,9 @@ namespace {
 
 constexpr uint32_t kTabPictureId = 522;
 
-point_t rounded(point_t point) { return {RoundHalfEvenF(point.x), RoundHalfEvenF(point.y)}; }
+screen_point_t rounded(screen_point_t point) {
+  return {RoundHalfEvenF(point.x), RoundHalfEvenF(point.y)};
+}
 
 // The book's page with the tab id; none when the owner is no book or has no such page.
 std::shared_ptr<bs_phase_t> page_of_tab(dialog_t* owner, int32_t tab_id) {
@@ -30,7 +32,7 @@ std::shared_ptr<bs_phase_t> page_of_tab(dialog_t* owner, int32_t tab_id) {
 }  // namespace
 
 sub_tab_phase_t::sub_tab_phase_t(dialog_t* owner, std::shared_ptr<unit_t> unit, int32_t tab_id,
-                                 point_t anchor)
+                                 screen_point_t anchor)
     : buttonable_phase_t(owner),
       unit(std::move(unit)),
       tab_id(tab_id),

@@ -17,7 +17,8 @@ class unit_t;
 class sub_tab_phase_t : public buttonable_phase_t, public main_phase_tag {
  public:
   // `unit` is the character the status panel shows; the anchor is rounded, ties to even.
-  sub_tab_phase_t(dialog_t* owner, std::shared_ptr<unit_t> unit, int32_t tab_id, point_t anchor);
+  sub_tab_phase_t(dialog_t* owner, std::shared_ptr<unit_t> unit, int32_t tab_id,
+                  screen_point_t anchor);
 
   // Reports the end to the dialog, then plays "se002" and focuses the tab with this page's id.
   void end(int32_t value) override;
@@ -28,7 +29,7 @@ class sub_tab_phase_t : public buttonable_phase_t, public main_phase_tag {
 
   const std::shared_ptr<unit_t> unit;
   const int32_t tab_id;
-  const point_t anchor;
+  const screen_point_t anchor;
   image_quad_t tab_picture;
 };
 

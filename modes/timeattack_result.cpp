@@ -40,7 +40,7 @@ std::vector<image_quad_t> timeattack_digits(uint32_t value, const canvas_placeme
   std::vector<image_quad_t> quads;
   for (auto digit = digits.rbegin(); digit != digits.rend(); ++digit, x += step) {
     quads.emplace_back(find_imageinf(kFirstDigitImage + static_cast<uint32_t>(*digit)),
-                       point_t{x, y}, at.scale);
+                       screen_point_t{x, y}, at.scale);
   }
   return quads;
 }

@@ -10,7 +10,7 @@ namespace orvane::usual {
 namespace {
 
 // The page stands 380 units right of the canvas's left edge, on its bottom edge.
-point_t tab_anchor() {
+screen_point_t tab_anchor() {
   const float scale = static_cast<float>(CanvasScale);
   return {static_cast<float>(LetterboxRect.left) + 380.0f * scale,
           static_cast<float>(LetterboxRect.bottom)};

@@ -20,7 +20,7 @@ class base_title_selector_phase_t {
 
   std::shared_ptr<user_t> user;
   float scale;
-  point_t anchor;  // 510 units right of the canvas's left edge, on its bottom edge
+  screen_point_t anchor;  // 510 units right of the canvas's left edge, on its bottom edge
 };
 
 class title_selector_phase_t : public buttonable_phase_t,

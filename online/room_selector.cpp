@@ -230,8 +230,8 @@ void room_selector_phase_t::build_buttons() {
   const float y = frame_y + rounded(250 * scale);
   const float screen_width = static_cast<float>(LetterboxRect.left + LetterboxRect.right);
   const BalloonFactory no_balloon = [](long, long) { return BalloonPtr(); };
-  const point_t positions[2] = {{frame_x + rounded(72 * scale), y},
-                                {screen_width - frame_x - rounded(72 * scale), y}};
+  const screen_point_t positions[2] = {{frame_x + rounded(72 * scale), y},
+                                       {screen_width - frame_x - rounded(72 * scale), y}};
   const float angles[2] = {std::numbers::pi_v<float> / 2, -std::numbers::pi_v<float> / 2};
   for (int32_t i = 0; i < 2; ++i) {
     button_t arrow = button_t::from_images(i == 0 ? kPreviousKey : kNextKey, no_balloon,
@@ -321,8 +321,9 @@ void room_selector_phase_t::place_favorite_buttons() {
     const menu2::GridT at = cell_of(i);
     const float left = grid_position.x + at.column * cell_width;
     const float top = grid_position.y + at.row * cell_height;
-    const point_t position{rounded(left + (cell_width - view.nickname_width) / 2 - 8 * scale),
-                           rounded(top + cell_height - line + 7 * scale)};
+    const screen_point_t position{
+        rounded(left + (cell_width - view.nickname_width) / 2 - 8 * scale),
+        rounded(top + cell_height - line + 7 * scale)};
     button_t button = button_t::from_images(static_cast<uintptr_t>(i) + 1,
                                             favorite_balloon(view.item->room.marked), position,
                                             favorite_images());
@@ -348,7 +349,7 @@ void room_selector_phase_t::set_thumbnail(cell_view_t& view) {
   const float width = picture.width * picture.scale;
   const float left = grid_position.x + at.column * cell_width;
   const float top = grid_position.y + at.row * cell_height;
-  const point_t position{rounded(left + (cell_width - width) / 2), rounded(top + 4 * scale)};
+  const screen_point_t position{rounded(left + (cell_width - width) / 2), rounded(top + 4 * scale)};
   image_source_t::rect_t whole{NAN, NAN, NAN, NAN};
   view.thumbnail.set_source(
       image_source_t(picture.texture, position, {0.0f, 0.0f}, whole, -picture.scale));

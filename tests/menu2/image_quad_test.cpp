@@ -14,7 +14,7 @@ namespace {
 using orvane::image_quad_t;
 using orvane::image_source_t;
 using orvane::imageinf_t;
-using orvane::point_t;
+using orvane::screen_point_t;
 
 constexpr float kNan = NAN;
 constexpr D3DCOLOR kPicture = 0xFFC08040;
@@ -70,7 +70,7 @@ TEST_F(ImageQuadTest, AnAnchorIsRoundedUnlessTheScaleIsNegative) {
   const Case cases[] = {{1.0f, {83.5f, 34.5f, 115.5f, 66.5f}, false},
                         {-1.0f, {83.9f, 34.1f, 115.9f, 66.1f}, true}};
   for (const Case& c : cases) {
-    image_quad_t quad(orvane::find_imageinf(10), point_t{100.4f, 50.6f}, c.scale);
+    image_quad_t quad(orvane::find_imageinf(10), screen_point_t{100.4f, 50.6f}, c.scale);
     const std::array<float, 4> b = quad.bounds();
     for (int i = 0; i < 4; ++i) EXPECT_NEAR(b[i], c.bounds[i], 1e-4f) << c.scale << " " << i;
     EXPECT_EQ(quad.filtered, c.filtered) << c.scale;
@@ -79,7 +79,7 @@ TEST_F(ImageQuadTest, AnAnchorIsRoundedUnlessTheScaleIsNegative) {
 
 TEST_F(ImageQuadTest, ANanCornerCentresTheWholePicture) {
   image_source_t source;
-  source.load("quad32", point_t{50, 50}, point_t{kNan, kNan},
+  source.load("quad32", screen_point_t{50, 50}, screen_point_t{kNan, kNan},
               image_source_t::rect_t{kNan, kNan, kNan, kNan}, 1.0f);
   image_quad_t quad(source);
   EXPECT_EQ(quad.bounds(), (std::array<float, 4>{33.5f, 33.5f, 65.5f, 65.5f}));
@@ -88,7 +88,7 @@ TEST_F(ImageQuadTest, ANanCornerCentresTheWholePicture) {
 }
 
 TEST_F(ImageQuadTest, AFractionalScaleFiltersAndAWholeOneDoesNot) {
-  image_quad_t quad(orvane::find_imageinf(10), point_t{100, 50}, 1.0f);
+  image_quad_t quad(orvane::find_imageinf(10), screen_point_t{100, 50}, 1.0f);
   quad.scale = 1.5f;
   quad.dirty = true;
   EXPECT_FALSE(quad.empty());
@@ -100,7 +100,7 @@ TEST_F(ImageQuadTest, AFractionalScaleFiltersAndAWholeOneDoesNot) {
 }
 
 TEST_F(ImageQuadTest, ATurnOfTwoPiIsNoTurnAndAQuarterTurnsAboutTheAnchor) {
-  image_quad_t quad(orvane::find_imageinf(10), point_t{100, 50}, 1.0f);
+  image_quad_t quad(orvane::find_imageinf(10), screen_point_t{100, 50}, 1.0f);
   const std::vector<orvane::quad_vertex_t> straight = (quad.empty(), quad.vertices);
   quad.angle = 2.0f * std::numbers::pi_v<float>;
   quad.dirty = true;
@@ -119,7 +119,7 @@ TEST_F(ImageQuadTest, ATurnOfTwoPiIsNoTurnAndAQuarterTurnsAboutTheAnchor) {
 
 TEST_F(ImageQuadTest, AFollowedPointMovesTheQuadAtItsNextRefreshButNotWhileInvisible) {
   float followed[2] = {0, 0};
-  image_quad_t quad(orvane::find_imageinf(10), point_t{100, 50}, 1.0f);
+  image_quad_t quad(orvane::find_imageinf(10), screen_point_t{100, 50}, 1.0f);
   quad.followed = followed;
   const float left = Bounds(quad)[0];
   followed[0] = 10;
@@ -134,7 +134,7 @@ TEST_F(ImageQuadTest, AFollowedPointMovesTheQuadAtItsNextRefreshButNotWhileInvis
 }
 
 TEST_F(ImageQuadTest, AnAlphaChangeRecoloursACleanQuadOnly) {
-  image_quad_t quad(orvane::find_imageinf(10), point_t{100, 50}, 1.0f);
+  image_quad_t quad(orvane::find_imageinf(10), screen_point_t{100, 50}, 1.0f);
   quad.set_alpha(0.5);
   EXPECT_TRUE(quad.vertices.empty()) << "dirty: stored for the rebuild";
   EXPECT_FALSE(quad.empty());
@@ -154,17 +154,17 @@ TEST_F(ImageQuadTest, AnAlphaChangeRecoloursACleanQuadOnly) {
 
 TEST_F(ImageQuadTest, GaugesShowTheirShareOfTheWidth) {
   const imageinf_t* record = orvane::find_imageinf(20);
-  EXPECT_EQ(orvane::make_gauge_source(record, point_t{}, 1.0f, 0.5f, 4.0f).texture, nullptr);
-  EXPECT_EQ(orvane::make_gauge_source(record, point_t{}, 1.0f, 3, 4).source.right, 24.0f);
-  EXPECT_EQ(orvane::make_gauge_source(record, point_t{}, 1.0f, 5, 4).source.right, 32.0f);
+  EXPECT_EQ(orvane::make_gauge_source(record, screen_point_t{}, 1.0f, 0.5f, 4.0f).texture, nullptr);
+  EXPECT_EQ(orvane::make_gauge_source(record, screen_point_t{}, 1.0f, 3, 4).source.right, 24.0f);
+  EXPECT_EQ(orvane::make_gauge_source(record, screen_point_t{}, 1.0f, 5, 4).source.right, 32.0f);
 }
 
 TEST_F(ImageQuadTest, NumbersGiveOneSourcePerDigit) {
   const imageinf_t* digits[10];
   for (const imageinf_t*& d : digits) d = orvane::find_imageinf(30);
-  EXPECT_EQ(orvane::make_number_sources(0, point_t{}, 1.0f, 7.0f, digits).size(), 1u);
+  EXPECT_EQ(orvane::make_number_sources(0, screen_point_t{}, 1.0f, 7.0f, digits).size(), 1u);
   const std::vector<image_source_t> run =
-      orvane::make_number_sources(1234, point_t{100, 5}, 1.0f, -7.0f, digits);
+      orvane::make_number_sources(1234, screen_point_t{100, 5}, 1.0f, -7.0f, digits);
   ASSERT_EQ(run.size(), 4u);
   const float xs[] = {79, 86, 93, 100};
   for (int i = 0; i < 4; ++i) {
@@ -180,16 +180,16 @@ TEST_F(ImageQuadTest, LookupsRoundingAndEmptyQuads) {
   EXPECT_NE(orvane::find_imageinf(static_cast<uint32_t>(-5)), nullptr)
       << "a negative id stands first in the table's signed order";
   EXPECT_EQ(orvane::find_imageinf(static_cast<uint32_t>(-4)), nullptr);
-  const point_t rounded = orvane::round_point(point_t{2.5f, -3.5f});
+  const screen_point_t rounded = orvane::round_point(screen_point_t{2.5f, -3.5f});
   EXPECT_EQ(rounded.x, 2.0f);
   EXPECT_EQ(rounded.y, -4.0f);
-  image_quad_t missing(orvane::find_imageinf(15), point_t{}, 1.0f);
+  image_quad_t missing(orvane::find_imageinf(15), screen_point_t{}, 1.0f);
   EXPECT_TRUE(missing.empty());
   EXPECT_TRUE(std::isnan(missing.bounds()[0]));
 }
 
 TEST_F(ImageQuadTest, DrawingPutsThePictureOnScreenAndKeepsTheDeviceState) {
-  image_quad_t quad(orvane::find_imageinf(20), point_t{40, 40}, 1.0f);
+  image_quad_t quad(orvane::find_imageinf(20), screen_point_t{40, 40}, 1.0f);
   device_->SetFVF(0x102);
   device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
   device_->BeginScene();

@@ -19,7 +19,7 @@ using orvane::item_counts_t;
 using orvane::item_icon_t;
 using orvane::item_t;
 using orvane::numbered_item_icon_t;
-using orvane::point_t;
+using orvane::screen_point_t;
 
 constexpr D3DCOLOR kSword = 0xFFE03030, kShield = 0xFF3030E0, kDigit = 0xFFF0F000;
 constexpr D3DCOLOR kBackground = 0xFF000000;
@@ -91,9 +91,9 @@ class ItemIconsTest : public menu_test::DeviceTest {
 };
 
 TEST_F(ItemIconsTest, ASmallIconShowsAtItsScaleAndALargeOneIsFittedTo32) {
-  item_icon_t small(Item(1), point_t{100, 50}, 1.0f);
+  item_icon_t small(Item(1), screen_point_t{100, 50}, 1.0f);
   EXPECT_EQ(Bounds(small.quad), (std::array<float, 4>{83.5f, 33.5f, 115.5f, 65.5f}));
-  item_icon_t large(Item(2), point_t{100, 50}, 1.0f);
+  item_icon_t large(Item(2), screen_point_t{100, 50}, 1.0f);
   EXPECT_FLOAT_EQ(large.image.scale, 0.5f) << "a 64 x 48 icon is halved";
   const std::array<float, 4> b = Bounds(large.quad);
   EXPECT_FLOAT_EQ(b[2] - b[0], 32.0f);
@@ -104,8 +104,8 @@ TEST_F(ItemIconsTest, ASmallIconShowsAtItsScaleAndALargeOneIsFittedTo32) {
 
 TEST_F(ItemIconsTest, ItemZeroOrAnItemWithoutIconRecordShowsNothing) {
   for (const uint32_t id : {0u, 0x10000u, 3u}) {  // 0x10000 is item 0 in another style
-    item_icon_t icon(Item(1), point_t{100, 50}, 1.0f);
-    icon.set_item(Item(id), point_t{100, 50}, 1.0f);
+    item_icon_t icon(Item(1), screen_point_t{100, 50}, 1.0f);
+    icon.set_item(Item(id), screen_point_t{100, 50}, 1.0f);
     EXPECT_TRUE(icon.quad.empty()) << id;
     EXPECT_EQ(icon.image.texture, nullptr) << id;
     EXPECT_EQ(icon.hit_right, 0.0f) << id;
@@ -113,16 +113,16 @@ TEST_F(ItemIconsTest, ItemZeroOrAnItemWithoutIconRecordShowsNothing) {
 }
 
 TEST_F(ItemIconsTest, AnInterfaceImageIconAndAMissingOne) {
-  orvane::image_item_icon_t icon(170, point_t{20, 20}, 2.0f);
+  orvane::image_item_icon_t icon(170, screen_point_t{20, 20}, 2.0f);
   EXPECT_FALSE(icon.quad.empty());
   EXPECT_EQ(icon.hit_left, -12.0f);
-  icon.set_image(999, point_t{20, 20}, 1.0f);
+  icon.set_image(999, screen_point_t{20, 20}, 1.0f);
   EXPECT_TRUE(icon.quad.empty());
   EXPECT_EQ(icon.hit_left, 0.0f);
 }
 
 TEST_F(ItemIconsTest, DigitsEndNearTheLowerRightAndCloseUpFromAThousand) {
-  numbered_item_icon_t icon(25, Item(1), point_t{100, 50}, 1.0f);
+  numbered_item_icon_t icon(25, Item(1), screen_point_t{100, 50}, 1.0f);
   EXPECT_EQ(DigitLefts(icon), (std::vector<float>{103.5f, 111.5f}));
   EXPECT_EQ(Bounds(icon.digits[0])[1], 57.5f);
   icon.set_count(999);
@@ -132,7 +132,7 @@ TEST_F(ItemIconsTest, DigitsEndNearTheLowerRightAndCloseUpFromAThousand) {
 }
 
 TEST_F(ItemIconsTest, TheSameCountTwiceBuildsTheDigitsOnce) {
-  numbered_item_icon_t icon(7, Item(1), point_t{100, 50}, 1.0f);
+  numbered_item_icon_t icon(7, Item(1), screen_point_t{100, 50}, 1.0f);
   const orvane::image_quad_t* built = icon.digits.data();
   icon.digits[0].offset_x = 3.0f;  // a mark that a rebuild would lose
   icon.set_count(7);
@@ -141,28 +141,28 @@ TEST_F(ItemIconsTest, TheSameCountTwiceBuildsTheDigitsOnce) {
 }
 
 TEST_F(ItemIconsTest, MovesAndFadesCarryTheDigitsAlong) {
-  numbered_item_icon_t icon(42, Item(1), point_t{100, 50}, 1.0f);
+  numbered_item_icon_t icon(42, Item(1), screen_point_t{100, 50}, 1.0f);
   const std::array<float, 4> at = Bounds(icon.digits[1]);
-  EXPECT_TRUE(icon.set_offset(point_t{10, 5}));
-  EXPECT_FALSE(icon.set_offset(point_t{10, 5}));
+  EXPECT_TRUE(icon.set_offset(screen_point_t{10, 5}));
+  EXPECT_FALSE(icon.set_offset(screen_point_t{10, 5}));
   EXPECT_EQ(Bounds(icon.digits[1]),
             (std::array<float, 4>{at[0] + 10, at[1] + 5, at[2] + 10, at[3] + 5}));
   EXPECT_EQ(Bounds(icon.quad)[0], 93.5f);
-  icon.set_offset(point_t{0, 0});
+  icon.set_offset(screen_point_t{0, 0});
   EXPECT_EQ(Bounds(icon.digits[1]), at);
 
   EXPECT_TRUE(icon.set_alpha(0.5f));
   EXPECT_FALSE(icon.set_alpha(0.5f));
   EXPECT_EQ(icon.quad.alpha, 0.5);
   for (const orvane::image_quad_t& digit : icon.digits) EXPECT_EQ(digit.alpha, 0.5);
-  icon.set_offset(point_t{4, 4});
+  icon.set_offset(screen_point_t{4, 4});
   icon.set_count(3);  // new digits take the stored offset and alpha
   EXPECT_EQ(icon.digits[0].offset_x, 4.0f);
   EXPECT_EQ(icon.digits[0].alpha, 0.5);
 }
 
 TEST_F(ItemIconsTest, AGridOfTenByThreeShowsThirtyOfThirtyOneAndLeavesGapsForItemZero) {
-  icon_layout_t layout = orvane::make_icon_layout(point_t{10, 20}, 1.0f);
+  icon_layout_t layout = orvane::make_icon_layout(screen_point_t{10, 20}, 1.0f);
   EXPECT_EQ(layout.first_x, 26.0f);
   EXPECT_EQ(layout.column_step, 32.0f);
   item_counts_t counts;
@@ -188,7 +188,7 @@ TEST_F(ItemIconsTest, ItemIdMapsAreResolvedFirst) {
     uint32_t bits() const { return value; }
     bool operator<(const id_t& other) const { return value < other.value; }
   };
-  icon_layout_t layout = orvane::make_icon_layout(point_t{0, 0}, 1.0f);
+  icon_layout_t layout = orvane::make_icon_layout(screen_point_t{0, 0}, 1.0f);
   orvane::layout_item_icons(layout, std::map<id_t, int32_t>{{{2}, 4}, {{1}, 9}});
   ASSERT_EQ(layout.icons.size(), 2u);
   EXPECT_EQ(layout.icons[0]->item.id, 1u);
@@ -196,7 +196,7 @@ TEST_F(ItemIconsTest, ItemIdMapsAreResolvedFirst) {
 }
 
 TEST_F(ItemIconsTest, EachIconGetsATransparentButtonKeyedByItAndLosesItAgain) {
-  icon_layout_t layout = orvane::make_icon_layout(point_t{0, 0}, 1.0f);
+  icon_layout_t layout = orvane::make_icon_layout(screen_point_t{0, 0}, 1.0f);
   orvane::layout_item_icons(layout, item_counts_t{{Item(1), 1}, {Item(2), 2}});
   std::shared_ptr<orvane::buttons_t> buttons = orvane::buttons_t::create(nullptr);
   orvane::add_icon_buttons(layout, *buttons, orvane::kButtonHighlight);
@@ -218,7 +218,7 @@ TEST_F(ItemIconsTest, EachIconGetsATransparentButtonKeyedByItAndLosesItAgain) {
 }
 
 TEST_F(ItemIconsTest, AGridWithCountsAsThePlayerSeesIt) {
-  icon_layout_t layout = orvane::make_icon_layout(point_t{20, 20}, 2.0f);
+  icon_layout_t layout = orvane::make_icon_layout(screen_point_t{20, 20}, 2.0f);
   orvane::layout_item_icons(layout, item_counts_t{{Item(1), 3}, {Item(2), 12}, {Item(4), 1500}});
   device_->Clear(0, nullptr, D3DCLEAR_TARGET, kBackground, 1.0f, 0);
   device_->BeginScene();

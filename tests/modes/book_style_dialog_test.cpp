@@ -20,7 +20,7 @@ namespace {
 
 class Books : public BookDevice {
  protected:
-  test_book_t* Open(point_t position = {0.0f, 0.0f}, uint32_t background = kBackground) {
+  test_book_t* Open(screen_point_t position = {0.0f, 0.0f}, uint32_t background = kBackground) {
     return new test_book_t(position, background);
   }
   // The button keyed by the record in the page's set, or null.
@@ -73,9 +73,9 @@ TEST_F(Books, TheBookStandsOnTheLetterboxBottom) {
   struct Case {
     RECT letterbox;
     double scale;
-    point_t position;
+    screen_point_t position;
     uint32_t background;
-    point_t origin;
+    screen_point_t origin;
   };
   const Case cases[] = {
       {{0, 0, 1024, 576}, 1.0, {0, 0}, kBackground, {0, 276}},

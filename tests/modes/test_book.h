@@ -19,7 +19,7 @@ namespace book_test {
 
 using namespace orvane::usual;
 using orvane::imageinf_t;
-using orvane::point_t;
+using orvane::screen_point_t;
 
 constexpr int32_t kKind = MENUTYPE_SyntheticSelector;
 constexpr uint32_t kBackground = 9550;
@@ -53,7 +53,7 @@ class test_list_page_t : public menu_selector_phase_t {
 // Pages are made in tab order: the running index places each page's tab.
 class test_book_t : public book_style_dialog_t {
  public:
-  explicit test_book_t(point_t position = {0.0f, 0.0f}, uint32_t background = kBackground)
+  explicit test_book_t(screen_point_t position = {0.0f, 0.0f}, uint32_t background = kBackground)
       : book_style_dialog_t("book", kKind, background, 16, position) {}
   ~test_book_t() override {
     if (constructed)
