@@ -33,10 +33,10 @@ void walk_mesh_triangles(const walk_mesh& mesh, debug_draw_vertices& vertices,
                          debug_draw_indices& indices) {
   vertices.clear();
   indices.clear();
-  if (mesh.positions.empty() || mesh.faces.empty()) return;
+  if (mesh.positions.empty() || mesh.triangles.empty()) return;
   for (const auto& [x, y, z] : mesh.positions) vertices.push_back({x, y, z, walk_mesh_colour});
-  for (const walk_mesh::face_t& face : mesh.faces) {
-    indices.insert(indices.end(), face.vertices.begin(), face.vertices.end());
+  for (const triangle_t& triangle : mesh.triangles) {
+    indices.insert(indices.end(), {triangle.a, triangle.b, triangle.c});
   }
 }
 

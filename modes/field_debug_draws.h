@@ -22,8 +22,8 @@ cell_corner_t cell_corner(const field_grid& grid, size_t index);
 
 // The lines between the cells, in the plane y = 0: first those along z, then those along x.
 system::debug_draw_vertices grid_lines(const field_grid& grid);
-// Every position of the mesh, and the first three vertex numbers of every face; nothing when the
-// mesh has no positions or no faces.
+// Every position of the mesh and the vertex numbers of every triangle; nothing when the mesh has
+// no positions or no triangles.
 void walk_mesh_triangles(const walk_mesh& mesh, system::debug_draw_vertices& vertices,
                          system::debug_draw_indices& indices);
 // A quad over every cell that is not open.

@@ -19,16 +19,18 @@ struct field_grid {
   float origin_z = 0;
 };
 
-struct walk_mesh {
-  // The face record of the mesh file; its first three words are vertex numbers.
-  struct face_t {
-    std::array<uint32_t, 3> vertices{};
-    std::array<uint32_t, 9> rest{};
-  };
-  static_assert(sizeof(face_t) == 48);
+// One walk-mesh triangle seen from above: its vertex numbers, then its edges ab, bc, ca on x and z
+// and their lengths.
+struct triangle_t {
+  uint32_t a = 0, b = 0, c = 0;
+  std::array<float, 2> edge_ab{}, edge_bc{}, edge_ca{};
+  std::array<float, 3> lengths{};
+};
+static_assert(sizeof(triangle_t) == 48);
 
+struct walk_mesh {
   std::vector<std::array<float, 3>> positions;
-  std::vector<face_t> faces;
+  std::vector<triangle_t> triangles;
 };
 
 // Whatever stands on the entry grid; the battle's units derive from it.

@@ -79,13 +79,12 @@ TEST(FieldDebugDraws, EntryGridWithoutCellsOrWidthBuildsNothing) {
   EXPECT_TRUE(vertices.empty() && indices.empty());
 }
 
-TEST(FieldDebugDraws, WalkMeshKeepsItsPositionsAndTheFirstThreeWordsOfEachFace) {
+TEST(FieldDebugDraws, WalkMeshKeepsItsPositionsAndTheVertexNumbersOfEachTriangle) {
   orvane::field::walk_mesh mesh;
   mesh.positions = {{0, 1, 0}, {4, 1, 0}, {4, 2, 4}, {0, 2, 4}};
-  mesh.faces.resize(2);
-  mesh.faces[0].vertices = {0, 1, 2};
-  mesh.faces[1].vertices = {2, 3, 0};
-  mesh.faces[1].rest.fill(7);  // the rest of the record is not read
+  mesh.triangles.resize(2);
+  mesh.triangles[0] = {.a = 0, .b = 1, .c = 2};
+  mesh.triangles[1] = {.a = 2, .b = 3, .c = 0, .lengths = {7, 7, 7}};  // edges are not read
 
   debug_draw_vertices vertices;
   debug_draw_indices indices;
@@ -95,7 +94,7 @@ TEST(FieldDebugDraws, WalkMeshKeepsItsPositionsAndTheFirstThreeWordsOfEachFace) 
             (debug_draw_vertices{{0, 1, 0, g}, {4, 1, 0, g}, {4, 2, 4, g}, {0, 2, 4, g}}));
   EXPECT_EQ(indices, (debug_draw_indices{0, 1, 2, 2, 3, 0}));
 
-  mesh.faces.clear();
+  mesh.triangles.clear();
   orvane::field::walk_mesh_triangles(mesh, vertices, indices);
   EXPECT_TRUE(vertices.empty() && indices.empty()) << "positions without faces";
 }
