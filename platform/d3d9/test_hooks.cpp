@@ -7,6 +7,7 @@ namespace {
 std::atomic<bool> depthStencilPresent{true};
 std::atomic<D3DFORMAT> depthStencilFormat{D3DFMT_UNKNOWN};
 std::atomic<bool> scissorOffered{true};
+std::atomic<bool> vertexFogRefused{false};
 
 }  // namespace
 
@@ -19,3 +20,6 @@ D3DFORMAT DepthStencilFormatForTest() { return depthStencilFormat; }
 
 void SetScissorCapForTest(bool offered) { scissorOffered = offered; }
 bool ScissorCapForTest() { return scissorOffered; }
+
+void SetVertexFogRefusedForTest(bool refused) { vertexFogRefused = refused; }
+bool VertexFogRefusedForTest() { return vertexFogRefused; }

@@ -1,5 +1,6 @@
 // Test hooks of the device: the depth-stencil format it reports (or no depth-stencil surface at
-// all) and whether it offers the scissor test, so that code for other hardware runs here too.
+// all), whether it offers the scissor test and whether it takes vertex fog, so that code for other
+// hardware runs here too.
 #pragma once
 
 #include "platform/d3d9/d3d9_types.h"
@@ -13,3 +14,8 @@ D3DFORMAT DepthStencilFormatForTest();
 // Off: the capabilities lack D3DPRASTERCAPS_SCISSORTEST.
 void SetScissorCapForTest(bool offered);
 bool ScissorCapForTest();
+
+// On: setting D3DRS_FOGVERTEXMODE to anything but D3DFOG_NONE fails with D3DERR_INVALIDCALL and
+// keeps the mode it had, as on hardware without vertex fog.
+void SetVertexFogRefusedForTest(bool refused);
+bool VertexFogRefusedForTest();

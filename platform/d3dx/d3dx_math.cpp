@@ -507,6 +507,17 @@ float D3DXPlaneDotCoord(const D3DXPLANE* plane, const D3DXVECTOR3* v) {
   return plane->a * v->x + plane->b * v->y + plane->c * v->z + plane->d;
 }
 
+D3DXVECTOR3* D3DXPlaneIntersectLine(D3DXVECTOR3* out, const D3DXPLANE* plane, const D3DXVECTOR3* v1,
+                                    const D3DXVECTOR3* v2) {
+  const D3DXVECTOR3 direction = *v2 - *v1;
+  const D3DXVECTOR3 normal(plane->a, plane->b, plane->c);
+  const float along = D3DXVec3Dot(&normal, &direction);
+  if (along == 0.0f) return nullptr;
+  const float t = -D3DXPlaneDotCoord(plane, v1) / along;
+  *out = *v1 + direction * t;
+  return out;
+}
+
 // ---- bounds ----
 
 namespace {

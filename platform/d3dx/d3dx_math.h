@@ -193,6 +193,10 @@ D3DXQUATERNION* D3DXQuaternionSlerp(D3DXQUATERNION* out, const D3DXQUATERNION* a
 D3DXPLANE* D3DXPlaneFromPoints(D3DXPLANE* out, const D3DXVECTOR3* p1, const D3DXVECTOR3* p2,
                                const D3DXVECTOR3* p3);
 float D3DXPlaneDotCoord(const D3DXPLANE* plane, const D3DXVECTOR3* v);
+// Where the line through the two points meets the plane; null, with out untouched, when the line is
+// parallel to it. The point may lie beyond either end.
+D3DXVECTOR3* D3DXPlaneIntersectLine(D3DXVECTOR3* out, const D3DXPLANE* plane, const D3DXVECTOR3* v1,
+                                    const D3DXVECTOR3* v2);
 
 // Bounds of a strided array of positions (the first 12 bytes of each element).
 HRESULT D3DXComputeBoundingBox(const D3DXVECTOR3* first, uint32_t count, uint32_t stride,

@@ -421,6 +421,19 @@ int16_t GetKeyState(int virtualKey) {
   return IsDown(state, static_cast<WORD>(virtualKey)) ? static_cast<int16_t>(0x8000) : 0;
 }
 
+int16_t GetAsyncKeyState(int virtualKey) {
+  WPARAM button = 0;
+  switch (virtualKey) {
+    case VK_LBUTTON: button = MK_LBUTTON; break;
+    case VK_RBUTTON: button = MK_RBUTTON; break;
+    case VK_MBUTTON: button = MK_MBUTTON; break;
+    default: return GetKeyState(virtualKey);
+  }
+  KeyState& state = TheState();
+  std::lock_guard hold(state.mutex);
+  return (state.buttons & button) != 0 ? static_cast<int16_t>(0x8000) : 0;
+}
+
 BYTE HeldAcceleratorModifiers() {
   KeyState& state = TheState();
   std::lock_guard hold(state.mutex);

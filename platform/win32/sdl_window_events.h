@@ -30,6 +30,8 @@ WORD VirtualKeyFromSdl(int scancode, int keycode);
 // Bit 15 set while the key is down, from the key events posted so far (VK_SHIFT, VK_CONTROL and
 // VK_MENU for either side).
 int16_t GetKeyState(int virtualKey);
+// Bit 15 set while the key or mouse button (VK_LBUTTON, VK_RBUTTON, VK_MBUTTON) is down now.
+int16_t GetAsyncKeyState(int virtualKey);
 // FSHIFT, FCONTROL and FALT as held now, for the accelerator tables.
 BYTE HeldAcceleratorModifiers();
 // Whether no other key went down between the last press and release of Alt.

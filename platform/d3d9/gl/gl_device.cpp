@@ -229,6 +229,8 @@ HRESULT GlDevice::GetDisplayMode(uint32_t swapChain, D3DDISPLAYMODE* mode) {
 }
 
 HRESULT GlDevice::SetRenderState(D3DRENDERSTATETYPE state, uint32_t value) {
+  if (state == D3DRS_FOGVERTEXMODE && value != D3DFOG_NONE && VertexFogRefusedForTest())
+    return D3DERR_INVALIDCALL;
   uint32_t old = 0;
   if (SUCCEEDED(states_.GetRenderState(state, &old)) && old != value) FlushBatch();
   return states_.SetRenderState(state, value);
@@ -485,11 +487,11 @@ HRESULT GlDevice::SetLight(uint32_t index, const D3DLIGHT9* light) {
   return D3D_OK;
 }
 
+// A light never set reads back as the default light, disabled.
 HRESULT GlDevice::GetLight(uint32_t index, D3DLIGHT9* light) {
   if (light == nullptr) return D3DERR_INVALIDCALL;
   auto found = lights_.find(index);
-  if (found == lights_.end()) return D3DERR_INVALIDCALL;
-  *light = found->second;
+  *light = found != lights_.end() ? found->second : DefaultLight();
   return D3D_OK;
 }
 
@@ -503,8 +505,6 @@ HRESULT GlDevice::LightEnable(uint32_t index, BOOL enable) {
 
 HRESULT GlDevice::GetLightEnable(uint32_t index, BOOL* enable) {
   if (enable == nullptr) return D3DERR_INVALIDCALL;
-  auto found = lights_.find(index);
-  if (found == lights_.end()) return D3DERR_INVALIDCALL;
   auto on = lightEnabled_.find(index);
   *enable = on != lightEnabled_.end() && on->second ? TRUE : FALSE;
   return D3D_OK;

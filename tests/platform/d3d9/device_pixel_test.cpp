@@ -6,11 +6,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/gl/gl_device.h"
 #include "platform/d3d9/gl/gl_direct3d.h"
+#include "platform/d3d9/test_hooks.h"
 #include "tests/platform/d3d9/headless_device.h"
 
 namespace {
@@ -278,6 +280,78 @@ TEST_F(DevicePixels, LitAndFoggedTriangle) {
   device_->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
   ASSERT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(FogVertex)), D3D_OK);
   EXPECT_TRUE(AreaIs(ReadBackBuffer(), 0, 0, kWidth, kHeight, 0xFF4000BF, 3));
+}
+
+TEST_F(DevicePixels, LightsReadBackAndASpotLightsOnlyItsCone) {
+  for (uint32_t index = 0; index < 8; ++index) {
+    BOOL enabled = TRUE;
+    D3DLIGHT9 light{};
+    ASSERT_EQ(device_->GetLightEnable(index, &enabled), D3D_OK) << index;
+    EXPECT_FALSE(enabled) << "a light never set is off";
+    ASSERT_EQ(device_->GetLight(index, &light), D3D_OK) << index;
+    EXPECT_EQ(light.Type, D3DLIGHT_DIRECTIONAL);
+  }
+  // A spot from in front of a wall of 16 x 16 quads, aimed at its centre with a narrow cone.
+  D3DLIGHT9 spot{};
+  spot.Type = D3DLIGHT_SPOT;
+  spot.Diffuse = {1, 1, 1, 1};
+  spot.Position = {0, 0, -1};
+  spot.Direction = {0, 0, 1};
+  spot.Range = 10;
+  spot.Falloff = 1;
+  spot.Attenuation0 = 1;
+  spot.Theta = 0.3f;
+  spot.Phi = 0.4f;
+  ASSERT_EQ(device_->SetLight(7, &spot), D3D_OK);
+  ASSERT_EQ(device_->LightEnable(7, TRUE), D3D_OK);
+  D3DLIGHT9 back{};
+  BOOL enabled = FALSE;
+  device_->GetLight(7, &back);
+  device_->GetLightEnable(7, &enabled);
+  EXPECT_EQ(back.Type, D3DLIGHT_SPOT);
+  EXPECT_EQ(back.Phi, 0.4f);
+  EXPECT_TRUE(enabled);
+
+  struct LitVertex {  // XYZ | NORMAL
+    float x, y, z, nx, ny, nz;
+  };
+  std::vector<LitVertex> wall;
+  constexpr int kCells = 16;
+  for (int row = 0; row < kCells; ++row) {
+    for (int column = 0; column < kCells; ++column) {
+      const float x0 = -1 + 2.0f * column / kCells, x1 = -1 + 2.0f * (column + 1) / kCells;
+      const float y0 = 1 - 2.0f * row / kCells, y1 = 1 - 2.0f * (row + 1) / kCells;
+      for (const auto& [x, y] :
+           {std::pair{x0, y0}, {x1, y0}, {x0, y1}, {x1, y0}, {x1, y1}, {x0, y1}})
+        wall.push_back({x, y, 0.5f, 0, 0, -1});
+    }
+  }
+  D3DMATERIAL9 material{};
+  material.Diffuse = {1, 1, 1, 1};
+  device_->SetMaterial(&material);
+  device_->SetRenderState(D3DRS_AMBIENT, 0);
+  device_->SetFVF(D3DFVF_XYZ | D3DFVF_NORMAL);
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+  ASSERT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, static_cast<uint32_t>(wall.size() / 3),
+                                     wall.data(), sizeof(LitVertex)),
+            D3D_OK);
+  const auto pixels = ReadBackBuffer();
+  const auto red = [&](uint32_t x, uint32_t y) { return (At(pixels, x, y) >> 16) & 0xFF; };
+  EXPECT_GT(red(kWidth / 2, kHeight / 2), 0xC0u) << "the cone's centre is lit";
+  EXPECT_EQ(red(2, 2), 0u) << "outside the cone stays dark";
+  EXPECT_EQ(red(kWidth - 3, kHeight - 3), 0u);
+}
+
+TEST_F(DevicePixels, ADeviceWithoutVertexFogRefusesItsModeAndKeepsTheOld) {
+  SetVertexFogRefusedForTest(true);
+  EXPECT_EQ(device_->SetRenderState(D3DRS_FOGVERTEXMODE, D3DFOG_LINEAR), D3DERR_INVALIDCALL);
+  EXPECT_EQ(device_->SetRenderState(D3DRS_FOGVERTEXMODE, D3DFOG_NONE), D3D_OK);
+  EXPECT_EQ(device_->SetRenderState(D3DRS_FOGTABLEMODE, D3DFOG_LINEAR), D3D_OK);
+  uint32_t mode = 0xDEAD;
+  device_->GetRenderState(D3DRS_FOGVERTEXMODE, &mode);
+  EXPECT_EQ(mode, static_cast<uint32_t>(D3DFOG_NONE));
+  SetVertexFogRefusedForTest(false);
+  EXPECT_EQ(device_->SetRenderState(D3DRS_FOGVERTEXMODE, D3DFOG_LINEAR), D3D_OK);
 }
 
 TEST_F(DevicePixels, CullingDropsTheWindingItNames) {

@@ -255,6 +255,13 @@ TEST(D3dxVector, BasicsAndBounds) {
   const D3DXVECTOR3 above(5, 2, 5);
   EXPECT_NEAR(std::fabs(D3DXPlaneDotCoord(&plane, &above)), 2.0f, kEps);
   EXPECT_NEAR(plane.d, 0.0f, kEps);
+  // A line meets it beyond its second point; a level line never does.
+  const D3DXVECTOR3 from(0, 4, 0), to(1, 2, 2), level(3, 4, 0);
+  D3DXVECTOR3 hit(9, 9, 9);
+  ASSERT_NE(D3DXPlaneIntersectLine(&hit, &plane, &from, &to), nullptr);
+  ExpectNear(hit, 2, 0, 4);
+  EXPECT_EQ(D3DXPlaneIntersectLine(&hit, &plane, &from, &level), nullptr);
+  ExpectNear(hit, 2, 0, 4);
 
   // Positions with a stride of 16 bytes (a colour after each).
   struct Vertex {

@@ -95,4 +95,31 @@ TEST_F(PostedInputTest, RealAndPostedInputShareOneQueueInArrivalOrder) {
   EXPECT_EQ(typed.wParam, WPARAM{VK_RETURN});
 }
 
+TEST_F(PostedInputTest, AsyncKeyStateFollowsKeysAndMouseButtonsAsTheyGoDownAndUp) {
+  ResetWindowKeyState();
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.state = SDL_PRESSED;
+  key.key.keysym.scancode = SDL_SCANCODE_PAGEUP;
+  SDL_Event button{};
+  button.type = SDL_MOUSEBUTTONDOWN;
+  button.button.button = SDL_BUTTON_LEFT;
+  button.button.state = SDL_PRESSED;
+  PostWindowMessages(window, key);
+  PostWindowMessages(window, button);
+  EXPECT_NE(GetAsyncKeyState(VK_PRIOR) & 0x8000, 0);
+  EXPECT_NE(GetAsyncKeyState(VK_LBUTTON) & 0x8000, 0);
+  EXPECT_EQ(GetAsyncKeyState(VK_RBUTTON), 0);
+  EXPECT_EQ(GetAsyncKeyState(VK_HOME), 0);
+  key.type = SDL_KEYUP;
+  key.key.state = SDL_RELEASED;
+  button.type = SDL_MOUSEBUTTONUP;
+  button.button.state = SDL_RELEASED;
+  PostWindowMessages(window, key);
+  PostWindowMessages(window, button);
+  EXPECT_EQ(GetAsyncKeyState(VK_PRIOR), 0);
+  EXPECT_EQ(GetAsyncKeyState(VK_LBUTTON), 0);
+  EmptyQueue();
+}
+
 }  // namespace
