@@ -101,13 +101,15 @@ system_t::~system_t() {
 
 bool system_t::is_top() const { return IsTopProcess(name().c_str()); }
 
-// The front label is called as a new script frame, which "Script" then runs; false when the label
-// is empty or cannot be called, which drops it.
+// The front label's arguments are set and it is called as a new script frame, which "Script" then
+// runs; false when the label is empty or cannot be called, which drops it.
 bool system_t::call_next_label() {
-  const std::string label = std::move(script_requests.labels.front());
+  const script_label_t label = std::move(script_requests.labels.front());
   script_requests.labels.pop_front();
-  if (label.empty()) return false;
-  if (!ScenarioServices().CallScript(script_requests.module.c_str(), label.c_str())) return false;
+  if (label.name.empty()) return false;
+  if (label.set_arguments) label.set_arguments();
+  if (!ScenarioServices().CallScript(script_requests.module.c_str(), label.name.c_str()))
+    return false;
   RaiseProcess("Script");
   return true;
 }

@@ -38,12 +38,24 @@ struct window_message_t {
   LPARAM lparam;
 };
 
+// A label of the mode's script module, with what sets its arguments just before it is called (the
+// battle's "BtlArg" variables; dialogs pass none). Each label carries its own, so two labels queued
+// in one step never overwrite each other's arguments.
+struct script_label_t {
+  script_label_t(std::string name_, std::function<void()> set_arguments_ = {})
+      : name(std::move(name_)), set_arguments(std::move(set_arguments_)) {}
+  script_label_t(const char* name_) : name(name_) {}  // NOLINT: a plain label converts
+
+  std::string name;
+  std::function<void()> set_arguments;
+};
+
 struct script_request_t {
   bool pending = false;  // a label was called and "Script" raised
   bool hold = false;     // set while a derived mode waits for the script; cleared by the update
   int32_t countdown = 0;
   std::string module;  // the script module whose labels are called
-  std::deque<std::string> labels;
+  std::deque<script_label_t> labels;
   std::deque<std::function<bool()>> tasks;  // one-shot; false ends the update that ran it
 };
 

@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -152,6 +153,21 @@ TEST_F(ModeFixture, TwoLabelsAreCalledInOneUpdate) {
   EXPECT_TRUE(mode->script_requests.pending);
   EXPECT_EQ(mode->script_requests.countdown, 1);
   EXPECT_EQ(mode->script_requests.labels.size(), 1u);
+}
+
+TEST_F(ModeFixture, EachLabelSetsItsOwnArgumentsJustBeforeItIsCalled) {
+  auto* mode = new test_mode_t;
+  const auto set_argument = [this](int32_t value) {
+    return [this, value] {
+      SetScriptVar("BtlArg0", value);
+      record_.calls.push_back("BtlArg0=" + std::to_string(GetScriptVar("BtlArg0")));
+    };
+  };
+  mode->script_requests.labels = {{"battle_link", set_argument(3)},
+                                  {"battle_exit", set_argument(7)}};
+  mode->Update(kStep);
+  EXPECT_EQ(record_.calls, (std::vector<std::string>{"BtlArg0=3", "modes:battle_link", "BtlArg0=7",
+                                                     "modes:battle_exit"}));
 }
 
 TEST_F(ModeFixture, CalledLabelRaisesScriptAndHoldsTasksUntilTheModeIsOnTopAgain) {
