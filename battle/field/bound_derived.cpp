@@ -1,0 +1,89 @@
+// Shapes made from shapes: neighbour rings, the union of all directions and intersections, each
+// built once and cached.
+#include <algorithm>
+#include <functional>
+
+#include "battle/field/bound_store.h"
+
+namespace orvane::field {
+
+namespace {
+
+point_set_t ring_of(const point_set_t& set, int mode) {
+  point_set_t ring;
+  for (const point_t& p : set) {
+    for (int32_t dy = -1; dy <= 1; ++dy) {
+      for (int32_t dx = -1; dx <= 1; ++dx) {
+        const bool edge = (dx == 0) != (dy == 0);
+        if (mode == 1 ? (dx != 0 || dy != 0) : edge) ring.push_back({p.x + dx, p.y + dy});
+      }
+    }
+  }
+  std::sort(ring.begin(), ring.end());
+  ring.erase(std::unique(ring.begin(), ring.end()), ring.end());
+  point_set_t outside;
+  std::set_difference(ring.begin(), ring.end(), set.begin(), set.end(),
+                      std::back_inserter(outside));
+  return outside;
+}
+
+// The points of the smaller set (a's when the sizes are equal) found in the other, in order.
+point_set_t common_points(const point_set_t& a, const point_set_t& b) {
+  const point_set_t& smaller = b.size() < a.size() ? b : a;
+  const point_set_t& other = &smaller == &a ? b : a;
+  point_set_t common;
+  for (const point_t& p : smaller) {
+    if (std::binary_search(other.begin(), other.end(), p)) common.push_back(p);
+  }
+  return common;
+}
+
+bool all_sets_equal(const bound_shape_t& shape) {
+  return std::all_of(shape.sets.begin(), shape.sets.end(),
+                     [&](const point_set_t* set) { return set == shape.sets[0]; });
+}
+
+template <typename Key, typename Make>
+const bound_shape_t* cached_shape(std::map<Key, bound_shape_t>& cache, const Key& key, Make make) {
+  auto found = cache.find(key);
+  if (found == cache.end()) found = cache.emplace(key, make()).first;
+  return &found->second;
+}
+
+}  // namespace
+
+const bound_shape_t* find_ring_bound(const bound_shape_t* shape, int mode) {
+  if (mode != 0 && mode != 1) return find_bound(0);
+  return cached_shape(bound_store().rings[mode], shape, [&] {
+    direction_sets_t sets;
+    for (int d = 0; d < kDirections; ++d) sets[d] = ring_of(*shape->sets[d], mode);
+    return make_bound_shape(std::move(sets));
+  });
+}
+
+const bound_shape_t* bound_all_directions(const bound_shape_t* shape) {
+  add_bound_reference();
+  if (shape->empty || shape->origin_only || all_sets_equal(*shape)) return shape;
+  return cached_shape(bound_store().unions, shape, [&] {
+    point_set_t all;
+    for (const point_set_t* set : shape->sets) all.insert(all.end(), set->begin(), set->end());
+    direction_sets_t sets;
+    sets.fill(all);
+    return make_bound_shape(std::move(sets));
+  });
+}
+
+const bound_shape_t* bound_intersection(const bound_shape_t* a, const bound_shape_t* b) {
+  add_bound_reference();
+  if (a->empty) return b;
+  if (b->empty || (a->origin_only && b->origin_only)) return a;
+  const auto key =
+      std::less<const bound_shape_t*>()(a, b) ? std::make_pair(a, b) : std::make_pair(b, a);
+  return cached_shape(bound_store().intersections, key, [&] {
+    direction_sets_t sets;
+    for (int d = 0; d < kDirections; ++d) sets[d] = common_points(*a->sets[d], *b->sets[d]);
+    return make_bound_shape(std::move(sets));
+  });
+}
+
+}  // namespace orvane::field
