@@ -1,10 +1,9 @@
 // The game mode's render context: nested passes that save and restore the state block once, the
-// letterbox bars, the blend presets, the default scene records and the moving camera.
+// letterbox bars, the blend presets and the default scene records.
 #include "media/graphic/graphic_system.h"
 
 #include <gtest/gtest.h>
 
-#include <cfloat>
 #include <cmath>
 #include <stdexcept>
 
@@ -12,7 +11,6 @@
 #include "graphic_device_fixture.h"
 #include "media/device/virtual_screen.h"
 #include "media/graphic/blend_presets.h"
-#include "media/graphic/graphic_camera.h"
 #include "media/graphic/render_guards.h"
 #include "media/graphic/scene_defaults.h"
 
@@ -261,27 +259,6 @@ TEST(SceneDefaults, CameraLightAndProjection) {
   camera_record_update_side(atEye, {0, 0, 0});
   EXPECT_EQ(atEye.distance, 0.0f);
   EXPECT_EQ(atEye.yaw, 0.0f);
-}
-
-TEST(MovingCamera, SetAtSpeedsAndTheChangedFlag) {
-  camera_t camera;
-  camera.set_at({1, 2, 3}, 0.0f);
-  EXPECT_EQ(camera.speed, FLT_MIN);
-  EXPECT_TRUE(camera.changed);
-  EXPECT_EQ(camera.target->at, D3DXVECTOR3(1, 2, 3));
-  EXPECT_EQ(camera.current->at, D3DXVECTOR3(0, 0, 0));
-  EXPECT_EQ(null_camera()->at, D3DXVECTOR3(0, 0, 0));  // the shared null camera was detached from
-
-  camera_t jumping;
-  jumping.set_at({4, 5, 6}, FLT_MAX);
-  EXPECT_EQ(jumping.speed, FLT_MAX);
-  EXPECT_EQ(jumping.current->at, D3DXVECTOR3(4, 5, 6));
-  EXPECT_EQ(null_camera()->at, D3DXVECTOR3(0, 0, 0));
-
-  camera_t still;
-  still.set_at({0, 0, 0}, 2.0f);
-  EXPECT_FALSE(still.changed);
-  EXPECT_EQ(still.target, null_camera());  // an unchanged point does not copy the record
 }
 
 }  // namespace

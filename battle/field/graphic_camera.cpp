@@ -1,0 +1,160 @@
+// The moving camera's target updates, component steps, per-frame update and rest tests.
+#include "battle/field/graphic_camera.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <numbers>
+
+#include "core/utilities.h"
+#include "media/graphic/scene_defaults.h"
+#include "modes/system.h"
+
+namespace orvane::graphic {
+
+namespace {
+
+constexpr float kTurn = 2.0f * std::numbers::pi_v<float>;
+constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float kAngleArrival = 0.00017453292f;  // 0.01 degree
+constexpr float kAngleNear = 0.017453292f;       // 1 degree
+constexpr float kDistanceArrival = 0.005f;
+constexpr float kVectorArrival = 0.0025f;
+constexpr float kDistanceRest = 0.5f;
+constexpr float kVectorRest = 0.025f;
+
+bool angle_arrived(float v, float t) { return wrapped_angle_difference(v, t) < kAngleArrival; }
+bool distance_arrived(float v, float t) { return std::fabs(t - v) < kDistanceArrival; }
+float vector_gap(const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
+  const D3DXVECTOR3 d = b - a;
+  return D3DXVec3Length(&d);
+}
+bool vector_arrived(const D3DXVECTOR3& v, const D3DXVECTOR3& t) {
+  return vector_gap(v, t) < kVectorArrival;
+}
+
+}  // namespace
+
+float wrapped_angle_difference(float a, float b) {
+  a = wrap_mod(a, kTurn);
+  b = wrap_mod(b, kTurn);
+  const float d = (b >= a ? b : b + kTurn) - a + kPi;
+  return std::fabs(wrap_mod(d, kTurn) - kPi);
+}
+
+camera_t::camera_t() : camera_t(null_camera()) {}
+
+camera_t::camera_t(camera_ptr record) : current(record), target(std::move(record)) {}
+
+void camera_t::set_at(const D3DXVECTOR3& point, float speed) {
+  if (!(target->at == point)) {
+    detach_camera(target);
+    target->at = point;
+  }
+  if (!changed) changed = !(target->at == current->at);
+  rates[point_component] = std::max(speed, FLT_MIN);
+  if (speed < FLT_MAX) return;
+  if (current->at == point) return;
+  detach_camera(current);
+  current->at = point;
+}
+
+template <typename Value, typename Arrived>
+bool camera_t::step_component(Value raw_camera_t::*member, component_t component, double dt,
+                              Arrived arrived) {
+  detach_camera(current);
+  Value& v = (*current).*member;
+  const Value& t = (*target).*member;
+  if (v == t) return false;
+  step_clock_t& c = clocks[component];
+  if (c.first) {
+    c.accumulator = c.step;
+    c.first = false;
+  } else {
+    c.accumulator += rates[component] * dt;
+  }
+  for (;;) {
+    const bool fixed = system::system_t::uses_fixed_step();
+    const double threshold = fixed ? c.step : c.slow_step;
+    if (c.accumulator < threshold && (fixed || c.accumulator <= 0.0)) return true;
+    double h = c.step;
+    if (c.accumulator >= threshold) {
+      c.accumulator -= c.step;
+    } else {
+      h = c.accumulator;
+      c.accumulator = 0.0;
+    }
+    if (v == t || arrived(v, t)) {
+      v = t;
+      c.accumulator = 0.0;
+      return false;
+    }
+    v = v + (t - v) * static_cast<float>(std::min(h, 1.0));
+  }
+}
+
+bool camera_t::step_yaw(double dt) {
+  return step_component(&raw_camera_t::yaw, yaw_component, dt, angle_arrived);
+}
+bool camera_t::step_pitch(double dt) {
+  return step_component(&raw_camera_t::pitch, pitch_component, dt, angle_arrived);
+}
+bool camera_t::step_distance(double dt) {
+  return step_component(&raw_camera_t::distance, distance_component, dt, distance_arrived);
+}
+bool camera_t::step_point(double dt) {
+  return step_component(&raw_camera_t::at, point_component, dt, vector_arrived);
+}
+bool camera_t::step_up(double dt) {
+  return step_component(&raw_camera_t::up, up_component, dt, vector_arrived);
+}
+
+// At rest the clocks keep their phase, so that the next move continues on the same step grid.
+void camera_t::keep_clocks_in_phase(double dt) {
+  const bool fixed = system::system_t::uses_fixed_step();
+  for (size_t i = 0; i < component_count; ++i) {
+    step_clock_t& c = clocks[i];
+    if (c.first) {
+      c.first = false;
+      c.accumulator = 0.0;
+    } else if (fixed) {
+      c.accumulator += rates[i] * dt;
+      if (c.accumulator >= c.step) c.accumulator = std::fmod(c.accumulator, c.step);
+    } else {
+      c.accumulator = 0.0;
+    }
+  }
+}
+
+bool camera_t::update(double dt) {
+  if (dt == 0.0) return at_rest();
+  if (!changed) {
+    keep_clocks_in_phase(dt);
+    return true;
+  }
+  const bool yaw = step_yaw(dt);
+  const bool pitch = step_pitch(dt);
+  const bool distance = step_distance(dt);
+  const bool point = step_point(dt);
+  const bool up = step_up(dt);
+  changed = yaw || pitch || distance || point || up;
+  return at_rest();
+}
+
+bool camera_t::yaw_near() const {
+  return wrapped_angle_difference(current->yaw, target->yaw) < kAngleNear;
+}
+
+bool camera_t::pitch_near() const {
+  return wrapped_angle_difference(current->pitch, target->pitch) < kAngleNear;
+}
+
+bool camera_t::at_rest() const {
+  if (!changed) return true;
+  return yaw_near() && pitch_near() &&
+         std::fabs(current->distance - target->distance) < kDistanceRest &&
+         vector_gap(current->at, target->at) < kVectorRest &&
+         vector_gap(current->up, target->up) < kVectorRest;
+}
+
+}  // namespace orvane::graphic
