@@ -12,9 +12,11 @@
 #include "battle/errors.h"
 #include "core/crc32.h"
 #include "tests/battle/field_test_support.h"
+#include "tests/battle/side_documents.h"
 
 namespace {
 
+using battle_test::Numbers;
 using battle_test::way_mesh_t;
 using orvane::field::collision_t;
 using orvane::j2b::value_t;
@@ -23,22 +25,6 @@ constexpr const char* kWayPath = "mesh\\map\\test\\testway.x";
 
 // A square 0..4 on x and z, as one quad.
 const way_mesh_t kQuad{{{0, 0, 0}, {4, 0, 0}, {4, 0, 4}, {0, 0, 4}}, {{0, 1, 2, 3}}};
-
-value_t Document(const std::string& key, value_t member) {
-  value_t document;
-  orvane::j2b::object_t members;
-  document.take_object(members);
-  document.set_member(key, member);
-  return document;
-}
-
-value_t Numbers(const std::vector<double>& numbers) {
-  orvane::j2b::array_t elements;
-  for (double n : numbers) elements.emplace_back().set_number(n);
-  value_t array;
-  array.take_array(elements);
-  return array;
-}
 
 value_t Number(double n) {
   value_t value;
@@ -56,12 +42,7 @@ class CollisionTest : public battle_test::LoggedTest {
   }
   // The text of the exception the load throws, or "" when it throws none.
   std::string Failure(const std::string& bytes) {
-    try {
-      Load(bytes);
-    } catch (const std::domain_error& error) {
-      return error.what();
-    }
-    return "";
+    return battle_test::DomainErrorText([&] { Load(bytes); });
   }
 };
 
@@ -81,7 +62,7 @@ TEST_F(CollisionTest, AFaceOfFourIndicesIsAFanOfTwoTriangles) {
   EXPECT_FLOAT_EQ(first.lengths[2], std::sqrt(32.0f));
   EXPECT_EQ(collision.box_min, (D3DXVECTOR3{0, 0, 0}));
   EXPECT_EQ(collision.box_max, (D3DXVECTOR3{4, 0, 4}));
-  EXPECT_TRUE(log_.empty()) << log_;
+  EXPECT_TRUE(LogLines().empty()) << log_;
 }
 
 TEST_F(CollisionTest, PointQueriesOnFacesEdgesAndVertices) {
@@ -128,24 +109,26 @@ TEST_F(CollisionTest, OffsetsOfTwoOrThreeNumbersMoveEveryVertex) {
   };
   for (const Case& c : cases) {
     const collision_t moved =
-        Load(battle_test::WayText({kQuad}), Document("offset", Numbers(c.offset)));
+        Load(battle_test::WayText({kQuad}), battle_test::Document({{"offset", Numbers(c.offset)}}));
     EXPECT_EQ(moved.mesh()->positions[0], c.first) << c.offset.size() << " entries";
   }
   value_t mixed = Numbers({10, 20});
   (*mixed.get_array())[0].set_string("x");  // not a number: that component stays 0
-  EXPECT_EQ(Load(battle_test::WayText({kQuad}), Document("offset", mixed)).mesh()->positions[1],
+  EXPECT_EQ(Load(battle_test::WayText({kQuad}), battle_test::Document({{"offset", mixed}}))
+                .mesh()
+                ->positions[1],
             (std::array<float, 3>{4, 0, 20}));
 }
 
 TEST_F(CollisionTest, AWrongChecksumIsOneWarningAndTheMeshIsStillRead) {
   const std::string bytes = battle_test::WayText({kQuad});
   const uint32_t crc = ~Crc32(bytes.data(), bytes.size());
-  Load(bytes, Document("crc", Number(crc)));
-  EXPECT_TRUE(log_.empty()) << log_;
+  Load(bytes, battle_test::Document({{"crc", Number(crc)}}));
+  EXPECT_TRUE(LogLines().empty()) << log_;
 
-  const collision_t read = Load(bytes, Document("crc", Number(12345.9)));
-  EXPECT_EQ(log_, "warning: way file different crc error. (12345," + std::to_string(crc) +
-                      ") testway.x\r\n");
+  const collision_t read = Load(bytes, battle_test::Document({{"crc", Number(12345.9)}}));
+  EXPECT_EQ(LogLines(), "warning: way file different crc error. (12345," + std::to_string(crc) +
+                            ") testway.x\r\n");
   EXPECT_EQ(read.mesh()->triangles.size(), 2u);
 }
 
@@ -172,7 +155,7 @@ TEST_F(CollisionTest, AFaceBeyondItsMeshIsDroppedWithOneWarning) {
   const way_mesh_t bad{{{0, 0, 0}, {4, 0, 0}, {4, 0, 4}}, {{0, 1, 3}, {0, 1, 2}, {7, 1, 2}}};
   const collision_t collision = Load(battle_test::WayText({bad}));
   EXPECT_EQ(Corners(collision), (std::vector<std::array<uint32_t, 3>>{{0, 1, 2}}));
-  EXPECT_EQ(log_,
+  EXPECT_EQ(LogLines(),
             "warning: way file face dropped. (2 of 3 faces name a vertex beyond 3) testway.x\r\n");
 }
 

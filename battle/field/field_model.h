@@ -1,0 +1,21 @@
+// The model of a field: the scene's placed field map, loaded from the field's ".x" file with its
+// material extension file and drawn through the field passes.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "scene/text/field_environment.h"
+
+namespace orvane::field {
+
+// The scene's field map; the scene does not place field maps yet.
+struct field_model_t;
+
+// The model at the game path, or null when it does not load (for now always).
+std::shared_ptr<field_model_t> load_field_model(const std::string& path,
+                                                const SFieldEnv& environment);
+// Draws the model through the field passes.
+void draw_field_model(field_model_t& model, const SFieldEnv& environment);
+
+}  // namespace orvane::field
