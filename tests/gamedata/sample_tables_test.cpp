@@ -135,9 +135,12 @@ TEST_F(SampleTablesTest, MapsBoundsAndVoices) {
   ASSERT_NE(meadow, nullptr);
   EXPECT_STREQ(meadow->file, "field01");
   EXPECT_EQ(find_mapinf("forest")->value68, 2);
-  std::vector<int32_t> ids;
-  for (const field::boundinf_t& bound : bound_table) ids.push_back(bound.id);
-  EXPECT_EQ(ids, (std::vector<int32_t>{1, -2, 2, -2, -2, -1, -2, 3}));
+  std::vector<int32_t> shapes;
+  for (const field::boundinf_t& bound : bound_table) {
+    if (bound.id >= 0) shapes.push_back(bound.id);
+  }
+  EXPECT_EQ(shapes, (std::vector<int32_t>{1, 2, 3, 110, 130, 131, 132}));
+  EXPECT_EQ(bound_table.size(), 38u);
   EXPECT_STREQ(find_voiceinf(10, 2)->file, "v_sword_damage");
   EXPECT_EQ(find_voiceinf(10, 2)->chance, 0.5f);
   EXPECT_EQ(find_voiceinf(2, 10), nullptr);
