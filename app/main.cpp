@@ -18,6 +18,7 @@
 #include "platform/wininet/wininet.h"
 #include "saveload/install_saveload_services.h"
 #include "scenario/scenario_process.h"
+#include "scene/install_scene_renderer.h"
 #include "shell/command_line.h"
 #include "shell/install_shell_services.h"
 #include "shell/startup.h"
@@ -35,6 +36,7 @@ void InstallServices() {
   InstallMenuTreeServices();
   InstallOnlineServices();
   InstallShellServices();
+  InstallSceneRendererServices();
 }
 
 }  // namespace

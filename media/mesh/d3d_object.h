@@ -14,12 +14,15 @@
 #include "platform/d3dx/d3dx_anim.h"
 #include "platform/d3dx/d3dx_math.h"
 
-// The box and sphere around a model that the scene renderer fills when it first loads the model.
+// The box and sphere around a model that the scene renderer fills when it first loads the model,
+// and the highest layer each blend kind of its subsets is drawn on (-1: no subset of that kind).
 struct D3DObjectBounds {
+  static constexpr int kBlendKinds = 32;
   D3DXVECTOR3 minimum;
   D3DXVECTOR3 maximum;
   D3DXVECTOR3 centre;
   float radius = 0;
+  int32_t maxLayer[kBlendKinds] = {};
 };
 
 class D3DObject {

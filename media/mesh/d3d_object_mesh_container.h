@@ -54,6 +54,7 @@ struct D3DObjMeshContainer : D3DXMESHCONTAINER {
   std::vector<uint32_t> textureFlags;   // 1: the texture's file name begins with "@"
   std::shared_ptr<void> renderRecords;  // the scene renderer's per-material records
   uint32_t visitCounter = 0;
+  uint32_t useCount = 0;  // how many of the scene renderer's models share the render records
   std::vector<uint32_t> adjacency;  // what pAdjacency points at
   ID3DXMesh* restMesh = nullptr;
   std::vector<D3DXATTRIBUTERANGE> attributeTable;

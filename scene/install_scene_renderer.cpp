@@ -1,0 +1,44 @@
+// The scene renderer's model services: loading a model, drawing its meshes as they are, and
+// advancing it.
+#include "scene/install_scene_renderer.h"
+
+#include "scene/field/model.h"
+#include "scene/field/model_draw_groups.h"
+#include "scene/field/model_hierarchy.h"
+#include "services/scene_renderer.h"
+
+namespace {
+
+HRESULT LoadModel(CModel* model, const char* path, void* context, bool privateCopy) {
+  return CModel::Load(model, path, static_cast<SModelLoadContext*>(context), privateCopy);
+}
+
+// Every subset of every container with its own material; a container that several frames hold is
+// drawn once (its visit counter), and the counters are back at 0 afterwards.
+void DrawModelMeshes(CModel* model) {
+  if (model->object == nullptr) return;
+  D3DObjFrame* root = model->object->rootFrame;
+  VisitModelContainers(root, [](D3DObjFrame* frame, D3DObjMeshContainer* c) -> HRESULT {
+    if (c->visitCounter++ != 0) return S_OK;
+    if (c->attributeTable.empty()) c->ReadAttributeTable();
+    if (c->secondTextures.size() < c->NumMaterials) c->secondTextures.resize(c->NumMaterials);
+    SetUpContainerForDrawing(frame, c);
+    for (uint32_t i = 0; i < c->NumMaterials; ++i) DrawSubsetDefault(c, i);
+    return S_OK;
+  });
+  VisitModelContainers(root, [](D3DObjFrame*, D3DObjMeshContainer* c) -> HRESULT {
+    c->visitCounter = 0;
+    return S_OK;
+  });
+}
+
+void AdvanceModel(CModel* model, double step) { CModel::Advance(model, nullptr, step); }
+
+}  // namespace
+
+void InstallSceneRendererServices() {
+  scene_renderer_services& table = SceneRendererServices();
+  table.LoadModel = LoadModel;
+  table.DrawModelMeshes = DrawModelMeshes;
+  table.AdvanceModel = AdvanceModel;
+}
