@@ -35,6 +35,11 @@ enum EFieldTarget : int32_t {
 // The features every loaded field offers: background and sky images, glare and both shadow passes.
 inline constexpr uint32_t kFieldLoadFeatures = 0x3B000000;
 
+// The codes the draw hook gets beside the blend kinds: before the first model group of a pass, and
+// once after the whole field.
+inline constexpr int32_t kHookPassStart = 32;
+inline constexpr int32_t kHookFieldDone = 5;
+
 // What a group draws, and what update callbacks are handed.
 struct SDrawSelection {
   int32_t blend = 0;
