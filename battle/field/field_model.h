@@ -9,10 +9,10 @@
 
 namespace orvane::field {
 
-// The scene's field map; the scene does not place field maps yet.
+// The scene's field map, released with the last holder.
 struct field_model_t;
 
-// The model at the game path, or null when it does not load (for now always).
+// The model at the game path, or null when it does not load.
 std::shared_ptr<field_model_t> load_field_model(const std::string& path,
                                                 const SFieldEnv& environment);
 // Draws the model through the field passes.

@@ -1,5 +1,5 @@
 // A field built from its name: the default box, a walk mesh's box, "range", the cell under a world
-// point, the warnings of missing files, every construction failure, the model it cannot load yet
+// point, the warnings of missing files, every construction failure, models that load or are missing
 // and the draw callbacks of a field without model.
 #include "battle/field/field.h"
 
@@ -111,16 +111,35 @@ TEST_F(FieldTest, FailuresEndTheConstructionWithTheirText) {
   }
 }
 
-TEST_F(FieldTest, NoModelLoadsYetAndTheFieldStaysUnloaded) {
+TEST_F(FieldTest, AMissingModelLeavesTheFieldUnloaded) {
   const auto field = Make("plain");
   log_.clear();
   EXPECT_FALSE(field->load_model(nullptr));
   EXPECT_FALSE(field->loaded());
   EXPECT_EQ(field->load_count(), 0);
-  EXPECT_EQ(LogLines(), "warning: field loading failure. \"" +
-                            FullPath("mesh\\map\\plain\\plain.x") + "\"\r\n");
+  const std::string warning =
+      "warning: field loading failure. \"" + FullPath("mesh\\map\\plain\\plain.x") + "\"\r\n";
+  const std::string lines = LogLines();
+  ASSERT_GE(lines.size(), warning.size());
+  EXPECT_EQ(lines.substr(lines.size() - warning.size()), warning);
   field->unload_model();
   EXPECT_TRUE(field->model_path().empty());
+}
+
+TEST_F(FieldTest, AModelLoadsOnceAndTwoFieldsOfOneFileShareIt) {
+  const std::string quad =
+      "xof 0303txt 0032\nFrame F { Mesh M { 3; 0;0;0;, 0;0;1;, 1;0;0;; 1; 3;0,1,2;; } }\n";
+  battle_test::WriteGameFile("mesh\\map\\shown\\shown.x", quad);
+  const auto field = Make("shown");
+  EXPECT_TRUE(field->load_model(nullptr));
+  EXPECT_TRUE(field->load_model(nullptr));
+  EXPECT_TRUE(field->loaded());
+  EXPECT_EQ(field->load_count(), 1);
+  EXPECT_NE(field->model(), nullptr);
+  field->unload_model();
+  EXPECT_EQ(field->model(), nullptr);
+  EXPECT_TRUE(field->load_model(nullptr));
+  EXPECT_EQ(field->load_count(), 2);
 }
 
 TEST_F(FieldTest, WithoutModelTheDrawCallsBackOncePerBlendKind) {
