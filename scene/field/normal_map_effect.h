@@ -22,3 +22,13 @@ struct NormalMapEffect {
 
 // The effect of that path, shared when already loaded, else loaded; the load's result.
 HRESULT LoadNormalMapEffect(NormalMapEffect* holder, const char* path);
+// Selects the numbered technique by name (0 "DefaultMap" to 7 "WaterUnderMap", others
+// "DefaultMap") and begins the effect and its pass 0.
+HRESULT BeginNormalMapTechnique(NormalMapEffect* holder, int32_t technique);
+// The device's transforms, lights (in object space, their kind carried in range, falloff, theta and
+// phi), material, ambient, fog and texture transforms, and the textures, as the effect's parameters.
+HRESULT SetNormalMapParameters(NormalMapEffect* holder, D3DTexture* texture, D3DTexture* normalMap,
+                               D3DTexture* reflection, D3DTexture* underWater, float waterWave,
+                               float underWave, float heightScale);
+// Ends the pass and, under the graphics lock, the effect (clearing the active marker).
+HRESULT EndNormalMapTechnique(NormalMapEffect* holder);

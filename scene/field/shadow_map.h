@@ -33,6 +33,8 @@ struct SShadowMap {
   D3DXMATRIX view;
   D3DXMATRIX projection;
   D3DXMATRIX combined;
+  // The render states `BeginShadowScene` saved, put back by `EndShadowScene`.
+  uint32_t savedStates[11] = {};
   // What the casting pass replaced, given back by `EndShadowCast`.
   IDirect3DSurface9* keptTarget = nullptr;
   IDirect3DSurface9* keptDepth = nullptr;
@@ -44,3 +46,20 @@ HRESULT CreateShadowMap(SShadowMap* map, uint32_t width, uint32_t height);
 // Texture, depth surface and effect released.
 void ReleaseShadowMap(SShadowMap* map);
 void SetShadowMapLight(SShadowMap* map, const D3DLIGHT9& light);
+
+// Saves the states the passes change, focuses the light on the camera's view of the scene box and
+// begins the effect. Fails, with the states put back and the effect not begun, when the focus gives
+// no usable projection (nothing of the scene in view, or the light along the view): that frame is
+// then drawn without shadows.
+HRESULT BeginShadowScene(SShadowMap* map);
+// Renders into the shadow texture with the light's matrices (pass 0).
+HRESULT BeginShadowCast(SShadowMap* map);
+// Gives back the render target, depth surface and viewport the cast replaced.
+HRESULT EndShadowCast(SShadowMap* map);
+HRESULT DrawShadowCaster(SShadowMap* map, D3DTexture* texture);
+// Multiplies the frame by the shadow (pass 1).
+HRESULT BeginShadowReceive(SShadowMap* map);
+HRESULT EndShadowReceive(SShadowMap* map);
+HRESULT DrawShadowReceiver(SShadowMap* map, D3DTexture* texture, float fade);
+// Puts the saved states back and ends the effect.
+HRESULT EndShadowScene(SShadowMap* map);
