@@ -4,31 +4,19 @@
 
 #include <string>
 
-#include "core/pack.h"
-#include "core/path_table.h"
 #include "scene/field/field_map.h"
 #include "scene/field/field_scene_state.h"
 #include "scene/field/model_draw_groups.h"
 #include "tests/media/mesh/mesh_fixture.h"
+#include "tests/scene/sample_pack_fixture.h"
 
 namespace {
 
-class MeadowModelTest : public ::testing::Test {
+class MeadowModelTest : public scene_test::SamplePack {
  protected:
-  void SetUp() override {
-    SetDataRoots("BrenlowWorks\\corvalis_plus", "BrenlowWorks\\corvalis");
-    ASSERT_EQ(MountPacks(platform::ToGamePath(CORVALIS_SAMPLE_PACK).c_str()), 1);
-    ThePack().JoinMergeThreads();
-  }
   void TearDown() override {
     D3D_ReleaseAllObjects();
-    ThePack().UnmountAll();
-    CloseMountEvents();
-  }
-  static std::string MeshPath(const char* name) {
-    char path[kPathBufferSize];
-    EXPECT_NE(BuildPathTo(PathKey::kMesh, path, name), nullptr);
-    return path;
+    SamplePack::TearDown();
   }
 };
 

@@ -4,34 +4,14 @@
 
 #include <cstdio>
 
-#include "core/pack.h"
-#include "core/path_table.h"
 #include "core/whole_file.h"
-#include "platform/fs/paths.h"
 #include "scene/text/field_environment.h"
 #include "scene/text/material_extend.h"
+#include "tests/scene/sample_pack_fixture.h"
 
 namespace {
 
-class SampleSceneTextTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    SetDataRoots("BrenlowWorks\\corvalis_plus", "BrenlowWorks\\corvalis");
-    ASSERT_EQ(MountPacks(platform::ToGamePath(CORVALIS_SAMPLE_PACK).c_str()), 1);
-    ThePack().JoinMergeThreads();
-  }
-  void TearDown() override {
-    ThePack().UnmountAll();
-    CloseMountEvents();
-  }
-
-  // The path of a file under the mesh folder.
-  static std::string MeshPath(const char* name) {
-    char path[kPathBufferSize];
-    EXPECT_NE(BuildPathTo(PathKey::kMesh, path, name), nullptr);
-    return path;
-  }
-};
+using SampleSceneTextTest = scene_test::SamplePack;
 
 TEST_F(SampleSceneTextTest, TheMeadowsEnvironmentAndMaterialsLoad) {
   char name[kPathBufferSize];

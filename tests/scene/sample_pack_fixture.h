@@ -1,0 +1,34 @@
+// The built sample pack mounted for one test, and the game paths of files under its mesh folder.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/pack.h"
+#include "core/path_table.h"
+#include "platform/fs/paths.h"
+
+namespace scene_test {
+
+class SamplePack : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetDataRoots("BrenlowWorks\\corvalis_plus", "BrenlowWorks\\corvalis");
+    ASSERT_EQ(MountPacks(platform::ToGamePath(CORVALIS_SAMPLE_PACK).c_str()), 1);
+    ThePack().JoinMergeThreads();
+  }
+  void TearDown() override {
+    ThePack().UnmountAll();
+    CloseMountEvents();
+  }
+
+  // The path of a file under the mesh folder.
+  static std::string MeshPath(const char* name) {
+    char path[kPathBufferSize];
+    EXPECT_NE(BuildPathTo(PathKey::kMesh, path, name), nullptr);
+    return path;
+  }
+};
+
+}  // namespace scene_test
