@@ -1,16 +1,22 @@
 // The sample field's model read from the built sample pack with its material extension and
-// environment, as a field loads it: its box, its containers and subsets, and its blend layers.
+// environment, as a field loads it: its box, its containers and subsets, its blend layers, and the
+// picture its scene pass draws on the headless device.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "scene/field/draw_field_map.h"
+#include "scene/field/field_environment_apply.h"
 #include "scene/field/field_map.h"
 #include "scene/field/field_scene_state.h"
 #include "scene/field/model_draw_groups.h"
 #include "tests/media/mesh/mesh_fixture.h"
+#include "tests/scene/field_device_fixture.h"
 #include "tests/scene/sample_pack_fixture.h"
 
 namespace {
+
+using scene_test::MeshPath;
 
 class MeadowModelTest : public scene_test::SamplePack {
  protected:
@@ -52,6 +58,40 @@ TEST_F(MeadowModelTest, TheMeadowLoadsWithItsBoxSubsetsAndLayers) {
     EXPECT_NE(std::find(subsets.begin(), subsets.end(), name), subsets.end()) << name;
   EXPECT_EQ(MaxBlendLayer(MDLBLEND_COPY), 0);
   EXPECT_EQ(MaxBlendLayer(MDLBLEND_ALPHA), -1);
+  map->Release();
+}
+
+class MeadowPictureTest : public field_test::FieldDevice {
+ protected:
+  void SetUp() override {
+    FieldDevice::SetUp();
+    if (IsSkipped()) return;
+    scene_test::MountSamplePack();
+  }
+  void TearDown() override {
+    FieldDevice::TearDown();
+    scene_test::UnmountSamplePack();
+  }
+};
+
+TEST_F(MeadowPictureTest, TheMeadowShowsItsPanoramaAboveTheLitGround) {
+  const std::string path = MeshPath("map\\meadow\\meadow.x");
+  SFieldEnv environment;
+  ASSERT_TRUE(LoadFieldEnvironment(MeshPath("map\\meadow\\meadow_env.txt").c_str(), &environment));
+  auto* map = new CFieldMap;
+  ASSERT_NE(CFieldMap::Load(map, path.c_str(), LoadModelExtension(path.c_str()).get(), &environment,
+                            false),
+            nullptr);
+  ApplyFieldEnvironment(environment);
+  device_->BeginScene();
+  DrawFieldMap(&environment, nullptr, map);
+  device_->EndScene();
+  SavePicture("field_meadow.png");
+  // The ground fills the middle: grass is greener than it is red or blue.
+  const D3DCOLOR ground = Pixel(field_test::kWidth / 2, field_test::kHeight * 3 / 4);
+  EXPECT_GT((ground >> 8) & 0xFF, (ground >> 16) & 0xFF) << std::hex << ground;
+  EXPECT_GT((ground >> 8) & 0xFF, ground & 0xFF) << std::hex << ground;
+  EXPECT_NE(FieldTargets[FIELD_TARGET_BACKGROUND], nullptr);
   map->Release();
 }
 

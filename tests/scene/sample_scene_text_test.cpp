@@ -12,6 +12,7 @@
 namespace {
 
 using SampleSceneTextTest = scene_test::SamplePack;
+using scene_test::MeshPath;
 
 TEST_F(SampleSceneTextTest, TheMeadowsEnvironmentAndMaterialsLoad) {
   char name[kPathBufferSize];
