@@ -89,7 +89,7 @@ TEST_F(FieldPixelsTest, AlphaSubsetsAreBlendedFarthestFirst) {
   EXPECT_TRUE(Near(PixelAt({0, 0, 0}), 0xFF800040, 12)) << std::hex << PixelAt({0, 0, 0});
 }
 
-TEST_F(FieldPixelsTest, AFlatBackgroundFillsTheViewportWithItsPicture) {
+TEST_F(FieldPixelsTest, AFlatBackgroundFillsTheViewportWithItsPictureTintedByTheBackgroundColour) {
   PlaceCamera({0, 0, 0}, {0, 0, 10});
   SetRedBlueBackground();
   const SFieldEnv environment = Background(BG_FLAT);
@@ -97,6 +97,18 @@ TEST_F(FieldPixelsTest, AFlatBackgroundFillsTheViewportWithItsPicture) {
   SavePicture("field_background_flat.png");
   EXPECT_TRUE(Near(Pixel(40, 90), 0xFFFF0000));
   EXPECT_TRUE(Near(Pixel(280, 90), 0xFF0000FF));
+
+  // A zero background colour tints the picture black: only a clear falls back to the fog colour.
+  SFieldEnv unset = environment;
+  unset.bgColor = 0;
+  device_->SetRenderState(D3DRS_FOGENABLE, TRUE);
+  device_->SetRenderState(D3DRS_FOGCOLOR, 0xFF00FF00);
+  DrawField(&unset);
+  EXPECT_TRUE(Near(Pixel(40, 90), 0xFF000000));
+  FieldTargets[FIELD_TARGET_BACKGROUND]->Release();
+  FieldTargets[FIELD_TARGET_BACKGROUND] = nullptr;
+  DrawField(&unset);
+  EXPECT_TRUE(Near(Pixel(40, 90), 0xFF00FF00));
 }
 
 TEST_F(FieldPixelsTest, APipePanoramaTurnsHalfItsWidthWithHalfATurnOfTheCamera) {
