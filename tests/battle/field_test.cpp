@@ -126,7 +126,7 @@ TEST_F(FieldTest, AMissingModelLeavesTheFieldUnloaded) {
   EXPECT_TRUE(field->model_path().empty());
 }
 
-TEST_F(FieldTest, AModelLoadsOnceAndTwoFieldsOfOneFileShareIt) {
+TEST_F(FieldTest, AModelLoadsOnceAndAgainAfterItIsReleased) {
   const std::string quad =
       "xof 0303txt 0032\nFrame F { Mesh M { 3; 0;0;0;, 0;0;1;, 1;0;0;; 1; 3;0,1,2;; } }\n";
   battle_test::WriteGameFile("mesh\\map\\shown\\shown.x", quad);
