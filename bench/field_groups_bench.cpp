@@ -56,10 +56,11 @@ std::vector<CModel*> PlaceCrates() {
     auto* crate = new CModel;
     CModel::Load(crate, path.c_str(), nullptr, false);
     const float angle = 6.2831853f * static_cast<float>(i) / kCrates;
-    const float radius = i % 2 == 0 ? 40.0f : 400.0f;  // far ones behind the eye
     D3DXMATRIX world;
-    D3DXMatrixTranslation(&world, std::sin(angle) * radius, 1, std::cos(angle) * radius);
-    if (i % 2 != 0) D3DXMatrixTranslation(&world, -300 - i, 1, -300 - i);
+    if (i % 2 == 0)
+      D3DXMatrixTranslation(&world, std::sin(angle) * 40, 1, std::cos(angle) * 40);
+    else
+      D3DXMatrixTranslation(&world, -300.0f - i, 1, -300.0f - i);  // behind the eye
     CModel::SetWorld(crate, world);
     crates.push_back(crate);
   }
@@ -98,14 +99,16 @@ void DrawList(IDirect3DDevice9* device, const std::vector<ListedSubset>& list) {
   }
 }
 
+// The frames drawn, for the timer to keep.
 template <class Draw>
-void Frames(GlDevice* device, Draw draw) {
+size_t Frames(GlDevice* device, Draw draw) {
   for (int frame = 0; frame < kFramesPerRound; ++frame) {
     device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
     draw();
   }
   device->FlushBatch();
   glFinish();
+  return kFramesPerRound;
 }
 
 }  // namespace
@@ -131,8 +134,9 @@ int main() {
   const std::vector<CModel*> crates = PlaceCrates();
   const std::vector<ListedSubset> list = ListVisibleSubsets();
 
-  const best_times_t best = BestTimes([&] { Frames(device, DrawGroups); },
-                                      [&] { Frames(device, [&] { DrawList(device, list); }); }, 40);
+  const best_times_t best =
+      BestTimes([&] { return Frames(device, DrawGroups); },
+                [&] { return Frames(device, [&] { DrawList(device, list); }); }, 40);
   device->EndScene();
   std::printf("models: %zu, subsets in view: %zu\n", ModelList.size(), list.size());
   std::printf("scene pass groups: %.3f ms a frame\n", best.a * 1e3 / kFramesPerRound);
