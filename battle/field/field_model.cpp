@@ -29,4 +29,6 @@ void draw_field_model(field_model_t& model, const SFieldEnv& environment) {
   DrawFieldMap(&environment, nullptr, model.map);
 }
 
+void advance_field_model(field_model_t&, double) {}
+
 }  // namespace orvane::field

@@ -17,5 +17,7 @@ std::shared_ptr<field_model_t> load_field_model(const std::string& path,
                                                 const SFieldEnv& environment);
 // Draws the model through the field passes.
 void draw_field_model(field_model_t& model, const SFieldEnv& environment);
+// Advances the model's animation by dt seconds.
+void advance_field_model(field_model_t& model, double dt);
 
 }  // namespace orvane::field

@@ -197,7 +197,10 @@ void system_t::follow() {
                        follow_speed);
 }
 
+// The field model's animation runs on the unscaled step; speed requests slow only the units.
 bool system_t::update_mode(double dt) {
+  if (current_field && current_field->shown && current_field->model())
+    advance_field_model(*current_field->model(), dt);
   accumulated_time += dt;
   for (size_t i = 0; i < drawables.entries.size(); ++i) {
     drawable_t* drawable = drawables.entries[i].drawable;

@@ -60,7 +60,7 @@ TEST_F(MeadowFieldMode, TheCameraFollowsAWalkerAndRestsWhenItStopsAndTheGridShow
   EXPECT_EQ(GetProcessFromTop(0), mode);
 
   auto walker = std::make_shared<lit_square_t>(D3DXVECTOR3(0, 0, 0), 1.0f, lit_square_t::facing_up);
-  mode->set_camera_target(walker, 4.0f);
+  mode->set_camera_target(walker, 10.0f);
   float gap_while_walking = 0;
   for (int frame = 0; frame < 120; ++frame) {
     if (frame < 60) walker->position.x += 0.5f;

@@ -92,6 +92,8 @@ TEST_F(FieldModePixels, ADimmedSceneKeepsItsCentreLitByTheSpotlight) {
   lit_square_t ground({0, 0, 0}, 20, lit_square_t::facing_up, 16);
   mode->drawables.add(&ground);
   mode->fade.levels[3] = 0.3f;
+  D3DLIGHT9 before{};
+  TheD3DApplication->device->GetLight(0, &before);
   Frame(*mode, "field_dimmed_spotlight.png");
   const auto pixels = Pixels();
   const int centre = Channel(At(pixels, kWidth / 2, kHeight / 2), 8);
@@ -99,9 +101,12 @@ TEST_F(FieldModePixels, ADimmedSceneKeepsItsCentreLitByTheSpotlight) {
   EXPECT_NEAR(corner, 0.8 * 0.3 * 255, 6) << "outside the cone only the dimmed light";
   EXPECT_GT(centre, corner + 40) << "the spotlight gives the centre back";
 
-  D3DLIGHT9 light{};
-  TheD3DApplication->device->GetLight(0, &light);
-  EXPECT_EQ(light.Diffuse.g, 0.8f) << "the lights come back after the frame";
+  D3DLIGHT9 after{};
+  TheD3DApplication->device->GetLight(0, &after);
+  EXPECT_EQ(after.Diffuse.g, before.Diffuse.g) << "the lights come back after the frame";
+  BOOL spot = TRUE;
+  TheD3DApplication->device->GetLightEnable(1, &spot);
+  EXPECT_FALSE(spot);
 }
 
 }  // namespace

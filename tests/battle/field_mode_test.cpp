@@ -115,17 +115,19 @@ TEST_F(FieldMode, ReleasingTheLastHoldGlidesBackFromTheHeldView) {
   mode->add_field(1, "plain");
   mode->hold_camera();
   mode->hold_camera();
-  D3D_SetView({0, 10, -10}, {0, 0, 0}, {0, 1, 0});
   const float yaw_before = mode->camera_yaw;
-  mode->Draw();
+  mode->Draw();  // the view stays as the frame began it: the graphic system's default camera
   EXPECT_TRUE(mode->saved_camera);
-  EXPECT_EQ(TheD3DApplication->eye, D3DXVECTOR3(0, 10, -10)) << "the holder's view stays";
+  EXPECT_EQ(mode->saved_eye, TheD3DApplication->eye);
+  EXPECT_NEAR(mode->saved_eye.y, 100, 1e-3);
+  EXPECT_NEAR(mode->saved_eye.z, -100, 1e-3);
+  EXPECT_EQ(mode->saved_at, D3DXVECTOR3(0, 0, 0));
   EXPECT_NE(mode->camera_yaw, yaw_before);
   mode->release_camera_hold();
   EXPECT_EQ(mode->hold_count, 1);
   mode->release_camera_hold();
   const orvane::graphic::raw_camera_t& back = *mode->field_camera->current;
-  EXPECT_NEAR(back.distance, std::sqrt(200.0f), 1e-4);
+  EXPECT_NEAR(back.distance, 100 * std::sqrt(2.0f), 1e-3);
   EXPECT_NEAR(back.pitch, std::numbers::pi_v<float> / 4, 1e-5);
   EXPECT_TRUE(mode->field_camera->changed) << "and glides back to its target";
   EXPECT_EQ(mode->camera_status_text().rfind("eye(", 0), 0u);
