@@ -17,42 +17,6 @@ namespace {
 constexpr float kPitchLimit = 3.138451f;
 constexpr float kNearestDistance = 0.1f;
 
-// Every state the field's passes may change, back at scope end.
-class field_draw_guard_t {
- public:
-  field_draw_guard_t()
-      : cull_(D3DRS_CULLMODE),
-        lighting_(D3DRS_LIGHTING),
-        ambient_(D3DRS_AMBIENT),
-        specular_(D3DRS_SPECULARENABLE),
-        z_(D3DRS_ZENABLE),
-        z_write_(D3DRS_ZWRITEENABLE),
-        alpha_ref_(D3DRS_ALPHAREF),
-        alpha_test_(D3DRS_ALPHATESTENABLE),
-        alpha_blend_(D3DRS_ALPHABLENDENABLE),
-        fog_(D3DRS_FOGENABLE),
-        fog_vertex_(D3DRS_FOGVERTEXMODE),
-        fog_table_(D3DRS_FOGTABLEMODE),
-        fog_colour_(D3DRS_FOGCOLOR),
-        range_fog_(D3DRS_RANGEFOGENABLE),
-        fog_start_(D3DRS_FOGSTART),
-        fog_end_(D3DRS_FOGEND),
-        min_filter_(0, D3DSAMP_MINFILTER),
-        mag_filter_(0, D3DSAMP_MAGFILTER),
-        anisotropy_(0, D3DSAMP_MAXANISOTROPY),
-        light_(0),
-        light_enable_(0) {}
-
- private:
-  graphic::render_state_guard_t cull_, lighting_, ambient_, specular_, z_, z_write_, alpha_ref_,
-      alpha_test_, alpha_blend_, fog_, fog_vertex_, fog_table_, fog_colour_, range_fog_, fog_start_,
-      fog_end_;
-  graphic::sampler_state_guard_t min_filter_, mag_filter_, anisotropy_;
-  graphic::blend_backup_t blend_;
-  graphic::light_guard_t light_;
-  graphic::light_enable_guard_t light_enable_;
-};
-
 }  // namespace
 
 void system_t::draw_scene() {
@@ -114,7 +78,7 @@ void system_t::capture_view() {
 }
 
 void system_t::draw_field_guarded() {
-  const field_draw_guard_t guard;
+  const graphic::scene_state_backup_t guard;
   sort_drawables();
   D3DDevice()->GetTransform(D3DTS_WORLD, &saved_world);
   current_field->draw();

@@ -3,7 +3,6 @@
 // on through the registry. The meadow has no model to show yet; its pictures show the grid.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
 #include <string>
 
@@ -13,13 +12,14 @@
 #include "services/shell.h"
 #include "tests/battle/field_mode_fixture.h"
 #include "tests/media/back_buffer_picture.h"
+#include "tests/modes/typed_words.h"
 
 namespace {
 
 using field_test::lit_square_t;
 using field_test::test_field_mode_t;
 
-std::string typed;
+using modes_test::typed;
 
 // One frame as the frame loop runs it: the top process updates, then draws.
 void RunFrame() {
@@ -35,13 +35,7 @@ class MeadowFieldMode : public field_test::FieldModeFixture {
     if (IsSkipped()) return;
     ASSERT_EQ(MountPacks(platform::ToGamePath(CORVALIS_SAMPLE_PACK).c_str()), 1);
     ThePack().JoinMergeThreads();
-    ShellServices().MatchTypedWord = [](const char* word) {
-      const size_t length = std::strlen(word);
-      if (length > typed.size() || strcasecmp(typed.c_str() + typed.size() - length, word) != 0)
-        return false;
-      typed.clear();
-      return true;
-    };
+    ShellServices().MatchTypedWord = modes_test::match_typed_word;
   }
   void TearDown() override {
     orvane::system::debug_draw_enabled = false;

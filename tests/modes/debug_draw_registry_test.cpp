@@ -4,14 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <strings.h>
-#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "modes/interface_sound.h"
 #include "services/shell.h"
+#include "tests/modes/typed_words.h"
 
 namespace {
 
@@ -19,8 +18,9 @@ using orvane::system::debug_draw_enabled;
 using orvane::system::debug_draw_entry_t;
 using orvane::system::debug_draw_registry_t;
 
-// The typed characters as the window procedure keeps them, and the sounds played.
-std::string typed;
+using modes_test::typed;
+
+// The sounds played.
 std::vector<std::string> sounds;
 
 class DebugDrawRegistry : public ::testing::Test {
@@ -28,13 +28,7 @@ class DebugDrawRegistry : public ::testing::Test {
   void SetUp() override {
     saved_shell_ = ShellServices();
     saved_output_ = orvane::system::interface_sound_output;
-    ShellServices().MatchTypedWord = [](const char* word) {
-      const size_t length = std::strlen(word);
-      if (length > typed.size() || strcasecmp(typed.c_str() + typed.size() - length, word) != 0)
-        return false;
-      typed.clear();
-      return true;
-    };
+    ShellServices().MatchTypedWord = modes_test::match_typed_word;
     orvane::system::interface_sound_output = [](const char* name) { sounds.emplace_back(name); };
     typed.clear();
     sounds.clear();
