@@ -17,7 +17,10 @@
 #include "battle/field/scene_dimming.h"
 #include "core/log.h"
 #include "platform/win32/debug_output.h"
+#include "platform/win32/sdl_window_events.h"
 #include "tests/battle/field_mode_fixture.h"
+#include "tests/platform/messages/sdl_key_event.h"
+#include "tests/platform/messages/test_window.h"
 
 namespace {
 
@@ -134,6 +137,43 @@ TEST_F(FieldMode, ReleasingTheLastHoldGlidesBackFromTheHeldView) {
   mode->Draw();
   EXPECT_FALSE(mode->saved_camera);
   EXPECT_EQ(mode->camera_status_text().rfind("grid(", 0), 0u);
+}
+
+TEST_F(FieldMode, TheFreeCameraTurnsWithEMovesWithAAndHomePutsItBack) {
+  auto* mode = new test_field_mode_t;
+  mode->add_field(1, "plain");
+  mode->Draw();
+  const float view_yaw = mode->view_camera->yaw;
+  const float view_distance = mode->view_camera->distance;
+  ResetWindowKeyState();
+  const HWND window = MakeWindow("field_free_camera");
+  // A key going down or up, as the window's event translation sees it.
+  const auto Key = [window](SDL_Scancode scancode, SDL_Keycode keycode, bool down) {
+    PostWindowMessages(window, KeyEvent(scancode, keycode, down));
+  };
+  Key(SDL_SCANCODE_E, 'e', true);
+  Key(SDL_SCANCODE_LEFT, SDLK_LEFT, true);
+  mode->debug_update(0.5, true);
+  EXPECT_NEAR(mode->debug_offset->yaw, -std::numbers::pi_v<float> / 4, 1e-6);
+  mode->debug_update(0.5, false);
+  EXPECT_NEAR(mode->debug_offset->yaw, -std::numbers::pi_v<float> / 4, 1e-6) << "not enabled";
+  Key(SDL_SCANCODE_HOME, SDLK_HOME, true);
+  mode->debug_update(0.1, true);
+  EXPECT_EQ(mode->debug_offset->yaw, 0.0f) << "Home with E held";
+  Key(SDL_SCANCODE_HOME, SDLK_HOME, false);
+  Key(SDL_SCANCODE_LEFT, SDLK_LEFT, false);
+  Key(SDL_SCANCODE_E, 'e', false);
+
+  Key(SDL_SCANCODE_A, 'a', true);
+  Key(SDL_SCANCODE_RIGHT, SDLK_RIGHT, true);
+  mode->debug_update(1.0, true);
+  const float a = -view_yaw;
+  EXPECT_NEAR(mode->debug_offset->at.x, std::cos(a) * view_distance * 0.15f, 1e-3);
+  EXPECT_NEAR(mode->debug_offset->at.z, std::sin(a) * view_distance * 0.15f, 1e-3);
+  EXPECT_NE(mode->camera_status_text().find("+ debug:at"), std::string::npos);
+  ResetWindowKeyState();
+  DestroyWindow(window);
+  EmptyQueue();
 }
 
 TEST(CameraShake, TheStrongestShakesCountAndBadOnesAreRefused) {
