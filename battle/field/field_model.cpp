@@ -4,6 +4,7 @@
 
 #include "scene/field/draw_field_map.h"
 #include "scene/field/field_map.h"
+#include "scene/field/model.h"
 
 namespace orvane::field {
 
@@ -29,6 +30,6 @@ void draw_field_model(field_model_t& model, const SFieldEnv& environment) {
   DrawFieldMap(&environment, nullptr, model.map);
 }
 
-void advance_field_model(field_model_t&, double) {}
+void advance_field_model(field_model_t& model, double dt) { UpdateSceneModels(model.map, dt); }
 
 }  // namespace orvane::field
