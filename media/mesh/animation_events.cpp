@@ -125,6 +125,18 @@ HRESULT RebuildSet(ID3DXAnimationSet* set, bool fromKeyframes, const AnimationEv
   return hr;
 }
 
+// A track that plays the old set plays the rebuilt one: a model loaded with a set on a track (its
+// first set) keeps animating once its events are assigned.
+void KeepTracksPlaying(ID3DXAnimationController* controller, ID3DXAnimationSet* old,
+                       ID3DXAnimationSet* rebuilt) {
+  for (uint32_t track = 0; track < controller->GetMaxNumTracks(); ++track) {
+    ID3DXAnimationSet* playing = nullptr;
+    if (FAILED(controller->GetTrackAnimationSet(track, &playing)) || playing == nullptr) continue;
+    if (playing == old) controller->SetTrackAnimationSet(track, rebuilt);
+    playing->Release();
+  }
+}
+
 HRESULT RebuildSets(ID3DXAnimationController* controller, const AnimationEventTable* table,
                     bool fromKeyframes) {
   struct Pair {
@@ -151,6 +163,7 @@ HRESULT RebuildSets(ID3DXAnimationController* controller, const AnimationEventTa
     pairs.push_back({set, rebuilt});
   }
   for (const Pair& p : pairs) {
+    KeepTracksPlaying(controller, p.old, p.rebuilt);
     controller->UnregisterAnimationSet(p.old);
     controller->RegisterAnimationSet(p.rebuilt);
     p.old->Release();

@@ -3,6 +3,7 @@
 // picture its scene pass draws on the headless device.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "scene/field/draw_field_map.h"
@@ -58,6 +59,20 @@ TEST_F(MeadowModelTest, TheMeadowLoadsWithItsBoxSubsetsAndLayers) {
     EXPECT_NE(std::find(subsets.begin(), subsets.end(), name), subsets.end()) << name;
   EXPECT_EQ(MaxBlendLayer(MDLBLEND_COPY), 0);
   EXPECT_EQ(MaxBlendLayer(MDLBLEND_ALPHA), -1);
+  map->Release();
+}
+
+TEST_F(MeadowModelTest, TheWindmillsSailsTurnAQuarterInASecond) {
+  const std::string path = MeshPath("map\\meadow\\meadow.x");
+  auto* map = new CFieldMap;
+  CModel* model = CFieldMap::Load(map, path.c_str(), nullptr, nullptr, false);
+  ASSERT_NE(model, nullptr);
+  const auto* sails = D3DObjFrame::Find(model->object->rootFrame, "Sails", false);
+  ASSERT_NE(sails, nullptr);
+  UpdateSceneModels(map, 1.0);
+  // A quarter turn about z: x goes along y.
+  EXPECT_NEAR(std::fabs(sails->TransformationMatrix(0, 1)), 1, 1e-3f);
+  EXPECT_NEAR(sails->TransformationMatrix(0, 0), 0, 1e-3f);
   map->Release();
 }
 
