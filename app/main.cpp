@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "battle/install_battle_services.h"
 #include "core/cache_registry.h"
 #include "core/pack.h"
 #include "core/random.h"
@@ -32,6 +33,7 @@ void InstallServices() {
   InstallGameScriptApi();
   InstallSaveLoadServices();
   InstallGameModeServices();
+  InstallBattleServices();
   InstallWidgetToolkitServices();
   InstallMenuTreeServices();
   InstallOnlineServices();

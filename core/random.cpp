@@ -71,6 +71,8 @@ double RandomDouble53() {
   return static_cast<double>(high >> 5) * 67108864.0 + static_cast<double>(low >> 6);
 }
 
+int32_t random_uint31() { return static_cast<int32_t>(NextRandom() >> 1); }
+
 int32_t RandomInt(int32_t n) {
   // A zero bound has no range to draw from; it gives 0 instead of a division fault.
   if (n == 0) return 0;

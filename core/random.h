@@ -22,3 +22,4 @@ float RandomFloatClosed();     // [0, 1]
 double RandomDouble52();       // an integer in [0, 2^52)
 double RandomDouble53();       // an integer in [0, 2^53)
 int32_t RandomInt(int32_t n);  // [0, n) for positive n; 0 for 0
+int32_t random_uint31();       // [0, 2^31): one step shifted right by one

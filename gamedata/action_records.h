@@ -16,10 +16,21 @@ namespace orvane {
 
 // One action a unit can take.
 struct actioninf_t {
+  static constexpr uint32_t kPopulationCapped = 0x100;
+  static constexpr uint32_t kAimedAtUser = 0x200;
+  static constexpr uint32_t kAimedAtOwnSide = 0x400;
+  static constexpr uint32_t kAimedAtSpecialRaces = 0x800000;
+
   int32_t id;
-  uint8_t battle_data[56];
+  uint32_t flags;
+  uint32_t flags2;  // bits 0 to 6: the statuses the action gives
+  uint8_t battle_data12[48];
   int32_t ability;  // the first row of the action's effect set
-  uint8_t more_battle_data[76];
+  uint8_t battle_data64[20];
+  int32_t reach_bound;   // the cells the action hits
+  int32_t area_bound;    // the cells of its area
+  int32_t pursue_bound;  // the cells from which an enemy uses it
+  uint8_t battle_data96[44];
 
   using _less_action = key_less<&actioninf_t::id>;
 };
@@ -69,10 +80,11 @@ struct oracleinf_t {
 #pragma pack(pop)
 
 inline constexpr field_layout_t kActionLayout[] = {
-    ORVANE_FIELD(actioninf_t, id),
-    ORVANE_FIELD(actioninf_t, battle_data),
-    ORVANE_FIELD(actioninf_t, ability),
-    ORVANE_FIELD(actioninf_t, more_battle_data),
+    ORVANE_FIELD(actioninf_t, id),           ORVANE_FIELD(actioninf_t, flags),
+    ORVANE_FIELD(actioninf_t, flags2),       ORVANE_FIELD(actioninf_t, battle_data12),
+    ORVANE_FIELD(actioninf_t, ability),      ORVANE_FIELD(actioninf_t, battle_data64),
+    ORVANE_FIELD(actioninf_t, reach_bound),  ORVANE_FIELD(actioninf_t, area_bound),
+    ORVANE_FIELD(actioninf_t, pursue_bound), ORVANE_FIELD(actioninf_t, battle_data96),
 };
 static_assert(sizeof(actioninf_t) == 140 && is_tight_layout(kActionLayout, 140));
 

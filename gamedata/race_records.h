@@ -58,8 +58,10 @@ struct enemyinf_t {
 namespace battle {
 struct unitinf_t {
   uint32_t race;
-  uint8_t unit_data4[16];
-  int32_t bound;  // the id of the unit's bound shape
+  uint8_t unit_data4[8];
+  float height;  // of the figure, in world units
+  uint8_t unit_data16[4];
+  int32_t bound;  // the id of the unit's bound shape (its size class)
   uint8_t unit_data24[36];
 
   using _less_race = key_less<&unitinf_t::race>;
@@ -107,10 +109,9 @@ inline constexpr field_layout_t kEnemyLayout[] = {
 static_assert(sizeof(enemyinf_t) == 96 && is_tight_layout(kEnemyLayout, 96));
 
 inline constexpr field_layout_t kUnitLayout[] = {
-    ORVANE_FIELD(battle::unitinf_t, race),
-    ORVANE_FIELD(battle::unitinf_t, unit_data4),
-    ORVANE_FIELD(battle::unitinf_t, bound),
-    ORVANE_FIELD(battle::unitinf_t, unit_data24),
+    ORVANE_FIELD(battle::unitinf_t, race),   ORVANE_FIELD(battle::unitinf_t, unit_data4),
+    ORVANE_FIELD(battle::unitinf_t, height), ORVANE_FIELD(battle::unitinf_t, unit_data16),
+    ORVANE_FIELD(battle::unitinf_t, bound),  ORVANE_FIELD(battle::unitinf_t, unit_data24),
 };
 static_assert(sizeof(battle::unitinf_t) == 60 && is_tight_layout(kUnitLayout, 60));
 

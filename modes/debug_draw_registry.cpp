@@ -70,6 +70,10 @@ bool debug_draw_registry_t::set_callback(char key, std::function<void()> callbac
   return true;
 }
 
+void debug_draw_registry_t::set_shown(char key, bool shown) {
+  if (debug_draw_entry_t* entry = find(key)) entry->shown = shown;
+}
+
 void debug_draw_registry_t::remove_walk_entry() { remove(kWalkKey); }
 
 bool debug_draw_registry_t::is_walk_shown() const {

@@ -38,6 +38,9 @@ class debug_draw_registry_t {
   // shown flag (hidden when there was none).
   bool set_callback(char key, std::function<void()> callback);
 
+  // Shows or hides the entry of the key, when there is one.
+  void set_shown(char key, bool shown);
+
   // The units' footprint entry 'w'.
   void remove_walk_entry();
   bool is_walk_shown() const;

@@ -1,7 +1,51 @@
-// Interim bodies of the battle units' services: no unit voice plays yet, so there is none to reset.
+// Until the battle installs its units, none is made: every placement and order does nothing, every
+// question answers no, and the readers give their defaults.
 #include "services/battle_units.h"
 
 battle_units_services& BattleUnitsServices() {
-  static battle_units_services table{.reset_unit_voices = [] {}};
+  using unit_t = orvane::battle::unit_t;
+  using point_t = orvane::point_t;
+  static battle_units_services table{
+      .make_player_unit = [](orvane::battle::system_t*,
+                             const std::shared_ptr<orvane::usual::unit_t>&,
+                             int32_t) { return std::shared_ptr<unit_t>(); },
+      .make_enemy_unit = [](orvane::battle::system_t*, const orvane::raceinf_t*,
+                            const orvane::enemyinf_t*, int32_t, bool, bool,
+                            int32_t) { return std::shared_ptr<unit_t>(); },
+      .set_cell = [](unit_t&, const point_t&) {},
+      .set_destination = [](unit_t&, const point_t&) {},
+      .move_to_field = [](unit_t&, const std::shared_ptr<orvane::field::field_t>&,
+                          const point_t&) {},
+      .warp_to = [](unit_t&, const point_t&) {},
+      .leave_grid = [](unit_t&) {},
+      .order_move = [](unit_t&, const point_t&, int32_t) { return false; },
+      .order_attack = [](unit_t&, const std::shared_ptr<unit_t>&, int32_t, int32_t) {},
+      .clear_order = [](unit_t&) {},
+      .stop_walk = [](unit_t&) {},
+      .start_action = [](unit_t&, int32_t, int32_t) { return false; },
+      .cancel_action = [](unit_t&, bool) {},
+      .is_action_effective = [](const orvane::actioninf_t*, const unit_t&) { return true; },
+      .is_moving = [](const unit_t&) { return false; },
+      .is_free = [](const unit_t&) { return false; },
+      .can_act = [](const unit_t&) { return false; },
+      .set_hp = [](unit_t&, float) {},
+      .add_hp = [](unit_t&, float) {},
+      .set_gauge = [](unit_t&, int32_t) {},
+      .add_gauge = [](unit_t&, int32_t) {},
+      .set_float_gauge = [](unit_t&, float) {},
+      .status_value = [](const unit_t&, int32_t, float fallback) { return fallback; },
+      .bonus_flat = [](const unit_t&, int32_t, float fallback) { return fallback; },
+      .set_facing = [](unit_t&, int32_t, bool) {},
+      .overlay_position = [](const unit_t&, float) { return D3DXVECTOR3(0, 0, 0); },
+      .play_voice = [](unit_t&, int32_t, float) { return false; },
+      .play_win_motion = [](unit_t&) {},
+      .add_fade_request = [](unit_t&, float) { return 0; },
+      .set_fade_request = [](unit_t&, int32_t, float) {},
+      .remove_fade_request = [](unit_t&, int32_t) {},
+      .update_units = [](orvane::battle::units_t&, double) {},
+      .reset_unit_voices = [] {},
+      .clear_unit_cache = [] {},
+      .clear_skin_caches = [] {},
+  };
   return table;
 }

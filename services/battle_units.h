@@ -1,10 +1,100 @@
-// What the game modes call of the battle units: the unit-voice player's reset.
+// What the battle system and the game modes call of the battle units: making units, placing them on
+// the entry grid, their orders, predicates, hit points and gauges, presentation, the per-step update
+// of a unit list, and the unit caches.
 #pragma once
 
+#include <cstdint>
+#include <memory>
+
+#include "platform/d3dx/d3dx_math.h"
+
+namespace orvane {
+struct actioninf_t;
+struct point_t;
+struct raceinf_t;
+struct enemyinf_t;
+namespace usual {
+class unit_t;
+}
+namespace field {
+class field_t;
+}
+namespace battle {
+class system_t;
+class unit_t;
+class units_t;
+}  // namespace battle
+}  // namespace orvane
+
 struct battle_units_services {
+  using unit_t = orvane::battle::unit_t;
+  using point_t = orvane::point_t;
+
+  // Construction; both raise the global creation counter. The player's unit stands on side 1, an
+  // enemy or treasure box on side 2.
+  std::shared_ptr<unit_t> (*make_player_unit)(orvane::battle::system_t* battle,
+                                              const std::shared_ptr<orvane::usual::unit_t>& record,
+                                              int32_t oracle);
+  std::shared_ptr<unit_t> (*make_enemy_unit)(orvane::battle::system_t* battle,
+                                             const orvane::raceinf_t* race,
+                                             const orvane::enemyinf_t* enemy, int32_t level,
+                                             bool boss, bool variant2, int32_t side);
+
+  // The entry grid: layer 0 at the unit's cell, layer 1 at its destination (INT_MIN x: none), a
+  // move to another field's grid, a warp, and leaving both layers (the unit's destruction).
+  void (*set_cell)(unit_t& unit, const point_t& cell);
+  void (*set_destination)(unit_t& unit, const point_t& cell);
+  void (*move_to_field)(unit_t& unit, const std::shared_ptr<orvane::field::field_t>& field,
+                        const point_t& cell);
+  void (*warp_to)(unit_t& unit, const point_t& cell);
+  void (*leave_grid)(unit_t& unit);
+
+  // Orders: kinds 0 follow, 1 click, 2 direction walk, 4 controller walk, 5 stop then act, 7 walk
+  // to a link or stop.
+  bool (*order_move)(unit_t& unit, const point_t& cell, int32_t kind);
+  void (*order_attack)(unit_t& unit, const std::shared_ptr<unit_t>& target, int32_t flag,
+                       int32_t start);
+  void (*clear_order)(unit_t& unit);
+  void (*stop_walk)(unit_t& unit);
+  bool (*start_action)(unit_t& unit, int32_t action, int32_t flag);
+  void (*cancel_action)(unit_t& unit, bool full_reset);
+
+  // With the heal bit the unit must be hurt; a status bit counts when the unit lacks that status;
+  // an action with neither is always effective.
+  bool (*is_action_effective)(const orvane::actioninf_t* action, const unit_t& unit);
+  bool (*is_moving)(const unit_t& unit);
+  bool (*is_free)(const unit_t& unit);
+  bool (*can_act)(const unit_t& unit);
+
+  void (*set_hp)(unit_t& unit, float hp);
+  void (*add_hp)(unit_t& unit, float amount);
+  void (*set_gauge)(unit_t& unit, int32_t value);
+  void (*add_gauge)(unit_t& unit, int32_t delta);
+  void (*set_float_gauge)(unit_t& unit, float value);
+  // The active status entry's value, else the default; the equipment bonus's flat value, else the
+  // default.
+  float (*status_value)(const unit_t& unit, int32_t index, float fallback);
+  float (*bonus_flat)(const unit_t& unit, int32_t index, float fallback);
+
+  // Presentation: the facing (shown at once or turned to), the point above the unit for markers,
+  // voices by category, the victory pose, fade requests by key.
+  void (*set_facing)(unit_t& unit, int32_t facing, bool immediate);
+  D3DXVECTOR3 (*overlay_position)(const unit_t& unit, float offset);
+  bool (*play_voice)(unit_t& unit, int32_t category, float volume);
+  void (*play_win_motion)(unit_t& unit);
+  int32_t (*add_fade_request)(unit_t& unit, float opacity);
+  void (*set_fade_request)(unit_t& unit, int32_t key, float opacity);
+  void (*remove_fade_request)(unit_t& unit, int32_t key);
+
+  // Advances every unit of a list by one fixed step.
+  void (*update_units)(orvane::battle::units_t& units, double step);
+
   // Stops and forgets every unit voice; run when a game mode is destroyed.
   void (*reset_unit_voices)();
+  // Empty the units' shared map, the skins' shared map and the sprite- and model-skin caches.
+  void (*clear_unit_cache)();
+  void (*clear_skin_caches)();
 };
 
-// The one table; interim bodies until the battle units install their own.
+// The one table; the game modes' voice reset does nothing until the units install their bodies.
 battle_units_services& BattleUnitsServices();

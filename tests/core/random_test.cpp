@@ -91,4 +91,11 @@ TEST_F(RandomTest, RandomIntStaysInRange) {
   EXPECT_EQ(RandomInt(0), 0);
 }
 
+TEST_F(RandomTest, Uint31IsOneStepWithoutItsLowBit) {
+  const RandomState start = GetRandomState();
+  const uint32_t step = NextRandom();
+  GetRandomState() = start;
+  EXPECT_EQ(random_uint31(), static_cast<int32_t>(step >> 1));
+}
+
 }  // namespace

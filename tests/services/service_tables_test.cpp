@@ -6,6 +6,7 @@
 #include <string>
 
 #include "services/battle.h"
+#include "services/battle_units.h"
 #include "services/game_database.h"
 #include "services/game_modes.h"
 #include "services/guild_hall.h"
@@ -38,6 +39,7 @@ TEST(ServiceTables, EveryEntryHasAnInterimBody) {
   ExpectEveryEntrySet(GameModesServices(), "game modes");
   ExpectEveryEntrySet(SceneRendererServices(), "scene renderer");
   ExpectEveryEntrySet(BattleServices(), "battle");
+  ExpectEveryEntrySet(BattleUnitsServices(), "battle units");
   ExpectEveryEntrySet(OnlineServices(), "online");
   ExpectEveryEntrySet(ShellServices(), "shell");
   ExpectEveryEntrySet(GameDatabaseServices(), "game database");

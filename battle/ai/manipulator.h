@@ -1,0 +1,17 @@
+// `orvane::battle::manipulator_t`: the controller a unit owns (an enemy's behaviour or a spawner).
+// The unit's fixed step calls its update last; the unit's actions hold and delay it.
+#pragma once
+
+namespace orvane::battle {
+
+class manipulator_t {
+ public:
+  virtual ~manipulator_t() = default;
+  // Keeps the controller from deciding for at least that many seconds.
+  virtual void hold(double seconds) = 0;
+  virtual void update(double step) = 0;
+  // Pushes its next decision and next action back.
+  virtual void delay(double seconds) = 0;
+};
+
+}  // namespace orvane::battle

@@ -1,0 +1,20 @@
+// The battle units as the battle needs them before the units bring their own: made from their rows,
+// placed on the entry grid, orders stored without motion, predicates from hit points. A test hook
+// sets hit points and reports a defeat as the units will.
+#pragma once
+
+#include <cstdint>
+
+namespace orvane::battle {
+
+class unit_t;
+
+// Puts the interim bodies into the battle units' table.
+void install_interim_units();
+
+// Sets the unit's hit points within 0 and its maximum; a fall from alive to below 1 marks the
+// defeat as finished. The global creation counter of units made so far is `created_units`.
+void set_unit_hp_for_test(unit_t& unit, float hp);
+int32_t created_units();
+
+}  // namespace orvane::battle
