@@ -1,8 +1,11 @@
 #include "battle/mode/player_unit.h"
 
+#include "battle/mode/battle_system.h"
+
 namespace orvane::battle {
 
-// No battle mode places a player yet.
-std::shared_ptr<unit_t> player_unit(const system_t*) { return nullptr; }
+std::shared_ptr<unit_t> player_unit(const system_t* battle) {
+  return battle != nullptr ? battle->player_control.unit() : nullptr;
+}
 
 }  // namespace orvane::battle

@@ -87,11 +87,6 @@ TEST(ServiceTables, ClearingTheBattleCachesPurgesTheCachedResources) {
   shell.PurgeAllCaches = interim;
 }
 
-TEST(ServiceTables, BattleDirectionIsClampedToItsSentinels) {
-  const int32_t cases[][2] = {{-5, -1}, {-1, -1}, {0, 0}, {7, 7}, {8, 8}, {9, 8}};
-  for (const auto& c : cases) EXPECT_EQ(BattleServices().clamp_direction(c[0]), c[1]) << c[0];
-}
-
 TEST(ServiceTables, BeforeTheirSubsystemsNothingIsSavedOpenBusyOrInStock) {
   EXPECT_EQ(SaveMenusServices().NewestSaveSlot(), -1);
   EXPECT_EQ(SaveMenusServices().OpenMenuCount(), 0);

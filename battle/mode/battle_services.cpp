@@ -1,0 +1,36 @@
+// The battle's bodies of the services lower libraries call: the battle behind a game mode, its
+// camera hold and shake, and clearing its data.
+#include "battle/install_battle_services.h"
+#include "battle/interim_units.h"
+#include "battle/mode/battle_system.h"
+#include "services/battle.h"
+
+namespace {
+
+using orvane::battle::system_t;
+
+void install_battle_bodies() {
+  battle_services& t = BattleServices();
+  t.AsBattle = orvane::battle::as_battle;
+  t.TakeCameraHold = [](system_t* battle) {
+    if (battle != nullptr) battle->hold_camera();
+  };
+  t.ReleaseCameraHold = [](system_t* battle) {
+    if (battle != nullptr) battle->release_camera_hold();
+  };
+  t.ShakeCamera = [](system_t* battle, double duration, double amplitude, double decay,
+                     double directionX, double directionZ) {
+    if (battle == nullptr) return;
+    battle->shake_camera(static_cast<float>(amplitude), static_cast<float>(decay),
+                         static_cast<float>(directionX), static_cast<float>(directionZ), duration);
+  };
+  t.clear_all_battle_data = orvane::battle::clear_all_battle_data;
+  t.clear_battle_caches = orvane::battle::clear_battle_caches;
+}
+
+}  // namespace
+
+void InstallBattleServices() {
+  install_battle_bodies();
+  orvane::battle::install_interim_units();
+}

@@ -1,0 +1,113 @@
+// `orvane::battle::system_t`: the battle mode, a field mode that owns the battle's fields, the
+// player's unit with its item stock, and the state the battle frame advances; made inactive and
+// hidden, then prepared by stage files, finished, started, and torn down.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <set>
+
+#include "battle/field/field_system.h"
+#include "battle/mode/battle_field.h"
+#include "battle/mode/player_control.h"
+#include "gamedata/player/user.h"
+#include "gamedata/quest_title_records.h"
+
+namespace orvane::battle {
+
+class system_t : public field::system_t {
+ public:
+  enum state_t : int32_t {
+    state_constructing = 0,
+    state_prepared = 1,
+    state_running = 2,
+    state_won = 3,
+    state_lost = 4,
+    state_escaped = 5,
+    state_destroyed = 6,
+  };
+  // The latest-battle record's flag: enemies were left when the battle was torn down.
+  static constexpr uint32_t kEnemiesLeft = 4;
+
+  // Inactive and hidden, with "Script" raised back to the top.
+  explicit system_t(const char* module);
+  ~system_t() override;
+
+  std::shared_ptr<field::field_t> create_field(system::debug_draw_registry_t* registry,
+                                               int32_t number, const std::string& name,
+                                               field::field_t::draw_callback_t draw_callback,
+                                               bool load_now) override;
+  bool switch_field(fields_t::iterator entry) override;
+
+  // Both need a current field: std::runtime_error "Field is not loaded." without one.
+  void end_init();
+  void start();
+  // The stage of a battle quest; throws "quest load failure. %d" or "quest not battle. %d".
+  void load_quest(int32_t quest);
+  void load_stage(int32_t stage);
+
+  // The player's unit on the current field at the cell, or at the entrance.
+  void place_player(point_t cell, int32_t facing);
+  void place_player_at_entrance(int32_t entrance);
+
+  // The outcome tests the battle frame asks.
+  bool party_alive();
+  bool boxes_remaining();
+  bool enemies_remaining();
+  bool stage_cleared();
+  bool stage_cleared_on_defeat();
+  // Whether the field holds a target by the redirect or plain rule.
+  bool field_holds_targets(battle::field_t& field, bool on_defeat);
+  bool request_outcome_check();
+  bool quest_kind_is_2() const;
+  bool quest_kind_is_not_2() const;
+
+  battle::field_t* current_battle_field() const;
+
+  std::shared_ptr<usual::user_t> user;
+  int32_t difficulty = 0;
+  usual::battle_log_t* battle_log = nullptr;
+  usual::battle_totals_t* battle_totals = nullptr;
+  int32_t battle_state = state_constructing;
+  units_t* current_units = nullptr;
+  bool boss_on_current = false;
+  bool boss_anywhere = false;
+  bool special_race_placed = false;
+  int32_t end_prompt_flags = 3;
+  bool option_flag = false;
+  int32_t player_style = 0;
+  std::set<int32_t> visited_fields;
+  player_control_t player_control;
+  double time_scale = 1.0;
+  int32_t stage_number = 0;
+  int32_t summon_base_level = 1;
+  const questinf_t* quest = nullptr;
+  int32_t end_check_request = 0;
+  int32_t current_field_marker = -2;
+  graphic::step_clock_t input_clock;
+  graphic::step_clock_t unit_clock;
+
+ private:
+  // Whether a battle field passes the test, in field order.
+  template <typename Test>
+  bool any_field(Test test) {
+    for (auto& [number, field] : fields) {
+      auto* battle_field = dynamic_cast<battle::field_t*>(field.get());
+      if (battle_field != nullptr && test(*battle_field)) return true;
+    }
+    return false;
+  }
+  bool stage_cleared_by(bool on_defeat, bool boss_rule);
+  void require_current_field(const char* message) const;
+  void record_player_race();
+};
+
+// The battle behind a game mode; null when it is none.
+system_t* as_battle(orvane::system::system_t* mode);
+
+// Purge the caches, trim the memory pool, empty the units' and bound shapes' caches.
+bool clear_battle_caches();
+// Delete every live game mode, newest first, then clear the caches and switch the pool off.
+void clear_all_battle_data();
+
+}  // namespace orvane::battle

@@ -1,0 +1,43 @@
+// The player's unit placed on the current field: made from the player data's character of
+// "PlayerID" with the oracle taken, bound to the item stock, followed by the field camera.
+#include <cfloat>
+#include <cmath>
+#include <stdexcept>
+
+#include "battle/errors.h"
+#include "battle/mode/battle_system.h"
+#include "gamedata/race_tables.h"
+#include "script/script_vars.h"
+
+namespace orvane::battle {
+
+void system_t::place_player(point_t cell, int32_t facing) {
+  require_current_field("field is not loaded.");
+  if (facing < 0 || facing > 7) facing = 0;
+  const int32_t player_id = GetScriptVar("PlayerID");
+  const std::shared_ptr<usual::unit_t> record = user->find_unit(player_id);
+  if (!record) throw std::runtime_error("no unit.");
+  const uint32_t race_key = (static_cast<uint32_t>(player_id) & 0x00FFFFFFu) |
+                            (static_cast<uint32_t>(player_style) << 24);
+  const unitinf_t* info = find_unitinf(race_key);
+  if (info == nullptr) throw std::runtime_error("no unit info.");
+  const int32_t oracle = user->oracle;
+  user->oracle = 0;
+  const std::shared_ptr<unit_t> unit = unit_t::construct_player(this, record, oracle);
+  if (!unit) throw std::runtime_error("no unit.");
+  unit->info = info;
+  unit->move_to_field(current_field, cell);
+  unit->facing = facing;
+  unit->set_facing(facing, true);
+  player_control.bind(unit, record);
+  if (field_camera) set_camera_height(info->height / 2, 1.0f);
+}
+
+void system_t::place_player_at_entrance(int32_t entrance) {
+  if (current_battle_field() == nullptr) throw std::domain_error("field is not loaded.");
+  battle::field_t::entrance_t at = current_battle_field()->find_entrance(entrance);
+  if (at.cell.x == INT_MIN) at = {{1, 1}, 0};
+  place_player(at.cell, at.facing);
+}
+
+}  // namespace orvane::battle
