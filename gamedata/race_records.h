@@ -46,10 +46,13 @@ struct enemyinf_t {
 
   uint32_t race;
   uint32_t flags;
-  uint8_t battle_data8[44];
-  float drop_factor;  // used when above 0
-  uint8_t battle_data56[8];
-  int32_t action;
+  uint8_t battle_data8[36];
+  int32_t controller_kind;  // 1 a spawner, else the enemy behaviour
+  float interval;           // seconds between decisions
+  float drop_factor;        // used when above 0; the sight range of the enemy behaviour
+  float alert_range;
+  int32_t default_action;
+  int32_t action;  // the first weighted action
   uint8_t battle_data68[28];
 
   using _less_race = key_less<&enemyinf_t::race>;
@@ -101,10 +104,11 @@ inline constexpr field_layout_t kPlayerLayout[] = {
 static_assert(sizeof(playerinf_t) == 52 && is_tight_layout(kPlayerLayout, 52));
 
 inline constexpr field_layout_t kEnemyLayout[] = {
-    ORVANE_FIELD(enemyinf_t, race),          ORVANE_FIELD(enemyinf_t, flags),
-    ORVANE_FIELD(enemyinf_t, battle_data8),  ORVANE_FIELD(enemyinf_t, drop_factor),
-    ORVANE_FIELD(enemyinf_t, battle_data56), ORVANE_FIELD(enemyinf_t, action),
-    ORVANE_FIELD(enemyinf_t, battle_data68),
+    ORVANE_FIELD(enemyinf_t, race),         ORVANE_FIELD(enemyinf_t, flags),
+    ORVANE_FIELD(enemyinf_t, battle_data8), ORVANE_FIELD(enemyinf_t, controller_kind),
+    ORVANE_FIELD(enemyinf_t, interval),     ORVANE_FIELD(enemyinf_t, drop_factor),
+    ORVANE_FIELD(enemyinf_t, alert_range),  ORVANE_FIELD(enemyinf_t, default_action),
+    ORVANE_FIELD(enemyinf_t, action),       ORVANE_FIELD(enemyinf_t, battle_data68),
 };
 static_assert(sizeof(enemyinf_t) == 96 && is_tight_layout(kEnemyLayout, 96));
 

@@ -1,0 +1,95 @@
+// A battle over the sample game's meadow, observed headless with the real modes, the player data
+// and the built sample pack: on the process stack, the player of "PlayerID" 10 placed at an
+// entrance with the self-used potions of its item slots lent, the outcome tests read, and the
+// unspent potions given back when the battle ends.
+#include <gtest/gtest.h>
+
+#include "battle/install_battle_services.h"
+#include "battle/mode/battle_system.h"
+#include "core/pack.h"
+#include "core/process.h"
+#include "gamedata/player/user.h"
+#include "platform/fs/paths.h"
+#include "script/script_vars.h"
+#include "tests/battle/field_mode_fixture.h"
+
+namespace {
+
+using orvane::item_id;
+using orvane::battle::system_t;
+
+constexpr item_id kPotion{42, 0, 0};       // heals 50, at most 5 a battle
+constexpr item_id kSmallPotion{43, 0, 0};  // heals 30
+
+class MeadowBattle : public field_test::FieldModeFixture {
+ protected:
+  void SetUp() override {
+    FieldModeFixture::SetUp();
+    if (IsSkipped()) return;
+    ASSERT_EQ(MountPacks(platform::ToGamePath(CORVALIS_SAMPLE_PACK).c_str()), 1);
+    ThePack().JoinMergeThreads();
+    InstallBattleServices();
+    orvane::usual::clear_users();
+    SetScriptVar("PlusMode", 0);
+    SetScriptVar("PlayerID", 10);
+  }
+  void TearDown() override {
+    orvane::usual::clear_users();
+    FieldModeFixture::TearDown();
+    ThePack().UnmountAll();
+    CloseMountEvents();
+  }
+};
+
+TEST_F(MeadowBattle, ThePlayerStandsAtAnEntranceWithItsPotionsLent) {
+  const auto user = orvane::usual::current_user();
+  user->add_item_count(kPotion, 12);
+  user->add_item_count(kSmallPotion, 3);
+  user->itemslots[0] = kPotion;
+  user->itemslots[1] = kSmallPotion;
+  user->oracle = 7;
+
+  auto* battle = new system_t("battle_test");
+  ASSERT_TRUE(battle->switch_field(battle->add_field(1, "meadow").first));
+  EXPECT_EQ(GetProcessFromTop(0), battle);
+
+  battle->place_player_at_entrance(9);  // the meadow has no entrance 9
+  ASSERT_TRUE(battle->player_control.unit());
+  EXPECT_EQ(battle->player_control.unit()->cell, (orvane::point_t{1, 1}));
+  EXPECT_EQ(battle->player_control.unit()->facing, 0);
+  battle->place_player_at_entrance(1);
+  const auto player = battle->player_control.unit();
+  EXPECT_EQ(player->cell, (orvane::point_t{20, 41}));
+  EXPECT_EQ(player->facing, 2);
+  EXPECT_TRUE(player->is_party);
+  EXPECT_EQ(user->oracle, 0) << "the oracle is taken";
+  EXPECT_EQ(battle->current_units->units().size(), 1u) << "the earlier placement was let go";
+
+  EXPECT_EQ(battle->player_control.slot_count(0), 5) << "12 held, 5 a battle";
+  EXPECT_EQ(battle->player_control.slot_count(1), 3);
+  EXPECT_EQ(battle->player_control.slot_entry(0).item, static_cast<int32_t>(kPotion.bits()));
+  EXPECT_EQ(user->stock(kPotion).count, 7);
+  EXPECT_EQ(user->stock(kPotion).rentals[orvane::usual::BTLRENTAL_BATTLE], 5);
+  EXPECT_EQ(battle->player_control.auto_use_order(), (std::vector<int32_t>{1, 0}))
+      << "the smaller heal first";
+
+  EXPECT_TRUE(battle->party_alive());
+  EXPECT_FALSE(battle->enemies_remaining());
+  EXPECT_FALSE(battle->boxes_remaining());
+  EXPECT_TRUE(battle->stage_cleared());
+  EXPECT_TRUE(battle->request_outcome_check()) << "cleared, and no field holds a link out";
+
+  battle->end_init();
+  battle->start();
+  EXPECT_EQ(battle->battle_state, system_t::state_running);
+  EXPECT_EQ(GetProcessFromTop(0), battle);
+  EXPECT_EQ(user->battle_log.latest_battle_race, 10);
+
+  battle->player_control.slot_entries()[0].count = 2;  // three used
+  delete battle;
+  EXPECT_EQ(user->stock(kPotion).count, 9);
+  EXPECT_EQ(user->stock(kPotion).rentals[orvane::usual::BTLRENTAL_BATTLE], 0);
+  EXPECT_EQ(user->stock(kSmallPotion).count, 3);
+}
+
+}  // namespace
