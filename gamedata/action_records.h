@@ -3,6 +3,7 @@
 // screens read are named.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -87,6 +88,9 @@ inline constexpr field_layout_t kActionLayout[] = {
     ORVANE_FIELD(actioninf_t, pursue_bound), ORVANE_FIELD(actioninf_t, battle_data96),
 };
 static_assert(sizeof(actioninf_t) == 140 && is_tight_layout(kActionLayout, 140));
+static_assert(offsetof(actioninf_t, flags) == 4 && offsetof(actioninf_t, flags2) == 8 &&
+              offsetof(actioninf_t, reach_bound) == 84 && offsetof(actioninf_t, area_bound) == 88 &&
+              offsetof(actioninf_t, pursue_bound) == 92);
 
 inline constexpr field_layout_t kAction2Layout[] = {
     ORVANE_FIELD(action2inf_t, type),   ORVANE_FIELD(action2inf_t, action_id),

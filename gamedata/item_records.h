@@ -2,6 +2,7 @@
 // memory images their files hold.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -112,11 +113,9 @@ struct fixtureinf_t {
 #pragma pack(pop)
 
 // The extra-item row (`itemexinf_t`, the effects of a usable item): its item id and effect set.
-inline item_id extra_item_id(const itemexinf_t& row) { return item_id::from_bits(row.words[0]); }
+inline item_id extra_item_id(const itemexinf_t& row) { return item_id::from_bits(row.id); }
 inline item_id item_id_of(const itemexinf_t& row) { return extra_item_id(row); }
-inline int32_t extra_effect_set(const itemexinf_t& row) {
-  return static_cast<int32_t>(row.words[14]);
-}
+inline int32_t extra_effect_set(const itemexinf_t& row) { return row.effect_set; }
 using itemexinf_less = key_less<&extra_item_id, item_order>;
 
 inline constexpr field_layout_t kItemLayout[] = {
@@ -167,13 +166,17 @@ inline constexpr field_layout_t kDecorLayout[] = {
 };
 static_assert(sizeof(decorinf_t) == 12 && is_tight_layout(kDecorLayout, 12));
 
-// The extra item's words: the item id, the battle's data, the effect set last.
+// The extra item's words, its id read as an item id.
 inline constexpr field_layout_t kItemExLayout[] = {
-    {"id", 0, field_type::item, 4},
-    {"data", 4, field_type::u32, 52},
-    {"effect_set", 56, field_type::i32, 4},
+    {"id", 0, field_type::item, 4},          ORVANE_FIELD(itemexinf_t, order_number),
+    ORVANE_FIELD(itemexinf_t, count_limit),  ORVANE_FIELD(itemexinf_t, battle_usable),
+    ORVANE_FIELD(itemexinf_t, stock_values), ORVANE_FIELD(itemexinf_t, data32),
+    ORVANE_FIELD(itemexinf_t, effect_set),
 };
 static_assert(sizeof(itemexinf_t) == 60 && is_tight_layout(kItemExLayout, 60));
+static_assert(offsetof(itemexinf_t, order_number) == 4 && offsetof(itemexinf_t, count_limit) == 8 &&
+              offsetof(itemexinf_t, battle_usable) == 12 &&
+              offsetof(itemexinf_t, stock_values) == 16 && offsetof(itemexinf_t, effect_set) == 56);
 
 inline constexpr field_layout_t kFixtureLayout[] = {
     ORVANE_FIELD(fixtureinf_t, id),

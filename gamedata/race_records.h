@@ -2,6 +2,7 @@
 // hold; the bytes the battle reads stay where they are, unnamed until the battle names them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "gamedata/item_id.h"
@@ -22,7 +23,10 @@ struct raceinf_t {
   // p = 10 to the power `power_digits`.
   float power_e, power_f, power_g, power_h;
   int32_t power_digits;
-  uint8_t battle_data72[24];
+  // The experience curve: v(L) = exp_cap from level 99 on, below it v(L + 1) x exp_step_factor +
+  // exp_step_offset; a defeat is worth exp_base x v x exp_scale + (exp_base + v).
+  float exp_cap, exp_step_factor, exp_step_offset, exp_base, exp_scale;
+  uint8_t battle_data92[4];
 
   using _less_race = key_less<&raceinf_t::race>;
 };
@@ -45,15 +49,24 @@ struct enemyinf_t {
   static constexpr uint32_t kDropEstimateFlags = 1u << 6 | 1u << 9;
 
   uint32_t race;
-  uint32_t flags;
+  uint32_t flags;  // bit 2 position by action shapes; bit 6 self-aimed actions ignore distance
   uint8_t battle_data8[36];
-  int32_t controller_kind;  // 1 a spawner, else the enemy behaviour
-  float interval;           // seconds between decisions
-  float drop_factor;        // used when above 0; the sight range of the enemy behaviour
-  float alert_range;
+  int32_t controller_kind;  // 1 a spawner, else the enemy controller
+  float interval;           // seconds between actions; 1 when not above 0
+  // Used when above 0; the controller reads it as the sight range in cells, the summons as their
+  // limit.
+  float drop_factor;
+  float alert_range;  // cells
   int32_t default_action;
-  int32_t action;  // the first weighted action
-  uint8_t battle_data68[28];
+  // Four weighted actions: `action` and `weight` the first.
+  int32_t action;
+  float weight;
+  int32_t action2;
+  float weight2;
+  int32_t action3;
+  float weight3;
+  int32_t action4;
+  float weight4;
 
   using _less_race = key_less<&enemyinf_t::race>;
 };
@@ -84,15 +97,27 @@ struct dropinf_t {
 #pragma pack(pop)
 
 inline constexpr field_layout_t kRaceLayout[] = {
-    ORVANE_FIELD(raceinf_t, race),          ORVANE_FIELD(raceinf_t, name),
-    ORVANE_FIELD(raceinf_t, battle_data20), ORVANE_FIELD(raceinf_t, hp_a),
-    ORVANE_FIELD(raceinf_t, hp_b),          ORVANE_FIELD(raceinf_t, hp_c),
-    ORVANE_FIELD(raceinf_t, hp_d),          ORVANE_FIELD(raceinf_t, power_e),
-    ORVANE_FIELD(raceinf_t, power_f),       ORVANE_FIELD(raceinf_t, power_g),
-    ORVANE_FIELD(raceinf_t, power_h),       ORVANE_FIELD(raceinf_t, power_digits),
-    ORVANE_FIELD(raceinf_t, battle_data72),
+    ORVANE_FIELD(raceinf_t, race),
+    ORVANE_FIELD(raceinf_t, name),
+    ORVANE_FIELD(raceinf_t, battle_data20),
+    ORVANE_FIELD(raceinf_t, hp_a),
+    ORVANE_FIELD(raceinf_t, hp_b),
+    ORVANE_FIELD(raceinf_t, hp_c),
+    ORVANE_FIELD(raceinf_t, hp_d),
+    ORVANE_FIELD(raceinf_t, power_e),
+    ORVANE_FIELD(raceinf_t, power_f),
+    ORVANE_FIELD(raceinf_t, power_g),
+    ORVANE_FIELD(raceinf_t, power_h),
+    ORVANE_FIELD(raceinf_t, power_digits),
+    ORVANE_FIELD(raceinf_t, exp_cap),
+    ORVANE_FIELD(raceinf_t, exp_step_factor),
+    ORVANE_FIELD(raceinf_t, exp_step_offset),
+    ORVANE_FIELD(raceinf_t, exp_base),
+    ORVANE_FIELD(raceinf_t, exp_scale),
+    ORVANE_FIELD(raceinf_t, battle_data92),
 };
 static_assert(sizeof(raceinf_t) == 96 && is_tight_layout(kRaceLayout, 96));
+static_assert(offsetof(raceinf_t, exp_cap) == 72 && offsetof(raceinf_t, exp_scale) == 88);
 
 inline constexpr field_layout_t kPlayerLayout[] = {
     ORVANE_FIELD(playerinf_t, race),          ORVANE_FIELD(playerinf_t, exp_start),
@@ -108,9 +133,16 @@ inline constexpr field_layout_t kEnemyLayout[] = {
     ORVANE_FIELD(enemyinf_t, battle_data8), ORVANE_FIELD(enemyinf_t, controller_kind),
     ORVANE_FIELD(enemyinf_t, interval),     ORVANE_FIELD(enemyinf_t, drop_factor),
     ORVANE_FIELD(enemyinf_t, alert_range),  ORVANE_FIELD(enemyinf_t, default_action),
-    ORVANE_FIELD(enemyinf_t, action),       ORVANE_FIELD(enemyinf_t, battle_data68),
+    ORVANE_FIELD(enemyinf_t, action),       ORVANE_FIELD(enemyinf_t, weight),
+    ORVANE_FIELD(enemyinf_t, action2),      ORVANE_FIELD(enemyinf_t, weight2),
+    ORVANE_FIELD(enemyinf_t, action3),      ORVANE_FIELD(enemyinf_t, weight3),
+    ORVANE_FIELD(enemyinf_t, action4),      ORVANE_FIELD(enemyinf_t, weight4),
 };
 static_assert(sizeof(enemyinf_t) == 96 && is_tight_layout(kEnemyLayout, 96));
+static_assert(offsetof(enemyinf_t, controller_kind) == 44 && offsetof(enemyinf_t, interval) == 48 &&
+              offsetof(enemyinf_t, alert_range) == 56 &&
+              offsetof(enemyinf_t, default_action) == 60 && offsetof(enemyinf_t, action) == 64 &&
+              offsetof(enemyinf_t, weight4) == 92);
 
 inline constexpr field_layout_t kUnitLayout[] = {
     ORVANE_FIELD(battle::unitinf_t, race),   ORVANE_FIELD(battle::unitinf_t, unit_data4),
@@ -118,6 +150,8 @@ inline constexpr field_layout_t kUnitLayout[] = {
     ORVANE_FIELD(battle::unitinf_t, bound),  ORVANE_FIELD(battle::unitinf_t, unit_data24),
 };
 static_assert(sizeof(battle::unitinf_t) == 60 && is_tight_layout(kUnitLayout, 60));
+static_assert(offsetof(battle::unitinf_t, height) == 12 &&
+              offsetof(battle::unitinf_t, bound) == 20);
 
 inline constexpr field_layout_t kDropLayout[] = {
     ORVANE_FIELD(dropinf_t, race),    ORVANE_FIELD(dropinf_t, items),

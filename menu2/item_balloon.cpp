@@ -24,7 +24,7 @@ uint32_t StyleOf(const item_t& item) { return (item.id >> 16) & 0xFF; }
 std::string item_extra_line(const item_t& item) {
   if (item.extra == nullptr) return std::string();
   const std::string pattern = btl_text(kExtraLineText, "");
-  const auto value = static_cast<int32_t>(item.extra->words[2]);
+  const auto value = static_cast<int32_t>(item.extra->count_limit);
   // The text comes from the table: it places one number and nothing else.
   const std::optional<std::string> line = FormatOneInteger(pattern, value);
   if (!line) {

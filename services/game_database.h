@@ -27,9 +27,15 @@ struct itemiconinf_t;
 struct weaponinf_t;
 struct decorinf_t;
 
-// The extra item record; `words[2]` is the number shown with interface text 39.
+// The extra item record of a usable item ("btlItem").
 struct itemexinf_t {
-  uint32_t words[15] = {};
+  uint32_t id = 0;  // the item id's bits
+  uint32_t order_number = 0;
+  uint32_t count_limit = 0;       // the most a battle takes along; shown with interface text 39
+  uint32_t battle_usable = 0;     // not 0: the item may be set in a battle slot
+  uint32_t stock_values[4] = {};  // copied into the battle slot that holds the item
+  uint32_t data32[6] = {};
+  int32_t effect_set = 0;
 };
 
 // One item id resolved to its records (null when the id is in none of their tables).

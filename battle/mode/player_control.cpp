@@ -18,8 +18,9 @@ constexpr int32_t kSlotCount = 5;
 constexpr int32_t kAutoUse = 11;
 constexpr int32_t kHeal = 12;
 
-// The per-battle limit of a usable item: the third word of its extra row.
-int32_t per_battle_limit(const item_t& item) { return static_cast<int32_t>(item.extra->words[2]); }
+int32_t per_battle_limit(const item_t& item) {
+  return static_cast<int32_t>(item.extra->count_limit);
+}
 
 float heal_amount(const effect_list_t& effects, float max_hp) {
   float amount = 0;
@@ -66,11 +67,11 @@ void player_control_t::bind(const std::shared_ptr<unit_t>& unit,
 void player_control_t::lend_slot(int32_t slot, item_id item,
                                  std::multimap<float, int32_t>& auto_use) {
   const item_t resolved = resolve_item(item);
-  // Only an item with a battle row can be used in a battle.
-  if (resolved.extra == nullptr) return;
+  // Only an item with a battle row that allows it can be used in a battle.
+  if (resolved.extra == nullptr || resolved.extra->battle_usable == 0) return;
   slot_entry_t entry;
   entry.item = static_cast<int32_t>(item.bits());
-  std::copy_n(resolved.extra->words + 3, entry.values.size(), entry.values.begin());
+  std::copy_n(resolved.extra->stock_values, entry.values.size(), entry.values.begin());
   const int32_t free = user_->stock(item).count;
   const int32_t count = std::max(std::min(free, per_battle_limit(resolved)), 0);
   entry.count = entry.starting_count = count;

@@ -27,7 +27,7 @@ class player_control_t {
  public:
   struct slot_entry_t {
     int32_t item = 0;                  // the item id's bits
-    std::array<uint32_t, 4> values{};  // the extra row's words after its per-battle limit
+    std::array<uint32_t, 4> values{};  // the extra row's stock values
     int32_t count = 0;
     int32_t starting_count = 0;
   };

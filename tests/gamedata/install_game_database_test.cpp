@@ -79,8 +79,8 @@ TEST_F(InstallGameDatabaseTest, ItemsAreResolvedWithTheirNamesAndDescriptions) {
   std::strcpy(potion.name, "potion");
   WriteTable("item", Bytes(std::vector{potion}));
   orvane::itemexinf_t extra{};
-  extra.words[0] = potion.id.bits();
-  extra.words[14] = 5;
+  extra.id = potion.id.bits();
+  extra.effect_set = 5;
   WriteTable("btlItem", Fld1Of(std::vector{extra}));
   orvane::availinf_t cure{};
   cure.id = 5;

@@ -52,8 +52,8 @@ weaponinf_t Weapon(item_id id, int32_t race) {
 
 itemexinf_t Extra(item_id id, int32_t effect_set) {
   itemexinf_t extra{};
-  extra.words[0] = id.bits();
-  extra.words[14] = static_cast<uint32_t>(effect_set);
+  extra.id = id.bits();
+  extra.effect_set = effect_set;
   return extra;
 }
 

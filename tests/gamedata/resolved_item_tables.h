@@ -41,7 +41,7 @@ inline orvane::weaponinf_t WeaponRow(orvane::item_id id, int32_t race) {
 
 inline orvane::itemexinf_t ExtraRow(orvane::item_id id) {
   orvane::itemexinf_t row{};
-  row.words[0] = id.bits();
+  row.id = id.bits();
   return row;
 }
 
@@ -120,7 +120,7 @@ class ResolvedItemTables : public TableFileHarness {
     ring.effect_set = 300;
     WriteTable("btlDecor", Fld1Of(std::vector{ring}));
     orvane::itemexinf_t potion = ExtraRow({40, 0, 0});
-    potion.words[14] = 400;
+    potion.effect_set = 400;
     WriteTable("btlItem", Fld1Of(std::vector{potion}));
     WriteTable("btlAvail",
                Fld1Of(std::vector{

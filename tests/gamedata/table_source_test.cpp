@@ -25,7 +25,7 @@ TEST(TableSourceTest, FieldsAreWrittenAtTheirOffsets) {
   const std::string source =
       "# a comment\n"
       "\n"
-      "race=-5 name=\"剣士 a\" hp_a=1.5 power_digits=-1 battle_data72=1,255\r\n"
+      "race=-5 name=\"剣士 a\" hp_a=1.5 power_digits=-1 battle_data92=1,255\r\n"
       "race=0x7FFFFFFF hp_b=nan\n";
   std::string bytes, error;
   ASSERT_TRUE(tablec::compile_records(source, kRaceLayout, sizeof(raceinf_t), bytes, error))
@@ -37,8 +37,8 @@ TEST(TableSourceTest, FieldsAreWrittenAtTheirOffsets) {
   EXPECT_EQ(first.hp_a, 1.5f);
   EXPECT_EQ(first.hp_b, 0.0f) << "a field not named is 0";
   EXPECT_EQ(first.power_digits, -1);
-  EXPECT_EQ(first.battle_data72[0], 1);
-  EXPECT_EQ(first.battle_data72[1], 255);
+  EXPECT_EQ(first.battle_data92[0], 1);
+  EXPECT_EQ(first.battle_data92[1], 255);
   const raceinf_t second = RecordAt<raceinf_t>(bytes, 1);
   EXPECT_EQ(second.race, INT32_MAX);
   EXPECT_TRUE(std::isnan(second.hp_b));

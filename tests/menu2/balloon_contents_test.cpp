@@ -38,7 +38,7 @@ struct FakeItem {
 };
 std::map<uint32_t, FakeItem> fakeItems;
 std::map<int32_t, std::string> fakeTexts;
-const orvane::itemexinf_t kExtra{{0, 0, 7}};
+const orvane::itemexinf_t kExtra{.count_limit = 7};
 
 const FakeItem* Find(const item_t& item) {
   const auto found = fakeItems.find(item.id & 0xFFFF);
