@@ -105,10 +105,16 @@ bool point_in_triangle(const triangle_t& t, const std::vector<vertex_t>& vertice
 }
 
 void collision_t::load(const char* path, const j2b::value_t& side_document) {
+  uint32_t size = 0;
+  const FileBlock bytes = read_way_file(path, &size);
+  if (!bytes || size == 0) throw load_error(std::string("load error \"") + path + "\"");
+  load_image(path, bytes.get(), size, side_document);
+}
+
+void collision_t::load_image(const char* path, const unsigned char* bytes, uint32_t size,
+                             const j2b::value_t& side_document) {
   try {
-    read(path, side_document);
-  } catch (const load_error&) {
-    throw;
+    read_image(path, bytes, size, side_document);
   } catch (const std::exception& error) {
     throw make_domain_error("collision %s. \"%s\"", error.what(), path);
   } catch (...) {
@@ -116,19 +122,16 @@ void collision_t::load(const char* path, const j2b::value_t& side_document) {
   }
 }
 
-void collision_t::read(const char* path, const j2b::value_t& side_document) {
+void collision_t::read_image(const char* path, const unsigned char* bytes, uint32_t size,
+                             const j2b::value_t& side_document) {
   box_min = {FLT_MAX, FLT_MAX, FLT_MAX};
   box_max = {-FLT_MAX, -FLT_MAX, -FLT_MAX};
-  uint32_t size = 0;
-  const FileBlock bytes = read_way_file(path, &size);
   file_name_ = platform::LastComponent(path);
-  if (!bytes || size == 0) throw load_error(std::string("load error \"") + path + "\"");
-  check_crc(path, side_document, bytes.get(), size);
+  check_crc(path, side_document, bytes, size);
   const D3DXVECTOR3 offset = read_offset(side_document);
 
   std::unique_ptr<xf::XDocument> document;
-  std::string reason;
-  const HRESULT parsed = xf::ParseXFile(bytes.get(), size, xf::XTemplateSet(), &document, &reason);
+  const HRESULT parsed = xf::ParseXFile(bytes, size, xf::XTemplateSet(), &document);
   if (FAILED(parsed)) throw com::hresult_error(parsed, "ID3DXFile::CreateEnumObject: ");
   read_objects(*document, offset);
   std::stable_sort(hash_.begin(), hash_.end(),

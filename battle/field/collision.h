@@ -38,6 +38,9 @@ class collision_t {
   // Reads the walk mesh at the game path, with the side document's "crc" and "offset". Throws
   // orvane::load_error when the file is missing or empty, std::domain_error on any other failure.
   void load(const char* path, const j2b::value_t& side_document);
+  // Reads the walk mesh from the bytes of the file at the path; throws std::domain_error.
+  void load_image(const char* path, const unsigned char* bytes, uint32_t size,
+                  const j2b::value_t& side_document);
 
   // A triangle containing (point.x, point.z), or -1.
   int find_triangle(const D3DXVECTOR3& point) const;
@@ -49,7 +52,8 @@ class collision_t {
   D3DXVECTOR3 box_max;
 
  private:
-  void read(const char* path, const j2b::value_t& side_document);
+  void read_image(const char* path, const unsigned char* bytes, uint32_t size,
+                  const j2b::value_t& side_document);
   void read_objects(const platform::xfile::XDocument& document, const D3DXVECTOR3& offset);
   void read_mesh(const platform::xfile::XDataObject& object, const D3DXVECTOR3& offset);
   void add_vertex(const vertex_t& vertex);

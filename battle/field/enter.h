@@ -10,6 +10,7 @@
 
 #include "battle/field/bound_shape.h"
 #include "battle/field/collision.h"
+#include "battle/field/debug_boxes.h"
 #include "battle/field/point.h"
 #include "core/value.h"
 #include "modes/debug_draw_registry.h"
@@ -74,6 +75,9 @@ class enter_t : public std::enable_shared_from_this<enter_t> {
   // Cells and revision, shared with the developer display.
   std::shared_ptr<const enter_grid> grid() const { return grid_; }
   system::debug_draw_registry_t* registry() const { return registry_; }
+
+  // The developer display's ground boxes of the grid.
+  std::array<debug_boxes_t, 2> debug_boxes;
 
  private:
   grid_cell_t& at(point_t cell) { return grid_->cells[index(cell)]; }

@@ -2,6 +2,7 @@
 // document's "enter" and closed by its "keepout", the border always closed.
 #include <algorithm>
 
+#include "battle/field/cell_samples.h"
 #include "battle/field/enter.h"
 #include "battle/field/side_document.h"
 
@@ -9,25 +10,13 @@ namespace orvane::field {
 
 namespace {
 
-// The twelve sample points of a cell, as fractions of the cell size from its corner.
-struct sample_t {
-  float x, z;
-};
-constexpr sample_t kSamples[12] = {
-    {1.0f / 2, 1.0f / 3}, {1.0f / 3, 1.0f / 6}, {2.0f / 3, 1.0f / 6}, {2.0f / 3, 1.0f / 2},
-    {5.0f / 6, 1.0f / 3}, {5.0f / 6, 2.0f / 3}, {1.0f / 2, 2.0f / 3}, {2.0f / 3, 5.0f / 6},
-    {1.0f / 3, 5.0f / 6}, {1.0f / 3, 1.0f / 2}, {1.0f / 6, 2.0f / 3}, {1.0f / 6, 1.0f / 3},
-};
-// A cell opens at the sixth sample point on the mesh.
-constexpr int kSamplesToOpen = 6;
-
 bool on_walk_mesh(const collision_t& walk_mesh, const field_grid& g, int32_t x, int32_t y) {
   const float corner_x = g.origin_x + static_cast<float>(x) * g.cell_x;
   const float corner_z = g.origin_z + static_cast<float>(y) * g.cell_z;
   int found = 0;
-  for (const sample_t& s : kSamples) {
+  for (const cell_sample_t& s : cell_samples) {
     const D3DXVECTOR3 point{corner_x + s.x * g.cell_x, 0, corner_z + s.z * g.cell_z};
-    if (walk_mesh.find_triangle(point) >= 0 && ++found == kSamplesToOpen) return true;
+    if (walk_mesh.find_triangle(point) >= 0 && ++found == cell_samples_to_open) return true;
   }
   return false;
 }

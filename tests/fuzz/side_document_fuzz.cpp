@@ -1,0 +1,64 @@
+// Fuzzes a field's side document: any value-document bytes as "btlMap_" of two fields, one with a
+// fixed walk mesh and one without, so that "crc", "offset", "range", "enter" and "keepout" reach
+// the walk mesh, the grid geometry and the entry grid. The field is built or refused with its
+// construction failure; a built grid stays within its bounds with a closed border.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+#include "battle/field/field.h"
+#include "core/log.h"
+#include "core/path_table.h"
+#include "platform/fs/paths.h"
+
+namespace {
+
+const char kWayFile[] = R"(xof 0303txt 0032
+template Vector { <3D82AB5E-62DA-11cf-AB39-0020AF71E433> FLOAT x; FLOAT y; FLOAT z; }
+template MeshFace { <3D82AB5F-62DA-11cf-AB39-0020AF71E433> DWORD n; array DWORD i[n]; }
+template Mesh { <3D82AB44-62DA-11cf-AB39-0020AF71E433> DWORD nv; array Vector v[nv]; DWORD nf;
+ array MeshFace f[nf]; [...] }
+Mesh { 4; -20.0;0.0;-20.0;, -20.0;0.0;20.0;, 20.0;0.0;20.0;, 20.0;0.0;-20.0;; 1; 4;0,1,2,3;; }
+)";
+
+void write(const std::string& gamePath, const void* bytes, size_t size) {
+  const std::filesystem::path path =
+      platform::ToDiskPath(BuildPath(PathKey::kProgramFile, gamePath.c_str()));
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary)
+      .write(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));
+}
+
+void build(const char* name) {
+  try {
+    orvane::field::field_t field(nullptr, nullptr, 1, name, nullptr, false);
+    const orvane::field::field_grid& g = *field.grid();
+    if (g.width < 1 || g.width > orvane::field::field_t::max_grid_cells || g.depth < 1 ||
+        g.depth > orvane::field::field_t::max_grid_cells)
+      std::abort();
+    const orvane::field::enter_t& grid = *field.entry_grid();
+    if (grid.is_open({0, 0}) || grid.is_open({g.width - 1, g.depth - 1})) std::abort();
+  } catch (const std::domain_error&) {
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool ready = [] {
+    SetDataRoots("BrenlowWorks\\corvalis_plus", "BrenlowWorks\\corvalis");
+    write("mesh\\map\\walked\\walkedway.x", kWayFile, sizeof kWayFile - 1);
+    return true;
+  }();
+  (void)ready;
+  LogEnabled = 0;
+  write("data\\btlMap_walked.dat", data, size);
+  write("data\\btlMap_bare.dat", data, size);
+  build("walked");
+  build("bare");
+  return 0;
+}
