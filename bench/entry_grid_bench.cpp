@@ -85,8 +85,13 @@ int main() {
       [&] {
         enter_t grid(geometry, nullptr);
         built = grid.build(&walk_mesh, orvane::j2b::value_t());
+        return static_cast<size_t>(built);
       },
-      [&] { scanned = ScanRow(*walk_mesh.mesh(), *geometry, kCells / 2); }, 5);
+      [&] {
+        scanned = ScanRow(*walk_mesh.mesh(), *geometry, kCells / 2);
+        return static_cast<size_t>(scanned);
+      },
+      5);
   const double hashed_per_cell = best.a / (kCells * kCells);
   const double scanned_per_cell = best.b / kCells;
   std::printf("triangles %zu, open cells %d (the scanned row: %d)\n",
