@@ -166,7 +166,9 @@ void ID3DXEffect::Upload(bool all) {
     param.dirty = false;
     const EffectParamDecl& decl = param.decl;
     if (decl.type == EffectParamType::Texture) {
-      if (param.texture != nullptr) device_->SetTexture(decl.stage, param.texture);
+      // Set to none, the stage is unbound, so that nothing samples an earlier draw's texture; a
+      // parameter never set leaves the stage to the caller.
+      if (param.textureSet) device_->SetTexture(decl.stage, param.texture);
       const int32_t stage = int32_t(decl.stage);
       if (program != nullptr) program->SetInts(decl.name, &stage, 1);
       continue;
@@ -293,6 +295,7 @@ HRESULT ID3DXEffect::SetTexture(D3DXHANDLE parameter, IDirect3DBaseTexture9* tex
   if (texture != nullptr) texture->AddRef();
   if (param->texture != nullptr) param->texture->Release();
   param->texture = texture;
+  param->textureSet = true;
   param->dirty = true;
   return D3D_OK;
 }

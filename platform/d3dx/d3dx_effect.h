@@ -6,9 +6,12 @@
 // What an effect program sees, which the device provides: uniforms named as the parameters
 // (float, vec2..4, int, bool, mat4, sampler2D bound to its stage, and a raw block as a float
 // array); matrices arrive as the game stores them, so `m * v` in GLSL is the game's row-vector
-// transform `v x m`. The vertex attributes and the outputs of the device's own vertex stage (used
-// by a pass that brings only a fragment program) are the device's contract, written beside its
-// program generator.
+// transform `v x m`. A pass binds the stages (0..7) of its texture parameters with the device's
+// sampler states of those stages. A program that declares `uniform vec4 u_clipPlane` clips with
+// user clip plane 0 while it is enabled: the device hands it the plane in view space, and the
+// program writes `gl_ClipDistance[0] = dot(u_clipPlane, position in view space)`. The vertex
+// attributes and the outputs of the device's own vertex stage (used by a pass that brings only a
+// fragment program) are the device's contract, written beside its program generator.
 #pragma once
 
 #include <cstdint>
@@ -102,6 +105,7 @@ class ID3DXEffect : public D3DUnknown {
     EffectParamDecl decl;
     std::vector<uint8_t> value;
     IDirect3DBaseTexture9* texture = nullptr;
+    bool textureSet = false;  // given by SetTexture, none included
     bool dirty = true;
   };
   struct SavedState {

@@ -69,7 +69,7 @@ GlDevice::~GlDevice() {
   glDeleteBuffers(1, &streamIndexBuffer_);
   glDeleteFramebuffers(1, &drawFramebuffer_);
   glDeleteFramebuffers(2, blitFramebuffers_);
-  glDeleteSamplers(kFixedStages, samplers_);
+  glDeleteSamplers(kTextureStages, samplers_);
   DeleteQueuedGlObjects();
   if (windowTexture_ != 0 && window_ != nullptr && window_->MakeCurrent()) {
     glDeleteFramebuffers(1, &windowFramebuffer_);
@@ -84,7 +84,7 @@ HRESULT GlDevice::Initialize(D3DPRESENT_PARAMETERS* parameters) {
   glGenBuffers(1, &streamIndexBuffer_);
   glGenFramebuffers(1, &drawFramebuffer_);
   glGenFramebuffers(2, blitFramebuffers_);
-  glGenSamplers(kFixedStages, samplers_);
+  glGenSamplers(kTextureStages, samplers_);
   // Surfaces are top-down with the origin at the upper left and depth from 0 to 1, as the game has them.
   glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
   const HRESULT hr = MakeBackBuffer();
@@ -165,6 +165,7 @@ void GlDevice::ResetStates() {
   Hold<GlVertexBuffer>(stream_, nullptr);
   Hold<GlIndexBuffer>(indices_, nullptr);
   externalProgram_ = 0;
+  externalClipPlane_ = -1;
 }
 
 bool GlDevice::Lost() {
@@ -607,4 +608,5 @@ void GlDevice::SetExternalProgram(uint32_t program) {
   if (program == externalProgram_) return;
   FlushBatch();
   externalProgram_ = program;
+  externalClipPlane_ = program != 0 ? glGetUniformLocation(program, "u_clipPlane") : -1;
 }

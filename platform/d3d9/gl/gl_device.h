@@ -145,6 +145,11 @@ class GlDevice final : public IDirect3DDevice9, private ImageWriteListener {
   bool ApplyDrawState(const VertexLayout& layout);
   void ApplyFixedUniforms(const FixedProgram& program);
   void ApplyBlendAndDepth();
+  void ApplyClipPlane(const FixedFunctionKey& key);
+  void ViewSpaceClipPlane(float plane[4]) const;
+  // The stages the drawing program samples: the fixed-function ones, or all for an effect's.
+  uint32_t SampledStages() const;
+  void BindStage(uint32_t stage);
   void BindTargets();
   void BindAttributes(const VertexLayout& layout, uint32_t stride, const uint8_t* base);
   void MarkTargetsDrawn();
@@ -210,8 +215,9 @@ class GlDevice final : public IDirect3DDevice9, private ImageWriteListener {
   uint32_t streamIndexBuffer_ = 0;
   uint32_t drawFramebuffer_ = 0;
   uint32_t blitFramebuffers_[2] = {0, 0};
-  uint32_t samplers_[kFixedStages] = {0, 0};
+  uint32_t samplers_[kTextureStages] = {};
   uint32_t externalProgram_ = 0;
+  int32_t externalClipPlane_ = -1;  // where the external program takes `u_clipPlane`, or -1
   FixedProgramCache programs_;
 
   std::vector<uint8_t> batchVertices_;
@@ -219,7 +225,7 @@ class GlDevice final : public IDirect3DDevice9, private ImageWriteListener {
   uint32_t batchStride_ = 0;
   uint32_t batchVertexCount_ = 0;
   VertexLayout batchLayout_;
-  std::array<BatchSampling, kFixedStages> batchSampling_;
+  std::array<BatchSampling, kTextureStages> batchSampling_;
   std::thread::id thread_ = std::this_thread::get_id();  // the one that may send batches
   uint64_t glDrawCalls_ = 0;
 };

@@ -400,6 +400,79 @@ void GlDevice::ApplyFixedUniforms(const FixedProgram& p) {
   glUniform4fv(p.clipPlane, 1, clipPlanes_[0]);
 }
 
+// Clip plane 0 is kept in world space. The generated programs clip with it as it is; an effect's
+// program that declares `u_clipPlane` receives it in view space (it has world-view, no world
+// matrix) and clips with it; any other program does not clip. With the plane off, such a program
+// gets a plane that keeps everything: a driver may keep clipping with what the program writes.
+void GlDevice::ApplyClipPlane(const FixedFunctionKey& key) {
+  const bool clipping = key.clipPlane != 0 && (externalProgram_ == 0 || externalClipPlane_ >= 0);
+  if (clipping) {
+    glEnable(GL_CLIP_DISTANCE0);
+  } else {
+    glDisable(GL_CLIP_DISTANCE0);
+  }
+  if (externalProgram_ == 0 || externalClipPlane_ < 0) return;
+  float inView[4] = {0, 0, 0, 1};
+  if (clipping) ViewSpaceClipPlane(inView);
+  glUniform4fv(externalClipPlane_, 1, inView);
+}
+
+// A view-space point x_v is x_w V, so the world plane p seen from there is V^-1 p.
+void GlDevice::ViewSpaceClipPlane(float plane[4]) const {
+  D3DXMATRIX inverseView;
+  const auto* view = reinterpret_cast<const D3DXMATRIX*>(&transforms_[D3DTS_VIEW]);
+  if (D3DXMatrixInverse(&inverseView, nullptr, view) == nullptr) D3DXMatrixIdentity(&inverseView);
+  for (int j = 0; j < 4; ++j) {
+    plane[j] = 0;
+    for (int i = 0; i < 4; ++i) plane[j] += inverseView.m[j][i] * clipPlanes_[0][i];
+  }
+}
+
+uint32_t GlDevice::SampledStages() const {
+  return externalProgram_ != 0 ? kTextureStages : kFixedStages;
+}
+
+// The stage's texture with its sampler states; a stage without a texture, or one the program does
+// not sample, is left unbound.
+void GlDevice::BindStage(uint32_t s) {
+  glActiveTexture(GL_TEXTURE0 + s);
+  auto* texture = s < SampledStages() ? static_cast<GlTexture*>(textures_[s]) : nullptr;
+  if (texture == nullptr) {
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return;
+  }
+  glBindTexture(GL_TEXTURE_2D, texture->Storage()->GlName());
+  const GLuint sampler = samplers_[s];
+  glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S,
+                      AddressMode(states_.Sampler(s, D3DSAMP_ADDRESSU)));
+  glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T,
+                      AddressMode(states_.Sampler(s, D3DSAMP_ADDRESSV)));
+  float border[4];
+  Colour(states_.Sampler(s, D3DSAMP_BORDERCOLOR), border);
+  glSamplerParameterfv(sampler, GL_TEXTURE_BORDER_COLOR, border);
+  const bool magLinear = states_.Sampler(s, D3DSAMP_MAGFILTER) >= D3DTEXF_LINEAR;
+  const bool minLinear = states_.Sampler(s, D3DSAMP_MINFILTER) >= D3DTEXF_LINEAR;
+  const uint32_t mip =
+      texture->GetLevelCount() > 1 ? states_.Sampler(s, D3DSAMP_MIPFILTER) : D3DTEXF_NONE;
+  GLint minFilter = minLinear ? GL_LINEAR : GL_NEAREST;
+  if (mip == D3DTEXF_POINT)
+    minFilter = minLinear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+  if (mip >= D3DTEXF_LINEAR)
+    minFilter = minLinear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
+  glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, magLinear ? GL_LINEAR : GL_NEAREST);
+  glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, minFilter);
+  if (context_->Limits().maxAnisotropy > 1) {
+    const bool anisotropic = states_.Sampler(s, D3DSAMP_MINFILTER) == D3DTEXF_ANISOTROPIC ||
+                             states_.Sampler(s, D3DSAMP_MAGFILTER) == D3DTEXF_ANISOTROPIC;
+    const uint32_t amount = anisotropic
+                                ? std::clamp<uint32_t>(states_.Sampler(s, D3DSAMP_MAXANISOTROPY), 1,
+                                                       context_->Limits().maxAnisotropy)
+                                : 1;
+    glSamplerParameterf(sampler, GL_TEXTURE_MAX_ANISOTROPY_EXT, static_cast<float>(amount));
+  }
+  glBindSampler(s, sampler);
+}
+
 bool GlDevice::ApplyDrawState(const VertexLayout& layout) {
   BindTargets();
   glViewport(static_cast<GLint>(viewport_.X), static_cast<GLint>(viewport_.Y),
@@ -414,11 +487,6 @@ bool GlDevice::ApplyDrawState(const VertexLayout& layout) {
   }
   ApplyBlendAndDepth();
   const FixedFunctionKey key = MakeKey(layout);
-  if (key.clipPlane != 0) {
-    glEnable(GL_CLIP_DISTANCE0);
-  } else {
-    glDisable(GL_CLIP_DISTANCE0);
-  }
   if (externalProgram_ != 0) {
     glUseProgram(externalProgram_);
   } else {
@@ -427,44 +495,8 @@ bool GlDevice::ApplyDrawState(const VertexLayout& layout) {
     glUseProgram(program->program);
     ApplyFixedUniforms(*program);
   }
-  for (uint32_t s = 0; s < kFixedStages; ++s) {
-    glActiveTexture(GL_TEXTURE0 + s);
-    auto* texture = static_cast<GlTexture*>(textures_[s]);
-    if (texture == nullptr) {
-      glBindTexture(GL_TEXTURE_2D, 0);
-      continue;
-    }
-    glBindTexture(GL_TEXTURE_2D, texture->Storage()->GlName());
-    const GLuint sampler = samplers_[s];
-    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S,
-                        AddressMode(states_.Sampler(s, D3DSAMP_ADDRESSU)));
-    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T,
-                        AddressMode(states_.Sampler(s, D3DSAMP_ADDRESSV)));
-    float border[4];
-    Colour(states_.Sampler(s, D3DSAMP_BORDERCOLOR), border);
-    glSamplerParameterfv(sampler, GL_TEXTURE_BORDER_COLOR, border);
-    const bool magLinear = states_.Sampler(s, D3DSAMP_MAGFILTER) >= D3DTEXF_LINEAR;
-    const bool minLinear = states_.Sampler(s, D3DSAMP_MINFILTER) >= D3DTEXF_LINEAR;
-    const uint32_t mip =
-        texture->GetLevelCount() > 1 ? states_.Sampler(s, D3DSAMP_MIPFILTER) : D3DTEXF_NONE;
-    GLint minFilter = minLinear ? GL_LINEAR : GL_NEAREST;
-    if (mip == D3DTEXF_POINT)
-      minFilter = minLinear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
-    if (mip >= D3DTEXF_LINEAR)
-      minFilter = minLinear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
-    glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, magLinear ? GL_LINEAR : GL_NEAREST);
-    glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, minFilter);
-    if (context_->Limits().maxAnisotropy > 1) {
-      const bool anisotropic = states_.Sampler(s, D3DSAMP_MINFILTER) == D3DTEXF_ANISOTROPIC ||
-                               states_.Sampler(s, D3DSAMP_MAGFILTER) == D3DTEXF_ANISOTROPIC;
-      const uint32_t amount = anisotropic
-                                  ? std::clamp<uint32_t>(states_.Sampler(s, D3DSAMP_MAXANISOTROPY),
-                                                         1, context_->Limits().maxAnisotropy)
-                                  : 1;
-      glSamplerParameterf(sampler, GL_TEXTURE_MAX_ANISOTROPY_EXT, static_cast<float>(amount));
-    }
-    glBindSampler(s, sampler);
-  }
+  ApplyClipPlane(key);
+  for (uint32_t s = 0; s < kTextureStages; ++s) BindStage(s);
   glActiveTexture(GL_TEXTURE0);
   return true;
 }
@@ -577,9 +609,9 @@ bool GlDevice::SampledBox(uint32_t stage, const uint8_t* vertices, uint32_t vert
 void GlDevice::RecordSampling(const uint8_t* vertices, uint32_t vertexCount, uint32_t stride) {
   // A batch this long is judged by the union of its boxes rather than box by box.
   constexpr size_t kMostBoxes = 1024;
-  for (uint32_t s = 0; s < kFixedStages; ++s) {
+  for (uint32_t s = 0; s < kTextureStages; ++s) {
     BatchSampling& sampling = batchSampling_[s];
-    auto* texture = static_cast<GlTexture*>(textures_[s]);
+    auto* texture = s < SampledStages() ? static_cast<GlTexture*>(textures_[s]) : nullptr;
     sampling.storage = texture != nullptr ? texture->Storage().get() : nullptr;
     if (sampling.storage == nullptr || sampling.whole) continue;
     std::array<float, 4> box{};
@@ -640,7 +672,7 @@ void GlDevice::BeforeImageWrite(const ImageStorage& storage, uint32_t level, con
     FlushBatch();
     return;
   }
-  for (uint32_t s = 0; s < kFixedStages; ++s) {
+  for (uint32_t s = 0; s < kTextureStages; ++s) {
     if (!BatchSamples(s, storage, level, area)) continue;
     FlushBatch();
     return;
