@@ -97,6 +97,30 @@ HRESULT D3DXCreateMesh(uint32_t numFaces, uint32_t numVertices, uint32_t options
 // face area. The mesh must have a NORMAL element of three floats. adjacency may be null.
 HRESULT D3DXComputeNormals(ID3DXMesh* mesh, const uint32_t* adjacency);
 
+// Vertex tangents (TANGENT, usage index tangentIndex) and binormals (BINORMAL, binormIndex), both
+// three floats, along growing u and v of the FLOAT2 texture coordinates texStage, made
+// perpendicular to the vertex normal when the mesh has one. Either index may be D3DX_DEFAULT (that
+// element is left alone), not both. wrap 1 takes coordinate steps the shorter way round (a seam at
+// 1 to 0). The vertices are taken as they are: adjacency is not needed and may be null.
+HRESULT D3DXComputeTangent(ID3DXMesh* mesh, uint32_t texStage, uint32_t tangentIndex,
+                           uint32_t binormIndex, uint32_t wrap, const uint32_t* adjacency);
+
+// One crossing of a ray with a face: the barycentric weights of the face's second and third
+// vertices and the distance in units of the ray's direction.
+struct D3DXINTERSECTINFO {
+  uint32_t FaceIndex;
+  float U;
+  float V;
+  float Dist;
+};
+
+// The ray against the faces of subset attribId, from either side, at or beyond its start: hit, and
+// the nearest crossing's face, U, V and distance; with allHits, every crossing in face order
+// (null and a count of 0 when there is none). The out pointers but hit may be null.
+HRESULT D3DXIntersectSubset(ID3DXMesh* mesh, uint32_t attribId, const D3DXVECTOR3* rayPos,
+                            const D3DXVECTOR3* rayDir, BOOL* hit, uint32_t* faceIndex, float* u,
+                            float* v, float* dist, ID3DXBuffer** allHits, uint32_t* countOfHits);
+
 // What DrawSubset hands the device: the subset's triangles as indexed primitives from processor
 // memory. Tests may replace it; by default it sets the mesh's FVF (or declaration) and draws
 // through DrawIndexedPrimitiveUP.

@@ -6,46 +6,20 @@
 #include <vector>
 
 #include "platform/d3dx/d3dx_mesh.h"
-
-namespace {
-
-int ElementOffset(const D3DVERTEXELEMENT9* declaration, uint8_t usage, uint8_t type) {
-  for (uint32_t i = 0; i < MAXD3DDECLLENGTH && declaration[i].Stream != 0xFF; ++i)
-    if (declaration[i].Usage == usage && declaration[i].UsageIndex == 0 &&
-        declaration[i].Type == type)
-      return declaration[i].Offset;
-  return -1;
-}
-
-}  // namespace
+#include "platform/d3dx/d3dx_mesh_faces.h"
 
 HRESULT D3DXComputeNormals(ID3DXMesh* mesh, const uint32_t* adjacency) {
   if (!mesh) return D3DERR_INVALIDCALL;
   D3DVERTEXELEMENT9 declaration[MAX_FVF_DECL_SIZE];
   if (FAILED(mesh->GetDeclaration(declaration))) return D3DERR_INVALIDCALL;
-  const int position = ElementOffset(declaration, D3DDECLUSAGE_POSITION, D3DDECLTYPE_FLOAT3);
-  const int normal = ElementOffset(declaration, D3DDECLUSAGE_NORMAL, D3DDECLTYPE_FLOAT3);
+  const int position = FindDeclElement(declaration, D3DDECLUSAGE_POSITION, 0, D3DDECLTYPE_FLOAT3);
+  const int normal = FindDeclElement(declaration, D3DDECLUSAGE_NORMAL, 0, D3DDECLTYPE_FLOAT3);
   if (position < 0 || normal < 0) return D3DERR_INVALIDCALL;
 
-  const uint32_t vertices = mesh->GetNumVertices();
-  const uint32_t faces = mesh->GetNumFaces();
-  const uint32_t stride = mesh->GetNumBytesPerVertex();
-  const bool wide = (mesh->GetOptions() & D3DXMESH_32BIT) != 0;
-  uint8_t* vb = nullptr;
-  void* ib = nullptr;
-  if (FAILED(mesh->LockVertexBuffer(0, reinterpret_cast<void**>(&vb)))) return D3DERR_INVALIDCALL;
-  if (FAILED(mesh->LockIndexBuffer(D3DLOCK_READONLY, &ib))) {
-    mesh->UnlockVertexBuffer();
-    return D3DERR_INVALIDCALL;
-  }
-  auto index = [&](size_t i) -> uint32_t {
-    return wide ? static_cast<const uint32_t*>(ib)[i] : static_cast<const uint16_t*>(ib)[i];
-  };
-  auto at = [&](uint32_t v) {
-    D3DXVECTOR3 p;
-    std::memcpy(&p.x, vb + static_cast<size_t>(v) * stride + position, 12);
-    return p;
-  };
+  const LockedMeshFaces faces(mesh);
+  if (!faces.Locked()) return D3DERR_INVALIDCALL;
+  const uint32_t vertices = faces.VertexCount();
+  auto at = [&](uint32_t v) { return faces.Vector3At(v, position); };
 
   // With adjacency, vertices that share a position are one point (split only for their other data),
   // so a seam of texture coordinates keeps a smooth normal.
@@ -61,14 +35,11 @@ HRESULT D3DXComputeNormals(ID3DXMesh* mesh, const uint32_t* adjacency) {
     point[v] = first.emplace(bits, v).first->second;
   }
 
-  HRESULT hr = D3D_OK;
   std::vector<D3DXVECTOR3> sum(vertices);
-  for (uint32_t f = 0; f < faces && hr == D3D_OK; ++f) {
-    const uint32_t a = index(f * 3), b = index(f * 3 + 1), c = index(f * 3 + 2);
-    if (a >= vertices || b >= vertices || c >= vertices) {
-      hr = D3DERR_INVALIDCALL;
-      break;
-    }
+  for (uint32_t f = 0; f < faces.FaceCount(); ++f) {
+    uint32_t corner[3];
+    if (!faces.Face(f, corner)) return D3DERR_INVALIDCALL;
+    const uint32_t a = corner[0], b = corner[1], c = corner[2];
     const D3DXVECTOR3 e1 = at(b) - at(a), e2 = at(c) - at(a);
     D3DXVECTOR3 n;
     D3DXVec3Cross(&n, &e1, &e2);  // its length is twice the area: larger faces weigh more
@@ -76,12 +47,10 @@ HRESULT D3DXComputeNormals(ID3DXMesh* mesh, const uint32_t* adjacency) {
     sum[point[b]] += n;
     sum[point[c]] += n;
   }
-  for (uint32_t v = 0; v < vertices && hr == D3D_OK; ++v) {
+  for (uint32_t v = 0; v < vertices; ++v) {
     D3DXVECTOR3 n;
     D3DXVec3Normalize(&n, &sum[point[v]]);
-    std::memcpy(vb + static_cast<size_t>(v) * stride + normal, &n.x, 12);
+    std::memcpy(faces.Vertex(v) + normal, &n.x, 12);
   }
-  mesh->UnlockIndexBuffer();
-  mesh->UnlockVertexBuffer();
-  return hr;
+  return D3D_OK;
 }
