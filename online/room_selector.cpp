@@ -18,6 +18,7 @@
 #include "menu2/balloon_factories.h"
 #include "menu2/image_source.h"
 #include "modes/dialog_text.h"
+#include "modes/input_snapshot.h"
 #include "modes/interface_sound.h"
 #include "modes/phase_tags.h"
 #include "online/room_cells.h"
@@ -53,6 +54,12 @@ bool is_previous_page(int32_t input) {
 bool is_next_page(int32_t input) {
   return input == menu2::INPUT_PAGE_DOWN || input == menu2::INPUT_PAGE_DOWN_SHIFT ||
          input == menu2::INPUT_WHEEL_DOWN;
+}
+
+// Held alone, the fourth mouse button (which also turns pages) keeps a decide from picking a room.
+bool fourth_mouse_button_alone() {
+  const input_snapshot_t held = input_snapshot_t::capture();
+  return held.down(kMouseInputs, 3) && !held.down(kMouseInputs, 0);
 }
 
 std::array<uint32_t, 6> favorite_images() { return {905, 903, 906, 904, 906, 904}; }
@@ -603,6 +610,7 @@ menu2::Input_ID room_selector_phase_t::on_grid_input(menu2::Input_ID input) {
       return kSwallow;
     case menu2::INPUT_HOME_SHIFT: move_page(0, true, -1); return kSwallow;
     case menu2::INPUT_END_SHIFT: move_page(page_count - 1, true, -1); return kSwallow;
+    case menu2::INPUT_DECIDE: return fourth_mouse_button_alone() ? kSwallow : kPass;
     case menu2::INPUT_SPACE:
       toggle_favorite(index_at(cursor) >= 0 ? index_at(cursor) : -1);
       return kSwallow;

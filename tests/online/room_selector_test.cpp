@@ -1,13 +1,16 @@
 // The room browser on the headless device against the loopback room server: the grid's fill order,
 // an empty list, a second page of one room, the saved order, the close guard after the sort menu,
-// favourite toggles, picking a room, the balloon's plain texts, and a picture of a full page.
+// favourite toggles, picking a room and the decide the fourth mouse button holds back, the balloon's
+// plain texts, and a picture of a full page.
 #include "online/room_selector.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
 
+#include "media/input/input.h"
 #include "menu2/draw_menus.h"
 #include "online/install_online.h"
 #include "services/online.h"
@@ -220,6 +223,29 @@ TEST_F(RoomBrowser, PickingARoomEndsWithItsId) {
   phase.grid->Select(&first, true);
   EXPECT_EQ(user->dialog_states[orvane::usual::MENUTYPE_RoomSelector].results[0], 1);
   EXPECT_FALSE(user->dialog_states[orvane::usual::MENUTYPE_RoomSelector].open);
+}
+
+TEST_F(RoomBrowser, ADecideWhileOnlyTheFourthMouseButtonIsHeldPicksNothing) {
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  ASSERT_EQ(DIApplication::Create(nullptr), S_OK);
+  auto* dialog = new room_selector_t(false);
+  room_selector_phase_t& phase = PhaseOf(*dialog);
+  struct Case {
+    bool fourth, left;
+    menu2::Input_ID filtered;
+  } cases[] = {{false, false, menu2::Input_ID{0}},
+               {true, false, menu2::Input_ID{-1}},
+               {true, true, menu2::Input_ID{0}},
+               {false, true, menu2::Input_ID{0}}};
+  for (const Case& c : cases) {
+    TheDIApplication->mouseState.rgbButtons[3] = c.fourth ? 0x80 : 0;
+    TheDIApplication->mouseState.rgbButtons[0] = c.left ? 0x80 : 0;
+    EXPECT_EQ(phase.grid->callbacks.inputFilter(*phase.grid, menu2::INPUT_DECIDE, false, false),
+              c.filtered)
+        << "fourth " << c.fourth << ", left " << c.left;
+  }
+  ReleaseAllProcesses();
+  DIApplication::Destroy();
 }
 
 TEST_F(RoomBrowser, BalloonLinesShowServerTextsPlain) {
