@@ -553,6 +553,12 @@ void room_selector_phase_t::draw_cell(const menu2::CMenu2Item::SDrawParam& item)
   if (item.item == nullptr || item.item->value <= 0 || item.item->value > kRows * kColumns) return;
   cell_view_t& view = cells[item.item->value - 1];
   if (!view.thumbnail.empty()) view.thumbnail.draw(true);
+  // The mark stands over the cell's picture. A grid with the focus is drawn after the marks' own
+  // widget and would cover them: the cell then draws its mark again, as that widget shows it.
+  if (favorite_buttons->drawFrame == menu2::GetMenuRoot()->currentDrawFrame) {
+    const auto mark = favorite_buttons->find(static_cast<uintptr_t>(item.item->value));
+    if (mark != favorite_buttons->end()) mark->current_image().draw(true);
+  }
   if (cell_font && !item.item->text.empty()) {
     draw_text_rounded(item.item->text.c_str(), *cell_font, item.x + item.width / 2,
                       item.y + item.height, {0, 1}, kOpaqueBlack);

@@ -1,7 +1,7 @@
 // The room browser on the headless device against the loopback room server: the grid's fill order,
 // an empty list, a second page of one room, the saved order, the close guard after the sort menu,
 // favourite toggles, picking a room and the decide the fourth mouse button holds back, the balloon's
-// plain texts, and a picture of a full page.
+// plain texts, and a picture of a full page, whose marks show whichever widget has the focus.
 #include "online/room_selector.h"
 
 #include <SDL.h>
@@ -280,19 +280,31 @@ TEST_F(RoomBrowser, AFullPageWithThumbnailsIsDrawn) {
       if (!view.item || view.thumbnail.empty()) return false;
     return true;
   }));
-  device_->BeginScene();
-  device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xff000000, 1.0f, 0);
-  dialog->Draw();
-  menu2::DrawMenus(menu2::GetMenuRoot());
-  device_->EndScene();
+  const auto draw = [&] {
+    device_->BeginScene();
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xff000000, 1.0f, 0);
+    dialog->Draw();
+    menu2::DrawMenus(menu2::GetMenuRoot());
+    menu2::StepMenuFrameCounter(menu2::GetMenuRoot());
+    device_->EndScene();
+    return ReadBackBuffer();
+  };
+  std::vector<D3DCOLOR> pixels = draw();
   media_test::SaveBackBufferPicture(device_, CORVALIS_ARTEFACT_DIR, "room_browser.png");
   // A thumbnail's middle shows its shade; the frame colour shows between the cells.
-  const std::vector<D3DCOLOR> pixels = ReadBackBuffer();
-  const auto at = [&](int x, int y) {
-    return pixels[static_cast<size_t>(y) * 1024 + x] & 0xffffff;
+  const auto at = [&](float x, float y) {
+    return pixels[static_cast<size_t>(y) * 1024 + static_cast<size_t>(x)] & 0xffffff;
   };
   EXPECT_NE(at(152 + 90, 40 + 44), 0xf8f4e8u);
   EXPECT_EQ(at(100, 300), 0xe8dcc0u);
+  // The first room's mark, where it stands over the cell's picture, with the marks' widget in front
+  // and with the grid in front (it has the focus).
+  const std::array<float, 4> mark = phase.favorite_buttons->buttons[0].bounds();
+  ASSERT_LT(mark[1] + 1, 40 + 100) << "the mark overlaps the cell's picture";
+  EXPECT_EQ(at(mark[0] + 6, mark[1] + 1), 0x808080u);
+  phase.grid->Activate();
+  pixels = draw();
+  EXPECT_EQ(at(mark[0] + 6, mark[1] + 1), 0x808080u) << "the focused grid covers the mark";
 }
 
 }  // namespace
