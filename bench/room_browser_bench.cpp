@@ -27,6 +27,7 @@
 #include "online/room_selector.h"
 #include "platform/d3dx/d3dx_image.h"
 #include "services/game_database.h"
+#include "tests/modes/image_record.h"
 
 namespace {
 
@@ -43,30 +44,23 @@ class script_stand_in_t : public CProcess {
   script_stand_in_t() : CProcess("Script") {}
 };
 
-orvane::imageinf_t Record(uint32_t id, float origin_x, float origin_y, float left, float right,
-                          float bottom, const char* file) {
-  orvane::imageinf_t record;
-  record.image_id = id;
-  record.origin_x = origin_x;
-  record.origin_y = origin_y;
-  record.left = left;
-  record.right = right;
-  record.bottom = bottom;
-  std::snprintf(record.file, sizeof record.file, "%s", file);
-  return record;
-}
-
-// The sample's records of the browser's pictures.
+// The sample's records of the browser's pictures; the four marks lie side by side in one picture.
 const std::vector<orvane::imageinf_t>& BrowserImages() {
-  static const std::vector<orvane::imageinf_t> images = {
-      Record(900, 0, 0, 0, 1024, 576, "ui_room_frame"),
-      Record(901, 0, 0, 0, 176, 106, "ui_room_cell"),
-      Record(902, -24, -24, 0, 48, 48, "ui_room_arrow"),
-      Record(903, -14, -3, 0, 16, 16, "ui_room_marks"),
-      Record(904, -14, -3, 16, 32, 16, "ui_room_marks"),
-      Record(905, -14, -3, 32, 48, 16, "ui_room_marks"),
-      Record(906, -14, -3, 48, 64, 16, "ui_room_marks"),
-  };
+  static const std::vector<orvane::imageinf_t> images = [] {
+    using modes_test::ImageRecord;
+    std::vector<orvane::imageinf_t> records = {
+        ImageRecord(900, 1024, 576, "ui_room_frame"),
+        ImageRecord(901, 176, 106, "ui_room_cell"),
+        ImageRecord(902, 48, 48, "ui_room_arrow", -24, -24),
+    };
+    for (uint32_t mark = 0; mark < 4; ++mark) {
+      orvane::imageinf_t record = ImageRecord(903 + mark, 16, 16, "ui_room_marks", -14, -3);
+      record.left = 16.0f * mark;
+      record.right = record.left + 16.0f;
+      records.push_back(record);
+    }
+    return records;
+  }();
   return images;
 }
 

@@ -23,6 +23,7 @@
 #include "platform/fs/paths.h"
 #include "services/game_database.h"
 #include "tests/modes/dialog_device.h"
+#include "tests/modes/image_record.h"
 
 namespace modes_test {
 
@@ -30,19 +31,6 @@ class script_stand_in_t : public CProcess {
  public:
   script_stand_in_t() : CProcess("Script") {}
 };
-
-// A record of the whole picture, its top-left corner at (origin x, origin y) from the anchor.
-inline orvane::imageinf_t ImageRecord(uint32_t id, float width, float height, const char* file,
-                                      float origin_x = 0.0f, float origin_y = 0.0f) {
-  orvane::imageinf_t record;
-  record.image_id = id;
-  record.origin_x = origin_x;
-  record.origin_y = origin_y;
-  record.right = width;
-  record.bottom = height;
-  std::snprintf(record.file, sizeof record.file, "%s", file);
-  return record;
-}
 
 class InterfaceScreenDevice : public DialogDevice {
  protected:

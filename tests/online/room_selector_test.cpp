@@ -120,6 +120,7 @@ TEST_F(RoomBrowser, SeventeenRoomsLeaveOneOnThe2ndPageInTheFirstCell) {
   auto* dialog = new room_selector_t(false);
   room_selector_phase_t& phase = PhaseOf(*dialog);
   ASSERT_TRUE(FramesUntil(*dialog, [&] { return Filled(phase, 0) && phase.page_count == 2; }));
+  EXPECT_EQ(phase.grid->GetCursor(), (menu2::GridT{0, 0}));
   EXPECT_EQ(phase.page_label(), "1/2");
   EXPECT_FALSE(phase.buttons->buttons[0].shown);
   EXPECT_TRUE(phase.buttons->buttons[1].shown);
@@ -129,6 +130,7 @@ TEST_F(RoomBrowser, SeventeenRoomsLeaveOneOnThe2ndPageInTheFirstCell) {
   EXPECT_EQ(phase.page, 1);
   EXPECT_EQ(phase.grid->GetCursor(), (menu2::GridT{0, 2}));
   ASSERT_TRUE(FramesUntil(*dialog, [&] { return Filled(phase, 1); }));
+  EXPECT_EQ(phase.grid->GetCursor(), (menu2::GridT{0, 2})) << "the rooms' arrival keeps the cursor";
   ASSERT_TRUE(phase.cells[0].item);
   EXPECT_EQ(phase.cells[0].item->room.id, 1);
   EXPECT_EQ(phase.index_at({0, 0}), 0);
