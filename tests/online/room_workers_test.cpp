@@ -319,7 +319,8 @@ TEST_F(RoomWorkersTest, AThumbnailFileDeletedByHandIsFetchedAgain) {
 TEST_F(RoomWorkersTest, TheThumbnailBeyondTheLimitEvictsTheLeastRecentlyUsed) {
   online::ThumbnailCache cache;
   EXPECT_EQ(cache.limit, 12800u);
-  // A smaller limit behaves alike: each new file makes the file layer list the folder again.
+  // The limit is the eviction loop's only bound, so a smaller one takes the same path: 12,800 files
+  // take over half an hour here, each new file making the file layer read the folder anew.
   cache.limit = 100;
   const std::vector<uint8_t> bytes = {1, 2, 3};
   for (size_t i = 0; i < cache.limit; ++i) {
