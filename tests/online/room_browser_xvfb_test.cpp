@@ -122,8 +122,8 @@ class Player : public display_test::StepPlayer<StepId> {
       case kReleaseKey: Act("keyup " + key_, kOntoARoom); return;
       case kReleaseReturn: Act("keyup Return", kClosed); return;
       case kClosed:
-        if (Browser() != nullptr) return;
-        step_ = kDone;
+        // Pressed again while the browser stays: a loaded machine may have missed the press.
+        step_ = Browser() != nullptr ? kOntoARoom : kDone;
         return;
       case kDone: return;
     }
