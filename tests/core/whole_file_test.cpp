@@ -22,8 +22,6 @@
 
 namespace {
 
-std::string ProgramFolder() { return platform::GetProgramFolder(); }
-
 std::string Pattern(size_t n, unsigned seed) {
   std::string bytes(n, '\0');
   for (size_t i = 0; i < n; ++i) bytes[i] = static_cast<char>((i * 7 + seed) % 251);
@@ -40,7 +38,7 @@ class WholeFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetDataRoots("BrenlowWorks\\corvalis_plus", "BrenlowWorks\\corvalis");
-    folder_ = platform::ToDiskPath(ProgramFolder() + "WholeFileTest");
+    folder_ = platform::ToDiskPath(platform::GetProgramFolder() + "WholeFileTest");
     std::filesystem::create_directories(folder_);
     SetDebugOutputSink([this](std::string_view text) { debug_ += text; });
   }
@@ -59,7 +57,8 @@ class WholeFileTest : public ::testing::Test {
   void MountVolume(const std::string& name, const std::string& volume) {
     ASSERT_TRUE(pak::WriteDiskFile((folder_ / name).string(), volume));
     ManualResetEvent event;
-    ASSERT_TRUE(ThePack().Mount((ProgramFolder() + "WholeFileTest\\" + name).c_str(), &event));
+    ASSERT_TRUE(
+        ThePack().Mount((platform::GetProgramFolder() + "WholeFileTest\\" + name).c_str(), &event));
     ASSERT_TRUE(event.Wait(10000));
   }
 
@@ -109,7 +108,7 @@ TEST_F(WholeFileTest, DiskCopyWinsOverThePack) {
   int inPack = -1;
   ASSERT_TRUE(FileExists(&info, "WholeFileTest\\both.dat", &inPack));
   EXPECT_EQ(inPack, 0);
-  EXPECT_EQ(info.name, ProgramFolder() + "WholeFileTest\\both.dat");
+  EXPECT_EQ(info.name, platform::GetProgramFolder() + "WholeFileTest\\both.dat");
   EXPECT_EQ(info.size, 9u);
   uint32_t size = 0;
   FileBlock block = ReadWholeFile(0, "WholeFileTest\\both.dat", &size);
@@ -117,8 +116,8 @@ TEST_F(WholeFileTest, DiskCopyWinsOverThePack) {
   EXPECT_EQ(AsString(block, size), "from disk");
 
   // The pack's copy, by a relative path in other letter cases and by the full path.
-  for (const std::string& path :
-       {std::string("WHOLEFILETEST\\only.dat"), ProgramFolder() + "WholeFileTest\\ONLY.dat"}) {
+  for (const std::string& path : {std::string("WHOLEFILETEST\\only.dat"),
+                                  platform::GetProgramFolder() + "WholeFileTest\\ONLY.dat"}) {
     ASSERT_TRUE(FileExists(&info, path.c_str(), &inPack)) << path;
     EXPECT_EQ(inPack, 1);
     EXPECT_EQ(info.size, 11u);
@@ -130,7 +129,7 @@ TEST_F(WholeFileTest, DiskCopyWinsOverThePack) {
   // A pattern finds its first match the same way: disk, then pack.
   ASSERT_TRUE(FileExists(&info, "WholeFileTest\\b*.dat", &inPack));
   EXPECT_EQ(inPack, 0);
-  EXPECT_EQ(info.name, ProgramFolder() + "WholeFileTest\\both.dat");
+  EXPECT_EQ(info.name, platform::GetProgramFolder() + "WholeFileTest\\both.dat");
   ASSERT_TRUE(FileExists(&info, "WholeFileTest\\o?ly.*", &inPack));
   EXPECT_EQ(inPack, 1);
   EXPECT_EQ(info.name, "only.dat");
@@ -183,9 +182,9 @@ TEST_F(WholeFileTest, FallbackKeySeesThePackedFile) {
       pak::BuildVolume({pak::MakeFolder(
           "sound", {pak::MakeFolder("WholeFileTest", {pak::MakeFile("se003.ogg", "ogg")})})}));
   EXPECT_EQ(std::string(BuildPath(PathKey::kSound, "WholeFileTest\\se003")),
-            ProgramFolder() + "sound\\WholeFileTest\\se003.ogg");
+            platform::GetProgramFolder() + "sound\\WholeFileTest\\se003.ogg");
   EXPECT_EQ(std::string(BuildPath(PathKey::kSound, "WholeFileTest\\se004")),
-            ProgramFolder() + "sound\\WholeFileTest\\se004.wav");
+            platform::GetProgramFolder() + "sound\\WholeFileTest\\se004.wav");
 }
 
 TEST_F(WholeFileTest, WritesReplaceTheFileAndMakeItsFolders) {
@@ -209,7 +208,7 @@ TEST_F(WholeFileTest, WritesReplaceTheFileAndMakeItsFolders) {
 // A miss is told by the folder listings: a file, and the folders on its way, that appear after it
 // are found, under any case.
 TEST_F(WholeFileTest, DiskFilesAppearingAfterAMissAreFound) {
-  const std::string path = ProgramFolder() + "WholeFileTest\\later\\deeper\\new.dat";
+  const std::string path = platform::GetProgramFolder() + "WholeFileTest\\later\\deeper\\new.dat";
   for (int i = 0; i < 2; ++i) EXPECT_FALSE(FileExists(nullptr, path.c_str(), nullptr));
   std::filesystem::create_directories(folder_ / "Later");
   EXPECT_FALSE(FileExists(nullptr, path.c_str(), nullptr));
@@ -226,7 +225,7 @@ TEST_F(WholeFileTest, DiskFilesAppearingAfterAMissAreFound) {
 // A write replaces the bytes and nothing else: the file keeps its mode and owner, a link stays a
 // link to the file it names, and a read-only file is refused as opening it for writing would be.
 TEST_F(WholeFileTest, WritesKeepWhatTheyReplace) {
-  const std::string game = ProgramFolder() + "WholeFileTest\\";
+  const std::string game = platform::GetProgramFolder() + "WholeFileTest\\";
   auto contents = [&](const char* name) {
     std::ifstream in(folder_ / name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -21,7 +21,7 @@ constexpr D3DCOLOR kLeft = 0xFF00C000, kRight = 0xFF008000, kTop = 0xFFC00000, k
 constexpr D3DCOLOR kCornerTopLeft = 0xFFFFFF00, kCorner = 0xFF808000;
 constexpr D3DCOLOR kCap = 0xFFFFFFFF, kBody = 0xFF00FFFF, kDown = 0xFFFF00FF, kUp = 0xFFFF8000;
 constexpr D3DCOLOR kLeftArrow = 0xFF80FF80, kRightArrow = 0xFF8080FF;
-constexpr D3DCOLOR kBackground = 0xFF202020;
+constexpr D3DCOLOR kAppearanceBackground = 0xFF202020;
 
 class AppearanceTest : public menu_test::DeviceTest {
  protected:
@@ -181,7 +181,7 @@ TEST_F(AppearanceTest, AFrameWithArrowsThumbAndCursorInPixels) {
     DrawAppearance(&bar, barAt);
     DrawAppearance(&cursor, cursorAt);
   };
-  DrawTree(kBackground);
+  DrawTree(kAppearanceBackground);
   SaveArtefact("menu_tree_frame_appearance.png");
   struct Probe {
     const char* what;
@@ -201,7 +201,7 @@ TEST_F(AppearanceTest, AFrameWithArrowsThumbAndCursorInPixels) {
       {"up arrow", 150, 40, kUp},
       {"down arrow, pressed", 151, 182, kDown},
       {"thumb", 241, 95, kBody},
-      {"background", 20, 20, kBackground},
+      {"background", 20, 20, kAppearanceBackground},
   };
   for (const Probe& p : probes) {
     EXPECT_TRUE(Near(Pixel(p.x, p.y), p.colour)) << p.what << ": " << std::hex << Pixel(p.x, p.y);

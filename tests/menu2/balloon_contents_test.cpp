@@ -24,8 +24,8 @@ using orvane::item_t;
 
 constexpr uint32_t kRare = 1u << 16;
 constexpr uint32_t kSword = 101, kHerb = 102, kPotion = 103, kNothing = 104;
-constexpr D3DCOLOR kBackground = 0xFF202020;
-constexpr D3DCOLOR kFill = 0xFFE0E0E0;
+constexpr D3DCOLOR kContentsBackground = 0xFF202020;
+constexpr D3DCOLOR kContentsFill = 0xFFE0E0E0;
 constexpr D3DCOLOR kIconColour = 0xFFFF0000;
 constexpr D3DCOLOR kNameColour = 0xFF398E90;
 constexpr D3DCOLOR kRarityColour = 0xFFC5B923;
@@ -92,8 +92,9 @@ class BalloonContentsTest : public ui_test::UiLayerTest {
   void SetUp() override {
     UiLayerTest::SetUp();
     if (IsSkipped()) return;
-    WritePicture("baloon.png", 64, 64,
-                 [](uint32_t x, uint32_t y) { return x < 48 && y < 48 ? kFill : D3DCOLOR{0}; });
+    WritePicture("baloon.png", 64, 64, [](uint32_t x, uint32_t y) {
+      return x < 48 && y < 48 ? kContentsFill : D3DCOLOR{0};
+    });
     WritePicture("icon\\potion.png", 32, 32, [](uint32_t, uint32_t) { return kIconColour; });
     CanvasScale = 1.0;
     saved_ = GameDatabaseServices();
@@ -124,7 +125,7 @@ class BalloonContentsTest : public ui_test::UiLayerTest {
     return static_cast<int32_t>(b.font->cellHeight);
   }
   void DrawBalloon(CBalloon* balloon) {
-    device_->Clear(0, nullptr, D3DCLEAR_TARGET, kBackground, 1.0f, 0);
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET, kContentsBackground, 1.0f, 0);
     device_->BeginScene();
     CBalloon::Draw(balloon);
     device_->EndScene();
@@ -286,7 +287,7 @@ TEST_F(BalloonContentsTest, AnItemBalloonDrawsItsLinesInTheirColours) {
   for (int line = 2; line < 5; ++line)
     EXPECT_GT(Count(0xFF000000, left, top + line * L, left + 160, top + (line + 1) * L, 40), 10)
         << "nothing black on line " << line;
-  EXPECT_GT(Count(kFill, left, top, left + 160, top + 5 * L), 200) << "no balloon behind";
+  EXPECT_GT(Count(kContentsFill, left, top, left + 160, top + 5 * L), 200) << "no balloon behind";
 }
 
 TEST_F(BalloonContentsTest, ARecipeBalloonDrawsItsTableWithTheIcon) {

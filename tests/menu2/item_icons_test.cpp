@@ -22,7 +22,7 @@ using orvane::numbered_item_icon_t;
 using orvane::screen_point_t;
 
 constexpr D3DCOLOR kSword = 0xFFE03030, kShield = 0xFF3030E0, kDigit = 0xFFF0F000;
-constexpr D3DCOLOR kBackground = 0xFF000000;
+constexpr D3DCOLOR kIconBackground = 0xFF000000;
 
 // Digits 0 to 9 side by side, 8 x 10 pixels each; image 170 is a plain square.
 const std::array<orvane::imageinf_t, 11>& Images() {
@@ -220,7 +220,7 @@ TEST_F(ItemIconsTest, EachIconGetsATransparentButtonKeyedByItAndLosesItAgain) {
 TEST_F(ItemIconsTest, AGridWithCountsAsThePlayerSeesIt) {
   icon_layout_t layout = orvane::make_icon_layout(screen_point_t{20, 20}, 2.0f);
   orvane::layout_item_icons(layout, item_counts_t{{Item(1), 3}, {Item(2), 12}, {Item(4), 1500}});
-  device_->Clear(0, nullptr, D3DCLEAR_TARGET, kBackground, 1.0f, 0);
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET, kIconBackground, 1.0f, 0);
   device_->BeginScene();
   device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
   orvane::draw_item_icons(layout);
@@ -229,7 +229,7 @@ TEST_F(ItemIconsTest, AGridWithCountsAsThePlayerSeesIt) {
   SaveArtefact("item_icon_grid.png");
   EXPECT_TRUE(Near(Pixel(40, 40), kSword));
   EXPECT_TRUE(Near(Pixel(104, 44), kShield)) << "the second cell's large icon, fitted";
-  EXPECT_TRUE(Near(Pixel(104, 26), kBackground)) << "the shield is wider than it is high";
+  EXPECT_TRUE(Near(Pixel(104, 26), kIconBackground)) << "the shield is wider than it is high";
   EXPECT_TRUE(Near(Pixel(82, 80), kDigit)) << "the count at the first icon's lower right";
   EXPECT_TRUE(Near(Pixel(214, 78), kDigit)) << "the last digit of 1500";
   int digitPixels = 0;

@@ -10,7 +10,7 @@
 namespace {
 
 constexpr D3DCOLOR kClear = 0xFF202020;
-constexpr D3DCOLOR kBackground = 0xFF3060C0, kStripe = 0xFF203040;
+constexpr D3DCOLOR kWindowBackground = 0xFF3060C0, kStripe = 0xFF203040;
 constexpr D3DCOLOR kLeftEdge = 0xFF00C000, kRightEdge = 0xFF008000;
 constexpr D3DCOLOR kTopEdge = 0xFFC00000, kBottomEdge = 0xFF800000;
 constexpr D3DCOLOR kCorner = 0xFFFFFF00;
@@ -52,10 +52,10 @@ class UiWindowDrawTest : public ui_test::UiLayerTest {
 };
 
 TEST_F(UiWindowDrawTest, AScrollingWindowShowsItsFrameScrollPartsAndSelection) {
-  WriteFrames(kBackground);
+  WriteFrames(kWindowBackground);
   // Stripes four texels wide: the background repeats its picture across the window.
   WritePicture("frame0.png", 8, 8,
-               [](uint32_t x, uint32_t) { return x < 4 ? kBackground : kStripe; });
+               [](uint32_t x, uint32_t) { return x < 4 ? kWindowBackground : kStripe; });
   LoadUiFrameImages((platform::GetProgramFolder() + "bmp\\frame.png").c_str());
   UiWindow* window = ScrollingWindow(6);
   ASSERT_EQ(window->marginLeft, kMargin);
@@ -77,7 +77,7 @@ TEST_F(UiWindowDrawTest, AScrollingWindowShowsItsFrameScrollPartsAndSelection) {
       {"right edge", cl + w + 4, ct + 50, kRightEdge},
       {"top edge", cl + 10, ct - 4, kTopEdge},
       {"bottom edge", cl + 2, ct + h + 4, kBottomEdge},
-      {"background", cl + 96, ct + 60, kBackground},  // 104 texels from its start: repeated
+      {"background", cl + 96, ct + 60, kWindowBackground},  // 104 texels from its start: repeated
       {"background's stripe", cl + 100, ct + 60, kStripe},
       {"thumb", cl + w + 8, ct + 8, kThumb},
       {"thumb's lower cap", cl + w + 8, ct + 20, kCap},
@@ -89,8 +89,9 @@ TEST_F(UiWindowDrawTest, AScrollingWindowShowsItsFrameScrollPartsAndSelection) {
   EXPECT_EQ(window->thumbRect.top, ct - 8) << "the thumb's hit area takes its caps";
 
   const D3DCOLOR selected = Pixel(cl + 96, ct + 12);
-  EXPECT_FALSE(Near(selected, kBackground)) << "the first row is highlighted";
-  EXPECT_GT(selected >> 16 & 0xFF, kBackground >> 16 & 0xFF) << "towards the highlight's colour";
+  EXPECT_FALSE(Near(selected, kWindowBackground)) << "the first row is highlighted";
+  EXPECT_GT(selected >> 16 & 0xFF, kWindowBackground >> 16 & 0xFF)
+      << "towards the highlight's colour";
   EXPECT_EQ(window->flags & kUiWindowSelectionMoved, 0u);
 }
 
@@ -116,7 +117,7 @@ TEST_F(UiWindowDrawTest, TheFocusedWindowIsInFrontOfNewerOnes) {
 }
 
 TEST_F(UiWindowDrawTest, ScrollPartsNeedTwoRowsAndTheDownArrowARowBelowTheSelection) {
-  WriteFrames(kBackground);
+  WriteFrames(kWindowBackground);
   UiWindow* single = ScrollingWindow(1);
   single->requestedHeight = 12;
   UiWindow_Layout(single);
@@ -132,13 +133,13 @@ TEST_F(UiWindowDrawTest, ScrollPartsNeedTwoRowsAndTheDownArrowARowBelowTheSelect
 }
 
 TEST_F(UiWindowDrawTest, WithoutFramePicturesOnlyTheBackgroundAndRowsAreDrawn) {
-  WritePicture("frame0.png", 8, 8, [](uint32_t, uint32_t) { return kBackground; });
+  WritePicture("frame0.png", 8, 8, [](uint32_t, uint32_t) { return kWindowBackground; });
   LoadUiFrameImages((platform::GetProgramFolder() + "bmp\\frame.png").c_str());
   UiWindow* window = ScrollingWindow(2);
   EXPECT_EQ(window->marginLeft + window->marginTop + window->marginRight + window->marginBottom, 0);
   DrawPass(kClear);
   const int cl = window->contentRect.left, ct = window->contentRect.top;
-  EXPECT_TRUE(Near(Pixel(cl + 100, ct + 40), kBackground));
+  EXPECT_TRUE(Near(Pixel(cl + 100, ct + 40), kWindowBackground));
   EXPECT_TRUE(Near(Pixel(cl - 1, ct + 40), kClear));
   EXPECT_TRUE(Near(Pixel(cl + 100, ct + window->Height()), kClear));
 }
@@ -148,7 +149,7 @@ int32_t DrawnByDefault(CBalloon*, int32_t, void*, void*) { return 0; }
 // Balloons come first, nearest; their texels too faint for the alpha test neither show nor hide
 // the window behind.
 TEST_F(UiWindowDrawTest, AFaintBalloonPartLetsTheWindowBehindShow) {
-  WriteFrames(kBackground);
+  WriteFrames(kWindowBackground);
   WritePicture("baloon.png", 64, 64, [](uint32_t x, uint32_t y) {
     return x < 48 && y < 48 ? D3DCOLOR{0x50FFFFFF} : D3DCOLOR{0};  // all of the frame faint
   });
@@ -158,14 +159,14 @@ TEST_F(UiWindowDrawTest, AFaintBalloonPartLetsTheWindowBehindShow) {
       CBalloon::CreateWithContent(c.left + 60, c.bottom, 40, 20, DrawnByDefault, nullptr));
   ASSERT_NE(balloon, nullptr);
   DrawPass(kClear);
-  EXPECT_TRUE(Near(Pixel(c.left + 60, c.bottom - 20), kBackground))
+  EXPECT_TRUE(Near(Pixel(c.left + 60, c.bottom - 20), kWindowBackground))
       << std::hex << Pixel(c.left + 60, c.bottom - 20);
 }
 
 // The thumb follows the pointer a few pixels a frame, snapping the view to whole rows and taking
 // the selection along into it.
 TEST_F(UiWindowDrawTest, DraggingTheThumbScrollsByRowsAndKeepsTheSelectionInView) {
-  WriteFrames(kBackground);
+  WriteFrames(kWindowBackground);
   UiWindow* window = ScrollingWindow(10);  // 240 pixels of rows, 72 shown
   DrawPass(kClear);
   const RECT thumb = window->thumbRect;
@@ -185,7 +186,7 @@ TEST_F(UiWindowDrawTest, DraggingTheThumbScrollsByRowsAndKeepsTheSelectionInView
 }
 
 // Deletes its window on the message the context names.
-int32_t DeleteOn(UiWindow* window, int32_t message, intptr_t, void* context) {
+int32_t DeleteOnTheNamedMessage(UiWindow* window, int32_t message, intptr_t, void* context) {
   if (message == *static_cast<int32_t*>(context)) UiWindow_Delete(window);
   return 0;
 }
@@ -194,7 +195,8 @@ TEST_F(UiWindowDrawTest, AHandlerMayDeleteItsWindowWhileItIsDrawnOrMoved) {
   for (int32_t message : {kUiMessageBeforeDraw, kUiMessageDrawRow, kUiMessageUp,
                           kUiMessageUpArrowHeld, kUiMessageSelectionChanged}) {
     TheUiLayerState = UiLayerState{};  // no key remembered from the window before
-    UiWindow* window = UiWindow_Create(20, 20, 24, DeleteOn, &message, kUiWindowNoInputHold);
+    UiWindow* window =
+        UiWindow_Create(20, 20, 24, DeleteOnTheNamedMessage, &message, kUiWindowNoInputHold);
     UiItem row;
     row.text = "a";
     UiWindow_AddItem(row, window);

@@ -34,7 +34,7 @@ struct rgb_t {
 };
 
 // What the fake typed-key buffer holds.
-std::string typed;
+std::string typedKeys;
 
 class DebugDrawPixels : public graphic_test::GraphicDevice {
  protected:
@@ -45,8 +45,8 @@ class DebugDrawPixels : public graphic_test::GraphicDevice {
     height_ = kHeight;
     GraphicDevice::SetUp();
     ShellServices().MatchTypedWord = [](const char* word) {
-      if (typed != word) return false;
-      typed.clear();
+      if (typedKeys != word) return false;
+      typedKeys.clear();
       return true;
     };
     orvane::system::interface_sound_output = [](const char*) {};
@@ -63,7 +63,7 @@ class DebugDrawPixels : public graphic_test::GraphicDevice {
 
   // Shows the entry as the player does: its key, then the word.
   void Show(char key) {
-    typed = std::string(1, key) + "shownow";
+    typedKeys = std::string(1, key) + "shownow";
     registry_->check_typed_words();
   }
 

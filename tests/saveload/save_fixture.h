@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -35,6 +36,13 @@ using Bytes = std::vector<uint8_t>;
 inline std::string DiskPath(const std::string& gamePath) { return platform::ToDiskPath(gamePath); }
 inline std::string SlotDisk(int32_t slot, const char* extension = nullptr) {
   return DiskPath(SlotFileName(PathKey::kSave, slot, extension));
+}
+
+// The little-endian 32-bit word at a byte offset.
+inline uint32_t WordAt(const Bytes& bytes, size_t at) {
+  uint32_t value = 0;
+  std::memcpy(&value, &bytes[at], 4);
+  return value;
 }
 
 inline Bytes ReadDisk(const std::string& disk) {

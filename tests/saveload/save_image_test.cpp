@@ -1,19 +1,11 @@
 // Save images and save files: the layout written, what a reader accepts, and damaged files.
 #include "saveload/save_image.h"
 
-#include <cstring>
-
 #include "core/zblock.h"
 #include "tests/saveload/save_fixture.h"
 
 namespace save_test {
 namespace {
-
-uint32_t WordAt(const Bytes& bytes, size_t at) {
-  uint32_t value = 0;
-  std::memcpy(&value, &bytes[at], 4);
-  return value;
-}
 
 TEST(SaveImage, HeaderBodyAndReplayFollowEachOther) {
   SaveData save;

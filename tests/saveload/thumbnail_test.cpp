@@ -46,12 +46,6 @@ Bytes MakeBmp(uint16_t bits = 24, size_t pixelBytes = 64) {
   return bmp;
 }
 
-uint32_t WordAt(const Bytes& bytes, size_t at) {
-  uint32_t value = 0;
-  std::memcpy(&value, &bytes[at], 4);
-  return value;
-}
-
 TEST(ThumbnailChunk, SitsBeforeThePixelsAndChecksTheSlot) {
   for (const uint16_t bits : {uint16_t{24}, uint16_t{8}}) {
     const Bytes bmp = MakeBmp(bits);

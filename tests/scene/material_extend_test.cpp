@@ -13,21 +13,21 @@
 
 namespace {
 
-constexpr const char* kPath = "map\\meadow\\meadow.txt";
+constexpr const char* kMaterialPath = "map\\meadow\\meadow.txt";
 
 class CapturingXFileExtend : public CXFileExtend {
  public:
   void PrintMessage(const char* message) override { lines.emplace_back(message); }
-  bool Read(std::string_view text) { return LoadImage(kPath, text.data(), text.size()); }
+  bool Read(std::string_view text) { return LoadImage(kMaterialPath, text.data(), text.size()); }
   std::vector<std::string> lines;
 };
 
-std::string ErrorLine(int line, const char* message, const std::string& token) {
+std::string MaterialErrorLine(int line, const char* message, const std::string& token) {
   std::string text = SjisText(message);
   const size_t mark = text.find("%s");
   if (mark != std::string::npos) text.replace(mark, 2, token);
-  return std::string("CXFileExtend: error: file(") + kPath + "): line(" + std::to_string(line) +
-         "): " + text;
+  return std::string("CXFileExtend: error: file(") + kMaterialPath + "): line(" +
+         std::to_string(line) + "): " + text;
 }
 
 TEST(MaterialExtendTest, ABlockWithoutSettingsHoldsTheDefaults) {
@@ -213,7 +213,8 @@ TEST(MaterialExtendTest, AnErrorIsOneLineAndKeepsTheEntriesReadBeforeIt) {
     CapturingXFileExtend reader;
     const std::string text = std::string("@texture a.png @layer 2\n@material m\n") + c.settings;
     EXPECT_FALSE(reader.Read(text)) << c.settings;
-    EXPECT_EQ(reader.lines, std::vector<std::string>{ErrorLine(c.line + 2, c.message, c.token)})
+    EXPECT_EQ(reader.lines,
+              std::vector<std::string>{MaterialErrorLine(c.line + 2, c.message, c.token)})
         << c.settings;
     ASSERT_EQ(reader.Entries().size(), 2u) << c.settings;
     EXPECT_EQ(reader.Entries()[0].layer, 2) << c.settings;
@@ -222,8 +223,8 @@ TEST(MaterialExtendTest, AnErrorIsOneLineAndKeepsTheEntriesReadBeforeIt) {
 
   CapturingXFileExtend first;
   EXPECT_FALSE(first.Read("// a setting first\n@layer 3\n@texture a"));
-  EXPECT_EQ(first.lines,
-            std::vector<std::string>{ErrorLine(2, "拡張データの記述が間違ってます。%s", "@layer")});
+  EXPECT_EQ(first.lines, std::vector<std::string>{
+                             MaterialErrorLine(2, "拡張データの記述が間違ってます。%s", "@layer")});
   EXPECT_TRUE(first.Entries().empty());
 
   CapturingXFileExtend unnamed;

@@ -10,11 +10,11 @@
 namespace {
 
 // Every call the fake entries saw, as "name(argument)", and the answer they all give.
-std::vector<std::string> calls;
+std::vector<std::string> saveMenuCalls;
 bool answer = false;
 
 bool Record(const std::string& call) {
-  calls.push_back(call);
+  saveMenuCalls.push_back(call);
   return answer;
 }
 
@@ -23,7 +23,7 @@ class SaveMenuScriptFunctionsTest : public ScriptTest {
   void SetUp() override {
     ScriptTest::SetUp();
     saved_ = SaveMenusServices();
-    calls.clear();
+    saveMenuCalls.clear();
     save_menus_services& t = SaveMenusServices();
     t.open_save_menu = [](int32_t a) { return Record("save(" + std::to_string(a) + ")"); };
     t.open_load_menu = [](int32_t a) { return Record("load(" + std::to_string(a) + ")"); };
@@ -60,10 +60,10 @@ TEST_F(SaveMenuScriptFunctionsTest, EachFunctionAsksItsEntryAndReturnsTheAnswer)
   for (const Case& c : cases) {
     for (bool given : {true, false}) {
       answer = given;
-      calls.clear();
+      saveMenuCalls.clear();
       EXPECT_EQ(s_.Text("tostring(" + std::string(c.call) + ")"), given ? "true" : "false")
           << c.call;
-      EXPECT_EQ(calls, std::vector<std::string>{c.reached}) << c.call;
+      EXPECT_EQ(saveMenuCalls, std::vector<std::string>{c.reached}) << c.call;
     }
   }
 }
@@ -74,7 +74,7 @@ TEST_F(SaveMenuScriptFunctionsTest, AnArgumentIsRefusedBeforeTheTableIsReached) 
                            "_IsAvailableImport", "_IsAvailableExport"}) {
     EXPECT_FALSE(s_.Run(std::string(name) + "(1)")) << name;
   }
-  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(saveMenuCalls.empty());
 }
 
 }  // namespace

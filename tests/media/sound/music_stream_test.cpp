@@ -14,11 +14,7 @@
 namespace {
 
 // Intro samples count up from 1, loop samples down from -1: any gap, repeat or stale sample shows.
-std::vector<int16_t> Ramp(int16_t first, int step, size_t n) {
-  std::vector<int16_t> v(n);
-  for (size_t i = 0; i < n; ++i) v[i] = static_cast<int16_t>(first + step * static_cast<int>(i));
-  return v;
-}
+using sound_test::Ramp;
 
 class MusicStreamTest : public ::testing::Test {
  protected:

@@ -16,13 +16,8 @@
 
 namespace {
 
+using sound_test::Ramp;
 using sound_test::SoundFixture;
-
-std::vector<int16_t> Ramp(int16_t first, int step, size_t n) {
-  std::vector<int16_t> v(n);
-  for (size_t i = 0; i < n; ++i) v[i] = static_cast<int16_t>(first + step * static_cast<int>(i));
-  return v;
-}
 
 uint32_t fakeNow = 0;
 uint32_t FakeClock() { return fakeNow; }

@@ -44,6 +44,13 @@ inline std::vector<uint8_t> WaveFile(uint16_t channels, uint32_t rate, uint16_t 
   return file;
 }
 
+// n samples from first on, each step above the last.
+inline std::vector<int16_t> Ramp(int16_t first, int step, size_t n) {
+  std::vector<int16_t> v(n);
+  for (size_t i = 0; i < n; ++i) v[i] = static_cast<int16_t>(first + step * static_cast<int>(i));
+  return v;
+}
+
 inline std::vector<uint8_t> Samples16(const std::vector<int16_t>& samples) {
   std::vector<uint8_t> bytes(samples.size() * 2);
   std::memcpy(bytes.data(), samples.data(), bytes.size());

@@ -29,13 +29,13 @@ DialogTemplate NoticeTemplate() {
            {ControlKind::PushButton, 3, "mail", 135, 95, 60, 14}}};
 }
 
-std::vector<UINT>& Seen() {
+std::vector<UINT>& NoticeMessages() {
   static std::vector<UINT> seen;
   return seen;
 }
 
 INT_PTR NoticeProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  Seen().push_back(message);
+  NoticeMessages().push_back(message);
   if (message == WM_INITDIALOG) {
     SetDlgItemTextA(dialog, kText, reinterpret_cast<const char*>(lParam));
     return TRUE;
@@ -59,7 +59,7 @@ class DialogTest : public ::testing::Test {
   void SetUp() override {
     ForceHeadlessDialogs(true);
     RegisterDialogTemplate(NoticeTemplate());
-    Seen().clear();
+    NoticeMessages().clear();
     log_.clear();
     SetDialogLogHook([this](const char* line) { log_.push_back(line); });
   }
@@ -75,8 +75,8 @@ TEST_F(DialogTest, HeadlessRunPressesTheDefaultButtonAndLogs) {
   const INT_PTR result = DialogBoxParamA(nullptr, MAKEINTRESOURCEA(kNotice), nullptr, NoticeProc,
                                          reinterpret_cast<LPARAM>(text));
   EXPECT_EQ(result, 1);
-  ASSERT_FALSE(Seen().empty());
-  EXPECT_EQ(Seen().front(), WM_INITDIALOG);
+  ASSERT_FALSE(NoticeMessages().empty());
+  EXPECT_EQ(NoticeMessages().front(), WM_INITDIALOG);
   ASSERT_EQ(log_.size(), 3u);
   EXPECT_EQ(log_[0], "Dialog 9144 [notice]: no display");
   EXPECT_EQ(log_[1], "Dialog 9144: default button 1");
@@ -105,7 +105,7 @@ TEST_F(DialogTest, ShownHookPressesButtonsAndSeesTheControls) {
 
 // The start button is disabled until a timer of the dialog finds the work done.
 INT_PTR LauncherProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-  Seen().push_back(message);
+  NoticeMessages().push_back(message);
   if (message == WM_INITDIALOG) {
     EnableWindow(GetDlgItem(dialog, 1), FALSE);
     SetTimer(dialog, 2, 20, nullptr);
@@ -126,7 +126,8 @@ TEST_F(DialogTest, HeadlessRunLetsTimersEnableTheDefaultButton) {
   DialogTemplate launcher = NoticeTemplate();
   launcher.id = 9220;
   EXPECT_EQ(DialogBoxIndirectParamA(nullptr, &launcher, nullptr, LauncherProc, 0), 1);
-  EXPECT_NE(std::find(Seen().begin(), Seen().end(), WM_TIMER), Seen().end());
+  EXPECT_NE(std::find(NoticeMessages().begin(), NoticeMessages().end(), WM_TIMER),
+            NoticeMessages().end());
 }
 
 // One dialog refuses its default button but takes cancel; another takes nothing at all.

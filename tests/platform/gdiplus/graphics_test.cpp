@@ -11,7 +11,7 @@ namespace {
 
 using namespace Gdiplus;
 
-constexpr char kGothicCp932[] =
+constexpr char kGothicFaceCp932[] =
     "\x82\x6C\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4E";  // ＭＳ ゴシック
 constexpr char kKanji[] = "\x8A\xBF";                     // 漢
 constexpr int kHeight = 24;
@@ -70,8 +70,8 @@ struct GlyphCase {
 
 const GlyphCase kGlyphs[] = {
     {"Arial", "A", kHeight},
-    {kGothicCp932, "A", kHeight / 2},
-    {kGothicCp932, kKanji, kHeight},
+    {kGothicFaceCp932, "A", kHeight / 2},
+    {kGothicFaceCp932, kKanji, kHeight},
 };
 
 TEST(DrawString, InkStaysInsideTheCellInBothQualities) {
@@ -94,7 +94,7 @@ TEST(DrawString, InkStaysInsideTheCellInBothQualities) {
 }
 
 TEST(DrawString, OneBitQualityHasOnlyFullOrNoCoverage) {
-  const Font font(Key(kGothicCp932, kHeight));
+  const Font font(Key(kGothicFaceCp932, kHeight));
   const std::set<uint8_t> oneBit =
       Levels(DrawInCell(font, kKanji, TextRenderingHintSingleBitPerPixelGridFit));
   EXPECT_EQ(oneBit, (std::set<uint8_t>{0, 255}));
@@ -121,8 +121,8 @@ TEST(DrawString, BoldIsWiderThanRegular) {
 }
 
 TEST(DrawString, ItalicLeansRight) {
-  const Font upright(Key(kGothicCp932, kHeight));
-  const Font italic(Key(kGothicCp932, kHeight, FW_NORMAL, 1));
+  const Font upright(Key(kGothicFaceCp932, kHeight));
+  const Font italic(Key(kGothicFaceCp932, kHeight, FW_NORMAL, 1));
   // "|" is a vertical stroke: slanted, its top row of ink lies right of its bottom row.
   const Bitmap bitmap = DrawInCell(italic, "|", TextRenderingHintSingleBitPerPixelGridFit);
   const InkBox ink = FindInk(bitmap);
@@ -149,7 +149,7 @@ TEST(DrawString, BrushAlphaScalesCoverageAndDrawingAddsUp) {
 }
 
 TEST(MeasureString, BoxHoldsTheAdvanceWithAMarginEachSide) {
-  const Font font(Key(kGothicCp932, kHeight));
+  const Font font(Key(kGothicFaceCp932, kHeight));
   Graphics measuring(static_cast<HWND>(nullptr));
   measuring.SetTextRenderingHint(TextRenderingHintAntiAlias);
   const StringFormat format;
@@ -208,7 +208,7 @@ TEST(MeasureCharacterRanges, ASpaceIsEmptyButKeepsItsRoom) {
 }
 
 TEST(MeasureCharacterRanges, RangesArePlacedAlongTheText) {
-  const Font font(Key(kGothicCp932, kHeight));
+  const Font font(Key(kGothicFaceCp932, kHeight));
   Graphics measuring(static_cast<HWND>(nullptr));
   StringFormat format;
   const CharacterRange ranges[] = {{0, 1}, {1, 1}, {2, 1}};
@@ -247,8 +247,8 @@ TEST(Gdiplus, RefusesWhatItCannotDo) {
 }
 
 TEST(Font, ANegativeHeightIsTheCharacterHeight) {
-  const Font positive(Key(kGothicCp932, kHeight));
-  const Font negative(Key(kGothicCp932, -kHeight));
+  const Font positive(Key(kGothicFaceCp932, kHeight));
+  const Font negative(Key(kGothicFaceCp932, -kHeight));
   ASSERT_EQ(negative.GetLastStatus(), Ok);
   EXPECT_EQ(negative.GetSize(), positive.GetSize());
   EXPECT_EQ(negative.LineSpacing(), positive.LineSpacing());

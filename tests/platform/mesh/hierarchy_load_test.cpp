@@ -98,7 +98,7 @@ struct Loaded {
   }
 };
 
-struct Vertex {
+struct TexturedVertex {
   float p[3], n[3], uv[2];
 };
 
@@ -120,7 +120,7 @@ TEST(HierarchyLoad, FramesMeshMaterialsSkinAndUserBlocks) {
   // Positions 0 and 2 meet two normals: each gets a copy at the end.
   ASSERT_EQ(mesh->GetNumVertices(), 6u);
   ASSERT_EQ(mesh->GetNumFaces(), 2u);
-  Vertex* v = nullptr;
+  TexturedVertex* v = nullptr;
   mesh->LockVertexBuffer(D3DLOCK_READONLY, reinterpret_cast<void**>(&v));
   EXPECT_EQ(v[4].p[0], 0.0f);
   EXPECT_EQ(v[4].n[2], 1.0f);
