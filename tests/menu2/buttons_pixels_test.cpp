@@ -2,7 +2,6 @@
 // hovered button, and the separate highlight pass.
 #include <cmath>
 
-#include "core/utilities.h"
 #include "menu2/buttons.h"
 #include "menu2/buttons_highlight.h"
 #include "menu_device_fixture.h"
@@ -49,6 +48,9 @@ class ButtonsPixelTest : public menu_test::DeviceTest {
   void Hover(int32_t x, int32_t y) {
     group_->Input(SInputEvent{INPUT_POINTER, kPhaseRelease, x, y}, 0);
   }
+  // The pulse advances by the time since it was last drawn, which a loaded machine stretches: the
+  // next draw shows it where it stands.
+  static void HoldPulse() { orvane::hover_highlight().last_advance = HUGE_VAL; }
 
   std::shared_ptr<buttons_t> group_;
 };
@@ -59,6 +61,7 @@ TEST_F(ButtonsPixelTest, AHoveredButtonShowsItsHoverImageUnderThePulsingHighligh
   EXPECT_TRUE(Near(Pixel(240, 80), kRest));
 
   Hover(80, 80);
+  HoldPulse();
   DrawTree(kBackground);
   SaveArtefact("buttons_hover.png");
   EXPECT_TRUE(Near(Pixel(80, 80), Highlighted(kHover)));
@@ -68,12 +71,14 @@ TEST_F(ButtonsPixelTest, AHoveredButtonShowsItsHoverImageUnderThePulsingHighligh
 
   // The second button pulses only in the separate pass.
   Hover(240, 80);
+  HoldPulse();
   DrawTree(kBackground);
   EXPECT_TRUE(Near(Pixel(240, 80), kHover));
   EXPECT_TRUE(Near(Pixel(80, 80), kRest));
   device_->BeginScene();
   device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);  // as a screen's 2D pass has it
   const uint32_t z = State(D3DRS_ZENABLE);
+  HoldPulse();
   group_->draw_flagged();
   EXPECT_EQ(State(D3DRS_ZENABLE), z) << "the device state comes back";
   device_->EndScene();
@@ -85,7 +90,7 @@ TEST_F(ButtonsPixelTest, TheHighlightFadesWithThePulse) {
   Hover(80, 80);
   orvane::hover_highlight_t& highlight = orvane::hover_highlight();
   highlight.wave.phase = std::acos(0.5);  // half strength
-  highlight.last_advance = GetSeconds();
+  HoldPulse();
   DrawTree(kBackground);
   const D3DCOLOR half = Pixel(80, 80);
   EXPECT_FALSE(Near(half, Highlighted(kHover), 4));

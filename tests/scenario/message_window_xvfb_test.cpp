@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "core/process.h"
@@ -38,6 +39,36 @@ bool PageRevealedAndWaiting() {
   const MessageState& m = TheMessageState;
   return m.pageWaiting && m.lineCount > 0 && IsRevealDone() && m.windowFade == 0.0f;
 }
+
+// The program's frame clock, which the player stops while it clicks the first page: on a loaded
+// machine the screenshot and xdotool take longer than the page's own 3 s, and a page that turns
+// while its time stands still was turned by the click.
+class StoppableFrameClock {
+ public:
+  StoppableFrameClock() {
+    SetFrameClock({[this] { return Seconds(); }, {}});
+  }
+  StoppableFrameClock(const StoppableFrameClock&) = delete;
+  StoppableFrameClock& operator=(const StoppableFrameClock&) = delete;
+  ~StoppableFrameClock() { SetFrameClock({}); }
+
+  void Stop() {
+    if (!stoppedAt_) stoppedAt_ = Clock::now();
+  }
+  void Start() {
+    if (!stoppedAt_) return;
+    stopped_ += Clock::now() - *stoppedAt_;
+    stoppedAt_.reset();
+  }
+
+ private:
+  double Seconds() const {
+    const Clock::time_point now = stoppedAt_.value_or(Clock::now());
+    return std::chrono::duration<double>(now.time_since_epoch() - stopped_).count();
+  }
+  Clock::duration stopped_{};
+  std::optional<Clock::time_point> stoppedAt_;
+};
 
 // The player: each step waits for what it needs, then acts through xdotool.
 enum StepId {
@@ -72,6 +103,7 @@ class Player : public display_test::StepPlayer<StepId> {
       lastFirstPageFrame_ = Clock::now();
       if (step_ > kReleasePage) ++framesFromClickToTurn;
     } else if (ScenePage() == 2 && deadlineLeftAtTurnMs == kUnset) {
+      clock_.Start();
       const std::chrono::duration<double, std::milli> since = Clock::now() - lastFirstPageFrame_;
       deadlineLeftAtTurnMs = deadlineLeftMs_ - since.count();
     }
@@ -90,6 +122,7 @@ class Player : public display_test::StepPlayer<StepId> {
           return;
         }
         if (ScenePage() != 1 || !PageRevealedAndWaiting() || !IsMainWindowActive()) return;
+        clock_.Stop();
         screenshot = display_test::SaveScreenshotAs(CORVALIS_ARTEFACT_DIR, "first_page");
         Act(display_test::MoveToClient(window_, 300, 520), kClickPage);
         return;
@@ -119,6 +152,7 @@ class Player : public display_test::StepPlayer<StepId> {
     }
   }
 
+  StoppableFrameClock clock_;
   uint32_t deadlineLeftMs_ = 0;
   Clock::time_point lastFirstPageFrame_{};
 };
@@ -131,8 +165,8 @@ TEST(MessageWindowOnDisplayTest, AClickEndsAPageAndAutoTurnsTheRest) {
 
   EXPECT_EQ(player.step_, kDone);
   EXPECT_TRUE(player.screenshot);
-  // Counted in the program's own time and frames, not in the test's: a loaded machine slows the
-  // screenshot and xdotool between the page's start and the click.
+  // Counted in the program's own time, which stands still from the first page's reveal to its turn,
+  // and in its frames: a loaded machine slows the screenshot and xdotool before the click.
   EXPECT_GT(player.deadlineLeftAtTurnMs, 0.0) << "the click, not the page's own 3 s, ended it";
   EXPECT_LE(player.framesFromClickToTurn, 15) << "the page turns a few frames after the click";
   EXPECT_TRUE(player.autoOnAfterClick);

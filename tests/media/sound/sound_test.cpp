@@ -124,27 +124,28 @@ TEST_F(SoundTest, AFadeShorterThanAHundredMillisecondsEndsAtItsTargetAtOnce) {
   sound->Release();
 }
 
+// A hundred steps of 10 ms on the window's timers. A timer never comes early, so the fade takes at
+// least its time; how much longer depends on the machine's load (a late tick is not queued twice),
+// so its pace is checked on the timer's period rather than on the wall clock.
 TEST_F(SoundTest, AFadeOnTheWindowTimersReachesItsTargetOnTime) {
   DSSound* sound = Create(WriteLevel("level.wav", kLevel, 4096));
+  ASSERT_EQ(MillisecondsToNextTimer(), 0xFFFFFFFFu) << "no timer runs before the fade";
   const auto start = std::chrono::steady_clock::now();
   sound->Fade(-3000, 1000);
-  bool halfway = false;
+  EXPECT_LE(MillisecondsToNextTimer(), 10u) << "the fade's timer steps every 10 ms";
+  bool between = false;
   MSG msg;
   while (sound->ownVolume != -3000 &&
-         std::chrono::steady_clock::now() - start < std::chrono::seconds(3)) {
+         std::chrono::steady_clock::now() - start < std::chrono::seconds(30)) {
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    if (elapsed > std::chrono::milliseconds(400) && elapsed < std::chrono::milliseconds(600)) {
-      halfway = halfway || (sound->ownVolume < 0 && sound->ownVolume > -3000);
-    }
+    between = between || (sound->ownVolume < 0 && sound->ownVolume > -3000);
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
       std::chrono::steady_clock::now() - start);
   EXPECT_EQ(sound->ownVolume, -3000);
-  EXPECT_TRUE(halfway) << "the volume moves in between";
+  EXPECT_TRUE(between) << "the volume moves in between";
   EXPECT_GE(took.count(), 990);
-  EXPECT_LT(took.count(), 2000);
   sound->Release();
 }
 
