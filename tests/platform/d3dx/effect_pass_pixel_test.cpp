@@ -12,10 +12,10 @@
 
 namespace {
 
-constexpr uint32_t kSize = 64;
+constexpr uint32_t kPassTargetSize = 64;
 
 // Positions arrive in view space (mWV is the identity) and the projection is the identity too.
-constexpr char kEffect[] = R"(effect 1
+constexpr char kPassEffect[] = R"(effect 1
 float4x4 mWV
 texture Far : 5
 texture Near : 0
@@ -45,7 +45,7 @@ void main() { o_colour = vec4((texture(Far, v_tex0) + texture(Near, v_tex0)).rgb
 end
 )";
 
-struct Vertex {
+struct PassVertex {
   float x, y, z;
   float u, v;
 };
@@ -54,15 +54,16 @@ class EffectPassPixels : public testing::Test {
  protected:
   void SetUp() override {
     direct3d_ = CreateGlDirect3D();
-    D3DPRESENT_PARAMETERS parameters = headless_device::PresentParameters(kSize, kSize);
+    D3DPRESENT_PARAMETERS parameters =
+        headless_device::PresentParameters(kPassTargetSize, kPassTargetSize);
     if (FAILED(direct3d_->CreateDevice(0, D3DDEVTYPE_REF, nullptr,
                                        D3DCREATE_SOFTWARE_VERTEXPROCESSING, &parameters,
                                        &device_))) {
       GTEST_SKIP() << "no GL context here";
     }
     ID3DXBuffer* errors = nullptr;
-    ASSERT_EQ(D3DXCreateEffect(device_, kEffect, uint32_t(sizeof kEffect - 1), nullptr, nullptr, 0,
-                               nullptr, &effect_, &errors),
+    ASSERT_EQ(D3DXCreateEffect(device_, kPassEffect, uint32_t(sizeof kPassEffect - 1), nullptr,
+                               nullptr, 0, nullptr, &effect_, &errors),
               D3D_OK)
         << (errors != nullptr ? static_cast<const char*>(errors->GetBufferPointer()) : "");
     redThenBlue_ = Texture({0xFFFF0000, 0xFF0000FF});
@@ -100,19 +101,20 @@ class EffectPassPixels : public testing::Test {
     device_->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
     effect_->Begin(nullptr, 0);
     effect_->BeginPass(0);
-    const Vertex quad[4] = {{-1, 1, 0.5f, -0.5f, 0.5f},
-                            {1, 1, 0.5f, 1.5f, 0.5f},
-                            {-1, -1, 0.5f, -0.5f, 0.5f},
-                            {1, -1, 0.5f, 1.5f, 0.5f}};
+    const PassVertex quad[4] = {{-1, 1, 0.5f, -0.5f, 0.5f},
+                                {1, 1, 0.5f, 1.5f, 0.5f},
+                                {-1, -1, 0.5f, -0.5f, 0.5f},
+                                {1, -1, 0.5f, 1.5f, 0.5f}};
     device_->SetFVF(D3DFVF_XYZ | D3DFVF_TEX1);
-    device_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(Vertex));
+    device_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(PassVertex));
     effect_->EndPass();
     effect_->End();
     device_->EndScene();
     const std::vector<D3DCOLOR> pixels = headless_device::ReadBackBuffer(device_);
-    std::vector<D3DCOLOR> row(kSize, 0xDEADBEEF);
-    if (pixels.size() < size_t(kSize) * kSize) return row;
-    for (uint32_t x = 0; x < kSize; ++x) row[x] = pixels[size_t(kSize / 2) * kSize + x] & 0xFFFFFF;
+    std::vector<D3DCOLOR> row(kPassTargetSize, 0xDEADBEEF);
+    if (pixels.size() < size_t(kPassTargetSize) * kPassTargetSize) return row;
+    for (uint32_t x = 0; x < kPassTargetSize; ++x)
+      row[x] = pixels[size_t(kPassTargetSize / 2) * kPassTargetSize + x] & 0xFFFFFF;
     return row;
   }
 
@@ -135,7 +137,7 @@ TEST_F(EffectPassPixels, FarStageSamplesWithItsStatesAndANoneParameterUnbindsIts
   effect_->SetTexture("Near", nullptr);
   const std::vector<D3DCOLOR> clamped = Draw();
   EXPECT_EQ(clamped[2], 0xFF0000u) << "left of u = 0, clamped to the red texel";
-  EXPECT_EQ(clamped[kSize - 3], 0x0000FFu) << "right of u = 1, clamped to the blue texel";
+  EXPECT_EQ(clamped[kPassTargetSize - 3], 0x0000FFu) << "right of u = 1, clamped to the blue texel";
 
   device_->SetSamplerState(5, D3DSAMP_ADDRESSU, D3DTADDRESS_WRAP);
   effect_->SetTexture("Near", green_);

@@ -9,7 +9,7 @@
 
 namespace {
 
-struct Vertex {
+struct TangentVertex {
   float position[3];
   float normal[3];
   float uv[2];
@@ -30,9 +30,9 @@ ID3DXMesh* Face(float uAtRight, const D3DVERTEXELEMENT9* layout = kLayout) {
   ID3DXMesh* mesh = nullptr;
   EXPECT_EQ(D3DXCreateMesh(1, 3, 0, layout, nullptr, &mesh), D3D_OK);
   const float s = 0.6f, c = 0.8f;
-  const Vertex vertices[3] = {{{0, 0, 0}, {s, 0, -c}, {0.5f, 0}, {}, {}},
-                              {{1, 0, 0}, {s, 0, -c}, {uAtRight, 0}, {}, {}},
-                              {{0, -1, 0}, {s, 0, -c}, {0.5f, 0.4f}, {}, {}}};
+  const TangentVertex vertices[3] = {{{0, 0, 0}, {s, 0, -c}, {0.5f, 0}, {}, {}},
+                                     {{1, 0, 0}, {s, 0, -c}, {uAtRight, 0}, {}, {}},
+                                     {{0, -1, 0}, {s, 0, -c}, {0.5f, 0.4f}, {}, {}}};
   void* data = nullptr;
   mesh->LockVertexBuffer(0, &data);
   std::memcpy(data, vertices, std::min<size_t>(sizeof vertices, 3 * mesh->GetNumBytesPerVertex()));
@@ -44,8 +44,8 @@ ID3DXMesh* Face(float uAtRight, const D3DVERTEXELEMENT9* layout = kLayout) {
   return mesh;
 }
 
-Vertex First(ID3DXMesh* mesh) {
-  Vertex vertex{};
+TangentVertex First(ID3DXMesh* mesh) {
+  TangentVertex vertex{};
   void* data = nullptr;
   mesh->LockVertexBuffer(D3DLOCK_READONLY, &data);
   std::memcpy(&vertex, data, sizeof vertex);
@@ -72,7 +72,7 @@ TEST(MeshTangents, FollowGrowingCoordinatesPerpendicularToTheNormal) {
        {Case{0.9f, 0, 1}, Case{0.1f, 0, -1}, Case{1.1f, 1, -1}, Case{-0.1f, 1, 1}}) {
     ID3DXMesh* mesh = Face(c.uAtRight);
     ASSERT_EQ(D3DXComputeTangent(mesh, 0, 0, 0, c.wrap, nullptr), D3D_OK);
-    const Vertex v = First(mesh);
+    const TangentVertex v = First(mesh);
     // +x without its part along the normal (0.6, 0, -0.8).
     ExpectVector(v.tangent, D3DXVECTOR3(0.64f, 0, 0.48f) * c.along, "tangent");
     ExpectVector(v.binormal, D3DXVECTOR3(0, -1, 0), "binormal");
@@ -83,7 +83,7 @@ TEST(MeshTangents, FollowGrowingCoordinatesPerpendicularToTheNormal) {
 TEST(MeshTangents, DefaultIndexLeavesItsElementAndLayoutsWithoutTheElementsAreRefused) {
   ID3DXMesh* mesh = Face(0.9f);
   ASSERT_EQ(D3DXComputeTangent(mesh, 0, D3DX_DEFAULT, 0, 0, nullptr), D3D_OK);
-  const Vertex v = First(mesh);
+  const TangentVertex v = First(mesh);
   EXPECT_EQ(v.tangent[0], 0.0f) << "tangents left alone";
   EXPECT_NEAR(v.binormal[1], -1.0f, 1e-5f);
   EXPECT_EQ(D3DXComputeTangent(mesh, 0, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr),
