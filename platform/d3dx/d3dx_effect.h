@@ -9,7 +9,11 @@
 // transform `v x m`. A pass binds the stages (0..7) of its texture parameters with the device's
 // sampler states of those stages. A program that declares `uniform vec4 u_clipPlane` clips with
 // user clip plane 0 while it is enabled: the device hands it the plane in view space, and the
-// program writes `gl_ClipDistance[0] = dot(u_clipPlane, position in view space)`. The vertex
+// program writes `gl_ClipDistance[0] = dot(u_clipPlane, position in view space)`. What Direct3D
+// keeps doing around a program, the program does here with the device's values when it declares
+// them: `uniform mat4 u_projection` (the projection transform), `uniform vec4 u_fogColor` and
+// `uniform ivec2 u_alphaTest` (the comparison function, 0 when the test is off, and the reference
+// as a byte, compared with the alpha as a byte). The vertex
 // attributes and the outputs of the device's own vertex stage (used by a pass that brings only a
 // fragment program) are the device's contract, written beside its program generator.
 #pragma once

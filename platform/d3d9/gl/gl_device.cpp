@@ -165,7 +165,7 @@ void GlDevice::ResetStates() {
   Hold<GlVertexBuffer>(stream_, nullptr);
   Hold<GlIndexBuffer>(indices_, nullptr);
   externalProgram_ = 0;
-  externalClipPlane_ = -1;
+  external_ = {};
 }
 
 bool GlDevice::Lost() {
@@ -608,5 +608,10 @@ void GlDevice::SetExternalProgram(uint32_t program) {
   if (program == externalProgram_) return;
   FlushBatch();
   externalProgram_ = program;
-  externalClipPlane_ = program != 0 ? glGetUniformLocation(program, "u_clipPlane") : -1;
+  external_ = {};
+  if (program == 0) return;
+  external_.clipPlane = glGetUniformLocation(program, "u_clipPlane");
+  external_.projection = glGetUniformLocation(program, "u_projection");
+  external_.fogColor = glGetUniformLocation(program, "u_fogColor");
+  external_.alphaTest = glGetUniformLocation(program, "u_alphaTest");
 }

@@ -146,6 +146,9 @@ class GlDevice final : public IDirect3DDevice9, private ImageWriteListener {
   void ApplyFixedUniforms(const FixedProgram& program);
   void ApplyBlendAndDepth();
   void ApplyClipPlane(const FixedFunctionKey& key);
+  // What the stages around an effect's program give it: the projection, the fog colour and the
+  // alpha test, for a program that declares them.
+  void ApplyExternalUniforms(const FixedFunctionKey& key);
   void ViewSpaceClipPlane(float plane[4]) const;
   // The stages the drawing program samples: the fixed-function ones, or all for an effect's.
   uint32_t SampledStages() const;
@@ -217,7 +220,13 @@ class GlDevice final : public IDirect3DDevice9, private ImageWriteListener {
   uint32_t blitFramebuffers_[2] = {0, 0};
   uint32_t samplers_[kTextureStages] = {};
   uint32_t externalProgram_ = 0;
-  int32_t externalClipPlane_ = -1;  // where the external program takes `u_clipPlane`, or -1
+  // Where the external program takes the device's values, or -1.
+  struct ExternalUniforms {
+    int32_t clipPlane = -1;   // `u_clipPlane`
+    int32_t projection = -1;  // `u_projection`
+    int32_t fogColor = -1;    // `u_fogColor`
+    int32_t alphaTest = -1;   // `u_alphaTest`
+  } external_;
   FixedProgramCache programs_;
 
   std::vector<uint8_t> batchVertices_;

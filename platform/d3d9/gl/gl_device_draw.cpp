@@ -405,16 +405,32 @@ void GlDevice::ApplyFixedUniforms(const FixedProgram& p) {
 // matrix) and clips with it; any other program does not clip. With the plane off, such a program
 // gets a plane that keeps everything: a driver may keep clipping with what the program writes.
 void GlDevice::ApplyClipPlane(const FixedFunctionKey& key) {
-  const bool clipping = key.clipPlane != 0 && (externalProgram_ == 0 || externalClipPlane_ >= 0);
+  const bool clipping = key.clipPlane != 0 && (externalProgram_ == 0 || external_.clipPlane >= 0);
   if (clipping) {
     glEnable(GL_CLIP_DISTANCE0);
   } else {
     glDisable(GL_CLIP_DISTANCE0);
   }
-  if (externalProgram_ == 0 || externalClipPlane_ < 0) return;
+  if (externalProgram_ == 0 || external_.clipPlane < 0) return;
   float inView[4] = {0, 0, 0, 1};
   if (clipping) ViewSpaceClipPlane(inView);
-  glUniform4fv(externalClipPlane_, 1, inView);
+  glUniform4fv(external_.clipPlane, 1, inView);
+}
+
+// In Direct3D the projection, the fog blend and the alpha test stay the device's around a
+// program; here the program does them, with the device's values: the projection transform, the
+// fog colour, and the alpha test as (function, reference), function 0 when the test is off.
+void GlDevice::ApplyExternalUniforms(const FixedFunctionKey& key) {
+  if (external_.projection >= 0)
+    glUniformMatrix4fv(external_.projection, 1, GL_FALSE, &transforms_[D3DTS_PROJECTION].m[0][0]);
+  if (external_.fogColor >= 0) {
+    float colour[4];
+    Colour(states_.Render(D3DRS_FOGCOLOR), colour);
+    glUniform4fv(external_.fogColor, 1, colour);
+  }
+  if (external_.alphaTest >= 0)
+    glUniform2i(external_.alphaTest, key.alphaFunc,
+                static_cast<GLint>(states_.Render(D3DRS_ALPHAREF)));
 }
 
 // A view-space point x_v is x_w V, so the world plane p seen from there is V^-1 p.
@@ -489,6 +505,7 @@ bool GlDevice::ApplyDrawState(const VertexLayout& layout) {
   const FixedFunctionKey key = MakeKey(layout);
   if (externalProgram_ != 0) {
     glUseProgram(externalProgram_);
+    ApplyExternalUniforms(key);
   } else {
     const FixedProgram* program = programs_.Get(key);
     if (program == nullptr) return false;
