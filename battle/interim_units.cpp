@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "battle/field/bound_shape.h"
+#include "battle/field/cell_centre.h"
 #include "battle/field/field.h"
 #include "battle/unit.h"
 #include "battle/units.h"
@@ -159,10 +160,8 @@ void set_facing(unit_t& unit, int32_t facing, bool) {
 D3DXVECTOR3 overlay_position(const unit_t& unit, float offset) {
   const auto field = unit.field.lock();
   if (!field) return {0, 0, 0};
-  const field::field_grid& g = *field->grid();
   const float height = unit.info != nullptr ? unit.info->height : 0.0f;
-  return {g.origin_x + (unit.cell.x + 0.5f) * g.cell_x, height + offset,
-          g.origin_z + (unit.cell.y + 0.5f) * g.cell_z};
+  return field::cell_centre(*field->grid(), unit.cell, height + offset);
 }
 
 int32_t add_fade_request(unit_t& unit, float opacity) {
@@ -197,6 +196,7 @@ void install_interim_units() {
   table.cancel_action = [](unit_t& unit, bool) { stop_walk(unit); };
   table.is_action_effective = is_action_effective;
   table.is_moving = [](const unit_t&) { return false; };
+  table.in_forced_move = [](const unit_t&) { return false; };
   table.is_free = [](const unit_t& unit) { return can_act(unit) && !unit.path.active; };
   table.can_act = can_act;
   table.set_hp = set_hp;

@@ -47,6 +47,7 @@ bool unit_t::is_action_effective(const actioninf_t* action) const {
   return units().is_action_effective(action, *this);
 }
 bool unit_t::is_moving() const { return units().is_moving(*this); }
+bool unit_t::in_forced_move() const { return units().in_forced_move(*this); }
 bool unit_t::is_free() const { return units().is_free(*this); }
 bool unit_t::can_act() const { return units().can_act(*this); }
 

@@ -95,6 +95,7 @@ class unit_t : public field::enter_t::object_t {
   bool is_alive() const { return hp >= 1.0f; }
   bool is_hurt() const { return hp < max_hp; }
   bool is_moving() const;
+  bool in_forced_move() const;
   bool is_action_effective(const actioninf_t* action) const;
   bool is_free() const;
   bool can_act() const;

@@ -26,6 +26,7 @@ battle_units_services& BattleUnitsServices() {
       .cancel_action = [](unit_t&, bool) {},
       .is_action_effective = [](const orvane::actioninf_t*, const unit_t&) { return true; },
       .is_moving = [](const unit_t&) { return false; },
+      .in_forced_move = [](const unit_t&) { return false; },
       .is_free = [](const unit_t&) { return false; },
       .can_act = [](const unit_t&) { return false; },
       .set_hp = [](unit_t&, float) {},

@@ -63,6 +63,8 @@ struct battle_units_services {
   // an action with neither is always effective.
   bool (*is_action_effective)(const orvane::actioninf_t* action, const unit_t& unit);
   bool (*is_moving)(const unit_t& unit);
+  // Thrown to a cell, moving without an order of its own.
+  bool (*in_forced_move)(const unit_t& unit);
   bool (*is_free)(const unit_t& unit);
   bool (*can_act)(const unit_t& unit);
 

@@ -2,6 +2,8 @@
 // The unit's fixed step calls its update last; the unit's actions hold and delay it.
 #pragma once
 
+#include <cstdint>
+
 namespace orvane::battle {
 
 class manipulator_t {
@@ -12,6 +14,9 @@ class manipulator_t {
   virtual void update(double step) = 0;
   // Pushes its next decision and next action back.
   virtual void delay(double seconds) = 0;
+  // Lets the unit act when it waits for the event key (a wait of kind 2 with that key); a
+  // controller without such a wait has nothing to release.
+  virtual void release_wait(int32_t /*key*/) {}
 };
 
 }  // namespace orvane::battle

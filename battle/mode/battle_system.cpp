@@ -53,6 +53,7 @@ system_t::~system_t() {
   });
   if (left) battle_log->latest_flags |= kEnemiesLeft;
   current_units = nullptr;
+  current_events = nullptr;
   player_control.release();
   current_field.reset();
   fields.clear();

@@ -6,12 +6,14 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "battle/field/field_system.h"
 #include "battle/mode/battle_field.h"
 #include "battle/mode/player_control.h"
 #include "gamedata/player/user.h"
 #include "gamedata/quest_title_records.h"
+#include "script/script_value.h"
 
 namespace orvane::battle {
 
@@ -62,7 +64,30 @@ class system_t : public field::system_t {
   bool quest_kind_is_2() const;
   bool quest_kind_is_not_2() const;
 
+  // The current field's events tested against the player's cell; with suppress, entering marks
+  // a record without firing it.
+  void scan_events(bool suppress);
+  // Whether the player counts as inside the record now.
+  bool fire_event(event_t& event);
+  // Locks input and queues the script function with "BtlArg0" the quest id, "BtlArg1" the number
+  // and the arguments after them; once the function returned, the units waiting on the number go.
+  void queue_script_event(int32_t number, const char* name,
+                          const std::vector<script_value_t>& arguments);
+  // Enter rectangles by event number on the field of the id, or on any loaded field.
+  bool has_event(int32_t number, int32_t field_id);
+  bool has_event_all_fields(int32_t number);
+  // Removing enter rectangles releases the units waiting on their number.
+  bool remove_event(int32_t field_id, int32_t number);
+  bool remove_event_all_fields(int32_t number);
+  bool remove_events(battle::field_t& field, int32_t number);
+  // Lets the current field's enemies waiting on the key act; always true.
+  bool release_waiting(int32_t key);
+  // A boss waits for its enter rectangle when the current field has one, else it is released.
+  void release_start_waiters();
+
   battle::field_t* current_battle_field() const;
+  // The quest's id, 0 without a quest.
+  int32_t quest_id() const { return quest != nullptr ? quest->id : 0; }
 
   std::shared_ptr<usual::user_t> user;
   int32_t difficulty = 0;
@@ -70,6 +95,7 @@ class system_t : public field::system_t {
   usual::battle_totals_t* battle_totals = nullptr;
   int32_t battle_state = state_constructing;
   units_t* current_units = nullptr;
+  std::vector<event_t>* current_events = nullptr;  // null while the current field has none
   bool boss_on_current = false;
   bool boss_anywhere = false;
   bool special_race_placed = false;

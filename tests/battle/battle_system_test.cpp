@@ -9,13 +9,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "battle/install_battle_services.h"
 #include "battle/interim_units.h"
 #include "core/settings.h"
 #include "script/script_vars.h"
 #include "services/battle.h"
-#include "tests/battle/battle_units_fixture.h"
-#include "tests/battle/field_mode_fixture.h"
+#include "tests/battle/battle_system_fixture.h"
 
 namespace {
 
@@ -24,44 +22,7 @@ using orvane::point_t;
 using orvane::battle::system_t;
 using orvane::battle::unit_t;
 
-class BattleSystemTest : public field_test::FieldModeFixture {
- protected:
-  void SetUp() override {
-    FieldModeFixture::SetUp();
-    if (IsSkipped()) return;
-    InstallBattleServices();
-    SetScriptVar("PlusMode", 0);
-    saved_speed_ = Settings.BattleSpeed;
-    // A player without characters: the tables of this suite hold no player rows.
-    orvane::usual::users().push_back(std::make_shared<orvane::usual::user_t>());
-  }
-  void TearDown() override {
-    orvane::usual::clear_users();
-    Settings.BattleSpeed = saved_speed_;
-    FieldModeFixture::TearDown();
-  }
-
-  // A battle field of the number with open cells 1 to 10.
-  static orvane::battle::field_t& AddField(system_t& battle, int32_t number) {
-    const std::string name = "battle" + std::to_string(number);
-    battle_test::WriteSideDocument(
-        name, battle_test::Document({{"range", battle_test::Numbers({0, 0, 25, 25})}}));
-    auto& field = *battle.add_field(number, name).first->second;
-    return dynamic_cast<orvane::battle::field_t&>(field);
-  }
-
-  static std::shared_ptr<unit_t> Enemy(orvane::battle::field_t& field, point_t cell) {
-    auto unit = std::make_shared<unit_t>(nullptr, 2);
-    unit->race = Race(100);
-    unit->max_hp = unit->hp = 10;
-    unit->move_to_field(std::static_pointer_cast<orvane::battle::field_t>(field.shared_from_this()),
-                        cell);
-    field.units.add(unit);
-    return unit;
-  }
-
-  int32_t saved_speed_ = 0;
-};
+using battle_test::BattleSystemTest;
 
 TEST_F(BattleSystemTest, ConstructionStylesTheRaceClampsTheSpeedAndStaysQuiet) {
   struct Case {

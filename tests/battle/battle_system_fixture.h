@@ -1,0 +1,59 @@
+// What the battle-mode tests on the headless device share: the battle's services installed, a
+// player without characters, battle fields of given numbers and enemies placed on them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "battle/install_battle_services.h"
+#include "battle/mode/battle_system.h"
+#include "core/settings.h"
+#include "script/script_vars.h"
+#include "tests/battle/battle_units_fixture.h"
+#include "tests/battle/field_mode_fixture.h"
+
+namespace battle_test {
+
+class BattleSystemTest : public field_test::FieldModeFixture {
+ protected:
+  using system_t = orvane::battle::system_t;
+
+  void SetUp() override {
+    FieldModeFixture::SetUp();
+    if (IsSkipped()) return;
+    InstallBattleServices();
+    SetScriptVar("PlusMode", 0);
+    saved_speed_ = Settings.BattleSpeed;
+    // A player without characters: the tables of this suite hold no player rows.
+    orvane::usual::users().push_back(std::make_shared<orvane::usual::user_t>());
+  }
+  void TearDown() override {
+    orvane::usual::clear_users();
+    Settings.BattleSpeed = saved_speed_;
+    FieldModeFixture::TearDown();
+  }
+
+  // A battle field of the number with open cells 1 to 10.
+  static orvane::battle::field_t& AddField(system_t& battle, int32_t number) {
+    const std::string name = "battle" + std::to_string(number);
+    WriteSideDocument(name, Document({{"range", Numbers({0, 0, 25, 25})}}));
+    auto& field = *battle.add_field(number, name).first->second;
+    return dynamic_cast<orvane::battle::field_t&>(field);
+  }
+
+  static std::shared_ptr<unit_t> Enemy(orvane::battle::field_t& field, point_t cell) {
+    auto unit = std::make_shared<unit_t>(nullptr, 2);
+    unit->race = Race(100);
+    unit->max_hp = unit->hp = 10;
+    unit->move_to_field(std::static_pointer_cast<orvane::battle::field_t>(field.shared_from_this()),
+                        cell);
+    field.units.add(unit);
+    return unit;
+  }
+
+  int32_t saved_speed_ = 0;
+};
+
+}  // namespace battle_test
