@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/random.h"
+
 namespace orvane::battle {
 
 int32_t round_direction(float eighths) {
@@ -26,5 +28,7 @@ int32_t clamp_direction(int32_t direction) {
   if (direction > 7) return 8;
   return direction;
 }
+
+int32_t random_facing() { return static_cast<int32_t>(NextRandom() & 7u); }
 
 }  // namespace orvane::battle

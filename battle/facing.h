@@ -13,5 +13,7 @@ int32_t round_direction(float eighths);
 int32_t wrap_into_range(int32_t x, int32_t lo, int32_t hi);
 // Below 0 gives -1 (none), above 7 gives 8, else the value.
 int32_t clamp_direction(int32_t direction);
+// A facing 0 to 7 from the low three bits of one draw of the generator.
+int32_t random_facing();
 
 }  // namespace orvane::battle

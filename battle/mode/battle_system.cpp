@@ -127,9 +127,6 @@ void system_t::load_quest(int32_t quest_id) {
   quest = found;
 }
 
-// Stage files come with the stage commands; until then a stage only records its number.
-void system_t::load_stage(int32_t stage) { stage_number = stage; }
-
 bool system_t::quest_kind_is_2() const {
   return quest != nullptr && (quest->kind_flags & 0xFF) == questinf_t::kBattle;
 }

@@ -4,13 +4,16 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "battle/field/field_system.h"
 #include "battle/mode/battle_field.h"
 #include "battle/mode/player_control.h"
+#include "battle/mode/stage_context.h"
 #include "gamedata/player/user.h"
 #include "gamedata/quest_title_records.h"
 #include "script/script_value.h"
@@ -46,7 +49,34 @@ class system_t : public field::system_t {
   void start();
   // The stage of a battle quest; throws "quest load failure. %d" or "quest not battle. %d".
   void load_quest(int32_t quest);
+  // Reads the stage file "btl%05d" of the number and runs its commands in file order; throws
+  // "stage load failure. %s" for a file without a whole record, and a command's failure, which
+  // ends the load with the records before it done.
   void load_stage(int32_t stage);
+
+  // The loaded battle field of the id; throws "field is not loaded. %d" for none.
+  battle::field_t& loaded_field(int32_t id) const;
+  // Loads the field under the id unless it is loaded ("field load failure. %d:%s"), adds its
+  // treasure spots to the stage load's spot lists, and makes the first field current.
+  void load_field(int32_t id, const std::string& name, bool not_current);
+  // Takes each value that is not NaN into the field's override; on the current field the camera
+  // record follows.
+  void set_camera_override(int32_t id, float yaw, float pitch, float distance);
+  // The link's or warp's bounding rectangle; all INT_MIN when none was made or it was hidden.
+  cell_rect_t link_exit(int32_t id, int32_t exit, int32_t target_field, int32_t target_entrance,
+                        bool hidden);
+  cell_rect_t add_warp(int32_t id, const cell_rect_t& rect, int32_t target_field,
+                       point_t target_cell, int32_t facing, bool hidden);
+  // Field 0 is the current field.
+  void add_enter_rect_event(int32_t id, const cell_rect_t& rect, int32_t number);
+  // Moves the party to the field's cell with the facing, with everything a first entry brings;
+  // throws "field not found. field:%d" when the destination is not loaded.
+  void change_field(int32_t id, int32_t facing, int32_t x, int32_t y);
+  // Moves the field's randomly placed units away from the player's cell.
+  void scatter_random_units(battle::field_t& field, point_t player_cell);
+  // "BtlArg0" to "BtlArg5" as numbers.
+  static void set_event_args(int32_t a0, int32_t a1, int32_t a2, int32_t a3, int32_t a4,
+                             int32_t a5);
 
   // The player's unit on the current field at the cell, or at the entrance.
   void place_player(point_t cell, int32_t facing);
@@ -105,9 +135,11 @@ class system_t : public field::system_t {
   std::set<int32_t> visited_fields;
   player_control_t player_control;
   double time_scale = 1.0;
+  std::unique_ptr<stage_context_t> stage_context;
   int32_t stage_number = 0;
   int32_t summon_base_level = 1;
   const questinf_t* quest = nullptr;
+  stage_drops_t stage_drops;
   int32_t end_check_request = 0;
   int32_t current_field_marker = -2;
   graphic::step_clock_t input_clock;
@@ -124,6 +156,14 @@ class system_t : public field::system_t {
     return false;
   }
   bool stage_cleared_by(bool on_defeat, bool boss_rule);
+  void run_stage_command(const stageinf_t& record, const char* file);
+  void run_field_command(const stageinf_t& record);
+  void run_placement_command(const stageinf_t& record);
+  void run_option_command(const stageinf_t& record);
+  // The current field's event list, or null when it has none.
+  void take_current_events();
+  // Makes the live camera record, with the yaw, pitch and distance given, the field camera's.
+  void replace_camera_record(float yaw, float pitch, float distance);
   void require_current_field(const char* message) const;
   void record_player_race();
 };

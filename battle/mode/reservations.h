@@ -7,21 +7,9 @@
 #include <cstdint>
 
 #include "battle/field/point.h"
+#include "battle/mode/stage_record.h"
 
-namespace orvane {
-
-struct stageinf_t {
-  // The wait condition given to an enemy's controller: 0 none, 1 timed, 2 until an event key.
-  struct wait_t {
-    int32_t kind = 0;
-    int32_t key = 0;
-    std::array<uint8_t, 40> data{};
-    float time = 0;
-  };
-};
-static_assert(sizeof(stageinf_t::wait_t) == 52);
-
-namespace battle {
+namespace orvane::battle {
 
 struct reserved_enemy_t {
   point_t cell;
@@ -54,5 +42,4 @@ struct hidden_warp_t {
   int32_t facing = 0;
 };
 
-}  // namespace battle
-}  // namespace orvane
+}  // namespace orvane::battle

@@ -1,0 +1,128 @@
+// A stage file read whole and its command records run in file order on the battle: which fields to
+// load, where the player stands, which enemies, boxes, stashes, links, warps and events to place,
+// and a few battle options.
+#include <climits>
+#include <cmath>
+#include <cstdio>
+
+#include "battle/errors.h"
+#include "battle/mode/battle_system.h"
+#include "core/log.h"
+#include "core/path_table.h"
+#include "core/whole_file.h"
+
+namespace orvane::battle {
+
+namespace {
+
+// The working lists live for one load, however it ends.
+class working_lists_scope_t {
+ public:
+  explicit working_lists_scope_t(stage_context_t& context) : context_(context) {
+    context_.lists = {};
+  }
+  ~working_lists_scope_t() { context_.lists = {}; }
+  working_lists_scope_t(const working_lists_scope_t&) = delete;
+  working_lists_scope_t& operator=(const working_lists_scope_t&) = delete;
+
+ private:
+  stage_context_t& context_;
+};
+
+}  // namespace
+
+void system_t::load_stage(int32_t stage) {
+  char name[64];
+  std::snprintf(name, sizeof name, "btl%05d", stage);
+  char path[kPathBufferSize];
+  uint32_t size = 0;
+  const FileBlock file =
+      BuildPathTo(PathKey::kData, path, name) != nullptr ? ReadWholeFile(0, path, &size) : nullptr;
+  if (!file || size < stageinf_t::kSize) throw make_domain_error("stage load failure. %s", name);
+  stage_number = stage;
+  stage_context = std::make_unique<stage_context_t>();
+  const working_lists_scope_t lists(*stage_context);
+  for (size_t at = 0; at + stageinf_t::kSize <= size; at += stageinf_t::kSize)
+    run_stage_command(read_stageinf(file.get() + at), name);
+  take_current_events();
+}
+
+void system_t::take_current_events() {
+  auto* field = current_battle_field();
+  current_events = field != nullptr && !field->events.empty() ? &field->events : nullptr;
+}
+
+void system_t::run_stage_command(const stageinf_t& record, const char* file) {
+  if (record.command < stage_select_field || record.command > stage_redirect_field) return;
+  // A name without its NUL is outside the format: nothing of the record is trusted.
+  if (!record.name_text()) {
+    GetLogStream() << "warning: stage record without a terminated name skipped. " << file
+                   << std::endl;
+    return;
+  }
+  run_field_command(record);
+  run_placement_command(record);
+  run_option_command(record);
+}
+
+void system_t::run_field_command(const stageinf_t& record) {
+  stage_context_t& context = *stage_context;
+  const int32_t current = context.current_field;
+  switch (record.command) {
+    case stage_select_field:
+      if (record.a1 != 0) {
+        load_field(record.a0, std::string(*record.name_text()), false);
+        const auto& [yaw, pitch, distance] = context.camera_override;
+        set_camera_override(record.a0, yaw, pitch, distance);
+      }
+      context.select_field(record.a0);
+      break;
+    case stage_clear_field: context.select_field(0); break;
+    case stage_camera_override:
+      if (current != 0) {
+        set_camera_override(current, record.x(), record.y(), record.z());
+        break;
+      }
+      for (const auto& [slot, value] : {std::pair{0, record.x()}, {1, record.y()}, {2, record.z()}})
+        if (!std::isnan(value)) context.camera_override[slot] = value;
+      break;
+    case stage_no_random_treasure: loaded_field(current).no_random_treasure = true; break;
+    case stage_excluded_stash: loaded_field(current).excluded_stashes.insert(record.a0); break;
+    default: break;
+  }
+}
+
+void system_t::run_placement_command(const stageinf_t& record) {
+  stage_context_t& context = *stage_context;
+  switch (record.command) {
+    case stage_player:
+      if (record.a3 != 0) {
+        place_player({record.a0, record.a1}, record.a2);
+      } else {
+        place_player_at_entrance(record.a0);
+      }
+      break;
+    case stage_drop_entry: {
+      std::array<uint8_t, 56> payload;
+      std::copy(std::begin(record.payload), std::end(record.payload), payload.begin());
+      stage_drops.emplace(stage_drop_key_t{static_cast<uint32_t>(record.a1), record.a0}, payload);
+      break;
+    }
+    case stage_wait_condition: context.wait = record.wait(); break;
+    default: break;
+  }
+}
+
+void system_t::run_option_command(const stageinf_t& record) {
+  switch (record.command) {
+    case stage_summon_level: summon_base_level = record.a0 > 1 ? record.a0 : 1; break;
+    case stage_time_limit:
+      GetLogStream() << "warning: time limit is not implement." << std::endl;
+      break;
+    case stage_option_flag: option_flag = true; break;
+    case stage_player_style: player_style = record.a0; break;
+    default: break;
+  }
+}
+
+}  // namespace orvane::battle

@@ -1,0 +1,118 @@
+// Stage files on a battle: their size rules and name, the order of their records, the context the
+// commands share (current field, camera override, wait condition), the option commands, a damaged
+// record, and the records the format leaves outside.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "tests/battle/stage_fixture.h"
+
+namespace {
+
+using stage_test::Record;
+using stage_test::StageFixture;
+using stage_test::WriteField;
+using stage_test::WriteStage;
+
+TEST_F(StageFixture, AFileWithoutAWholeRecordFailsAndTrailingBytesAreIgnored) {
+  WriteStage(7, {}, 123);
+  EXPECT_EQ(Load(7), "stage load failure. btl00007");
+  EXPECT_EQ(Load(99), "stage load failure. btl00099");
+  EXPECT_EQ(battle_->stage_number, 0) << "nothing of a failed file is kept";
+
+  WriteStage(7, {Record(21, {5}), Record(24, {3})}, 2);  // 250 bytes
+  EXPECT_EQ(Load(7), "");
+  EXPECT_EQ(battle_->stage_number, 7);
+  EXPECT_EQ(battle_->summon_base_level, 5);
+  EXPECT_EQ(battle_->player_style, 3);
+}
+
+TEST_F(StageFixture, OptionCommandsSetTheBattleAndUnknownCommandsAreSkipped) {
+  struct Case {
+    int32_t a0, summon_level;
+  };
+  for (const Case& c : {Case{0, 1}, Case{-4, 1}, Case{1, 1}, Case{6, 6}}) {
+    WriteStage(3, {Record(21, {c.a0})});
+    ASSERT_EQ(Load(3), "");
+    EXPECT_EQ(battle_->summon_base_level, c.summon_level) << c.a0;
+  }
+  WriteStage(
+      3, {Record(22), Record(99, {7}), Record(0), Record(-5), Record(3), Record(22), Record(23)});
+  ASSERT_EQ(Load(3), "");
+  EXPECT_EQ(LogCount("warning: time limit is not implement."), 2u) << "once per record";
+  EXPECT_TRUE(battle_->option_flag) << "the records after the skipped ones ran";
+}
+
+TEST_F(StageFixture, TheCameraOverrideBeforeAFieldGoesToTheFieldsLoadedLater) {
+  WriteField("stage1");
+  auto camera = Record(7);
+  stage_test::SetPayloadFloat(camera, 52, 0.5f);
+  stage_test::SetPayloadFloat(camera, 56, NAN);
+  stage_test::SetPayloadFloat(camera, 60, 40.0f);
+  WriteStage(1, {camera, Record(1, {1, 1}, "stage1")});
+  ASSERT_EQ(Load(1), "");
+  const auto& field = battle_->loaded_field(1);
+  EXPECT_EQ(field.camera_override[0], 0.5f);
+  EXPECT_TRUE(std::isnan(field.camera_override[1])) << "a NaN component stays unset";
+  EXPECT_EQ(field.camera_override[2], 40.0f);
+  EXPECT_EQ(battle_->current_field.get(), &field) << "the first field loaded is current";
+  EXPECT_EQ(battle_->current_units, &field.units);
+  EXPECT_EQ(battle_->field_camera->current->yaw, 0.5f);
+  EXPECT_EQ(battle_->field_camera->current->distance, 40.0f);
+  EXPECT_EQ(battle_->field_camera->current->pitch, field.environment.camera.pitch);
+}
+
+TEST_F(StageFixture, SelectingAFieldResetsTheFacingAndTheWaitCondition) {
+  WriteField("stage1");
+  auto wait = Record(20, {2, 77});
+  stage_test::SetPayloadFloat(wait, 52, 1.5f);
+  WriteStage(1, {Record(1, {1, 1}, "stage1"), wait});
+  ASSERT_EQ(Load(1), "");
+  EXPECT_EQ(battle_->stage_context->wait.kind, 2);
+  EXPECT_EQ(battle_->stage_context->wait.key, 77);
+  EXPECT_EQ(battle_->stage_context->wait.time, 1.5f);
+
+  WriteStage(2, {wait, Record(1, {1, 0}, "stage1")});
+  ASSERT_EQ(Load(2), "");
+  EXPECT_EQ(battle_->stage_context->wait.kind, 0);
+  EXPECT_EQ(battle_->stage_context->current_field, 1);
+  EXPECT_EQ(battle_->fields.size(), 1u) << "a1 = 0 loads nothing";
+}
+
+TEST_F(StageFixture, ADamagedRecordThrowsAfterTheRecordsBeforeItRan) {
+  WriteField("stage1");
+  WriteStage(4, {Record(21, {4}), Record(15), Record(23)});
+  EXPECT_EQ(Load(4), "field is not loaded. 0");
+  EXPECT_EQ(battle_->summon_base_level, 4);
+  EXPECT_FALSE(battle_->option_flag);
+
+  WriteField("broken", {{"entrance", battle_test::Document({{"1", battle_test::Numbers({})}})}});
+  WriteStage(5, {Record(1, {3, 1}, "broken")});
+  EXPECT_EQ(Load(5), "field load failure. 3:broken");
+  EXPECT_EQ(LogCount("warning: field system additional construction failure. broken"), 1u);
+}
+
+TEST_F(StageFixture, ARecordWhoseNameHoldsNoNulIsSkippedWithAWarning) {
+  auto unterminated = Record(21, {9});
+  std::memset(unterminated.name, 'a', sizeof unterminated.name);
+  WriteStage(6, {unterminated, Record(24, {2})});
+  ASSERT_EQ(Load(6), "");
+  EXPECT_EQ(battle_->summon_base_level, 1);
+  EXPECT_EQ(battle_->player_style, 2);
+  EXPECT_EQ(LogCount("warning: stage record without a terminated name skipped. btl00006"), 1u);
+}
+
+TEST_F(StageFixture, DropEntriesAreOrderedByTheSecondKeyUnsignedThenTheFirst) {
+  auto entry = [](int32_t a0, int32_t a1, uint8_t mark) {
+    auto record = Record(12, {a0, a1});
+    record.payload[0] = mark;
+    return record;
+  };
+  WriteStage(8, {entry(5, -1, 1), entry(9, 2, 2), entry(1, 2, 3), entry(9, 2, 4)});
+  ASSERT_EQ(Load(8), "");
+  std::vector<uint8_t> marks;
+  for (const auto& [key, payload] : battle_->stage_drops) marks.push_back(payload[0]);
+  EXPECT_EQ(marks, (std::vector<uint8_t>{3, 2, 4, 1})) << "-1 is the largest unsigned key";
+}
+
+}  // namespace
