@@ -13,7 +13,9 @@
 // keeps doing around a program, the program does here with the device's values when it declares
 // them: `uniform mat4 u_projection` (the projection transform), `uniform vec4 u_fogColor` and
 // `uniform ivec2 u_alphaTest` (the comparison function, 0 when the test is off, and the reference
-// as a byte, compared with the alpha as a byte). The vertex
+// as a byte, compared with the alpha as a byte); and, for programs that stand in for the fixed
+// stages, `uniform int u_fixedStages` (bit s when fixed stage s holds a texture and its colour
+// operation is not DISABLE). The vertex
 // attributes and the outputs of the device's own vertex stage (used by a pass that brings only a
 // fragment program) are the device's contract, written beside its program generator.
 #pragma once

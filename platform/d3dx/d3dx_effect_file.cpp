@@ -6,6 +6,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstring>
+#include <map>
 #include <string_view>
 
 #include "platform/d3d9/d3d9_types.h"
@@ -189,6 +190,7 @@ class Reader {
     if (keyword == "pass") return Pass(words);
     if (keyword == "state") return State(words);
     if (keyword == "vertex" || keyword == "fragment") return Program(words);
+    if (keyword == "program") return SharedProgram(words);
     for (const TypeWord& type : kTypes) {
       if (keyword == type.word) return Value(words, type);
     }
@@ -315,17 +317,44 @@ class Reader {
     if (words.size() != 1) return Error("expected the program on the following lines");
     std::string& source = words[0] == "vertex" ? pass->vertex : pass->fragment;
     if (!source.empty()) return Error("program given twice");
+    return ProgramText(&source);
+  }
+
+  // program <name>, then text that programs take in with "include <name>".
+  bool SharedProgram(const std::vector<std::string_view>& words) {
+    if (words.size() != 2 || !IsName(words[1])) return Error("expected program <name>");
+    const std::string name(words[1]);
+    if (shared_.contains(name)) return Error("program " + name + " given twice");
+    return ProgramText(&shared_[name]);
+  }
+
+  // The lines up to a line "end", each "include <name>" replaced by that shared program.
+  bool ProgramText(std::string* source) {
     std::string_view line;
     while (NextLine(&line)) {
       const std::vector<std::string_view> inner = Words(line);
       if (inner.size() == 1 && inner[0] == "end") {
-        if (source.empty()) return Error("empty program");
+        if (source->empty()) return Error("empty program");
         return true;
       }
-      source.append(line);
-      source.push_back('\n');
+      if (inner.size() == 2 && inner[0] == "include") {
+        if (!Include(inner[1], source)) return false;
+        continue;
+      }
+      source->append(line);
+      source->push_back('\n');
     }
     return Error("program without an end line");
+  }
+
+  // Every program text together stays within the format's limit, however often a text is taken in.
+  bool Include(std::string_view name, std::string* source) {
+    const auto found = shared_.find(std::string(name));
+    if (found == shared_.end()) return Error("include of an unknown program");
+    included_ += found->second.size();
+    if (included_ > kMaxEffectFileBytes) return Error("included programs too large");
+    source->append(found->second);
+    return true;
   }
 
   std::string_view text_;
@@ -333,6 +362,8 @@ class Reader {
   size_t at_ = 0;
   size_t number_ = 0;
   std::string message_;
+  std::map<std::string, std::string> shared_;
+  size_t included_ = 0;
 };
 
 }  // namespace

@@ -16,6 +16,10 @@
 //   ...GLSL...
 //   end
 //
+//   program lighting             (text shared by programs: a line "include lighting" in a later
+//   ...GLSL...                    program block stands for it)
+//   end
+//
 // Lines starting with "//" outside the program blocks are comments.
 #pragma once
 

@@ -614,4 +614,5 @@ void GlDevice::SetExternalProgram(uint32_t program) {
   external_.projection = glGetUniformLocation(program, "u_projection");
   external_.fogColor = glGetUniformLocation(program, "u_fogColor");
   external_.alphaTest = glGetUniformLocation(program, "u_alphaTest");
+  external_.fixedStages = glGetUniformLocation(program, "u_fixedStages");
 }

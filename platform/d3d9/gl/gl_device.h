@@ -222,10 +222,11 @@ class GlDevice final : public IDirect3DDevice9, private ImageWriteListener {
   uint32_t externalProgram_ = 0;
   // Where the external program takes the device's values, or -1.
   struct ExternalUniforms {
-    int32_t clipPlane = -1;   // `u_clipPlane`
-    int32_t projection = -1;  // `u_projection`
-    int32_t fogColor = -1;    // `u_fogColor`
-    int32_t alphaTest = -1;   // `u_alphaTest`
+    int32_t clipPlane = -1;    // `u_clipPlane`
+    int32_t projection = -1;   // `u_projection`
+    int32_t fogColor = -1;     // `u_fogColor`
+    int32_t alphaTest = -1;    // `u_alphaTest`
+    int32_t fixedStages = -1;  // `u_fixedStages`
   } external_;
   FixedProgramCache programs_;
 

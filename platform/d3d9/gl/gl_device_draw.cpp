@@ -419,7 +419,8 @@ void GlDevice::ApplyClipPlane(const FixedFunctionKey& key) {
 
 // In Direct3D the projection, the fog blend and the alpha test stay the device's around a
 // program; here the program does them, with the device's values: the projection transform, the
-// fog colour, and the alpha test as (function, reference), function 0 when the test is off.
+// fog colour, the alpha test as (function, reference), function 0 when the test is off, and the
+// fixed-function stages that would combine a texture (a bit per stage).
 void GlDevice::ApplyExternalUniforms(const FixedFunctionKey& key) {
   if (external_.projection >= 0)
     glUniformMatrix4fv(external_.projection, 1, GL_FALSE, &transforms_[D3DTS_PROJECTION].m[0][0]);
@@ -431,6 +432,13 @@ void GlDevice::ApplyExternalUniforms(const FixedFunctionKey& key) {
   if (external_.alphaTest >= 0)
     glUniform2i(external_.alphaTest, key.alphaFunc,
                 static_cast<GLint>(states_.Render(D3DRS_ALPHAREF)));
+  if (external_.fixedStages >= 0) {
+    GLint combining = 0;
+    for (uint32_t s = 0; s < kFixedStages; ++s)
+      if (textures_[s] != nullptr && states_.Stage(s, D3DTSS_COLOROP) != D3DTOP_DISABLE)
+        combining |= 1 << s;
+    glUniform1i(external_.fixedStages, combining);
+  }
 }
 
 // A view-space point x_v is x_w V, so the world plane p seen from there is V^-1 p.

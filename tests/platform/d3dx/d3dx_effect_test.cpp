@@ -70,6 +70,26 @@ TEST(EffectFile, ReadsParametersTechniquesPassesAndStates) {
   EXPECT_EQ(passes[1].states[2].value, uint32_t(D3DBLEND_SRCCOLOR));
 }
 
+// Shared program text stands where a program includes it; taking a text in ever more often is cut
+// off at the format's limit rather than growing without end.
+TEST(EffectFile, ProgramsTakeInSharedTextUpToTheLimit) {
+  const std::string text =
+      "effect 1\nprogram light\nfloat Light() { return 1.0; }\nend\ntechnique t\npass\n"
+      "fragment\n#version 330 core\ninclude light\nvoid main() {}\nend\n";
+  EffectFileDecl file;
+  std::string error;
+  ASSERT_TRUE(ParseEffectFile(Bytes(text), &file, &error)) << error;
+  EXPECT_EQ(file.techniques[0].passes[0].fragment,
+            "#version 330 core\nfloat Light() { return 1.0; }\nvoid main() {}\n");
+
+  std::string big = "effect 1\nprogram big\n" + std::string(1 << 16, 'x') + "\nend\n";
+  big += "technique t\npass\nvertex\n";
+  for (int i = 0; i < 100; ++i) big += "include big\n";
+  big += "end\n";
+  EXPECT_FALSE(ParseEffectFile(Bytes(big), &file, &error));
+  EXPECT_NE(error.find("included programs too large"), std::string::npos) << error;
+}
+
 TEST(EffectFile, RefusesWhatDoesNotFollowTheFormat) {
   struct Case {
     std::string text;
@@ -93,6 +113,10 @@ TEST(EffectFile, RefusesWhatDoesNotFollowTheFormat) {
        "line 5: program without an end line"},
       {"effect 1\ntechnique t\npass\nfragment\nend\n", "empty program"},
       {"effect 1\nsampler s\n", "unknown keyword"},
+      {"effect 1\nprogram\n", "expected program <name>"},
+      {"effect 1\nprogram a\nx\nend\nprogram a\ny\nend\n", "line 5: program a given twice"},
+      {"effect 1\ntechnique t\npass\nvertex\ninclude nothing\nend\n",
+       "line 5: include of an unknown program"},
       {std::string("effect 1\0", 9), "not a text file"},
   };
   for (const Case& c : cases) {
