@@ -67,6 +67,8 @@ class system_t : public field::system_t {
                         bool hidden);
   cell_rect_t add_warp(int32_t id, const cell_rect_t& rect, int32_t target_field,
                        point_t target_cell, int32_t facing, bool hidden);
+  // Appends the event to the field's list; on the current field the scan sees it at once.
+  void add_event(battle::field_t& field, event_t event);
   // Field 0 is the current field.
   void add_enter_rect_event(int32_t id, const cell_rect_t& rect, int32_t number);
   // Moves the party to the field's cell with the facing, with everything a first entry brings;

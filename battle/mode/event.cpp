@@ -1,6 +1,7 @@
 #include "battle/mode/event.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "battle/field/cell_centre.h"
 #include "battle/field/field.h"
@@ -26,8 +27,14 @@ void place_marker(event_t& event, const field::field_t& field, point_t cell, flo
   event.marker_size = size;
 }
 
+// Cells come from stage files and scripts as any integers: the rectangle stops at the int range.
 cell_rect_t around(point_t cell, int32_t reach_x, int32_t reach_y) {
-  return {cell.x - reach_x, cell.y - reach_y, cell.x + reach_x, cell.y + reach_y};
+  const auto shifted = [](int32_t coordinate, int32_t by) {
+    const int64_t moved = int64_t{coordinate} + by;
+    return static_cast<int32_t>(std::clamp<int64_t>(moved, INT32_MIN, INT32_MAX));
+  };
+  return {shifted(cell.x, -reach_x), shifted(cell.y, -reach_y), shifted(cell.x, reach_x),
+          shifted(cell.y, reach_y)};
 }
 
 }  // namespace

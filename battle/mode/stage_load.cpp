@@ -78,6 +78,13 @@ void system_t::run_field_command(const stageinf_t& record) {
       context.select_field(record.a0);
       break;
     case stage_clear_field: context.select_field(0); break;
+    case stage_link_exit:
+      if (record.a0 != INT_MIN) link_exit(current, record.a0, record.a1, record.a2, record.a3 != 0);
+      break;
+    case stage_warp:
+      add_warp(current, {record.a0, record.a1, record.a0, record.a1}, record.a2,
+               {record.a3, record.a4}, record.a5, record.p0() != 0);
+      break;
     case stage_camera_override:
       if (current != 0) {
         set_camera_override(current, record.x(), record.y(), record.z());
@@ -88,6 +95,15 @@ void system_t::run_field_command(const stageinf_t& record) {
       break;
     case stage_no_random_treasure: loaded_field(current).no_random_treasure = true; break;
     case stage_excluded_stash: loaded_field(current).excluded_stashes.insert(record.a0); break;
+    case stage_cell_event: {
+      battle::field_t& field = loaded_field(current);
+      add_event(field, make_cell_event(field, {record.a1, record.a2}, record.a0, 1, 1.6f));
+      break;
+    }
+    case stage_enter_rect:
+      add_enter_rect_event(loaded_field(current).number(),
+                           {record.a0, record.a1, record.a2, record.a3}, record.a4);
+      break;
     default: break;
   }
 }
