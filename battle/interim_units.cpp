@@ -6,6 +6,7 @@
 #include "battle/field/bound_shape.h"
 #include "battle/field/cell_centre.h"
 #include "battle/field/field.h"
+#include "battle/mode/battle_system.h"
 #include "battle/unit.h"
 #include "battle/units.h"
 #include "gamedata/player/unit.h"
@@ -223,10 +224,11 @@ void install_interim_units() {
 void set_unit_hp_for_test(unit_t& unit, float hp) {
   const bool was_alive = unit.is_alive();
   set_hp(unit, hp);
-  if (was_alive && !unit.is_alive()) {
-    unit.dying = true;
-    unit.death_finished = true;
-  }
+  if (!was_alive || unit.is_alive()) return;
+  unit.dying = true;
+  unit.death_finished = true;
+  if (unit.system == nullptr) return;
+  for (const int32_t kind : {0, 1, 2}) unit.system->notify_unit(unit, kind);
 }
 
 int32_t created_units() { return g_created; }

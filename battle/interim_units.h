@@ -13,7 +13,8 @@ class unit_t;
 void install_interim_units();
 
 // Sets the unit's hit points within 0 and its maximum; a fall from alive to below 1 marks the
-// defeat as finished. The global creation counter of units made so far is `created_units`.
+// defeat as finished and reports it to the unit's battle as unit code does: defeated, left, and a
+// request for the end test. The global creation counter of units made so far is `created_units`.
 void set_unit_hp_for_test(unit_t& unit, float hp);
 int32_t created_units();
 

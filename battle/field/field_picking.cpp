@@ -6,15 +6,11 @@
 namespace orvane::field {
 
 ground_pick_t system_t::pick_ground(float x, float y) const {
-  const D3DXVECTOR3 screen_near(x, y, 0.0f), screen_far(x, y, 1.0f);
-  D3DXVECTOR3 near_point, far_point;
-  if (D3DXVec3Unproject(&near_point, &screen_near, &captured_viewport, &captured_projection,
-                        &captured_view, world.get()) == nullptr ||
-      D3DXVec3Unproject(&far_point, &screen_far, &captured_viewport, &captured_projection,
-                        &captured_view, world.get()) == nullptr)
-    return {};
+  const auto near_point = unproject_point({x, y, 0.0f});
+  const auto far_point = unproject_point({x, y, 1.0f});
+  if (!near_point || !far_point) return {};
   ground_pick_t pick;
-  pick.hit = D3DXPlaneIntersectLine(&pick.point, &ground, &near_point, &far_point) != nullptr;
+  pick.hit = D3DXPlaneIntersectLine(&pick.point, &ground, &*near_point, &*far_point) != nullptr;
   return pick;
 }
 
@@ -23,6 +19,14 @@ ground_pick_t system_t::pick_cursor(POINT* cursor) const {
   GetInputCursorPos(&client);
   if (cursor != nullptr) *cursor = client;
   return pick_ground(static_cast<float>(client.x) + 0.5f, static_cast<float>(client.y) + 0.5f);
+}
+
+std::optional<D3DXVECTOR3> system_t::unproject_point(const D3DXVECTOR3& screen_point) const {
+  D3DXVECTOR3 world_point;
+  if (D3DXVec3Unproject(&world_point, &screen_point, &captured_viewport, &captured_projection,
+                        &captured_view, world.get()) == nullptr)
+    return std::nullopt;
+  return world_point;
 }
 
 D3DXVECTOR3 system_t::project_point(const D3DXVECTOR3& world_point) const {

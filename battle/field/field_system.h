@@ -79,6 +79,9 @@ class system_t : public orvane::system::system_t {
   // The same under the mouse cursor (client position + 0.5); the cursor position too.
   ground_pick_t pick_cursor(POINT* cursor = nullptr) const;
   D3DXVECTOR3 project_point(const D3DXVECTOR3& world_point) const;
+  // The world point shown at the screen point and depth (x, y, z), through the same view; none
+  // when the view cannot be inverted.
+  std::optional<D3DXVECTOR3> unproject_point(const D3DXVECTOR3& screen_point) const;
 
   // The developer display's camera line, under its key among the registry's text lines.
   std::string camera_status_text();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "battle/field/field_system.h"
+#include "battle/hud/hud_calls.h"
 #include "battle/mode/battle_field.h"
 #include "battle/mode/player_control.h"
 #include "battle/mode/stage_context.h"
@@ -117,6 +118,19 @@ class system_t : public field::system_t {
   // A boss waits for its enter rectangle when the current field has one, else it is released.
   void release_start_waiters();
 
+  // What unit code reports: 0 a unit was defeated, 1 it left the field, 2 the end test is asked
+  // for.
+  void notify_unit(unit_t& unit, int32_t kind);
+
+  // The input step's pause panel closed: the count of open panels drops and "se002" plays.
+  void close_pause();
+  // The command bar shows the new selection; "se004" plays unless effects are silent.
+  void after_slot_selection();
+  // The items the tables know, held on the notice panel under the text.
+  void post_item_notice(const item_tally_t& items, const std::string& text);
+  // Adds the tally to the player's pending drops, or to the supplemental items.
+  void give_tally(const item_tally_t& tally, bool supplemental);
+
   battle::field_t* current_battle_field() const;
   // The quest's id, 0 without a quest.
   int32_t quest_id() const { return quest != nullptr ? quest->id : 0; }
@@ -133,6 +147,7 @@ class system_t : public field::system_t {
   bool special_race_placed = false;
   int32_t end_prompt_flags = 3;
   bool option_flag = false;
+  bool pause_open = false;
   int32_t player_style = 0;
   std::set<int32_t> visited_fields;
   player_control_t player_control;
@@ -168,6 +183,9 @@ class system_t : public field::system_t {
   void replace_camera_record(float yaw, float pitch, float distance);
   void require_current_field(const char* message) const;
   void record_player_race();
+  // The status icons of the conditions the unit holds, and the command bar's covers.
+  void show_player_statuses(const unit_t& unit);
+  static constexpr int32_t kShownStatuses = 14;
 };
 
 // The battle behind a game mode; null when it is none.

@@ -7,6 +7,7 @@
 #include "battle/unit.h"
 #include "gamedata/ability_records.h"
 #include "gamedata/item_effects.h"
+#include "gamedata/player/unit.h"
 #include "gamedata/player/user.h"
 #include "gamedata/resolved_item.h"
 
@@ -54,6 +55,8 @@ void player_control_t::bind(const std::shared_ptr<unit_t>& unit,
   unit_ = unit;
   last_warp_count_ = unit->battle.warp_count;
   last_cell_ = unit->cell;
+  for (size_t slot = 0; slot < equipment_.size(); ++slot)
+    equipment_[slot] = record ? record->equips[slot].info : nullptr;
   slot_entries_.clear();
   std::multimap<float, int32_t> auto_use;
   for (int32_t slot = 0; slot < kSlotCount && user_; ++slot) {
@@ -62,6 +65,12 @@ void player_control_t::bind(const std::shared_ptr<unit_t>& unit,
   }
   auto_use_order_.clear();
   for (const auto& [amount, slot] : auto_use) auto_use_order_.push_back(slot);
+  if (record) set_command(record->equips[usual::EQUIPTYPE_Weapon]);
+}
+
+void player_control_t::set_command(const item_t& command) {
+  if (!unit_ || (command.weapon == nullptr && command.decor == nullptr)) return;
+  command_ = command;
 }
 
 void player_control_t::lend_slot(int32_t slot, item_id item,
@@ -92,6 +101,8 @@ void player_control_t::release() {
   if (unit_ && unit_->list != nullptr) unit_->list->remove(unit_.get());
   unit_.reset();
   record_.reset();
+  command_ = {};
+  equipment_ = {};
 }
 
 void player_control_t::move(int32_t facing, const std::shared_ptr<field_t>& field, point_t cell) {

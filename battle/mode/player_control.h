@@ -11,6 +11,7 @@
 
 #include "battle/field/point.h"
 #include "gamedata/item_id.h"
+#include "services/game_database.h"
 
 namespace orvane::usual {
 class user_t;
@@ -43,12 +44,18 @@ class player_control_t {
   void release();
   // Puts the bound unit on another field at the cell and facing.
   void move(int32_t facing, const std::shared_ptr<field_t>& field, point_t cell);
+  // Keeps the bound unit's weapon slot as its command record; nothing without a bound unit or for a
+  // slot with neither a weapon nor a decoration row.
+  void set_command(const item_t& command);
 
   slot_entry_t slot_entry(int32_t slot) const;
   int32_t slot_count(int32_t slot) const;
 
   const std::shared_ptr<unit_t>& unit() const { return unit_; }
   const std::vector<int32_t>& auto_use_order() const { return auto_use_order_; }
+  const item_t& command() const { return command_; }
+  // The item rows of the unit's weapon and decoration slots, null for an empty slot.
+  const std::array<const iteminf_t*, 2>& equipment() const { return equipment_; }
   std::map<int32_t, slot_entry_t>& slot_entries() { return slot_entries_; }
 
  private:
@@ -60,6 +67,8 @@ class player_control_t {
   std::shared_ptr<unit_t> unit_;
   int32_t last_warp_count_ = 0;
   point_t last_cell_;
+  item_t command_;
+  std::array<const iteminf_t*, 2> equipment_{};
   std::map<int32_t, slot_entry_t> slot_entries_;
   std::vector<int32_t> auto_use_order_;
 };

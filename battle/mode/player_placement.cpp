@@ -1,10 +1,11 @@
 // The player's unit placed on the current field: made from the player data's character of
-// "PlayerID" with the oracle taken, bound to the item stock, followed by the field camera.
+// "PlayerID" with the oracle taken, bound to the item stock, its statuses shown.
 #include <cfloat>
 #include <cmath>
 #include <stdexcept>
 
 #include "battle/errors.h"
+#include "battle/hud/hud_calls.h"
 #include "battle/mode/battle_system.h"
 #include "gamedata/race_tables.h"
 #include "script/script_vars.h"
@@ -30,7 +31,15 @@ void system_t::place_player(point_t cell, int32_t facing) {
   unit->facing = facing;
   unit->set_facing(facing, true);
   player_control.bind(unit, record);
+  // The camera follows the unit's skin, which units bring; until then only its height is set.
   if (field_camera) set_camera_height(info->height / 2, 1.0f);
+  show_player_statuses(*unit);
+}
+
+void system_t::show_player_statuses(const unit_t& unit) {
+  for (int32_t status = 1; status <= kShownStatuses; ++status)
+    if (unit.status[status].active) refresh_status_icon(*this, status);
+  refresh_command_covers(*this);
 }
 
 void system_t::place_player_at_entrance(int32_t entrance) {

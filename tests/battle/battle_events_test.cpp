@@ -1,10 +1,12 @@
 // A battle's events on the headless device: records fire on entry only, suppressed on arrival;
 // cell events and split rectangles; the script functions queued with their own "BtlArg" values;
-// enemies waiting on an event number released by removal and at the start.
+// enemies waiting on an event number released by removal and at the start; a box's marker gone
+// with the box.
 #include <gtest/gtest.h>
 
 #include <climits>
 
+#include "battle/interim_units.h"
 #include "battle/mode/battle_system.h"
 #include "battle/mode/event.h"
 #include "script/script_vars.h"
@@ -193,6 +195,21 @@ TEST_F(BattleEventsTest, ABossWaitsAtTheStartOnlyForItsOwnRectangle) {
   field_->events.clear();
   battle_->release_start_waiters();
   EXPECT_EQ(boss.key, 0);
+}
+
+TEST_F(BattleEventsTest, ABoxLeavingTakesItsMarkerAndAsksForTheEndTest) {
+  auto box = Enemy(*field_, {4, 4});
+  box->race = battle_test::Race(orvane::battle::RACE_TreasureBox);
+  box->system = battle_;
+  auto other = Enemy(*field_, {6, 6});
+  field_->events.push_back(
+      orvane::battle::make_box_marker_event(*current_field(), *other, {6, 6}, 1.6f));
+  field_->events.push_back(
+      orvane::battle::make_box_marker_event(*current_field(), *box, {4, 4}, 1.6f));
+  orvane::battle::set_unit_hp_for_test(*box, 0);
+  ASSERT_EQ(field_->events.size(), 1u);
+  EXPECT_EQ(field_->events[0].marked, other.get());
+  EXPECT_EQ(battle_->end_check_request, 1);
 }
 
 TEST_F(BattleEventsTest, ALinkWalksThePlayerToItsCellAndStays) {

@@ -1,6 +1,7 @@
 // The battle mode on the headless device: its construction (player style, battle speed, inactive
 // and hidden), end_init and start without a field, the teardown's enemies-left bit, the outcome
-// tests' rules, the services without a battle, and clearing every live mode.
+// tests' rules, the services without a battle, clearing every live mode, the pause and selection
+// sounds, the tallies given to the player, and the unit's command record.
 #include "battle/mode/battle_system.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,10 @@
 
 #include "battle/interim_units.h"
 #include "core/settings.h"
+#include "gamedata/item_records.h"
+#include "gamedata/player/unit.h"
+#include "gamedata/resolved_item.h"
+#include "modes/interface_sound.h"
 #include "script/script_vars.h"
 #include "services/battle.h"
 #include "tests/battle/battle_system_fixture.h"
@@ -130,6 +135,70 @@ TEST_F(BattleSystemTest, ClearingAllBattleDataDeletesTheBattleAndADialog) {
   ASSERT_EQ(orvane::system::live_systems().size(), 2u);
   BattleServices().clear_all_battle_data();
   EXPECT_TRUE(orvane::system::live_systems().empty());
+}
+
+TEST_F(BattleSystemTest, ClosingThePauseAndSelectingASlotAreHeard) {
+  static std::vector<std::string> sounds;
+  sounds.clear();
+  const auto saved_output = orvane::system::interface_sound_output;
+  const int32_t saved_level = SeLevel;
+  orvane::system::interface_sound_output = [](const char* name) { sounds.emplace_back(name); };
+  auto* battle = new system_t("battle_test");
+  battle->close_pause();
+  EXPECT_TRUE(sounds.empty()) << "no panel open";
+  battle->pause_open = true;
+  battle->child_count = 1;
+  battle->close_pause();
+  EXPECT_EQ(battle->child_count, 0);
+  EXPECT_FALSE(battle->pause_open);
+  SeLevel = 0;
+  battle->after_slot_selection();
+  SeLevel = 8000;
+  battle->after_slot_selection();
+  EXPECT_EQ(sounds, (std::vector<std::string>{"se002", "se004"})) << "silent effects play nothing";
+  delete battle;
+  SeLevel = saved_level;
+  orvane::system::interface_sound_output = saved_output;
+}
+
+TEST_F(BattleSystemTest, TalliesGoToTheDropsOrTheSupplementalItems) {
+  auto* battle = new system_t("battle_test");
+  const orvane::item_id potion{42, 0, 0}, ore{7, 0, 0};
+  battle->give_tally({{potion, 2}, {ore, 1}}, false);
+  battle->give_tally({{potion, 3}}, false);
+  battle->give_tally({{ore, INT32_MAX}}, true);
+  battle->give_tally({{ore, 5}}, true);
+  const auto& user = *orvane::usual::current_user();
+  EXPECT_EQ(user.drops.at(orvane::resolve_item(potion)), 5);
+  EXPECT_EQ(user.drops.at(orvane::resolve_item(ore)), 1);
+  EXPECT_EQ(user.supplemental.at(orvane::resolve_item(ore)), INT32_MAX) << "held at the top";
+  EXPECT_FALSE(user.supplemental.contains(orvane::resolve_item(potion)));
+  delete battle;
+}
+
+TEST_F(BattleSystemTest, TheCommandIsTheBoundUnitsWeaponSlot) {
+  auto* battle = new system_t("battle_test");
+  auto& field = AddField(*battle, 1);
+  ASSERT_TRUE(battle->switch_field(battle->fields.begin()));
+  orvane::weaponinf_t weapon{};
+  orvane::iteminf_t item{};
+  auto record = std::make_shared<orvane::usual::unit_t>();
+  record->equips[0] = {5, &item, &weapon, nullptr, nullptr};
+  auto& control = battle->player_control;
+  control.set_command(record->equips[0]);
+  EXPECT_EQ(control.command().weapon, nullptr) << "no unit bound";
+  auto unit = std::make_shared<unit_t>(battle, 1);
+  unit->move_to_field(battle->current_field, {2, 2});
+  control.bind(unit, record);
+  EXPECT_EQ(control.command().weapon, &weapon);
+  EXPECT_EQ(control.equipment()[0], &item);
+  EXPECT_EQ(control.equipment()[1], nullptr);
+  control.set_command({9, &item, nullptr, nullptr, nullptr});
+  EXPECT_EQ(control.command().id, 5u) << "neither a weapon nor a decoration: kept as it was";
+  EXPECT_EQ(field.units.units().size(), 1u);
+  control.release();
+  EXPECT_EQ(control.command().weapon, nullptr);
+  delete battle;
 }
 
 }  // namespace

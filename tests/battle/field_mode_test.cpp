@@ -328,7 +328,7 @@ TEST(DimmingSpotlight, AnglesNarrowWithDistanceAndStayValidBeyondFiftyEightUnits
   }
 }
 
-TEST_F(FieldMode, PickingHitsTheGroundUnderTheScreenAndMissesAlongIt) {
+TEST_F(FieldMode, PickingHitsTheGroundUnderTheScreenAndUnprojectingComesBack) {
   auto* mode = new test_field_mode_t;
   mode->add_field(1, "plain");
   orvane::graphic::detach_camera(mode->field_camera->current);
@@ -344,6 +344,12 @@ TEST_F(FieldMode, PickingHitsTheGroundUnderTheScreenAndMissesAlongIt) {
   EXPECT_NEAR(pick.point.x, 10, 1e-2);
   EXPECT_NEAR(pick.point.y, 0, 1e-4);
   EXPECT_NEAR(pick.point.z, 20, 1e-2);
+  // A point above the ground comes back from its screen point and depth.
+  const auto back = mode->unproject_point(mode->project_point({12, 3, 18}));
+  ASSERT_TRUE(back.has_value());
+  EXPECT_NEAR(back->x, 12, 1e-2);
+  EXPECT_NEAR(back->y, 3, 1e-2);
+  EXPECT_NEAR(back->z, 18, 1e-2);
 
   // Looking along z with plain matrices, every ray runs parallel to the ground.
   D3DXMatrixIdentity(&mode->captured_view);

@@ -1,6 +1,6 @@
 // The target search over the entry grid and the unit queries: a unit on two cells tested once, the
 // sides and special races a filter takes, the self-aimed range, searches answered from memory, the
-// living and dying in the two kinds of tests, and the sort order.
+// living and dying in the two kinds of tests, the units an action area takes, and the sort order.
 #include "battle/ai/target_search.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 
 #include "battle/ai/unit_queries.h"
 #include "battle/field/bound_shape.h"
+#include "battle/mode/action_area_targets.h"
 #include "services/battle_units.h"
 #include "tests/battle/battle_units_fixture.h"
 
@@ -39,14 +40,24 @@ actioninf_t Action(uint32_t flags, uint32_t flags2 = 0) {
   return action;
 }
 
-class TargetSearchTest : public battle_test::BattleUnitsTest {};
+class TargetSearchTest : public battle_test::BattleUnitsTest {
+ protected:
+  // An enemy covering the cell and the one east of it.
+  std::shared_ptr<unit_t> PlaceWide(const std::shared_ptr<orvane::battle::field_t>& field,
+                                    point_t cell) {
+    auto unit = Place(field, cell);
+    unit->set_footprint(&wide_.shape);
+    unit->set_cell(cell);
+    return unit;
+  }
+
+ private:
+  shape_t wide_{{{0, 0}, {1, 0}}};
+};
 
 TEST_F(TargetSearchTest, AUnitCoveringTwoCellsIsTestedOnce) {
   const auto field = MakeField("search_two");
-  auto big = Place(field, {4, 4});
-  shape_t wide({{0, 0}, {1, 0}});
-  big->set_footprint(&wide.shape);
-  big->set_cell({4, 4});
+  auto big = PlaceWide(field, {4, 4});
   // An action for the hurt only: the big unit is not hurt, so each sight of it would fail alike;
   // what shows the single test is the seen count, the number of calls of the filter.
   static int tests = 0;
@@ -217,6 +228,24 @@ TEST_F(TargetSearchTest, TheListQueriesTellKindsApart) {
   EXPECT_EQ(on_cell[0], boss);
   EXPECT_TRUE(collect_cell_units(*field->entry_grid(), {1, 1}).empty()) << "the party's own";
   EXPECT_TRUE(collect_cell_units(*field->entry_grid(), {-5, 1}).empty());
+}
+
+TEST_F(TargetSearchTest, AnActionAreaTakesEachLivingUnitOnceInAreaOrder) {
+  const auto field = MakeField("action_area");
+  auto wide_unit = PlaceWide(field, {5, 4});
+  auto near = Place(field, {4, 4});
+  Place(field, {4, 5}, 1, 10);      // the party's own
+  Place(field, {3, 4}, 2, 100, 0);  // fallen
+  using orvane::battle::action_area_t;
+  const auto& grid = *field->entry_grid();
+  const action_area_t line{false, {{1, 0}, {2, 0}, {0, 0}, {0, 1}, {-1, 0}, {-40, 0}}};
+  EXPECT_EQ(orvane::battle::action_area_targets(grid, line, {4, 4}),
+            (std::vector<std::shared_ptr<unit_t>>{wide_unit, near}))
+      << "the wide unit once, the party and the fallen left, a cell off the grid passed over";
+  const action_area_t single{true, {{0, 0}, {1, 0}}};
+  EXPECT_EQ(orvane::battle::action_area_targets(grid, single, {4, 4}),
+            (std::vector<std::shared_ptr<unit_t>>{near}))
+      << "a single-cell area looks at its first cell only";
 }
 
 TEST_F(TargetSearchTest, TheComparatorPutsTheGivenUnitThenTheLivingByHitPoints) {

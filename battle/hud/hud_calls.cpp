@@ -1,0 +1,10 @@
+#include "battle/hud/hud_calls.h"
+
+namespace orvane::battle {
+
+void refresh_command_selection(system_t&) {}
+void refresh_command_covers(system_t&) {}
+void refresh_status_icon(system_t&, int32_t) {}
+void post_notice_items(system_t&, const item_tally_t&, const std::string&) {}
+
+}  // namespace orvane::battle
