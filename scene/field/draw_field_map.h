@@ -1,6 +1,6 @@
-// Draws one frame of the loaded fields: the clear and background, then the scene's opaque, masked
-// and see-through model groups between the draw hook's first and last calls. Reflections, water,
-// shadows and glare are not drawn yet.
+// Draws one frame of the loaded fields: the reflection image seen from the camera mirrored in the
+// water, the under-water image, the scene with its background, and the glare composed over the back
+// buffer; the draw hook is called between the model groups and once after the field.
 #pragma once
 
 #include "platform/d3d9/d3d9.h"
@@ -8,8 +8,6 @@
 
 class CFieldMap;
 
-// The environment may be null (a black clear, no background), the rectangle too (the back buffer),
-// and the map (the first field map).
+// Without an environment nothing is prepared; without a rectangle the scene image's size, else
+// the back buffer's, is drawn; without a map the first field map is. Returns 0.
 int32_t DrawFieldMap(const SFieldEnv* environment, const RECT* rect, CFieldMap* map);
-// Loads the environment's background image into its empty slot once; a failure drops the feature.
-void LoadFieldBackgroundImage(const SFieldEnv& environment);

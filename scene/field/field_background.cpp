@@ -40,17 +40,10 @@ uint32_t ReadState(IDirect3DDevice9* device, D3DRENDERSTATETYPE state) {
   return value;
 }
 
-// The clear's colour: the background colour, else the fog colour with fog on, else opaque black.
+// The scene clear's colour: the pass clear's, in the environment's brightness.
 D3DCOLOR ClearColour(IDirect3DDevice9* device, const SFieldEnv& environment) {
-  D3DCOLOR colour = environment.bgColor;
-  if (colour == 0)
-    colour =
-        ReadState(device, D3DRS_FOGENABLE) != 0 ? ReadState(device, D3DRS_FOGCOLOR) : 0xFF000000;
+  const D3DCOLOR colour = FieldClearColour(device, environment);
   return environment.brightness != 1 ? ScaleBrightness(colour, environment.brightness) : colour;
-}
-
-uint32_t DepthClearFlags() {
-  return D3DCLEAR_ZBUFFER | (DepthFormatHasStencil() ? D3DCLEAR_STENCIL : 0);
 }
 
 // The heading of the view as a fraction of a turn, and the view direction.
@@ -122,6 +115,15 @@ bool GroundPoint(const RECT& rect, float x, float y, float height, D3DXVECTOR3* 
 
 }  // namespace
 
+D3DCOLOR FieldClearColour(IDirect3DDevice9* device, const SFieldEnv& environment) {
+  if (environment.bgColor != 0) return environment.bgColor;
+  return ReadState(device, D3DRS_FOGENABLE) != 0 ? ReadState(device, D3DRS_FOGCOLOR) : 0xFF000000;
+}
+
+uint32_t DepthClearFlags() {
+  return D3DCLEAR_ZBUFFER | (DepthFormatHasStencil() ? D3DCLEAR_STENCIL : 0);
+}
+
 D3DCOLOR ScaleBrightness(D3DCOLOR colour, float brightness) {
   D3DCOLOR scaled = 0;
   for (int shift = 0; shift < 32; shift += 8) {
@@ -144,7 +146,7 @@ D3DCOLOR FogAlpha(D3DCOLOR colour, const EffectFog& fog, float distance) {
 
 void DrawFieldBackground(const SFieldEnv& environment, const RECT& rect) {
   IDirect3DDevice9* device = D3DDevice();
-  D3DTexture* image = FieldTargets[FIELD_TARGET_BACKGROUND];
+  D3DTexture* image = FieldTarget(FIELD_TARGET_BACKGROUND);
   if (image == nullptr || environment.bgForm == BG_LANDSCAPE)
     device->Clear(0, nullptr, D3DCLEAR_TARGET | DepthClearFlags(), ClearColour(device, environment),
                   1.0f, 0);

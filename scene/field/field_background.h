@@ -18,6 +18,11 @@ enum EBackgroundForm : int32_t {
   BG_LANDSCAPE = 3,
 };
 
+// What a pass clears to: the background colour, else the fog colour with fog on, else opaque black.
+D3DCOLOR FieldClearColour(IDirect3DDevice9* device, const SFieldEnv& environment);
+// The depth buffer, and its stencil where the depth format has one.
+uint32_t DepthClearFlags();
+
 // Each channel times the brightness, clamped.
 D3DCOLOR ScaleBrightness(D3DCOLOR colour, float brightness);
 // The colour with its alpha replaced by the fog factor of the distance; unchanged without a fog

@@ -4,8 +4,7 @@
 #include <cfloat>
 
 #include "media/device/d3d_texture.h"
-#include "scene/field/normal_map_effect.h"
-#include "scene/field/shadow_map.h"
+#include "scene/field/prepare_field_passes.h"
 
 std::vector<CFieldMap*> FieldMapList;
 std::vector<CModel*> ModelList;
@@ -14,18 +13,26 @@ int32_t BlendLayerMax[kBlendKinds] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1
                                       -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 double ModelClock = 0;
 SDrawSelection DrawSelection;
-D3DTexture* FieldTargets[FIELD_TARGET_COUNT] = {};
+KeptResource<D3DTexture> FieldTargets[FIELD_TARGET_COUNT];
 uint32_t FieldFeatureMask = 0;
 uint32_t FieldPassFlags = 0;
 FieldDrawHookFunction FieldDrawHook = nullptr;
 uintptr_t FieldDrawHookContext = 0;
-std::unique_ptr<SShadowMap> TheShadowMap;
-std::unique_ptr<NormalMapEffect> TheNormalMapEffect;
+KeptHolder<SShadowMap> TheShadowMap;
+KeptHolder<NormalMapEffect> TheNormalMapEffect;
 SMirrorState MirrorState;
 D3DXVECTOR3 FadeRayStart{FLT_MAX, FLT_MAX, FLT_MAX};
 
+D3DTexture* FieldTarget(EFieldTarget slot) { return FieldTargets[slot].Get(); }
+
+void SetFieldTarget(EFieldTarget slot, D3DTexture* texture) {
+  if (D3DTexture* held = FieldTargets[slot].Get()) held->Release();
+  FieldTargets[slot].Keep(texture);
+}
+
 void ResetFieldSceneState() {
   ReleaseFieldSceneResources();
+  ResetFieldPassPreparation();
   MirrorState = SMirrorState{};
   FieldFeatureMask = 0;
   FieldPassFlags = 0;
@@ -35,10 +42,8 @@ void ResetFieldSceneState() {
 }
 
 void ReleaseFieldSceneResources() {
-  for (D3DTexture*& target : FieldTargets) {
-    if (target != nullptr) target->Release();
-    target = nullptr;
-  }
-  TheShadowMap.reset();
-  TheNormalMapEffect.reset();
+  for (int32_t slot = 0; slot < FIELD_TARGET_COUNT; ++slot)
+    SetFieldTarget(static_cast<EFieldTarget>(slot), nullptr);
+  TheShadowMap.Reset();
+  TheNormalMapEffect.Reset();
 }

@@ -7,15 +7,17 @@
 #include <memory>
 #include <vector>
 
+#include "media/device/resource_generation.h"
 #include "media/mesh/d3d_object.h"
 #include "platform/d3dx/d3dx_math.h"
+#include "scene/field/kept_holder.h"
+#include "scene/field/normal_map_effect.h"
+#include "scene/field/shadow_map.h"
 #include "scene/field/subset_draw.h"
 
 class CFieldMap;
 class CModel;
 class D3DTexture;
-struct SShadowMap;
-struct NormalMapEffect;
 struct SSortEntry;
 
 // The layer number that asks a group for every layer.
@@ -66,15 +68,22 @@ extern std::vector<CModel*> ModelList;
 extern int32_t BlendLayerMax[kBlendKinds];
 extern double ModelClock;
 extern SDrawSelection DrawSelection;
-extern D3DTexture* FieldTargets[FIELD_TARGET_COUNT];
+// The pass images and targets, kept across frames: a slot reads empty once the device's wholesale
+// release has taken its texture.
+extern KeptResource<D3DTexture> FieldTargets[FIELD_TARGET_COUNT];
 extern uint32_t FieldFeatureMask;
 extern uint32_t FieldPassFlags;
 extern FieldDrawHookFunction FieldDrawHook;
 extern uintptr_t FieldDrawHookContext;
-extern std::unique_ptr<SShadowMap> TheShadowMap;
-extern std::unique_ptr<NormalMapEffect> TheNormalMapEffect;
+extern KeptHolder<SShadowMap> TheShadowMap;
+extern KeptHolder<NormalMapEffect> TheNormalMapEffect;
 extern SMirrorState MirrorState;
 extern D3DXVECTOR3 FadeRayStart;
+
+// The slot's texture, null when empty.
+D3DTexture* FieldTarget(EFieldTarget slot);
+// The slot takes the texture's reference (null: empties it); the texture it held is released.
+void SetFieldTarget(EFieldTarget slot, D3DTexture* texture);
 
 // What the first field map does: every field of the state above except the two lists, the layer
 // table and the clock back at rest.

@@ -144,6 +144,8 @@ void SetFogParameter(ID3DXEffect* effect, IDirect3DDevice9* device) {
 
 }  // namespace
 
+void ForgetResources(NormalMapEffect& holder) { holder.effect = nullptr; }
+
 HRESULT LoadNormalMapEffect(NormalMapEffect* holder, const char* path) {
   if (holder->effect != nullptr) holder->effect->Release();
   holder->effect = D3D_FindEffect(path);

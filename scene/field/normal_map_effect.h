@@ -20,6 +20,8 @@ struct NormalMapEffect {
   int32_t technique = 2;
 };
 
+// The effect pointer emptied without a release: the device's wholesale release took it.
+void ForgetResources(NormalMapEffect& holder);
 // The effect of that path, shared when already loaded, else loaded; the load's result.
 HRESULT LoadNormalMapEffect(NormalMapEffect* holder, const char* path);
 // Selects the numbered technique by name (0 "DefaultMap" to 7 "WaterUnderMap", others

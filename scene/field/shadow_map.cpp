@@ -73,6 +73,14 @@ void ReleaseShadowMap(SShadowMap* map) {
   ReleaseAndClear(map->keptDepth);
 }
 
+void ForgetResources(SShadowMap& map) {
+  map.texture = nullptr;
+  map.depth = nullptr;
+  map.effect = nullptr;
+  map.keptTarget = nullptr;
+  map.keptDepth = nullptr;
+}
+
 void SetShadowMapLight(SShadowMap* map, const D3DLIGHT9& light) { map->light = light; }
 
 namespace {

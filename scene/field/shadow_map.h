@@ -45,6 +45,8 @@ struct SShadowMap {
 HRESULT CreateShadowMap(SShadowMap* map, uint32_t width, uint32_t height);
 // Texture, depth surface and effect released.
 void ReleaseShadowMap(SShadowMap* map);
+// Their pointers emptied without a release: the device's wholesale release took them.
+void ForgetResources(SShadowMap& map);
 void SetShadowMapLight(SShadowMap* map, const D3DLIGHT9& light);
 
 // Saves the states the passes change, focuses the light on the camera's view of the scene box and

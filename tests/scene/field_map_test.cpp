@@ -33,15 +33,16 @@ class FieldMapTest : public field_test::FieldModels {
 TEST_F(FieldMapTest, TheLastMapFreesTargetsAndShadowMapAndTheNextFirstMapStartsAtRest) {
   auto* map = new CFieldMap;
   auto* model = new CModel;  // a model outlives the maps
-  FieldTargets[FIELD_TARGET_BACKGROUND] = new D3DTexture;
-  FieldTargets[FIELD_TARGET_GLARE] = new D3DTexture;
-  TheShadowMap = std::make_unique<SShadowMap>();
+  SetFieldTarget(FIELD_TARGET_BACKGROUND, new D3DTexture);
+  SetFieldTarget(FIELD_TARGET_GLARE, new D3DTexture);
+  TheShadowMap.Reset(std::make_unique<SShadowMap>());
   FieldFeatureMask = 0x3B000020;
   FadeRayStart = D3DXVECTOR3{1, 2, 3};
 
   map->Release();
-  for (D3DTexture* target : FieldTargets) EXPECT_EQ(target, nullptr);
-  EXPECT_EQ(TheShadowMap, nullptr);
+  for (int32_t slot = 0; slot < FIELD_TARGET_COUNT; ++slot)
+    EXPECT_EQ(FieldTarget(static_cast<EFieldTarget>(slot)), nullptr);
+  EXPECT_EQ(TheShadowMap.Get(), nullptr);
   EXPECT_EQ(ModelList.size(), 1u);
 
   auto* next = new CFieldMap;

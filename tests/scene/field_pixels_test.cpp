@@ -53,7 +53,7 @@ class FieldPixelsTest : public field_test::FieldDevice {
       for (uint32_t x = 0; x < 64; ++x) row[x] = x < 32 ? 0xFFFF0000 : 0xFF0000FF;
     }
     image->texture->UnlockRect(0);
-    FieldTargets[FIELD_TARGET_BACKGROUND] = image;
+    SetFieldTarget(FIELD_TARGET_BACKGROUND, image);
   }
   static SFieldEnv Background(int32_t form) {
     SFieldEnv environment;
@@ -105,8 +105,7 @@ TEST_F(FieldPixelsTest, AFlatBackgroundFillsTheViewportWithItsPictureTintedByThe
   device_->SetRenderState(D3DRS_FOGCOLOR, 0xFF00FF00);
   DrawField(&unset);
   EXPECT_TRUE(Near(Pixel(40, 90), 0xFF000000));
-  FieldTargets[FIELD_TARGET_BACKGROUND]->Release();
-  FieldTargets[FIELD_TARGET_BACKGROUND] = nullptr;
+  SetFieldTarget(FIELD_TARGET_BACKGROUND, nullptr);
   DrawField(&unset);
   EXPECT_TRUE(Near(Pixel(40, 90), 0xFF00FF00));
 }

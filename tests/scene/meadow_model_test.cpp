@@ -106,7 +106,7 @@ TEST_F(MeadowPictureTest, TheMeadowShowsItsPanoramaAboveTheLitGround) {
   const D3DCOLOR ground = Pixel(field_test::kWidth / 2, field_test::kHeight * 3 / 4);
   EXPECT_GT((ground >> 8) & 0xFF, (ground >> 16) & 0xFF) << std::hex << ground;
   EXPECT_GT((ground >> 8) & 0xFF, ground & 0xFF) << std::hex << ground;
-  EXPECT_NE(FieldTargets[FIELD_TARGET_BACKGROUND], nullptr);
+  EXPECT_NE(FieldTarget(FIELD_TARGET_BACKGROUND), nullptr);
   map->Release();
 }
 
