@@ -67,11 +67,12 @@ RECT FrameRect(const RECT* given) {
               static_cast<LONG>(buffer.BackBufferHeight)};
 }
 
-// Renders into the whole target and clears it with its depth and stencil.
+// Renders into the whole target and clears it with its depth and stencil. The device record keeps
+// the frame's viewport: the models' on-screen test measures against it.
 void BeginTargetPass(IDirect3DDevice9* device, D3DTexture* target, D3DCOLOR clear) {
   D3D_SetRenderTarget(target);
-  const RECT whole{0, 0, static_cast<LONG>(target->width), static_cast<LONG>(target->height)};
-  SetDeviceViewport(&whole, 0, 1);
+  const D3DVIEWPORT9 whole{0, 0, target->width, target->height, 0, 1};
+  device->SetViewport(&whole);
   device->Clear(0, nullptr, D3DCLEAR_TARGET | DepthClearFlags(), clear, 1.0f, 0);
 }
 

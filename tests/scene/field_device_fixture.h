@@ -49,6 +49,17 @@ class FieldDevice : public FieldModels {
     return pixels.at(static_cast<size_t>(y) * kWidth + x) | 0xFF000000;
   }
 
+  // Where a world point lands, in pixels.
+  static POINT Screen(const D3DXVECTOR3& world) {
+    float out[4];
+    D3D_ProjectToScreen(&world.x, out);
+    return POINT{static_cast<LONG>(out[0]), static_cast<LONG>(out[1])};
+  }
+  D3DCOLOR PixelAt(const D3DXVECTOR3& world) {
+    const POINT p = Screen(world);
+    return Pixel(static_cast<uint32_t>(p.x), static_cast<uint32_t>(p.y));
+  }
+
   void SavePicture(const std::string& name) {
     media_test::SaveBackBufferPicture(device_, CORVALIS_ARTEFACT_DIR, name);
   }

@@ -31,16 +31,6 @@ class FieldPixelsTest : public field_test::FieldDevice {
     DrawFieldMap(environment, nullptr, nullptr);
     device_->EndScene();
   }
-  // Where a world point lands, in pixels.
-  static POINT Screen(const D3DXVECTOR3& world) {
-    float out[4];
-    D3D_ProjectToScreen(&world.x, out);
-    return POINT{static_cast<LONG>(out[0]), static_cast<LONG>(out[1])};
-  }
-  D3DCOLOR PixelAt(const D3DXVECTOR3& world) {
-    const POINT p = Screen(world);
-    return Pixel(static_cast<uint32_t>(p.x), static_cast<uint32_t>(p.y));
-  }
   // A 64 x 32 image, its left half red and its right half blue, as the background.
   void SetRedBlueBackground() {
     D3DTexture* image = nullptr;
