@@ -8,6 +8,7 @@
 #include <string>
 
 #include "media/device/d3d_application.h"
+#include "media/device/d3d_texture.h"
 #include "tests/media/back_buffer_picture.h"
 #include "tests/media/test_device.h"
 #include "tests/platform/d3d9/headless_device.h"
@@ -62,6 +63,22 @@ class FieldDevice : public FieldModels {
 
   void SavePicture(const std::string& name) {
     media_test::SaveBackBufferPicture(device_, CORVALIS_ARTEFACT_DIR, name);
+  }
+
+  // A managed image of the size painted by colour(x, y), as the background image.
+  template <typename Colour>
+  static void SetPaintedBackground(uint32_t width, uint32_t height, Colour&& colour) {
+    D3DTexture* image = nullptr;
+    ASSERT_EQ(D3D_CreateTexture(&image, width, height, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED), S_OK);
+    D3DLOCKED_RECT locked{};
+    ASSERT_EQ(image->texture->LockRect(0, &locked, nullptr, 0), S_OK);
+    for (uint32_t y = 0; y < height; ++y) {
+      auto* row =
+          reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch);
+      for (uint32_t x = 0; x < width; ++x) row[x] = colour(x, y);
+    }
+    image->texture->UnlockRect(0);
+    SetFieldTarget(FIELD_TARGET_BACKGROUND, image);
   }
 
   IDirect3DDevice9* device_ = nullptr;

@@ -89,18 +89,9 @@ class FieldPassesTest : public field_test::FieldDevice {
   }
   // A flat background of black with a white box at columns 120 to 200 and rows 70 to 110.
   void SetWhiteBoxBackground() {
-    D3DTexture* image = nullptr;
-    ASSERT_EQ(D3D_CreateTexture(&image, 32, 18, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED), S_OK);
-    D3DLOCKED_RECT locked{};
-    ASSERT_EQ(image->texture->LockRect(0, &locked, nullptr, 0), S_OK);
-    for (uint32_t y = 0; y < 18; ++y) {
-      auto* row =
-          reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch);
-      for (uint32_t x = 0; x < 32; ++x)
-        row[x] = (x >= 12 && x < 20 && y >= 7 && y < 11) ? kWhite : kBlack;
-    }
-    image->texture->UnlockRect(0);
-    SetFieldTarget(FIELD_TARGET_BACKGROUND, image);
+    SetPaintedBackground(32, 18, [](uint32_t x, uint32_t y) {
+      return (x >= 12 && x < 20 && y >= 7 && y < 11) ? kWhite : kBlack;
+    });
     environment_.bgForm = BG_FLAT;
     environment_.bgColor = kWhite;
     device_->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);

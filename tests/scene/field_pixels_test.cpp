@@ -33,17 +33,8 @@ class FieldPixelsTest : public field_test::FieldDevice {
   }
   // A 64 x 32 image, its left half red and its right half blue, as the background.
   void SetRedBlueBackground() {
-    D3DTexture* image = nullptr;
-    ASSERT_EQ(D3D_CreateTexture(&image, 64, 32, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED), S_OK);
-    D3DLOCKED_RECT locked{};
-    ASSERT_EQ(image->texture->LockRect(0, &locked, nullptr, 0), S_OK);
-    for (uint32_t y = 0; y < 32; ++y) {
-      auto* row =
-          reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch);
-      for (uint32_t x = 0; x < 64; ++x) row[x] = x < 32 ? 0xFFFF0000 : 0xFF0000FF;
-    }
-    image->texture->UnlockRect(0);
-    SetFieldTarget(FIELD_TARGET_BACKGROUND, image);
+    SetPaintedBackground(64, 32,
+                         [](uint32_t x, uint32_t) { return x < 32 ? 0xFFFF0000 : 0xFF0000FF; });
   }
   static SFieldEnv Background(int32_t form) {
     SFieldEnv environment;
