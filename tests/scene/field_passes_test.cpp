@@ -17,6 +17,7 @@
 #include "scene/field/field_pass_plan.h"
 #include "scene/field/field_scene_state.h"
 #include "tests/scene/field_device_fixture.h"
+#include "tests/scene/sample_pack_fixture.h"
 
 namespace {
 
@@ -194,6 +195,60 @@ TEST_F(FieldPassesTest, PoketSubsetsShowOnlyInsideTheClipWindow) {
   EXPECT_TRUE(Near(PixelAt({2, 0, 0}), kBlack));
 }
 
+// Draws as the field materials do in the shadow sub-passes: casters into the shadow map, receivers
+// multiplied by the light reaching them, and the plain draw otherwise.
+int32_t ShadowingDraw(CModel*, D3DObjFrame*, D3DObjMeshContainer* container, SSubsetDraw* record) {
+  SShadowMap* shadow = TheShadowMap.Get();
+  if ((FieldPassFlags & 0x10000000) != 0) {
+    if ((record->flags & MEF_CASTER) == 0) return 1;
+    DrawShadowCaster(shadow, nullptr);
+  } else if ((FieldPassFlags & 0x20000000) != 0) {
+    if ((record->flags & MEF_RECEIVER) == 0) return 1;
+    DrawShadowReceiver(shadow, nullptr, 1);
+  } else {
+    return 0;
+  }
+  container->MeshData.pMesh->DrawSubset(record->index);
+  return 1;
+}
+
+TEST_F(FieldPassesTest, APostsShadowDarkensTheGroundByTheEnvironmentsStrength) {
+  scene_test::MountSamplePack();  // the shipped shadow effect
+  PlaceCamera({0, 15, -15}, {0, 0, 0});
+  D3DLIGHT9 light{};
+  light.Type = D3DLIGHT_DIRECTIONAL;
+  light.Diffuse = {1, 1, 1, 1};
+  light.Direction = {0, -1, 0.1f};
+  device_->SetLight(0, &light);
+  device_->LightEnable(0, TRUE);
+  std::vector<field_test::Quad> tiles;
+  for (float x = -4; x <= 4; x += 2)
+    for (float z = -4; z <= 4; z += 2) tiles.push_back({x, 0, z, 0});
+  auto* ground = new CFieldMap;
+  ASSERT_NE(
+      CFieldMap::Load(
+          ground, Write("ground.x", field_test::ModelText(MeshFrame("Ground", tiles, 1))).c_str(),
+          nullptr, nullptr, false),
+      nullptr);
+  CModel* post = LoadModel("post.x", MeshFrame("Post", {{0, 3, 0, 0}}, 1, {kRed}));
+  for (CModel* model : {ground->model, post}) {
+    SSubsetDraw& record = FirstRecords(model)[0];
+    record.material = std::make_unique<SFieldMaterialExtend>();
+    record.draw = ShadowingDraw;
+  }
+  environment_.shadowMapStrength = 0.5f;
+  environment_.shadowMapBias = 0.005f;
+  DrawField();
+  SavePicture("field_shadow.png");
+  ASSERT_NE(TheShadowMap.Get(), nullptr);
+  // The light leans 0.1 towards +z: the post's shadow lies 0.3 further than the post.
+  EXPECT_TRUE(Near(PixelAt({0, 0, 0.3f}), 0xFF808080, 4)) << std::hex << PixelAt({0, 0, 0.3f});
+  EXPECT_TRUE(Near(PixelAt({-0.5f, 0, 0.8f}), 0xFF808080, 4));
+  EXPECT_TRUE(Near(PixelAt({4, 0, -4}), kWhite, 4)) << "lit ground";
+  ground->Release();
+  scene_test::UnmountSamplePack();
+}
+
 struct SHookCall {
   int32_t code;
   uint32_t flags;
@@ -286,16 +341,19 @@ TEST_F(FieldPassesTest, TargetsFollowTheSettings) {
 }
 
 TEST_F(FieldPassesTest, AShadowEffectThatDoesNotCompileDropsTheShadowAndTheFieldStillShows) {
+  SetDataRoots("BrenlowWorks\\corvalis_plus", "BrenlowWorks\\corvalis");
   const std::string folder = platform::GetProgramFolder() + "shader";
   std::filesystem::create_directories(platform::ToDiskPath(folder));
   std::ofstream(platform::ToDiskPath(folder + "\\ShadowMap.fx")) << "technique {";
   PlaceCamera({0, 4, -4}, {0, 0, 0});
   LoadModel("ground.x", MeshFrame("Ground", {{0, 0, 0, 0}}, 1, {kGreen}));
   environment_.shadowMapStrength = 0.5f;
-  FieldFeatureMask |= kFeatureShadowCast | kFeatureShadowReceive;
-  DrawField();
-  EXPECT_EQ(FieldFeatureMask & (kFeatureShadowCast | kFeatureShadowReceive), 0u);
-  EXPECT_EQ(TheShadowMap.Get(), nullptr);
+  for (int frame = 0; frame < 2; ++frame) {
+    FieldFeatureMask |= kFeatureShadowCast | kFeatureShadowReceive;  // as a field load adds them
+    DrawField();
+    EXPECT_EQ(FieldFeatureMask & (kFeatureShadowCast | kFeatureShadowReceive), 0u);
+    EXPECT_EQ(TheShadowMap.Get(), nullptr);
+  }
   EXPECT_TRUE(Near(PixelAt({0, 0, 0}), kGreen));
 }
 
