@@ -2,6 +2,7 @@
 
 namespace orvane::battle {
 
+void show_player_on_hud(system_t&, const std::shared_ptr<unit_t>&) {}
 void refresh_command_selection(system_t&) {}
 void refresh_command_covers(system_t&) {}
 void refresh_status_icon(system_t&, int32_t) {}

@@ -1,9 +1,10 @@
-// What the battle asks of its head-up display: the command bar's selection frame and covers, the
-// status icons, and the held item notices. Nothing is shown until the display is built.
+// What the battle asks of its head-up display: the player's unit shown, the command bar's selection
+// frame and covers, the status icons, and the held item notices. Nothing is shown until the display is built.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "gamedata/item_id.h"
@@ -11,9 +12,12 @@
 namespace orvane::battle {
 
 class system_t;
+class unit_t;
 
 using item_tally_t = std::map<item_id, int32_t, item_order>;
 
+// The status panel, the command bar and the status icons show the player's unit.
+void show_player_on_hud(system_t& battle, const std::shared_ptr<unit_t>& player);
 void refresh_command_selection(system_t& battle);
 void refresh_command_covers(system_t& battle);
 void refresh_status_icon(system_t& battle, int32_t status);

@@ -97,6 +97,8 @@ void system_t::end_init() {
     std::stable_sort(units.begin(), units.end(),
                      unit_sort_comparator_t{player_control.unit().get()});
   }
+  if (current_events != nullptr) scan_events(true);
+  show_player_on_hud(*this, player_control.unit());
   set_shown(true);
   set_active(true);
   first_frame = true;
@@ -109,6 +111,7 @@ void system_t::start() {
   set_active(true);
   count_busy();
   if (const auto& unit = player_control.unit()) unit->play_voice(1, 1.0f);
+  release_start_waiters();
   RaiseProcessToTop(this);
   battle_state = state_running;
 }

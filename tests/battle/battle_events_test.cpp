@@ -193,8 +193,16 @@ TEST_F(BattleEventsTest, ABossWaitsAtTheStartOnlyForItsOwnRectangle) {
   battle_->release_start_waiters();
   EXPECT_EQ(boss.key, kBossKey);
   field_->events.clear();
-  battle_->release_start_waiters();
-  EXPECT_EQ(boss.key, 0);
+  battle_->start();
+  EXPECT_EQ(boss.key, 0) << "released as the battle starts";
+}
+
+TEST_F(BattleEventsTest, FinishingTheSetUpMarksTheRecordsUnderThePlayerWithoutFiring) {
+  field_->events.push_back(orvane::battle::make_enter_rect_event({{1, 1, 2, 2}}, 3));
+  field_->events[0].inside = false;
+  battle_->end_init();
+  EXPECT_TRUE(field_->events[0].inside);
+  EXPECT_EQ(QueuedLabels(), 0u);
 }
 
 TEST_F(BattleEventsTest, ABoxLeavingTakesItsMarkerAndAsksForTheEndTest) {
