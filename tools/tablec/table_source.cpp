@@ -96,8 +96,15 @@ bool write_field(const field_layout_t& field, std::string_view value, unsigned c
   }
 }
 
-bool compile_line(std::string_view line, std::span<const field_layout_t> layout,
-                  unsigned char* record, std::string& error) {
+bool fail_at(size_t line, std::string& error) {
+  error = "line " + std::to_string(line) + ": " + error;
+  return false;
+}
+
+}  // namespace
+
+bool compile_record_line(std::string_view line, std::span<const field_layout_t> layout,
+                         unsigned char* record, std::string& error) {
   std::vector<field_value_t> fields;
   if (!split_fields(line, fields, error)) return false;
   for (const field_value_t& field : fields) {
@@ -111,20 +118,14 @@ bool compile_line(std::string_view line, std::span<const field_layout_t> layout,
   return true;
 }
 
-bool fail_at(size_t line, std::string& error) {
-  error = "line " + std::to_string(line) + ": " + error;
-  return false;
-}
-
-}  // namespace
-
 bool compile_records(std::string_view source, std::span<const field_layout_t> layout,
                      size_t record_size, std::string& out, std::string& error) {
   const std::vector<std::string_view> lines = lines_of(source);
   for (size_t i = 0; i < lines.size(); ++i) {
     if (is_skipped(lines[i])) continue;
     std::string record(record_size, '\0');
-    if (!compile_line(lines[i], layout, reinterpret_cast<unsigned char*>(record.data()), error)) {
+    if (!compile_record_line(lines[i], layout, reinterpret_cast<unsigned char*>(record.data()),
+                             error)) {
       return fail_at(i + 1, error);
     }
     out += record;

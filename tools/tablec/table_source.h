@@ -20,6 +20,11 @@ namespace tablec {
 bool compile_records(std::string_view source, std::span<const orvane::field_layout_t> layout,
                      size_t record_size, std::string& out, std::string& error);
 
+// One record's name=value fields (the same values) written into `record` at their offsets; false
+// with the reason in `error`.
+bool compile_record_line(std::string_view line, std::span<const orvane::field_layout_t> layout,
+                         unsigned char* record, std::string& error);
+
 // Little-endian floats, one a line ("nan" for the markers).
 bool compile_numbers(std::string_view source, std::string& out, std::string& error);
 
