@@ -6,12 +6,11 @@
 
 #include "battle/install_battle_services.h"
 #include "battle/mode/battle_system.h"
-#include "core/pack.h"
 #include "core/process.h"
 #include "gamedata/player/user.h"
-#include "platform/fs/paths.h"
 #include "script/script_vars.h"
 #include "tests/battle/field_mode_fixture.h"
+#include "tests/scene/sample_pack_fixture.h"
 
 namespace {
 
@@ -26,8 +25,8 @@ class MeadowBattle : public field_test::FieldModeFixture {
   void SetUp() override {
     FieldModeFixture::SetUp();
     if (IsSkipped()) return;
-    ASSERT_EQ(MountPacks(platform::ToGamePath(CORVALIS_SAMPLE_PACK).c_str()), 1);
-    ThePack().JoinMergeThreads();
+    scene_test::MountSamplePack();
+    if (HasFatalFailure()) return;
     InstallBattleServices();
     orvane::usual::clear_users();
     SetScriptVar("PlusMode", 0);
@@ -36,8 +35,7 @@ class MeadowBattle : public field_test::FieldModeFixture {
   void TearDown() override {
     orvane::usual::clear_users();
     FieldModeFixture::TearDown();
-    ThePack().UnmountAll();
-    CloseMountEvents();
+    scene_test::UnmountSamplePack();
   }
 };
 

@@ -6,13 +6,12 @@
 #include <memory>
 #include <string>
 
-#include "core/pack.h"
 #include "core/process.h"
-#include "platform/fs/paths.h"
 #include "services/shell.h"
 #include "tests/battle/field_mode_fixture.h"
 #include "tests/media/back_buffer_picture.h"
 #include "tests/modes/typed_words.h"
+#include "tests/scene/sample_pack_fixture.h"
 
 namespace {
 
@@ -33,16 +32,15 @@ class MeadowFieldMode : public field_test::FieldModeFixture {
   void SetUp() override {
     FieldModeFixture::SetUp();
     if (IsSkipped()) return;
-    ASSERT_EQ(MountPacks(platform::ToGamePath(CORVALIS_SAMPLE_PACK).c_str()), 1);
-    ThePack().JoinMergeThreads();
+    scene_test::MountSamplePack();
+    if (HasFatalFailure()) return;
     ShellServices().MatchTypedWord = modes_test::match_typed_word;
   }
   void TearDown() override {
     orvane::system::debug_draw_enabled = false;
     typed.clear();
     FieldModeFixture::TearDown();
-    ThePack().UnmountAll();
-    CloseMountEvents();
+    scene_test::UnmountSamplePack();
   }
 };
 

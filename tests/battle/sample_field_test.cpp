@@ -8,13 +8,12 @@
 #include <string>
 
 #include "battle/field/field.h"
-#include "core/pack.h"
 #include "core/path_table.h"
 #include "modes/field_debug_draws.h"
-#include "platform/fs/paths.h"
 #include "tests/battle/field_test_support.h"
 #include "tests/media/back_buffer_picture.h"
 #include "tests/media/test_device.h"
+#include "tests/scene/sample_pack_fixture.h"
 
 namespace {
 
@@ -25,14 +24,13 @@ class SampleFieldTest : public battle_test::LoggedTest {
  protected:
   void SetUp() override {
     LoggedTest::SetUp();
-    ASSERT_EQ(MountPacks(platform::ToGamePath(CORVALIS_SAMPLE_PACK).c_str()), 1);
-    ThePack().JoinMergeThreads();
+    scene_test::MountSamplePack();
+    if (HasFatalFailure()) return;
     meadow_ = std::make_unique<field_t>(nullptr, nullptr, 1, "meadow", nullptr, false);
   }
   void TearDown() override {
     meadow_.reset();
-    ThePack().UnmountAll();
-    CloseMountEvents();
+    scene_test::UnmountSamplePack();
     LoggedTest::TearDown();
   }
   std::unique_ptr<field_t> meadow_;

@@ -107,7 +107,12 @@ TEST_F(TargetSearchTest, TheFilterTakesSidesAndSpecialRaces) {
   EXPECT_EQ(orvane::battle::search_cell_for_target({-1, 3}, grid, filter), nullptr);
 }
 
+// A searching unit facing 0 with its search record and pursued-target link.
 struct searcher_t {
+  explicit searcher_t(std::shared_ptr<unit_t> searching) : unit(std::move(searching)) {
+    unit->facing = 0;
+    search.unit = unit.get();
+  }
   std::shared_ptr<unit_t> unit;
   orvane::battle::target_search_t search;
   orvane::battle::target_link_t link{nullptr};
@@ -124,10 +129,8 @@ TEST_F(TargetSearchTest, ASelfAimedHealNeedsItsTargetNearButNotOnItsCell) {
   };
   for (const Case& c : {Case{{1, 9}, nullptr, true}, Case{{1, 10}, nullptr, false},
                         Case{{1, 10}, &far_sighted, true}, Case{{1, 1}, nullptr, false}}) {
-    searcher_t s;
-    s.unit = Place(field, {1, 1});
+    searcher_t s(Place(field, {1, 1}));
     s.unit->enemy_row = c.enemy;
-    s.search.unit = s.unit.get();
     auto target = Place(field, c.target, 1, 10);
     s.link.set(target);
     const actioninf_t heal = Action(actioninf_t::kAimedAtUser | 0x80000000u);
@@ -140,10 +143,7 @@ TEST_F(TargetSearchTest, ASelfAimedHealNeedsItsTargetNearButNotOnItsCell) {
 
 TEST_F(TargetSearchTest, ARepeatedSearchIsAnsweredWithoutSearching) {
   const auto field = MakeField("search_again");
-  searcher_t s;
-  s.unit = Place(field, {2, 2});
-  s.unit->facing = 0;
-  s.search.unit = s.unit.get();
+  searcher_t s(Place(field, {2, 2}));
   auto player = Place(field, {3, 2}, 1, 10);
   shape_t near({{1, 0}});
   const actioninf_t attack = Action(0);
@@ -161,10 +161,7 @@ TEST_F(TargetSearchTest, ARepeatedSearchIsAnsweredWithoutSearching) {
 
 TEST_F(TargetSearchTest, AnAsymmetricHitShapeTurnsTheUserTowardItsTarget) {
   const auto field = MakeField("search_turn");
-  searcher_t s;
-  s.unit = Place(field, {4, 4});
-  s.unit->facing = 0;
-  s.search.unit = s.unit.get();
+  searcher_t s(Place(field, {4, 4}));
   auto player = Place(field, {6, 4}, 1, 10);
   shape_t reach({{-2, 0}, {2, 0}, {0, 2}, {0, -2}});
   // A hit shape that reaches two cells along +x for facing 2 only.
