@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/bare_fill.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/gl/gl_device.h"
 #include "platform/d3d9/gl/gl_direct3d.h"
@@ -48,25 +49,6 @@ double GlyphFrame(GlDevice* device, bool batched, uint64_t* calls) {
   glFinish();
   *calls = device->GlDrawCalls() - before;
   return Seconds(start);
-}
-
-GLuint BareProgram() {
-  const char* vertex =
-      "#version 330 core\nvoid main() { vec2 p = vec2(gl_VertexID & 1, gl_VertexID >> 1) * 2.0 - "
-      "1.0;"
-      " gl_Position = vec4(p, 0.0, 1.0); }\n";
-  const char* fragment = "#version 330 core\nout vec4 o; uniform vec4 c; void main() { o = c; }\n";
-  const GLuint program = glCreateProgram();
-  for (auto [type, source] :
-       {std::pair{GL_VERTEX_SHADER, vertex}, std::pair{GL_FRAGMENT_SHADER, fragment}}) {
-    const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    glAttachShader(program, shader);
-    glDeleteShader(shader);
-  }
-  glLinkProgram(program);
-  return program;
 }
 
 }  // namespace
@@ -124,7 +106,7 @@ int main() {
     glFinish();
   };
   layers();
-  const GLuint bare = BareProgram();
+  const GLuint bare = BareFillProgram();
   GLuint vertexArray = 0;
   glGenVertexArrays(1, &vertexArray);
   auto bareFill = [&] {

@@ -10,6 +10,7 @@
 
 #include "bench/bench_device.h"
 #include "bench/best_ratio.h"
+#include "bench/meadow_bench.h"
 #include "core/pack.h"
 #include "core/path_table.h"
 #include "media/device/d3d_texture.h"
@@ -32,26 +33,10 @@ struct ListedSubset {
   uint32_t subset;
 };
 
-std::string MeshPath(const char* name) {
-  char path[kPathBufferSize];
-  BuildPathTo(PathKey::kMesh, path, name);
-  return path;
-}
-
-// The meadow's camera: looking at the origin from 120 away, turned 45 degrees, 30 degrees down.
-void PlaceCamera() {
-  const float yaw = 0.785398f, pitch = 0.523599f, distance = 120;
-  const D3DXVECTOR3 at{0, 0, 0};
-  const D3DXVECTOR3 eye{-std::sin(yaw) * std::cos(pitch) * distance, std::sin(pitch) * distance,
-                        -std::cos(yaw) * std::cos(pitch) * distance};
-  D3D_SetView(eye, at, D3DXVECTOR3{0, 1, 0});
-  D3D_SetProjection(0.523599f, 1024.0f / 576.0f, 1, 2000);
-}
-
 // Crates on a ring round the origin, the half facing the camera in view, the other half behind it.
 std::vector<CModel*> PlaceCrates() {
   std::vector<CModel*> crates;
-  const std::string path = MeshPath("crate");
+  const std::string path = BenchMeshPath("crate");
   for (int i = 0; i < kCrates; ++i) {
     auto* crate = new CModel;
     CModel::Load(crate, path.c_str(), nullptr, false);
@@ -114,21 +99,19 @@ size_t Frames(GlDevice* device, Draw draw) {
 }  // namespace
 
 int main() {
-  SetDataRoots("BrenlowWorks\\corvalis_plus", "BrenlowWorks\\corvalis");
-  if (MountPacks(platform::ToGamePath(CORVALIS_SAMPLE_PACK).c_str()) != 1) {
+  if (!MountBenchSamplePack()) {
     std::printf("no sample pack\n");
     return 1;
   }
-  ThePack().JoinMergeThreads();
   GlDevice* device = OpenBenchDevice(true);
   if (device == nullptr) {
     std::printf("no GL device\n");
     return 1;
   }
-  PlaceCamera();
+  PlaceMeadowCamera();
   device->SetRenderState(D3DRS_LIGHTING, TRUE);
   device->SetRenderState(D3DRS_AMBIENT, 0xFFFFFFFF);
-  const std::string meadow = MeshPath("map\\meadow\\meadow");
+  const std::string meadow = BenchMeshPath("map\\meadow\\meadow");
   auto* map = new CFieldMap;
   CFieldMap::Load(map, meadow.c_str(), LoadModelExtension(meadow.c_str()).get(), nullptr, false);
   const std::vector<CModel*> crates = PlaceCrates();
