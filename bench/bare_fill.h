@@ -2,9 +2,7 @@
 // quads are measured against.
 #pragma once
 
-#include <epoxy/gl.h>
-
-#include <utility>
+#include "bench/gl_program.h"
 
 inline GLuint BareFillProgram() {
   const char* vertex =
@@ -12,15 +10,5 @@ inline GLuint BareFillProgram() {
       "1.0;"
       " gl_Position = vec4(p, 0.0, 1.0); }\n";
   const char* fragment = "#version 330 core\nout vec4 o; uniform vec4 c; void main() { o = c; }\n";
-  const GLuint program = glCreateProgram();
-  for (auto [type, source] :
-       {std::pair{GL_VERTEX_SHADER, vertex}, std::pair{GL_FRAGMENT_SHADER, fragment}}) {
-    const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    glAttachShader(program, shader);
-    glDeleteShader(shader);
-  }
-  glLinkProgram(program);
-  return program;
+  return LinkGlProgram(vertex, fragment);
 }

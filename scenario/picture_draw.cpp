@@ -148,13 +148,12 @@ void DrawEntry(IDirect3DDevice9* device, PictureEntry& entry) {
 }
 
 void DrawScenarioEffects(IDirect3DDevice9* device) {
-  EffectView view;
-  SceneRendererServices().CaptureEffectView(view);
+  SceneRendererServices().CaptureEffectView();
   SkillEffectsServices().ApplyEffectLights();
   device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
   device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
   SceneRendererServices().DrawEffects(kScenarioEffectLayer, kScenarioEffectMask);
-  view.valid = false;
+  SceneRendererServices().ClearEffectViewCapture();
 }
 
 // Bars closing in from the letterbox's edges while the curtain runs.

@@ -354,11 +354,10 @@ void CollectWheel(bool locked, bool consumed) {
 
 // Only the scenario's own group of effects advances.
 void AdvanceScenarioEffects(double step) {
-  EffectView view;
-  SceneRendererServices().CaptureEffectView(view);
+  SceneRendererServices().CaptureEffectView();
   SkillEffectsServices().ApplyEffectLights();
   SceneRendererServices().UpdateEffects(step, kScenarioEffectMask);
-  view.valid = false;
+  SceneRendererServices().ClearEffectViewCapture();
 }
 
 // Skip follows its key; skipping ends auto mode and the window's fade. True when

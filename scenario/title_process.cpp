@@ -48,11 +48,10 @@ void UnlockAllWhenTyped() {
 }
 
 void AdvanceEffects(double step) {
-  EffectView view;
-  SceneRendererServices().CaptureEffectView(view);
+  SceneRendererServices().CaptureEffectView();
   SkillEffectsServices().ApplyEffectLights();
   SceneRendererServices().UpdateEffects(step, kEveryEffect);
-  view.valid = false;
+  SceneRendererServices().ClearEffectViewCapture();
 }
 
 void DrawScreenAndCapture(TitleMenu& menu, bool capture) {

@@ -47,13 +47,12 @@ void SetLetterboxTarget(IDirect3DDevice9* device) {
 }
 
 void DrawEffectLayer(IDirect3DDevice9* device) {
-  EffectView view;
-  SceneRendererServices().CaptureEffectView(view);
+  SceneRendererServices().CaptureEffectView();
   SkillEffectsServices().ApplyEffectLights();
   device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
   SceneRendererServices().DrawEffects(kTitleEffectLayer, kEveryEffect);
   device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-  view.valid = false;
+  SceneRendererServices().ClearEffectViewCapture();
 }
 
 const TitleItem* ItemAt(const TitleMenu& menu, int32_t index) {

@@ -1,7 +1,9 @@
-// The scene renderer's model services: loading a model, drawing its meshes as they are, and
-// advancing it.
+// The scene renderer's services: loading a model, drawing its meshes as they are and advancing it;
+// capturing the effect view, stepping, drawing and clearing the effect tasks.
 #include "scene/install_scene_renderer.h"
 
+#include "scene/effects/effect_capture.h"
+#include "scene/effects/effect_table.h"
 #include "scene/field/model.h"
 #include "scene/field/model_draw_groups.h"
 #include "scene/field/model_hierarchy.h"
@@ -34,6 +36,14 @@ void DrawModelMeshes(CModel* model) {
 
 void AdvanceModel(CModel* model, double step) { CModel::Advance(model, nullptr, step); }
 
+// Only tasks whose group meets `pauseMask` advance; the engine's own mask is back afterwards.
+void UpdateEffectsUnder(double step, uint32_t pauseMask) {
+  const uint32_t saved = g_effectPauseMask;
+  g_effectPauseMask = pauseMask;
+  UpdateEffects(step);
+  g_effectPauseMask = saved;
+}
+
 }  // namespace
 
 void InstallSceneRendererServices() {
@@ -41,4 +51,9 @@ void InstallSceneRendererServices() {
   table.LoadModel = LoadModel;
   table.DrawModelMeshes = DrawModelMeshes;
   table.AdvanceModel = AdvanceModel;
+  table.CaptureEffectView = [] { CaptureEffectView(); };
+  table.ClearEffectViewCapture = ClearEffectViewCapture;
+  table.UpdateEffects = UpdateEffectsUnder;
+  table.DrawEffects = [](int32_t layer, uint32_t drawMask) { DrawEffects(layer, drawMask); };
+  table.ClearAllEffects = ClearAllEffects;
 }

@@ -14,7 +14,8 @@ scene_renderer_services MakeInterim() {
   t.SetSceneArea = [](double, double, double) {};
   t.SetSceneCamera = [](double, double, double, double) {};
   t.SetSceneFov = [](float) {};
-  t.CaptureEffectView = [](EffectView&) {};
+  t.CaptureEffectView = [] {};
+  t.ClearEffectViewCapture = [] {};
   t.UpdateEffects = [](double, uint32_t) {};
   t.DrawEffects = [](int32_t, uint32_t) {};
   t.ClearAllEffects = [] {};

@@ -5,26 +5,38 @@
 
 #include <cstdint>
 
+#include "platform/d3d9/d3d9.h"
+#include "platform/d3dx/d3dx_math.h"
 #include "platform/win32/error_text.h"
 
 class CModel;
 
-// The view state effects are drawn with, captured before they advance or draw; whoever captured it
-// clears `valid` afterwards.
+class D3DTexture;
+
+// The device's fog states as effects read them.
+struct EffectFog {
+  int32_t on = 0;
+  int32_t modeState = 0;  // the render state the mode was read from
+  int32_t mode = D3DFOG_NONE;
+  float startOrDensity = 0;  // LINEAR: start; EXP and EXP2: density
+  float end = 0;             // LINEAR only
+  D3DCOLOR colour = 0;
+};
+
+// The renderer's one record of the view effects are drawn with: captured before effects advance or
+// draw, and its capture flag cleared once they are done.
 struct EffectView {
-  bool valid = false;
-  bool fogEnable = false;
-  uint32_t fogColor = 0;
-  float fogStart = 0.0f;
-  float fogEnd = 0.0f;
-  float fogDensity = 0.0f;
-  float halfWidth = 0.0f;  // the viewport's half size and its reciprocals
-  float halfHeight = 0.0f;
-  float inverseHalfWidth = 0.0f;
-  float inverseHalfHeight = 0.0f;
-  float right[3] = {};  // the camera basis
-  float up[3] = {};
-  float forward[3] = {};
+  uint8_t captured = 0;
+  EffectFog fog;
+  float yaw = 0, pitch = 0, roll = 0;  // radians; roll stays 0
+  D3DXVECTOR3 forward{0, 0, 0};        // unit vector from the eye to the look-at point
+  D3DXVECTOR3 right{0, 0, 0};          // up x forward
+  float distance = 0;                  // eye to look-at point
+  D3DXMATRIX viewProjection;
+  float pixelScale = 0;  // pixels of one world unit at view depth 1
+  float halfWidth = 0, halfHeight = 0;
+  float offsetX = 0, offsetY = 0;     // viewport x / half width + 1, y / half height + 1
+  D3DTexture* heldTexture = nullptr;  // one count held; released when every effect is cleared
 };
 
 struct scene_renderer_services {
@@ -45,8 +57,10 @@ struct scene_renderer_services {
   // The scene camera's field of view in radians.
   void (*SetSceneFov)(float radians);
 
-  // Captures the view state into the record and marks it valid.
-  void (*CaptureEffectView)(EffectView& view);
+  // Captures the view state into the renderer's effect view and sets its capture flag.
+  void (*CaptureEffectView)();
+  // Clears the capture flag once the captured view has served its effects.
+  void (*ClearEffectViewCapture)();
   // Advances the camera key track and every effect whose group mask meets `pauseMask` by `step`
   // seconds; the renderer's own pause mask is back in force afterwards.
   void (*UpdateEffects)(double step, uint32_t pauseMask);

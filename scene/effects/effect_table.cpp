@@ -1,16 +1,114 @@
-// The effect table, empty until effects exist.
+// The effect table and the frame's step of its tasks.
 #include "scene/effects/effect_table.h"
 
+#include <vector>
+
+#include "core/shell_state.h"
+#include "scene/effects/effect.h"
+#include "scene/effects/effect_capture.h"
+#include "scene/effects/effect_resources.h"
+#include "scene/effects/effect_sound.h"
+#include "scene/effects/effect_texture.h"
+#include "services/skill_effects.h"
+
 int32_t g_effectLayerCount[kEffectLayers] = {};
-int32_t g_effectDrawLayer = 16;
+double g_effectStepTime = 0;
+uint32_t g_effectPauseMask = 0xFFFFFFFF;
+bool g_inGroup2Step = false;
+int32_t g_effectDrawLayer = kNeverDrawnLayer;
 uint32_t g_effectDrawMask = 0xFFFFFFFF;
 
-int32_t EffectTableCount() { return 0; }
+namespace {
 
-bool UpdateEffects(double) { return true; }
+// Entries of tasks that left hold null; the array never shrinks while the table lives.
+std::vector<CEffect*> g_effectTable;
+// Indices of null entries; the last pushed is reused first.
+std::vector<int32_t> g_freeEffectIndices;
 
-bool DrawEffects(int32_t, uint32_t) { return true; }
+}  // namespace
 
-void DrawEffectTable(int32_t) {}
+int32_t RegisterEffect(CEffect* task) {
+  if (g_freeEffectIndices.empty()) return AppendEffect(task);
+  const int32_t index = g_freeEffectIndices.back();
+  g_freeEffectIndices.pop_back();
+  g_effectTable[static_cast<size_t>(index)] = task;
+  return index;
+}
 
-void ClearAllEffects() {}
+int32_t AppendEffect(CEffect* task) {
+  g_effectTable.push_back(task);
+  return static_cast<int32_t>(g_effectTable.size()) - 1;
+}
+
+void UnregisterEffect(CEffect* task) {
+  if ((task->flags & kEffectInTable) == 0) return;
+  task->flags &= ~kEffectInTable;
+  g_effectTable[static_cast<size_t>(task->index)] = nullptr;
+  g_freeEffectIndices.push_back(task->index);
+  --g_effectLayerCount[task->layer];
+}
+
+bool StepEffect(CEffect* task) {
+  if (task == nullptr) return false;
+  double dt = g_effectStepTime;
+  if (task->localTime < 0) {
+    task->localTime += dt;  // a delay counts down whatever the group
+    if (task->localTime < 0) return true;
+  }
+  if ((task->groupMask & 2) != 0) g_inGroup2Step = true;
+  if ((task->flags & kEffectRunning) == 0 || (task->groupMask & g_effectPauseMask) == 0) dt = 0;
+  task->localTime += dt;
+  const bool alive = task->Update(dt);
+  g_inGroup2Step = false;
+  if (alive) {
+    task->flags |= kEffectRunning;
+    return true;
+  }
+  if ((task->flags & kEffectKeep) != 0)
+    UnregisterEffect(task);  // its owner keeps it
+  else
+    delete task;
+  return false;
+}
+
+int32_t EffectTableCount() { return static_cast<int32_t>(g_effectTable.size()); }
+
+int32_t FreeEffectIndexCount() { return static_cast<int32_t>(g_freeEffectIndices.size()); }
+
+bool UpdateEffects(double step) {
+  SkillEffectsServices().StepCameraTrack(step);
+  g_effectStepTime = step;
+  // Tasks appended during the pass wait for the next frame; the array may move under a step.
+  const size_t count = g_effectTable.size();
+  for (size_t i = 0; i < count; ++i) StepEffect(g_effectTable[i]);
+  if (step != 0) AgeRecentSounds(step);
+  g_effectStepTime = 0;
+  return true;
+}
+
+void DrawOneEffect(CEffect* task) {
+  if (task == nullptr || task->localTime < 0) return;
+  if ((task->drawMask & g_effectDrawMask) != 0 && task->layer == g_effectDrawLayer &&
+      (task->flags & kEffectRunning) != 0)
+    task->Draw();
+}
+
+void DrawEffectTable(int32_t count) {
+  for (int32_t i = 0; i < count; ++i) DrawOneEffect(g_effectTable[static_cast<size_t>(i)]);
+}
+
+void ClearAllEffects() {
+  EffectsClearedSwitch = 1;
+  // Each destructor unregisters, which refills the free list that the reset then empties.
+  for (size_t i = 0; i < g_effectTable.size(); ++i) delete g_effectTable[i];
+  ResetEffectTable();
+  g_effectResources.Clear();
+  ReleaseTextureHandle(&g_effectView.heldTexture);
+  ClearRecentSounds();
+  SkillEffectsServices().ClearCameraTrack();
+}
+
+void ResetEffectTable() {
+  g_effectTable = {};
+  g_freeEffectIndices = {};
+}

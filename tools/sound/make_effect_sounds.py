@@ -1,0 +1,19 @@
+#!/usr/bin/env python3
+"""Writes the sample game's effect sounds into data/pack/sound as 16-bit mono 22050 Hz WAV files:
+"ef073" (a rising chime of a skill effect) and "se910" (a short low thud of an item effect)."""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_menu_sounds import tone  # noqa: E402
+
+
+def main(root):
+    folder = os.path.join(root, "data", "pack", "sound")
+    os.makedirs(folder, exist_ok=True)
+    tone(os.path.join(folder, "ef073.wav"), 0.35, 660, 1320, 0.45)
+    tone(os.path.join(folder, "se910.wav"), 0.12, 180, 90, 0.6)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", ".."))
