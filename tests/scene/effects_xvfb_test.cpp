@@ -9,6 +9,7 @@
 #include <numbers>
 
 #include "media/device/d3d_application.h"
+#include "platform/win32/messages.h"
 #include "scene/effects/billboard.h"
 #include "scene/effects/billboard_sprite.h"
 #include "scene/effects/effect_sound.h"
@@ -30,6 +31,7 @@ void PlaceCamera() {
 CBillboard* Scenario(CBillboard* b, const char* texture) {
   b->groupMask = kScenarioMask;
   b->drawMask = kScenarioMask;
+  b->zTest = 0;  // over the scenario's pictures, whatever depth they left
   if (CVertexMgr::AddBillboard(b) == nullptr) return nullptr;
   LoadEffectTexture(texture, &b->texture);
   return b;
