@@ -14,8 +14,9 @@ struct MotionArgument {
 };
 
 // Writes `current` from `start`; true while running (every evaluator here keeps running).
-using MotionFn = bool (*)(float* current, const float* start, double localTime, double lifetime,
-                          const MotionArgument& argument, const float* data1, const float* data2);
+using MotionFunction = bool(float* current, const float* start, double localTime, double lifetime,
+                            const MotionArgument& argument, const float* data1, const float* data2);
+using MotionFn = MotionFunction*;
 
 // One animated property's evaluator with its argument and data; the blocks hold up to four floats.
 struct MotionEvaluator {
@@ -29,43 +30,26 @@ struct MotionEvaluator {
   }
 };
 
-bool NoMotion(float*, const float*, double, double, const MotionArgument&, const float*,
-              const float*);
-bool LerpFloat(float* c, const float* s, double t, double T, const MotionArgument& a,
-               const float* d1, const float* d2);
-bool DriftFloat(float* c, const float* s, double t, double T, const MotionArgument& a,
-                const float* d1, const float* d2);
-bool EnvelopeFloat(float* c, const float* s, double t, double T, const MotionArgument& a,
-                   const float* d1, const float* d2);
-bool LerpVec2(float* c, const float* s, double t, double T, const MotionArgument& a,
-              const float* d1, const float* d2);
-bool LerpVec3(float* c, const float* s, double t, double T, const MotionArgument& a,
-              const float* d1, const float* d2);
-bool LerpVec4(float* c, const float* s, double t, double T, const MotionArgument& a,
-              const float* d1, const float* d2);
-bool DriftVec3(float* c, const float* s, double t, double T, const MotionArgument& a,
-               const float* d1, const float* d2);
-bool DriftVec4(float* c, const float* s, double t, double T, const MotionArgument& a,
-               const float* d1, const float* d2);
-bool BallisticVec3(float* c, const float* s, double t, double T, const MotionArgument& a,
-                   const float* d1, const float* d2);
-// Two hops: 70 % of the offset at full height data1.y, the rest at half height.
-bool HopVec3(float* c, const float* s, double t, double T, const MotionArgument& a, const float* d1,
-             const float* d2);
+// Each writes the property's current value (one to four floats) from its start value.
+MotionFunction NoMotion;                                 // writes nothing
+MotionFunction LerpFloat, LerpVec2, LerpVec3, LerpVec4;  // start + curve(u) (data 1 - start)
+MotionFunction DriftFloat, DriftVec3, DriftVec4;         // start + data 1 curve(seconds)
+// curve(f) start: f rises to 1 until u reaches data 1, holds until data 2, then falls to 0.
+MotionFunction EnvelopeFloat;
+// start + data 1 s + data 2 s^2 / 2, s = curve(seconds): velocity and acceleration.
+MotionFunction BallisticVec3;
+// Two hops: 70 % of the offset data 1 at full height data1.y, the rest at half height.
+MotionFunction HopVec3;
 // Straight to data 1 with an arch of 1.5 times the height difference; no curve.
-bool ArcVec3(float* c, const float* s, double t, double T, const MotionArgument& a, const float* d1,
-             const float* d2);
+MotionFunction ArcVec3;
 // x and z straight to data 1, y swinging out to data1.y and back; no curve.
-bool BounceVec3(float* c, const float* s, double t, double T, const MotionArgument& a,
-                const float* d1, const float* d2);
-// To the way point data 1, then to the end point data 2, then rest, with a sideways wobble.
-bool SwingVec3(float* c, const float* s, double t, double T, const MotionArgument& a,
-               const float* d1, const float* d2);
+MotionFunction BounceVec3;
+// To the way point data 1, then to the end point data 2, then rest, with a sideways wobble whose
+// phase is the argument's, in hundredths of a second.
+MotionFunction SwingVec3;
 // Toward data 1 by |sin| of an angle swept from data2[0] by data2[1]; no curve.
-bool SwingVec2(float* c, const float* s, double t, double T, const MotionArgument& a,
-               const float* d1, const float* d2);
+MotionFunction SwingVec2;
 // A point on a sphere round the start: (azimuth, elevation, radius) from data 1 to data 2.
-bool OrbitVec3(float* c, const float* s, double t, double T, const MotionArgument& a,
-               const float* d1, const float* d2);
+MotionFunction OrbitVec3;
 
 inline constexpr MotionEvaluator kNoMotion{NoMotion, {}, {}, {}};
