@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "gamedata/drop_items.h"
 #include "gamedata/item_id.h"
 #include "gamedata/key_less.h"
 #include "gamedata/record_layout.h"
@@ -92,6 +93,12 @@ struct dropinf_t {
   float largest;
 
   using _less_race = key_less<&dropinf_t::race>;
+
+  // The row after its race key.
+  drop_items_t drops() const;
+  // Adds to each taking part item the middle of the roll range times its percent and the factor.
+  static void accumulate_expected(expected_drops_t& expected, float factor,
+                                  const drop_items_t& drops);
 };
 
 #pragma pack(pop)
@@ -159,5 +166,6 @@ inline constexpr field_layout_t kDropLayout[] = {
     ORVANE_FIELD(dropinf_t, largest),
 };
 static_assert(sizeof(dropinf_t) == 60 && is_tight_layout(kDropLayout, 60));
+static_assert(offsetof(dropinf_t, items) == 4 && offsetof(dropinf_t, largest) == 56);
 
 }  // namespace orvane
