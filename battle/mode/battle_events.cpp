@@ -43,18 +43,14 @@ void system_t::scan_events(bool suppress) {
   const auto& player = player_control.unit();
   if (current_events == nullptr || current_events->empty() || !player) return;
   bool removal_needed = false;
-  for (size_t i = 0; i < current_events->size(); ++i) {
-    event_t& event = (*current_events)[i];
+  for (event_t& event : *current_events) {
     if (event.consumed) {
       removal_needed = true;
     } else if (!event.holds(player->cell)) {
       event.inside = false;
     } else if (!event.inside) {
-      const bool inside = suppress || fire_event(event);
-      // Firing may have grown the list: the record is found again by its place.
-      event_t& fired = (*current_events)[i];
-      fired.inside = inside;
-      removal_needed |= fired.consumed;
+      event.inside = suppress || fire_event(event);
+      removal_needed |= event.consumed;
     }
   }
   if (removal_needed)

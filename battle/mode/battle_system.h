@@ -183,6 +183,7 @@ class system_t : public field::system_t {
   void replace_camera_record(float yaw, float pitch, float distance);
   void require_current_field(const char* message) const;
   void record_player_race();
+  void look_at_player(const unit_t& unit, float height);
   // The status icons of the conditions the unit holds, and the command bar's covers.
   void show_player_statuses(const unit_t& unit);
   static constexpr int32_t kShownStatuses = 14;

@@ -1,10 +1,11 @@
 // The player's unit placed on the current field: made from the player data's character of
-// "PlayerID" with the oracle taken, bound to the item stock, its statuses shown.
+// "PlayerID" with the oracle taken, bound to the item stock, looked at by the camera, its statuses shown.
 #include <cfloat>
 #include <cmath>
 #include <stdexcept>
 
 #include "battle/errors.h"
+#include "battle/field/cell_centre.h"
 #include "battle/hud/hud_calls.h"
 #include "battle/mode/battle_system.h"
 #include "gamedata/race_tables.h"
@@ -31,9 +32,18 @@ void system_t::place_player(point_t cell, int32_t facing) {
   unit->facing = facing;
   unit->set_facing(facing, true);
   player_control.bind(unit, record);
-  // The camera follows the unit's skin, which units bring; until then only its height is set.
-  if (field_camera) set_camera_height(info->height / 2, 1.0f);
+  look_at_player(*unit, info->height);
   show_player_statuses(*unit);
+}
+
+// The camera jumps to the unit's cell and looks at half its height. Following it as it walks needs
+// its skin, which the units bring.
+void system_t::look_at_player(const unit_t& unit, float height) {
+  const auto grid = current_field->grid();
+  if (!field_camera || !grid) return;
+  const D3DXVECTOR3 centre = field::cell_centre(*grid, unit.cell, 0.0f);
+  field_camera->set_at({centre.x, field_camera->target->at.y, centre.z}, FLT_MAX);
+  set_camera_height(height / 2, 1.0f);
 }
 
 void system_t::show_player_statuses(const unit_t& unit) {

@@ -4,6 +4,7 @@
 // unspent potions given back when the battle ends.
 #include <gtest/gtest.h>
 
+#include "battle/field/cell_centre.h"
 #include "battle/install_battle_services.h"
 #include "battle/mode/battle_system.h"
 #include "core/process.h"
@@ -59,6 +60,10 @@ TEST_F(MeadowBattle, ThePlayerStandsAtAnEntranceWithItsPotionsLent) {
   const auto player = battle->player_control.unit();
   EXPECT_EQ(player->cell, (orvane::point_t{20, 41}));
   EXPECT_EQ(player->facing, 2);
+  const D3DXVECTOR3 centre =
+      orvane::field::cell_centre(*battle->current_field->grid(), player->cell, 0.0f);
+  EXPECT_FLOAT_EQ(battle->field_camera->current->at.x, centre.x) << "the camera jumped there";
+  EXPECT_FLOAT_EQ(battle->field_camera->current->at.z, centre.z);
   EXPECT_TRUE(player->is_party);
   EXPECT_EQ(user->oracle, 0) << "the oracle is taken";
   EXPECT_EQ(battle->current_units->units().size(), 1u) << "the earlier placement was let go";
