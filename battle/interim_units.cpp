@@ -45,13 +45,14 @@ std::shared_ptr<unit_t> make_player(system_t* battle, const std::shared_ptr<usua
 }
 
 std::shared_ptr<unit_t> make_enemy(system_t* battle, const raceinf_t* race, const enemyinf_t* enemy,
-                                   int32_t level, bool boss, bool variant2, int32_t side) {
+                                   int32_t level, bool boss, bool variant2, bool tally_variant) {
   if (race == nullptr) return nullptr;
   ++g_created;
-  auto unit = std::make_shared<unit_t>(battle, side);
+  auto unit = std::make_shared<unit_t>(battle, 2);
   unit->serial = g_created;
   unit->is_boss = boss;
   unit->is_variant2 = variant2;
+  unit->tally_variant = tally_variant;
   unit->race = race;
   unit->info = find_unitinf(enemy != nullptr ? enemy->race : static_cast<uint32_t>(race->race));
   unit->enemy_row = enemy;

@@ -21,8 +21,9 @@ std::shared_ptr<unit_t> unit_t::construct_player(system_t* battle,
 
 std::shared_ptr<unit_t> unit_t::construct_enemy(system_t* battle, const raceinf_t* race_row,
                                                 const enemyinf_t* enemy, int32_t unit_level,
-                                                bool boss, bool variant2, int32_t unit_side) {
-  return units().make_enemy_unit(battle, race_row, enemy, unit_level, boss, variant2, unit_side);
+                                                bool boss, bool variant2, bool tally_variant) {
+  return units().make_enemy_unit(battle, race_row, enemy, unit_level, boss, variant2,
+                                 tally_variant);
 }
 
 void unit_t::set_cell(point_t to) { units().set_cell(*this, to); }

@@ -72,7 +72,7 @@ class unit_t : public field::enter_t::object_t {
                                                   int32_t oracle);
   static std::shared_ptr<unit_t> construct_enemy(system_t* battle, const raceinf_t* race,
                                                  const enemyinf_t* enemy, int32_t level, bool boss,
-                                                 bool variant2, int32_t side);
+                                                 bool variant2, bool tally_variant);
 
   // Placement on the entry grid.
   void set_cell(point_t cell);
@@ -126,7 +126,8 @@ class unit_t : public field::enter_t::object_t {
   int32_t serial = 0;
   bool is_party = false;
   bool is_boss = false;
-  bool is_variant2 = false;  // placed by a random encounter
+  bool is_variant2 = false;    // placed by a random encounter
+  bool tally_variant = false;  // part of the key its defeat is tallied under
   const raceinf_t* race = nullptr;
   const unitinf_t* info = nullptr;
   const enemyinf_t* enemy_row = nullptr;

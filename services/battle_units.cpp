@@ -11,7 +11,7 @@ battle_units_services& BattleUnitsServices() {
                              int32_t) { return std::shared_ptr<unit_t>(); },
       .make_enemy_unit = [](orvane::battle::system_t*, const orvane::raceinf_t*,
                             const orvane::enemyinf_t*, int32_t, bool, bool,
-                            int32_t) { return std::shared_ptr<unit_t>(); },
+                            bool) { return std::shared_ptr<unit_t>(); },
       .set_cell = [](unit_t&, const point_t&) {},
       .set_destination = [](unit_t&, const point_t&) {},
       .move_to_field = [](unit_t&, const std::shared_ptr<orvane::field::field_t>&,

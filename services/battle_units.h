@@ -31,14 +31,15 @@ struct battle_units_services {
   using point_t = orvane::point_t;
 
   // Construction; both raise the global creation counter. The player's unit stands on side 1, an
-  // enemy or treasure box on side 2.
+  // enemy or treasure box on side 2; an enemy's tally flag is part of the key its defeat is
+  // tallied under.
   std::shared_ptr<unit_t> (*make_player_unit)(orvane::battle::system_t* battle,
                                               const std::shared_ptr<orvane::usual::unit_t>& record,
                                               int32_t oracle);
   std::shared_ptr<unit_t> (*make_enemy_unit)(orvane::battle::system_t* battle,
                                              const orvane::raceinf_t* race,
                                              const orvane::enemyinf_t* enemy, int32_t level,
-                                             bool boss, bool variant2, int32_t side);
+                                             bool boss, bool variant2, bool tally_variant);
 
   // The entry grid: layer 0 at the unit's cell, layer 1 at its destination (INT_MIN x: none), a
   // move to another field's grid, a warp, and leaving both layers (the unit's destruction).

@@ -54,7 +54,8 @@ class field_t : public field::field_t {
   units_t units;
   std::vector<int32_t> races;  // enemy races present, ascending
   std::deque<reserved_enemy_t> reserved_enemies;
-  std::map<point_t, treasure_contents_t> reserved_boxes;
+  // By cell; a second box reserved on a cell is kept beside the first.
+  std::multimap<point_t, treasure_contents_t> reserved_boxes;
   bool boss_here = false;
   bool reached_by_redirect = false;
   bool no_random_treasure = false;

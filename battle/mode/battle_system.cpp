@@ -25,6 +25,7 @@ int32_t player_style_of_plus_mode() { return GetScriptVar("PlusMode") == 2 ? 3 :
 system_t::system_t(const char* module)
     : field::system_t("battle", "BtlResult", module),
       user(usual::current_user()),
+      odds(user->oracle),
       player_control(user, this) {
   difficulty = GetScriptVar("Difficulty");
   user->battle_log = {};
@@ -128,6 +129,7 @@ void system_t::load_quest(int32_t quest_id) {
   }
   load_stage(stage);
   quest = found;
+  odds.lower_for_quest(user->mutated_quest, quest_id);
 }
 
 bool system_t::quest_kind_is_2() const {

@@ -8,13 +8,16 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/field/field_system.h"
 #include "battle/hud/hud_calls.h"
 #include "battle/mode/battle_field.h"
+#include "battle/mode/odds.h"
 #include "battle/mode/player_control.h"
 #include "battle/mode/stage_context.h"
+#include "gamedata/item_id.h"
 #include "gamedata/player/user.h"
 #include "gamedata/quest_title_records.h"
 #include "script/script_value.h"
@@ -34,6 +37,19 @@ class system_t : public field::system_t {
   };
   // The latest-battle record's flag: enemies were left when the battle was torn down.
   static constexpr uint32_t kEnemiesLeft = 4;
+
+  // A treasure box's contents: the entries it hands out when opened.
+  class abditory_t : public unit_t::additional_t {
+   public:
+    std::vector<treasure_contents_t> contents;
+  };
+  // A cell, and whether it was drawn at random.
+  using position_t = std::pair<point_t, bool>;
+  // The cells a group is drawn from, those near the centre more often, and the shape's reach.
+  struct group_candidates_t {
+    std::vector<point_t> cells;
+    int32_t radius = 0;
+  };
 
   // Inactive and hidden, with "Script" raised back to the top.
   explicit system_t(const char* module);
@@ -80,6 +96,53 @@ class system_t : public field::system_t {
   // "BtlArg0" to "BtlArg5" as numbers.
   static void set_event_args(int32_t a0, int32_t a1, int32_t a2, int32_t a3, int32_t a4,
                              int32_t a5);
+
+  // Enemies: made at once on the current field, else reserved on their field until the party
+  // first enters it. A cell of INT_MIN asks for a random open cell of the stage's lists.
+  position_t resolve_position(int32_t field, point_t cell);
+  // Takes a random open cell of the field off its list, building the list on first use; throws
+  // "can't default %s position. %d" when none is left.
+  point_t pick_open_cell(open_cell_lists_t& lists, const battle::field_t& field, const char* label);
+  // Side 0 is 1 for a random-encounter key, else -1; a side above 0 sets the tally flag.
+  bool add_enemy(const styled_race_id& key, int32_t level, bool boss, int32_t field,
+                 const stageinf_t::wait_t& wait, const position_t& position, int32_t facing,
+                 std::shared_ptr<unit_t>* out = nullptr, int32_t side = 0);
+  // Up to `count` enemies on free cells around the centre, falling back on larger shapes.
+  void add_enemies(const styled_race_id& key, int32_t level, int32_t field,
+                   const stageinf_t::wait_t& wait, const position_t& centre,
+                   field::direction_id facing, int32_t count, field::bound_id shape);
+  static group_candidates_t group_candidates(const position_t& centre, field::direction_id facing,
+                                             field::bound_id shape, int32_t count);
+
+  // Treasure boxes: a box unit on the current field (a second box on its cell joins the first),
+  // else a reservation.
+  void add_abditory(int32_t field, point_t cell, const treasure_contents_t& contents);
+  // The whole part of the count for sure, the fraction as a chance, each at a spot of the key.
+  void add_random_abditories(const std::string& key, float count,
+                             const treasure_contents_t& contents, spot_lists_t& spots,
+                             open_cell_lists_t& open_cells);
+  // Field -1 when the battle has no field.
+  treasure_spot_t pick_abditory_spot(const std::string& key, spot_lists_t& spots,
+                                     open_cell_lists_t& open_cells);
+
+  // Stashes: spread over the fields that allow the id, every field one before any gets two.
+  void add_stashes(float count, int32_t stash, int32_t amount, stash_cell_lists_t& lists);
+  // One stash: a cell event on the current field away from its other things, else a reservation.
+  void add_stash(battle::field_t& field, int32_t stash, int32_t amount, stash_cell_lists_t& lists);
+
+  // Encounters on the first entry into a field; true when enemies were spawned.
+  bool roll_encounter(int32_t field);
+  bool spawn_random_enemy(battle::field_t& field, int32_t race, int32_t level);
+  // A redirect field is declared, the odds enabled, and a draw falls below the redirect chance.
+  bool roll_redirect();
+  // The cells of the redirect field to arrive on, or the requested destination alone.
+  std::vector<field_destination_t> redirect_candidates(const field_destination_t& requested);
+  // Enemies of every field's races ambush the party on the redirect field.
+  bool spawn_ambush(int32_t field);
+  // The player data counts the redirect, and the quest remembers it.
+  void record_redirect();
+  // Every unit of the field but the party's falls.
+  void clear_field_units(battle::field_t& field);
 
   // The player's unit on the current field at the cell, or at the entrance.
   void place_player(point_t cell, int32_t facing);
@@ -149,6 +212,7 @@ class system_t : public field::system_t {
   bool option_flag = false;
   bool pause_open = false;
   int32_t player_style = 0;
+  odds_block_t odds;
   std::set<int32_t> visited_fields;
   player_control_t player_control;
   double time_scale = 1.0;

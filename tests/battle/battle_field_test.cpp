@@ -129,7 +129,7 @@ TEST_F(BattleFieldTest, CandidatesAreTheOpenCellsAndCirclesKeepThemAway) {
   field->events.push_back(Event(orvane::battle::event_enter_rect, {1, 1, 2, 2}));
   field->hidden_links.push_back({3, 0, 0});
   field->hidden_warps.push_back({{2, 9}, 0, {0, 0}, 0});
-  field->reserved_boxes[{9, 1}] = {};
+  field->reserved_boxes.emplace(point_t{9, 1}, orvane::battle::treasure_contents_t{});
   const auto exclusions = orvane::battle::field_exclusions(*field);
   EXPECT_EQ(exclusions.candidates.size(), 100u);
   EXPECT_FLOAT_EQ(RadiusAt(exclusions.circles, {5, 5}), 3.8f) << "one circle, the larger radius";

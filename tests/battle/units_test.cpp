@@ -136,11 +136,12 @@ TEST_F(UnitsTest, AnEnemyTakesItsRaceLevelAndFootprint) {
   race.race = 800;
   race.hp_a = 40;
   const int32_t before = orvane::battle::created_units();
-  auto box = unit_t::construct_enemy(nullptr, &race, nullptr, 3, false, true, 2);
+  auto box = unit_t::construct_enemy(nullptr, &race, nullptr, 3, false, true, true);
   ASSERT_TRUE(box);
   EXPECT_EQ(orvane::battle::created_units(), before + 1);
   EXPECT_EQ(box->side, 2);
   EXPECT_TRUE(box->is_variant2);
+  EXPECT_TRUE(box->tally_variant);
   EXPECT_EQ(box->level, 3);
   EXPECT_GE(box->hp, 1.0f);
   EXPECT_EQ(box->hp, box->max_hp);
