@@ -9,14 +9,13 @@
 
 #include "battle/install_battle_services.h"
 #include "battle/mode/battle_system.h"
-#include "core/pack.h"
 #include "core/random.h"
 #include "gamedata/player/user.h"
-#include "platform/fs/paths.h"
 #include "script/script_vars.h"
 #include "tests/battle/field_mode_fixture.h"
 #include "tests/battle/field_test_support.h"
 #include "tests/battle/side_documents.h"
+#include "tests/scene/sample_pack_fixture.h"
 
 namespace placement_test {
 
@@ -33,8 +32,8 @@ class PlacementTest : public field_test::FieldModeFixture {
   void SetUp() override {
     FieldModeFixture::SetUp();
     if (IsSkipped()) return;
-    ASSERT_EQ(MountPacks(platform::ToGamePath(CORVALIS_SAMPLE_PACK).c_str()), 1);
-    ThePack().JoinMergeThreads();
+    scene_test::MountSamplePack();
+    if (HasFatalFailure()) return;
     InstallBattleServices();
     orvane::usual::clear_users();
     SetScriptVar("PlusMode", 0);
@@ -52,8 +51,7 @@ class PlacementTest : public field_test::FieldModeFixture {
     SetDebugOutputSink({});
     orvane::usual::clear_users();
     FieldModeFixture::TearDown();
-    ThePack().UnmountAll();
-    CloseMountEvents();
+    scene_test::UnmountSamplePack();
   }
 
   // A field whose open cells are 1 to `cells` in both directions inside a closed border, with the
