@@ -5,13 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "battle/field/cell_centre.h"
-#include "battle/install_battle_services.h"
 #include "battle/mode/battle_system.h"
 #include "core/process.h"
 #include "gamedata/player/user.h"
 #include "script/script_vars.h"
-#include "tests/battle/field_mode_fixture.h"
-#include "tests/scene/sample_pack_fixture.h"
+#include "tests/battle/sample_battle_fixture.h"
 
 namespace {
 
@@ -21,24 +19,7 @@ using orvane::battle::system_t;
 constexpr item_id kPotion{42, 0, 0};       // heals 50, at most 5 a battle
 constexpr item_id kSmallPotion{43, 0, 0};  // heals 30
 
-class MeadowBattle : public field_test::FieldModeFixture {
- protected:
-  void SetUp() override {
-    FieldModeFixture::SetUp();
-    if (IsSkipped()) return;
-    scene_test::MountSamplePack();
-    if (HasFatalFailure()) return;
-    InstallBattleServices();
-    orvane::usual::clear_users();
-    SetScriptVar("PlusMode", 0);
-    SetScriptVar("PlayerID", 10);
-  }
-  void TearDown() override {
-    orvane::usual::clear_users();
-    FieldModeFixture::TearDown();
-    scene_test::UnmountSamplePack();
-  }
-};
+using MeadowBattle = battle_test::SampleBattleFixture;
 
 TEST_F(MeadowBattle, ThePlayerStandsAtAnEntranceWithItsPotionsLent) {
   const auto user = orvane::usual::current_user();

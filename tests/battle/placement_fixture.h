@@ -7,15 +7,12 @@
 
 #include <string>
 
-#include "battle/install_battle_services.h"
 #include "battle/mode/battle_system.h"
 #include "core/random.h"
-#include "gamedata/player/user.h"
 #include "script/script_vars.h"
-#include "tests/battle/field_mode_fixture.h"
 #include "tests/battle/field_test_support.h"
+#include "tests/battle/sample_battle_fixture.h"
 #include "tests/battle/side_documents.h"
-#include "tests/scene/sample_pack_fixture.h"
 
 namespace placement_test {
 
@@ -27,17 +24,11 @@ using orvane::battle::unit_t;
 inline constexpr styled_race_id kSlime{100};
 inline constexpr styled_race_id kKobold{101};
 
-class PlacementTest : public field_test::FieldModeFixture {
+class PlacementTest : public battle_test::SampleBattleFixture {
  protected:
   void SetUp() override {
-    FieldModeFixture::SetUp();
-    if (IsSkipped()) return;
-    scene_test::MountSamplePack();
-    if (HasFatalFailure()) return;
-    InstallBattleServices();
-    orvane::usual::clear_users();
-    SetScriptVar("PlusMode", 0);
-    SetScriptVar("PlayerID", 10);
+    SampleBattleFixture::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     SetScriptVar("ContinueFlag", 0);
     SetDebugOutputSink([this](std::string_view text) { log_ += text; });
     LogEnabled = 1;
@@ -49,9 +40,7 @@ class PlacementTest : public field_test::FieldModeFixture {
   void TearDown() override {
     delete battle;
     SetDebugOutputSink({});
-    orvane::usual::clear_users();
-    FieldModeFixture::TearDown();
-    scene_test::UnmountSamplePack();
+    SampleBattleFixture::TearDown();
   }
 
   // A field whose open cells are 1 to `cells` in both directions inside a closed border, with the
