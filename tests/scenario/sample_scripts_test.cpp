@@ -1,5 +1,6 @@
 // The sample game's scripts run under the scenario process: start, a call to demo with its own
-// cancel label and its return, one restart into "start" at "restart", two save points and the load
+// cancel label and its return, one restart into "start" at "restart", a call to the battle's
+// module (which finds no battle functions in the scenario alone), two save points and the load
 // of the first (which fails: no save files are made here), the title screen and its start button,
 // the scene's pages, the exec to the choice, its second row decided and its link chosen, the
 // ending's notice closed (no movie and no staff roll lie beside the test program), and the exec to
@@ -73,6 +74,7 @@ TEST_F(SampleScriptsTest, SampleScriptsRunFromStartThroughTheChoiceToIdle) {
                          "start: restarting",
                          "start: entered at restart",
                          "demo: cancel label demo_cancel, cancel input false",
+                         "battle: no battle functions",
                          "start: loading slot 100",
                          "start: slot 100 did not load",
                          "title: entered at top",
