@@ -32,16 +32,22 @@ void RegisterRecordClasses(lua_State* L) {
   if (InstalledGameScriptApi().recordClasses != nullptr) InstalledGameScriptApi().recordClasses(L);
 }
 
-// The functions over the player data that its library installs, then the screen openers.
+void AppendInstalledRows(std::vector<ScriptRow>& rows, std::span<const ScriptRow> (*source)()) {
+  if (source == nullptr) return;
+  const std::span<const ScriptRow> part = source();
+  rows.insert(rows.end(), part.begin(), part.end());
+}
+
+// The battle's functions, the functions over the player data, the screen openers, then the
+// battle's closing functions.
 std::span<const ScriptRow> GameFunctionRows() {
   static std::vector<ScriptRow> rows;
   rows.clear();
-  if (const auto installed = InstalledGameScriptApi().gameFunctions; installed != nullptr) {
-    const std::span<const ScriptRow> part = installed();
-    rows.assign(part.begin(), part.end());
-  }
-  const std::span<const ScriptRow> openers = ScreenOpenerRows();
-  rows.insert(rows.end(), openers.begin(), openers.end());
+  const GameScriptApi& installed = InstalledGameScriptApi();
+  AppendInstalledRows(rows, installed.battleFunctions);
+  AppendInstalledRows(rows, installed.gameFunctions);
+  AppendInstalledRows(rows, ScreenOpenerRows);
+  AppendInstalledRows(rows, installed.battleClosingFunctions);
   return rows;
 }
 

@@ -20,11 +20,14 @@ struct ScriptApiStep {
 std::span<const ScriptApiStep> ScriptApiSteps();
 
 // What libraries above the script host register, installed at start-up: the record classes
-// ITEMCOUNT, MENUSTATE and ITEMSTOCK and the game functions over the player data.
-// A registration not installed registers nothing.
+// ITEMCOUNT, MENUSTATE and ITEMSTOCK, the battle's functions and the game functions over the player
+// data. The battle's functions open the game functions' step, its closing functions end it. A
+// registration not installed registers nothing.
 struct GameScriptApi {
   void (*recordClasses)(lua_State* L) = nullptr;
+  std::span<const ScriptRow> (*battleFunctions)() = nullptr;
   std::span<const ScriptRow> (*gameFunctions)() = nullptr;
+  std::span<const ScriptRow> (*battleClosingFunctions)() = nullptr;
 };
 GameScriptApi& InstalledGameScriptApi();
 
