@@ -65,9 +65,9 @@ class FieldDevice : public FieldModels {
     media_test::SaveBackBufferPicture(device_, CORVALIS_ARTEFACT_DIR, name);
   }
 
-  // A managed image of the size painted by colour(x, y), as the background image.
+  // A managed image of the size painted by colour(x, y), into the slot of the field's images.
   template <typename Colour>
-  static void SetPaintedBackground(uint32_t width, uint32_t height, Colour&& colour) {
+  static void SetPaintedImage(EFieldTarget slot, uint32_t width, uint32_t height, Colour&& colour) {
     D3DTexture* image = nullptr;
     ASSERT_EQ(D3D_CreateTexture(&image, width, height, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED), S_OK);
     D3DLOCKED_RECT locked{};
@@ -78,7 +78,7 @@ class FieldDevice : public FieldModels {
       for (uint32_t x = 0; x < width; ++x) row[x] = colour(x, y);
     }
     image->texture->UnlockRect(0);
-    SetFieldTarget(FIELD_TARGET_BACKGROUND, image);
+    SetFieldTarget(slot, image);
   }
 
   IDirect3DDevice9* device_ = nullptr;

@@ -90,7 +90,7 @@ class FieldPassesTest : public field_test::FieldDevice {
   }
   // A flat background of black with a white box at columns 120 to 200 and rows 70 to 110.
   void SetWhiteBoxBackground() {
-    SetPaintedBackground(32, 18, [](uint32_t x, uint32_t y) {
+    SetPaintedImage(FIELD_TARGET_BACKGROUND, 32, 18, [](uint32_t x, uint32_t y) {
       return (x >= 12 && x < 20 && y >= 7 && y < 11) ? kWhite : kBlack;
     });
     environment_.bgForm = BG_FLAT;
@@ -104,16 +104,18 @@ class FieldPassesTest : public field_test::FieldDevice {
   LaunchSettingsRecord keptLaunch_;
 };
 
-TEST_F(FieldPassesTest, ThePropAboveTheWaterShowsInTheReflectionAndWhatLiesBelowDoesNot) {
+TEST_F(FieldPassesTest, ThePropAndTheSkyShowInTheReflectionAndWhatLiesBelowDoesNot) {
   PlaceCamera({0, 4, -6}, {0, 0, 0});
   LoadModel("prop.x", FacingDown(MeshFrame("Prop", {{0, 2, 0, 0}}, 1, {kRed})));
   LoadModel("bed.x", MeshFrame("Bed", {{0, -1, 0, 0}}, 1, {kGreen}));
+  SetPaintedImage(FIELD_TARGET_SKY, 4, 4, [](uint32_t, uint32_t) { return kBlue; });
   SetLevelWater();
-  FieldFeatureMask |= kFeatureReflect;
+  FieldFeatureMask |= kFeatureReflect | kFeatureSky;
   DrawField();
   const std::vector<D3DCOLOR> reflection = TargetPixels(FIELD_TARGET_REFLECT);
   ASSERT_EQ(reflection.size(), 64u * 64u) << "a quarter of the 256 base at level 1";
   EXPECT_GT(CountNear(reflection, kRed), 10u);
+  EXPECT_GT(CountNear(reflection, kBlue), 500u) << "the sky quad above the water";
   EXPECT_EQ(CountNear(reflection, kGreen), 0u) << "the clip plane cuts what lies below";
   SavePicture("field_reflection_scene.png");
   EXPECT_TRUE(Near(PixelAt({0, -1, 0}), kGreen)) << "the scene itself still shows the bed";

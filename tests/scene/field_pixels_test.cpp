@@ -33,8 +33,8 @@ class FieldPixelsTest : public field_test::FieldDevice {
   }
   // A 64 x 32 image, its left half red and its right half blue, as the background.
   void SetRedBlueBackground() {
-    SetPaintedBackground(64, 32,
-                         [](uint32_t x, uint32_t) { return x < 32 ? 0xFFFF0000 : 0xFF0000FF; });
+    SetPaintedImage(FIELD_TARGET_BACKGROUND, 64, 32,
+                    [](uint32_t x, uint32_t) { return x < 32 ? 0xFFFF0000 : 0xFF0000FF; });
   }
   static SFieldEnv Background(int32_t form) {
     SFieldEnv environment;
