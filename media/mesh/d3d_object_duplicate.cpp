@@ -37,6 +37,8 @@ HRESULT CloneContainer(const D3DObjMeshContainer* source, D3DObjMeshContainer** 
   ShareTextures(c->textures);
   c->secondTextures = source->secondTextures;
   ShareTextures(c->secondTextures);
+  c->normalMaps = source->normalMaps;
+  ShareTextures(c->normalMaps);
   c->textureFlags = source->textureFlags;
   c->adjacency = source->adjacency;
   c->pAdjacency = c->adjacency.empty() ? nullptr : c->adjacency.data();

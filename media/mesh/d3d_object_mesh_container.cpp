@@ -70,6 +70,7 @@ void D3DObjMeshContainer::Destroy() {
   pMaterials = nullptr;
   ReleaseTextures(textures);
   ReleaseTextures(secondTextures);
+  ReleaseTextures(normalMaps);
   textureFlags.clear();
   renderRecords.reset();
   attributeTable.clear();
@@ -230,28 +231,12 @@ HRESULT FillColours(ID3DXMesh* mesh, int32_t offset, uint32_t colour) {
 
 // Gives the container's source mesh (and, when skinned, its working mesh) a white colour element.
 HRESULT AddColourElement(D3DObjMeshContainer* c) {
-  ID3DXMesh* source = nullptr;
-  HRESULT hr = CloneWithColour(c->SourceMesh(), &source);
+  const HRESULT hr = D3DObjMeshContainer::ReplaceMeshes(c, CloneWithColour);
   if (FAILED(hr)) return hr;
-  if (c->IsSkinned()) {
-    ID3DXMesh* working = nullptr;
-    hr = CloneWithColour(c->MeshData.pMesh, &working);
-    if (FAILED(hr)) {
-      source->Release();
-      return hr;
-    }
-    D3DVERTEXELEMENT9 declaration[MAX_FVF_DECL_SIZE];
-    source->GetDeclaration(declaration);
-    c->pSkinInfo->SetDeclaration(declaration);
-    c->restMesh->Release();
-    c->restMesh = source;
-    c->MeshData.pMesh->Release();
-    c->MeshData.pMesh = working;
-    FillColours(working, D3D_GetMeshElementOffset(working, D3DDECLUSAGE_COLOR, 0), 0xFFFFFFFF);
-  } else {
-    c->MeshData.pMesh->Release();
-    c->MeshData.pMesh = source;
-  }
+  if (c->IsSkinned())
+    FillColours(c->MeshData.pMesh,
+                D3D_GetMeshElementOffset(c->MeshData.pMesh, D3DDECLUSAGE_COLOR, 0), 0xFFFFFFFF);
+  ID3DXMesh* source = c->SourceMesh();
   FillColours(source, D3D_GetMeshElementOffset(source, D3DDECLUSAGE_COLOR, 0), 0xFFFFFFFF);
   c->baseColours.assign(source->GetNumVertices(), 0xFFFFFFFF);
   return S_OK;
@@ -275,6 +260,31 @@ void CopyColours(const uint8_t* source, uint32_t stride, int32_t offset, uint32_
 int32_t ClampAlpha(int32_t alpha) { return std::clamp(alpha, 0, 255); }
 
 }  // namespace
+
+HRESULT D3DObjMeshContainer::ReplaceMeshes(D3DObjMeshContainer* c, const MeshCloner& clone) {
+  ID3DXMesh* source = nullptr;
+  HRESULT hr = clone(c->SourceMesh(), &source);
+  if (FAILED(hr)) return hr;
+  if (!c->IsSkinned()) {
+    c->MeshData.pMesh->Release();
+    c->MeshData.pMesh = source;
+    return S_OK;
+  }
+  ID3DXMesh* working = nullptr;
+  hr = clone(c->MeshData.pMesh, &working);
+  if (FAILED(hr)) {
+    source->Release();
+    return hr;
+  }
+  D3DVERTEXELEMENT9 declaration[MAX_FVF_DECL_SIZE];
+  source->GetDeclaration(declaration);
+  c->pSkinInfo->SetDeclaration(declaration);
+  c->restMesh->Release();
+  c->restMesh = source;
+  c->MeshData.pMesh->Release();
+  c->MeshData.pMesh = working;
+  return S_OK;
+}
 
 HRESULT D3DObjMeshContainer::SetAlpha(D3DObjMeshContainer* c, int32_t alpha) {
   if (c->SourceMesh() == nullptr) return E_FAIL;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +40,10 @@ struct D3DObjMeshContainer : D3DXMESHCONTAINER {
   static HRESULT SetWorldTransform(D3DObjMeshContainer* container, const D3DObjFrame* frame);
   // Processor skinning from the rest mesh into the working mesh; 0 at once when not skinned.
   static HRESULT UpdateSkin(D3DObjMeshContainer* container);
+  // Makes the container's mesh (and, when skinned, its rest mesh, with the skin told of the new
+  // layout) anew through `clone`; on failure the old meshes stay.
+  using MeshCloner = std::function<HRESULT(ID3DXMesh* mesh, ID3DXMesh** clone)>;
+  static HRESULT ReplaceMeshes(D3DObjMeshContainer* container, const MeshCloner& clone);
   // Scales the alpha of the vertex colours, adding a white colour element when there is none.
   static HRESULT SetAlpha(D3DObjMeshContainer* container, int32_t alpha);
 
@@ -51,6 +56,9 @@ struct D3DObjMeshContainer : D3DXMESHCONTAINER {
   std::vector<std::string> materialNames;  // empty: none
   std::vector<D3DTexture*> textures;
   std::vector<D3DTexture*> secondTextures;
+  // The scene renderer's normal maps, kept apart from the second textures so that a subset keeps
+  // both its second layer and its normal map.
+  std::vector<D3DTexture*> normalMaps;
   std::vector<uint32_t> textureFlags;   // 1: the texture's file name begins with "@"
   std::shared_ptr<void> renderRecords;  // the scene renderer's per-material records
   uint32_t visitCounter = 0;

@@ -106,6 +106,35 @@ HRESULT ComputeIndexedBox(ID3DXMesh* mesh, const std::vector<uint32_t>& list, D3
   return S_OK;
 }
 
+HRESULT SubsetFirstFaceNormal(ID3DXMesh* mesh, uint32_t subset, D3DXVECTOR3* normal) {
+  uint32_t ranges = 0;
+  HRESULT hr = mesh->GetAttributeTable(nullptr, &ranges);
+  std::vector<D3DXATTRIBUTERANGE> table(ranges);
+  if (SUCCEEDED(hr) && ranges != 0) hr = mesh->GetAttributeTable(table.data(), &ranges);
+  if (FAILED(hr)) return hr;
+  const auto range = std::find_if(table.begin(), table.end(), [&](const D3DXATTRIBUTERANGE& r) {
+    return r.AttribId == subset && r.FaceCount != 0 && r.FaceStart < mesh->GetNumFaces();
+  });
+  if (range == table.end()) return E_FAIL;
+  void* indices = nullptr;
+  hr = mesh->LockIndexBuffer(D3DLOCK_READONLY, &indices);
+  if (FAILED(hr)) return hr;
+  const bool wide = (mesh->GetOptions() & D3DXMESH_32BIT) != 0;
+  uint32_t corner[3];
+  for (size_t i = 0; i < 3; ++i)
+    corner[i] = IndexAt(indices, wide, size_t{range->FaceStart} * 3 + i);
+  mesh->UnlockIndexBuffer();
+  const VertexLock lock(mesh);
+  if (FAILED(lock.result())) return lock.result();
+  for (const uint32_t v : corner)
+    if (v >= mesh->GetNumVertices()) return E_FAIL;
+  const D3DXVECTOR3 a = lock.Position(corner[1]) - lock.Position(corner[0]);
+  const D3DXVECTOR3 b = lock.Position(corner[2]) - lock.Position(corner[0]);
+  D3DXVec3Cross(normal, &a, &b);
+  D3DXVec3Normalize(normal, normal);
+  return S_OK;
+}
+
 bool DepthFormatHasStencil() {
   if (TheD3DApplication == nullptr) return false;
   const D3DFORMAT format = TheD3DApplication->presentParameters.AutoDepthStencilFormat;

@@ -19,6 +19,9 @@ HRESULT CollectSubsetVertices(std::vector<uint32_t>* list, ID3DXMesh* mesh, uint
 // The box of the listed vertices' positions.
 HRESULT ComputeIndexedBox(ID3DXMesh* mesh, const std::vector<uint32_t>& list, D3DXVECTOR3* minimum,
                           D3DXVECTOR3* maximum);
+// The normalised face normal of the subset's first triangle (its edges from the first vertex
+// crossed); E_FAIL when the subset has no face.
+HRESULT SubsetFirstFaceNormal(ID3DXMesh* mesh, uint32_t subset, D3DXVECTOR3* normal);
 // Whether the device's automatic depth format is D15S1, D24S8 or D24X4S4.
 bool DepthFormatHasStencil();
 // The rectangle (left, top, right, bottom; null: the whole back buffer) with the depth range, set on

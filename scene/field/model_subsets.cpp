@@ -11,11 +11,13 @@
 
 namespace {
 
-// The attribute table, the second-texture slots and one record per subset, once each.
+// The attribute table, the second-texture and normal-map slots and one record per subset, once
+// each.
 HRESULT MakeSubsetRecords(D3DObjMeshContainer* c) {
   if (c->attributeTable.empty()) c->ReadAttributeTable();
   if (c->secondTextures.size() < c->NumMaterials)
     c->secondTextures.resize(c->NumMaterials, nullptr);
+  if (c->normalMaps.size() < c->NumMaterials) c->normalMaps.resize(c->NumMaterials, nullptr);
   if (c->renderRecords != nullptr) return S_OK;
   std::shared_ptr<std::vector<SSubsetDraw>> records(new (std::nothrow) std::vector<SSubsetDraw>);
   if (records == nullptr) return E_FAIL;

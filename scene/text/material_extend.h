@@ -64,11 +64,11 @@ inline constexpr int32_t kMaterialNotGiven = 0x7FFFFFFF;
 // The most animation frames @anime may ask for.
 inline constexpr int32_t kMaxAnimeFrames = 256;
 
-// An animation frame's texture record, released with its entry.
+// An animation frame's texture record, released with the last entry that shares it.
 struct D3DTextureRelease {
   void operator()(D3DTexture* texture) const;
 };
-using MaterialFrameTexture = std::unique_ptr<D3DTexture, D3DTextureRelease>;
+using MaterialFrameTexture = std::shared_ptr<D3DTexture>;
 
 // The settings every block carries, with the defaults of a new block.
 struct SCommonMaterialExtend {
