@@ -1,6 +1,7 @@
 // Fuzzes preparing a field model: any model file bytes, with a fixed material extension file, load
-// as a field map or are refused without a fault; a loaded model's subsets list only vertices of
-// their mesh, it advances and is walked, and everything is given back.
+// as a field map (each subset's material bound, its vertex format grown) or are refused without a
+// fault; a loaded model's subsets list only vertices of their mesh and carry a material, it
+// advances and is walked, and everything is given back.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,10 +19,15 @@
 
 namespace {
 
+// Every kind of material the binding treats apart: see-through, stencil, water with its normal
+// map and mirror, a second layer, animation frames, saved colours.
 constexpr char kExtension[] =
-    "@material ground\n@blend copy\n@receiver 1\n"
+    "@material ground\n@blend copy\n@receiver 1\n@multi detail.png 4 4\n"
     "@texture water.png\n@blend alpha\n@layer 1\n@water 0.06 0.02\n@reflect\n"
-    "@texture post.png\n@blend alpha\n@trans 2 96\n@cull none\n";
+    "@normalmap water_n.png 0.5\n"
+    "@texture post.png\n@blend alpha\n@trans 2 96\n@cull none\n"
+    "@texture stone.png\n@normalmap stone_n.png\n@bump bump.png\n@clip\n"
+    "@texture torch00.png\n@anime 4 0.5\n@scroll 2 0.1 0.2 1\n";
 
 // Every record's vertices lie in its container's mesh.
 int32_t CheckRecord(void*, D3DObjFrame*, D3DObjMeshContainer* container, SSubsetDraw* record,
@@ -31,6 +37,7 @@ int32_t CheckRecord(void*, D3DObjFrame*, D3DObjMeshContainer* container, SSubset
   for (const uint32_t v : record->vertices)
     if (v >= count) std::abort();
   if (record->layer < 0 || record->layer > 15) std::abort();
+  if (!record->vertices.empty() && record->material == nullptr) std::abort();
   return 1;
 }
 

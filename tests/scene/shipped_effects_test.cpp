@@ -311,4 +311,25 @@ TEST_F(MaterialEffectPixels, DefaultMapsMatchTheFixedFunctionPath) {
   }
 }
 
+// Clip plane 0, kept in world space, cuts the grid at the same place in both paths: the half
+// beyond it shows the clear colour.
+TEST_F(MaterialEffectPixels, ClipPlaneZeroCutsTheSameGeometryInBothPaths) {
+  SetStages(false, false);
+  const float keepLeft[4] = {-1, 0, 0, 0.5f};  // x <= 0.5 in the world
+  device_->SetClipPlane(0, keepLeft);
+  device_->SetRenderState(D3DRS_CLIPPLANEENABLE, 1);
+  const std::vector<D3DCOLOR> fixed = Draw(-1);
+  const std::vector<D3DCOLOR> effect = Draw(0);
+  SavePicture("default_map_clipped.png");
+  device_->SetRenderState(D3DRS_CLIPPLANEENABLE, 0);
+  const std::vector<D3DCOLOR> whole = Draw(0);
+  const auto [count, largest] = Compare(fixed, effect, 2);
+  EXPECT_EQ(count, 0) << "largest difference " << largest;
+  int cut = 0;
+  for (size_t i = 0; i < whole.size(); ++i)
+    if ((effect[i] & 0xFFFFFF) == 0 && (whole[i] & 0xFFFFFF) != 0) ++cut;
+  EXPECT_GT(cut, 500) << "the plane cuts away part of the grid";
+  device_->SetTexture(0, nullptr);
+}
+
 }  // namespace

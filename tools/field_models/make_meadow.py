@@ -6,7 +6,9 @@ The ground is a 200 x 200 plane at y = 0 from -100 to 100 on x and z, cut into 1
 squares of the pool, x and z from 10 to 30, are left out and a basin 3 deep sits below them, its
 water surface at y = -0.5. Beside it stand a hut and rocks (material names "wood", "roof",
 "stone"), a fence post at (-10, -10) textured "post.png" and a windmill at (-40, 30) whose sails
-turn once every four seconds (animation set "Turn")."""
+turn once every four seconds (animation set "Turn"). The rocks and the water have normal maps
+("stone_normal.png", "water_normal.png"): tangent-space normals in red, green and blue, the height
+in alpha."""
 import math
 import os
 import sys
@@ -176,7 +178,7 @@ def props():
     mesh = Mesh("Props")
     wood = mesh.material("wood", (0.6, 0.42, 0.25, 1))
     roof = mesh.material("roof", (0.7, 0.2, 0.15, 1))
-    stone = mesh.material("stone", (0.55, 0.55, 0.58, 1))
+    stone = mesh.material("stone", (1, 1, 1, 1), "stone.png")
     mesh.box((40, 0, -50), (56, 8, -38), wood)  # the hut
     mesh.box((38, 8, -52), (58, 10, -36), roof)
     for x, z, s in [(-30, -40, 3), (-24, -46, 2), (60, 40, 4), (-70, 10, 2.5), (0, 60, 3)]:
@@ -250,6 +252,34 @@ def detail_pixel(x, y):
     return (v, v, v, 255)
 
 
+def stone_pixel(x, y):
+    v = 120 + noise(x, y, 4) // 5
+    return (v, v, v + 6, 255)
+
+
+def stone_height(x, y):
+    """Rounded lumps on a 16-texel grid, repeating across the 64-texel map."""
+    cx, cy = (x % 16) - 7.5, (y % 16) - 7.5
+    return max(0.0, 1.0 - (cx * cx + cy * cy) / 64.0)
+
+
+def water_height(x, y):
+    """Crossing swells that repeat across the 64-texel map."""
+    return 0.5 + 0.25 * math.sin(x * 2 * math.pi / 32) + 0.25 * math.sin((x + y) * 2 * math.pi / 64)
+
+
+def normal_map(height, size, strength):
+    """Tangent-space normals of a repeating height field, the height kept in alpha."""
+    def pixel(x, y):
+        dx = height((x + 1) % size, y) - height((x - 1) % size, y)
+        dy = height(x, (y + 1) % size) - height(x, (y - 1) % size)
+        n = (-dx * strength, -dy * strength, 1.0)
+        length = math.sqrt(sum(c * c for c in n))
+        rgb = [int(round((c / length * 0.5 + 0.5) * 255)) for c in n]
+        return (rgb[0], rgb[1], rgb[2], int(round(height(x, y) * 255)))
+    return pixel
+
+
 def background_pixel(x, y):
     """A panorama 512 x 128: sky fading to haze above rolling blue hills."""
     t = y / 127.0
@@ -274,6 +304,9 @@ def main(root):
     images = [(meadow, "grass.png", 64, 64, grass_pixel), (meadow, "water.png", 64, 64, water_pixel),
               (meadow, "post.png", 16, 64, post_pixel),
               (meadow, "grass_detail.png", 32, 32, detail_pixel),
+              (meadow, "stone.png", 32, 32, stone_pixel),
+              (meadow, "stone_normal.png", 64, 64, normal_map(stone_height, 64, 4.0)),
+              (meadow, "water_normal.png", 64, 64, normal_map(water_height, 64, 3.0)),
               (os.path.dirname(meadow), "meadow_bg.png", 512, 128, background_pixel),
               (os.path.dirname(meadow), "meadow_sky.png", 128, 128, sky_pixel)]
     for folder, name, width, height, pixel in images:
