@@ -148,7 +148,7 @@ void FaceTheCamera(uint32_t flags, DrawChanges* changes) {
 bool DrawShadowSubPass(D3DObjMeshContainer* c, SSubsetDraw* r, D3DTexture* texture) {
   const bool casting = (FieldPassFlags & kCastingPass) != 0;
   if (!casting && (FieldPassFlags & kReceivingPass) == 0) return false;
-  SShadowMap* map = TheShadowMap.get();
+  SShadowMap* map = TheShadowMap.Get();
   const uint32_t needed = casting ? MEF_CASTER : MEF_RECEIVER;
   if (map == nullptr || (r->flags & needed) == 0) return true;
   if (casting)
@@ -160,7 +160,7 @@ bool DrawShadowSubPass(D3DObjMeshContainer* c, SSubsetDraw* r, D3DTexture* textu
 }
 
 NormalMapEffect* MaterialEffect() {
-  NormalMapEffect* holder = TheNormalMapEffect.get();
+  NormalMapEffect* holder = TheNormalMapEffect.Get();
   return holder != nullptr && holder->effect != nullptr ? holder : nullptr;
 }
 
@@ -194,8 +194,8 @@ D3DTexture* NormalMapOf(D3DObjMeshContainer* c, SSubsetDraw* r, D3DTexture* text
 void DrawNormalMapped(D3DObjMeshContainer* c, SSubsetDraw* r, D3DTexture* texture,
                       D3DTexture* normalMap, DrawChanges* changes) {
   const SFieldMaterialExtend& e = *r->material;
-  D3DTexture* reflection = FieldTargets[FIELD_TARGET_REFLECT];
-  D3DTexture* underWater = FieldTargets[FIELD_TARGET_UNDER];
+  D3DTexture* reflection = FieldTargets[FIELD_TARGET_REFLECT].Get();
+  D3DTexture* underWater = FieldTargets[FIELD_TARGET_UNDER].Get();
   const bool reflect = (r->flags & MEF_REFLECT) != 0 && reflection != nullptr;
   const bool under = e.water[1] != 0 && underWater != nullptr;
   int32_t technique = e.normalMapStrength != 0 ? 3 : 2;

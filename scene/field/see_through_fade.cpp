@@ -48,7 +48,7 @@ void FillDepth(IDirect3DDevice9* device, D3DObjMeshContainer* c, SSubsetDraw* r)
     D3D_SetTexture(texture, 0);
   else
     device->SetTexture(0, nullptr);
-  NormalMapEffect* effect = TheNormalMapEffect.get();
+  NormalMapEffect* effect = TheNormalMapEffect.Get();
   const bool throughEffect = effect != nullptr && effect->effect != nullptr &&
                              (FieldPassFlags & kImagePasses) == 0 &&
                              SUCCEEDED(BeginNormalMapTechnique(effect, 0));

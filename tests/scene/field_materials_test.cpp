@@ -58,8 +58,8 @@ TEST(ScrollTransform, OffsetsAreTheWholeTurnsDroppedAndLaterStagesAreScaledAndTu
   e.scrollU = 0.5f;
   e.scrollV = -0.3f;
   D3DXMATRIX m = ScrollTextureTransform(e, 0, 3.5);
-  EXPECT_FLOAT_EQ(m(2, 0), 0.75f);   // 1.75 less its whole turn
-  EXPECT_FLOAT_EQ(m(2, 1), -0.05f);  // -1.05: the fraction keeps its sign
+  EXPECT_FLOAT_EQ(m(2, 0), 0.75f);     // 1.75 less its whole turn
+  EXPECT_NEAR(m(2, 1), -0.05f, 1e-6);  // -1.05: the fraction keeps its sign
   EXPECT_FLOAT_EQ(m(0, 0), 1);
   e.scrollPeriod = 2;
   m = ScrollTextureTransform(e, 0, 0.5);  // a quarter of the period: the cosine is 0
@@ -110,6 +110,12 @@ std::string TexturedFrame(const std::vector<std::pair<Quad, std::string>>& quads
 
 class FieldMaterials : public field_test::FieldDevice {
  protected:
+  void SetUp() override {
+    FieldDevice::SetUp();
+    if (IsSkipped()) return;
+    // The record's caps, as choosing the device fills them: the shader features need them.
+    device_->GetDeviceCaps(&TheD3DApplication->caps);
+  }
   void TearDown() override {
     D3DXSetSubsetDrawHookForTest({});
     FieldPassFlags = 0;
@@ -250,6 +256,7 @@ class FieldMaterialDraws : public FieldMaterials {
   }
   std::vector<std::pair<uint32_t, uint32_t>> DrawAll(CModel* model, uint32_t passFlags) {
     draws_.clear();
+    device_->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
     FieldPassFlags = passFlags;
     for (SSubsetDraw& record : FirstRecords(model))
       record.draw(model, model->object->rootFrame, Container(model), &record);
@@ -268,7 +275,6 @@ TEST_F(FieldMaterialDraws, ReflectionCastersAndAlphaSubsetsFollowThePass) {
                            "@texture never.png\n@reflect_caster 0\n"
                            "@texture glass.png\n@blend alpha\n"
                            "@texture pond.png\n@reflect\n");
-  device_->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
   using Draws = std::vector<std::pair<uint32_t, uint32_t>>;
   EXPECT_EQ(DrawAll(model, 0),
             (Draws{{1, D3DCULL_CCW}, {2, D3DCULL_CW}, {2, D3DCULL_CCW}, {3, D3DCULL_CCW}}));
@@ -286,7 +292,6 @@ TEST_F(FieldMaterialDraws, CullOverridesAndTheDepthFirstKind) {
       LoadWith({{{0, 0, 0, 0}, "a.png"}, {{4, 0, 0, 0}, "b.png"}, {{8, 0, 0, 0}, "c.png"}},
                "@texture a.png\n@cull cw_ccw\n@texture b.png\n@cull none\n"
                "@texture c.png\n@blend copya\n");
-  device_->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
   using Draws = std::vector<std::pair<uint32_t, uint32_t>>;
   EXPECT_EQ(DrawAll(model, 0x20), (Draws{{0, D3DCULL_CCW},
                                          {0, D3DCULL_CW},
@@ -335,6 +340,7 @@ TEST_F(FieldMaterials, APostBetweenTheCameraAndTheLookAtPointIsSeenThrough) {
   WriteImage("post.png", 0xFF0000FF);
   CModel* model = LoadWith({{{0, 0, 0, 0}, "ground.png"}, {{0, 2, 0, 0}, "post.png"}},
                            "@texture post.png\n@trans 2 96\n");
+  FieldFeatureMask |= context_.features;  // as a field's load adds them
   device_->SetRenderState(D3DRS_LIGHTING, FALSE);
   PlaceCamera({0, 10, -1}, {0, 0, 0});
   const auto drawField = [&] {

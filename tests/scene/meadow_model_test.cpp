@@ -33,7 +33,7 @@ TEST_F(MeadowModelTest, TheMeadowLoadsWithItsBoxSubsetsAndLayers) {
   ASSERT_TRUE(LoadFieldEnvironment(MeshPath("map\\meadow\\meadow_env.txt").c_str(), &environment));
   const std::unique_ptr<CXFileExtend> extension = LoadModelExtension(path.c_str());
   ASSERT_NE(extension, nullptr);
-  EXPECT_EQ(extension->Entries().size(), 6u);
+  EXPECT_EQ(extension->Entries().size(), 7u);
 
   auto* map = new CFieldMap;
   CModel* model = CFieldMap::Load(map, path.c_str(), extension.get(), &environment, false);

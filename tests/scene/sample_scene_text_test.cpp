@@ -34,11 +34,15 @@ TEST_F(SampleSceneTextTest, TheMeadowsEnvironmentAndMaterialsLoad) {
   ASSERT_TRUE(FileExists(nullptr, path.c_str(), nullptr));
   CXFileExtend extension;
   ASSERT_TRUE(extension.Load(path.c_str()));
-  EXPECT_EQ(extension.Entries().size(), 6u);
+  EXPECT_EQ(extension.Entries().size(), 7u);
   EXPECT_NE(FindMaterialExtend(&extension, MEK_MATERIAL, "ground"), nullptr);
   const SMaterialExtendEntry* water = FindMaterialExtend(&extension, MEK_TEXTURE, "water.png");
   ASSERT_NE(water, nullptr);
-  EXPECT_EQ(water->flags & (MEF_WATER | MEF_REFLECT), MEF_WATER | MEF_REFLECT);
+  EXPECT_EQ(water->flags & (MEF_WATER | MEF_REFLECT | MEF_NORMALMAP),
+            MEF_WATER | MEF_REFLECT | MEF_NORMALMAP);
+  EXPECT_EQ(water->scrollCount, 2);
+  EXPECT_EQ(FindMaterialExtend(&extension, MEK_MATERIAL, "stone")->normalMapTexture,
+            "stone_normal.png");
   EXPECT_EQ(FindMaterialExtend(&extension, MEK_TEXTURE, "post.png")->flags & MEF_TRANS, MEF_TRANS);
   EXPECT_EQ(FindMaterialExtend(&extension, MEK_TEXTURE, "torch00.png")->animeFrames.size(), 4u);
   EXPECT_EQ(MakeSiblingPath(path.c_str(), "art\\water.png"),
