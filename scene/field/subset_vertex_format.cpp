@@ -1,6 +1,7 @@
 // Vertex format growth of field materials, the tangent frame, and per-vertex colours and coordinates.
 #include "scene/field/subset_vertex_format.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -49,12 +50,38 @@ void ForEachMesh(D3DObjMeshContainer* c, const std::function<void(ID3DXMesh*)>& 
   if (c->IsSkinned() && c->MeshData.pMesh != nullptr) visit(c->MeshData.pMesh);
 }
 
-void FillColour(ID3DXMesh* mesh, uint32_t colour) {
-  const VertexAccess vertices(mesh);
+uint32_t ColourByte(float channel) {
+  return static_cast<uint32_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255));
+}
+
+// The diffuse colour of the container's material, white for an id it does not have.
+uint32_t MaterialColour(const D3DObjMeshContainer* c, uint32_t id) {
+  if (id >= c->materials.size()) return 0xFFFFFFFF;
+  const D3DCOLORVALUE& d = c->materials[id].MatD3D.Diffuse;
+  return ColourByte(d.a) << 24 | ColourByte(d.r) << 16 | ColourByte(d.g) << 8 | ColourByte(d.b);
+}
+
+// A new colour element takes each face's material colour, which the fixed-function lighting and
+// the material effect then read in place of the material's diffuse: the subset looks as it did.
+void FillMaterialColours(const D3DObjMeshContainer* c, ID3DXMesh* mesh) {
   const int32_t offset = Offset(mesh, D3DDECLUSAGE_COLOR);
-  if (!vertices.ok()) return;
-  for (uint32_t v = 0; v < vertices.count(); ++v)
-    if (auto* c = vertices.At<uint32_t>(v, offset)) *c = colour;
+  uint32_t* attributes = nullptr;
+  void* indices = nullptr;
+  if (offset < 0 || FAILED(mesh->LockAttributeBuffer(D3DLOCK_READONLY, &attributes))) return;
+  if (SUCCEEDED(mesh->LockIndexBuffer(D3DLOCK_READONLY, &indices))) {
+    const VertexAccess vertices(mesh);
+    const bool wide = (mesh->GetOptions() & D3DXMESH_32BIT) != 0;
+    for (uint32_t face = 0; vertices.ok() && face < mesh->GetNumFaces(); ++face)
+      for (uint32_t corner = 0; corner < 3; ++corner) {
+        const size_t at = size_t{face} * 3 + corner;
+        const uint32_t v = wide ? static_cast<const uint32_t*>(indices)[at]
+                                : static_cast<const uint16_t*>(indices)[at];
+        if (auto* colour = vertices.At<uint32_t>(v, offset))
+          *colour = MaterialColour(c, attributes[face]);
+      }
+    mesh->UnlockIndexBuffer();
+  }
+  mesh->UnlockAttributeBuffer();
 }
 
 void ArrangeTangentFrames(ID3DXMesh* mesh) {
@@ -104,7 +131,7 @@ HRESULT GrowDeclaration(D3DObjMeshContainer* c, bool multi, bool normalMap) {
   if (FAILED(hr)) return hr;
   const uint32_t* adjacency = c->adjacency.empty() ? nullptr : c->adjacency.data();
   ForEachMesh(c, [&](ID3DXMesh* grown) {
-    if (!hadColour) FillColour(grown, 0xFFFFFFFF);
+    if (!hadColour) FillMaterialColours(c, grown);
     if (normalMap) ComputeTangentFrame(grown, adjacency, hadNormals);
   });
   return S_OK;
@@ -122,7 +149,7 @@ HRESULT GrowFvf(D3DObjMeshContainer* c, bool multi) {
     return from->CloneMeshFVF(from->GetOptions(), grown, nullptr, clone);
   });
   if (FAILED(hr)) return hr;
-  if ((fvf & D3DFVF_DIFFUSE) == 0) ForEachMesh(c, [](ID3DXMesh* m) { FillColour(m, 0xFFFFFFFF); });
+  if ((fvf & D3DFVF_DIFFUSE) == 0) ForEachMesh(c, [&](ID3DXMesh* m) { FillMaterialColours(c, m); });
   return S_OK;
 }
 

@@ -7,7 +7,8 @@
 
 #include "media/mesh/d3d_object_mesh_container.h"
 
-// Gives the container's vertices a colour (white where it is new), with `multi` a second FLOAT2
+// Gives the container's vertices a colour (where it is new, each face's material colour), with
+// `multi` a second FLOAT2
 // coordinate set, with `normalMap` a normal (computed when new), tangent and binormal. With shaders
 // the declaration grows; without, the FVF gains a diffuse colour and a coordinate set. A failed
 // clone keeps the old meshes.

@@ -215,7 +215,8 @@ TEST_F(FieldMaterials, EachKindGetsItsCallbacksAndTheModelCollectsItsFeatures) {
     EXPECT_FLOAT_EQ(uv1[0], uv0[0] * 4);
     EXPECT_FLOAT_EQ(uv1[1], uv0[1] * 2);
   }
-  EXPECT_EQ(*reinterpret_cast<const uint32_t*>(vertices + colour), 0xFFFFFFFFu);
+  // The new colours are the materials' own (white at half alpha), so that nothing looks different.
+  EXPECT_EQ(*reinterpret_cast<const uint32_t*>(vertices + colour), 0x80FFFFFFu);
   mesh->UnlockVertexBuffer();
   model->Release();
 }

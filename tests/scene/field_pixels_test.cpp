@@ -61,12 +61,8 @@ TEST_F(FieldPixelsTest, AlphaSubsetsAreBlendedFarthestFirst) {
   // Listed near first: only the sort puts the far blue square under the near red one.
   CModel* near = LoadModel("near.x", MeshFrame("Near", {{0, 1, -1, 0}}, 1, {0x80FF0000}));
   CModel* far = LoadModel("far.x", MeshFrame("Far", {{0, 0, 0, 0}}, 1, {0x800000FF}));
-  // The vertex colours, which every field material has, carry the subsets' alpha.
-  for (CModel* model : {near, far}) {
-    FirstRecords(model)[0].blend = MDLBLEND_ALPHA;
-    D3DObjMeshContainer::SetAlpha(
-        static_cast<D3DObjMeshContainer*>(model->object->rootFrame->pMeshContainer), 128);
-  }
+  FirstRecords(near)[0].blend = MDLBLEND_ALPHA;
+  FirstRecords(far)[0].blend = MDLBLEND_ALPHA;
   RebuildBlendLayers();
   DrawField(nullptr);
   SavePicture("field_alpha_far_first.png");

@@ -11,6 +11,7 @@
 #include "platform/fs/paths.h"
 #include "scene/field/normal_map_effect.h"
 #include "scene/field/shadow_map.h"
+#include "scene/field/subset_vertex_format.h"
 #include "tests/scene/field_device_fixture.h"
 
 namespace {
@@ -309,6 +310,74 @@ TEST_F(MaterialEffectPixels, DefaultMapsMatchTheFixedFunctionPath) {
     device_->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
     device_->SetTextureStageState(1, D3DTSS_TEXCOORDINDEX, 1);
   }
+}
+
+// A flat normal map over a flat square in the tangent frame the field materials give it: each
+// pixel lit with the normal map's normal looks as the square lit at its vertices does.
+TEST_F(MaterialEffectPixels, AFlatNormalMapLightsAsTheVertexNormalDoes) {
+  struct FramedVertex {
+    float x, y, z;
+    float nx, ny, nz;
+    D3DCOLOR colour;
+    float u, v;
+    float tx, ty, tz;
+    float bx, by, bz;
+  };
+  D3DXVECTOR3 normal{0, 1, 0}, tangent{1, 0, 0}, binormal{0, 0, 0};
+  ArrangeTangentFrame(&normal, &tangent, &binormal);
+  std::vector<FramedVertex> square;
+  for (const auto& [x, z] : {std::pair{-4.0f, -4.0f},
+                             {-4.0f, 4.0f},
+                             {4.0f, 4.0f},
+                             {-4.0f, -4.0f},
+                             {4.0f, 4.0f},
+                             {4.0f, -4.0f}})
+    square.push_back({x, 0, z, 0, 1, 0, 0xFFE0C0A0, x / 8, -z / 8, tangent.x, tangent.y, tangent.z,
+                      binormal.x, binormal.y, binormal.z});
+  const D3DVERTEXELEMENT9 elements[] = {{0, 0, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_POSITION, 0},
+                                        {0, 12, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_NORMAL, 0},
+                                        {0, 24, D3DDECLTYPE_D3DCOLOR, 0, D3DDECLUSAGE_COLOR, 0},
+                                        {0, 28, D3DDECLTYPE_FLOAT2, 0, D3DDECLUSAGE_TEXCOORD, 0},
+                                        {0, 36, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_TANGENT, 0},
+                                        {0, 48, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_BINORMAL, 0},
+                                        D3DDECL_END()};
+  IDirect3DVertexDeclaration9* declaration = nullptr;
+  ASSERT_EQ(device_->CreateVertexDeclaration(elements, &declaration), D3D_OK);
+  D3DTexture* flat = nullptr;
+  ASSERT_EQ(D3D_CreateTexture(&flat, 4, 4, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED), S_OK);
+  D3DLOCKED_RECT locked{};
+  ASSERT_EQ(flat->texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+  for (uint32_t y = 0; y < 4; ++y)
+    for (uint32_t x = 0; x < 4; ++x)
+      reinterpret_cast<D3DCOLOR*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch)[x] =
+          0xFF8080FF;
+  flat->texture->UnlockRect(0);
+  device_->LightEnable(1, FALSE);  // one directional light: per pixel and per vertex agree
+  device_->SetTexture(0, texture_->texture);
+  const auto draw = [&](int32_t technique) {
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+    device_->BeginScene();
+    EXPECT_EQ(BeginNormalMapTechnique(&holder_, technique), S_OK);
+    SetNormalMapParameters(&holder_, texture_, flat, nullptr, nullptr, 0.06f, 0.02f, 0.0f);
+    device_->SetVertexDeclaration(declaration);
+    device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, square.data(), sizeof(FramedVertex));
+    EndNormalMapTechnique(&holder_);
+    device_->EndScene();
+    return headless_device::ReadBackBuffer(device_);
+  };
+  device_->SetRenderState(D3DRS_SPECULARENABLE, FALSE);
+  D3DMATERIAL9 material{};
+  device_->GetMaterial(&material);
+  material.Specular = {0, 0, 0, 0};
+  device_->SetMaterial(&material);
+  const std::vector<D3DCOLOR> perVertex = draw(0);
+  const std::vector<D3DCOLOR> perPixel = draw(2);
+  SavePicture("normal_map_flat.png");
+  const auto [count, largest] = Compare(perVertex, perPixel, 2);
+  EXPECT_EQ(count, 0) << "largest difference " << largest;
+  flat->Release();
+  declaration->Release();
+  device_->SetTexture(0, nullptr);
 }
 
 // Clip plane 0, kept in world space, cuts the grid at the same place in both paths: the half
