@@ -211,6 +211,10 @@ void install_interim_units() {
   table.status_value = status_value;
   table.bonus_flat = [](const unit_t&, int32_t, float) { return 0.0f; };
   table.set_facing = set_facing;
+  table.update_field_presence = [](unit_t& unit) {
+    unit.on_active_field = unit.system != nullptr && unit.system->current_field != nullptr &&
+                           unit.get_field() == unit.system->current_field;
+  };
   table.overlay_position = overlay_position;
   table.play_voice = [](unit_t&, int32_t, float) { return false; };
   table.play_win_motion = [](unit_t& unit) { unit.victory_pose = true; };

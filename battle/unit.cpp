@@ -76,6 +76,7 @@ float unit_t::bonus_flat(int32_t index, float fallback) const {
 void unit_t::set_facing(int32_t direction, bool immediate) {
   units().set_facing(*this, direction, immediate);
 }
+void unit_t::update_field_presence() { units().update_field_presence(*this); }
 D3DXVECTOR3 unit_t::get_overlay_position(float offset) const {
   return units().overlay_position(*this, offset);
 }

@@ -115,6 +115,7 @@ class unit_t : public field::enter_t::object_t {
 
   // Presentation.
   void set_facing(int32_t direction, bool immediate);
+  void update_field_presence();
   D3DXVECTOR3 get_overlay_position(float offset) const;
   bool play_voice(int32_t category, float volume);
   void play_win_motion();

@@ -82,6 +82,8 @@ struct battle_units_services {
   // Presentation: the facing (shown at once or turned to), the point above the unit for markers,
   // voices by category, the victory pose, fade requests by key.
   void (*set_facing)(unit_t& unit, int32_t facing, bool immediate);
+  // Shows the unit while it stands on the battle's current field, hides it otherwise.
+  void (*update_field_presence)(unit_t& unit);
   D3DXVECTOR3 (*overlay_position)(const unit_t& unit, float offset);
   bool (*play_voice)(unit_t& unit, int32_t category, float volume);
   void (*play_win_motion)(unit_t& unit);

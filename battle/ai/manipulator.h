@@ -14,6 +14,8 @@ class manipulator_t {
   virtual void update(double step) = 0;
   // Pushes its next decision and next action back.
   virtual void delay(double seconds) = 0;
+  // Forgets the event keys its wait condition waits on (a unit moved far away by its field).
+  virtual void clear_wait_keys() {}
   // Lets the unit act when it waits for the event key (a wait of kind 2 with that key); a
   // controller without such a wait has nothing to release.
   virtual void release_wait(int32_t /*key*/) {}

@@ -7,5 +7,6 @@ void refresh_command_selection(system_t&) {}
 void refresh_command_covers(system_t&) {}
 void refresh_status_icon(system_t&, int32_t) {}
 void post_notice_items(system_t&, const item_tally_t&, const std::string&) {}
+std::shared_ptr<int32_t> post_center_message(system_t&, const std::string&) { return nullptr; }
 
 }  // namespace orvane::battle

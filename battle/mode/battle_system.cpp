@@ -92,12 +92,10 @@ void system_t::end_init() {
   require_current_field("Field is not loaded.");
   record_player_race();
   visited_fields.insert(current_field->number());
-  {
-    units_iteration_t iteration(*current_units);
-    auto& units = current_units->vector_in_use();
-    std::stable_sort(units.begin(), units.end(),
-                     unit_sort_comparator_t{player_control.unit().get()});
-  }
+  if (const auto& player = player_control.unit())
+    scatter_random_units(*current_battle_field(), player->cell);
+  sort_current_units();
+  field_cleared(false);
   if (current_events != nullptr) scan_events(true);
   show_player_on_hud(*this, player_control.unit());
   set_shown(true);

@@ -93,6 +93,9 @@ class system_t : public field::system_t {
   void change_field(int32_t id, int32_t facing, int32_t x, int32_t y);
   // Moves the field's randomly placed units away from the player's cell.
   void scatter_random_units(battle::field_t& field, point_t player_cell);
+  // With no blocking enemy left on the current field, reveals its hidden links (with `reveal`,
+  // panning to them); whether one was revealed.
+  bool field_cleared(bool reveal);
   // "BtlArg0" to "BtlArg5" as numbers.
   static void set_event_args(int32_t a0, int32_t a1, int32_t a2, int32_t a3, int32_t a4,
                              int32_t a5);
@@ -241,10 +244,18 @@ class system_t : public field::system_t {
   void run_field_command(const stageinf_t& record);
   void run_placement_command(const stageinf_t& record);
   void run_option_command(const stageinf_t& record);
+  void select_stage_field(const stageinf_t& record, bool not_current);
+  void select_redirect_field(const stageinf_t& record);
   // The current field's event list, or null when it has none.
   void take_current_events();
   // Makes the live camera record, with the yaw, pitch and distance given, the field camera's.
   void replace_camera_record(float yaw, float pitch, float distance);
+  // The current unit list in order from the player.
+  void sort_current_units();
+  // Steps of a field change.
+  void make_reserved_enemies(battle::field_t& field);
+  void make_reserved_items(battle::field_t& field);
+  void warp_back_after_redirect(battle::field_t& field, const field_destination_t& requested);
   void require_current_field(const char* message) const;
   void record_player_race();
   void look_at_player(const unit_t& unit, float height);

@@ -30,6 +30,8 @@ void add_rect(const cell_rect_t& r, float radius, const field::field_grid& grid,
     for (int32_t x = x0; x <= x1; ++x) add_exclusion({x, y}, radius, circles);
 }
 
+}  // namespace
+
 std::vector<point_t> open_cells(const field_t& field) {
   std::vector<point_t> cells;
   const field::enter_t& grid = *field.entry_grid();
@@ -39,8 +41,6 @@ std::vector<point_t> open_cells(const field_t& field) {
       if (grid.is_open({x, y})) cells.push_back({x, y});
   return cells;
 }
-
-}  // namespace
 
 void add_exclusion(point_t cell, float radius, std::vector<exclusion_circle_t>& circles) {
   const auto at =

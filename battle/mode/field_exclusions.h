@@ -22,6 +22,8 @@ struct field_exclusions_t {
 };
 
 field_exclusions_t field_exclusions(const field_t& field);
+// The field's open cells in index order.
+std::vector<point_t> open_cells(const field_t& field);
 
 // Inserts a circle in (y, x) order, or raises the radius of the circle at that cell to the larger.
 void add_exclusion(point_t cell, float radius, std::vector<exclusion_circle_t>& circles);

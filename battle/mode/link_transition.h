@@ -9,5 +9,7 @@ struct event_t;
 
 // Begins the transition over the link's data. Nothing happens until the battle carries out links.
 void start_link_transition(system_t& battle, const event_t& link);
+// Drops a pending transition with the player's fade request it made (a field change by script).
+void cancel_link_transition(system_t& battle);
 
 }  // namespace orvane::battle

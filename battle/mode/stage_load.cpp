@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "battle/errors.h"
+#include "battle/facing.h"
 #include "battle/mode/battle_system.h"
 #include "core/log.h"
 #include "core/path_table.h"
@@ -28,6 +29,18 @@ class working_lists_scope_t {
  private:
   stage_context_t& context_;
 };
+
+// Commands 10 and 11: INT_MIN draws a facing; any value but -1 becomes the current facing.
+void take_facing(stage_context_t& context, int32_t facing) {
+  if (facing == INT_MIN) facing = random_facing();
+  if (facing != -1) context.current_facing = facing;
+}
+
+treasure_contents_t contents_of(const stageinf_t& record) {
+  treasure_contents_t contents;
+  std::copy(std::begin(record.payload), std::end(record.payload), contents.begin());
+  return contents;
+}
 
 }  // namespace
 
@@ -69,14 +82,8 @@ void system_t::run_field_command(const stageinf_t& record) {
   stage_context_t& context = *stage_context;
   const int32_t current = context.current_field;
   switch (record.command) {
-    case stage_select_field:
-      if (record.a1 != 0) {
-        load_field(record.a0, std::string(*record.name_text()), false);
-        const auto& [yaw, pitch, distance] = context.camera_override;
-        set_camera_override(record.a0, yaw, pitch, distance);
-      }
-      context.select_field(record.a0);
-      break;
+    case stage_select_field: select_stage_field(record, false); break;
+    case stage_redirect_field: select_redirect_field(record); break;
     case stage_clear_field: context.select_field(0); break;
     case stage_link_exit:
       if (record.a0 != INT_MIN) link_exit(current, record.a0, record.a1, record.a2, record.a3 != 0);
@@ -108,6 +115,29 @@ void system_t::run_field_command(const stageinf_t& record) {
   }
 }
 
+// Commands 1 and 27: with a1, the field is loaded with the context's camera override; in every
+// case it becomes the current field of the commands that follow.
+void system_t::select_stage_field(const stageinf_t& record, bool not_current) {
+  stage_context_t& context = *stage_context;
+  if (record.a1 != 0) {
+    load_field(record.a0, std::string(*record.name_text()), not_current);
+    const auto& [yaw, pitch, distance] = context.camera_override;
+    set_camera_override(record.a0, yaw, pitch, distance);
+  }
+  context.select_field(record.a0);
+}
+
+// The field a redirect carries the party to: no encounters, no random treasure, no stash of id 1.
+void system_t::select_redirect_field(const stageinf_t& record) {
+  select_stage_field(record, true);
+  battle::field_t& field = loaded_field(record.a0);
+  odds.encounter.exclude(record.a0);
+  odds.redirect_field = record.a0;
+  odds.redirect_candidates.clear();
+  field.no_random_treasure = true;
+  field.excluded_stashes.insert(1);
+}
+
 void system_t::run_placement_command(const stageinf_t& record) {
   stage_context_t& context = *stage_context;
   switch (record.command) {
@@ -118,12 +148,35 @@ void system_t::run_placement_command(const stageinf_t& record) {
         place_player_at_entrance(record.a0);
       }
       break;
-    case stage_drop_entry: {
-      std::array<uint8_t, 56> payload;
-      std::copy(std::begin(record.payload), std::end(record.payload), payload.begin());
-      stage_drops.emplace(stage_drop_key_t{static_cast<uint32_t>(record.a1), record.a0}, payload);
+    case stage_drop_entry:
+      stage_drops.emplace(stage_drop_key_t{static_cast<uint32_t>(record.a1), record.a0},
+                          contents_of(record));
+      break;
+    case stage_enemy: {
+      take_facing(context, record.a2);
+      const position_t position = resolve_position(context.current_field, {record.a0, record.a1});
+      add_enemy(styled_race_id{static_cast<uint32_t>(record.a3)}, record.a4, record.a5 != 0,
+                context.current_field, context.wait, position, context.current_facing);
       break;
     }
+    case stage_enemy_group: {
+      take_facing(context, record.a2);
+      const position_t position = resolve_position(context.current_field, {record.a0, record.a1});
+      add_enemies(styled_race_id{static_cast<uint32_t>(record.a3)}, record.a4,
+                  context.current_field, context.wait, position, context.current_facing, record.a5,
+                  record.p0());
+      break;
+    }
+    case stage_random_boxes:
+      add_random_abditories(std::string(*record.name_text()), record.n, contents_of(record),
+                            context.lists.spots, context.lists.open_cells);
+      break;
+    case stage_box:
+      add_abditory(context.current_field, {record.a0, record.a1}, contents_of(record));
+      break;
+    case stage_stash:
+      add_stashes(record.x(), record.a0, record.a1, context.lists.stash_cells);
+      break;
     case stage_wait_condition: context.wait = record.wait(); break;
     default: break;
   }
@@ -137,6 +190,8 @@ void system_t::run_option_command(const stageinf_t& record) {
       break;
     case stage_option_flag: option_flag = true; break;
     case stage_player_style: player_style = record.a0; break;
+    case stage_encounter_level: odds.encounter_level = record.a0 == 0 ? 1 : record.a0; break;
+    case stage_no_encounters: odds.encounter.exclude(stage_context->current_field); break;
     default: break;
   }
 }

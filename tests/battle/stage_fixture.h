@@ -1,6 +1,6 @@
-// What the stage tests share: a battle on the headless device with a player data record, the log
-// captured, small battle fields written as side documents, and stage files written record by
-// record.
+// What the stage tests share: a battle on the headless device with the sample game's tables and
+// player data mounted from the built sample pack, a seeded generator, the log captured, small
+// battle fields written as side documents, and stage files written record by record.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,7 +15,10 @@
 #include "battle/install_battle_services.h"
 #include "battle/mode/battle_system.h"
 #include "core/log.h"
+#include "core/pack.h"
+#include "core/random.h"
 #include "gamedata/player/user.h"
+#include "platform/fs/paths.h"
 #include "platform/win32/debug_output.h"
 #include "script/script_vars.h"
 #include "tests/battle/field_mode_fixture.h"
@@ -68,11 +71,16 @@ class StageFixture : public field_test::FieldModeFixture {
   void SetUp() override {
     FieldModeFixture::SetUp();
     if (IsSkipped()) return;
+    ASSERT_EQ(MountPacks(platform::ToGamePath(CORVALIS_SAMPLE_PACK).c_str()), 1);
+    ThePack().JoinMergeThreads();
     InstallBattleServices();
+    orvane::usual::clear_users();
     SetScriptVar("PlusMode", 0);
-    orvane::usual::users().push_back(std::make_shared<orvane::usual::user_t>());
+    SetScriptVar("PlayerID", 10);
+    SetScriptVar("ContinueFlag", 0);
     SetDebugOutputSink([this](std::string_view text) { log_ += text; });
     LogEnabled = 1;
+    GetRandomState() = kSeed;
     battle_ = new system_t("battle_test");
   }
   void TearDown() override {
@@ -80,7 +88,11 @@ class StageFixture : public field_test::FieldModeFixture {
     SetDebugOutputSink({});
     orvane::usual::clear_users();
     FieldModeFixture::TearDown();
+    ThePack().UnmountAll();
+    CloseMountEvents();
   }
+
+  static constexpr RandomState kSeed{123456789, 362436069, 521288629, 88675123};
 
   // Runs the stage; the failure's text, or "" when it loaded.
   std::string Load(int32_t stage) {

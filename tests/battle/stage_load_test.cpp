@@ -115,4 +115,51 @@ TEST_F(StageFixture, DropEntriesAreOrderedByTheSecondKeyUnsignedThenTheFirst) {
   EXPECT_EQ(marks, (std::vector<uint8_t>{3, 2, 4, 1})) << "-1 is the largest unsigned key";
 }
 
+TEST_F(StageFixture, EnemiesTakeTheCurrentFacingAndTheWaitConditionOfTheirRecords) {
+  WriteField("stage1");
+  WriteField("stage2");
+  WriteStage(9, {Record(1, {1, 1}, "stage1"), Record(1, {2, 1}, "stage2"), Record(1, {1, 0}),
+                 Record(10, {3, 3, INT_MIN, 100, 1}), Record(10, {4, 4, -1, 100, 1}),
+                 Record(10, {5, 5, 5, 100, 1}), Record(10, {6, 6, -1, 100, 1}), Record(1, {2, 0}),
+                 Record(20, {2, 7}), Record(10, {7, 7, 2, 101, 3}), Record(1, {2, 0}),
+                 Record(10, {8, 8, 2, 101, 3})});
+  ASSERT_EQ(Load(9), "");
+  std::vector<int32_t> facings;
+  for (const auto& unit : battle_->loaded_field(1).units.units()) facings.push_back(unit->facing);
+  ASSERT_EQ(facings.size(), 4u);
+  EXPECT_EQ(facings[1], facings[0]) << "-1 keeps the drawn facing";
+  EXPECT_EQ(facings[2], 5);
+  EXPECT_EQ(facings[3], 5);
+
+  const auto& reserved = battle_->loaded_field(2).reserved_enemies;
+  ASSERT_EQ(reserved.size(), 2u);
+  EXPECT_EQ(reserved[0].wait.kind, 2);
+  EXPECT_EQ(reserved[0].wait.key, 7);
+  EXPECT_EQ(reserved[0].level, 3);
+  EXPECT_EQ(reserved[1].wait.kind, 0) << "selecting a field again ends the wait condition";
+}
+
+TEST_F(StageFixture, EncounterLevelsAndExcludedFields) {
+  struct Case {
+    int32_t a0, level;
+  };
+  for (const Case& c : {Case{0, 1}, Case{-3, -3}, Case{4, 4}}) {
+    WriteStage(10, {Record(25, {c.a0})});
+    ASSERT_EQ(Load(10), "");
+    EXPECT_EQ(battle_->odds.encounter_level, c.level) << c.a0;
+  }
+  WriteField("stage1");
+  WriteField("stage3");
+  WriteStage(11, {Record(26), Record(1, {1, 1}, "stage1"), Record(26), Record(15),
+                  Record(27, {3, 1}, "stage3")});
+  ASSERT_EQ(Load(11), "");
+  EXPECT_EQ(battle_->odds.encounter.excluded, (std::vector<int32_t>{0, 1, 3}))
+      << "command 26 without a field excludes field 0";
+  EXPECT_EQ(battle_->odds.redirect_field, 3);
+  EXPECT_TRUE(battle_->loaded_field(1).no_random_treasure);
+  EXPECT_TRUE(battle_->loaded_field(3).no_random_treasure);
+  EXPECT_TRUE(battle_->loaded_field(3).excluded_stashes.contains(1));
+  EXPECT_EQ(battle_->current_field.get(), &battle_->loaded_field(1)) << "a redirect field never";
+}
+
 }  // namespace
