@@ -89,25 +89,32 @@ class MeadowPictureTest : public field_test::FieldDevice {
   }
 };
 
-TEST_F(MeadowPictureTest, TheMeadowShowsItsPanoramaAboveTheLitGround) {
-  const std::string path = MeshPath("map\\meadow\\meadow.x");
-  SFieldEnv environment;
-  ASSERT_TRUE(LoadFieldEnvironment(MeshPath("map\\meadow\\meadow_env.txt").c_str(), &environment));
-  auto* map = new CFieldMap;
-  ASSERT_NE(CFieldMap::Load(map, path.c_str(), LoadModelExtension(path.c_str()).get(), &environment,
-                            false),
-            nullptr);
-  ApplyFieldEnvironment(environment);
-  device_->BeginScene();
-  DrawFieldMap(&environment, nullptr, map);
-  device_->EndScene();
-  SavePicture("field_meadow.png");
-  // The ground fills the middle: grass is greener than it is red or blue.
-  const D3DCOLOR ground = Pixel(field_test::kWidth / 2, field_test::kHeight * 3 / 4);
-  EXPECT_GT((ground >> 8) & 0xFF, (ground >> 16) & 0xFF) << std::hex << ground;
-  EXPECT_GT((ground >> 8) & 0xFF, ground & 0xFF) << std::hex << ground;
-  EXPECT_NE(FieldTarget(FIELD_TARGET_BACKGROUND), nullptr);
-  map->Release();
+// The sample fields from their own cameras: grass fills the lower middle, greener than it is red
+// or blue; the meadow shows its panorama behind it.
+TEST_F(MeadowPictureTest, TheSampleFieldsShowTheirLitGround) {
+  for (const std::string name : {"meadow", "brook"}) {
+    const std::string folder = "map\\" + name + "\\" + name;
+    const std::string path = MeshPath((folder + ".x").c_str());
+    SFieldEnv environment;
+    ASSERT_TRUE(
+        LoadFieldEnvironment(MeshPath((folder + "_env.txt").c_str()).c_str(), &environment));
+    auto* map = new CFieldMap;
+    ASSERT_NE(CFieldMap::Load(map, path.c_str(), LoadModelExtension(path.c_str()).get(),
+                              &environment, false),
+              nullptr);
+    ApplyFieldEnvironment(environment);
+    device_->BeginScene();
+    DrawFieldMap(&environment, nullptr, map);
+    device_->EndScene();
+    SavePicture("field_" + name + ".png");
+    const D3DCOLOR ground = Pixel(field_test::kWidth / 2, field_test::kHeight * 3 / 4);
+    EXPECT_GT((ground >> 8) & 0xFF, (ground >> 16) & 0xFF) << name << std::hex << ground;
+    EXPECT_GT((ground >> 8) & 0xFF, ground & 0xFF) << name << std::hex << ground;
+    if (name == "meadow") {
+      EXPECT_NE(FieldTarget(FIELD_TARGET_BACKGROUND), nullptr);
+    }
+    map->Release();
+  }
 }
 
 }  // namespace
