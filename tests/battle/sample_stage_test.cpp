@@ -10,6 +10,7 @@
 #include <sstream>
 #include <tuple>
 
+#include "platform/fs/paths.h"
 #include "tests/battle/stage_fixture.h"
 
 namespace {

@@ -15,14 +15,13 @@
 #include "battle/install_battle_services.h"
 #include "battle/mode/battle_system.h"
 #include "core/log.h"
-#include "core/pack.h"
 #include "core/random.h"
 #include "gamedata/player/user.h"
-#include "platform/fs/paths.h"
 #include "platform/win32/debug_output.h"
 #include "script/script_vars.h"
 #include "tests/battle/field_mode_fixture.h"
 #include "tests/battle/side_documents.h"
+#include "tests/scene/sample_pack_fixture.h"
 
 namespace stage_test {
 
@@ -71,8 +70,8 @@ class StageFixture : public field_test::FieldModeFixture {
   void SetUp() override {
     FieldModeFixture::SetUp();
     if (IsSkipped()) return;
-    ASSERT_EQ(MountPacks(platform::ToGamePath(CORVALIS_SAMPLE_PACK).c_str()), 1);
-    ThePack().JoinMergeThreads();
+    scene_test::MountSamplePack();
+    if (HasFatalFailure()) return;
     InstallBattleServices();
     orvane::usual::clear_users();
     SetScriptVar("PlusMode", 0);
@@ -88,8 +87,7 @@ class StageFixture : public field_test::FieldModeFixture {
     SetDebugOutputSink({});
     orvane::usual::clear_users();
     FieldModeFixture::TearDown();
-    ThePack().UnmountAll();
-    CloseMountEvents();
+    scene_test::UnmountSamplePack();
   }
 
   static constexpr RandomState kSeed{123456789, 362436069, 521288629, 88675123};
