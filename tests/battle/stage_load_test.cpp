@@ -162,4 +162,26 @@ TEST_F(StageFixture, EncounterLevelsAndExcludedFields) {
   EXPECT_EQ(battle_->current_field.get(), &battle_->loaded_field(1)) << "a redirect field never";
 }
 
+TEST_F(StageFixture, CountsThatAreNotFiniteCountZeroAndHugeOnesAreCut) {
+  WriteField("stage1");
+  auto boxes = [](float n) {
+    auto record = Record(13, {}, "chest");
+    record.n = n;
+    return record;
+  };
+  auto stashes = [](float x) {
+    auto record = Record(16, {2, 1});
+    stage_test::SetPayloadFloat(record, 52, x);
+    return record;
+  };
+  WriteStage(12, {Record(1, {1, 1}, "stage1"), boxes(NAN), boxes(INFINITY), stashes(NAN),
+                  stashes(-INFINITY), stashes(1e9f)});
+  ASSERT_EQ(Load(12), "");
+  const auto& field = battle_->loaded_field(1);
+  EXPECT_TRUE(field.units.units().empty()) << "no box";
+  EXPECT_EQ(LogCount("warning: stash count 1e+09 is cut to 4096."), 1u) << log_;
+  EXPECT_FALSE(field.events.empty()) << "stashes until the field's cells ran out";
+  EXPECT_LE(field.events.size(), 100u);
+}
+
 }  // namespace
