@@ -12,16 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "battle/install_battle_services.h"
 #include "battle/mode/battle_system.h"
 #include "core/log.h"
 #include "core/random.h"
-#include "gamedata/player/user.h"
 #include "platform/win32/debug_output.h"
 #include "script/script_vars.h"
-#include "tests/battle/field_mode_fixture.h"
+#include "tests/battle/sample_battle_fixture.h"
 #include "tests/battle/side_documents.h"
-#include "tests/scene/sample_pack_fixture.h"
 
 namespace stage_test {
 
@@ -65,17 +62,11 @@ inline void WriteField(
   battle_test::WriteSideDocument(name, document);
 }
 
-class StageFixture : public field_test::FieldModeFixture {
+class StageFixture : public battle_test::SampleBattleFixture {
  protected:
   void SetUp() override {
-    FieldModeFixture::SetUp();
-    if (IsSkipped()) return;
-    scene_test::MountSamplePack();
-    if (HasFatalFailure()) return;
-    InstallBattleServices();
-    orvane::usual::clear_users();
-    SetScriptVar("PlusMode", 0);
-    SetScriptVar("PlayerID", 10);
+    SampleBattleFixture::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     SetScriptVar("ContinueFlag", 0);
     SetDebugOutputSink([this](std::string_view text) { log_ += text; });
     LogEnabled = 1;
@@ -85,9 +76,7 @@ class StageFixture : public field_test::FieldModeFixture {
   void TearDown() override {
     delete battle_;
     SetDebugOutputSink({});
-    orvane::usual::clear_users();
-    FieldModeFixture::TearDown();
-    scene_test::UnmountSamplePack();
+    SampleBattleFixture::TearDown();
   }
 
   static constexpr RandomState kSeed{123456789, 362436069, 521288629, 88675123};
