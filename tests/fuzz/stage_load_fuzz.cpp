@@ -3,6 +3,7 @@
 // field change into each field it loaded follows.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <exception>
 #include <string>
 
@@ -16,11 +17,14 @@
 #include "gamedata/player/user.h"
 #include "platform/fs/paths.h"
 #include "script/script_vars.h"
+#include "tests/media/test_device.h"
 
 namespace {
 
+// A battle is a game mode on the headless device.
 bool SetUpOnce() {
   LogEnabled = 0;
+  if (media_test::CreateTestDevice(64, 36) != D3D_OK) std::abort();
   SetDataRoots("BrenlowWorks\\corvalis_plus", "BrenlowWorks\\corvalis");
   MountPacks(platform::ToGamePath(CORVALIS_SAMPLE_PACK).c_str());
   ThePack().JoinMergeThreads();
