@@ -2,6 +2,7 @@
 #include "core/random.h"
 
 #include <bit>
+#include <cmath>
 
 #include "platform/win32/time.h"
 
@@ -77,4 +78,14 @@ int32_t RandomInt(int32_t n) {
   // A zero bound has no range to draw from; it gives 0 instead of a division fault.
   if (n == 0) return 0;
   return static_cast<int32_t>(NextRandom() >> 1) % n;
+}
+
+double RandomDouble01() { return RandomDouble52() * 0x1p-52; }
+
+D3DXVECTOR3& RandomDirection(D3DXVECTOR3& out) {
+  constexpr float kTurn = 6.28318530717958647692f;
+  const float a = kTurn * RandomFloat();
+  const float b = kTurn * RandomFloat();
+  out = D3DXVECTOR3(std::cos(b) * std::cos(a), std::sin(a), std::sin(b) * std::cos(a));
+  return out;
 }

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/d3dx/d3dx_math.h"
+
 struct RandomState {
   uint32_t x, y, z, w;
 };
@@ -23,3 +25,9 @@ double RandomDouble52();       // an integer in [0, 2^52)
 double RandomDouble53();       // an integer in [0, 2^53)
 int32_t RandomInt(int32_t n);  // [0, n) for positive n; 0 for 0
 int32_t random_uint31();       // [0, 2^31): one step shifted right by one
+
+// A fraction in [0, 1): `RandomDouble52` times 2^-52.
+double RandomDouble01();
+// A unit vector from two random angles a, b in [0, 2 pi), drawn in that order: (cos b cos a,
+// sin a, sin b cos a); written into `out`, which is returned.
+D3DXVECTOR3& RandomDirection(D3DXVECTOR3& out);

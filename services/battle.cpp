@@ -11,7 +11,7 @@ battle_services& BattleServices() {
       .AsBattle = [](orvane::system::system_t*) -> system_t* { return nullptr; },
       .TakeCameraHold = [](system_t*) {},
       .ReleaseCameraHold = [](system_t*) {},
-      .ShakeCamera = [](system_t*, double, double, double, double, double) {},
+      .ShakeCamera = [](system_t*, const battle_shake_t&) { return false; },
       .OnItemBoxLight = [](system_t*) {},
       .ApplyQueuedDrain = [](system_t*) {},
       .clear_all_battle_data = [] {},

@@ -9,6 +9,16 @@ namespace orvane::battle {
 class system_t;
 }
 
+// A shake of the battle camera that an effect asks for; the first weight swings it vertically,
+// the second horizontally.
+struct battle_shake_t {
+  double duration = 0;  // seconds
+  float amplitude = 0;
+  float decay = 0;
+  float first_weight = 0;
+  float second_weight = 0;
+};
+
 struct battle_services {
   // The battle behind a game-mode process (from find_live_battle); null when it is none.
   orvane::battle::system_t* (*AsBattle)(orvane::system::system_t* process);
@@ -17,10 +27,9 @@ struct battle_services {
   // saved during the hold when it reaches 0.
   void (*TakeCameraHold)(orvane::battle::system_t* battle);
   void (*ReleaseCameraHold)(orvane::battle::system_t* battle);
-  // Starts a shake when duration and amplitude are above 0; the two directions weigh the vertical
-  // and the horizontal swing.
-  void (*ShakeCamera)(orvane::battle::system_t* battle, double duration, double amplitude,
-                      double decay, double directionX, double directionZ);
+  // Starts a shake; false when refused (duration or amplitude not above 0, decay below 0, both
+  // weights 0).
+  bool (*ShakeCamera)(orvane::battle::system_t* battle, const battle_shake_t& shake);
 
   // Hooks fired by the item-box light and drain effects.
   void (*OnItemBoxLight)(orvane::battle::system_t* battle);

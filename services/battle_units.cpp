@@ -45,6 +45,7 @@ battle_units_services& BattleUnitsServices() {
       .set_fade_request = [](unit_t&, int32_t, float) {},
       .remove_fade_request = [](unit_t&, int32_t) {},
       .update_units = [](orvane::battle::units_t&, double) {},
+      .play_voice_sample = [](const char*, int32_t, float, float) { return false; },
       .reset_unit_voices = [] {},
       .clear_unit_cache = [] {},
       .clear_skin_caches = [] {},

@@ -94,6 +94,9 @@ struct battle_units_services {
   // Advances every unit of a list by one fixed step.
   void (*update_units)(orvane::battle::units_t& units, double step);
 
+  // Plays a named sample once through the unit voice player (kind 0 a cue); false when nothing
+  // played.
+  bool (*play_voice_sample)(const char* name, int32_t kind, float volume, float pan);
   // Stops and forgets every unit voice; run when a game mode is destroyed.
   void (*reset_unit_voices)();
   // Empty the units' shared map, the skins' shared map and the sprite- and model-skin caches.

@@ -1,6 +1,18 @@
-// What the scenario, the title screen and the effect engine call of the skill effects: the effect
-// lights and the camera key track.
+// What the scenario, the title screen, the effect engine and the battle call of the skill effects:
+// the effect lights, the camera key track and the effect creators. Each creator makes one effect task and answers whether
+// it was made; the interim bodies make none.
 #pragma once
+
+#include <cstdint>
+
+#include "platform/d3dx/d3dx_math.h"
+
+// A light flying from a unit to the item box panel of the battle's head-up display.
+struct item_box_light_t {
+  D3DXVECTOR3 start;
+  float target_x = 0, target_y = 0;  // screen pixels
+  double flight_time = 0.18;
+};
 
 struct skill_effects_services {
   // Sets and enables every light of the effect light list on the device, giving each a free light
@@ -11,6 +23,106 @@ struct skill_effects_services {
   void (*StepCameraTrack)(double step);
   // Empties the camera key track; clearing every effect calls it.
   void (*ClearCameraTrack)();
+
+  // Effects at a world point of a given power (codes as the dispatcher numbers them).
+  bool (*CreateBatFailItem)(const D3DXVECTOR3& point, float power);        // action-effect code 76
+  bool (*CreateBatPoison)(const D3DXVECTOR3& point, float power);          // code 73
+  bool (*CreateCircleModelEffect)(const D3DXVECTOR3& point, float power);  // code 17
+  bool (*CreateCombo)(const D3DXVECTOR3& point, float power);              // code 57
+  bool (*CreateConcentrate)(const D3DXVECTOR3& point, float power);        // code 39
+  bool (*CreateDowner)(const D3DXVECTOR3& point, float power);             // code 77
+  bool (*CreateDownerCode78)(const D3DXVECTOR3& point, float power);       // code 78
+  bool (*CreateExplode)(const D3DXVECTOR3& point, float power);            // code 54
+  bool (*CreateFire)(const D3DXVECTOR3& point, float power);               // code 58
+  bool (*CreateFireBlue)(const D3DXVECTOR3& point, float power);           // code 59, the blue fire
+  bool (*CreateKnifeHit)(const D3DXVECTOR3& point, float power);           // code 36
+  bool (*CreateKnifeSkill)(const D3DXVECTOR3& point, float power);         // code 32
+  bool (*CreateKnifeSkillRings)(const D3DXVECTOR3& point, float power);    // code 33
+  bool (*CreateLastBomb)(const D3DXVECTOR3& point, float power);           // code 65
+  bool (*CreateLastCurse)(const D3DXVECTOR3& point, float power);          // code 66
+  bool (*CreateQuennaSkill7)(const D3DXVECTOR3& point, float power);       // code 25
+  bool (*CreateRisingSparks)(const D3DXVECTOR3& point, float power);       // code 74
+  bool (*CreateRotateAttack)(const D3DXVECTOR3& point, float power);       // code 19
+  bool (*CreateRotateBlow)(const D3DXVECTOR3& point, float power);         // code 34
+  bool (*CreateRotateBlowBall)(const D3DXVECTOR3& point, float power);     // code 40
+  bool (*CreateSakura)(const D3DXVECTOR3& point, float power);             // code 47
+  bool (*CreateShearHit)(const D3DXVECTOR3& point, float power);           // code 38
+  bool (*CreateSkillHit1)(const D3DXVECTOR3& point, float power);          // code 37
+  bool (*CreateSkillHit10)(const D3DXVECTOR3& point, float power);         // code 18
+  bool (*CreateSkillHit10Sound)(const D3DXVECTOR3& point, float power);    // code 21
+  bool (*CreateSmoke)(const D3DXVECTOR3& point, float power);              // code 56
+  bool (*CreateSmokeBurst)(const D3DXVECTOR3& point, float power);         // code 20
+  bool (*CreateSmokePuff)(const D3DXVECTOR3& point, float power);          // code 55
+  bool (*CreateSwordSkill04)(const D3DXVECTOR3& point, float power);       // code 26
+  bool (*CreateSwordSkill05)(const D3DXVECTOR3& point, float power);       // code 27
+  bool (*CreateThunderBall)(const D3DXVECTOR3& point, float power);        // code 75
+  bool (*CreateThunderStrike)(const D3DXVECTOR3& point, float power);      // code 31
+  bool (*CreateTornado)(const D3DXVECTOR3& point, float power);            // code 70
+  // Effects at a world point of a given size.
+  bool (*CreateActionEffect01)(const D3DXVECTOR3& point, float size);  // code 1
+  bool (*CreateActionEffect02)(const D3DXVECTOR3& point, float size);  // code 2
+  bool (*CreateActionEffect03)(const D3DXVECTOR3& point, float size);  // code 3
+  bool (*CreateActionEffect05)(const D3DXVECTOR3& point, float size);  // code 5
+  bool (*CreateBallBillboard)(const D3DXVECTOR3& point, float size);   // the ball of codes 0 and 4
+  bool (*CreateBallFlash)(const D3DXVECTOR3& point, float size);       // code 16
+  bool (*CreateBallSpray)(const D3DXVECTOR3& point,
+                          float size);  // the burst at a link marker when its fade starts
+  bool (*CreateBloodSplash)(const D3DXVECTOR3& point, float size);       // code 14
+  bool (*CreateBloodSplashLarge)(const D3DXVECTOR3& point, float size);  // code 15
+  bool (*CreateCure)(const D3DXVECTOR3& point, float size);  // the cure of a healing cell event
+  bool (*CreateFireStorm)(const D3DXVECTOR3& point, float size);   // code 71
+  bool (*CreateGlaciation)(const D3DXVECTOR3& point, float size);  // code 68
+  // Effects at a world point of a given power, turned to a yaw.
+  bool (*CreateActionEffect06)(const D3DXVECTOR3& point, float power, float yaw);  // code 6
+  bool (*CreateActionEffect07)(const D3DXVECTOR3& point, float power, float yaw);  // code 7
+  bool (*CreateActionEffect08)(const D3DXVECTOR3& point, float power, float yaw);  // code 8
+  bool (*CreateActionEffect09)(const D3DXVECTOR3& point, float power, float yaw);  // code 9
+  bool (*CreateActionEffect10)(const D3DXVECTOR3& point, float power, float yaw);  // code 10
+  bool (*CreateActionEffect11)(const D3DXVECTOR3& point, float power, float yaw);  // code 11
+  bool (*CreateActionEffect12)(const D3DXVECTOR3& point, float power, float yaw);  // code 12
+  bool (*CreateActionEffect13)(const D3DXVECTOR3& point, float power, float yaw);  // code 13
+  bool (*CreateGodPower)(const D3DXVECTOR3& point, float power, float yaw);        // code 45
+  bool (*CreateHitThrust2)(const D3DXVECTOR3& point, float power, float yaw);      // code 41
+  bool (*CreateIceNeedle)(const D3DXVECTOR3& point, float power, float yaw);       // code 42
+  bool (*CreateIceThrust)(const D3DXVECTOR3& point, float power, float yaw);       // code 43
+  bool (*CreateLaser)(const D3DXVECTOR3& point, float power, float yaw);           // code 64
+  bool (*CreateQuibStrike)(const D3DXVECTOR3& point, float power, float yaw);      // code 46
+  bool (*CreateStoneThrust)(const D3DXVECTOR3& point, float power, float yaw);     // code 44
+  bool (*CreateSwordSkill)(const D3DXVECTOR3& point, float power, float yaw);  // codes 23 and 24
+  bool (*CreateSwordSkillShort)(const D3DXVECTOR3& point, float power, float yaw);  // code 22
+  bool (*CreateWindBlade)(const D3DXVECTOR3& point, float power, float yaw);        // code 35
+  // Effects at a world point with no further argument.
+  bool (*CreatePirouBomb)(const D3DXVECTOR3& point);  // code 48
+  bool (*CreateVessaBomb)(const D3DXVECTOR3& point);  // code 49
+  // Fire breath from the source toward the target over `factor`.
+  bool (*CreateFireBreath60)(const D3DXVECTOR3& target, double factor, const D3DXVECTOR3& source,
+                             float power);  // code 60
+  bool (*CreateFireBreath61)(const D3DXVECTOR3& target, double factor, const D3DXVECTOR3& source,
+                             float power);  // code 61
+  bool (*CreateFireBreath62)(const D3DXVECTOR3& target, double factor, const D3DXVECTOR3& source,
+                             float power);  // code 62
+  bool (*CreateFireBreath63)(const D3DXVECTOR3& target, double factor, const D3DXVECTOR3& source,
+                             float power);  // code 63
+  // The hits of codes 28 to 30: streaks stretched by `stretch`, smoke out to `smoke_radius`.
+  bool (*CreateBurstHit)(const D3DXVECTOR3& point, float power, float angle, float stretch,
+                         float smoke_radius, bool fire, bool ring);
+  // Expanding ring billboards of codes 0 and 4.
+  bool (*CreateCircleRings)(const D3DXVECTOR3& point, float size, uint32_t colour, int32_t count,
+                            float scale);
+  bool (*CreateHitFlash)(const D3DXVECTOR3& point, float grow_time, float size, uint32_t colour,
+                         float fade, float delay);
+  bool (*CreateHitSpark)(const D3DXVECTOR3& point, float power, uint32_t colour);  // codes 50-53
+  // Codes 69 and 72; the strike waits `delay` seconds.
+  bool (*CreateThunderAttack)(const D3DXVECTOR3& point, float power, double delay);
+  // The drain visual of code 67, flying from the target's screen point to the source.
+  bool (*CreateDrain)(const D3DXVECTOR3& source, float target_x, float target_y, float size);
+  bool (*CreateItemBoxLight)(const item_box_light_t& light);
+  // The level-up popup at the player's overlay point.
+  bool (*CreatePopup)(const D3DXVECTOR3& point);
+  // The battle's markers, made every frame: the pulse of a link, the trail of a treasure box;
+  // `time` is the marker's own clock after this frame's `step`.
+  bool (*CreateRingPulse)(const D3DXVECTOR3& point, float size, double time, double step);
+  bool (*CreateRingTrail)(const D3DXVECTOR3& point, float size, double time, double step);
 };
 
 // The one table; interim bodies until the skill effects install their own.

@@ -98,7 +98,7 @@ void system_t::queue_script_event(int32_t number, const char* name,
   script_requests.tasks.emplace_back([this, number] { return release_waiting(number); });
   battle_args_t args{script_value_t::from_int(quest_id()), script_value_t::from_int(number)};
   std::copy_n(arguments.begin(), std::min(arguments.size(), args.size() - 2), args.begin() + 2);
-  script_requests.labels.emplace_back(name, [args] { set_battle_args(args); });
+  queue_battle_request(*this, name, args);
 }
 
 bool system_t::release_waiting(int32_t key) {

@@ -1,5 +1,5 @@
 // The battle's bodies of the services lower libraries call: the battle behind a game mode, its
-// camera hold and shake, and clearing its data.
+// camera hold and shake, the hooks of the item-box light and drain effects, and clearing its data.
 #include "battle/install_battle_services.h"
 #include "battle/interim_units.h"
 #include "battle/mode/battle_system.h"
@@ -18,11 +18,16 @@ void install_battle_bodies() {
   t.ReleaseCameraHold = [](system_t* battle) {
     if (battle != nullptr) battle->release_camera_hold();
   };
-  t.ShakeCamera = [](system_t* battle, double duration, double amplitude, double decay,
-                     double directionX, double directionZ) {
-    if (battle == nullptr) return;
-    battle->shake_camera(static_cast<float>(amplitude), static_cast<float>(decay),
-                         static_cast<float>(directionX), static_cast<float>(directionZ), duration);
+  t.ShakeCamera = [](system_t* battle, const battle_shake_t& shake) {
+    return battle != nullptr &&
+           battle->shake_camera(shake.amplitude, shake.decay, shake.first_weight,
+                                shake.second_weight, shake.duration);
+  };
+  t.OnItemBoxLight = [](system_t* battle) {
+    if (battle != nullptr) battle->on_item_box_light();
+  };
+  t.ApplyQueuedDrain = [](system_t* battle) {
+    if (battle != nullptr) battle->apply_queued_drain();
   };
   t.clear_all_battle_data = orvane::battle::clear_all_battle_data;
   t.clear_battle_caches = orvane::battle::clear_battle_caches;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -15,6 +16,8 @@
 #include "battle/hud/hud_calls.h"
 #include "battle/mode/battle_field.h"
 #include "battle/mode/odds.h"
+#include "battle/mode/frame_records.h"
+#include "battle/mode/link_transition.h"
 #include "battle/mode/player_control.h"
 #include "battle/mode/stage_context.h"
 #include "gamedata/item_id.h"
@@ -153,6 +156,8 @@ class system_t : public field::system_t {
 
   // The outcome tests the battle frame asks.
   bool party_alive();
+  // Whether a loaded field holds a link out of the battle.
+  bool has_exit_link();
   bool boxes_remaining();
   bool enemies_remaining();
   bool stage_cleared();
@@ -183,6 +188,51 @@ class system_t : public field::system_t {
   bool release_waiting(int32_t key);
   // A boss waits for its enter rectangle when the current field has one, else it is released.
   void release_start_waiters();
+
+  // The frame: the time scale (fast-forward and the speed setting), whether the battle takes input
+  // and advances, re-activation, and the update in its fixed input and unit steps.
+  double scale_time(double raw_step, bool fast_forward) override;
+  bool may_run(bool* flag) override;
+  bool may_advance() override;
+  void reset_input() override;
+  bool update_mode(double step) override;
+  // The end test: a defeat, a stage clear, or the exit prompt once no target is left; true when it
+  // ended the battle or began the clear.
+  bool check_end();
+  // Every enemy stops and the player turns to the camera for the ending; without a living player
+  // the battle ends at once.
+  void begin_clear();
+  // The result LOSE; the head-up display hidden.
+  void lose();
+  // With no blocking enemy on the current field, the hidden links and warps are made; whether one
+  // was made (and with reveal, panned to).
+  bool field_cleared(bool reveal);
+  bool reveal_links(bool reveal);
+  // The camera leaves the player for the point, or returns to the player (kind 2).
+  void pan_camera(const D3DXVECTOR3& point, bool to_player);
+  void pan_to_cell(point_t cell, float height, bool to_player);
+
+  // One fixed step of player control; true when a command opened a panel or a prompt.
+  bool input_step(double step);
+  // The walk and the held move of the player end, with their deadline and held action.
+  void end_player_hold();
+  // The command cooldowns advance by a unit step.
+  void advance_command_cooldowns(double step);
+  // The flags of the player's main action; none without one.
+  std::optional<uint32_t> main_action_flags() const;
+  // The units of the side under the cursor.
+  std::vector<unit_t*> pick_units_under_cursor(int32_t side);
+
+  // The hooks of two effects: an item-box light arrived; a drain arrived with its heal.
+  void on_item_box_light();
+  void apply_queued_drain();
+
+  // Carries the link transition on by the step.
+  void run_link_transition(double step);
+  // Opens the question whether to leave the battle; true when it opened.
+  bool ask_exit();
+  // Pays the defeats and gives the rewards; the result becomes WIN.
+  void settle(bool win);
 
   // What unit code reports: 0 a unit was defeated, 1 it left the field, 2 the end test is asked
   // for.
@@ -228,6 +278,19 @@ class system_t : public field::system_t {
   int32_t current_field_marker = -2;
   graphic::step_clock_t input_clock;
   graphic::step_clock_t unit_clock;
+  bool last_fast_forward = false;
+  bool speed_applied = false;
+  std::unique_ptr<link_transition_t> link_transition;
+  std::unique_ptr<camera_pan_t> camera_pan;
+  std::unique_ptr<ending_t> ending;
+  bool clear_deferred = false;
+  bool settled = false;
+  std::vector<unit_t*> picked_units;
+  int32_t cursor_kind = 0;
+  unit_change_cache_t unit_change_cache;
+  std::shared_ptr<chomor_t> last_attack;
+  // The exit prompt while it lives; the battle does not advance under it.
+  std::weak_ptr<CMenu2> modal_menu;
 
  private:
   // Whether a battle field passes the test, in field order.
@@ -240,6 +303,18 @@ class system_t : public field::system_t {
     return false;
   }
   bool stage_cleared_by(bool on_defeat, bool boss_rule);
+  // Ends the battle won and settled: state 3 unless it ended before, the run flag cleared.
+  void finish_ending();
+  void advance_ending(double step);
+  void advance_camera_pan(double step);
+  void follow_player_again();
+  // True when the end test found no way to go on but the exit prompt.
+  bool offer_exit();
+  void run_input_steps(double step);
+  void run_unit_step(double step);
+  void advance_event_markers(double step);
+  void update_cursor();
+  float player_half_height() const;
   void run_stage_command(const stageinf_t& record, const char* file);
   void run_field_command(const stageinf_t& record);
   void run_placement_command(const stageinf_t& record);

@@ -44,6 +44,14 @@ cell_rect_t normalised(cell_rect_t rect) {
           std::max(rect.y0, rect.y1)};
 }
 
+// The difference taken wide; the middle lies between.
+point_t centre_cell(const cell_rect_t& rect) {
+  const auto middle = [](int64_t low, int64_t high) {
+    return static_cast<int32_t>(low + (high - low + 1) / 2);
+  };
+  return {middle(rect.x0, rect.x1), middle(rect.y0, rect.y1)};
+}
+
 void event_t::add_component(cell_rect_t rect) {
   rect = normalised(rect);
   if (components.empty()) {

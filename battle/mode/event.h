@@ -29,6 +29,8 @@ struct cell_rect_t {
 
 // The rectangle with its corners ordered.
 cell_rect_t normalised(cell_rect_t rect);
+// x0 + (x1 - x0 + 1) / 2, likewise for y.
+point_t centre_cell(const cell_rect_t& rect);
 
 enum event_type : int32_t {
   event_link = 1,

@@ -12,13 +12,6 @@ namespace {
 
 constexpr float kLinkMarkerSize = 3.0f;
 constexpr cell_rect_t kNoRect{INT_MIN, INT_MIN, INT_MIN, INT_MIN};
-// x0 + (x1 - x0 + 1) / 2, likewise for y; the difference taken wide, the middle lies between.
-point_t centre_cell(const cell_rect_t& rect) {
-  const auto middle = [](int64_t low, int64_t high) {
-    return static_cast<int32_t>(low + (high - low + 1) / 2);
-  };
-  return {middle(rect.x0, rect.x1), middle(rect.y0, rect.y1)};
-}
 
 }  // namespace
 

@@ -1,11 +1,37 @@
-// The walk into a link and the fade that hands the move to the scenario script; one at most per
-// battle, a new one replacing a pending one.
+// `battle::link_transition_t`: the walk into a link and the fade that hands the move to the scenario
+// script; one at most per battle, a new one replacing a pending one.
 #pragma once
+
+#include <climits>
+#include <cstdint>
+#include <memory>
+
+#include "battle/mode/event.h"
+
+class CMenu2;
 
 namespace orvane::battle {
 
 class system_t;
-struct event_t;
+
+struct link_transition_t {
+  enum state_t : int32_t { done = 0, walking = 1, prompting = 2, fade_start = 3, fading = 4 };
+
+  // The transition the end test makes instead of a link: fading at once out of the battle, no
+  // marker.
+  static link_transition_t leaving_battle() {
+    link_transition_t made;
+    made.state = fading;
+    made.link.type = event_link;
+    made.link.data1 = INT_MIN;
+    return made;
+  }
+
+  int32_t state = walking;
+  double fade_timer = 0;
+  std::shared_ptr<CMenu2> prompt;
+  event_t link;  // the link record's data
+};
 
 // Begins the transition over the link's data. Nothing happens until the battle carries out links.
 void start_link_transition(system_t& battle, const event_t& link);

@@ -31,6 +31,8 @@ bool holds_exit_link(const battle::field_t& field) {
 
 }  // namespace
 
+bool system_t::has_exit_link() { return any_field(holds_exit_link); }
+
 bool system_t::party_alive() {
   return current_units != nullptr && any_unit(*current_units, is_living_party_unit);
 }
@@ -74,7 +76,7 @@ bool system_t::stage_cleared_on_defeat() {
 }
 
 bool system_t::request_outcome_check() {
-  const bool no_exit = !any_field(holds_exit_link);
+  const bool no_exit = !has_exit_link();
   if (!(quest_kind_is_2() || no_exit) || !stage_cleared()) return false;
   end_check_request = -1;
   return true;

@@ -16,4 +16,8 @@ void set_battle_args(const battle_args_t& args) {
   }
 }
 
+void queue_battle_request(system::system_t& mode, const char* name, const battle_args_t& args) {
+  mode.script_requests.labels.emplace_back(name, [args] { set_battle_args(args); });
+}
+
 }  // namespace orvane::battle

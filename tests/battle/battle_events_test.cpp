@@ -42,13 +42,8 @@ class BattleEventsTest : public battle_test::BattleSystemTest {
     field_ = &AddField(*battle_, 1);
     ASSERT_TRUE(battle_->switch_field(battle_->fields.begin()));
     battle_->current_events = &field_->events;
-    auto player = std::make_shared<unit_t>(battle_, 1);
-    player->is_party = true;
-    player->max_hp = player->hp = 10;
-    player->gauge_max = 20;
-    player->move_to_field(current_field(), {1, 1});
-    battle_->player_control.bind(player, nullptr);
-    player_ = player.get();
+    player_ = BindPlayer(*battle_, {1, 1});
+    player_->gauge_max = 20;
   }
   void TearDown() override {
     delete battle_;

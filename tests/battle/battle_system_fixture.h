@@ -53,6 +53,16 @@ class BattleSystemTest : public field_test::FieldModeFixture {
     return unit;
   }
 
+  // A party unit of 10 hit points at the cell of the current field, bound as the player.
+  static unit_t* BindPlayer(system_t& battle, point_t cell) {
+    auto player = std::make_shared<unit_t>(&battle, 1);
+    player->is_party = true;
+    player->max_hp = player->hp = 10;
+    player->move_to_field(battle.current_field, cell);
+    battle.player_control.bind(player, nullptr);
+    return player.get();
+  }
+
   int32_t saved_speed_ = 0;
 };
 

@@ -73,7 +73,9 @@ TEST_F(BattleSystemTest, EveryOperationWithoutABattleDoesNothing) {
   EXPECT_EQ(services.AsBattle(&dialog), nullptr);
   services.TakeCameraHold(nullptr);
   services.ReleaseCameraHold(nullptr);
-  services.ShakeCamera(nullptr, 1, 1, 1, 1, 1);
+  EXPECT_FALSE(services.ShakeCamera(nullptr, {1, 1, 1, 1, 1}));
+  services.OnItemBoxLight(nullptr);
+  services.ApplyQueuedDrain(nullptr);
   EXPECT_TRUE(services.clear_battle_caches());
 }
 

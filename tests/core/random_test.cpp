@@ -99,3 +99,30 @@ TEST_F(RandomTest, Uint31IsOneStepWithoutItsLowBit) {
 }
 
 }  // namespace
+
+TEST_F(RandomTest, Double01IsTheTwoStepFraction) {
+  SetState({123456789u, 362436069u, 521288629u, 88675123u});
+  const RandomState start = GetRandomState();
+  const double d52 = RandomDouble52();
+  GetRandomState() = start;
+  EXPECT_EQ(RandomDouble01(), std::ldexp(d52, -52));
+  for (int i = 0; i < 1000; ++i) {
+    const double value = RandomDouble01();
+    ASSERT_GE(value, 0.0);
+    ASSERT_LT(value, 1.0);
+  }
+}
+
+TEST_F(RandomTest, DirectionDrawsTheFirstAngleAsElevation) {
+  SetState({123456789u, 362436069u, 521288629u, 88675123u});
+  const RandomState start = GetRandomState();
+  const float a = 6.28318530717958647692f * RandomFloat();
+  const float b = 6.28318530717958647692f * RandomFloat();
+  GetRandomState() = start;
+  D3DXVECTOR3 out;
+  EXPECT_EQ(&RandomDirection(out), &out);
+  EXPECT_FLOAT_EQ(out.x, std::cos(b) * std::cos(a));
+  EXPECT_FLOAT_EQ(out.y, std::sin(a));
+  EXPECT_FLOAT_EQ(out.z, std::sin(b) * std::cos(a));
+  EXPECT_NEAR(out.x * out.x + out.y * out.y + out.z * out.z, 1.0f, 1e-5f);
+}

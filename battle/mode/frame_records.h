@@ -1,0 +1,41 @@
+// Records the battle frame keeps while they last: a camera pan to a point of interest and back, the
+// ending after a stage clear, the player's place last seen by the event scan, and the countdown of
+// a last-attack effect.
+#pragma once
+
+#include <climits>
+#include <cstdint>
+
+#include "platform/d3dx/d3dx_math.h"
+
+namespace orvane::battle {
+
+struct camera_pan_t {
+  enum kind_t : int32_t { to_point = 0, to_player = 2 };
+  int32_t kind = to_point;
+  D3DXVECTOR3 point{0, 0, 0};
+  float speed = 8.0f;
+  double hold = 0.25;  // seconds at the point before the pan moves on
+};
+
+struct ending_t {
+  double voice_timer = 0;
+  double request_timer = 0;
+  bool voice_played = false;
+  bool request_sent = false;
+};
+
+// The player's warp counter and cell when the events were last scanned.
+struct unit_change_cache_t {
+  int32_t warp_count = INT_MIN;
+  int32_t x = INT_MIN;
+  int32_t y = INT_MIN;
+  bool operator==(const unit_change_cache_t&) const = default;
+};
+
+// A last-attack effect's record; the battle counts its time down.
+struct chomor_t {
+  double time = 0;
+};
+
+}  // namespace orvane::battle
