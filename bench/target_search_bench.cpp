@@ -3,8 +3,6 @@
 // of the same cells' standing lists without filter or seen-set. Prints the ratio it is judged by and
 // the allocations of the warm searches.
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <random>
 #include <vector>
@@ -12,12 +10,11 @@
 #include "battle/ai/target_search.h"
 #include "battle/interim_units.h"
 #include "battle/mode/battle_field.h"
+#include "bench/bench_field.h"
 #include "bench/best_ratio.h"
 #include "bench/heap_count.h"
 #include "core/log.h"
 #include "core/path_table.h"
-#include "core/value.h"
-#include "platform/fs/paths.h"
 
 namespace {
 
@@ -25,24 +22,6 @@ using orvane::point_t;
 
 constexpr int kUnits = 200;
 constexpr int kOrigins = 100;
-
-// A side document whose range gives a grid of 60 x 60 cells.
-void WriteBenchField() {
-  orvane::j2b::array_t numbers(4);
-  for (size_t i = 0; i < numbers.size(); ++i) numbers[i].set_number(i < 2 ? 0 : 145);
-  orvane::j2b::value_t range, document;
-  range.take_array(numbers);
-  orvane::j2b::object_t members;
-  document.take_object(members);
-  document.set_member("range", range);
-  const auto bytes = orvane::j2b::write_document(document);
-  const std::filesystem::path path =
-      platform::ToDiskPath(BuildPath(PathKey::kProgramFile, "data\\btlMap_searchbench.dat"));
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
-}
 
 struct square_shape_t {
   square_shape_t() {
@@ -61,7 +40,7 @@ int main() {
   LogEnabled = 0;
   SetDataRoots("BrenlowWorks\\corvalis_plus", "BrenlowWorks\\corvalis");
   orvane::battle::install_interim_units();
-  WriteBenchField();
+  WriteBenchField("searchbench");
   const auto field =
       orvane::battle::field_t::create(nullptr, nullptr, nullptr, 1, "searchbench", {}, false);
   const orvane::field::enter_t& grid = *field->entry_grid();

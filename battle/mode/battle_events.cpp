@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <climits>
 
-#include "battle/cure_effect.h"
 #include "battle/field/cell_centre.h"
 #include "battle/mode/battle_system.h"
 #include "battle/mode/link_transition.h"
 #include "battle/mode/script_arguments.h"
+#include "services/skill_effects.h"
 
 namespace orvane::battle {
 
@@ -82,9 +82,9 @@ bool system_t::fire_event(event_t& event) {
       if (event.data1 == 1 && event.data2 > 0 && player) {
         player->add_gauge(event.data2);
         const auto grid = current_field ? current_field->grid() : nullptr;
-        create_cure(grid ? field::cell_centre(*grid, player->cell, 0.0f)
-                         : player->get_overlay_position(0.0f),
-                    cure_size(event.data2));
+        SkillEffectsServices().CreateCure(grid ? field::cell_centre(*grid, player->cell, 0.0f)
+                                               : player->get_overlay_position(0.0f),
+                                          cure_size(event.data2));
       }
       event.consumed = true;
       return true;

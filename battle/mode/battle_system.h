@@ -308,8 +308,8 @@ class system_t : public field::system_t {
   void advance_ending(double step);
   void advance_camera_pan(double step);
   void follow_player_again();
-  // True when the end test found no way to go on but the exit prompt.
-  bool offer_exit();
+  // With nothing left to fight, the exit transition and its prompt; the prompt flags narrowed.
+  void offer_exit();
   void run_input_steps(double step);
   void run_unit_step(double step);
   void advance_event_markers(double step);

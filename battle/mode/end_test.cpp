@@ -38,22 +38,24 @@ bool system_t::check_end() {
     }
     return true;
   }
-  const bool ended =
-      end_prompt_flags != 0 && quest_kind_is_not_2() && !boxes_remaining() && offer_exit();
+  if (end_prompt_flags != 0 && quest_kind_is_not_2() && !boxes_remaining()) offer_exit();
   battle::field_t* field = current_battle_field();
   if (field == nullptr || !field_holds_targets(*field, false)) reveal_links(true);
-  return ended;
+  return false;
 }
 
-bool system_t::offer_exit() {
+void system_t::offer_exit() {
   if (!special_race_placed) {
-    const bool targets_left =
-        (end_prompt_flags & kPromptTargets) != 0 ? !stage_cleared() : enemies_remaining();
-    if (targets_left) return false;
+    const bool targets_left = (end_prompt_flags & kPromptTargets) != 0
+                                  ? any_field([this](battle::field_t& field) {
+                                      return field_holds_targets(field, false);
+                                    })
+                                  : enemies_remaining();
+    if (targets_left) return;
   }
-  if (link_transition) return false;
+  if (link_transition) return;
   link_transition = std::make_unique<link_transition_t>(link_transition_t::leaving_battle());
-  if (!ask_exit()) return false;
+  if (!ask_exit()) return;
   if (special_race_placed) {
     end_prompt_flags = 0;
   } else if ((end_prompt_flags & kPromptTargets) != 0) {
@@ -62,7 +64,6 @@ bool system_t::offer_exit() {
   } else {
     end_prompt_flags &= ~kPromptEnemies;
   }
-  return true;
 }
 
 void system_t::lose() {
