@@ -33,21 +33,13 @@ class waiting_controller_t : public orvane::battle::manipulator_t {
   int32_t key;
 };
 
-class BattleEventsTest : public battle_test::BattleSystemTest {
+class BattleEventsTest : public battle_test::BattleWithPlayerTest {
  protected:
   void SetUp() override {
-    BattleSystemTest::SetUp();
+    BattleWithPlayerTest::SetUp();
     if (IsSkipped()) return;
-    battle_ = new system_t("battle_test");
-    field_ = &AddField(*battle_, 1);
-    ASSERT_TRUE(battle_->switch_field(battle_->fields.begin()));
     battle_->current_events = &field_->events;
-    player_ = BindPlayer(*battle_, {1, 1});
     player_->gauge_max = 20;
-  }
-  void TearDown() override {
-    delete battle_;
-    BattleSystemTest::TearDown();
   }
 
   std::shared_ptr<orvane::field::field_t> current_field() const { return battle_->current_field; }
@@ -67,10 +59,6 @@ class BattleEventsTest : public battle_test::BattleSystemTest {
   }
 
   size_t QueuedLabels() const { return battle_->script_requests.labels.size(); }
-
-  system_t* battle_ = nullptr;
-  orvane::battle::field_t* field_ = nullptr;
-  unit_t* player_ = nullptr;
 };
 
 TEST_F(BattleEventsTest, BuildersNormaliseTheirRectanglesAndSpanThem) {

@@ -34,22 +34,17 @@ class counting_controller_t : public orvane::battle::manipulator_t {
   int32_t steps = 0;
 };
 
-class BattleFrameTest : public battle_test::BattleSystemTest {
+class BattleFrameTest : public battle_test::BattleWithPlayerTest {
  protected:
   void SetUp() override {
-    BattleSystemTest::SetUp();
+    BattleWithPlayerTest::SetUp();
     if (IsSkipped()) return;
-    battle_ = new system_t("battle_test");
-    field_ = &AddField(*battle_, 1);
-    ASSERT_TRUE(battle_->switch_field(battle_->fields.begin()));
-    player_ = BindPlayer(*battle_, {1, 1});
     battle_->battle_state = system_t::state_running;
     saved_effects_ = SkillEffectsServices();
   }
   void TearDown() override {
     if (battle_ != nullptr) SkillEffectsServices() = saved_effects_;
-    delete battle_;
-    BattleSystemTest::TearDown();
+    BattleWithPlayerTest::TearDown();
   }
 
   // Frames of 1/60 s until the battle asks to end; how many ran.
@@ -72,9 +67,6 @@ class BattleFrameTest : public battle_test::BattleSystemTest {
   // The end test asked for, as a defeat reports it.
   void AskEndTest() { battle_->end_check_request = 1; }
 
-  system_t* battle_ = nullptr;
-  orvane::battle::field_t* field_ = nullptr;
-  unit_t* player_ = nullptr;
   skill_effects_services saved_effects_{};
   questinf_t quest_ = KindTwoQuest();
 };

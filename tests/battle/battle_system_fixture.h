@@ -66,4 +66,25 @@ class BattleSystemTest : public field_test::FieldModeFixture {
   int32_t saved_speed_ = 0;
 };
 
+// A battle over field 1 with the player bound at cell (1, 1); deleted at the end.
+class BattleWithPlayerTest : public BattleSystemTest {
+ protected:
+  void SetUp() override {
+    BattleSystemTest::SetUp();
+    if (IsSkipped()) return;
+    battle_ = new system_t("battle_test");
+    field_ = &AddField(*battle_, 1);
+    ASSERT_TRUE(battle_->switch_field(battle_->fields.begin()));
+    player_ = BindPlayer(*battle_, {1, 1});
+  }
+  void TearDown() override {
+    delete battle_;
+    BattleSystemTest::TearDown();
+  }
+
+  system_t* battle_ = nullptr;
+  orvane::battle::field_t* field_ = nullptr;
+  unit_t* player_ = nullptr;
+};
+
 }  // namespace battle_test
