@@ -96,9 +96,6 @@ class system_t : public field::system_t {
   void change_field(int32_t id, int32_t facing, int32_t x, int32_t y);
   // Moves the field's randomly placed units away from the player's cell.
   void scatter_random_units(battle::field_t& field, point_t player_cell);
-  // With no blocking enemy left on the current field, reveals its hidden links (with `reveal`,
-  // panning to them); whether one was revealed.
-  bool field_cleared(bool reveal);
   // "BtlArg0" to "BtlArg5" as numbers.
   static void set_event_args(int32_t a0, int32_t a1, int32_t a2, int32_t a3, int32_t a4,
                              int32_t a5);
