@@ -210,6 +210,7 @@ void install_interim_units() {
   };
   table.status_value = status_value;
   table.bonus_flat = [](const unit_t&, int32_t, float) { return 0.0f; };
+  table.bonus_rate = [](const unit_t&, int32_t, float) { return 0.0f; };
   table.set_facing = set_facing;
   table.update_field_presence = [](unit_t& unit) {
     unit.on_active_field = unit.system != nullptr && unit.system->current_field != nullptr &&

@@ -72,6 +72,9 @@ float unit_t::status_value(int32_t index, float fallback) const {
 float unit_t::bonus_flat(int32_t index, float fallback) const {
   return units().bonus_flat(*this, index, fallback);
 }
+float unit_t::bonus_rate(int32_t index, float fallback) const {
+  return units().bonus_rate(*this, index, fallback);
+}
 
 void unit_t::set_facing(int32_t direction, bool immediate) {
   units().set_facing(*this, direction, immediate);

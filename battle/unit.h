@@ -112,6 +112,7 @@ class unit_t : public field::enter_t::object_t {
   void set_float_gauge(float value);
   float status_value(int32_t index, float fallback) const;
   float bonus_flat(int32_t index, float fallback) const;
+  float bonus_rate(int32_t index, float fallback) const;
 
   // Presentation.
   void set_facing(int32_t direction, bool immediate);

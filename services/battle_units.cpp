@@ -36,6 +36,7 @@ battle_units_services& BattleUnitsServices() {
       .set_float_gauge = [](unit_t&, float) {},
       .status_value = [](const unit_t&, int32_t, float fallback) { return fallback; },
       .bonus_flat = [](const unit_t&, int32_t, float fallback) { return fallback; },
+      .bonus_rate = [](const unit_t&, int32_t, float fallback) { return fallback; },
       .set_facing = [](unit_t&, int32_t, bool) {},
       .update_field_presence = [](unit_t&) {},
       .overlay_position = [](const unit_t&, float) { return D3DXVECTOR3(0, 0, 0); },

@@ -74,10 +74,11 @@ struct battle_units_services {
   void (*set_gauge)(unit_t& unit, int32_t value);
   void (*add_gauge)(unit_t& unit, int32_t delta);
   void (*set_float_gauge)(unit_t& unit, float value);
-  // The active status entry's value, else the default; the equipment bonus's flat value, else the
-  // default.
+  // The active status entry's value, else the default; the equipment bonus's flat value or rate,
+  // else the default.
   float (*status_value)(const unit_t& unit, int32_t index, float fallback);
   float (*bonus_flat)(const unit_t& unit, int32_t index, float fallback);
+  float (*bonus_rate)(const unit_t& unit, int32_t index, float fallback);
 
   // Presentation: the facing (shown at once or turned to), the point above the unit for markers,
   // voices by category, the victory pose, fade requests by key.

@@ -29,6 +29,10 @@ void refresh_status_icon(system_t& battle, int32_t status);
 std::shared_ptr<int32_t> post_center_message(system_t& battle, const std::string& text);
 // A notice held on the notice panel until an item-box light releases it.
 void post_notice_items(system_t& battle, const item_tally_t& items, const std::string& text);
+// The item box indicator expects `count` more lights and restarts its arrival.
+void expect_item_box_lights(system_t& battle, int32_t count);
+// The screen point the item-box lights fly to.
+D3DXVECTOR2 item_box_light_target(const system_t& battle);
 // The item box panel completes `count` deliveries of item-box lights.
 void deliver_item_box_light(system_t& battle, int32_t count);
 // The oldest held notice moves into the notice panel's queue.

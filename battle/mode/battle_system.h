@@ -19,6 +19,7 @@
 #include "battle/mode/link_transition.h"
 #include "battle/mode/odds.h"
 #include "battle/mode/player_control.h"
+#include "battle/mode/reward_tallies.h"
 #include "battle/mode/stage_context.h"
 #include "gamedata/item_id.h"
 #include "gamedata/player/user.h"
@@ -224,12 +225,34 @@ class system_t : public field::system_t {
   void on_item_box_light();
   void apply_queued_drain();
 
-  // Carries the link transition on by the step.
+  // Links: the transition's step, the move a link asks of the script (or the escape of an exit),
+  // the exit question (true when it opened) and its answer, the confirmed exit, and the debug
+  // shortcut through the link to the lowest-numbered field.
   void run_link_transition(double step);
-  // Opens the question whether to leave the battle; true when it opened.
+  void change_field_by_link(const event_t& link);
   bool ask_exit();
-  // Pays the defeats and gives the rewards; the result becomes WIN.
+  void on_exit_answer(bool accepted, const menu2::CMenu2Item* item);
+  void confirm_exit();
+  // The battle ends escaped: ESCAPE without a quest or in a battle quest, else settled as WIN.
+  void escape();
+  bool take_nearest_link();
+
+  // Rewards: a defeat counted, paid in experience and rolled for drops (items dropped), what a
+  // unit is worth, the drops of a race, the lights that carry a unit's drops to the item box, and
+  // the settlement at the end (once; the result becomes WIN; `win` only for a forced win).
+  int32_t tally_unit_record(unit_t& unit);
+  void tally_spawn_record(const reserved_enemy_t& record);
+  int32_t tally_defeat(int32_t race, int32_t level, const raceinf_t* data, bool boss,
+                       bool encounter, float exp_factor, float drop_factor, int32_t drop_option,
+                       bool no_count);
+  int32_t defeat_value(bool boss, bool encounter, float factor, const raceinf_t* data, int32_t race,
+                       int32_t level);
+  int32_t roll_unit_drops(int32_t race, bool encounter, float drop_factor, int32_t drop_option,
+                          int32_t notice_text);
+  void spawn_box_lights(unit_t& unit, int32_t count);
   void settle(bool win);
+  // The player's equipment's treasure luck, 0 when it has none or it is negative.
+  float treasure_luck() const;
 
   // What unit code reports: 0 a unit was defeated, 1 it left the field, 2 the end test is asked
   // for.
@@ -287,7 +310,11 @@ class system_t : public field::system_t {
   unit_change_cache_t unit_change_cache;
   std::shared_ptr<chomor_t> last_attack;
   // The exit prompt while it lives; the battle does not advance under it.
-  std::weak_ptr<CMenu2> modal_menu;
+  std::weak_ptr<menu2::CMenu2> modal_menu;
+  reward_tallies_t rewards;
+  bool boss_done = false;
+  // The heading of item notices.
+  static constexpr int32_t kItemNoticeText = 28;
 
  private:
   // Whether a battle field passes the test, in field order.
@@ -329,12 +356,28 @@ class system_t : public field::system_t {
   void make_reserved_items(battle::field_t& field);
   void warp_back_after_redirect(battle::field_t& field, const field_destination_t& requested);
   void require_current_field(const char* message) const;
+  void walk_into_link(link_transition_t& transition);
+  void start_link_fade(link_transition_t& transition);
+  void fade_into_link(link_transition_t& transition, double step);
+  void defeat_current_field();
+  void count_defeat(int32_t race, bool boss, bool encounter);
+  void pay_experience(int32_t value);
+  cached_drops_t* cached_drops(uint32_t key);
+  void unit_defeated(unit_t& unit);
+  void unit_left(unit_t& unit);
+  void collect_every_field();
+  // A box's contents rolled, the contents gone.
+  item_tally_t open_box(unit_t& box, float luck);
+  static item_tally_t roll_treasure(const treasure_contents_t& contents, float luck);
   void record_player_race();
   void look_at_player(const unit_t& unit, float height);
   // The status icons of the conditions the unit holds, and the command bar's covers.
   void show_player_statuses(const unit_t& unit);
   static constexpr int32_t kShownStatuses = 14;
 };
+
+// Adds the counts, held within the int range.
+void add_to_tally(item_tally_t& tally, const item_tally_t& items);
 
 // The battle behind a game mode; null when it is none.
 system_t* as_battle(orvane::system::system_t* mode);

@@ -8,7 +8,10 @@
 
 #include "battle/mode/event.h"
 
+namespace menu2 {
 class CMenu2;
+class CMenu2Item;
+}  // namespace menu2
 
 namespace orvane::battle {
 
@@ -29,11 +32,12 @@ struct link_transition_t {
 
   int32_t state = walking;
   double fade_timer = 0;
-  std::shared_ptr<CMenu2> prompt;
-  event_t link;  // the link record's data
+  std::shared_ptr<menu2::CMenu2> prompt;
+  event_t link;              // the link record's data
+  int32_t fade_request = 0;  // the player's fade request made by the fade; 0 before it
 };
 
-// Begins the transition over the link's data. Nothing happens until the battle carries out links.
+// A transition over the link's data replaces any pending one.
 void start_link_transition(system_t& battle, const event_t& link);
 // Drops a pending transition with the player's fade request it made (a field change by script).
 void cancel_link_transition(system_t& battle);

@@ -249,7 +249,7 @@ TEST_F(BattleFrameTest, AModalMenuStopsTheBattleFromAdvancing) {
   const bool before = battle_->may_advance();
   // A pointer that lives as long as its owner stands for the prompt menu.
   auto owner = std::make_shared<int>(0);
-  std::shared_ptr<CMenu2> menu(owner, nullptr);
+  std::shared_ptr<menu2::CMenu2> menu(owner, nullptr);
   battle_->modal_menu = menu;
   EXPECT_FALSE(battle_->may_advance());
   menu.reset();
