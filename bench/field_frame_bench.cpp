@@ -14,6 +14,7 @@
 #include "bench/bare_fill.h"
 #include "bench/bench_device.h"
 #include "bench/best_ratio.h"
+#include "bench/gl_program.h"
 #include "bench/meadow_bench.h"
 #include "core/pack.h"
 #include "core/path_table.h"
@@ -41,23 +42,9 @@ size_t Finished(GlDevice* device, int count, Draw draw) {
   return static_cast<size_t>(count);
 }
 
-GLuint Compile(const char* vertex, const char* fragment) {
-  const GLuint program = glCreateProgram();
-  for (auto [type, source] :
-       {std::pair{GL_VERTEX_SHADER, vertex}, std::pair{GL_FRAGMENT_SHADER, fragment}}) {
-    const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    glAttachShader(program, shader);
-    glDeleteShader(shader);
-  }
-  glLinkProgram(program);
-  return program;
-}
-
 // The whole viewport filled with a texture times a colour.
 GLuint BareTexturedProgram() {
-  return Compile(
+  return LinkGlProgram(
       "#version 330 core\nout vec2 uv; void main() { vec2 p = vec2(gl_VertexID & 1, gl_VertexID "
       ">> 1); uv = p; gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0); }\n",
       "#version 330 core\nin vec2 uv; out vec4 o; uniform sampler2D t; uniform vec4 c; void main() "
