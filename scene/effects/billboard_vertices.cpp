@@ -21,20 +21,16 @@ bool ProjectEffectPoint(const D3DXVECTOR3& world, ProjectedPoint* out) {
   return true;
 }
 
-namespace {
-
-// The rotation that turns the local up axis onto `axis`; none when they are parallel.
 D3DXMATRIX TurnUpOnto(const D3DXVECTOR3& axis) {
   const D3DXVECTOR3 up(0, 1, 0);
   D3DXVECTOR3 unit, about;
   D3DXVec3Normalize(&unit, &axis);
   float angle = 0;
+  GetRotationAxisAngle(&about, &up, &angle, &unit);  // before `angle` is read
   D3DXMATRIX turn;
-  D3DXMatrixRotationAxis(&turn, GetRotationAxisAngle(&about, &up, &angle, &unit), angle);
+  D3DXMatrixRotationAxis(&turn, &about, angle);
   return turn;
 }
-
-}  // namespace
 
 D3DXMATRIX PlacementMatrix(const float* position, float angle, const float* axis, bool align) {
   const D3DXVECTOR3 along(axis[0], axis[1], axis[2]);

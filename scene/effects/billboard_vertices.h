@@ -30,6 +30,9 @@ struct ProjectedPoint {
 // False when the point lies behind the camera (clip z below 0, or no positive w).
 bool ProjectEffectPoint(const D3DXVECTOR3& world, ProjectedPoint* out);
 
+// The rotation that turns the local up axis onto `axis`; none when they are parallel.
+D3DXMATRIX TurnUpOnto(const D3DXVECTOR3& axis);
+
 // How a world quad or triangle is placed: rotated by `angle` about the axis, or with `align`, the
 // local up axis turned onto the axis after a spin about up; then moved to the position.
 D3DXMATRIX PlacementMatrix(const float* position, float angle, const float* axis, bool align);
