@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -12,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "battle/field/field_location.h"
 #include "battle/field/field_system.h"
 #include "battle/hud/hud_calls.h"
 #include "battle/mode/battle_field.h"
@@ -224,6 +226,19 @@ class system_t : public field::system_t {
   // The hooks of two effects: an item-box light arrived; a drain arrived with its heal.
   void on_item_box_light();
   void apply_queued_drain();
+
+  // The skill effect of the code (0 to 78) at the target's or the source's world point, sized from
+  // the power; whether a visual was made. False without a current field or for another code.
+  bool create_action_effect(const field::field_location_t& target,
+                            const field::field_location_t& source, float power, double factor,
+                            int32_t code);
+  // The drain visual from the target to the source, with the amount queued for the unit until it
+  // arrives; a drain whose visual was not made heals the living unit at once (false). Nothing for
+  // an amount not above 0.
+  bool queue_drain(const field::field_location_t& target, const field::field_location_t& source,
+                   const std::shared_ptr<unit_t>& unit, float amount);
+  // Heals waiting for their drain visuals, in the order they were queued.
+  std::deque<std::pair<std::weak_ptr<unit_t>, float>> drain_queue;
 
   // Links: the transition's step, the move a link asks of the script (or the escape of an exit),
   // the exit question (true when it opened) and its answer, the confirmed exit, and the debug
