@@ -1,9 +1,11 @@
 // The scene renderer's services: loading a model, drawing its meshes as they are and advancing it;
-// capturing the effect view, stepping, drawing and clearing the effect tasks.
+// the scene particle manager and its records; capturing the effect view, stepping, drawing and
+// clearing the effect tasks.
 #include "scene/install_scene_renderer.h"
 
 #include "scene/effects/effect_capture.h"
 #include "scene/effects/effect_table.h"
+#include "scene/effects/scene_particles.h"
 #include "scene/field/model.h"
 #include "scene/field/model_draw_groups.h"
 #include "scene/field/model_hierarchy.h"
@@ -51,6 +53,12 @@ void InstallSceneRendererServices() {
   table.LoadModel = LoadModel;
   table.DrawModelMeshes = DrawModelMeshes;
   table.AdvanceModel = AdvanceModel;
+  table.ExecSceneManager = StartSceneManager;
+  table.ReleaseSceneManager = ReleaseSceneManager;
+  table.SetSceneInfo = SetSceneInfo;
+  table.SetSceneArea = SetSceneArea;
+  table.SetSceneCamera = SetSceneCamera;
+  table.SetSceneFov = SetSceneFov;
   table.CaptureEffectView = [] { CaptureEffectView(); };
   table.ClearEffectViewCapture = ClearEffectViewCapture;
   table.UpdateEffects = UpdateEffectsUnder;

@@ -1,5 +1,5 @@
-// The scene manager's script functions: the three-dimensional background of the scenario, its
-// particles and its camera. Their bodies are the scene renderer's, reached through its table.
+// The scene manager's script functions: the scenario's ambient particles behind the text and the
+// camera they are seen with. Their bodies are the scene renderer's, reached through its table.
 #include "script/script_api.h"
 #include "script/script_binder.h"
 #include "services/scene_renderer.h"
@@ -9,19 +9,20 @@ namespace {
 constexpr float kRadiansPerDegree = 0.017453292f;
 
 constexpr ScriptRow kFunctions[] = {
-    ScriptFunction<"_SceneExec", [](bool run) { SceneRendererServices().ExecSceneManager(run); }>,
+    ScriptFunction<"_SceneExec",
+                   [](bool prewarm) { SceneRendererServices().ExecSceneManager(prewarm); }>,
     ScriptFunction<"_SceneRelease", [] { SceneRendererServices().ReleaseSceneManager(); }>,
     ScriptFunction<"_SceneSetInfo",
-                   [](double a, double b, double c, double d, const char* texture) {
-                     SceneRendererServices().SetSceneInfo(a, b, c, d, texture);
+                   [](double kind, double speed, double size, double rate, const char* texture) {
+                     SceneRendererServices().SetSceneInfo(kind, speed, size, rate, texture);
                    }>,
     ScriptFunction<"_SceneSetArea",
                    [](double x, double y, double z) {
                      SceneRendererServices().SetSceneArea(x, y, z);
                    }>,
     ScriptFunction<"_SceneSetCamera",
-                   [](double a, double b, double c, double d) {
-                     SceneRendererServices().SetSceneCamera(a, b, c, d);
+                   [](double yaw, double pitch, double roll, double seconds) {
+                     SceneRendererServices().SetSceneCamera(yaw, pitch, roll, seconds);
                    }>,
     ScriptFunction<"_SceneSetFov",
                    [](double degrees) {

@@ -46,14 +46,16 @@ struct scene_renderer_services {
   HRESULT (*LoadModel)(CModel* model, const char* path, void* context, bool privateCopy);
   void (*DrawModelMeshes)(CModel* model);
   void (*AdvanceModel)(CModel* model, double step);
-  // Creates the scene manager on demand and starts (true) or stops it.
-  void (*ExecSceneManager)(bool run);
+  // Creates the scene manager on demand and starts it either way; true also fills the sky first.
+  void (*ExecSceneManager)(bool prewarm);
   // Deletes the scene manager and forgets it; whether there was one.
   bool (*ReleaseSceneManager)();
-  void (*SetSceneInfo)(double a, double b, double c, double d, const char* texture);
+  // Particle kind, speed, size, spawn rate and texture name (empty or "*...": the kind's own).
+  void (*SetSceneInfo)(double kind, double speed, double size, double rate, const char* texture);
+  // Only sets the spawn box: x and z half extents x, y half extent y, floor offset z.
   void (*SetSceneArea)(double x, double y, double z);
-  // Direction in degrees and distance.
-  void (*SetSceneCamera)(double a, double b, double c, double d);
+  // Yaw, pitch and roll in degrees, and the seconds the turn to them takes.
+  void (*SetSceneCamera)(double yaw, double pitch, double roll, double duration);
   // The scene camera's field of view in radians.
   void (*SetSceneFov)(float radians);
 

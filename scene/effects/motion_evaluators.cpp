@@ -165,3 +165,15 @@ bool OrbitVec3(float* c, const float* s, double t, double T, const MotionArgumen
   c[2] = s[2] + radius * std::sin(azimuth) * std::cos(elevation);
   return true;
 }
+
+bool SpiralFallVec3(float* c, const float* s, double t, double T, const MotionArgument& a,
+                    const float* d1, const float* d2) {
+  float fall[3];
+  Lerp<3>(fall, s, d1, Curve(a, Fraction(t, T)));
+  const double turn = d2[0] * t;
+  const float radius = d2[1], phase = d2[2];
+  c[0] = fall[0] + radius * std::cos(phase) * static_cast<float>(std::cos(turn));
+  c[1] = fall[1] + radius * static_cast<float>(std::sin(turn));
+  c[2] = fall[2] + radius * std::sin(phase) * static_cast<float>(std::cos(turn));
+  return true;
+}

@@ -51,5 +51,8 @@ MotionFunction SwingVec3;
 MotionFunction SwingVec2;
 // A point on a sphere round the start: (azimuth, elevation, radius) from data 1 to data 2.
 MotionFunction OrbitVec3;
+// Straight to data 1 while circling: data 2 is (angular speed per second, radius, phase), the
+// circle tilted by the phase about the vertical.
+MotionFunction SpiralFallVec3;
 
 inline constexpr MotionEvaluator kNoMotion{NoMotion, {}, {}, {}};
