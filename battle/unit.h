@@ -148,6 +148,7 @@ class unit_t : public field::enter_t::object_t {
   bool death_motion_started = false;
   bool death_finished = false;
   bool victory_pose = false;
+  bool undying = false;  // set by a debug word: the unit no longer dies
   int32_t level = 1;
   float hp = 0.0f;
   float max_hp = 0.0f;

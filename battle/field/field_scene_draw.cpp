@@ -82,7 +82,7 @@ void system_t::draw_field_guarded() {
   sort_drawables();
   D3DDevice()->GetTransform(D3DTS_WORLD, &saved_world);
   current_field->draw();
-  set_world_transform();
+  draw_world();
 }
 
 void system_t::record_saved_camera() {

@@ -214,6 +214,6 @@ bool system_t::update_mode(double dt) {
 
 void system_t::sort_drawables() { drawables.sort_and_draw(); }
 
-void system_t::set_world_transform() { D3D_SetTransform(D3DTS_WORLD, world.get()); }
+void system_t::draw_world() { D3D_SetTransform(D3DTS_WORLD, world.get()); }
 
 }  // namespace orvane::field

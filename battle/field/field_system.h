@@ -56,7 +56,8 @@ class system_t : public orvane::system::system_t {
   // Called by the field's draw at fixed points of each model pass (code 32 at its start, a blend
   // kind after its group, 5 after the whole field); passes with flags are left alone.
   virtual bool draw_pass_hook(const field_t& field, EMDLBLEND code, uint32_t flags);
-  virtual void set_world_transform();
+  // The world transform of the scene; a derived mode draws its world-space markers after it.
+  virtual void draw_world();
   virtual void draw_overlays() {}
 
   // The entry of the number and whether a field was added; the first field added becomes current

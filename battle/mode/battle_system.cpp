@@ -5,6 +5,7 @@
 
 #include "battle/ai/unit_queries.h"
 #include "battle/errors.h"
+#include "battle/hud/hud.h"
 #include "core/process.h"
 #include "core/settings.h"
 #include "gamedata/quest_title_tables.h"
@@ -43,9 +44,11 @@ system_t::system_t(const char* module)
   set_active(false);
   set_shown(false);
   orvane::input::build_battle_bindings();
+  hud = std::make_unique<hud_t>(*this);
 }
 
 system_t::~system_t() {
+  hud.reset();
   battle_state = state_destroyed;
   const bool left = any_field([](battle::field_t& field) {
     return !field.reserved_enemies.empty() || any_unit(field.units, [](const unit_t& unit) {

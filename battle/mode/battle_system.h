@@ -30,6 +30,8 @@
 
 namespace orvane::battle {
 
+class hud_t;
+
 class system_t : public field::system_t {
  public:
   enum state_t : int32_t {
@@ -192,6 +194,12 @@ class system_t : public field::system_t {
   // The frame: the time scale (fast-forward and the speed setting), whether the battle takes input
   // and advances, re-activation, and the update in its fixed input and unit steps.
   double scale_time(double raw_step, bool fast_forward) override;
+  // Drawing: the head-up display's layer, the pause panel at the pause fade, the markers inside the
+  // field's add and alpha2 passes, and the world-space markers after the field.
+  void draw_layer() override;
+  void on_dim(float fade) override;
+  bool draw_pass_hook(const field::field_t& field, EMDLBLEND code, uint32_t flags) override;
+  void draw_world() override;
   bool may_run(bool* flag) override;
   bool may_advance() override;
   void reset_input() override;
@@ -328,6 +336,8 @@ class system_t : public field::system_t {
   std::weak_ptr<menu2::CMenu2> modal_menu;
   reward_tallies_t rewards;
   bool boss_done = false;
+  // Built with the battle, let go first when it goes.
+  std::unique_ptr<hud_t> hud;
   // The heading of item notices.
   static constexpr int32_t kItemNoticeText = 28;
 

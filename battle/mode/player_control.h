@@ -58,6 +58,9 @@ class player_control_t {
   const std::array<const iteminf_t*, 2>& equipment() const { return equipment_; }
   std::map<int32_t, slot_entry_t>& slot_entries() { return slot_entries_; }
 
+  // The command slot 0-6 the decide key uses: items 0-4, the skill 5, the bomb 6.
+  int32_t selected_slot = 0;
+
  private:
   void lend_slot(int32_t slot, item_id item, std::multimap<float, int32_t>& auto_use);
 

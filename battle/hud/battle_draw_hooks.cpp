@@ -1,0 +1,63 @@
+// The battle's drawing slots: the head-up display's layer after the field mode's, the pause panel
+// at the pause fade, bomb flashes and target squares inside the field's alpha2 and add passes, and
+// the ground marks and target cursors once the field is drawn.
+#include "battle/hud/hud.h"
+#include "battle/mode/battle_system.h"
+#include "media/graphic/blend_presets.h"
+#include "media/graphic/render_guards.h"
+
+namespace orvane::battle {
+
+namespace {
+
+// The default blend, with texture stage 0 and the vertex format kept, for 2D drawing.
+class layer_states_t {
+ public:
+  layer_states_t() : texture_(0, static_cast<IDirect3DBaseTexture9*>(nullptr)), fvf_(0x144) {}
+
+ private:
+  graphic::blend_guard_t blend_{*graphic::default_blend()};
+  graphic::texture_guard_t texture_;
+  graphic::fvf_guard_t fvf_;
+};
+
+}  // namespace
+
+void system_t::draw_layer() {
+  field::system_t::draw_layer();
+  if (hud == nullptr) return;
+  const layer_states_t states;
+  hud->draw_layer();
+}
+
+void system_t::on_dim(float fade) {
+  if (hud == nullptr) return;
+  if (fade <= 0.0f) {
+    hud->draw_pause(fade);
+    return;
+  }
+  const layer_states_t states;
+  hud->draw_pause(fade);
+}
+
+bool system_t::draw_pass_hook(const field::field_t& field, EMDLBLEND code, uint32_t flags) {
+  if (flags == 0 && hud != nullptr && (code == MDLBLEND_ALPHA2 || code == MDLBLEND_ADD)) {
+    const graphic::transform_guard_t field_world(D3DTS_WORLD, saved_world);
+    if (code == MDLBLEND_ALPHA2) {
+      hud->bomb_points.draw(*this);
+      hud->markers.draw_ground(true);
+    } else {
+      hud->markers.draw_ground(false);
+    }
+  }
+  return field::system_t::draw_pass_hook(field, code, flags);
+}
+
+void system_t::draw_world() {
+  field::system_t::draw_world();
+  if (hud == nullptr) return;
+  hud->ground_marks.draw();
+  hud->markers.draw_cursors(*this);
+}
+
+}  // namespace orvane::battle

@@ -1,0 +1,204 @@
+#!/usr/bin/env python3
+"""Writes the sample game's battle display pictures under data/pack/bmp/battle and prints the rows
+of the interface image table that name them:
+
+- B_panel: the panel atlas (status frames in three styles, HP bars, skill segments, bombs, the
+  status icons, the skill frame with its charge digits, the HP separator, the item box, the command
+  bar with its selection frame, skill and bomb icons and cover, the centred-message backdrop);
+- B_pause and B_pause_items: the plain pause picture and the items panel with its two grids;
+- B_enemycursor: the target cursor; B_Bomepoint and B_BomepointSub: the flash and its shadow."""
+import math
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "cursor"))
+from make_cursor_data import png  # noqa: E402
+
+CLEAR = (0, 0, 0, 0)
+EDGE = (20, 24, 40, 255)
+PANEL = (44, 52, 84, 220)
+STYLE_ACCENTS = [(90, 150, 220, 255), (120, 200, 140, 255), (220, 170, 80, 255)]
+HP = [(210, 50, 50, 255), (220, 80, 60, 255), (230, 110, 60, 255)]
+SKILL = (70, 200, 240, 255)
+BOMB = (250, 170, 40, 255)
+# Status icons 1 to 14: raised values in warm colours, conditions in cold ones.
+STATUS = [(230, 90, 60), (90, 130, 230), (240, 220, 80), (120, 230, 120), (250, 140, 40),
+          (250, 250, 160), (180, 180, 200), (255, 255, 255), (150, 60, 190), (230, 120, 200),
+          (230, 230, 60), (140, 100, 50), (80, 80, 160), (80, 160, 160)]
+DIGIT = (250, 250, 250, 255)
+SEGMENTS = ["1110111", "0010010", "1011101", "1011011"]
+
+ATLAS_WIDTH, ATLAS_HEIGHT = 512, 512
+
+
+class Canvas:
+    def __init__(self, width, height):
+        self.width, self.height = width, height
+        self.rows = [[CLEAR] * width for _ in range(height)]
+
+    def fill(self, left, top, width, height, colour):
+        for y in range(top, top + height):
+            for x in range(left, left + width):
+                self.rows[y][x] = colour
+
+    def box(self, left, top, width, height, inside, edge=EDGE):
+        self.fill(left, top, width, height, edge)
+        self.fill(left + 1, top + 1, width - 2, height - 2, inside)
+
+    def disc(self, left, top, size, colour, ring=None):
+        r = size / 2
+        for y in range(size):
+            for x in range(size):
+                d = math.hypot(x + 0.5 - r, y + 0.5 - r)
+                if d <= r - 1:
+                    self.rows[top + y][left + x] = colour
+                elif ring and d <= r:
+                    self.rows[top + y][left + x] = ring
+
+    def write(self, root, name):
+        with open(os.path.join(root, "data", "pack", "bmp", "battle", name), "wb") as out:
+            out.write(png(self.width, self.height, self.rows))
+
+
+ROWS = []
+
+
+def row(image_id, origin, rect, file="battle\\B_panel"):
+    ROWS.append((image_id, origin, rect, file))
+
+
+def digit(canvas, left, top, width, height, value):
+    on = SEGMENTS[value]
+    w, h, t = width, height, 2
+    mid = h // 2 - 1
+    if on[0] == "1":
+        canvas.fill(left + t, top, w - 2 * t, t, DIGIT)
+    if on[3] == "1":
+        canvas.fill(left + t, top + mid, w - 2 * t, t, DIGIT)
+    if on[6] == "1":
+        canvas.fill(left + t, top + h - t, w - 2 * t, t, DIGIT)
+    if on[1] == "1":
+        canvas.fill(left, top + t, t, mid - t, DIGIT)
+    if on[2] == "1":
+        canvas.fill(left + w - t, top + t, t, mid - t, DIGIT)
+    if on[4] == "1":
+        canvas.fill(left, top + mid + t, t, h - mid - 2 * t, DIGIT)
+    if on[5] == "1":
+        canvas.fill(left + w - t, top + mid + t, t, h - mid - 2 * t, DIGIT)
+
+
+def atlas():
+    c = Canvas(ATLAS_WIDTH, ATLAS_HEIGHT)
+    for style in range(3):
+        top = style * 96
+        c.box(0, top, 400, 96, PANEL)
+        c.box(6, top + 6, 96, 84, STYLE_ACCENTS[style])  # where the portrait sits
+        c.fill(110, top + 14, 230, 2, STYLE_ACCENTS[style])
+        row(300 + style, (0, 0), (0, top, 400, top + 96))
+    for style in range(3):
+        top = 288 + style * 12
+        c.box(0, top, 220, 12, HP[style])
+        row(303 + style, (0, -6), (0, top, 220, top + 12))
+    for image_id, left, top, width in ((306, 0, 324, 230), (307, 0, 332, 110), (308, 110, 332, 110),
+                                       (309, 0, 340, 75), (310, 75, 340, 75), (311, 150, 340, 75)):
+        c.box(left, top, width, 8, SKILL)
+        row(image_id, (0, 0), (left, top, left + width, top + 8))
+    for style in range(3):
+        left = style * 28
+        c.disc(left, 348, 28, BOMB, EDGE)
+        c.fill(left + 12, 350, 4, 6, STYLE_ACCENTS[style])  # the fuse
+        row(312 + style, (0, -14), (left, 348, left + 28, 376))
+    for index, colour in enumerate(STATUS):
+        left = 84 + index * 24
+        c.box(left, 348, 24, 24, colour + (255,))
+        c.fill(left + 8, 356, 8, 8, EDGE)
+        row(315 + index, (-12, -12), (left, 348, left + 24, 372))
+    c.box(420, 348, 36, 36, PANEL, STYLE_ACCENTS[0])
+    row(330, (-10, -18), (420, 348, 456, 384))
+    for value in range(4):
+        left = 456 + value * 14
+        digit(c, left + 2, 350, 10, 14, value)
+        row(175 + value, (-4, -9), (left, 348, left + 14, 366))
+    for y in range(12):  # the separator: a slash
+        x = 456 + 6 - y // 2
+        c.fill(x, 366 + y, 2, 1, DIGIT)
+    row(170, (8, 12), (456, 366, 464, 378))
+    c.box(0, 384, 56, 56, PANEL)
+    row(331, (-28, -84), (0, 384, 56, 440))
+    c.box(56, 384, 48, 48, (110, 90, 60, 255))
+    row(332, (-24, -80), (56, 384, 104, 432))
+    c.box(104, 384, 48, 48, (250, 220, 120, 255))
+    row(333, (-24, -80), (104, 384, 152, 432))
+    c.box(152, 384, 250, 62, PANEL)
+    for slot in range(7):
+        c.box(152 + 250 - 22 - 35 * (6 - slot) - 16, 384 + 18, 32, 32, (30, 34, 56, 255))
+    row(334, (-250, -62), (152, 384, 402, 446))
+    c.box(402, 384, 36, 36, CLEAR, (255, 240, 80, 255))
+    c.box(404, 386, 32, 32, CLEAR, (255, 240, 80, 255))
+    row(335, (-18, -18), (402, 384, 438, 420))
+    c.disc(438, 384, 28, SKILL, EDGE)
+    row(336, (-14, -14), (438, 384, 466, 412))
+    c.disc(466, 384, 28, BOMB, EDGE)
+    row(337, (-14, -14), (466, 384, 494, 412))
+    c.fill(402, 420, 32, 32, (0, 0, 0, 160))
+    row(338, (-16, -16), (402, 420, 434, 452))
+    c.fill(0, 446, 256, 24, (0, 0, 0, 140))
+    row(344, (-128, -12), (0, 446, 256, 470))
+    return c
+
+
+def pause():
+    c = Canvas(320, 120)
+    c.box(0, 0, 320, 120, PANEL)
+    for bar in (130, 170):  # the two bars of a pause sign
+        c.fill(bar, 30, 20, 60, (240, 240, 250, 255))
+    row(339, (0, 0), (0, 0, 320, 120), "battle\\B_pause")
+    return c
+
+
+def pause_items():
+    c = Canvas(472, 300)
+    c.box(0, 0, 472, 300, PANEL)
+    for top in (73, 169):
+        for y in range(3):
+            for x in range(10):
+                c.box(76 + x * 32 + 1, top + y * 32 + 1, 30, 30, (30, 34, 56, 255))
+    row(343, (0, 0), (0, 0, 472, 300), "battle\\B_pause_items")
+    return c
+
+
+def cursor():
+    c = Canvas(32, 32)
+    for y in range(24):  # a downward arrow over the target
+        half = (24 - y) * 14 // 24
+        c.fill(16 - half, y, 2 * half, 1, (255, 70, 60, 255))
+    row(340, (-16, -32), (0, 0, 32, 32), "battle\\B_enemycursor")
+    return c
+
+
+def flash(shadow):
+    c = Canvas(64, 64)
+    for y in range(64):
+        for x in range(64):
+            d = math.hypot(x + 0.5 - 32, y + 0.5 - 32) / 32
+            if d < 1:
+                a = int(255 * (1 - d) ** (1.0 if shadow else 2.0))
+                c.rows[y][x] = (120, 120, 120, a) if shadow else (255, 230, 160, a)
+    return c
+
+
+def main(root):
+    os.makedirs(os.path.join(root, "data", "pack", "bmp", "battle"), exist_ok=True)
+    atlas().write(root, "B_panel.png")
+    pause().write(root, "B_pause.png")
+    pause_items().write(root, "B_pause_items.png")
+    cursor().write(root, "B_enemycursor.png")
+    flash(False).write(root, "B_Bomepoint.png")
+    flash(True).write(root, "B_BomepointSub.png")
+    for image_id, (ox, oy), (left, top, right, bottom), file in sorted(ROWS):
+        print(f"image_id={image_id} origin_x={ox} origin_y={oy} left={left} top={top} "
+              f"right={right} bottom={bottom} file={file}")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", ".."))
