@@ -2,26 +2,10 @@
 // at the pause fade, bomb flashes and target squares inside the field's alpha2 and add passes, and
 // the ground marks and target cursors once the field is drawn.
 #include "battle/hud/hud.h"
+#include "battle/hud/marker_states.h"
 #include "battle/mode/battle_system.h"
-#include "media/graphic/blend_presets.h"
-#include "media/graphic/render_guards.h"
 
 namespace orvane::battle {
-
-namespace {
-
-// The default blend, with texture stage 0 and the vertex format kept, for 2D drawing.
-class layer_states_t {
- public:
-  layer_states_t() : texture_(0, static_cast<IDirect3DBaseTexture9*>(nullptr)), fvf_(0x144) {}
-
- private:
-  graphic::blend_guard_t blend_{*graphic::default_blend()};
-  graphic::texture_guard_t texture_;
-  graphic::fvf_guard_t fvf_;
-};
-
-}  // namespace
 
 void system_t::draw_layer() {
   field::system_t::draw_layer();

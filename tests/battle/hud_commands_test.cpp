@@ -174,11 +174,11 @@ TEST_F(ItemBoxTest, TwoDeliveriesStayLitUntilHalfASecondAfterTheSecond) {
 }
 
 TEST_F(ItemBoxTest, APressOnTheIndicatorOpensTheItems) {
-  host.at = box->anchor;
+  host.at = {box->anchor.x, box->anchor.y - 56};  // the picture stands above its anchor
   EXPECT_EQ(box->map_input({19, true}).command, 17);
   EXPECT_TRUE(box->map_input({19, true}).flag);
   EXPECT_EQ(box->map_input({11, false}).command, hud_command_t::consumed);
-  EXPECT_TRUE(box->hover(box->anchor, true));
+  EXPECT_TRUE(box->hover(host.at, true));
   EXPECT_EQ(host.cursor, 2);
   host.at = {0, 0};
   EXPECT_EQ(box->map_input({19, false}).command, hud_command_t::unhandled);

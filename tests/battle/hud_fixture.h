@@ -72,10 +72,11 @@ inline std::vector<orvane::imageinf_t> hud_images() {
   for (uint32_t id = 315; id <= 328; ++id)
     all.push_back(ImageRecord(id, 26, 26, "hud_icon.png", -13, -13));
   all.push_back(ImageRecord(330, 40, 40, "hud_frame.png"));
-  all.push_back(ImageRecord(331, 56, 56, "hud_frame.png", -28, -28));
-  all.push_back(ImageRecord(332, 48, 48, "hud_unlit.png", -24, -24));
-  all.push_back(ImageRecord(333, 48, 48, "hud_lit.png", -24, -24));
-  all.push_back(ImageRecord(334, 280, 64, "hud_bar_back.png", -280, -64));
+  // The item box stands above the command bar.
+  all.push_back(ImageRecord(331, 56, 56, "hud_frame.png", -28, -84));
+  all.push_back(ImageRecord(332, 48, 48, "hud_unlit.png", -24, -80));
+  all.push_back(ImageRecord(333, 48, 48, "hud_lit.png", -24, -80));
+  all.push_back(ImageRecord(334, 250, 62, "hud_bar_back.png", -250, -62));
   all.push_back(ImageRecord(335, 36, 36, "hud_selection.png", -18, -18));
   all.push_back(ImageRecord(336, 28, 28, "hud_icon.png", -14, -14));
   all.push_back(ImageRecord(337, 28, 28, "hud_bomb.png", -14, -14));
@@ -109,13 +110,15 @@ class fake_host_t : public orvane::battle::hud_host_t {
 class HudWorld : public modes_test::InterfaceScreenDevice {
  protected:
   void SetUp() override {
-    width_ = 1024;
-    height_ = 576;
+    width_ = static_cast<uint32_t>(1024 * scale_);
+    height_ = static_cast<uint32_t>(576 * scale_);
     // Written in place: the display keeps its digit records for the whole run.
     const std::vector<orvane::imageinf_t> records = hud_images();
     images().assign(records.begin(), records.end());
     InterfaceScreenDevice::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
+    CanvasScale = scale_;
+    LetterboxRect = {0, 0, static_cast<LONG>(width_), static_cast<LONG>(height_)};
     for (const picture_t& picture : pictures())
       WriteSolidPicture(picture.file, 8, 8, picture.colour);
     WriteSolidPicture("battle\\B_enemycursor.png", 8, 8, kMarkerColour);
@@ -138,6 +141,7 @@ class HudWorld : public modes_test::InterfaceScreenDevice {
     return unit;
   }
 
+  double scale_ = 1.0;  // the interface scale; the screen is the canvas at that scale
   fake_host_t host;
   orvane::battle::player_control_t control{nullptr, nullptr};
 };
