@@ -3,8 +3,8 @@
 // module (which finds no battle functions in the scenario alone), two save points and the load
 // of the first (which fails: no save files are made here), the title screen and its start button,
 // the scene's pages, the exec to the choice, its second row decided and its link chosen, the
-// ending's notice closed (no movie and no staff roll lie beside the test program), and the exec to
-// idle, one process "Script" per frame of the stack.
+// ending's notice closed (no movie and no staff roll lie beside the test program), the snow of
+// "sky" and the exec to idle, one process "Script" per frame of the stack.
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -92,6 +92,8 @@ TEST_F(SampleScriptsTest, SampleScriptsRunFromStartThroughTheChoiceToIdle) {
                          "ending: movie plays false",
                          "ending: staff roll begins false",
                          "ending: staff roll over",
+                         "sky: entered at top",
+                         "sky: flakes released",
                          "idle: waiting at top"};
   size_t at = 0;
   for (const char* line : order) {
