@@ -116,8 +116,11 @@ void CSceneMgr::SpawnParticle() {
       TheD3DApplication != nullptr ? TheD3DApplication->lookAt : D3DXVECTOR3(0, 0, 0);
   const std::optional<SceneParticleStart> start = StartSceneParticle(g_sceneArea, target);
   if (!start) return;
-  const auto dead = std::find_if(particles.begin(), particles.end(),
-                                 [](const auto& b) { return (b->flags & kBillboardHeld) == 0; });
+  // Particles die only as they advance: those before the last one re-used are still alive.
+  const auto dead =
+      std::find_if(particles.begin() + std::ptrdiff_t(firstMaybeDead_), particles.end(),
+                   [](const auto& b) { return (b->flags & kBillboardHeld) == 0; });
+  firstMaybeDead_ = size_t(dead - particles.begin());
   if (dead != particles.end()) {
     Restart(**dead, *start);
     return;
@@ -129,6 +132,7 @@ void CSceneMgr::SpawnParticle() {
 }
 
 void CSceneMgr::AdvanceParticles(double step) {
+  firstMaybeDead_ = 0;
   for (const auto& b : particles) {
     b->localTime += step;
     if (!b->Update(step)) b->flags &= ~kBillboardHeld;

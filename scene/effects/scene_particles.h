@@ -67,6 +67,7 @@ class CSceneMgr : public CEffect {
  private:
   void DrawParticles();
   std::vector<uint8_t> vertexBuffer_;  // up to one batch of built vertices
+  size_t firstMaybeDead_ = 0;          // where the search for a dead particle starts
 };
 
 // The one manager, or null.
