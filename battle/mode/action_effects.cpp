@@ -1,5 +1,6 @@
 // The action-effect dispatcher: each of the 79 effect codes of a battle action made by its skill
 // effect at the target or the source, sized from the action's power.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
