@@ -39,11 +39,11 @@ class Player : public display_test::StepPlayer<StepId> {
       case kLeaveTitle:
         if (!LeaveTitleForScript()) return;
         ScenarioServices().ExecScript("sky", "top");
-        WaitFrames(30);
         step_ = kFirstShot;
         return;
-      case kFirstShot: Shoot(0, kSecondShot); return;
-      case kSecondShot: Shoot(1, kHandedOver); return;
+      // A second apart in the program's own time, half way into the view's turn of two seconds.
+      case kFirstShot: Shoot(0, 0.5, kSecondShot); return;
+      case kSecondShot: Shoot(1, 1.5, kHandedOver); return;
       case kHandedOver: {
         const char* module = GetCurrentScriptName();
         if (module == nullptr || std::string(module) != "idle") return;
@@ -55,12 +55,12 @@ class Player : public display_test::StepPlayer<StepId> {
     }
   }
 
-  void Shoot(int i, StepId next) {
+  void Shoot(int i, double at, StepId next) {
+    if (g_sceneManager == nullptr || g_sceneCamera.elapsed < at) return;
     flakes[i] = LiveFlakes();
     turned[i] = g_sceneCamera.elapsed;
     const std::string name = "scene_particles_on_display_" + std::to_string(i + 1);
     screenshots[i] = display_test::SaveScreenshotAs(CORVALIS_ARTEFACT_DIR, name.c_str());
-    WaitFrames(60);
     step_ = next;
   }
 };
