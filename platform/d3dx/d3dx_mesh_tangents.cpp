@@ -23,8 +23,8 @@ float CoordinateStep(float from, float to, bool wrap) {
 }
 
 // False for a face whose coordinates do not span an area.
-bool FaceDirections(const D3DXVECTOR3 position[3], const D3DXVECTOR2 uv[3], bool wrap,
-                    FaceFrame* frame) {
+bool FaceDirectionsAs(const D3DXVECTOR3 position[3], const D3DXVECTOR2 uv[3], bool wrap,
+                      FaceFrame* frame) {
   const D3DXVECTOR3 e1 = position[1] - position[0], e2 = position[2] - position[0];
   const float du1 = CoordinateStep(uv[0].x, uv[1].x, wrap),
               dv1 = CoordinateStep(uv[0].y, uv[1].y, wrap);
@@ -37,6 +37,14 @@ bool FaceDirections(const D3DXVECTOR3 position[3], const D3DXVECTOR2 uv[3], bool
   D3DXVec3Normalize(&frame->tangent, &tangent);
   D3DXVec3Normalize(&frame->binormal, &binormal);
   return true;
+}
+
+// A face that spans the whole texture once, as a box's side does, has steps of exactly 1 that
+// wrapping would turn into none: it keeps its own steps rather than losing its directions.
+bool FaceDirections(const D3DXVECTOR3 position[3], const D3DXVECTOR2 uv[3], bool wrap,
+                    FaceFrame* frame) {
+  return FaceDirectionsAs(position, uv, wrap, frame) ||
+         (wrap && FaceDirectionsAs(position, uv, false, frame));
 }
 
 // The face's angle at its corner k.

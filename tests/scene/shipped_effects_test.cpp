@@ -2,12 +2,15 @@
 // ground at the shadow's strength, and the material techniques against the fixed-function look.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "media/device/d3d_effect.h"
 #include "media/device/d3d_texture.h"
+#include "platform/d3dx/d3dx_mesh.h"
 #include "platform/fs/paths.h"
 #include "scene/field/normal_map_effect.h"
 #include "scene/field/shadow_map.h"
@@ -312,9 +315,10 @@ TEST_F(MaterialEffectPixels, DefaultMapsMatchTheFixedFunctionPath) {
   }
 }
 
-// A flat normal map over a flat square in the tangent frame the field materials give it: each
-// pixel lit with the normal map's normal looks as the square lit at its vertices does.
-TEST_F(MaterialEffectPixels, AFlatNormalMapLightsAsTheVertexNormalDoes) {
+// Squares drawn per pixel in the tangent frame the field materials give a subset: the frame of
+// each vertex from the coordinates' directions, then turned and swapped as the materials do.
+class NormalMapPixels : public MaterialEffectPixels {
+ protected:
   struct FramedVertex {
     float x, y, z;
     float nx, ny, nz;
@@ -323,61 +327,154 @@ TEST_F(MaterialEffectPixels, AFlatNormalMapLightsAsTheVertexNormalDoes) {
     float tx, ty, tz;
     float bx, by, bz;
   };
-  D3DXVECTOR3 normal{0, 1, 0}, tangent{1, 0, 0}, binormal{0, 0, 0};
-  ArrangeTangentFrame(&normal, &tangent, &binormal);
-  std::vector<FramedVertex> square;
-  for (const auto& [x, z] : {std::pair{-4.0f, -4.0f},
-                             {-4.0f, 4.0f},
-                             {4.0f, 4.0f},
-                             {-4.0f, -4.0f},
-                             {4.0f, 4.0f},
-                             {4.0f, -4.0f}})
-    square.push_back({x, 0, z, 0, 1, 0, 0xFFE0C0A0, x / 8, -z / 8, tangent.x, tangent.y, tangent.z,
-                      binormal.x, binormal.y, binormal.z});
-  const D3DVERTEXELEMENT9 elements[] = {{0, 0, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_POSITION, 0},
-                                        {0, 12, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_NORMAL, 0},
-                                        {0, 24, D3DDECLTYPE_D3DCOLOR, 0, D3DDECLUSAGE_COLOR, 0},
-                                        {0, 28, D3DDECLTYPE_FLOAT2, 0, D3DDECLUSAGE_TEXCOORD, 0},
-                                        {0, 36, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_TANGENT, 0},
-                                        {0, 48, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_BINORMAL, 0},
-                                        D3DDECL_END()};
-  IDirect3DVertexDeclaration9* declaration = nullptr;
-  ASSERT_EQ(device_->CreateVertexDeclaration(elements, &declaration), D3D_OK);
-  D3DTexture* flat = nullptr;
-  ASSERT_EQ(D3D_CreateTexture(&flat, 4, 4, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED), S_OK);
-  D3DLOCKED_RECT locked{};
-  ASSERT_EQ(flat->texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
-  for (uint32_t y = 0; y < 4; ++y)
-    for (uint32_t x = 0; x < 4; ++x)
-      reinterpret_cast<D3DCOLOR*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch)[x] =
-          0xFF8080FF;
-  flat->texture->UnlockRect(0);
-  device_->LightEnable(1, FALSE);  // one directional light: per pixel and per vertex agree
-  device_->SetTexture(0, texture_->texture);
-  const auto draw = [&](int32_t technique) {
+  static constexpr D3DVERTEXELEMENT9 kFramedLayout[] = {
+      {0, 0, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_POSITION, 0},
+      {0, 12, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_NORMAL, 0},
+      {0, 24, D3DDECLTYPE_D3DCOLOR, 0, D3DDECLUSAGE_COLOR, 0},
+      {0, 28, D3DDECLTYPE_FLOAT2, 0, D3DDECLUSAGE_TEXCOORD, 0},
+      {0, 36, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_TANGENT, 0},
+      {0, 48, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_BINORMAL, 0},
+      D3DDECL_END()};
+
+  void SetUp() override {
+    MaterialEffectPixels::SetUp();
+    if (IsSkipped()) return;
+    ASSERT_EQ(device_->CreateVertexDeclaration(kFramedLayout, &declaration_), D3D_OK);
+    device_->SetRenderState(D3DRS_SPECULARENABLE, FALSE);
+    D3DMATERIAL9 material{};
+    device_->GetMaterial(&material);
+    material.Specular = {0, 0, 0, 0};
+    device_->SetMaterial(&material);
+  }
+  void TearDown() override {
+    if (declaration_ != nullptr) declaration_->Release();
+    device_->SetTexture(0, nullptr);
+    MaterialEffectPixels::TearDown();
+  }
+
+  // A square of side 8 facing up with the coordinates 0 to `repeat` across it, its tangent frame
+  // computed from them with wrapping.
+  static std::vector<FramedVertex> Square(float repeat) {
+    ID3DXMesh* mesh = nullptr;
+    EXPECT_EQ(D3DXCreateMesh(2, 4, 0, kFramedLayout, nullptr, &mesh), D3D_OK);
+    if (mesh == nullptr) return {};
+    FramedVertex corners[4] = {};
+    const float place[4][4] = {
+        {-4, -4, 0, repeat}, {-4, 4, 0, 0}, {4, 4, repeat, 0}, {4, -4, repeat, repeat}};
+    for (int k = 0; k < 4; ++k) {
+      corners[k].x = place[k][0], corners[k].z = place[k][1];
+      corners[k].u = place[k][2], corners[k].v = place[k][3];
+      corners[k].ny = 1;
+      corners[k].colour = 0xFFE0C0A0;
+    }
+    constexpr uint16_t kCorners[6] = {0, 1, 2, 0, 2, 3};
+    void* data = nullptr;
+    mesh->LockVertexBuffer(0, &data);
+    std::memcpy(data, corners, sizeof corners);
+    mesh->UnlockVertexBuffer();
+    mesh->LockIndexBuffer(0, &data);
+    std::memcpy(data, kCorners, sizeof kCorners);
+    mesh->UnlockIndexBuffer();
+    EXPECT_EQ(D3DXComputeTangent(mesh, 0, 0, 0, 1, nullptr), D3D_OK);
+    FramedVertex framed[4];
+    mesh->LockVertexBuffer(D3DLOCK_READONLY, &data);
+    std::memcpy(framed, data, sizeof framed);
+    mesh->UnlockVertexBuffer();
+    mesh->Release();
+    std::vector<FramedVertex> square;
+    for (const uint16_t corner : kCorners) {
+      FramedVertex v = framed[corner];
+      auto* normal = reinterpret_cast<D3DXVECTOR3*>(&v.nx);
+      ArrangeTangentFrame(normal, reinterpret_cast<D3DXVECTOR3*>(&v.tx),
+                          reinterpret_cast<D3DXVECTOR3*>(&v.bx));
+      square.push_back(v);
+    }
+    return square;
+  }
+
+  // A one-level map whose texel (x, y) holds normal(x, y).
+  template <typename Normal>
+  static D3DTexture* NormalTexture(uint32_t side, Normal&& normal) {
+    D3DTexture* map = nullptr;
+    EXPECT_EQ(D3D_CreateTexture(&map, side, side, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED), S_OK);
+    if (map == nullptr) return nullptr;
+    D3DLOCKED_RECT locked{};
+    EXPECT_EQ(map->texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+    auto byte = [](float c) { return static_cast<D3DCOLOR>(std::lround((c * 0.5f + 0.5f) * 255)); };
+    for (uint32_t y = 0; y < side; ++y)
+      for (uint32_t x = 0; x < side; ++x) {
+        const D3DXVECTOR3 n = normal(x, y);
+        reinterpret_cast<D3DCOLOR*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch)[x] =
+            0xFF000000 | byte(n.x) << 16 | byte(n.y) << 8 | byte(n.z);
+      }
+    map->texture->UnlockRect(0);
+    return map;
+  }
+
+  std::vector<D3DCOLOR> DrawSquare(int32_t technique, D3DTexture* decal, D3DTexture* normalMap,
+                                   const std::vector<FramedVertex>& square) {
     device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
     device_->BeginScene();
     EXPECT_EQ(BeginNormalMapTechnique(&holder_, technique), S_OK);
-    SetNormalMapParameters(&holder_, texture_, flat, nullptr, nullptr, 0.06f, 0.02f, 0.0f);
-    device_->SetVertexDeclaration(declaration);
-    device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, square.data(), sizeof(FramedVertex));
+    SetNormalMapParameters(&holder_, decal, normalMap, nullptr, nullptr, 0.06f, 0.02f, 0.0f);
+    device_->SetVertexDeclaration(declaration_);
+    device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, static_cast<uint32_t>(square.size() / 3),
+                             square.data(), sizeof(FramedVertex));
     EndNormalMapTechnique(&holder_);
     device_->EndScene();
     return headless_device::ReadBackBuffer(device_);
-  };
-  device_->SetRenderState(D3DRS_SPECULARENABLE, FALSE);
-  D3DMATERIAL9 material{};
-  device_->GetMaterial(&material);
-  material.Specular = {0, 0, 0, 0};
-  device_->SetMaterial(&material);
-  const std::vector<D3DCOLOR> perVertex = draw(0);
-  const std::vector<D3DCOLOR> perPixel = draw(2);
+  }
+
+  IDirect3DVertexDeclaration9* declaration_ = nullptr;
+};
+
+// A flat normal map: each pixel lit with the normal map's normal looks as the square lit at its
+// vertices does.
+TEST_F(NormalMapPixels, AFlatNormalMapLightsAsTheVertexNormalDoes) {
+  D3DTexture* flat = NormalTexture(4, [](uint32_t, uint32_t) { return D3DXVECTOR3{0, 0, 1}; });
+  ASSERT_NE(flat, nullptr);
+  const std::vector<FramedVertex> square = Square(0.25f);
+  device_->LightEnable(1, FALSE);  // one directional light: per pixel and per vertex agree
+  device_->SetTexture(0, texture_->texture);
+  const std::vector<D3DCOLOR> perVertex = DrawSquare(0, texture_, flat, square);
+  const std::vector<D3DCOLOR> perPixel = DrawSquare(2, texture_, flat, square);
   SavePicture("normal_map_flat.png");
   const auto [count, largest] = Compare(perVertex, perPixel, 2);
   EXPECT_EQ(count, 0) << "largest difference " << largest;
   flat->Release();
-  declaration->Release();
-  device_->SetTexture(0, nullptr);
+}
+
+// Ridges across a white square that spans its texture once, as a box's side does, lit low from
+// one side: the slopes facing the light are bright and those facing away dark.
+TEST_F(NormalMapPixels, BumpsShowTheirLitAndShadedSides) {
+  D3DTexture* white = NormalTexture(1, [](uint32_t, uint32_t) { return D3DXVECTOR3{1, 1, 1}; });
+  D3DTexture* ridges = NormalTexture(16, [](uint32_t x, uint32_t y) {
+    const float s = 0.6f;
+    return D3DXVECTOR3{x % 4 < 2 ? s : -s, y % 4 < 2 ? s : -s, std::sqrt(1 - 2 * s * s)};
+  });
+  ASSERT_NE(white, nullptr);
+  ASSERT_NE(ridges, nullptr);
+  device_->LightEnable(1, FALSE);
+  D3DLIGHT9 sun{};
+  device_->GetLight(0, &sun);
+  sun.Direction = {1, -0.4f, 1};
+  device_->SetLight(0, &sun);
+  device_->SetRenderState(D3DRS_FOGENABLE, FALSE);
+  for (const int32_t technique : {2, 3}) {
+    SCOPED_TRACE(technique);
+    const std::vector<D3DCOLOR> pixels = DrawSquare(technique, white, ridges, Square(1));
+    SavePicture("normal_map_ridges_" + std::to_string(technique) + ".png");
+    int darkest = 255, brightest = 0;
+    for (const D3DCOLOR pixel : pixels) {
+      const int green = static_cast<int>(pixel >> 8 & 0xFF);
+      if ((pixel & 0xFFFFFF) == 0) continue;  // the clear colour around the square
+      darkest = std::min(darkest, green);
+      brightest = std::max(brightest, green);
+    }
+    EXPECT_GT(brightest - darkest, 100) << "darkest " << darkest << ", brightest " << brightest;
+  }
+  white->Release();
+  ridges->Release();
 }
 
 // Clip plane 0, kept in world space, cuts the grid at the same place in both paths: the half

@@ -68,8 +68,10 @@ TEST(MeshTangents, FollowGrowingCoordinatesPerpendicularToTheNormal) {
   };
   // From 0.5, a step to 0.9 grows and one to 0.1 shrinks; with wrapping, a step of +0.6 is -0.4
   // the short way round and one of -0.6 is +0.4.
-  for (const Case& c :
-       {Case{0.9f, 0, 1}, Case{0.1f, 0, -1}, Case{1.1f, 1, -1}, Case{-0.1f, 1, 1}}) {
+  // A face spanning the texture once (0.5 to 1.5, as a box's side from 0 to 1) has no shorter way
+  // round: wrapping keeps its step.
+  for (const Case& c : {Case{0.9f, 0, 1}, Case{0.1f, 0, -1}, Case{1.1f, 1, -1}, Case{-0.1f, 1, 1},
+                        Case{1.5f, 1, 1}}) {
     ID3DXMesh* mesh = Face(c.uAtRight);
     ASSERT_EQ(D3DXComputeTangent(mesh, 0, 0, 0, c.wrap, nullptr), D3D_OK);
     const TangentVertex v = First(mesh);
