@@ -89,8 +89,8 @@ class MeadowPictureTest : public field_test::FieldDevice {
   }
 };
 
-// The sample fields from their own cameras: grass fills the lower middle, greener than it is red
-// or blue; the meadow shows its panorama behind it.
+// The sample fields from their own cameras, lit from above: grass fills the lower middle, greener
+// than it is red or blue; the meadow shows its panorama behind it.
 TEST_F(MeadowPictureTest, TheSampleFieldsShowTheirLitGround) {
   for (const std::string name : {"meadow", "brook"}) {
     const std::string folder = "map\\" + name + "\\" + name;
@@ -98,6 +98,9 @@ TEST_F(MeadowPictureTest, TheSampleFieldsShowTheirLitGround) {
     SFieldEnv environment;
     ASSERT_TRUE(
         LoadFieldEnvironment(MeshPath((folder + "_env.txt").c_str()).c_str(), &environment));
+    // A light's direction is the way its rays go: the sun shines down onto the ground (a rising
+    // direction lights the undersides and puts the tops in the shadow of the ground).
+    EXPECT_LT(environment.light.Direction.y, 0) << name;
     auto* map = new CFieldMap;
     ASSERT_NE(CFieldMap::Load(map, path.c_str(), LoadModelExtension(path.c_str()).get(),
                               &environment, false),
