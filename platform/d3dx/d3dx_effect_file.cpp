@@ -130,6 +130,10 @@ bool ParseFloat(std::string_view word, float* value) {
   return ec == std::errc() && end == word.data() + word.size();
 }
 
+// Only a number within the 32-bit range becomes an int parameter's value; beyond it (or not a
+// number at all) the conversion has no result.
+bool FitsInt(float value) { return value >= -2147483648.0f && value < 2147483648.0f; }
+
 class Reader {
  public:
   Reader(std::string_view text, EffectFileDecl* effect) : text_(text), effect_(effect) {}
@@ -231,7 +235,8 @@ class Reader {
         uint32_t truth = 0;
         if (type.type == EffectParamType::Bool && Lookup(kValues, words[i], &truth) && truth <= 1) {
           values[i - 3] = float(truth);
-        } else if (!ParseFloat(words[i], &values[i - 3])) {
+        } else if (!ParseFloat(words[i], &values[i - 3]) ||
+                   (type.type == EffectParamType::Int && !FitsInt(values[i - 3]))) {
           return Error("bad value");
         }
       }

@@ -104,6 +104,8 @@ TEST(EffectFile, RefusesWhatDoesNotFollowTheFormat) {
       {"effect 1\nfloat a\nint a\n", "line 3: parameter a declared twice"},
       {"effect 1\nfloat2 a = 1 2 3\n", "too many values"},
       {"effect 1\nfloat a = b\n", "bad value"},
+      {"effect 1\nint a = 4e32\n", "bad value"},
+      {"effect 1\nint a = nan\n", "bad value"},
       {"effect 1\ntexture t : 16\n", "expected texture"},
       {"effect 1\nraw r 6\n", "expected raw"},
       {"effect 1\nraw r 1048576\n", "expected raw"},
