@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 
 #include "app/main.h"
@@ -26,6 +27,7 @@
 #include "platform/win32/menu_bar.h"
 #include "platform/win32/message_box.h"
 #include "platform/win32/timers.h"
+#include "platform/win32/window.h"
 #include "saveload/menu_layer.h"
 #include "saveload/message_box.h"
 #include "script/script_stack.h"
@@ -56,12 +58,23 @@ inline std::string MissingForDisplay() {
   return {};
 }
 
-// The program's own window on the display, focused; empty while it is not shown yet.
+// The program's own window on the display, focused; empty while it is not shown yet. Other windows
+// of the process that are still shown (the launcher's dialog while it goes away, which a loaded
+// machine leaves up for longer) are passed over: the program's window has its SDL window's size.
 inline std::string FocusProgramWindow() {
-  const std::string window = Shell("xdotool search --onlyvisible --pid " +
-                                   std::to_string(getpid()) + " 2>/dev/null | head -1");
-  if (!window.empty()) Shell("xdotool windowfocus --sync " + window);
-  return window;
+  SDL_Window* own = MainWindow != nullptr ? GetSdlWindow(MainWindow) : nullptr;
+  if (own == nullptr) return {};
+  int width = 0, height = 0;
+  SDL_GetWindowSize(own, &width, &height);
+  const std::string geometry = "Geometry: " + std::to_string(width) + "x" + std::to_string(height);
+  std::istringstream shown(
+      Shell("xdotool search --onlyvisible --pid " + std::to_string(getpid()) + " 2>/dev/null"));
+  for (std::string window; std::getline(shown, window);) {
+    if (Shell("xdotool getwindowgeometry " + window).find(geometry) == std::string::npos) continue;
+    Shell("xdotool windowfocus --sync " + window);
+    return window;
+  }
+  return {};
 }
 
 // Saves what the player sees as <folder>/<name>.png; whether it was saved.
@@ -241,7 +254,10 @@ class StepPlayer {
   }
   // Called in every frame of a first step that goes on to a module or screen of the test's own
   // choice: true once the program's window has the focus, a script runs, the sample's title screen
-  // (when it shows one) has been left as its exit would leave it, and "Script" is the top process.
+  // has come up and been left as its exit would leave it, and "Script" is the top process. The
+  // sample's start script restarts the scenario and loads a save before it shows the title, and
+  // each of those resets the scenario with its effects: how many frames they take depends on the
+  // machine's load, so the title, not a frame, says they are over.
   bool LeaveTitleForScript() {
     if (!scriptRuns_) {
       window_ = FocusProgramWindow();
@@ -249,10 +265,11 @@ class StepPlayer {
       if (!scriptRuns_) return false;
     }
     if (FindProcess("Title") != nullptr) {
+      titleShown_ = true;
       ScenarioServices().ExitTitle();
       return false;
     }
-    return IsTopProcess("Script");
+    return titleShown_ && IsTopProcess("Script");
   }
 
   std::string window_;
@@ -267,6 +284,7 @@ class StepPlayer {
   int titleFrames_ = 0;
   bool titleDown_ = false;
   bool scriptRuns_ = false;
+  bool titleShown_ = false;
   LayerNoticeCloser notices_{events_};
 };
 
