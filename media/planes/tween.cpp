@@ -127,12 +127,15 @@ D3DXMATRIX* MatrixRotationFromTo(D3DXMATRIX* out, const D3DXVECTOR3* a, const D3
                                  const D3DXVECTOR3* up, const D3DXVECTOR3* wantedUp) {
   D3DXVECTOR3 axis;
   float angle = 0;
+  // The angle is an output of the axis search, so the search runs before the angle is read.
   D3DXMATRIX first;
-  D3DXMatrixRotationAxis(&first, GetRotationAxisAngle(&axis, a, &angle, b), angle);
+  GetRotationAxisAngle(&axis, a, &angle, b);
+  D3DXMatrixRotationAxis(&first, &axis, angle);
   D3DXVECTOR3 turnedUp;
   D3DXVec3TransformNormal(&turnedUp, up, &first);
   D3DXMATRIX second;
-  D3DXMatrixRotationAxis(&second, GetRotationAxisAngle(&axis, &turnedUp, &angle, wantedUp), angle);
+  GetRotationAxisAngle(&axis, &turnedUp, &angle, wantedUp);
+  D3DXMatrixRotationAxis(&second, &axis, angle);
   return D3DXMatrixMultiply(out, &first, &second);
 }
 

@@ -135,10 +135,10 @@ TEST(MatrixRotationFromTo, TurnsTheDirectionAndThenTheUpVector) {
   ASSERT_EQ(MatrixRotationFromTo(&m, &a, &b, &up, &wantedUp), &m);
   D3DXVECTOR3 turnedUp;
   D3DXVec3TransformNormal(&turnedUp, &up, &m);
-  ExpectNear(turnedUp, wantedUp);
+  ExpectNear(turnedUp, wantedUp, 1e-3f);  // the angle of a quarter turn comes from asin near 1
   D3DXVECTOR3 turnedA;
   D3DXVec3TransformNormal(&turnedA, &a, &m);
-  EXPECT_NEAR(D3DXVec3Length(&turnedA), 1.0f, 1e-5f) << "a rotation keeps lengths";
+  ExpectNear(turnedA, b, 1e-3f);  // by the direction's own angle, not the up vector's
 }
 
 TEST(PerpendicularVector, RemovesThePartAlongTheAxis) {
