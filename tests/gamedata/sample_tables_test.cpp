@@ -101,7 +101,7 @@ TEST_F(SampleTablesTest, ItemDescriptionsTakeTheSampleWords) {
   const item_t decoration = resolve_item({20, 0, 0});
   EXPECT_EQ(item_description_lines(decoration.weapon, avails(decoration), decoration),
             (std::vector<std::string>{"Poison50%", "Poison Time50%", "SpeedDown70%",
-                                      "SpeedDown Time100%", "(middle rate)defence<L>"}));
+                                      "SpeedDown Time100%", "(middle rate)Defence Up<L>"}));
 }
 
 TEST_F(SampleTablesTest, WeaponAndEnemyTitlesFillTheirTemplates) {
