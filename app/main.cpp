@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "battle/install_battle_services.h"
+#include "battle/script_api/install_battle_script_api.h"
 #include "core/cache_registry.h"
 #include "core/pack.h"
 #include "core/random.h"
@@ -34,6 +35,7 @@ void InstallServices() {
   InstallSaveLoadServices();
   InstallGameModeServices();
   InstallBattleServices();
+  InstallBattleScriptApi();
   InstallWidgetToolkitServices();
   InstallMenuTreeServices();
   InstallOnlineServices();

@@ -60,6 +60,9 @@ wait_logged "demo: cancel label demo_cancel, cancel input false"
 wait_logged "start: restarting"
 wait_logged "start: entered at restart"
 wait_logged "start: back from demo" 2
+# After the restart the battle's module runs stage 1 and ends it with a win.
+wait_logged "battle: stage 1 read, event 7 true"
+wait_logged "battle: BtlResult 1, race 101 defeated 1"
 sleep 0.5
 [ "$(grep -c "start: restarting" "$log")" -eq 1 ] || fail "restarted more than once"
 # The running copy goes on logging its pages: its log so far must stay the start of the log.
