@@ -34,13 +34,15 @@ wait_started() {
   fail "no start-up in the log after 60 s"
 }
 
-# Waits until the log has a line with the text (or as many as the second argument says).
+# Waits until the log has a line with the text (or as many as the second argument says), for up to
+# the third argument's seconds (10 unless given).
 wait_logged() {
-  for _ in $(seq 1 100); do
+  local seconds=${3:-10} began=$SECONDS
+  while [ $((SECONDS - began)) -lt "$seconds" ]; do
     [ "$(grep -cF "$1" "$log" 2>/dev/null)" -ge "${2:-1}" ] && return 0
     sleep 0.1
   done
-  fail "no \"$1\" in the log after 10 s: $(grep -E '^(start|demo|idle|error)' "$log")"
+  fail "no \"$1\" in the log after $seconds s: $(grep -aE '^(start|demo|battle|idle|error)' "$log")"
 }
 
 safety_quit() { grep -i '^"SafetyQuit"=' "$store"; }
@@ -60,9 +62,11 @@ wait_logged "demo: cancel label demo_cancel, cancel input false"
 wait_logged "start: restarting"
 wait_logged "start: entered at restart"
 wait_logged "start: back from demo" 2
-# After the restart the battle's module runs stage 1 and ends it with a win.
+# After the restart the battle's module runs stage 1 and ends it with a win. The battle's end draws
+# its last frame over the meadow, for which the software renderer compiles the field's shaders: on
+# a loaded machine that has taken a minute.
 wait_logged "battle: stage 1 read, event 7 true"
-wait_logged "battle: BtlResult 1, race 101 defeated 1"
+wait_logged "battle: BtlResult 1, race 101 defeated 1" 1 180
 sleep 0.5
 [ "$(grep -c "start: restarting" "$log")" -eq 1 ] || fail "restarted more than once"
 # The running copy goes on logging its pages: its log so far must stay the start of the log.
