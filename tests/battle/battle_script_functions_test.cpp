@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/ai/effect_calls.h"
 #include "battle/script_api/install_battle_script_api.h"
 #include "core/log.h"
 #include "gamedata/script_api/install_game_script_api.h"
@@ -189,9 +190,11 @@ TEST_F(RunningBattleScriptTest, FieldChangeUnpacksTheCell) {
   ASSERT_TRUE(player);
   EXPECT_EQ(player->cell.x, 3);
   EXPECT_EQ(player->cell.y, 5);
+  EXPECT_EQ(player->facing, 8);
 }
 
-// Any result ends the battle at its next update, which writes it into "BtlResult".
+// Any result ends the battle at its next update, which writes it into "BtlResult". A drain that
+// lands after that finds no battle: it says so and heals nobody.
 TEST_F(RunningBattleScriptTest, EndWithAnErrorResultStillEndsTheBattle) {
   SetScriptVar("BtlResult", 0);
   EXPECT_TRUE(Call("battle_end(BTLRSL_ERROR)"));
@@ -202,6 +205,9 @@ TEST_F(RunningBattleScriptTest, EndWithAnErrorResultStillEndsTheBattle) {
   battle_ = nullptr;
   EXPECT_FALSE(BattleRuns());
   EXPECT_EQ(GetScriptVar("BtlResult"), -2);
+  log_.clear();
+  EXPECT_EQ(orvane::battle::battle_effect_command(1), 0);
+  EXPECT_NE(log_.find(kNoBattle), std::string::npos) << log_;
 }
 
 }  // namespace

@@ -1,0 +1,209 @@
+// The battle on the game's main road, frame by frame as the frame loop runs it: a scenario module
+// calls the sample's battle module at "fight", which runs the meadow stage with the real modes, the
+// player data and the sample pack. The enemy falls by the units' test hook, the stage clears, the
+// ending plays, the settlement runs, and the module reads "BtlResult" and returns to its caller,
+// whose script goes on. A defeat and an exit answered yes end the battle with their own results.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "battle/install_battle_services.h"
+#include "battle/interim_units.h"
+#include "battle/mode/battle_system.h"
+#include "battle/mode/link_transition.h"
+#include "battle/script_api/install_battle_script_api.h"
+#include "gamedata/install_game_database.h"
+#include "gamedata/player/user.h"
+#include "gamedata/quest_title_tables.h"
+#include "gamedata/script_api/install_game_script_api.h"
+#include "media/graphic/texture_family.h"
+#include "menu2/menu2.h"
+#include "modes/install_game_modes.h"
+#include "script/running_battle.h"
+#include "script/script_api.h"
+#include "services/battle.h"
+#include "services/battle_units.h"
+#include "services/game_database.h"
+#include "tests/scenario/scenario_harness.h"
+#include "tests/scene/sample_pack_fixture.h"
+
+namespace {
+
+using orvane::battle::system_t;
+using orvane::battle::unit_t;
+
+constexpr int32_t kFightRace = 101;
+
+class BattleMainRoad : public scenario_test::ScenarioHarness {
+ protected:
+  void SetUp() override {
+    ScenarioHarness::SetUp();
+    if (HasFatalFailure()) return;
+    if (!MakeDevice()) GTEST_SKIP() << "no GL context here";
+    scene_test::MountSamplePack();
+    if (HasFatalFailure()) return;
+    saved_api_ = InstalledGameScriptApi();
+    saved_database_ = GameDatabaseServices();
+    saved_battle_ = BattleServices();
+    saved_units_ = BattleUnitsServices();
+    InstallGameDatabaseServices();
+    InstallGameScriptApi();
+    InstallGameModeServices();
+    InstallBattleServices();
+    InstallBattleScriptApi();
+    orvane::usual::clear_users();
+    // The caller: it calls the battle's module once, then says what the battle left and waits.
+    WriteScript("road",
+                "function _road_exist_(label) return label == 'top' end\n"
+                "function _road_jump_(label) end\n"
+                "function _road_loop_(label)\n"
+                "  if GetVar('RoadCalled') == 0 then\n"
+                "    SetVar('RoadCalled', 1)\n"
+                "    return 'call', 'battle', 'fight'\n"
+                "  end\n"
+                "  if GetVar('RoadDone') == 0 then\n"
+                "    SetVar('RoadDone', 1)\n"
+                "    _DispDebugMsg('road: back with BtlResult ' .. GetVar('BtlResult'))\n"
+                "  end\n"
+                "  return nil\n"
+                "end\n");
+  }
+  void TearDown() override {
+    if (!IsSkipped()) {
+      ReleaseAllProcesses();
+      {
+        // The cached textures (the display's) go with this test's device.
+        orvane::graphic::texture_cache_t& cache = orvane::graphic::texture_cache();
+        std::lock_guard<CriticalSection> hold(cache.lock());
+        cache.PurgeUnused(0);
+      }
+      orvane::usual::clear_users();
+      InstalledGameScriptApi() = saved_api_;
+      GameDatabaseServices() = saved_database_;
+      BattleServices() = saved_battle_;
+      BattleUnitsServices() = saved_units_;
+      scene_test::UnmountSamplePack();
+    }
+    ScenarioHarness::TearDown();
+  }
+
+  // Runs the caller until the battle has started; the running battle.
+  system_t* StartFight() {
+    EXPECT_TRUE(ScenarioServices().ExecScript("road", "top"));
+    for (int frame = 0; frame < 60; ++frame) {
+      system_t* battle = current_battle_system();
+      if (battle != nullptr && battle->battle_state == system_t::state_running) return battle;
+      Frame();
+    }
+    ADD_FAILURE() << "the battle never started\n" << output_;
+    return nullptr;
+  }
+
+  // Frames until the battle is gone; how many it took, or -1 when it stayed for a minute.
+  int FramesUntilTheBattleEnds() {
+    for (int frame = 0; frame < 3600; ++frame) {
+      if (current_battle_system() == nullptr) return frame;
+      Frame();
+    }
+    return -1;
+  }
+
+  // The caller's script goes on after the battle's module has returned.
+  void ExpectTheScriptWentOnWith(int32_t result, int32_t defeated) {
+    for (int frame = 0; frame < 10 && GetScriptVar("RoadDone") == 0; ++frame) Frame();
+    EXPECT_EQ(GetScriptVar("BtlResult"), result);
+    const std::string lines[] = {"battle: BtlResult " + std::to_string(result) +
+                                     ", race 101 defeated " + std::to_string(defeated),
+                                 "road: back with BtlResult " + std::to_string(result)};
+    size_t at = 0;
+    for (const std::string& line : lines) {
+      at = output_.find(line, at);
+      ASSERT_NE(at, std::string::npos) << line << "\n" << output_;
+    }
+    EXPECT_EQ(output_.find("error"), std::string::npos) << output_;
+  }
+
+  static std::shared_ptr<unit_t> UnitOfRace(system_t& battle, int32_t race) {
+    for (const auto& unit : battle.current_units->units())
+      if (unit && unit->race_id() == race) return unit;
+    return nullptr;
+  }
+
+ private:
+  GameScriptApi saved_api_{};
+  game_database_services saved_database_{};
+  battle_services saved_battle_{};
+  battle_units_services saved_units_{};
+};
+
+TEST_F(BattleMainRoad, TheFightClearsPlaysItsEndingAndIsSettledAsAWin) {
+  system_t* battle = StartFight();
+  ASSERT_NE(battle, nullptr);
+  ASSERT_EQ(battle->stage_number, 2);
+  size_t boxes = 0;
+  for (const auto& unit : battle->current_units->units())
+    if (unit && unit->race_id() == orvane::battle::RACE_TreasureBox) ++boxes;
+  EXPECT_EQ(boxes, 1u);
+  const std::shared_ptr<unit_t> enemy = UnitOfRace(*battle, kFightRace);
+  ASSERT_TRUE(enemy);
+  ASSERT_EQ(battle->current_units->units().size(), 3u) << "the player, the enemy and the box";
+
+  for (int frame = 0; frame < 30; ++frame) Frame();
+  ASSERT_EQ(current_battle_system(), battle) << "nothing ends a battle by itself";
+  orvane::battle::set_unit_hp_for_test(*enemy, 0);
+  Frame();
+  EXPECT_EQ(battle->battle_state, system_t::state_won) << "the stage cleared";
+  EXPECT_TRUE(battle->ending) << "the ending plays";
+  EXPECT_FALSE(battle->settled);
+
+  // The ending ends the battle 2.5 s after the player's win motion began.
+  const int frames = FramesUntilTheBattleEnds();
+  EXPECT_GE(frames, 150);
+  EXPECT_LE(frames, 153);
+  ExpectTheScriptWentOnWith(1, 1);
+}
+
+TEST_F(BattleMainRoad, APlayerWhoFallsLosesTheFight) {
+  system_t* battle = StartFight();
+  ASSERT_NE(battle, nullptr);
+  const std::shared_ptr<unit_t> player = battle->player_control.unit();
+  ASSERT_TRUE(player);
+  orvane::battle::set_unit_hp_for_test(*player, 0);
+  EXPECT_LE(FramesUntilTheBattleEnds(), 2);
+  ExpectTheScriptWentOnWith(-1, 0);
+}
+
+// The exit question is asked as a link out of the battle asks it, and answered yes.
+class BattleExitRoad : public BattleMainRoad, public testing::WithParamInterface<int32_t> {};
+
+TEST_P(BattleExitRoad, AnExitAnsweredYesEndsTheFightByTheQuest) {
+  const int32_t quest = GetParam();
+  system_t* battle = StartFight();
+  ASSERT_NE(battle, nullptr);
+  if (quest != 0) {
+    battle->quest = orvane::find_questinf(quest);
+    ASSERT_NE(battle->quest, nullptr);
+    ASSERT_EQ(battle->quest->kind(), 1);
+  }
+  orvane::battle::event_t exit = orvane::battle::link_transition_t::leaving_battle().link;
+  exit.marker_size = 0.0f;
+  orvane::battle::start_link_transition(*battle, exit);
+  Frame();
+  const std::shared_ptr<menu2::CMenu2> question = battle->modal_menu.lock();
+  ASSERT_TRUE(question) << "the question is asked";
+  question->Input(menu2::SInputEvent{menu2::INPUT_UP, menu2::kPhasePress, 0, 0}, 0);
+  question->Input(menu2::SInputEvent{menu2::INPUT_DECIDE, menu2::kPhasePress, 0, 0}, 0);
+
+  EXPECT_GT(FramesUntilTheBattleEnds(), 0);
+  EXPECT_NE(output_.find("battle: battle_exit: BtlArg0 " + std::to_string(quest) + ","),
+            std::string::npos)
+      << output_;
+  ExpectTheScriptWentOnWith(quest == 0 ? 0 : 1, 0);
+}
+
+// No quest, and quest 1 of the sample's board, a delivery.
+INSTANTIATE_TEST_SUITE_P(QuestKinds, BattleExitRoad, testing::Values(0, 1));
+
+}  // namespace
