@@ -11,6 +11,7 @@
 
 #include "battle/mode/effect_placement.h"
 #include "battle/unit.h"
+#include "core/path_table.h"
 #include "core/random.h"
 #include "gamedata/btl_config.h"
 #include "tests/battle/battle_system_fixture.h"
@@ -52,10 +53,16 @@ RecordedEffect Call(const char* creator, const D3DXVECTOR3& point, std::vector<d
 
 class ActionEffects : public BattleSystemTest {
  protected:
+  // The numbers are read once a run, by the first player record a fixture makes: they are written
+  // before any test sets up.
+  static void SetUpTestSuite() {
+    SetDataRoots("BrenlowWorks\\corvalis_plus", "BrenlowWorks\\corvalis");
+    WriteIndexedConfig();
+  }
+
   void SetUp() override {
     BattleSystemTest::SetUp();
     if (IsSkipped()) return;
-    WriteIndexedConfig();  // before the battle, which reads the numbers first
     battle_ = new system_t("battle_test");
     AddField(*battle_, 1);
     ASSERT_TRUE(battle_->switch_field(battle_->fields.begin()));
