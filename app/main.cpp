@@ -12,6 +12,7 @@
 #include "core/random.h"
 #include "gamedata/install_game_database.h"
 #include "gamedata/script_api/install_game_script_api.h"
+#include "guild/install_guild.h"
 #include "menu2/install_menu_tree.h"
 #include "menu2/install_widget_toolkit.h"
 #include "modes/install_game_modes.h"
@@ -36,6 +37,8 @@ void InstallServices() {
   InstallGameModeServices();
   InstallBattleServices();
   InstallBattleScriptApi();
+  InstallGuildServices();
+  InstallGuildScriptApi();
   InstallWidgetToolkitServices();
   InstallMenuTreeServices();
   InstallOnlineServices();

@@ -25,11 +25,21 @@ void BeginGlobalModule(lua_State* L) {
 
 void EndGlobalModule(lua_State* L) { tolua_endmodule(L); }
 
-// The families that have not been built yet.
-std::span<const ScriptRow> NoRows() { return {}; }
-
 void RegisterRecordClasses(lua_State* L) {
   if (InstalledGameScriptApi().recordClasses != nullptr) InstalledGameScriptApi().recordClasses(L);
+}
+
+void RegisterGuildInformationClass(lua_State* L) {
+  if (InstalledGameScriptApi().guildInformationClass != nullptr) {
+    InstalledGameScriptApi().guildInformationClass(L);
+  }
+}
+
+// The rows of an installed family, none while it is not installed.
+template <std::span<const ScriptRow> (*GameScriptApi::*Source)()>
+std::span<const ScriptRow> InstalledRows() {
+  const auto source = InstalledGameScriptApi().*Source;
+  return source != nullptr ? source() : std::span<const ScriptRow>{};
 }
 
 void AppendInstalledRows(std::vector<ScriptRow>& rows, std::span<const ScriptRow> (*source)()) {
@@ -64,13 +74,13 @@ constexpr ScriptApiStep kSteps[] = {
     {nullptr, GameMarkerRows},
     {nullptr, NaNFunctionRows},
     {nullptr, CurveAndDirectionConstantRows},
-    {nullptr, NoRows},  // the object and schedule functions OBJ_SetActive .. SCD_SetCameraLock
+    {nullptr, InstalledRows<&GameScriptApi::objectAndScheduleFunctions>},
     {nullptr, GuildMarkerRows},
-    {nullptr, NoRows},  // GLD_SaveData, GLD_LoadData
+    {nullptr, InstalledRows<&GameScriptApi::guildSaveFunctions>},
     {nullptr, GuildConstantRows},
-    {nullptr, NoRows},  // the guild functions GLD_SetEnable .. GLD_GetLocalMinute
-    {nullptr, NoRows},  // the table pellix with its class INFINFO
-    {nullptr, NoRows},  // the guild and effect functions GLD_GetInfluence .. _GLD_CreateTileMenu
+    {nullptr, InstalledRows<&GameScriptApi::guildFunctions>},
+    {RegisterGuildInformationClass, nullptr},
+    {nullptr, InstalledRows<&GameScriptApi::guildEffectFunctions>},
     {EndGlobalModule, nullptr},
 };
 static_assert(std::size(kSteps) == 20);

@@ -21,13 +21,18 @@ std::span<const ScriptApiStep> ScriptApiSteps();
 
 // What libraries above the script host register, installed at start-up: the record classes
 // ITEMCOUNT, MENUSTATE and ITEMSTOCK, the battle's functions and the game functions over the player
-// data. The battle's functions open the game functions' step, its closing functions end it. A
-// registration not installed registers nothing.
+// data. The battle's functions open the game functions' step, its closing functions end it. The
+// guild hall's families fill their own steps. A registration not installed registers nothing.
 struct GameScriptApi {
   void (*recordClasses)(lua_State* L) = nullptr;
   std::span<const ScriptRow> (*battleFunctions)() = nullptr;
   std::span<const ScriptRow> (*gameFunctions)() = nullptr;
   std::span<const ScriptRow> (*battleClosingFunctions)() = nullptr;
+  std::span<const ScriptRow> (*objectAndScheduleFunctions)() = nullptr;  // OBJ_SetActive ..
+  std::span<const ScriptRow> (*guildSaveFunctions)() = nullptr;  // GLD_SaveData, GLD_LoadData
+  std::span<const ScriptRow> (*guildFunctions)() = nullptr;  // GLD_SetEnable .. GLD_GetLocalMinute
+  void (*guildInformationClass)(lua_State* L) = nullptr;     // the table pellix with INFINFO
+  std::span<const ScriptRow> (*guildEffectFunctions)() = nullptr;  // GLD_GetInfluence ..
 };
 GameScriptApi& InstalledGameScriptApi();
 

@@ -331,6 +331,29 @@ D3DXMATRIX* D3DXMatrixRotationQuaternion(D3DXMATRIX* out, const D3DXQUATERNION* 
   return out;
 }
 
+D3DXMATRIX* D3DXMatrixAffineTransformation(D3DXMATRIX* out, float scaling,
+                                           const D3DXVECTOR3* rotationCenter,
+                                           const D3DXQUATERNION* rotation,
+                                           const D3DXVECTOR3* translation) {
+  D3DXMATRIX m;
+  D3DXMatrixScaling(&m, scaling, scaling, scaling);
+  if (rotation != nullptr) {
+    const D3DXVECTOR3 centre = rotationCenter != nullptr ? *rotationCenter : D3DXVECTOR3(0, 0, 0);
+    D3DXMATRIX toCentre, turn, back;
+    D3DXMatrixTranslation(&toCentre, -centre.x, -centre.y, -centre.z);
+    D3DXMatrixRotationQuaternion(&turn, rotation);
+    D3DXMatrixTranslation(&back, centre.x, centre.y, centre.z);
+    m = m * toCentre * turn * back;
+  }
+  if (translation != nullptr) {
+    m._41 += translation->x;
+    m._42 += translation->y;
+    m._43 += translation->z;
+  }
+  *out = m;
+  return out;
+}
+
 D3DXMATRIX* D3DXMatrixLookAtLH(D3DXMATRIX* out, const D3DXVECTOR3* eye, const D3DXVECTOR3* at,
                                const D3DXVECTOR3* up) {
   D3DXVECTOR3 zaxis = *at - *eye;

@@ -169,6 +169,12 @@ D3DXMATRIX* D3DXMatrixPerspectiveFovLH(D3DXMATRIX* out, float fovY, float aspect
 D3DXMATRIX* D3DXMatrixOrthoLH(D3DXMATRIX* out, float width, float height, float zNear, float zFar);
 D3DXMATRIX* D3DXMatrixOrthoOffCenterLH(D3DXMATRIX* out, float left, float right, float bottom,
                                        float top, float zNear, float zFar);
+// Uniform scaling, then the rotation about the centre, then the translation; a null centre is
+// the origin, a null rotation or translation leaves that step out.
+D3DXMATRIX* D3DXMatrixAffineTransformation(D3DXMATRIX* out, float scaling,
+                                           const D3DXVECTOR3* rotationCenter,
+                                           const D3DXQUATERNION* rotation,
+                                           const D3DXVECTOR3* translation);
 // Splits scale x rotation x translation; D3DERR_INVALIDCALL when a scale is 0.
 HRESULT D3DXMatrixDecompose(D3DXVECTOR3* scale, D3DXQUATERNION* rotation, D3DXVECTOR3* translation,
                             const D3DXMATRIX* m);

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes the sample game's sprites into data/pack/sprite with their pictures: "message" (the
 message window and its eight buttons) with the window's background picture "MsgBack.png", "kelo" (the click-wait mark and the auto and skip
-indicators), "voice" (the backlog's voice mark) and "link" (a clickable link)."""
+indicators), "voice" (the backlog's voice mark), "link" (a clickable link) and "guild_player" (the guild hall's
+player character, facing right, with its stand, move, carry, push, pull and turn animations and the
+walks "walk1" and "walk7")."""
 import os
 import sys
 
@@ -168,10 +170,51 @@ def link(folder):
     return lines
 
 
+def guild_player(folder):
+    """48 x 64 cells of a figure standing on its feet, its face toward the right so that a
+    mirrored drawing is told apart: standing, two steps, arms up (carrying) and leaning (pushing).
+    The parts hang above the character's position."""
+    cell_w, cell_h = 48, 64
+    body, face, arms = (70, 110, 220, 255), (250, 220, 90, 255), (230, 120, 80, 255)
+    picture = Picture(cell_w * 5, cell_h)
+    for frame in range(5):
+        left = frame * cell_w
+        lean = 4 if frame == 4 else 0
+        picture.box(left + 14 + lean, 20, 20, 30, body)  # trunk
+        picture.box(left + 16 + lean, 2, 16, 18, body)  # head
+        picture.box(left + 28 + lean, 6, 6, 8, face)  # the face, on the right
+        feet = ((14, 20), (10, 26), (18, 22), (14, 20), (14, 20))[frame]
+        for foot in feet:
+            picture.box(left + foot + lean, 50, 8, 14, body)
+        if frame == 3:
+            picture.box(left + 10, 0, 28, 4, arms)  # arms raised over the head
+        if frame == 4:
+            picture.box(left + 34 + lean, 26, 8, 5, arms)  # arms pushing forward
+    lines = ["sprite guild_player SPA2", "texture guild_player.png"]
+    for frame in range(5):
+        lines.append("part 0 %d %d 0 %d %d %d %d" % (frame + 1, frame * cell_w, cell_w, cell_h,
+                                                     -cell_w // 2, -cell_h))
+    lines += [
+        "animation G_stand p1",
+        "animation G_move s150 p2 1 3 1",
+        "animation G_CATCH p4",
+        "animation G_STtoCT s100 p1 4",
+        "animation G_CTtoST s100 p4 1",
+        "animation G_PUSH s200 p5 1",
+        "animation G_PULL s200 p1 5",
+        "animation G_RO_L s100 p2 1",
+        "animation G_RO_R s100 p3 1",
+        "animation walk1 s150 p2 1 3 1",
+        "animation walk7 s150 p3 1 2 1",
+    ]
+    picture.save(os.path.join(folder, "guild_player.png"))
+    return lines
+
+
 def main(root):
     folder = os.path.join(root, "data", "pack", "sprite")
     os.makedirs(folder, exist_ok=True)
-    lines = message(folder) + kelo(folder) + voice(folder) + link(folder)
+    lines = message(folder) + kelo(folder) + voice(folder) + link(folder) + guild_player(folder)
     message_back(folder)
     for sprite in parse(lines):
         with open(os.path.join(folder, sprite.name + ".spr"), "wb") as out:

@@ -228,6 +228,26 @@ TEST(D3dxMatrix, DecomposeRecoversScaleRotationTranslation) {
   EXPECT_EQ(D3DXMatrixDecompose(&scale, &rotation, &translation, &flat), D3DERR_INVALIDCALL);
 }
 
+TEST(D3dxMatrix, AffineTransformationTurnsAboutItsCentre) {
+  D3DXQUATERNION quarter;
+  D3DXQuaternionRotationYawPitchRoll(&quarter, 3.14159265f / 2, 0, 0);
+  const D3DXVECTOR3 centre(1, 0, 0), move(0, 5, 0);
+  D3DXMATRIX m;
+  D3DXMatrixAffineTransformation(&m, 2, &centre, &quarter, &move);
+  // (2, 0, 0) scaled to (4, 0, 0), turned a quarter about x = 1 to (1, 0, -3), moved up by 5.
+  ExpectNear(Apply(m, {2, 0, 0}), 1, 5, -3);
+
+  D3DXMATRIX scaledOnly, expected;
+  D3DXMatrixAffineTransformation(&scaledOnly, 3, &centre, nullptr, nullptr);
+  D3DXMatrixScaling(&expected, 3, 3, 3);
+  ExpectMatrixNear(scaledOnly, expected);
+
+  D3DXMATRIX aboutOrigin, turn;
+  D3DXMatrixAffineTransformation(&aboutOrigin, 1, nullptr, &quarter, nullptr);
+  D3DXMatrixRotationQuaternion(&turn, &quarter);
+  ExpectMatrixNear(aboutOrigin, turn);
+}
+
 TEST(D3dxVector, BasicsAndBounds) {
   D3DXVECTOR3 a(1, 0, 0), b(0, 1, 0), c;
   D3DXVec3Cross(&c, &a, &b);

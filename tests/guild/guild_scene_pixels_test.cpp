@@ -1,0 +1,172 @@
+// The sample room on the headless device, drawn through the field object's render stages: the
+// floor, the chair model, the player sprite with its shadow, shadows of hidden objects and none for
+// a radius of 0, and the sprite's mirroring flipping as it turns past the back. The pictures are
+// kept in artefacts/.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <numbers>
+
+#include "guild/event_object.h"
+#include "guild/field_object.h"
+#include "guild/guild_environment.h"
+#include "guild/object_factory.h"
+#include "tests/guild/guild_scene_fixture.h"
+
+namespace {
+
+using namespace pellix;
+
+constexpr float kPixelsPi = std::numbers::pi_v<float>;
+
+struct Colour {
+  int r, g, b;
+  int Brightness() const { return r + g + b; }
+};
+
+Colour Unpack(D3DCOLOR c) {
+  return {static_cast<int>(c >> 16 & 0xFF), static_cast<int>(c >> 8 & 0xFF),
+          static_cast<int>(c & 0xFF)};
+}
+
+class GuildScenePixelsTest : public guild_test::GuildScene {
+ protected:
+  void SetUp() override {
+    GuildScene::SetUp();
+    if (!MakeDevice()) GTEST_SKIP() << "no GL context here";
+    ASSERT_TRUE(LoadFieldEnvText("guild\\floor"));
+    field_ = std::make_shared<CGldFieldObj>();
+    ASSERT_TRUE(field_->Load("guild\\floor"));
+    AppendObject(field_);
+  }
+  void TearDown() override {
+    field_.reset();
+    GuildScene::TearDown();
+  }
+
+  void DrawFrame() {
+    for (const auto& object : ObjectList(GuildObjects())) object->Update(1.0 / 60);
+    device_->BeginScene();
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+    field_->DrawField(nullptr);
+    device_->EndScene();
+    pixels_ = Pixels();
+  }
+
+  static POINT Screen(const D3DXVECTOR3& world) {
+    float out[4];
+    D3D_ProjectToScreen(&world.x, out);
+    return POINT{static_cast<LONG>(out[0]), static_cast<LONG>(out[1])};
+  }
+  Colour At(int x, int y) const {
+    return Unpack(pixels_.at(static_cast<size_t>(y) * guild_test::kWidth + x));
+  }
+  // The average over the 5 x 5 block around the point.
+  Colour Around(const D3DXVECTOR3& world) const {
+    const POINT p = Screen(world);
+    Colour sum{0, 0, 0};
+    for (int dy = -2; dy <= 2; ++dy) {
+      for (int dx = -2; dx <= 2; ++dx) {
+        const Colour c = At(p.x + dx, p.y + dy);
+        sum = {sum.r + c.r, sum.g + c.g, sum.b + c.b};
+      }
+    }
+    return {sum.r / 25, sum.g / 25, sum.b / 25};
+  }
+
+  // The mean column of the player's face pixels minus that of its body, over the whole picture.
+  double FaceSide() const {
+    double face = 0, body = 0;
+    int faces = 0, bodies = 0;
+    for (int y = 0; y < static_cast<int>(guild_test::kHeight); ++y) {
+      for (int x = 0; x < static_cast<int>(guild_test::kWidth); ++x) {
+        const Colour c = At(x, y);
+        if (c.r > 180 && c.g > 150 && c.b < 120) face += x, ++faces;
+        if (c.b > 150 && c.r < 120) body += x, ++bodies;
+      }
+    }
+    EXPECT_GT(faces, 2);
+    EXPECT_GT(bodies, 20);
+    return faces > 0 && bodies > 0 ? face / faces - body / bodies : 0;
+  }
+
+  std::shared_ptr<CGldFieldObj> field_;
+  std::vector<D3DCOLOR> pixels_;
+};
+
+TEST_F(GuildScenePixelsTest, TheRoomItsChairAndThePlayerWithItsShadow) {
+  const auto chair = CreateObject(30);
+  ASSERT_NE(chair, nullptr);
+  chair->SetPos(-2, 0, 0);
+  const auto player = CreateObject(10);
+  ASSERT_NE(player, nullptr);
+  player->SetPos(2, 0, 0);
+  // A hidden marker still casts its shadow; one of radius 0 casts none.
+  auto hidden = std::make_shared<CEventObj>();
+  hidden->row.size = 1;
+  hidden->row.shadow_radius = 0.8f;
+  hidden->SetPos(0, 0, -3);
+  hidden->SetFlag(CObject::kShown, false);
+  AppendObject(hidden);
+  auto flat = std::make_shared<CEventObj>();
+  flat->row.size = 1;
+  flat->SetPos(3, 0, -3);
+  AppendObject(flat);
+  DrawFrame();
+  SavePicture("guild_room.png");
+
+  const Colour floor = Around({-4, 0, 3});
+  EXPECT_GT(floor.r, floor.b + 30) << "planks";
+  const Colour cushion = Around({-2, 0.58f, -0.1f});
+  EXPECT_GT(cushion.r, cushion.g + 40) << "the chair's cushion";
+  const Colour body = Around({2, 0.9f, 0});
+  EXPECT_GT(body.b, body.r + 60) << "the player";
+  const Colour shadowed = Around({0, 0, -3});
+  const Colour flatSpot = Around({3, 0, -3});
+
+  ASSERT_TRUE(RemoveObject(hidden.get()));
+  ASSERT_TRUE(RemoveObject(flat.get()));
+  DrawFrame();
+  const Colour bare = Around({0, 0, -3});
+  EXPECT_LT(shadowed.Brightness() * 10, bare.Brightness() * 7) << "the hidden marker's shadow";
+  EXPECT_NEAR(flatSpot.Brightness(), Around({3, 0, -3}).Brightness(), 6) << "no shadow at 0";
+  const Colour underPlayer = Around({2.45f, 0, 0});
+  const Colour besidePlayer = Around({3.3f, 0, 0});
+  EXPECT_LT(underPlayer.Brightness(), besidePlayer.Brightness()) << "the player's shadow";
+}
+
+TEST_F(GuildScenePixelsTest, TurningPastTheBackFlipsTheSpritesMirroring) {
+  const auto player = CreateObject(10);
+  ASSERT_NE(player, nullptr);
+  player->SetAngle(kPixelsPi / 2, 0, 0);
+  DrawFrame();
+  SavePicture("guild_player_left.png");
+  const double left = FaceSide();
+  player->SetAngle(3 * kPixelsPi / 2, 0, 0);
+  DrawFrame();
+  SavePicture("guild_player_right.png");
+  const double right = FaceSide();
+  EXPECT_LT(left * right, 0) << left << " then " << right;
+}
+
+TEST_F(GuildScenePixelsTest, TheEnvironmentTextAndTheZoomCapture) {
+  EXPECT_FLOAT_EQ(GuildFieldEnvironment().camera.distance, 12);  // from floor_env.txt
+  EXPECT_FALSE(LoadFieldEnvText("guild\\no_such_room"));
+  EXPECT_EQ(GuildFieldEnvironment().camera.distance, SFieldEnv().camera.distance);
+  ASSERT_TRUE(LoadFieldEnvText("guild\\floor.x"));
+  EXPECT_FLOAT_EQ(GuildFieldEnvironment().camera.distance, 12);
+
+  field_->Update(1.0 / 60);
+  EXPECT_EQ(field_->capture(), nullptr);  // no zoom, no copy
+  field_->zoom[2].amount = 1;
+  field_->zoom[2].factor = 1.5f;
+  field_->Update(0.001);
+  ASSERT_NE(field_->capture(), nullptr);
+  EXPECT_FALSE(field_->captured());  // no sixtieth of a second crossed yet
+  field_->Update(1.0 / 60);
+  EXPECT_TRUE(field_->captured());
+  DrawFrame();
+  SavePicture("guild_room_zoomed.png");
+}
+
+}  // namespace

@@ -1,0 +1,240 @@
+// Schedules played on an object: tweens from the start values and chained through their kind,
+// one-time commands, the end, the open schedule, and curves that are script functions.
+#include "guild/schedule.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "guild/event_object.h"
+#include "guild/object_list.h"
+#include "script/lua_scripter.h"
+#include "tests/script/script_test_support.h"
+
+namespace {
+
+using namespace pellix;
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+// Records the animation requests it gets.
+class RecordingObject : public CEventObj {
+ public:
+  struct Start {
+    std::string name;
+    bool loop;
+    double elapsed;
+  };
+  void StopAnime() override { ++stops; }
+  void StartAnime(const char* name, bool loop, double elapsed) override {
+    starts.push_back({name, loop, elapsed});
+  }
+  int stops = 0;
+  std::vector<Start> starts;
+};
+
+class ScheduleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    object_ = std::make_shared<RecordingObject>();
+    object_->tag = 5;
+    AppendObject(object_);
+  }
+  void TearDown() override {
+    ClearSchedules();
+    ClearObjects();
+  }
+
+  std::shared_ptr<RecordingObject> object_;
+};
+
+TEST_F(ScheduleTest, PositionTweensFromTheStartAndStaysAtItsTarget) {
+  object_->SetPos(0, 5, 0);
+  ScheduleBegin(5);
+  ScheduleSetPos(1, 2, "t_lerp", 10, kNaN, kNaN);
+  RunSchedule(*object_, 2);
+  EXPECT_EQ(object_->pos, D3DXVECTOR3(5, 5, 0));
+  RunSchedule(*object_, 1);
+  EXPECT_EQ(object_->pos, D3DXVECTOR3(10, 5, 0));
+  RunSchedule(*object_, 1);
+  EXPECT_EQ(object_->pos, D3DXVECTOR3(10, 5, 0));
+}
+
+TEST_F(ScheduleTest, ATweenStartsWhereThePreviousOneOfItsKindEnds) {
+  ScheduleBegin(5);
+  ScheduleSetPos(0, 2, "t_lerp", 10, kNaN, kNaN);
+  ScheduleSetPos(1, 1, "t_lerp", 20, kNaN, kNaN);
+  RunSchedule(*object_, 1);
+  EXPECT_FLOAT_EQ(object_->pos.x, 5);
+  RunSchedule(*object_, 0.5);
+  EXPECT_FLOAT_EQ(object_->pos.x, 15);
+}
+
+TEST_F(ScheduleTest, AStepOverAWholeDurationLandsOnTheTarget) {
+  ScheduleBegin(5);
+  ScheduleSetColor(0.5, 1, "t_sin", 0, 0.5f, kNaN, 0);
+  ScheduleSetScale(0.5, 0, "", 2, 2, 2);
+  RunSchedule(*object_, 3);
+  EXPECT_EQ(object_->color, D3DXVECTOR4(0, 0.5f, 1, 0));
+  EXPECT_EQ(object_->scale, D3DXVECTOR3(2, 2, 2));
+}
+
+TEST_F(ScheduleTest, OneTimeCommandsFireOnceWhenTheirStartIsCrossed) {
+  ScheduleBegin(5);
+  ScheduleSetActive(0, false);
+  ScheduleSetParam(1, 2, 9);
+  ScheduleSetTimeRate(1, 0, nullptr, 0.5);
+  ScheduleSetAnime(1, 3, "walk", true);
+  RunSchedule(*object_, 0.1);
+  EXPECT_FALSE(object_->IsActive());  // start 0 fires in the first step, whose previous time is 0
+  EXPECT_TRUE(object_->params.empty());
+  RunSchedule(*object_, 1.15);
+  EXPECT_EQ(object_->GetParam(2), 9);
+  EXPECT_EQ(object_->timeRate, 0.5);
+  ASSERT_EQ(object_->starts.size(), 1u);
+  EXPECT_EQ(object_->starts[0].name, "walk");
+  EXPECT_TRUE(object_->starts[0].loop);
+  EXPECT_NEAR(object_->starts[0].elapsed, 0.25, 1e-9);
+  object_->SetParam(2, 1);
+  RunSchedule(*object_, 1);
+  EXPECT_EQ(object_->GetParam(2), 1);
+  EXPECT_EQ(object_->starts.size(), 1u);
+}
+
+TEST_F(ScheduleTest, EndRemovesTheScheduleInTheFrameItStarts) {
+  ScheduleBegin(5);
+  ScheduleSetPos(0, 10, "t_lerp", 10, kNaN, kNaN);
+  ScheduleEnd(5);
+  EXPECT_EQ(OpenSchedule(), nullptr);
+  EXPECT_TRUE(RunSchedule(*object_, 4));
+  EXPECT_FLOAT_EQ(object_->pos.x, 4);
+  EXPECT_TRUE(RunSchedule(*object_, 2));
+  EXPECT_FLOAT_EQ(object_->pos.x, 6);
+  EXPECT_FALSE(RunSchedule(*object_, 1));
+  EXPECT_FLOAT_EQ(object_->pos.x, 6);
+}
+
+TEST_F(ScheduleTest, ValuesSetDirectlyAreOverwrittenWhileTheScheduleRuns) {
+  object_->SetOffset(1, 1, 1);
+  ScheduleBegin(5);
+  ScheduleSetPos(10, 1, "t_lerp", 3, 3, 3);
+  object_->SetOffset(7, 7, 7);
+  RunSchedule(*object_, 0.5);
+  EXPECT_EQ(object_->offset, D3DXVECTOR3(1, 1, 1));
+}
+
+TEST_F(ScheduleTest, TheOpenScheduleTakesCommandsUntilItEnds) {
+  ScheduleSetPos(0, 1, "t_lerp", 1, 1, 1);  // none open: dropped
+  EXPECT_FALSE(RunSchedule(*object_, 1));
+  EXPECT_EQ(GetScheduleTag(), 0);
+  ScheduleBegin(5);
+  ScheduleBegin(99);  // no such object: the open schedule stays
+  EXPECT_EQ(GetScheduleTag(), 5);
+  EXPECT_EQ(GetScheduleObject(), object_);
+  ScheduleSetVisible(0, false);
+  ScheduleBegin(5);  // a new schedule replaces the object's
+  ASSERT_NE(OpenSchedule(), nullptr);
+  EXPECT_TRUE(OpenSchedule()->commands.empty());
+  EXPECT_FALSE(RunSchedule(*object_, 1));  // an empty schedule is dropped
+  EXPECT_TRUE(object_->IsShown());
+  ScheduleEnd(1);
+  EXPECT_EQ(GetScheduleTag(), 0);
+  EXPECT_FALSE(RemoveSchedule(*object_));
+}
+
+TEST_F(ScheduleTest, RestoreReadsTheObjectBackAsTheNewBase) {
+  class Restoring : public CEventObj {
+   public:
+    void Restore() override { SetPos(100, 0, 0); }
+  };
+  auto restoring = std::make_shared<Restoring>();
+  restoring->tag = 6;
+  AppendObject(restoring);
+  ScheduleBegin(6);
+  ScheduleSetPos(0, 1, "t_lerp", 10, kNaN, kNaN);
+  ScheduleRestore(1);
+  ScheduleSetPos(1, 1, "t_lerp", 200, kNaN, kNaN);
+  RunSchedule(*restoring, 1.5);
+  EXPECT_FLOAT_EQ(restoring->pos.x, 150);
+}
+
+TEST_F(ScheduleTest, FixedCurvesOfTheGuildsOwnMoves) {
+  ScheduleBegin(5);
+  ScheduleHop(0, 2, D3DXVECTOR3(0, 4, 0));
+  ScheduleMoveAlong(0, 2, nullptr, D3DXVECTOR3(8, 0, 0));
+  ScheduleAngleLinear(0, 2, D3DXVECTOR3(0, 2, 0));
+  RunSchedule(*object_, 1);
+  EXPECT_FLOAT_EQ(object_->offset.y, 4);  // the hop's top at half time
+  EXPECT_FLOAT_EQ(object_->pos.x, 4);
+  EXPECT_FLOAT_EQ(object_->GetYaw(), 1);
+  RunSchedule(*object_, 1);
+  EXPECT_FLOAT_EQ(object_->offset.y, 0);
+}
+
+TEST(ScheduleCurve, NamesOutsideTheTableWithoutAScriptAreLinear) {
+  ScheduleCommand command;
+  command.curve = FindCurve("t_pow2");
+  EXPECT_DOUBLE_EQ(EvaluateCurve(command, 0.5), 0.25);
+  command.curve = FindCurve("T_POW2");
+  EXPECT_EQ(command.curve, nullptr);
+  command.curveName = "bounce";
+  ASSERT_EQ(ScriptManager(), nullptr);
+  EXPECT_DOUBLE_EQ(EvaluateCurve(command, 0.25), 0.25);
+}
+
+class ScriptCurveTest : public ScriptTest {
+ protected:
+  void SetUp() override {
+    ScriptTest::SetUp();
+    WriteScript("_global",
+                "function reload() end\n"
+                "calls = {}\n"
+                "function doubled(t) calls[#calls + 1] = t; return t * 2 end\n"
+                "function wordy(t) return 'x' end\n"
+                "function broken(t) error('no') end\n");
+    ASSERT_TRUE(CreateScriptManager());
+    object_ = std::make_shared<CEventObj>();
+    object_->tag = 3;
+    AppendObject(object_);
+  }
+  void TearDown() override {
+    ClearSchedules();
+    ClearObjects();
+    DestroyScriptManager();
+    ScriptTest::TearDown();
+  }
+  std::shared_ptr<CEventObj> object_;
+};
+
+TEST_F(ScriptCurveTest, AnUnknownCurveCallsTheScriptFunctionEachFrame) {
+  ScheduleBegin(3);
+  ScheduleSetPos(0, 4, "doubled", 10, kNaN, kNaN);
+  RunSchedule(*object_, 1);
+  EXPECT_FLOAT_EQ(object_->pos.x, 5);
+  RunSchedule(*object_, 1);
+  EXPECT_FLOAT_EQ(object_->pos.x, 10);
+  LuaHolder& lua = ScriptManager()->lua;
+  ScriptVariants results;
+  const std::string count = "function count() return #calls end";
+  ASSERT_TRUE(LoadScriptBuffer(lua, count.data(), count.size(), "count"));
+  ASSERT_TRUE(CallScriptFunction(lua, "count", nullptr, &results, 1));
+  EXPECT_EQ(results[0].number, 4);  // the progress and the end, in each of two frames
+}
+
+TEST_F(ScriptCurveTest, AFailedCallIsLinearAndAWordIsZero) {
+  ScheduleCommand command;
+  command.curveName = "broken";
+  EXPECT_DOUBLE_EQ(EvaluateCurve(command, 0.5), 0.5);
+  command.curveName = "missing";
+  EXPECT_DOUBLE_EQ(EvaluateCurve(command, 0.5), 0.5);
+  command.curveName = "wordy";
+  EXPECT_DOUBLE_EQ(EvaluateCurve(command, 0.5), 0);
+  command.curveName.clear();
+  EXPECT_DOUBLE_EQ(EvaluateCurve(command, 0.5), 0.5);
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+#!/usr/bin/env python3
+"""Writes the guild hall's sample room: the flat floor field data/pack/mesh/guild/floor.x (a 16 x 16
+plank floor at y = 0, x and z from -8 to 8) with its texture and its "floor_env.txt", the small
+model data/pack/mesh/chair.x (a wooden chair 1.2 tall standing on the origin, its back toward +z)
+and the round floor shadow data/pack/bmp/shadow.png that scene objects share."""
+import math
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_meadow import HEADER, Mesh, frame, picture  # noqa: E402
+
+HALF = 8
+UP = (0, 1, 0)
+
+ENVIRONMENT = """// The guild room: a plank floor under warm light, seen from the south and above.
+@camera 0 0.8 0 0 30 12
+@camera_pos -8 0 -8 8 4 8
+@camera_axis 0 360
+@camera_angle 10 80
+@camera_zoom 4 40
+@camera_speed 4 4 4 6 6 8
+@perspective 30 1 2000
+
+@light 255 240 220 45 60
+@ambient 110 100 96
+@bg_color 40 32 28
+"""
+
+
+def floor():
+    mesh = Mesh("Floor")
+    planks = mesh.material("floor", (1, 1, 1, 1), "floor.png")
+    corners = [(-HALF, 0, -HALF), (-HALF, 0, HALF), (HALF, 0, HALF), (HALF, 0, -HALF)]
+    uvs = [(x / 4, z / 4) for x, _, z in corners]
+    mesh.quad(corners, UP, uvs, planks)
+    return frame("Floor", (0, 0, 0), mesh.text())
+
+
+def chair():
+    mesh = Mesh("Chair")
+    wood = mesh.material("wood", (0.62, 0.38, 0.18, 1))
+    cushion = mesh.material("cushion", (0.75, 0.15, 0.15, 1))
+    for x in (-0.3, 0.22):
+        for z in (-0.3, 0.22):
+            mesh.box((x, 0, z), (x + 0.08, 0.5, z + 0.08), wood)
+    mesh.box((-0.32, 0.5, -0.32), (0.32, 0.6, 0.32), cushion)
+    mesh.box((-0.32, 0.6, 0.24), (0.32, 1.2, 0.32), wood)
+    return frame("Chair", (0, 0, 0), mesh.text())
+
+
+def plank_pixel(x, y):
+    seam = y % 16 == 0 or (x + (y // 16) * 24) % 64 == 0
+    grain = 0.5 + 0.5 * math.sin(x * 0.35 + math.sin(y * 0.7) * 2)
+    base = (150 + 30 * grain, 100 + 20 * grain, 60 + 10 * grain)
+    return tuple(int(c * (0.55 if seam else 1)) for c in base) + (255,)
+
+
+def shadow_pixel(x, y):
+    r = math.hypot(x - 31.5, y - 31.5) / 32
+    v = int(150 * max(0.0, 1 - r * r)) if r < 1 else 0
+    return (v, v, v, 255)
+
+
+def main(root):
+    mesh = os.path.join(root, "data", "pack", "mesh")
+    guild = os.path.join(mesh, "guild")
+    os.makedirs(guild, exist_ok=True)
+    with open(os.path.join(guild, "floor.x"), "w", newline="\n") as out:
+        out.write(HEADER + "\n" + floor() + "\n")
+    with open(os.path.join(guild, "floor_env.txt"), "w", newline="\n") as out:
+        out.write(ENVIRONMENT)
+    with open(os.path.join(guild, "floor.png"), "wb") as out:
+        out.write(picture(64, 64, plank_pixel))
+    with open(os.path.join(mesh, "chair.x"), "w", newline="\n") as out:
+        out.write(HEADER + "\n" + chair() + "\n")
+    with open(os.path.join(root, "data", "pack", "bmp", "shadow.png"), "wb") as out:
+        out.write(picture(64, 64, shadow_pixel))
+
+
+if __name__ == "__main__":
+    main(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", ".."))
