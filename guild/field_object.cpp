@@ -13,6 +13,7 @@
 #include "scene/effects/effect_table.h"
 #include "scene/effects/vertex_batch.h"
 #include "scene/field/draw_field_map.h"
+#include "scene/field/field_environment_apply.h"
 #include "scene/field/field_map.h"
 #include "scene/field/field_scene_state.h"
 #include "scene/field/model.h"
@@ -132,6 +133,8 @@ void CFieldObj::DrawField(const RECT* rect) {
   D3D_SetViewport(viewport);
   SFieldEnv& environment = GuildFieldEnvironment();
   environment.aspect = static_cast<float>(viewport.Width) / static_cast<float>(viewport.Height);
+  ApplyFieldEnvironment(environment);
+  D3D_UpdateScreenMatrix();
   if (rect != nullptr && (rect->left != 0 || rect->top != 0)) {
     device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
   }

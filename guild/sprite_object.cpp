@@ -74,7 +74,8 @@ void CSpriteObj::StartAnime(const char* name, bool loop, double elapsed) {
 
 double CSpriteObj::GetAnimeTime(const char* name) {
   if (sprite_ == nullptr) return 0;
-  return GetAnimationLength(sprite_.get(), name != nullptr && *name != '\0' ? name : nullptr);
+  const bool current = name == nullptr || *name == '\0';
+  return GetAnimationLength(sprite_.get(), current ? current_.c_str() : name);
 }
 
 bool CSpriteObj::mirrored() const {

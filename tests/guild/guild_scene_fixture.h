@@ -1,5 +1,6 @@
 // The guild scene over the built sample pack: the guild lists loaded from it, the headless device
-// (skipped where no GL context can be had), and the object and schedule lists emptied afterwards.
+// that sprites and models load their textures on (the test is skipped where no GL context can be
+// had), and the object and schedule lists emptied afterwards.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -31,6 +32,7 @@ class GuildScene : public ::testing::Test {
     ASSERT_EQ(MountPacks(platform::ToGamePath(CORVALIS_SAMPLE_PACK).c_str()), 1);
     ThePack().JoinMergeThreads();
     ASSERT_TRUE(orvane::reload_guild_tables());
+    if (!MakeDevice()) GTEST_SKIP() << "no GL context here";
   }
   void TearDown() override {
     pellix::ClearSchedules();
@@ -41,7 +43,7 @@ class GuildScene : public ::testing::Test {
     CloseMountEvents();
   }
 
-  // The headless device; false (the test skipped) without a GL context.
+  // The headless device; false without a GL context.
   bool MakeDevice() {
     const HRESULT hr = media_test::CreateTestDevice(kWidth, kHeight);
     if (hr == D3DERR_NOTAVAILABLE) return false;

@@ -33,7 +33,7 @@ class GuildScenePixelsTest : public guild_test::GuildScene {
  protected:
   void SetUp() override {
     GuildScene::SetUp();
-    if (!MakeDevice()) GTEST_SKIP() << "no GL context here";
+    if (IsSkipped()) return;
     ASSERT_TRUE(LoadFieldEnvText("guild\\floor"));
     field_ = std::make_shared<CGldFieldObj>();
     ASSERT_TRUE(field_->Load("guild\\floor"));
@@ -45,7 +45,7 @@ class GuildScenePixelsTest : public guild_test::GuildScene {
   }
 
   void DrawFrame() {
-    for (const auto& object : ObjectList(GuildObjects())) object->Update(1.0 / 60);
+    for (const auto& object : pellix::ObjectList(GuildObjects())) object->Update(1.0 / 60);
     device_->BeginScene();
     device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
     field_->DrawField(nullptr);

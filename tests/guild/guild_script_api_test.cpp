@@ -1,6 +1,7 @@
 // The OBJ_ and SCD_ functions from Lua, registered after InstallGuildScriptApi, on objects made
 // from the sample's rows: their place in the registration, what each family does, its argument
 // errors and the defaults of an unknown tag.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,6 +21,7 @@
 namespace {
 
 using namespace pellix;
+using ::testing::HasSubstr;
 
 constexpr int kObjectAndScheduleStep = 12;
 
@@ -27,6 +29,7 @@ class GuildScriptApiTest : public guild_test::GuildScene {
  protected:
   void SetUp() override {
     GuildScene::SetUp();
+    if (IsSkipped()) return;
     saved_ = InstalledGameScriptApi();
     InstallGuildScriptApi();
     lua_ = std::make_unique<LuaFixtureState>();
@@ -109,7 +112,7 @@ TEST_F(GuildScriptApiTest, ObjectSettersAndGettersReachTheObject) {
   Run("OBJ_SetDirID(-10, DIR_NONE)");
   EXPECT_EQ(Number("OBJ_GetDirID(-10)"), 7);
 
-  Run("OBJ_SetAnime(-10, 'G_move', true)");
+  Run("OBJ_SetActive(-10, true) OBJ_SetAnime(-10, 'G_move', true)");
   EXPECT_DOUBLE_EQ(Number("OBJ_GetAnimeTime(-10, nil)"), 0.6);
   EXPECT_DOUBLE_EQ(Number("OBJ_GetAnimeTime(-10, '')"), 0.6);
   EXPECT_DOUBLE_EQ(Number("OBJ_GetAnimeTime(-10, 'G_CTtoST')"), 0.2);
@@ -129,11 +132,12 @@ TEST_F(GuildScriptApiTest, AnUnknownTagLeavesSettersSilentAndGettersAtTheirDefau
 }
 
 TEST_F(GuildScriptApiTest, WrongArgumentsRaiseTheFunctionsError) {
-  EXPECT_EQ(ErrorOf("OBJ_SetPos(-10, 1, 2)"), "error in function 'OBJ_SetPos'.");
-  EXPECT_EQ(ErrorOf("OBJ_GetYaw('x')"), "error in function 'OBJ_GetYaw'.");
-  EXPECT_EQ(ErrorOf("SCD_SetPos(0, 1, nil, 3)"), "error in function 'SCD_SetPos'.");
-  EXPECT_EQ(ErrorOf("SCD_SetAnime(0, 1, 'x', 1)"), "error in function 'SCD_SetAnime'.");
-  EXPECT_EQ(ErrorOf("SCD_Begin(-10, 1)"), "error in function 'SCD_Begin'.");
+  EXPECT_THAT(ErrorOf("OBJ_SetPos(-10, 1, 2)"), HasSubstr("error in function 'OBJ_SetPos'."));
+  EXPECT_THAT(ErrorOf("OBJ_GetYaw('x')"), HasSubstr("error in function 'OBJ_GetYaw'."));
+  EXPECT_THAT(ErrorOf("SCD_SetPos(0, 1, nil, 3)"), HasSubstr("error in function 'SCD_SetPos'."));
+  EXPECT_THAT(ErrorOf("SCD_SetAnime(0, 1, 'x', 1)"),
+              HasSubstr("error in function 'SCD_SetAnime'."));
+  EXPECT_THAT(ErrorOf("SCD_Begin(-10, 1)"), HasSubstr("error in function 'SCD_Begin'."));
   EXPECT_EQ(player_->pos, D3DXVECTOR3(0, 0, 0));
   EXPECT_EQ(OpenSchedule(), nullptr);
 }

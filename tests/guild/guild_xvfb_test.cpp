@@ -51,7 +51,7 @@ class GuildView : public CProcess {
     time_ += step;
     quarters = static_cast<int>(time_);
     player_->SetAngle(static_cast<float>(quarters % 4) * kQuarterTurn, 0, 0);
-    for (const auto& object : ObjectList(GuildObjects())) object->Update(step);
+    for (const auto& object : pellix::ObjectList(GuildObjects())) object->Update(step);
     return 0;
   }
   int32_t Draw() override {
