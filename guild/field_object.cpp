@@ -4,14 +4,12 @@
 #include <string>
 
 #include "guild/guild_environment.h"
-#include "guild/guild_mesh_path.h"
+#include "guild/guild_field_map.h"
 #include "guild/object_list.h"
 #include "media/device/d3d_application.h"
 #include "media/device/d3d_texture.h"
 #include "media/graphic/render_guards.h"
-#include "scene/effects/effect_capture.h"
 #include "scene/effects/effect_table.h"
-#include "scene/effects/vertex_batch.h"
 #include "scene/field/draw_field_map.h"
 #include "scene/field/field_environment_apply.h"
 #include "scene/field/field_map.h"
@@ -25,7 +23,6 @@ namespace {
 
 using orvane::graphic::render_state_guard_t;
 
-void ReleaseMap(CFieldMap* map) { map->Release(); }
 void ReleaseTexture(D3DTexture* texture) { texture->Release(); }
 
 // The field renderer's hook: the field object being drawn answers.
@@ -49,16 +46,9 @@ void DrawEveryObject(int32_t pass) {
   for (const auto& object : GuildObjects()) object->Draw(pass, 1);
 }
 
-// One effect layer straight from the effect table, the world transform kept.
+// One effect layer straight from the effect table, when it has tasks.
 void DrawEffectLayer(int32_t layer) {
-  if (g_effectLayerCount[layer] <= 0 || EffectTableCount() <= 0) return;
-  CaptureEffectView();
-  D3DXMATRIX world;
-  D3DDevice()->GetTransform(D3DTS_WORLD, &world);
-  g_effectDrawLayer = layer;
-  DrawEffectTable(EffectTableCount());
-  D3D_SetTransform(D3DTS_WORLD, &world);
-  ResetVertexBatch();
+  if (g_effectLayerCount[layer] > 0 && EffectTableCount() > 0) DrawEffectTableLayer(layer);
 }
 
 }  // namespace
@@ -77,16 +67,8 @@ void CFieldObj::Release() {
 
 bool CFieldObj::Load(const char* name) {
   Release();
-  const std::string path = GuildMeshPath(name);
-  if (path.empty()) return false;
-  std::shared_ptr<CFieldMap> map(new CFieldMap, ReleaseMap);
-  const std::unique_ptr<CXFileExtend> extension = LoadModelExtension(path.c_str());
-  if (CFieldMap::Load(map.get(), path.c_str(), extension.get(), &GuildFieldEnvironment(), false) ==
-      nullptr) {
-    return false;
-  }
-  map_ = std::move(map);
-  return true;
+  map_ = LoadGuildFieldMap(name, &GuildFieldEnvironment());
+  return map_ != nullptr;
 }
 
 void CFieldObj::Update(double step) {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "guild/guild_mesh_path.h"
+#include "guild/guild_field_map.h"
 #include "scene/field/field_map.h"
 #include "scene/field/model.h"
 #include "scene/field/model_hierarchy.h"
@@ -14,8 +14,6 @@ namespace pellix {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-
-void ReleaseMap(CFieldMap* map) { map->Release(); }
 
 template <typename Visit>
 void ForEachMaterial(CModel* model, Visit&& visit) {
@@ -50,14 +48,10 @@ void CModelObj::Release() {
 
 bool CModelObj::Load(const char* name) {
   Release();
-  const std::string path = GuildMeshPath(name);
-  if (path.empty()) return false;
-  std::shared_ptr<CFieldMap> map(new CFieldMap, ReleaseMap);
-  const std::unique_ptr<CXFileExtend> extension = LoadModelExtension(path.c_str());
-  CModel* loaded = CFieldMap::Load(map.get(), path.c_str(), extension.get(), nullptr, false);
+  map_ = LoadGuildFieldMap(name, nullptr);
+  CModel* loaded = model();
   if (loaded == nullptr) return false;
   loaded->flags &= ~CModel::kAnimated;
-  map_ = std::move(map);
   ForEachMaterial(loaded, [this](const D3DMATERIAL9& m) { baseDiffuse_.push_back(m.Diffuse); });
   tint_ = 0xFFFFFFFF;
   return true;

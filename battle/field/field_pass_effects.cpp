@@ -17,17 +17,6 @@ constexpr int32_t kAfterField = 5;  // the hook's code once the whole field is d
 
 bool layer_live(int32_t layer) { return g_effectLayerCount[layer] > 0 && EffectTableCount() > 0; }
 
-// One layer straight from the table, in the states the caller set; the world transform comes back.
-void draw_table_layer(int32_t layer) {
-  CaptureEffectView();
-  D3DXMATRIX world;
-  D3DDevice()->GetTransform(D3DTS_WORLD, &world);
-  g_effectDrawLayer = layer;
-  DrawEffectTable(EffectTableCount());
-  D3D_SetTransform(D3DTS_WORLD, &world);
-  ResetVertexBatch();
-}
-
 }  // namespace
 
 bool system_t::draw_pass_hook(const field_t&, EMDLBLEND code, uint32_t flags) {
@@ -62,7 +51,7 @@ void system_t::begin_frame_effects() {
   const graphic::render_state_guard_t specular(D3DRS_SPECULARENABLE, false);
   const graphic::render_state_guard_t fog(D3DRS_FOGENABLE, false);
   const graphic::render_state_guard_t lighting(D3DRS_LIGHTING, false);
-  draw_table_layer(5);
+  DrawEffectTableLayer(5);
 }
 
 // Layer 0 is drawn by its own pass, with its own alpha test; the layers drawn straight from the
@@ -73,20 +62,20 @@ void system_t::draw_pass_effects(EMDLBLEND code) {
     case MDLBLEND_ALPHA: DrawEffects(0, kAllGroups); break;
     case MDLBLEND_ADD: DrawEffects(3, kAllGroups); break;
     case MDLBLEND_SUB:
-      if (layer_live(4)) draw_table_layer(4);
+      if (layer_live(4)) DrawEffectTableLayer(4);
       break;
     case kAfterField:
       if (layer_live(6)) {
         const graphic::sprite_state_guard_t sprite_states;
-        draw_table_layer(6);
+        DrawEffectTableLayer(6);
       }
       break;
     case MDLBLEND_ALPHA2:
       if (layer_live(1) || layer_live(2)) {
         const graphic::render_state_guard_t alpha_func(D3DRS_ALPHAFUNC,
                                                        static_cast<uint32_t>(D3DCMP_LESS));
-        draw_table_layer(1);
-        draw_table_layer(2);
+        DrawEffectTableLayer(1);
+        DrawEffectTableLayer(2);
         g_effectDrawLayer = 1;
       }
       break;

@@ -5,6 +5,7 @@
 #include "scene/effects/effect_capture.h"
 #include "scene/effects/effect_state_guards.h"
 #include "scene/effects/effect_table.h"
+#include "scene/effects/vertex_batch.h"
 
 namespace {
 
@@ -79,4 +80,14 @@ bool DrawEffects(int32_t layer, uint32_t drawMask) {
   D3D_SetTransform(D3DTS_WORLD, &world);
   ClearEffectViewCapture();
   return true;
+}
+
+void DrawEffectTableLayer(int32_t layer) {
+  CaptureEffectView();
+  D3DXMATRIX world;
+  D3DDevice()->GetTransform(D3DTS_WORLD, &world);
+  g_effectDrawLayer = layer;
+  DrawEffectTable(EffectTableCount());
+  D3D_SetTransform(D3DTS_WORLD, &world);
+  ResetVertexBatch();
 }

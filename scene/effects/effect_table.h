@@ -44,6 +44,9 @@ void DrawOneEffect(CEffect* task);
 void DrawEffectTable(int32_t count);
 // One layer pass with the layer's own states; true.
 bool DrawEffects(int32_t layer, uint32_t drawMask);
+// One layer straight from the table in the states the caller set, the view captured first; the
+// world transform comes back and the vertex batch is reset.
+void DrawEffectTableLayer(int32_t layer);
 
 // Deletes every task and empties the engine's state and shared resources.
 void ClearAllEffects();
