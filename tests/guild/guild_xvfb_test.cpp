@@ -16,6 +16,7 @@
 #include "guild/object_list.h"
 #include "guild/schedule.h"
 #include "guild/sprite_object.h"
+#include "platform/win32/messages.h"
 #include "tests/scenario/program_on_display.h"
 
 namespace {
