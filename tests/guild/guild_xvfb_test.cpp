@@ -61,6 +61,7 @@ class GuildView : public CProcess {
   }
 
   bool mirrored() const { return player_ != nullptr && player_->mirrored(); }
+  double secondsIntoQuarter() const { return time_ - quarters; }
 
   bool built = false;
   int quarters = 0;
@@ -71,7 +72,7 @@ class GuildView : public CProcess {
   double time_ = 0;
 };
 
-enum StepId { kLeaveTitle, kFacingLeft, kShotLeft, kFacingRight, kShotRight, kDone };
+enum StepId { kLeaveTitle, kFacingLeft, kFacingRight, kDone };
 
 class Player : public display_test::StepPlayer<StepId> {
  public:
@@ -91,24 +92,25 @@ class Player : public display_test::StepPlayer<StepId> {
         step_ = built ? kFacingLeft : kDone;
         return;
       case kFacingLeft:
-      case kFacingRight:
-        // A few frames into the quarter, so that the picture shows the new facing.
-        if (view_->quarters != (step_ == kFacingLeft ? 1 : 3)) return;
-        WaitFrames(15);
-        step_ = step_ == kFacingLeft ? kShotLeft : kShotRight;
-        return;
-      case kShotLeft:
+        if (!InQuarter(1)) return;
         mirroredLeft = view_->mirrored();
         leftShot = display_test::SaveScreenshotAs(CORVALIS_ARTEFACT_DIR, "guild_on_display_left");
         step_ = kFacingRight;
         return;
-      case kShotRight:
+      case kFacingRight:
+        if (!InQuarter(3)) return;
         mirroredRight = view_->mirrored();
         rightShot = display_test::SaveScreenshotAs(CORVALIS_ARTEFACT_DIR, "guild_on_display_right");
         step_ = kDone;
         return;
       case kDone: return;
     }
+  }
+
+  // A third of a second or more into the view's quarter turn (in the program's own time, so that
+  // a loaded machine's long frames do not carry the picture past it).
+  bool InQuarter(int quarter) const {
+    return view_->quarters % 4 == quarter && view_->secondsIntoQuarter() >= 0.3;
   }
 
   GuildView* view_ = nullptr;  // the process stack holds it

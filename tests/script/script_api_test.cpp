@@ -102,7 +102,7 @@ TEST_F(ScriptApiTest, RegistrationWalksEveryRowInStepOrder) {
   };
   const auto steps = ScriptApiSteps();
   ASSERT_EQ(steps.size(), 20u);
-  for (size_t action : {1, 2, 3, 7, 20}) {
+  for (size_t action : {1, 2, 3, 7, 18, 20}) {
     EXPECT_TRUE(steps[action - 1].action != nullptr && steps[action - 1].rows == nullptr) << action;
   }
   size_t familySteps = 0;
@@ -124,7 +124,7 @@ TEST_F(ScriptApiTest, RegistrationWalksEveryRowInStepOrder) {
     ASSERT_EQ(rows.size(), family->count) << "step " << i + 1;
     EXPECT_STREQ(rows.back().name, family->last);
   }
-  EXPECT_EQ(familySteps, 15u);
+  EXPECT_EQ(familySteps, 14u);
 
   const auto scenario = steps[3].rows();
   for (size_t i = 0; i < std::size(functions); ++i) {
