@@ -7,6 +7,7 @@
 
 #include "battle/install_battle_services.h"
 #include "battle/script_api/install_battle_script_api.h"
+#include "battle/units/install_battle_units.h"
 #include "core/cache_registry.h"
 #include "core/pack.h"
 #include "core/random.h"
@@ -37,6 +38,7 @@ void InstallServices() {
   InstallGameModeServices();
   InstallBattleServices();
   InstallBattleScriptApi();
+  InstallBattleUnitServices();
   InstallGuildServices();
   InstallGuildScriptApi();
   InstallWidgetToolkitServices();

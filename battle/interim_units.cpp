@@ -3,65 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include "battle/field/bound_shape.h"
 #include "battle/field/cell_centre.h"
 #include "battle/field/field.h"
 #include "battle/mode/battle_system.h"
 #include "battle/unit.h"
 #include "battle/units.h"
-#include "gamedata/player/unit.h"
-#include "gamedata/race_growth.h"
-#include "gamedata/race_tables.h"
 #include "services/battle_units.h"
 
 namespace orvane::battle {
 
 namespace {
-
-// Status entries whose inactive value is 1 ("speed", "quick") or 0 ("speed_down", "quick_down").
-constexpr int32_t kQuick = 3, kSpeed = 4, kQuickDown = 14, kSpeedDown = 15;
-
-int32_t g_created = 0;
-
-void take_footprint(unit_t& unit) {
-  if (unit.info != nullptr) unit.set_footprint(field::find_bound(unit.info->bound));
-}
-
-std::shared_ptr<unit_t> make_player(system_t* battle, const std::shared_ptr<usual::unit_t>& record,
-                                    int32_t) {
-  if (!record || record->race_record == nullptr) return nullptr;
-  ++g_created;
-  auto unit = std::make_shared<unit_t>(battle, 1);
-  unit->serial = g_created;
-  unit->is_party = true;
-  unit->race = record->race_record;
-  unit->info = find_unitinf(static_cast<uint32_t>(record->race()));
-  unit->owner = record;
-  unit->level = static_cast<int32_t>(record->level.level);
-  unit->max_hp = record->max_hp(record->stats().hp);
-  unit->hp = unit->max_hp;
-  take_footprint(*unit);
-  return unit;
-}
-
-std::shared_ptr<unit_t> make_enemy(system_t* battle, const raceinf_t* race, const enemyinf_t* enemy,
-                                   int32_t level, bool boss, bool variant2, bool tally_variant) {
-  if (race == nullptr) return nullptr;
-  ++g_created;
-  auto unit = std::make_shared<unit_t>(battle, 2);
-  unit->serial = g_created;
-  unit->is_boss = boss;
-  unit->is_variant2 = variant2;
-  unit->tally_variant = tally_variant;
-  unit->race = race;
-  unit->info = find_unitinf(enemy != nullptr ? enemy->race : static_cast<uint32_t>(race->race));
-  unit->enemy_row = enemy;
-  unit->level = std::max(level, 1);
-  unit->max_hp = std::max(race_hp_at_level(*race, static_cast<uint32_t>(unit->level)), 1.0f);
-  unit->hp = unit->max_hp;
-  take_footprint(*unit);
-  return unit;
-}
 
 std::shared_ptr<field::enter_t> grid_of(const unit_t& unit) { return unit.grid.lock(); }
 
@@ -133,26 +84,9 @@ bool is_action_effective(const actioninf_t* action, const unit_t& unit) {
   if (!heals && statuses == 0) return true;
   if (heals && unit.is_hurt()) return true;
   for (int32_t bit = 0; bit < 7; ++bit) {
-    if ((statuses >> bit & 1) != 0 && !unit.status[bit + 1].active) return true;
+    if ((statuses >> bit & 1) != 0 && !unit.status_active(bit + 1)) return true;
   }
   return false;
-}
-
-bool can_act(const unit_t& unit) { return unit.is_alive() && !unit.dying && !unit.victory_pose; }
-
-void set_hp(unit_t& unit, float hp) {
-  if (!std::isfinite(hp)) return;
-  unit.hp = std::clamp(hp, 0.0f, unit.max_hp);
-}
-
-void set_gauge(unit_t& unit, int32_t value) { unit.gauge = std::clamp(value, 0, unit.gauge_max); }
-
-float status_value(const unit_t& unit, int32_t index, float fallback) {
-  if (index > 0 && index < unit_t::status_count && unit.status[index].active)
-    return unit.status[index].value;
-  if (index == kSpeed || index == kQuick) return 1.0f;
-  if (index == kSpeedDown || index == kQuickDown) return 0.0f;
-  return fallback;
 }
 
 void set_facing(unit_t& unit, int32_t facing, bool) {
@@ -166,12 +100,6 @@ D3DXVECTOR3 overlay_position(const unit_t& unit, float offset) {
   return field::cell_centre(*field->grid(), unit.cell, height + offset);
 }
 
-int32_t add_fade_request(unit_t& unit, float opacity) {
-  const int32_t key = unit.fade_requests.empty() ? 1 : unit.fade_requests.rbegin()->first + 1;
-  unit.fade_requests[key] = opacity;
-  return key;
-}
-
 void update_units(units_t& units, double step) {
   units_iteration_t iteration(units);
   for (const auto& unit : units.units()) {
@@ -183,8 +111,6 @@ void update_units(units_t& units, double step) {
 
 void install_interim_units() {
   battle_units_services& table = BattleUnitsServices();
-  table.make_player_unit = make_player;
-  table.make_enemy_unit = make_enemy;
   table.set_cell = set_cell;
   table.set_destination = set_destination;
   table.move_to_field = move_to_field;
@@ -197,20 +123,6 @@ void install_interim_units() {
   table.start_action = [](unit_t&, int32_t, int32_t) { return false; };
   table.cancel_action = [](unit_t& unit, bool) { stop_walk(unit); };
   table.is_action_effective = is_action_effective;
-  table.is_moving = [](const unit_t&) { return false; };
-  table.in_forced_move = [](const unit_t&) { return false; };
-  table.is_free = [](const unit_t& unit) { return can_act(unit) && !unit.path.active; };
-  table.can_act = can_act;
-  table.set_hp = set_hp;
-  table.add_hp = [](unit_t& unit, float amount) { set_hp(unit, unit.hp + amount); };
-  table.set_gauge = set_gauge;
-  table.add_gauge = [](unit_t& unit, int32_t delta) { set_gauge(unit, unit.gauge + delta); };
-  table.set_float_gauge = [](unit_t& unit, float value) {
-    if (std::isfinite(value)) unit.fgauge = std::clamp(value, 0.0f, unit.fgauge_max);
-  };
-  table.status_value = status_value;
-  table.bonus_flat = [](const unit_t&, int32_t, float) { return 0.0f; };
-  table.bonus_rate = [](const unit_t&, int32_t, float) { return 0.0f; };
   table.set_facing = set_facing;
   table.update_field_presence = [](unit_t& unit) {
     unit.on_active_field = unit.system != nullptr && unit.system->current_field != nullptr &&
@@ -219,24 +131,27 @@ void install_interim_units() {
   table.overlay_position = overlay_position;
   table.play_voice = [](unit_t&, int32_t, float) { return false; };
   table.play_win_motion = [](unit_t& unit) { unit.victory_pose = true; };
-  table.add_fade_request = add_fade_request;
-  table.set_fade_request = [](unit_t& unit, int32_t key, float opacity) {
-    if (unit.fade_requests.contains(key)) unit.fade_requests[key] = opacity;
+  table.add_fade_request = [](unit_t& unit, float opacity) {
+    auto& requests = unit.body.fade_requests;
+    const int32_t key = requests.empty() ? 1 : requests.rbegin()->first + 1;
+    requests[key] = opacity;
+    return key;
   };
-  table.remove_fade_request = [](unit_t& unit, int32_t key) { unit.fade_requests.erase(key); };
+  table.set_fade_request = [](unit_t& unit, int32_t key, float opacity) {
+    if (unit.body.fade_requests.contains(key)) unit.body.fade_requests[key] = opacity;
+  };
+  table.remove_fade_request = [](unit_t& unit, int32_t key) { unit.body.fade_requests.erase(key); };
   table.update_units = update_units;
 }
 
 void set_unit_hp_for_test(unit_t& unit, float hp) {
   const bool was_alive = unit.is_alive();
-  set_hp(unit, hp);
+  if (std::isfinite(hp)) unit.hp = std::clamp(hp, 0.0f, unit.max_hp);
   if (!was_alive || unit.is_alive()) return;
   unit.dying = true;
   unit.death_finished = true;
   if (unit.system == nullptr) return;
   for (const int32_t kind : {0, 1, 2}) unit.system->notify_unit(unit, kind);
 }
-
-int32_t created_units() { return g_created; }
 
 }  // namespace orvane::battle

@@ -1,6 +1,6 @@
-// The battle units as the battle needs them before the units bring their own: made from their rows,
-// placed on the entry grid, orders stored without motion, predicates from hit points. A test hook
-// sets hit points and reports a defeat as the units will.
+// The battle units' placement as the battle needs it before the units bring their own: placed on
+// the entry grid, orders stored without motion, facings and fade requests stored. A test hook sets
+// hit points and reports a defeat as the units will.
 #pragma once
 
 #include <cstdint>
@@ -14,8 +14,7 @@ void install_interim_units();
 
 // Sets the unit's hit points within 0 and its maximum; a fall from alive to below 1 marks the
 // defeat as finished and reports it to the unit's battle as unit code does: defeated, left, and a
-// request for the end test. The global creation counter of units made so far is `created_units`.
+// request for the end test.
 void set_unit_hp_for_test(unit_t& unit, float hp);
-int32_t created_units();
 
 }  // namespace orvane::battle

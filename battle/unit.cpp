@@ -1,17 +1,31 @@
 #include "battle/unit.h"
 
+#include "battle/mode/battle_system.h"
 #include "services/battle_units.h"
 
 namespace orvane::battle {
 
 namespace {
 battle_units_services& units() { return BattleUnitsServices(); }
+
+constexpr int32_t kInvincibility = 8;
+constexpr int32_t kParalyze = 11;
+constexpr uint32_t kDamagePausedAction = 0x1000000;
 }  // namespace
 
-unit_t::unit_t(system_t* battle, int32_t side_of_unit) : system(battle) { side = side_of_unit; }
+unit_t::unit_t(system_t* battle, int32_t side_of_unit)
+    : system(battle), team(side_of_unit), bonuses(zero_bonuses()) {
+  side = side_of_unit;
+}
 
-// Off both layers of its grid before the occupant base lets its footprint go.
+// Off its list's markers and both layers of its grid before the members go, in reverse order of
+// declaration, and the occupant base lets its footprint go.
 unit_t::~unit_t() { units().leave_grid(*this); }
+
+unit_t::bonus_t* unit_t::zero_bonuses() {
+  static bonus_table_t zeros{};
+  return zeros.data();
+}
 
 std::shared_ptr<unit_t> unit_t::construct_player(system_t* battle,
                                                  const std::shared_ptr<usual::unit_t>& record,
@@ -20,10 +34,9 @@ std::shared_ptr<unit_t> unit_t::construct_player(system_t* battle,
 }
 
 std::shared_ptr<unit_t> unit_t::construct_enemy(system_t* battle, const raceinf_t* race_row,
-                                                const enemyinf_t* enemy, int32_t unit_level,
-                                                bool boss, bool variant2, bool tally_variant) {
-  return units().make_enemy_unit(battle, race_row, enemy, unit_level, boss, variant2,
-                                 tally_variant);
+                                                const enemyinf_t* enemy_record, int32_t unit_level,
+                                                bool boss, bool variant2, bool tally) {
+  return units().make_enemy_unit(battle, race_row, enemy_record, unit_level, boss, variant2, tally);
 }
 
 void unit_t::set_cell(point_t to) { units().set_cell(*this, to); }
@@ -44,13 +57,40 @@ bool unit_t::start_action(int32_t action, int32_t flag) {
 }
 void unit_t::cancel_action(bool full_reset) { units().cancel_action(*this, full_reset); }
 
+bool unit_t::can_act() const {
+  return is_alive() && !dying && !acting && skill.action == nullptr && !victory_pose;
+}
+
+bool unit_t::is_available() const { return is_alive() && !dying && !victory_pose && !forced_move; }
+
+bool unit_t::is_free() const { return is_available() && !acting && skill.action == nullptr; }
+
+bool unit_t::is_idle_alive() const { return can_act() && !is_moving(); }
+
+bool unit_t::status_active(int32_t index) const {
+  return status.entries && index >= 0 && index < status_count && (*status.entries)[index].active;
+}
+
+bool unit_t::is_paralysed() const {
+  return status.paralysis && status.paralysis->paralysed && status_active(kParalyze);
+}
+
+bool unit_t::is_focused() const {
+  return is_party && system != nullptr && system->player_control.unit().get() == this;
+}
+
+bool unit_t::is_damage_paused() const {
+  if (skill.action != nullptr && (skill.action->flags & kDamagePausedAction) != 0) return true;
+  return is_focused() && (system->battle_state == 3 || system->battle_state == 14);
+}
+
+bool unit_t::is_status_immune() const {
+  return status_active(kInvincibility) || bonuses[kInvincibility].present || is_resurrecting();
+}
+
 bool unit_t::is_action_effective(const actioninf_t* action) const {
   return units().is_action_effective(action, *this);
 }
-bool unit_t::is_moving() const { return units().is_moving(*this); }
-bool unit_t::in_forced_move() const { return units().in_forced_move(*this); }
-bool unit_t::is_free() const { return units().is_free(*this); }
-bool unit_t::can_act() const { return units().can_act(*this); }
 
 bool unit_t::counts_as_living() const {
   return is_alive() || death_pending || (dying && !death_finished);
@@ -61,11 +101,22 @@ bool unit_t::is_special_race() const {
   return id == 209 || id == RACE_TreasureBox || (id >= 850 && id <= 899);
 }
 
+point_t unit_t::get_move_cell() const {
+  if (path.sliding) return path.slide_destination;
+  if (path.walking) return path.walk_next;
+  return cell;
+}
+
+void unit_t::refresh_derived(bool initial) { units().refresh_derived(*this, initial); }
+bool unit_t::set_level(int32_t value) { return units().set_level(*this, value); }
 void unit_t::set_hp(float value) { units().set_hp(*this, value); }
 void unit_t::add_hp(float amount) { units().add_hp(*this, amount); }
+void unit_t::add_hp_direct(float amount) { units().add_hp_direct(*this, amount); }
+void unit_t::kill() { units().kill(*this); }
 void unit_t::set_gauge(int32_t value) { units().set_gauge(*this, value); }
 void unit_t::add_gauge(int32_t delta) { units().add_gauge(*this, delta); }
 void unit_t::set_float_gauge(float value) { units().set_float_gauge(*this, value); }
+void unit_t::add_float_gauge(float delta) { units().add_float_gauge(*this, delta); }
 float unit_t::status_value(int32_t index, float fallback) const {
   return units().status_value(*this, index, fallback);
 }
@@ -75,6 +126,12 @@ float unit_t::bonus_flat(int32_t index, float fallback) const {
 float unit_t::bonus_rate(int32_t index, float fallback) const {
   return units().bonus_rate(*this, index, fallback);
 }
+
+bool unit_t::add_status(int32_t index, float value0, float value1, float value2, double duration) {
+  return units().add_status(*this, index, value0, value1, value2, duration);
+}
+void unit_t::clear_status(int32_t index) { units().clear_status(*this, index); }
+void unit_t::reset_statuses() { units().reset_statuses(*this); }
 
 void unit_t::set_facing(int32_t direction, bool immediate) {
   units().set_facing(*this, direction, immediate);

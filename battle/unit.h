@@ -3,17 +3,29 @@
 // services, which the units install.
 #pragma once
 
+#include <array>
+#include <cfloat>
 #include <climits>
+#include <cmath>
 #include <cstdint>
+#include <deque>
+#include <functional>
+#include <list>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "battle/ai/manipulator.h"
+#include "battle/field/bound_ref.h"
 #include "battle/field/enter.h"
 #include "battle/field/point.h"
+#include "battle/rate_decks.h"
+#include "battle/step_timer.h"
 #include "gamedata/action_records.h"
 #include "gamedata/race_records.h"
 #include "platform/d3dx/d3dx_math.h"
+#include "services/game_database.h"
+#include "services/scene_renderer.h"
 
 namespace orvane::usual {
 class unit_t;
@@ -26,25 +38,123 @@ namespace orvane::battle {
 
 class system_t;
 class units_t;
+class skin_t;
 
 inline constexpr int32_t RACE_TreasureBox = 800;
 
 class unit_t : public field::enter_t::object_t {
  public:
+  static constexpr int32_t status_count = 37;  // index 0 unused, 1..36 the item effect types
+
   // An extra record a unit may carry (a treasure box's contents); the unit owns it.
   class additional_t {
    public:
     virtual ~additional_t() = default;
   };
 
+  // A timed position offset of the skin; its fields come with the position offsets.
+  struct offset_t {};
+  // A function run after a delay on the unit's clock; its fields come with the unit's tick.
+  struct timed_function_t {};
+
+  // Skin and presentation.
+  struct body_t {
+    std::shared_ptr<skin_t> skin;
+    bool sprite_skin = false;
+    struct offsets_t {
+      std::list<offset_t> entries;
+      D3DXVECTOR3 point{0, 0, 0};
+      D3DXVECTOR3 centre{0, 0, 0};
+      bool changed = false;
+    } offsets;
+    bool camera_focus = false;
+    std::map<int32_t, float> fade_requests;
+    float opacity = 1.0f;
+    int32_t hidden = 0;
+    float shadow_size = 0.0f;
+    int32_t alpha = 255;
+    int32_t shadow_alpha = 0;
+    int32_t motion_index = -1;
+    bool motion_flag = false;
+    int32_t idle_motion = 0;
+    bool idle_motion_pending = false;
+    float motion_rate = 1.0f;
+    float rate_scale = 1.0f;
+    float rate_base = 1.0f;
+    float height = 0.0f;
+    float rise_speed = 0.0f;
+    float gravity = 9.8f;
+    std::list<timed_function_t> timers;
+    std::deque<effect_handle_t> attached_effects;
+  };
+
+  // The events and records of a running action; their fields come with the action timelines and
+  // the skill events.
+  struct skill_event_t {};
+  struct skill_effects_t {};
+  struct scatter_cells_t {};
+  struct post_action_t {};
+  struct queued_action_t {};
+  struct forced_move_t {};
+  struct voice_t {};
+
+  // The running skill or action.
+  struct skill_state_t {
+    const actioninf_t* action = nullptr;
+    bool hit_landed = false;
+    std::deque<skill_event_t> events;
+    std::unique_ptr<skill_effects_t> effects;
+    double real_elapsed = NAN;
+    const actioninf_t* chain_action = nullptr;
+    double freeze_time = 0.0;
+    double elapsed = 0.0;
+    double lock_time = DBL_MAX;
+    int32_t combo_requests = 0;
+    int32_t combo_done = 0;
+    int32_t serial = 0;
+    point_t start_cell{INT_MIN, INT_MIN};
+    D3DXVECTOR3 start_point{0, 0, 0};
+    int32_t facing = -1;
+    point_t cell{INT_MIN, INT_MIN};
+    int32_t direction = -1;
+    int32_t follow_up = 0;
+    field::bound_ref_t range_shape;
+    int32_t summon_count = 0;
+    std::map<int32_t, float> knock_distances;
+    std::unique_ptr<scatter_cells_t> scatter_cells;
+    float drains = 0.0f;
+    std::shared_ptr<std::map<int32_t, post_action_t>> post_actions;
+  };
+
+  // The current order and the walking state.
   struct path_t {
     bool active = false;
+    std::array<int32_t, 3> attack_pattern{};  // the weapon's or the enemy's, set by the refresh
+    const actioninf_t* normal_attack = nullptr;
     point_t cell{INT_MIN, INT_MIN};  // the order's destination
     int32_t mode = 4;                // the order kind
     std::weak_ptr<unit_t> target;
+    bool pending_action = false;
+    field::bound_ref_t path_shape;
+    field::bound_ref_t path_shape2;
+    bool replan = false;
+    std::array<int32_t, 4> plan_key{INT_MIN, INT_MIN, INT_MIN, INT_MIN};
+    float move_speed = 1.0f;
     bool walking = false;
-    bool sliding = false;
+    point_t walk_key{INT_MIN, INT_MIN};
+    D3DXVECTOR3 walk_next_centre{0, 0, 0};
+    D3DXVECTOR3 walk_position{0, 0, 0};
+    point_t walk_next{INT_MIN, INT_MIN};
+    float step_correction = 1.0f;
+    bool walk_relookup = false;
     int32_t walk_count = 0;  // +1 whenever a walk ends
+    bool sliding = false;
+    int32_t slide_key_order = 0;
+    point_t slide_target{INT_MIN, INT_MIN};
+    point_t slide_key{INT_MIN, INT_MIN};
+    point_t slide_destination{INT_MIN, INT_MIN};
+    std::deque<point_t> walk_history3;
+    std::deque<point_t> walk_history4;
   };
 
   // What only the battle reads and writes of a unit.
@@ -58,11 +168,72 @@ class unit_t : public field::enter_t::object_t {
     bool no_count = false;
   };
 
-  struct status_entry_t {
-    float value = 0.0f;
-    bool active = false;
+  // One application of a status, running until its end on the status clock.
+  struct status_application_t {
+    float value0 = 0.0f;
+    float value1 = 0.0f;
+    float value2 = 1.0f;
+    double end_time = 0.0;
   };
-  static constexpr int32_t status_count = 37;
+  struct status_entry_t {
+    float value0 = 0.0f;
+    float value1 = 0.0f;
+    float value2 = 1.0f;
+    double visual_timer = 0.0;
+    bool active = false;
+    std::deque<status_application_t> applications;  // in end-time order
+  };
+  using status_entries_t = std::array<status_entry_t, status_count>;
+  struct paralysis_t {
+    double elapsed = 0.0;
+    double interval = 0.5;
+    bool paralysed = false;
+  };
+  struct confusion_t {
+    point_t cell{INT_MIN, INT_MIN};
+    bool order_pending = false;
+    path_t saved_order;
+    rate_deck_t chance_deck;
+  };
+  struct statuses_t {
+    double clock = 0.0;
+    double ring_timer = 0.0;
+    bool undying = false;
+    std::unique_ptr<status_entries_t> entries;
+    std::unique_ptr<double> poison_clock;
+    std::unique_ptr<paralysis_t> paralysis;
+    std::unique_ptr<confusion_t> confusion;
+  };
+
+  struct bonus_t {
+    float flat = 0.0f;
+    float rate = 0.0f;
+    bool present = false;
+  };
+  using bonus_table_t = std::array<bonus_t, status_count>;
+
+  // The player's record: the character behind the unit and what its equipment gives.
+  struct player_t {
+    const playerinf_t* player_row = nullptr;
+    std::array<double, 5> influences{};  // the guild hall's influences 1..5
+    float critical_percent = 0.0f;
+    int32_t oracle = 0;
+    std::shared_ptr<usual::unit_t> owner;
+    float attack = 0.0f;
+    float weapon_attack = 0.0f;
+    float critical_base = 0.0f;
+    float gauge_rate = 0.0f;
+    bonus_table_t bonus_table{};
+    bool rebirth_spent = false;
+    item_t weapon;
+    item_t decoration;
+  };
+
+  struct enemy_t {
+    const enemyinf_t* row = nullptr;
+    int32_t fade_key = 0;
+    double fade_time = 0.0;
+  };
 
   unit_t(system_t* battle, int32_t side);
   ~unit_t() override;
@@ -79,7 +250,6 @@ class unit_t : public field::enter_t::object_t {
   void set_destination(point_t cell);
   void move_to_field(const std::shared_ptr<field::field_t>& field, point_t cell);
   void warp_to(point_t cell);
-  std::shared_ptr<field::field_t> get_field() const { return field.lock(); }
 
   // Orders and actions.
   bool order_move(point_t cell, int32_t kind);
@@ -89,30 +259,58 @@ class unit_t : public field::enter_t::object_t {
   bool start_action(int32_t action, int32_t flag);
   void cancel_action(bool full_reset);
   point_t get_order_cell() const { return path.cell; }
-  std::shared_ptr<unit_t> get_target() const { return path.target.lock(); }
 
-  // Predicates.
+  // Predicates; alive means at least 1 hit point.
   bool is_alive() const { return hp >= 1.0f; }
-  bool is_hurt() const { return hp < max_hp; }
-  bool is_moving() const;
-  bool in_forced_move() const;
-  bool is_action_effective(const actioninf_t* action) const;
-  bool is_free() const;
+  bool is_hurt() const { return max_hp > hp; }
+  bool can_act_basic() const { return is_alive() && skill.action == nullptr && !acting; }
   bool can_act() const;
+  bool is_available() const;
+  bool is_free() const;
+  bool is_idle_alive() const;
+  bool is_moving() const { return path.walking || path.sliding; }
+  bool in_forced_move() const { return forced_move != nullptr; }
+  bool is_resurrecting() const { return acting && action_kind == 1; }
+  bool has_target() const { return !path.target.expired(); }
+  bool is_special_enemy() const { return is_boss || is_variant2; }
+  bool status_active(int32_t index) const;
+  bool is_paralysed() const;
+  bool is_focused() const;
+  bool is_damage_paused() const;
+  bool is_invulnerable() const { return is_damage_paused() || is_status_immune(); }
+  bool is_action_effective(const actioninf_t* action) const;
   // Alive, or its defeat sequence is pending or has begun and not reached its end mark.
   bool counts_as_living() const;
   bool is_special_race() const;
   int32_t race_id() const { return race ? race->race : 0; }
 
-  // Hit points and gauges, kept within their limits by the units.
+  // Accessors.
+  std::shared_ptr<unit_t> get_target() const { return path.target.lock(); }
+  std::shared_ptr<field::field_t> get_field() const { return field.lock(); }
+  point_t get_move_cell() const;
+  const enemyinf_t* enemy_row() const { return enemy ? enemy->row : nullptr; }
+  std::shared_ptr<usual::unit_t> lock_owner() const { return player ? player->owner : nullptr; }
+
+  // Derived values, hit points and gauges, kept within their limits.
+  void refresh_derived(bool initial);
+  bool set_level(int32_t value);
   void set_hp(float value);
   void add_hp(float amount);
+  void add_hp_direct(float amount);
+  void kill();
   void set_gauge(int32_t value);
   void add_gauge(int32_t delta);
   void set_float_gauge(float value);
+  void add_float_gauge(float delta);
   float status_value(int32_t index, float fallback) const;
   float bonus_flat(int32_t index, float fallback) const;
   float bonus_rate(int32_t index, float fallback) const;
+
+  // Status entries.
+  bool add_status(int32_t index, float value0, float value1, float value2, double duration);
+  void clear_status(int32_t index);
+  bool is_status_immune() const;
+  void reset_statuses();
 
   // Presentation.
   void set_facing(int32_t direction, bool immediate);
@@ -126,29 +324,72 @@ class unit_t : public field::enter_t::object_t {
 
   system_t* system;
   int32_t serial = 0;
+  int32_t team = 0;
   bool is_party = false;
   bool is_boss = false;
-  bool is_variant2 = false;    // placed by a random encounter
-  bool tally_variant = false;  // part of the key its defeat is tallied under
+  bool is_variant2 = false;  // the styled race's variant is 2 (a random encounter)
   const raceinf_t* race = nullptr;
   const unitinf_t* info = nullptr;
-  const enemyinf_t* enemy_row = nullptr;
-  std::weak_ptr<usual::unit_t> owner;  // the player's character, for the player's unit
   std::unique_ptr<additional_t> additional;
+  rate_decks_t* decks = nullptr;
+  step_timer_t step;
   std::unique_ptr<manipulator_t> controller;
   units_t* list = nullptr;
+  body_t body;
   bool on_active_field = false;
   std::weak_ptr<field::field_t> field;
   std::weak_ptr<field::enter_t> grid;
   point_t cell{INT_MIN, INT_MIN};
   int32_t facing = -1;
   int32_t facing_req = -1;
+  bool facing_req_now = false;
   bool dying = false;
   bool death_pending = false;
   bool death_motion_started = false;
   bool death_finished = false;
+  int32_t death_hold = 0;
+  double death_time = NAN;
+  int32_t death_fade_key = 0;
+  bool stagger_pending = false;
+  double stagger_time = 0.0;
+  bool acting = false;
+  int32_t action_kind = 0;  // 0 a hit reaction, 1 a resurrection
+  bool reaction_motion_played = false;
+  bool reaction_motion_found = false;
+  double reaction_time_left = 0.0;
+  double reaction_elapsed = 0.0;
+  float reaction_speed = 0.0f;
+  std::function<void()> reaction_done;
+  bool knocked = false;
+  bool knocked_airborne = false;
+  int32_t knock_arc = 0;
+  double knock_elapsed = 0.0;
+  D3DXVECTOR3 knock_position{0, 0, 0};
+  D3DXVECTOR3 knock_start{0, 0, 0};
+  D3DXVECTOR3 knock_mid{0, 0, 0};
+  D3DXVECTOR3 knock_end{0, 0, 0};
+  double knock_rise_time = 0.0;
+  double knock_fall_time = 0.0;
+  double knock_fall_time2 = 0.0;
+  float knock_half1 = 0.0f;
+  float knock_half2 = 0.0f;
+  float knock_coef1 = 0.0f;
+  float knock_coef2 = 0.0f;
+  float knock_peak1 = 0.0f;
+  float knock_peak2 = 0.0f;
+  double knock_slide_time = 0.0;
+  double knock_slide_clock = 0.0;
+  skill_state_t skill;
+  std::deque<queued_action_t> queued_actions;
+  std::map<double, voice_t> voice_queue;
+  double voice_clock = 0.0;
+  path_t path;
   bool victory_pose = false;
   bool undying = false;  // set by a debug word: the unit no longer dies
+  std::weak_ptr<void> guard;
+  std::map<int32_t, double> voice_cooldowns;
+  std::unique_ptr<forced_move_t> forced_move;
+  std::unique_ptr<double> extra_timer;
   int32_t level = 1;
   float hp = 0.0f;
   float max_hp = 0.0f;
@@ -156,10 +397,28 @@ class unit_t : public field::enter_t::object_t {
   int32_t gauge_max = 0;
   float fgauge = 0.0f;
   float fgauge_max = 0.0f;
-  path_t path;
+  float power = 0.0f;
+  float crit_resist = 0.0f;
+  float crit_base = 0.0f;
+  bool hp_shown = false;
+  bool hp_dirty = false;  // its defeat gives no reward
+  float ratio_a = 1.0f;
+  float ratio_b = 1.0f;
+  int32_t step_mark = 0;
+  int32_t step_count = 0;
+  bool tally_variant = false;  // part of the key its defeat is tallied under
+  std::unique_ptr<player_t> player;
+  std::unique_ptr<enemy_t> enemy;
+  statuses_t status;
+  bonus_t* bonuses;  // the player record's table, or the shared table of zeros
+  bool has_bonuses = false;
+  std::unique_ptr<std::array<uint8_t, status_count>> status_visual_flags;
+  double auto_heal_timer = 0.0;
+  std::array<int32_t, 2> markers{};
   battle_record_t battle;
-  std::array<status_entry_t, status_count> status{};
-  std::map<int32_t, float> fade_requests;
+
+  // The bonus table of every unit without a player record: all zero, never written.
+  static bonus_t* zero_bonuses();
 };
 
 // The first unit of race 800 in a range of weak references, or the range's end.

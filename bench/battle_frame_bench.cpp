@@ -10,6 +10,7 @@
 #include "battle/install_battle_services.h"
 #include "battle/mode/battle_system.h"
 #include "battle/mode/event.h"
+#include "battle/units/install_battle_units.h"
 #include "bench/bench_device.h"
 #include "bench/bench_field.h"
 #include "bench/heap_count.h"
@@ -78,6 +79,7 @@ int main() {
     return 1;
   }
   InstallBattleServices();
+  InstallBattleUnitServices();
   orvane::usual::users().push_back(std::make_shared<orvane::usual::user_t>());
   WriteBenchField("framebench");
   auto* battle = new orvane::battle::system_t("battle_bench");

@@ -10,6 +10,7 @@
 #include "battle/ai/target_search.h"
 #include "battle/interim_units.h"
 #include "battle/mode/battle_field.h"
+#include "battle/units/install_battle_units.h"
 #include "bench/bench_field.h"
 #include "bench/best_ratio.h"
 #include "bench/heap_count.h"
@@ -40,6 +41,7 @@ int main() {
   LogEnabled = 0;
   SetDataRoots("BrenlowWorks\\corvalis_plus", "BrenlowWorks\\corvalis");
   orvane::battle::install_interim_units();
+  InstallBattleUnitServices();
   WriteBenchField("searchbench");
   const auto field =
       orvane::battle::field_t::create(nullptr, nullptr, nullptr, 1, "searchbench", {}, false);

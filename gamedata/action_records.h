@@ -22,16 +22,28 @@ struct actioninf_t {
   static constexpr uint32_t kAimedAtOwnSide = 0x400;
   static constexpr uint32_t kAimedAtSpecialRaces = 0x800000;
 
+  static constexpr uint32_t kGaugeCost = 0x3;  // in steps of 20 of the float gauge
+  static constexpr uint32_t kAreaMode = 0x800;
+
   int32_t id;
   uint32_t flags;
-  uint32_t flags2;  // bits 0 to 6: the statuses the action gives
-  uint8_t battle_data12[48];
-  int32_t ability;  // the first row of the action's effect set
-  uint8_t battle_data64[20];
+  uint32_t flags2;         // bits 0 to 6: the statuses the action gives
+  int32_t follow_up;       // the next action of a combo, 0 for none
+  int32_t motion;          // -1 for none
+  int32_t second_motion;   // -1 for none
+  int32_t voice_category;  // 0 for none
+  float cooldown;          // seconds before the action may be used again
+  uint8_t battle_data32[28];
+  int32_t ability;       // the first row of the effect set applied to each target
+  int32_t self_ability;  // the first row of the effect set applied once to the acting unit
+  uint8_t battle_data68[16];
   int32_t reach_bound;   // the cells the action hits
   int32_t area_bound;    // the cells of its area
   int32_t pursue_bound;  // the cells from which an enemy uses it
-  uint8_t battle_data96[44];
+  float sample_rate;     // the share of the targets hit, at 1 or more all of them
+  uint8_t battle_data100[4];
+  int32_t effect_code;  // 65537 + k shows effect k; -1 the unit's default
+  char sound_name[32];  // "*" the unit's default
 
   using _less_action = key_less<&actioninf_t::id>;
 };
@@ -67,8 +79,8 @@ struct separatorinf_t {
 
 struct oracleinf_t {
   int32_t id;
-  float value;
-  uint32_t values[2];
+  float value;      // the duration in seconds
+  float values[2];  // the first and second value of its bonus or status
   char name[28];
   char comment[88];
 
@@ -81,16 +93,32 @@ struct oracleinf_t {
 #pragma pack(pop)
 
 inline constexpr field_layout_t kActionLayout[] = {
-    ORVANE_FIELD(actioninf_t, id),           ORVANE_FIELD(actioninf_t, flags),
-    ORVANE_FIELD(actioninf_t, flags2),       ORVANE_FIELD(actioninf_t, battle_data12),
-    ORVANE_FIELD(actioninf_t, ability),      ORVANE_FIELD(actioninf_t, battle_data64),
-    ORVANE_FIELD(actioninf_t, reach_bound),  ORVANE_FIELD(actioninf_t, area_bound),
-    ORVANE_FIELD(actioninf_t, pursue_bound), ORVANE_FIELD(actioninf_t, battle_data96),
+    ORVANE_FIELD(actioninf_t, id),
+    ORVANE_FIELD(actioninf_t, flags),
+    ORVANE_FIELD(actioninf_t, flags2),
+    ORVANE_FIELD(actioninf_t, follow_up),
+    ORVANE_FIELD(actioninf_t, motion),
+    ORVANE_FIELD(actioninf_t, second_motion),
+    ORVANE_FIELD(actioninf_t, voice_category),
+    ORVANE_FIELD(actioninf_t, cooldown),
+    ORVANE_FIELD(actioninf_t, battle_data32),
+    ORVANE_FIELD(actioninf_t, ability),
+    ORVANE_FIELD(actioninf_t, self_ability),
+    ORVANE_FIELD(actioninf_t, battle_data68),
+    ORVANE_FIELD(actioninf_t, reach_bound),
+    ORVANE_FIELD(actioninf_t, area_bound),
+    ORVANE_FIELD(actioninf_t, pursue_bound),
+    ORVANE_FIELD(actioninf_t, sample_rate),
+    ORVANE_FIELD(actioninf_t, battle_data100),
+    ORVANE_FIELD(actioninf_t, effect_code),
+    ORVANE_FIELD(actioninf_t, sound_name),
 };
 static_assert(sizeof(actioninf_t) == 140 && is_tight_layout(kActionLayout, 140));
 static_assert(offsetof(actioninf_t, flags) == 4 && offsetof(actioninf_t, flags2) == 8 &&
               offsetof(actioninf_t, reach_bound) == 84 && offsetof(actioninf_t, area_bound) == 88 &&
-              offsetof(actioninf_t, pursue_bound) == 92);
+              offsetof(actioninf_t, pursue_bound) == 92 && offsetof(actioninf_t, ability) == 60 &&
+              offsetof(actioninf_t, effect_code) == 104 &&
+              offsetof(actioninf_t, sound_name) == 108);
 
 inline constexpr field_layout_t kAction2Layout[] = {
     ORVANE_FIELD(action2inf_t, type),   ORVANE_FIELD(action2inf_t, action_id),

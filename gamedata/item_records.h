@@ -70,17 +70,22 @@ struct weaponinf_t {
   int32_t value4;
   int32_t race;  // 10 or 20 for one player character, -1 for both
   float attack;
-  float value16;
+  float gauge_factor;  // times `charge`: the float gauge gained per hit
   float critical;
   float charge;
   float value28;
-  int32_t actions[3];  // the weapon's skills
+  int32_t actions[3];  // the attack pattern; the first is the normal attack
   int32_t value44[3];
   int32_t effect_set;  // the weapon's abilities
-  uint8_t data60[144];
+  // Set: the float gauge holds three times as much (the first) or twice as much (the second).
+  int32_t gauge_flags[2];
+  // Per equipment slot 0..3: yaw, pitch and roll of the model, then a mirror flag (not 0: mirrored
+  // in x).
+  float slot_poses[16];
+  uint8_t data132[72];
   int32_t value204;
-  char text208[32];
-  char text240[32];
+  char model_name[32];
+  char texture_name[32];
   int32_t value272;
   char text276[32];
   char text308[32];
@@ -146,18 +151,20 @@ inline constexpr field_layout_t kItemIconLayout[] = {
 static_assert(sizeof(itemiconinf_t) == 36 && is_tight_layout(kItemIconLayout, 36));
 
 inline constexpr field_layout_t kWeaponLayout[] = {
-    ORVANE_FIELD(weaponinf_t, id),         ORVANE_FIELD(weaponinf_t, value4),
-    ORVANE_FIELD(weaponinf_t, race),       ORVANE_FIELD(weaponinf_t, attack),
-    ORVANE_FIELD(weaponinf_t, value16),    ORVANE_FIELD(weaponinf_t, critical),
-    ORVANE_FIELD(weaponinf_t, charge),     ORVANE_FIELD(weaponinf_t, value28),
-    ORVANE_FIELD(weaponinf_t, actions),    ORVANE_FIELD(weaponinf_t, value44),
-    ORVANE_FIELD(weaponinf_t, effect_set), ORVANE_FIELD(weaponinf_t, data60),
-    ORVANE_FIELD(weaponinf_t, value204),   ORVANE_FIELD(weaponinf_t, text208),
-    ORVANE_FIELD(weaponinf_t, text240),    ORVANE_FIELD(weaponinf_t, value272),
-    ORVANE_FIELD(weaponinf_t, text276),    ORVANE_FIELD(weaponinf_t, text308),
+    ORVANE_FIELD(weaponinf_t, id),           ORVANE_FIELD(weaponinf_t, value4),
+    ORVANE_FIELD(weaponinf_t, race),         ORVANE_FIELD(weaponinf_t, attack),
+    ORVANE_FIELD(weaponinf_t, gauge_factor), ORVANE_FIELD(weaponinf_t, critical),
+    ORVANE_FIELD(weaponinf_t, charge),       ORVANE_FIELD(weaponinf_t, value28),
+    ORVANE_FIELD(weaponinf_t, actions),      ORVANE_FIELD(weaponinf_t, value44),
+    ORVANE_FIELD(weaponinf_t, effect_set),   ORVANE_FIELD(weaponinf_t, gauge_flags),
+    ORVANE_FIELD(weaponinf_t, slot_poses),   ORVANE_FIELD(weaponinf_t, data132),
+    ORVANE_FIELD(weaponinf_t, value204),     ORVANE_FIELD(weaponinf_t, model_name),
+    ORVANE_FIELD(weaponinf_t, texture_name), ORVANE_FIELD(weaponinf_t, value272),
+    ORVANE_FIELD(weaponinf_t, text276),      ORVANE_FIELD(weaponinf_t, text308),
     ORVANE_FIELD(weaponinf_t, value340),
 };
 static_assert(sizeof(weaponinf_t) == 372 && is_tight_layout(kWeaponLayout, 372));
+static_assert(offsetof(weaponinf_t, gauge_flags) == 60 && offsetof(weaponinf_t, model_name) == 208);
 
 inline constexpr field_layout_t kDecorLayout[] = {
     ORVANE_FIELD(decorinf_t, id),

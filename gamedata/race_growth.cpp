@@ -16,7 +16,7 @@ float race_hp_at_level(const raceinf_t& race, uint32_t level) {
 }
 
 float race_power_at_level(const raceinf_t& race, uint32_t level) {
-  const float p = static_cast<float>(std::pow(10.0, race.power_digits));
+  const float p = static_cast<float>(std::pow(10.0, -race.power_digits));
   float power = race.power_e;
   for (uint32_t l = 2; l <= level && l != 0; ++l) {
     power =

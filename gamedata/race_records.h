@@ -17,11 +17,13 @@ namespace orvane {
 struct raceinf_t {
   int32_t race;
   char name[16];
-  uint8_t battle_data20[16];
+  int32_t size_class;   // one number with the unit row's bound
+  float walking_speed;  // cells per second
+  uint8_t battle_data28[8];
   // HP growth: hp(1) = A, hp(L) = RoundHalfAway(L x C + B x A + hp(L - 1) + D).
   float hp_a, hp_b, hp_c, hp_d;
   // Power growth: power(1) = E, power(L) = RoundHalfAway((G x E + power(L - 1) x F + H) / p) x p,
-  // p = 10 to the power `power_digits`.
+  // p = 10 to the power -`power_digits` (the number of decimals kept).
   float power_e, power_f, power_g, power_h;
   int32_t power_digits;
   // The experience curve: v(L) = exp_cap from level 99 on, below it v(L + 1) x exp_step_factor +
@@ -75,11 +77,13 @@ struct enemyinf_t {
 namespace battle {
 struct unitinf_t {
   uint32_t race;
-  uint8_t unit_data4[8];
-  float height;  // of the figure, in world units
+  int32_t voice_group;  // 0: none
+  float scale;          // the skin's base scale and the half size of the ground shadow
+  float height;         // of the figure, in world units
   uint8_t unit_data16[4];
-  int32_t bound;  // the id of the unit's bound shape (its size class)
-  uint8_t unit_data24[36];
+  int32_t bound;      // the id of the unit's bound shape (its size class)
+  int32_t skin_type;  // 0 a sprite, 1 a model
+  char skin_name[32];
 
   using _less_race = key_less<&unitinf_t::race>;
 };
@@ -106,7 +110,9 @@ struct dropinf_t {
 inline constexpr field_layout_t kRaceLayout[] = {
     ORVANE_FIELD(raceinf_t, race),
     ORVANE_FIELD(raceinf_t, name),
-    ORVANE_FIELD(raceinf_t, battle_data20),
+    ORVANE_FIELD(raceinf_t, size_class),
+    ORVANE_FIELD(raceinf_t, walking_speed),
+    ORVANE_FIELD(raceinf_t, battle_data28),
     ORVANE_FIELD(raceinf_t, hp_a),
     ORVANE_FIELD(raceinf_t, hp_b),
     ORVANE_FIELD(raceinf_t, hp_c),
@@ -152,13 +158,15 @@ static_assert(offsetof(enemyinf_t, controller_kind) == 44 && offsetof(enemyinf_t
               offsetof(enemyinf_t, weight4) == 92);
 
 inline constexpr field_layout_t kUnitLayout[] = {
-    ORVANE_FIELD(battle::unitinf_t, race),   ORVANE_FIELD(battle::unitinf_t, unit_data4),
-    ORVANE_FIELD(battle::unitinf_t, height), ORVANE_FIELD(battle::unitinf_t, unit_data16),
-    ORVANE_FIELD(battle::unitinf_t, bound),  ORVANE_FIELD(battle::unitinf_t, unit_data24),
+    ORVANE_FIELD(battle::unitinf_t, race),        ORVANE_FIELD(battle::unitinf_t, voice_group),
+    ORVANE_FIELD(battle::unitinf_t, scale),       ORVANE_FIELD(battle::unitinf_t, height),
+    ORVANE_FIELD(battle::unitinf_t, unit_data16), ORVANE_FIELD(battle::unitinf_t, bound),
+    ORVANE_FIELD(battle::unitinf_t, skin_type),   ORVANE_FIELD(battle::unitinf_t, skin_name),
 };
 static_assert(sizeof(battle::unitinf_t) == 60 && is_tight_layout(kUnitLayout, 60));
 static_assert(offsetof(battle::unitinf_t, height) == 12 &&
-              offsetof(battle::unitinf_t, bound) == 20);
+              offsetof(battle::unitinf_t, bound) == 20 &&
+              offsetof(battle::unitinf_t, skin_name) == 28);
 
 inline constexpr field_layout_t kDropLayout[] = {
     ORVANE_FIELD(dropinf_t, race),    ORVANE_FIELD(dropinf_t, items),

@@ -63,22 +63,31 @@ struct battle_units_services {
   // With the heal bit the unit must be hurt; a status bit counts when the unit lacks that status;
   // an action with neither is always effective.
   bool (*is_action_effective)(const orvane::actioninf_t* action, const unit_t& unit);
-  bool (*is_moving)(const unit_t& unit);
-  // Thrown to a cell, moving without an order of its own.
-  bool (*in_forced_move)(const unit_t& unit);
-  bool (*is_free)(const unit_t& unit);
-  bool (*can_act)(const unit_t& unit);
 
+  // Derived values (at construction with `initial`, else keeping the share of hit points), the
+  // level, hit points and gauges within their limits, and the readers of statuses and bonuses.
+  void (*refresh_derived)(unit_t& unit, bool initial);
+  bool (*set_level)(unit_t& unit, int32_t level);
   void (*set_hp)(unit_t& unit, float hp);
   void (*add_hp)(unit_t& unit, float amount);
+  void (*add_hp_direct)(unit_t& unit, float amount);
+  void (*kill)(unit_t& unit);
   void (*set_gauge)(unit_t& unit, int32_t value);
   void (*add_gauge)(unit_t& unit, int32_t delta);
   void (*set_float_gauge)(unit_t& unit, float value);
+  void (*add_float_gauge)(unit_t& unit, float delta);
   // The active status entry's value, else the default; the equipment bonus's flat value or rate,
   // else the default.
   float (*status_value)(const unit_t& unit, int32_t index, float fallback);
   float (*bonus_flat)(const unit_t& unit, int32_t index, float fallback);
   float (*bonus_rate)(const unit_t& unit, int32_t index, float fallback);
+
+  // Status entries 1..36: applied (false when the unit is immune to an ailment), cleared, all
+  // freed.
+  bool (*add_status)(unit_t& unit, int32_t index, float value0, float value1, float value2,
+                     double duration);
+  void (*clear_status)(unit_t& unit, int32_t index);
+  void (*reset_statuses)(unit_t& unit);
 
   // Presentation: the facing (shown at once or turned to), the point above the unit for markers,
   // voices by category, the victory pose, fade requests by key.

@@ -109,11 +109,17 @@ const uint8_t* SkipScene(const uint8_t* at, const uint8_t* end) {
 }  // namespace
 
 guild_hall_services& GuildHallServices() {
-  static guild_hall_services table{.GuildBackupLayout = NoBackupLayout,
-                                   .reload_guild_tables = [] {},
-                                   .SaveGuildLayout = SaveEmptyLayout,
-                                   .LoadGuildLayout = SkipLayout,
-                                   .SaveGuildScene = SaveEmptyScene,
-                                   .LoadGuildScene = SkipScene};
+  static guild_hall_services table{
+      .GuildBackupLayout = NoBackupLayout,
+      .reload_guild_tables = [] {},
+      .SaveGuildLayout = SaveEmptyLayout,
+      .LoadGuildLayout = SkipLayout,
+      .SaveGuildScene = SaveEmptyScene,
+      .LoadGuildScene = SkipScene,
+      .GetInfluence =
+          [](int32_t, int32_t, const orvane::playerinf_t*, double influences[5]) {
+            for (int i = 0; i < 5; ++i) influences[i] = 0.0;
+            return false;
+          }};
   return table;
 }

@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <vector>
 
+namespace orvane {
+struct playerinf_t;
+}
+
 struct guild_hall_services {
   // The saved layout the guild hall keeps aside; the scenario reset empties it.
   std::vector<uint8_t>& (*GuildBackupLayout)();
@@ -20,6 +24,10 @@ struct guild_hall_services {
   void (*SaveGuildScene)(std::vector<uint8_t>& buffer);
   // Reads a scene block as above.
   const uint8_t* (*LoadGuildScene)(const uint8_t* at, const uint8_t* end);
+
+  // The five influences (1..5 in order) that the objects of guild map 1 give a player row; false
+  // when they cannot be computed, and the caller keeps zeros.
+  bool (*GetInfluence)(int32_t, int32_t, const orvane::playerinf_t* player, double influences[5]);
 };
 
 // The one table; interim bodies until the guild hall installs its own.

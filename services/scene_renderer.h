@@ -39,6 +39,14 @@ struct EffectView {
   D3DTexture* heldTexture = nullptr;  // one count held; released when every effect is cleared
 };
 
+// An effect task as its holders keep it: the table index and the serial the table stamped when it
+// registered the task; a task whose serial differs is gone, whatever now stands at the index.
+struct effect_handle_t {
+  int32_t index = 0;
+  uint32_t serial = 0;
+  bool operator==(const effect_handle_t&) const = default;
+};
+
 struct scene_renderer_services {
   // Releases the model's previous object, then shares, duplicates (when `privateCopy` is set or
   // the object is animated) or loads the .x file, and attaches its bounds; E_FAIL when nothing

@@ -80,7 +80,8 @@ std::pair<std::shared_ptr<unit_t>, int32_t> self_aimed_target(target_search_t& s
   }
   const std::shared_ptr<unit_t> target = link.get();
   if (!target || target->cell == unit.cell) return {nullptr, -1};
-  const bool any_range = unit.enemy_row != nullptr && (unit.enemy_row->flags & kIgnoresDistance);
+  const bool any_range =
+      unit.enemy_row() != nullptr && (unit.enemy_row()->flags & kIgnoresDistance);
   if (!any_range && cell_distance(unit.cell, target->cell) > kSelfAimRange) return {nullptr, -1};
   return {search.found.lock(), search.facing};
 }

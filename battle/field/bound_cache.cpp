@@ -114,6 +114,9 @@ void clear_bound_caches() {
   for (auto& rings : store.rings) rings.clear();
   store.unions.clear();
   store.intersections.clear();
+  store.pair_unions.clear();
+  store.combinations.clear();
+  for (auto& dilations : store.dilations) dilations.clear();
   store.shapes.clear();
   store.aliases.clear();
   store.sets.clear();

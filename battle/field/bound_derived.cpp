@@ -1,5 +1,5 @@
-// Shapes made from shapes: neighbour rings, the union of all directions and intersections, each
-// built once and cached.
+// Shapes made from shapes: neighbour rings, the union of all directions, intersections, unions,
+// combinations with a footprint and dilations, each built once and cached.
 #include <algorithm>
 #include <functional>
 
@@ -43,6 +43,32 @@ bool all_sets_equal(const bound_shape_t& shape) {
                      [&](const point_set_t* set) { return set == shape.sets[0]; });
 }
 
+point_set_t merged_points(const point_set_t& a, const point_set_t& b) {
+  point_set_t all;
+  std::set_union(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(all));
+  return all;
+}
+
+point_set_t summed_points(const point_set_t& a, const point_set_t& b) {
+  point_set_t sums;
+  for (const point_t& p : a)
+    for (const point_t& q : b) sums.push_back({p.x + q.x, p.y + q.y});
+  return sums;
+}
+
+// The shape whose direction d is `combine` of the two shapes' sets d.
+template <typename Combine>
+bound_shape_t per_direction(const bound_shape_t* a, const bound_shape_t* b, Combine combine) {
+  direction_sets_t sets;
+  for (int d = 0; d < kDirections; ++d) sets[d] = combine(*a->sets[d], *b->sets[d]);
+  return make_bound_shape(std::move(sets));
+}
+
+std::pair<const bound_shape_t*, const bound_shape_t*> ordered(const bound_shape_t* a,
+                                                              const bound_shape_t* b) {
+  return std::less<const bound_shape_t*>()(a, b) ? std::make_pair(a, b) : std::make_pair(b, a);
+}
+
 template <typename Key, typename Make>
 const bound_shape_t* cached_shape(std::map<Key, bound_shape_t>& cache, const Key& key, Make make) {
   auto found = cache.find(key);
@@ -77,13 +103,33 @@ const bound_shape_t* bound_intersection(const bound_shape_t* a, const bound_shap
   add_bound_reference();
   if (a->empty) return b;
   if (b->empty || (a->origin_only && b->origin_only)) return a;
-  const auto key =
-      std::less<const bound_shape_t*>()(a, b) ? std::make_pair(a, b) : std::make_pair(b, a);
-  return cached_shape(bound_store().intersections, key, [&] {
-    direction_sets_t sets;
-    for (int d = 0; d < kDirections; ++d) sets[d] = common_points(*a->sets[d], *b->sets[d]);
-    return make_bound_shape(std::move(sets));
-  });
+  return cached_shape(bound_store().intersections, ordered(a, b),
+                      [&] { return per_direction(a, b, common_points); });
+}
+
+const bound_shape_t* bound_union(const bound_shape_t* a, const bound_shape_t* b) {
+  add_bound_reference();
+  if (a == b || b->empty) return a;
+  if (a->empty) return b;
+  return cached_shape(bound_store().pair_unions, ordered(a, b),
+                      [&] { return per_direction(a, b, merged_points); });
+}
+
+const bound_shape_t* bound_combined(const bound_shape_t* shape, const bound_shape_t* footprint) {
+  add_bound_reference();
+  return cached_shape(bound_store().combinations, std::make_pair(shape, footprint),
+                      [&] { return per_direction(shape, footprint, summed_points); });
+}
+
+const bound_shape_t* find_dilated_bound(const bound_shape_t* shape, int mode) {
+  if (mode != 0 && mode != 1) {
+    add_bound_reference();
+    return find_bound(0);
+  }
+  const bound_shape_t* ring = find_ring_bound(shape, mode);
+  add_bound_reference();
+  return cached_shape(bound_store().dilations[mode], shape,
+                      [&] { return per_direction(shape, ring, merged_points); });
 }
 
 }  // namespace orvane::field

@@ -36,6 +36,14 @@ const bound_shape_t* find_ring_bound(const bound_shape_t* shape, int mode);
 const bound_shape_t* bound_all_directions(const bound_shape_t* shape);
 // Per direction the cells in both; an empty shape stands for no restriction. Raises the count.
 const bound_shape_t* bound_intersection(const bound_shape_t* a, const bound_shape_t* b);
+// Per direction the cells in either. Raises the count.
+const bound_shape_t* bound_union(const bound_shape_t* a, const bound_shape_t* b);
+// Per direction every offset of the shape added to every offset of the footprint: the cells the
+// footprint covers anywhere on the shape. Raises the count.
+const bound_shape_t* bound_combined(const bound_shape_t* shape, const bound_shape_t* footprint);
+// The shape grown by one cell: united with its ring of mode 0 (edges) or 1 (edges and corners), so
+// that growing it again leaves no holes. Raises the count.
+const bound_shape_t* find_dilated_bound(const bound_shape_t* shape, int mode);
 bool bound_contains(const bound_shape_t* shape, point_t origin, direction_id direction,
                     point_t cell);
 bool bounds_overlap(point_t a, const bound_shape_t* shape_a, direction_id direction_a, point_t b,

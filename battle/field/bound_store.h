@@ -23,6 +23,9 @@ struct bound_store_t {
   std::array<std::map<const bound_shape_t*, bound_shape_t>, 2> rings;
   std::map<const bound_shape_t*, bound_shape_t> unions;
   std::map<std::pair<const bound_shape_t*, const bound_shape_t*>, bound_shape_t> intersections;
+  std::map<std::pair<const bound_shape_t*, const bound_shape_t*>, bound_shape_t> pair_unions;
+  std::map<std::pair<const bound_shape_t*, const bound_shape_t*>, bound_shape_t> combinations;
+  std::array<std::map<const bound_shape_t*, bound_shape_t>, 2> dilations;
   int32_t references = 0;
 };
 

@@ -31,6 +31,10 @@ void refresh_status_panel(system_t& battle, bool at_once) {
   with_hud(battle, [&](hud_t& hud) { hud.status_panel.refresh(at_once); });
 }
 
+// The status row and the overlay of status 12 follow the icons until the display rebuilds them.
+void refresh_status_row(system_t&) {}
+void refresh_status_overlay(system_t&) {}
+
 void refresh_command_selection(system_t& battle) {
   with_hud(battle, [](hud_t& hud) { hud.command_bar.refresh_selection(); });
 }

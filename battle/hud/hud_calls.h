@@ -30,6 +30,9 @@ void refresh_command_selection(system_t& battle);
 void refresh_command_covers(system_t& battle);
 // A status condition of the shown unit started or ended: its icon and the covers follow.
 void refresh_status_icon(system_t& battle, int32_t status);
+// The status row of the shown unit rebuilt, and the overlay of status 12 over it.
+void refresh_status_row(system_t& battle);
+void refresh_status_overlay(system_t& battle);
 // A centred message, kept while its handle lives.
 std::shared_ptr<int32_t> post_center_message(system_t& battle, const std::string& text);
 // A unit's text on the notice strip, ahead of item notices.

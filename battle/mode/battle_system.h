@@ -3,6 +3,7 @@
 // hidden, then prepared by stage files, finished, started, and torn down.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -331,7 +332,17 @@ class system_t : public field::system_t {
   std::vector<unit_t*> picked_units;
   int32_t cursor_kind = 0;
   unit_change_cache_t unit_change_cache;
-  std::shared_ptr<chomor_t> last_attack;
+  std::shared_ptr<chomor_t> last_attack;  // the running skill's linked object
+  // What the units count and leave for the battle.
+  int32_t defeat_count = 0;    // 1 once a death has finished
+  uint32_t revival_count = 0;  // one more per revival, held at 0xFFFFFFFF
+  unit_focus_point_t camera_focus;
+  std::array<int32_t, 2> action_use_counts{-1, -1};  // -1 while not counted
+  double damage_factor = 1.0;
+  uint32_t feat_flags = 0;  // bit 3: a multi-hit action's last hit on a living enemy
+  std::weak_ptr<void> held_guard;
+  // A knocked-back target handed to the channel its attacker's skill effects name.
+  std::map<int32_t, std::weak_ptr<unit_t>> screen_effect_channels;
   // The exit prompt while it lives; the battle does not advance under it.
   std::weak_ptr<menu2::CMenu2> modal_menu;
   reward_tallies_t rewards;

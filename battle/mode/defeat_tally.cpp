@@ -106,7 +106,7 @@ void system_t::count_defeat(int32_t race, bool boss, bool encounter) {
 
 void system_t::pay_experience(int32_t value) {
   const auto player = player_unit(this);
-  const auto record = player ? player->owner.lock() : nullptr;
+  const auto record = player ? player->lock_owner() : nullptr;
   if (!record || value <= 0) return;
   value = with_experience_bonus(value, *player);
   const uint32_t before = record->level.level;

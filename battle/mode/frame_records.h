@@ -1,6 +1,6 @@
 // Records the battle frame keeps while they last: a camera pan to a point of interest and back, the
-// ending after a stage clear, the player's place last seen by the event scan, and the countdown of
-// a last-attack effect.
+// ending after a stage clear, the player's place last seen by the event scan, the camera's focus on
+// a unit, and the countdown of a last-attack effect.
 #pragma once
 
 #include <climits>
@@ -31,6 +31,12 @@ struct unit_change_cache_t {
   int32_t x = INT_MIN;
   int32_t y = INT_MIN;
   bool operator==(const unit_change_cache_t&) const = default;
+};
+
+// The point the battle camera focuses on while a unit's position offsets move it.
+struct unit_focus_point_t {
+  float point[3]{};
+  bool set = false;
 };
 
 // A last-attack effect's record; the battle counts its time down.

@@ -48,7 +48,7 @@ void system_t::look_at_player(const unit_t& unit, float height) {
 
 void system_t::show_player_statuses(const unit_t& unit) {
   for (int32_t status = 1; status <= kShownStatuses; ++status)
-    if (unit.status[status].active) refresh_status_icon(*this, status);
+    if (unit.status_active(status)) refresh_status_icon(*this, status);
   refresh_command_covers(*this);
 }
 

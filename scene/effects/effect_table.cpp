@@ -112,3 +112,5 @@ void ResetEffectTable() {
   g_effectTable = {};
   g_freeEffectIndices = {};
 }
+
+CEffect* FindEffect(effect_handle_t) { return nullptr; }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "services/scene_renderer.h"
+
 class CEffect;
 
 inline constexpr int32_t kEffectLayers = 17;
@@ -47,6 +49,10 @@ bool DrawEffects(int32_t layer, uint32_t drawMask);
 // One layer straight from the table in the states the caller set, the view captured first; the
 // world transform comes back and the vertex batch is reset.
 void DrawEffectTableLayer(int32_t layer);
+
+// The task the handle names, or null when the entry holds another task or none. Entries carry no
+// registration serial yet, so no handle names a task.
+CEffect* FindEffect(effect_handle_t handle);
 
 // Deletes every task and empties the engine's state and shared resources.
 void ClearAllEffects();

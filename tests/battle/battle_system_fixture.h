@@ -9,6 +9,7 @@
 
 #include "battle/install_battle_services.h"
 #include "battle/mode/battle_system.h"
+#include "battle/units/install_battle_units.h"
 #include "core/settings.h"
 #include "script/script_vars.h"
 #include "tests/battle/battle_units_fixture.h"
@@ -24,6 +25,7 @@ class BattleSystemTest : public field_test::FieldModeFixture {
     FieldModeFixture::SetUp();
     if (IsSkipped()) return;
     InstallBattleServices();
+    InstallBattleUnitServices();
     SetScriptVar("PlusMode", 0);
     saved_speed_ = Settings.BattleSpeed;
     // A player without characters: the tables of this suite hold no player rows.

@@ -10,6 +10,7 @@
 #include "battle/interim_units.h"
 #include "battle/mode/battle_field.h"
 #include "battle/unit.h"
+#include "battle/units/install_battle_units.h"
 #include "tests/battle/field_test_support.h"
 #include "tests/battle/side_documents.h"
 
@@ -31,6 +32,7 @@ class BattleUnitsTest : public LoggedTest {
   void SetUp() override {
     LoggedTest::SetUp();
     orvane::battle::install_interim_units();
+    InstallBattleUnitServices();
   }
 
   // A field whose cells 1 to 10 are open in both directions, with the given battle sections.

@@ -1,5 +1,6 @@
 // Bound shapes without a table: the diamonds and the empty shape, rings, the union of all
-// directions, intersections, containment and overlap, and the cache clear guarded by the count.
+// directions, intersections, unions, combinations and dilations, containment and overlap, and the
+// cache clear guarded by the count.
 #include "battle/field/bound_shape.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +64,24 @@ TEST_F(BoundShapeTest, IntersectionsAndUnionsRaiseTheCountAndCache) {
   for (int i = 0; i < 5; ++i) release_bound_reference();
   clear_bound_caches();
   EXPECT_EQ(bound_reference_count(), 0);
+}
+
+TEST_F(BoundShapeTest, UnionsCombinationsAndDilationsLeaveNoHoles) {
+  const bound_shape_t* one = find_bound(1);
+  const bound_shape_t* edges = find_ring_bound(one, 0);
+  EXPECT_EQ(*bound_union(one, edges)->sets[2], *find_bound(2)->sets[2]);
+  EXPECT_EQ(bound_union(edges, one), bound_union(one, edges)) << "cached either way round";
+  EXPECT_EQ(bound_union(find_bound(0), edges), edges);
+  // A cross at every cell of a cross: the diamond of radius 2.
+  EXPECT_EQ(*bound_combined(find_bound(2), find_bound(2))->sets[0], *find_bound(3)->sets[0]);
+  EXPECT_TRUE(bound_combined(find_bound(0), find_bound(2))->empty);
+  // Growing a cell twice across edges gives the diamond of radius 2, middle included.
+  const bound_shape_t* grown = find_dilated_bound(find_dilated_bound(one, 0), 0);
+  EXPECT_EQ(*grown->sets[4], *find_bound(3)->sets[4]);
+  EXPECT_EQ(find_dilated_bound(one, 1)->sets[0]->size(), 9u) << "the square with its middle";
+  EXPECT_TRUE(find_dilated_bound(one, 5)->empty);
+  EXPECT_EQ(bound_reference_count(), 10);
+  for (int i = 0; i < 10; ++i) release_bound_reference();
 }
 
 TEST_F(BoundShapeTest, ContainmentAndOverlapOfPlacedShapes) {

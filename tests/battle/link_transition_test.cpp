@@ -116,7 +116,7 @@ TEST_F(LinkTransitionTest, AnExitWithoutAMarkerEndsOnceTheScriptReturns) {
   EXPECT_EQ(battle_->link_transition->state, link_transition_t::fading);
   Run();
   EXPECT_EQ(battle_->link_transition->state, link_transition_t::done);
-  EXPECT_TRUE(player_->fade_requests.empty()) << "no fade without a marker";
+  EXPECT_TRUE(player_->body.fade_requests.empty()) << "no fade without a marker";
   EXPECT_TRUE(battle_->end_request);
   EXPECT_EQ(battle_->result, 0);
   EXPECT_EQ(battle_->battle_state, system_t::state_escaped);
@@ -149,10 +149,10 @@ TEST_F(LinkTransitionTest, AMarkedLinkFadesThePlayerAndAsksTheScriptToMove) {
   std::vector<float> opacities;
   while (battle_->link_transition->state != link_transition_t::done) {
     Run(0.1);
-    if (!player_->fade_requests.empty())
-      opacities.push_back(player_->fade_requests.begin()->second);
+    if (!player_->body.fade_requests.empty())
+      opacities.push_back(player_->body.fade_requests.begin()->second);
   }
-  EXPECT_EQ(player_->fade_requests.size(), 1u) << "one request, changed each frame";
+  EXPECT_EQ(player_->body.fade_requests.size(), 1u) << "one request, changed each frame";
   EXPECT_EQ(opacities.front(), 0.99f);
   EXPECT_EQ(opacities.back(), 0.0f);
   ASSERT_EQ(Labels(), (std::vector<std::string>{"battle_link"}));
@@ -161,7 +161,7 @@ TEST_F(LinkTransitionTest, AMarkedLinkFadesThePlayerAndAsksTheScriptToMove) {
 
   // The script moved the party: the fade request goes with the transition.
   orvane::battle::cancel_link_transition(*battle_);
-  EXPECT_TRUE(player_->fade_requests.empty());
+  EXPECT_TRUE(player_->body.fade_requests.empty());
 }
 
 TEST_F(LinkTransitionTest, ARedirectsDestinationIsTakenOnce) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/install_battle_services.h"
+#include "battle/units/install_battle_units.h"
 #include "gamedata/player/user.h"
 #include "script/script_vars.h"
 #include "tests/battle/field_mode_fixture.h"
@@ -20,6 +21,7 @@ class SampleBattleFixture : public field_test::FieldModeFixture {
     scene_test::MountSamplePack();
     if (HasFatalFailure()) return;
     InstallBattleServices();
+    InstallBattleUnitServices();
     orvane::usual::clear_users();
     SetScriptVar("PlusMode", 0);
     SetScriptVar("PlayerID", 10);

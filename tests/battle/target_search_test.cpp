@@ -130,7 +130,7 @@ TEST_F(TargetSearchTest, ASelfAimedHealNeedsItsTargetNearButNotOnItsCell) {
   for (const Case& c : {Case{{1, 9}, nullptr, true}, Case{{1, 10}, nullptr, false},
                         Case{{1, 10}, &far_sighted, true}, Case{{1, 1}, nullptr, false}}) {
     searcher_t s(Place(field, {1, 1}));
-    s.unit->enemy_row = c.enemy;
+    s.unit->enemy = std::make_unique<unit_t::enemy_t>(unit_t::enemy_t{c.enemy});
     auto target = Place(field, c.target, 1, 10);
     s.link.set(target);
     const actioninf_t heal = Action(actioninf_t::kAimedAtUser | 0x80000000u);

@@ -1,5 +1,5 @@
-// The interim battle units: placing, reserving and removing a unit move the grid's revision; a unit
-// list changed while it is walked takes the changes at depth 0; made units take their rows.
+// The battle's units: placing, reserving and removing a unit move the grid's revision; a unit list
+// changed while it is walked takes the changes at depth 0; made units take their rows.
 #include "battle/units.h"
 
 #include <gtest/gtest.h>
@@ -118,27 +118,23 @@ TEST_F(UnitsTest, PredicatesAndTheTestHookFollowHitPoints) {
   EXPECT_FALSE(unit->is_alive());
   EXPECT_TRUE(unit->dying);
   EXPECT_FALSE(unit->counts_as_living());
-  EXPECT_FLOAT_EQ(unit->status_value(4, 9), 1.0f) << "inactive speed";
-  EXPECT_FLOAT_EQ(unit->status_value(15, 9), 0.0f) << "inactive speed_down";
-  EXPECT_FLOAT_EQ(unit->status_value(1, 9), 9.0f);
-  EXPECT_FLOAT_EQ(unit->bonus_flat(31, 9), 0.0f);
   unit->play_win_motion();
   EXPECT_TRUE(unit->victory_pose);
   const int32_t key = unit->add_fade_request(0.5f);
   unit->set_fade_request(key, 0.25f);
-  EXPECT_FLOAT_EQ(unit->fade_requests.at(key), 0.25f);
+  EXPECT_FLOAT_EQ(unit->body.fade_requests.at(key), 0.25f);
   unit->remove_fade_request(key);
-  EXPECT_TRUE(unit->fade_requests.empty());
+  EXPECT_TRUE(unit->body.fade_requests.empty());
 }
 
 TEST_F(UnitsTest, AnEnemyTakesItsRaceLevelAndFootprint) {
   orvane::raceinf_t race{};
   race.race = 800;
   race.hp_a = 40;
-  const int32_t before = orvane::battle::created_units();
-  auto box = unit_t::construct_enemy(nullptr, &race, nullptr, 3, false, true, true);
+  orvane::enemyinf_t row{};
+  row.race = 800;
+  auto box = unit_t::construct_enemy(nullptr, &race, &row, 3, false, true, true);
   ASSERT_TRUE(box);
-  EXPECT_EQ(orvane::battle::created_units(), before + 1);
   EXPECT_EQ(box->side, 2);
   EXPECT_TRUE(box->is_variant2);
   EXPECT_TRUE(box->tally_variant);

@@ -9,6 +9,7 @@
 
 #include "battle/install_battle_services.h"
 #include "battle/mode/battle_system.h"
+#include "battle/units/install_battle_units.h"
 #include "core/log.h"
 #include "core/pack.h"
 #include "core/path_table.h"
@@ -29,6 +30,7 @@ bool SetUpOnce() {
   MountPacks(platform::ToGamePath(CORVALIS_SAMPLE_PACK).c_str());
   ThePack().JoinMergeThreads();
   InstallBattleServices();
+  InstallBattleUnitServices();
   SetScriptVar("PlayerID", 10);
   return true;
 }

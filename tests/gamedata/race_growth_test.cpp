@@ -39,11 +39,11 @@ TEST(RaceGrowthTest, PowerRoundsToTheRacesDecimals) {
     uint32_t level;
     float power;
   };
-  // One decimal (digits -1): power(L) = 2 power(L - 1) + 0.33 with the 0.03 rounded away:
+  // One decimal (digits 1): power(L) = 2 power(L - 1) + 0.33 with the 0.03 rounded away:
   // 1.2, 2.7, 5.7, 11.7, ..., 767.7 at level 10.
-  const raceinf_t tenths = Race(0, 0, 0, 0, 1.2f, 2, 0, 0.33f, -1);
-  // Tens (digits 1): power(L) = (power(L - 1) + 6) rounded to tens: 40, 50, 60, ..., 130.
-  const raceinf_t tens = Race(0, 0, 0, 0, 40, 1, 0, 6, 1);
+  const raceinf_t tenths = Race(0, 0, 0, 0, 1.2f, 2, 0, 0.33f, 1);
+  // Tens (digits -1): power(L) = (power(L - 1) + 6) rounded to tens: 40, 50, 60, ..., 130.
+  const raceinf_t tens = Race(0, 0, 0, 0, 40, 1, 0, 6, -1);
   // G x E enters each level: (0.5 x 40 + power(L - 1) + 0) in whole numbers: 40, 60, 80, ...
   const raceinf_t whole = Race(0, 0, 0, 0, 40, 1, 0.5f, 0, 0);
   for (const Case& c :

@@ -67,15 +67,15 @@ TEST(TableSourceTest, RefusalsNameTheLine) {
        "line 1: text of 16 bytes does not fit 16 with its terminator"},
       {"race=2147483648", "line 1: out of range: 2147483648"},
       {"race=-2147483649", "line 1: out of range: -2147483649"},
-      {"battle_data20=256", "line 1: out of range: 256"},
-      {"battle_data20=-1", "line 1: out of range: -1"},
+      {"battle_data28=256", "line 1: out of range: 256"},
+      {"battle_data28=-1", "line 1: out of range: -1"},
       {"hp_a=1e39", "line 1: out of range: 1e39"},
       {"hp_a=fast", "line 1: not a number: \"fast\""},
       {"race=1x", "line 1: not an integer: \"1x\""},
       {"speed=1", "line 1: no field speed"},
       {"race", "line 1: expected name=value at \"race\""},
       {"name=\"open", "line 1: unterminated text of name"},
-      {"battle_data20=0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0", "line 1: battle_data20 holds 16 values"},
+      {"battle_data28=0,0,0,0,0,0,0,0,0", "line 1: battle_data28 holds 8 values"},
   };
   for (const Case& c : cases) {
     std::string bytes, error;

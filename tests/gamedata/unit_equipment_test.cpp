@@ -101,7 +101,7 @@ TEST_F(UnitEquipmentTest, RentalDisagreementsAreLoggedAndTheChangeStillMade) {
   const raceinf_t* const table_race = first->race_record;
   raceinf_t race = *table_race;
   std::memset(race.name, 'R', sizeof race.name);
-  std::memset(race.battle_data20, 'X', sizeof race.battle_data20);  // the bytes after it
+  std::memset(&race.size_class, 'X', sizeof race.size_class);  // the bytes after it
   first->race_record = &race;
   first->equips[EQUIPTYPE_Weapon] = Item(kAxe);
   log_.clear();

@@ -1,0 +1,31 @@
+#include "battle/units/install_battle_units.h"
+
+#include "battle/units/derived_values.h"
+#include "battle/units/hit_points.h"
+#include "battle/units/status_entries.h"
+#include "battle/units/unit_construction.h"
+#include "battle/units/unit_readers.h"
+#include "services/battle_units.h"
+
+void InstallBattleUnitServices() {
+  using namespace orvane::battle;
+  battle_units_services& table = BattleUnitsServices();
+  table.make_player_unit = make_player_unit;
+  table.make_enemy_unit = make_enemy_unit;
+  table.refresh_derived = refresh_unit_derived;
+  table.set_level = set_unit_level;
+  table.set_hp = set_unit_hp;
+  table.add_hp = add_unit_hp;
+  table.add_hp_direct = add_unit_hp_direct;
+  table.kill = kill_unit;
+  table.set_gauge = set_unit_gauge;
+  table.add_gauge = add_unit_gauge;
+  table.set_float_gauge = set_unit_float_gauge;
+  table.add_float_gauge = add_unit_float_gauge;
+  table.status_value = unit_status_value;
+  table.bonus_flat = unit_bonus_flat;
+  table.bonus_rate = unit_bonus_rate;
+  table.add_status = add_unit_status;
+  table.clear_status = clear_unit_status;
+  table.reset_statuses = reset_unit_statuses;
+}

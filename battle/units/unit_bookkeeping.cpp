@@ -1,0 +1,32 @@
+#include "battle/units/unit_bookkeeping.h"
+
+#include <utility>
+
+#include "battle/mode/battle_system.h"
+#include "battle/unit.h"
+
+namespace orvane::battle {
+
+void attach_effect(unit_t& unit, effect_handle_t effect) {
+  if (effect.index != 0) unit.body.attached_effects.push_back(effect);
+}
+
+void reset_offsets(unit_t& unit, const D3DXVECTOR3& point) {
+  unit.body.offsets.entries.clear();
+  unit.body.offsets.point = point;
+}
+
+void place_skin(unit_t& unit, const D3DXVECTOR3& point) {
+  unit_t::body_t::offsets_t& offsets = unit.body.offsets;
+  if (offsets.point == point) return;
+  offsets.point = point;
+  offsets.changed = true;
+}
+
+void set_system_linked_object(system_t& battle, std::shared_ptr<chomor_t> object) {
+  battle.last_attack = std::move(object);
+}
+
+void release_system_linked_object(system_t& battle) { battle.last_attack.reset(); }
+
+}  // namespace orvane::battle

@@ -1,0 +1,99 @@
+// The sample game's units on a battle over the meadow from the built sample pack: the player's
+// swordsman made by the player placement and a kobold by the enemy placement, their derived values
+// from the sample rows, and placements whose rows are missing leaving the field without a unit.
+#include <gtest/gtest.h>
+
+#include "battle/mode/battle_system.h"
+#include "battle/units/derived_values.h"
+#include "gamedata/action_tables.h"
+#include "gamedata/player/user.h"
+#include "script/script_vars.h"
+#include "tests/battle/sample_battle_fixture.h"
+
+namespace {
+
+using orvane::styled_race_id;
+using orvane::battle::system_t;
+using orvane::battle::unit_t;
+
+class MeadowUnits : public battle_test::SampleBattleFixture {
+ protected:
+  void SetUp() override {
+    SampleBattleFixture::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    battle = new system_t("battle_test");
+    ASSERT_TRUE(battle->switch_field(battle->add_field(1, "meadow").first));
+  }
+  void TearDown() override {
+    delete battle;
+    SampleBattleFixture::TearDown();
+  }
+
+  system_t* battle = nullptr;
+};
+
+TEST_F(MeadowUnits, BothSampleUnitsTakeTheirDerivedValues) {
+  battle->place_player_at_entrance(1);
+  const std::shared_ptr<unit_t> player = battle->player_control.unit();
+  ASSERT_TRUE(player);
+  const auto character = player->lock_owner();
+  ASSERT_TRUE(character);
+  EXPECT_EQ(player->race_id(), 10);
+  EXPECT_FLOAT_EQ(player->max_hp, character->max_hp(character->stats().hp));
+  EXPECT_FLOAT_EQ(player->hp, player->max_hp);
+  EXPECT_FLOAT_EQ(player->power, character->stats().power);
+  EXPECT_EQ(player->gauge_max, 3);
+  EXPECT_EQ(player->gauge, 1) << "no oracle: one step of the gauge";
+  EXPECT_FLOAT_EQ(player->fgauge_max, 40) << "the sword's second gauge flag";
+  EXPECT_FLOAT_EQ(player->fgauge, 0);
+  EXPECT_FLOAT_EQ(player->player->attack, 10) << "btlConfig 50 at level 1";
+  EXPECT_FLOAT_EQ(player->player->weapon_attack, 12);
+  EXPECT_FLOAT_EQ(player->player->gauge_rate, 1.5f);
+  EXPECT_EQ(player->path.normal_attack, orvane::find_actioninf(1));
+  EXPECT_TRUE(player->bonuses[16].present) << "the decoration's resistances";
+  EXPECT_TRUE(player->bonuses[22].present);
+  EXPECT_TRUE(player->has_bonuses);
+  EXPECT_FLOAT_EQ(player->body.shadow_size, 1);
+  EXPECT_TRUE(player->is_focused());
+
+  std::shared_ptr<unit_t> kobold;
+  ASSERT_TRUE(
+      battle->add_enemy(styled_race_id{101}, 3, false, 1, {}, {{20, 38}, false}, 0, &kobold));
+  ASSERT_TRUE(kobold);
+  EXPECT_FLOAT_EQ(kobold->max_hp, 90) << "60, 72, 90";
+  EXPECT_FLOAT_EQ(kobold->hp, 90);
+  EXPECT_FLOAT_EQ(kobold->power, 12);
+  EXPECT_EQ(kobold->gauge_max, 0);
+  EXPECT_FLOAT_EQ(kobold->fgauge, 20);
+  EXPECT_EQ(kobold->path.normal_attack, orvane::find_actioninf(2)) << "its default action";
+  EXPECT_FLOAT_EQ(kobold->body.shadow_size, 0.8f);
+  EXPECT_EQ(kobold->bonuses, unit_t::zero_bonuses());
+  EXPECT_FALSE(kobold->is_focused());
+  EXPECT_EQ(battle->current_units->units().size(), 2u);
+}
+
+TEST_F(MeadowUnits, MissingRowsFailThePlacementAndAddNoUnit) {
+  struct Case {
+    uint32_t key;
+    const char* message;
+  };
+  // Every sample race has its unit row: "no unit info." needs a table of its own.
+  for (const Case& c : {Case{999, "no race info."}, Case{10, "no enemy info."}}) {
+    try {
+      battle->add_enemy(styled_race_id{c.key}, 1, false, 1, {}, {{2, 2}, false}, 0);
+      ADD_FAILURE() << c.key;
+    } catch (const std::exception& error) {
+      EXPECT_STREQ(error.what(), c.message);
+    }
+  }
+  SetScriptVar("PlayerID", 30);
+  try {
+    battle->place_player({2, 2}, 0);
+    ADD_FAILURE() << "a player without a character";
+  } catch (const std::exception& error) {
+    EXPECT_STREQ(error.what(), "no unit.");
+  }
+  EXPECT_TRUE(battle->current_units->units().empty());
+}
+
+}  // namespace
