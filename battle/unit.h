@@ -311,6 +311,11 @@ class unit_t : public field::enter_t::object_t {
   void clear_status(int32_t index);
   bool is_status_immune() const;
   void reset_statuses();
+  // The entries, all 37 made on first use.
+  status_entries_t& status_entries() {
+    if (!status.entries) status.entries = std::make_unique<status_entries_t>();
+    return *status.entries;
+  }
 
   // Presentation.
   void set_facing(int32_t direction, bool immediate);

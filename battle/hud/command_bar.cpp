@@ -96,7 +96,7 @@ void command_bar_t::set_slot_enabled(int32_t slot, bool value) {
   set_cover(slot, !value);
 }
 
-bool command_bar_t::blocked() const { return unit && unit->status[kBlockingStatus].active; }
+bool command_bar_t::blocked() const { return unit && unit->status_active(kBlockingStatus); }
 
 void command_bar_t::refresh_blocked(int32_t status) {
   if (status != 0 && status != kBlockingStatus) return;

@@ -57,7 +57,7 @@ void make_certain(const system_t& battle, odds_t& odds) {
 void cure(unit_t& player) {
   player.set_hp(player.max_hp);
   for (int32_t status = kFirstCuredStatus; status <= kLastCuredStatus; ++status)
-    player.status[static_cast<size_t>(status)] = {};
+    player.clear_status(status);
 }
 
 void refill(system_t& battle, unit_t& player) {

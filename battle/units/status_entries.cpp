@@ -37,11 +37,6 @@ void refresh_all_status_values(unit_t& unit) {
 
 }  // namespace
 
-unit_t::status_entries_t& status_entries(unit_t& unit) {
-  if (!unit.status.entries) unit.status.entries = std::make_unique<unit_t::status_entries_t>();
-  return *unit.status.entries;
-}
-
 unit_t::confusion_t& confusion_record(unit_t& unit) {
   if (!unit.status.confusion) unit.status.confusion = std::make_unique<unit_t::confusion_t>();
   return *unit.status.confusion;
@@ -83,7 +78,7 @@ bool add_unit_status(unit_t& unit, int32_t index, float value0, float value1, fl
                      double duration) {
   if (!accept_effect_index(index, "status")) return false;
   if (is_ailment(index) && unit.is_status_immune()) return false;
-  unit_t::status_entry_t& entry = status_entries(unit)[index];
+  unit_t::status_entry_t& entry = unit.status_entries()[index];
   if (!entry.active) start_entry(entry);
   if (add_application(entry, {value0, value1, value2, unit.status.clock + duration}))
     refresh_status_value(unit, index);

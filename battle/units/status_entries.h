@@ -14,8 +14,6 @@ void clear_unit_status(unit_t& unit, int32_t index);
 // Frees every entry and every side record, and restarts the colour-ring clock.
 void reset_unit_statuses(unit_t& unit);
 
-// The entries, all 37 made on first use.
-unit_t::status_entries_t& status_entries(unit_t& unit);
 // The side records, each made on first use.
 unit_t::confusion_t& confusion_record(unit_t& unit);
 unit_t::paralysis_t& paralysis_record(unit_t& unit);

@@ -107,10 +107,10 @@ TEST_F(CommandBarTest, StatusTwelveCoversUsableSlots) {
   ASSERT_NE(bar().covers, nullptr);
   EXPECT_FALSE((*bar().covers)[2].empty());
   EXPECT_EQ((*bar().covers)[0].source, nullptr) << "usable slots are open while status 12 is off";
-  unit->status[12].active = true;
+  unit->status_entries()[12].active = true;
   bar().refresh_blocked(12);
   for (int32_t slot = 0; slot < 5; ++slot) EXPECT_NE((*bar().covers)[slot].source, nullptr) << slot;
-  unit->status[12].active = false;
+  unit->status_entries()[12].active = false;
   bar().refresh_blocked(12);
   EXPECT_EQ((*bar().covers)[0].source, nullptr);
   EXPECT_NE((*bar().covers)[2].source, nullptr) << "the disabled slot stays covered";

@@ -73,7 +73,7 @@ TEST_P(HudPixels, ThePanelsStandWhereThePlayerLooks) {
   }
   orvane::battle::status_icons_t icons(layout);
   auto shown = ShownUnit(1, 1, 0, 0, 0, 0);
-  for (const int32_t id : {1, 4, 9}) shown->status[id].active = true;
+  for (const int32_t id : {1, 4, 9}) shown->status_entries()[id].active = true;
   icons.unit = shown;
   icons.request(0);
   icons.advance();

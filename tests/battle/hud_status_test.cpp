@@ -158,11 +158,11 @@ TEST_F(StatusIconsTest, RowsCloseTheGapOfAnEndedCondition) {
   status_icons_t icons(Layout());
   auto unit = ShownUnit(1, 1, 0, 0, 0, 0);
   icons.unit = unit;
-  for (const int32_t id : {2, 5, 9}) unit->status[id].active = true;
+  for (const int32_t id : {2, 5, 9}) unit->status_entries()[id].active = true;
   icons.request(0);
   icons.advance();
   ASSERT_EQ(icons.rows_shown, 3);
-  unit->status[5].active = false;
+  unit->status_entries()[5].active = false;
   icons.request(5);
   icons.advance();
   ASSERT_EQ(icons.rows_shown, 2);
