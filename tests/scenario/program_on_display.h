@@ -300,6 +300,8 @@ inline int RunSampleProgram(const std::function<void()>& frame) {
   EXPECT_TRUE(RegWriteDword("main", "ConnectNetwork", 0));
   EXPECT_TRUE(RegWriteDword("main", "AutoUpdate", 0));
   EXPECT_TRUE(RegWriteDword("main", "PauseInactive", 0));
+  // An earlier run stopped by its time limit leaves its crash mark, whose notice would wait here.
+  EXPECT_TRUE(RegWriteDword("main", "SafetyQuit", 0));
   const auto sample = std::filesystem::path(CORVALIS_SAMPLE_PACK).parent_path() / "*.pak";
   if (MountPacks(platform::ToGamePath(sample.string()).c_str()) <= 0) {
     ADD_FAILURE() << "no sample packs beside " << CORVALIS_SAMPLE_PACK;

@@ -1,0 +1,86 @@
+// The battle's display in the whole program on a virtual display: once the title is left, the
+// battle module's "play" entry starts the sample's stage 1; two seconds into the battle what the
+// player sees is kept in artefacts/ (battle_hud_on_display.png: the status panel, the command bar
+// and the item box over the field); typing "xwon" ends the battle won, "BtlResult" becomes 1 and
+// the module goes on to its end, which clears "BattleRunning".
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+
+#include "battle/hud/hud.h"
+#include "battle/mode/battle_system.h"
+#include "core/process.h"
+#include "platform/win32/messages.h"
+#include "script/script_vars.h"
+#include "services/scenario.h"
+#include "tests/scenario/program_on_display.h"
+
+namespace {
+
+enum StepId { kLeaveTitle, kBattleShown, kPicture, kTypeWord, kEnded, kDone };
+
+constexpr int kTwoSeconds = 120;  // frames
+
+orvane::battle::system_t* RunningBattle() {
+  auto* mode = dynamic_cast<orvane::system::system_t*>(FindProcess("battle"));
+  return orvane::battle::as_battle(mode);
+}
+
+class Player : public display_test::StepPlayer<StepId> {
+ public:
+  Player() : StepPlayer(kLeaveTitle, kDone, std::chrono::seconds(150)) {}
+
+  bool panelsShown = false;
+  bool picture = false;
+  int32_t result = 0;
+
+ private:
+  void Step() override {
+    switch (step_) {
+      case kLeaveTitle:
+        if (!LeaveTitleForScript()) return;
+        ScenarioServices().ExecScript("battle", "play");
+        step_ = kBattleShown;
+        return;
+      case kBattleShown: {
+        const orvane::battle::system_t* battle = RunningBattle();
+        if (battle == nullptr || battle->battle_state != orvane::battle::system_t::state_running ||
+            battle->hud == nullptr)
+          return;
+        panelsShown = battle->hud->status_panel.unit != nullptr && battle->hud->command_bar.shown &&
+                      battle->hud->item_box.shown;
+        WaitFrames(kTwoSeconds);
+        step_ = kPicture;
+        return;
+      }
+      case kPicture:
+        picture =
+            display_test::SaveScreenshotAs(CORVALIS_ARTEFACT_DIR, "battle_hud_on_display.png");
+        step_ = kTypeWord;
+        return;
+      case kTypeWord: Act("type xwon", kEnded); return;
+      case kEnded:
+        if (RunningBattle() != nullptr || GetScriptVar("BattleRunning") != 0) return;
+        result = GetScriptVar("BtlResult");
+        step_ = kDone;
+        return;
+      case kDone: return;
+    }
+  }
+};
+
+TEST(BattleHudOnDisplayTest, ThePanelsShowAndXwonEndsTheBattleWon) {
+  const std::string missing = display_test::MissingForDisplay();
+  if (!missing.empty()) GTEST_SKIP() << missing;
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  Player player;
+  EXPECT_EQ(display_test::RunSampleProgram([&] { player.Frame(); }), 0);
+  EXPECT_EQ(player.step_, kDone);
+  EXPECT_TRUE(player.panelsShown);
+  EXPECT_TRUE(player.picture);
+  EXPECT_EQ(player.result, 1);
+}
+
+}  // namespace
