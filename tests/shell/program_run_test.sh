@@ -15,7 +15,12 @@ unset DISPLAY WAYLAND_DISPLAY
 store=$XDG_CONFIG_HOME/BrenlowWorks/corvalis_plus.reg
 log=$XDG_DOCUMENTS_DIR/BrenlowWorks/corvalis_plus/corvalis_plus.log
 
-fail() { echo "FAIL: $*"; exit 1; }
+# A failed check stops the copy it started, which would otherwise run on after the test.
+fail() {
+  echo "FAIL: $*"
+  [ -n "${pid:-}" ] && kill -KILL "$pid" 2>/dev/null
+  exit 1
+}
 
 # Starts the program in the background; its standard error goes to $home/stderr.N.
 start() {
