@@ -23,7 +23,8 @@ constexpr int32_t kOracleFullGauge = 2;
 constexpr int32_t kOracleInvincible = 5;
 constexpr float kOracleFade = 2.0f;
 
-// The base, the rows and the decks, steps 1 to 3 of either constructor.
+// A new unit of the team: its footprint and shadow from its unit row, the next serial, and the
+// hit decks kept for its key record.
 std::shared_ptr<unit_t> start_unit(system_t* battle, int32_t team, const unitinf_t* info,
                                    const void* deck_key) {
   auto unit = std::make_shared<unit_t>(battle, team);
