@@ -2,6 +2,8 @@
 // the menus (they clip through the stencil), its scene begun. Null when no device can be made.
 #pragma once
 
+#include <numbers>
+
 #include "media/device/d3d_application.h"
 #include "platform/d3d9/gl/gl_device.h"
 
@@ -18,4 +20,16 @@ inline GlDevice* OpenBenchDevice(bool depth_stencil) {
   auto* device = static_cast<GlDevice*>(TheD3DApplication->device);
   device->BeginScene();
   return device;
+}
+
+// The effect benches' view: the whole back buffer, looking at the origin from 12 units in front,
+// blending by source alpha onto `destination_blend`.
+inline void SetFrontCamera(GlDevice* device, D3DBLEND destination_blend) {
+  D3DVIEWPORT9 viewport{0, 0, 1024, 576, 0, 1};
+  D3D_SetViewport(viewport);
+  D3D_SetView(D3DXVECTOR3(0, 0, -12), D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, 1, 0));
+  D3D_SetProjection(std::numbers::pi_v<float> / 3, 1024.0f / 576, 1, 100);
+  device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+  device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+  device->SetRenderState(D3DRS_DESTBLEND, destination_blend);
 }

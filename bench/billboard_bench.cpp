@@ -5,7 +5,6 @@
 #include <epoxy/gl.h>
 
 #include <cstdio>
-#include <numbers>
 #include <vector>
 
 #include "bench/bench_device.h"
@@ -147,13 +146,7 @@ int main() {
     std::printf("no GL device\n");
     return 1;
   }
-  D3DVIEWPORT9 viewport{0, 0, 1024, 576, 0, 1};
-  D3D_SetViewport(viewport);
-  D3D_SetView(D3DXVECTOR3(0, 0, -12), D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, 1, 0));
-  D3D_SetProjection(std::numbers::pi_v<float> / 3, 1024.0f / 576, 1, 100);
-  device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-  device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-  device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+  SetFrontCamera(device, D3DBLEND_INVSRCALPHA);
   D3DTexture* texture = GlowTexture();
   if (texture == nullptr) return 1;
   AddBillboards(texture);
