@@ -61,11 +61,12 @@ class StoppableFrameClock {
     stoppedAt_.reset();
   }
 
- private:
   double Seconds() const {
     const Clock::time_point now = stoppedAt_.value_or(Clock::now());
     return std::chrono::duration<double>(now.time_since_epoch() - stopped_).count();
   }
+
+ private:
   Clock::duration stopped_{};
   std::optional<Clock::time_point> stoppedAt_;
 };
@@ -88,8 +89,8 @@ class Player : public display_test::StepPlayer<StepId> {
  public:
   Player() : StepPlayer(kFindWindow, kDone) {}
 
-  // The first page's own deadline, less the time from the last frame that showed it to the frame
-  // that showed the second: above 0 when something else than the deadline turned it.
+  // The first page's own deadline, less the program's time from the last frame that showed it to
+  // the frame that showed the second: above 0 when something else than the deadline turned it.
   double deadlineLeftAtTurnMs = kUnset;
   int framesFromClickToTurn = 0;  // frames after the click's release that still showed page 1
   bool autoOnAfterClick = false;
@@ -100,12 +101,11 @@ class Player : public display_test::StepPlayer<StepId> {
   void EveryFrame() override {
     if (ScenePage() == 1) {
       deadlineLeftMs_ = TheMessageState.autoDeadlineMs;
-      lastFirstPageFrame_ = Clock::now();
+      lastFirstPageSeconds_ = clock_.Seconds();
       if (step_ > kReleasePage) ++framesFromClickToTurn;
     } else if (ScenePage() == 2 && deadlineLeftAtTurnMs == kUnset) {
+      deadlineLeftAtTurnMs = deadlineLeftMs_ - (clock_.Seconds() - lastFirstPageSeconds_) * 1000;
       clock_.Start();
-      const std::chrono::duration<double, std::milli> since = Clock::now() - lastFirstPageFrame_;
-      deadlineLeftAtTurnMs = deadlineLeftMs_ - since.count();
     }
   }
 
@@ -154,7 +154,7 @@ class Player : public display_test::StepPlayer<StepId> {
 
   StoppableFrameClock clock_;
   uint32_t deadlineLeftMs_ = 0;
-  Clock::time_point lastFirstPageFrame_{};
+  double lastFirstPageSeconds_ = 0;
 };
 
 TEST(MessageWindowOnDisplayTest, AClickEndsAPageAndAutoTurnsTheRest) {
