@@ -1,5 +1,7 @@
 #include "battle/unit.h"
 
+#include <utility>
+
 #include "battle/mode/battle_system.h"
 #include "services/battle_units.h"
 
@@ -56,6 +58,20 @@ bool unit_t::start_action(int32_t action, int32_t flag) {
   return units().start_action(*this, action, flag);
 }
 void unit_t::cancel_action(bool full_reset) { units().cancel_action(*this, full_reset); }
+
+order_record_t unit_t::snapshot_order() const {
+  return {.active = path.active && (has_target() || path.cell != cell),
+          .target = path.target,
+          .cell = path.cell,
+          .mode = path.mode,
+          .pending_action = path.pending_action};
+}
+
+void unit_t::add_timed_effect(std::function<effect_handle_t(unit_t&)> function, double delay) {
+  timed_sequence_t& sequence = body.timers.emplace_back();
+  sequence.delay = delay;
+  sequence.functions.push_back({.function = std::move(function)});
+}
 
 bool unit_t::can_act() const {
   return is_alive() && !dying && !acting && skill.action == nullptr && !victory_pose;

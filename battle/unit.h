@@ -19,8 +19,10 @@
 #include "battle/field/bound_ref.h"
 #include "battle/field/enter.h"
 #include "battle/field/point.h"
+#include "battle/order_record.h"
 #include "battle/rate_decks.h"
 #include "battle/step_timer.h"
+#include "battle/unit_offsets.h"
 #include "gamedata/action_records.h"
 #include "gamedata/race_records.h"
 #include "platform/d3dx/d3dx_math.h"
@@ -52,21 +54,23 @@ class unit_t : public field::enter_t::object_t {
     virtual ~additional_t() = default;
   };
 
-  // A timed position offset of the skin; its fields come with the position offsets.
-  struct offset_t {};
-  // A function run after a delay on the unit's clock; its fields come with the unit's tick.
-  struct timed_function_t {};
+  // A function run with the unit after a delay on its clock; the effect it answers (an index of
+  // 0 for none) follows the unit's skin.
+  struct timed_function_t {
+    std::function<effect_handle_t(unit_t&)> function;
+    double delay = 0.0;  // of the next function of its sequence, once it has run
+  };
+  // Functions run one after another, each after the delay of the one before.
+  struct timed_sequence_t {
+    double delay = 0.0;  // until the first function is due
+    std::deque<timed_function_t> functions;
+  };
 
   // Skin and presentation.
   struct body_t {
     std::shared_ptr<skin_t> skin;
     bool sprite_skin = false;
-    struct offsets_t {
-      std::list<offset_t> entries;
-      D3DXVECTOR3 point{0, 0, 0};
-      D3DXVECTOR3 centre{0, 0, 0};
-      bool changed = false;
-    } offsets;
+    unit_offsets_t offsets;
     bool camera_focus = false;
     std::map<int32_t, float> fade_requests;
     float opacity = 1.0f;
@@ -84,7 +88,7 @@ class unit_t : public field::enter_t::object_t {
     float height = 0.0f;
     float rise_speed = 0.0f;
     float gravity = 9.8f;
-    std::list<timed_function_t> timers;
+    std::list<timed_sequence_t> timers;
     std::deque<effect_handle_t> attached_effects;
   };
 
@@ -198,7 +202,7 @@ class unit_t : public field::enter_t::object_t {
   struct statuses_t {
     double clock = 0.0;
     double ring_timer = 0.0;
-    bool undying = false;
+    bool undying = false;  // hit points do not fall below 1
     std::unique_ptr<status_entries_t> entries;
     std::unique_ptr<double> poison_clock;
     std::unique_ptr<paralysis_t> paralysis;
@@ -259,6 +263,9 @@ class unit_t : public field::enter_t::object_t {
   bool start_action(int32_t action, int32_t flag);
   void cancel_action(bool full_reset);
   point_t get_order_cell() const { return path.cell; }
+  // The current order as a record; active when the order is and its target lives or its cell is
+  // not the unit's.
+  order_record_t snapshot_order() const;
 
   // Predicates; alive means at least 1 hit point.
   bool is_alive() const { return hp >= 1.0f; }
@@ -316,6 +323,9 @@ class unit_t : public field::enter_t::object_t {
     if (!status.entries) status.entries = std::make_unique<status_entries_t>();
     return *status.entries;
   }
+
+  // Runs the function with the unit after the delay on its clock.
+  void add_timed_effect(std::function<effect_handle_t(unit_t&)> function, double delay);
 
   // Presentation.
   void set_facing(int32_t direction, bool immediate);
@@ -390,7 +400,6 @@ class unit_t : public field::enter_t::object_t {
   double voice_clock = 0.0;
   path_t path;
   bool victory_pose = false;
-  bool undying = false;  // set by a debug word: the unit no longer dies
   std::weak_ptr<void> guard;
   std::map<int32_t, double> voice_cooldowns;
   std::unique_ptr<forced_move_t> forced_move;

@@ -26,6 +26,9 @@ const availinf_t* find_availinf(int32_t id);
 // expanded once however often the chains and groups name it.
 std::vector<const availinf_t*> collect_avails(int32_t set_id, int32_t mode);
 
+// Whether a condition effect is given for a time (its time at least 0.1 s) rather than cured.
+inline bool avail_is_timed(const availinf_t& effect) { return effect.values[6] >= 0.1; }
+
 // One step of the expansion: the row `id` (a leaf appended, a group's members expanded) and the
 // rows chained after it, skipping the ids in `visited` and adding the others to it.
 void expand_avail(std::vector<const availinf_t*>& out, std::set<int32_t>& visited, int32_t id);

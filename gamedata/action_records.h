@@ -1,6 +1,6 @@
 // The rows of the action, second action, separator and oracle tables as the memory images their
-// files hold. The battle reads most of their bytes; only the fields the game database and the
-// screens read are named.
+// files hold. The action row's layout is fixed here for every reader: the bytes no reader needs
+// yet stay unnamed.
 #pragma once
 
 #include <cstddef>
@@ -24,19 +24,24 @@ struct actioninf_t {
 
   static constexpr uint32_t kGaugeCost = 0x3;  // in steps of 20 of the float gauge
   static constexpr uint32_t kAreaMode = 0x800;
+  static constexpr uint32_t kScreenEffect = 0x4000000;
 
   int32_t id;
   uint32_t flags;
-  uint32_t flags2;         // bits 0 to 6: the statuses the action gives
-  int32_t follow_up;       // the next action of a combo, 0 for none
-  int32_t motion;          // -1 for none
-  int32_t second_motion;   // -1 for none
-  int32_t voice_category;  // 0 for none
-  float cooldown;          // seconds before the action may be used again
-  uint8_t battle_data32[28];
+  uint32_t flags2;               // bits 0 to 6: the statuses the action gives
+  int32_t follow_up;             // the next action of a combo, 0 for none
+  int32_t motion;                // -1 for none
+  int32_t second_motion;         // -1 for none
+  int32_t voice_category;        // 0 for none
+  float cooldown;                // seconds before the action may be used again
+  int32_t range;                 // cells from which it reaches its target, when above 1
+  float power;                   // the size its effects are shown at
+  float hit_time;                // seconds from its start to a hit its timeline does not time
+  int32_t critical_effect_code;  // 65537 + k shows effect k on a critical hit; -1 for none
+  uint8_t battle_data48[12];
   int32_t ability;       // the first row of the effect set applied to each target
   int32_t self_ability;  // the first row of the effect set applied once to the acting unit
-  uint8_t battle_data68[16];
+  char effect_name[16];  // the screen effect it starts, with kScreenEffect
   int32_t reach_bound;   // the cells the action hits
   int32_t area_bound;    // the cells of its area
   int32_t pursue_bound;  // the cells from which an enemy uses it
@@ -44,6 +49,8 @@ struct actioninf_t {
   uint8_t battle_data100[4];
   int32_t effect_code;  // 65537 + k shows effect k; -1 the unit's default
   char sound_name[32];  // "*" the unit's default
+
+  std::string_view effect_name_text() const { return field_text(effect_name); }
 
   using _less_action = key_less<&actioninf_t::id>;
 };
@@ -101,10 +108,14 @@ inline constexpr field_layout_t kActionLayout[] = {
     ORVANE_FIELD(actioninf_t, second_motion),
     ORVANE_FIELD(actioninf_t, voice_category),
     ORVANE_FIELD(actioninf_t, cooldown),
-    ORVANE_FIELD(actioninf_t, battle_data32),
+    ORVANE_FIELD(actioninf_t, range),
+    ORVANE_FIELD(actioninf_t, power),
+    ORVANE_FIELD(actioninf_t, hit_time),
+    ORVANE_FIELD(actioninf_t, critical_effect_code),
+    ORVANE_FIELD(actioninf_t, battle_data48),
     ORVANE_FIELD(actioninf_t, ability),
     ORVANE_FIELD(actioninf_t, self_ability),
-    ORVANE_FIELD(actioninf_t, battle_data68),
+    ORVANE_FIELD(actioninf_t, effect_name),
     ORVANE_FIELD(actioninf_t, reach_bound),
     ORVANE_FIELD(actioninf_t, area_bound),
     ORVANE_FIELD(actioninf_t, pursue_bound),
@@ -117,6 +128,7 @@ static_assert(sizeof(actioninf_t) == 140 && is_tight_layout(kActionLayout, 140))
 static_assert(offsetof(actioninf_t, flags) == 4 && offsetof(actioninf_t, flags2) == 8 &&
               offsetof(actioninf_t, reach_bound) == 84 && offsetof(actioninf_t, area_bound) == 88 &&
               offsetof(actioninf_t, pursue_bound) == 92 && offsetof(actioninf_t, ability) == 60 &&
+              offsetof(actioninf_t, range) == 32 && offsetof(actioninf_t, effect_name) == 68 &&
               offsetof(actioninf_t, effect_code) == 104 &&
               offsetof(actioninf_t, sound_name) == 108);
 

@@ -4,10 +4,15 @@
 
 #include <limits>
 
+#include "gamedata/ability_tables.h"
+
 namespace orvane {
 
 const actioninf_t* find_actioninf(int32_t id) { return action_table.find(id); }
 const oracleinf_t* find_oracleinf(int32_t id) { return oracle_table.find(id); }
+std::vector<const availinf_t*> get_effect_list(const actioninf_t& action) {
+  return collect_avails(action.ability, 0);
+}
 std::span<const action2inf_t> action2_rows() {
   return {action2_table.begin(), action2_table.end()};
 }

@@ -6,7 +6,9 @@
 #include <map>
 #include <memory>
 #include <span>
+#include <vector>
 
+#include "gamedata/ability_records.h"
 #include "gamedata/action_records.h"
 #include "gamedata/fld.h"
 
@@ -26,6 +28,8 @@ extern oracle_table_t oracle_table;        // "btlOracle"
 
 const actioninf_t* find_actioninf(int32_t id);
 const oracleinf_t* find_oracleinf(int32_t id);
+// The leaf effects the action applies to each target.
+std::vector<const availinf_t*> get_effect_list(const actioninf_t& action);
 // The commands and the captions, from first to last.
 std::span<const action2inf_t> action2_rows();
 std::span<const separatorinf_t> separator_rows();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "gamedata/ability_tables.h"
 #include "gamedata/btl_text.h"
 #include "gamedata/description_value.h"
 
@@ -160,8 +161,8 @@ std::string status_word(int32_t status, uint32_t flags) {
   return word.empty() ? kStatusKeyWords[status - 1] : word;
 }
 
-std::string status_verb(double inflict_chance, bool decoration) {
-  if (inflict_chance >= 0.1) return decoration ? std::string() : btl_text(171, "impart");
+std::string status_verb(bool given, bool decoration) {
+  if (given) return decoration ? std::string() : btl_text(171, "impart");
   return decoration ? btl_text(170, "protect") : btl_text(166, "cure");
 }
 
@@ -169,7 +170,7 @@ std::vector<std::string> status_effect_lines(const availinf_t& effect, const ite
   const std::optional<int32_t> status = whole_number(effect.values[5]);
   if (!status || *status < 1 || *status > 14) return {};
   return {rate_word(effect.values[7]) + status_word(*status, effect.flags) +
-          status_verb(effect.values[6], item.decor != nullptr) + item_size_tag(effect)};
+          status_verb(avail_is_timed(effect), item.decor != nullptr) + item_size_tag(effect)};
 }
 
 std::string cure_line(const availinf_t& effect) {

@@ -71,6 +71,10 @@ struct enemyinf_t {
   int32_t action4;
   float weight4;
 
+  // Summons count against `summon_limit()` while the switch is on (the controller kind's bytes).
+  bool summon_limit_on() const { return controller_kind == 1; }
+  float summon_limit() const { return drop_factor; }
+
   using _less_race = key_less<&enemyinf_t::race>;
 };
 

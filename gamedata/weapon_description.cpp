@@ -20,7 +20,7 @@ std::vector<const availinf_t*> skill_effects(const weaponinf_t& weapon) {
   for (const int32_t action_id : weapon.actions) {
     const actioninf_t* action = find_actioninf(action_id);
     if (action == nullptr) continue;
-    for (const availinf_t* effect : collect_avails(action->ability, 0)) {
+    for (const availinf_t* effect : get_effect_list(*action)) {
       const auto place = std::lower_bound(
           effects.begin(), effects.end(), effect->kind,
           [](const availinf_t* listed, int32_t kind) { return listed->kind < kind; });

@@ -86,8 +86,8 @@ bool check_player_words(system_t& battle, unit_t& player) {
     return true;
   }
   if (typed("unbroken")) {
-    if (player.undying) return true;
-    player.undying = true;
+    if (player.status.undying) return true;
+    player.status.undying = true;
     accept();
     return true;
   }

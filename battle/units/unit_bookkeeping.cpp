@@ -13,13 +13,13 @@ void attach_effect(unit_t& unit, effect_handle_t effect) {
 
 void reset_offsets(unit_t& unit, const D3DXVECTOR3& point) {
   unit.body.offsets.entries.clear();
-  unit.body.offsets.point = point;
+  unit.body.offsets.position = point;
 }
 
 void place_skin(unit_t& unit, const D3DXVECTOR3& point) {
-  unit_t::body_t::offsets_t& offsets = unit.body.offsets;
-  if (offsets.point == point) return;
-  offsets.point = point;
+  unit_offsets_t& offsets = unit.body.offsets;
+  if (offsets.position == point) return;
+  offsets.position = point;
   offsets.changed = true;
 }
 

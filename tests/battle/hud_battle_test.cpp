@@ -102,9 +102,12 @@ TEST_F(HudBattleTest, XskipWithoutLinksOnlyRevealsAndSounds) {
 
 TEST_F(HudBattleTest, UnbrokenActsOnce) {
   EXPECT_TRUE(Type("unbroken"));
-  EXPECT_TRUE(player_->undying);
+  EXPECT_TRUE(player_->status.undying);
+  player_->set_hp(0);
+  EXPECT_EQ(player_->hp, 1.0f) << "the unit no longer dies";
   EXPECT_TRUE(Type("unbroken"));
   EXPECT_EQ(sounds.size(), 1u) << "the second time changes nothing and stays silent";
+  player_->status.undying = false;
   player_->hp = 0;
   EXPECT_FALSE(Type("xcure")) << "the player's words need a living player";
 }

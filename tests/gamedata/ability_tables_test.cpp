@@ -135,6 +135,19 @@ TEST_F(AbilityTablesTest, EffectSetsFollowChainsAndGroups) {
   EXPECT_TRUE(collect_avails(0, 1).empty());
 }
 
+TEST_F(AbilityTablesTest, AnActionsEffectListIsItsTargetSet) {
+  EXPECT_EQ(Ids(get_effect_list(*find_actioninf(7))), (std::vector<int32_t>{1, 3, 4}));
+  struct Case {
+    double time;
+    bool timed;
+  } cases[] = {{0.1, true}, {30, true}, {0.0999, false}, {0, false}, {-1, false}, {NAN, false}};
+  for (const Case& c : cases) {
+    availinf_t effect{};
+    effect.values[6] = c.time;
+    EXPECT_EQ(avail_is_timed(effect), c.timed) << c.time;
+  }
+}
+
 TEST_F(AbilityTablesTest, CyclesAndRepeatedMembersExpandOnce) {
   EXPECT_EQ(Ids(collect_avails(10, 0)), (std::vector<int32_t>{10, 12}));
   EXPECT_EQ(Ids(collect_avails(11, 0)), (std::vector<int32_t>{10, 12}));

@@ -49,7 +49,8 @@ TEST_F(MeadowUnits, BothSampleUnitsTakeTheirDerivedValues) {
   EXPECT_FLOAT_EQ(player->player->attack, 10) << "btlConfig 50 at level 1";
   EXPECT_FLOAT_EQ(player->player->weapon_attack, 12);
   EXPECT_FLOAT_EQ(player->player->gauge_rate, 1.5f);
-  EXPECT_EQ(player->path.normal_attack, orvane::find_actioninf(1));
+  ASSERT_EQ(player->path.normal_attack, orvane::find_actioninf(1));
+  EXPECT_EQ(player->path.normal_attack->critical_effect_code, -1) << "a field written by name";
   EXPECT_TRUE(player->bonuses[16].present) << "the decoration's resistances";
   EXPECT_TRUE(player->bonuses[22].present);
   EXPECT_TRUE(player->has_bonuses);

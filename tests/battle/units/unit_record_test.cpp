@@ -1,9 +1,11 @@
 // The unit record: both constructors with their serials, decks and gauges under each oracle kind,
-// the variant-2 enemy's timer, destruction after the field has gone, and the state predicates.
+// the variant-2 enemy's timer, destruction after the field has gone, the state predicates, and its
+// small records (offsets, timed effects, order snapshots, action requests).
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "battle/action_request.h"
 #include "battle/field/field.h"
 #include "battle/units/unit_bookkeeping.h"
 #include "battle/units/unit_construction.h"
@@ -142,10 +144,110 @@ TEST_F(UnitRecordTest, AttachedEffectsAndTheSkinsBasePoint) {
   EXPECT_FALSE(unit->body.offsets.changed) << "not moved";
   orvane::battle::place_skin(*unit, {1, 0, 2});
   EXPECT_TRUE(unit->body.offsets.changed);
-  unit->body.offsets.entries.emplace_back();
+  unit->body.offsets.add(0.1, 0, 0.1, {1, 0, 0});
   orvane::battle::reset_offsets(*unit, {5, 0, 5});
   EXPECT_TRUE(unit->body.offsets.entries.empty());
-  EXPECT_EQ(unit->body.offsets.point, D3DXVECTOR3(5, 0, 5));
+  EXPECT_EQ(unit->body.offsets.point(), D3DXVECTOR3(5, 0, 5));
+}
+
+TEST_F(UnitRecordTest, TheDrawnPointIsMovedByTheCentreOfTheOffsetsNotTheirSum) {
+  orvane::battle::unit_offsets_t offsets;
+  offsets.position = {10, 0, 10};
+  EXPECT_EQ(offsets.point(), D3DXVECTOR3(10, 0, 10)) << "no offset";
+  offsets.add(0.1, 0.2, 0.3, {3, 0, 0});
+  offsets.add(0.1, 0.2, 0.3, {0, 3, 0});
+  offsets.add(0.1, 0.2, 0.3, {0, 0, 3});
+  ASSERT_EQ(offsets.entries.size(), 3u);
+  EXPECT_EQ(offsets.entries.rbegin()->first, 3) << "ids counted up from 1";
+  EXPECT_EQ(offsets.entries.begin()->second.current, D3DXVECTOR3(0, 0, 0)) << "starts at rest";
+  EXPECT_EQ(offsets.entries.begin()->second.back, 0.3);
+
+  struct Case {
+    const char* name;
+    int count;  // offsets standing at their targets
+    D3DXVECTOR3 point;
+  } cases[] = {{"one", 1, {13, 0, 10}},
+               {"two: their midpoint", 2, {11.5f, 1.5f, 10}},
+               {"three: the sphere's centre", 3, {11, 1, 11}}};
+  for (const Case& c : cases) {
+    offsets.entries.erase(offsets.entries.begin(), offsets.entries.end());
+    const D3DXVECTOR3 targets[] = {{3, 0, 0}, {0, 3, 0}, {0, 0, 3}};
+    for (int i = 0; i < c.count; ++i) offsets.add(0, 0, 1, targets[i]);
+    for (auto& [id, entry] : offsets.entries) entry.current = entry.target;
+    offsets.changed = true;
+    const D3DXVECTOR3 point = offsets.point();
+    EXPECT_NEAR(point.x, c.point.x, 1e-5f) << c.name;
+    EXPECT_NEAR(point.y, c.point.y, 1e-5f) << c.name;
+    EXPECT_NEAR(point.z, c.point.z, 1e-5f) << c.name;
+    EXPECT_FALSE(offsets.changed) << c.name << ": the centre is kept";
+  }
+  offsets.entries.begin()->second.current = {30, 0, 0};
+  EXPECT_EQ(offsets.point(), D3DXVECTOR3(11, 1, 11)) << "unmarked moves keep the kept centre";
+}
+
+TEST_F(UnitRecordTest, ATimedEffectWaitsItsDelayInANewSequence) {
+  auto unit = Enemy();
+  int runs = 0;
+  unit->add_timed_effect([&runs](unit_t&) { return effect_handle_t{++runs, 0}; }, 0.5);
+  unit->add_timed_effect([](unit_t&) { return effect_handle_t{}; }, 0.0);
+  ASSERT_EQ(unit->body.timers.size(), 2u);
+  const unit_t::timed_sequence_t& first = unit->body.timers.front();
+  EXPECT_EQ(first.delay, 0.5);
+  ASSERT_EQ(first.functions.size(), 1u);
+  EXPECT_EQ(first.functions.front().delay, 0.0) << "nothing follows it";
+  EXPECT_EQ(first.functions.front().function(*unit), (effect_handle_t{1, 0}));
+  EXPECT_EQ(runs, 1) << "kept, not run, until its time";
+}
+
+TEST_F(UnitRecordTest, AnOrderSnapshotIsActiveWhileItsTargetLivesOrItMovesTheUnit) {
+  auto unit = Enemy();
+  auto target = Enemy();
+  unit->cell = {4, 4};
+  struct Case {
+    const char* name;
+    bool active;
+    bool with_target;
+    point_t cell;
+    bool snapshot_active;
+  } cases[] = {
+      {"no order", false, true, {9, 9}, false},
+      {"a target", true, true, {4, 4}, true},
+      {"a cell elsewhere", true, false, {9, 9}, true},
+      {"its own cell", true, false, {4, 4}, false},
+  };
+  for (const Case& c : cases) {
+    unit->path.active = c.active;
+    unit->path.target = c.with_target ? target : std::shared_ptr<unit_t>();
+    unit->path.cell = c.cell;
+    unit->path.mode = 1;
+    unit->path.pending_action = true;
+    const orvane::battle::order_record_t order = unit->snapshot_order();
+    EXPECT_EQ(order.active, c.snapshot_active) << c.name;
+    EXPECT_EQ(order.cell, c.cell) << c.name;
+    EXPECT_EQ(order.mode, 1) << c.name;
+    EXPECT_TRUE(order.pending_action) << c.name;
+    EXPECT_EQ(order.target.lock(), unit->get_target()) << c.name;
+  }
+  unit->path.target = target;
+  unit->path.cell = unit->cell;
+  target.reset();
+  EXPECT_FALSE(unit->snapshot_order().active) << "the target has gone";
+}
+
+TEST_F(UnitRecordTest, AnActionRequestHoldsItsUnitWhileItLives) {
+  std::weak_ptr<unit_t> weak;
+  {
+    auto unit = Enemy();
+    weak = unit;
+    const orvane::battle::action_request_t request = orvane::battle::make_action_request(weak);
+    EXPECT_EQ(request.action, -1);
+    EXPECT_EQ(request.flag, 0);
+    EXPECT_EQ(request.unit, unit);
+    unit.reset();
+    EXPECT_FALSE(weak.expired()) << "the request keeps it";
+  }
+  EXPECT_TRUE(weak.expired());
+  EXPECT_EQ(orvane::battle::make_action_request(weak).unit, nullptr);
 }
 
 }  // namespace
