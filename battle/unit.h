@@ -15,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-#include "battle/ai/manipulator.h"
+#include "battle/control/manipulator.h"
 #include "battle/field/bound_ref.h"
 #include "battle/field/enter.h"
 #include "battle/field/point.h"

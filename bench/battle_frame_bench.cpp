@@ -35,6 +35,7 @@ class waiting_controller_t : public orvane::battle::manipulator_t {
   void hold(double) override {}
   void update(double step) override { time -= step; }
   void delay(double) override {}
+  void step(double, orvane::battle::change_t) override {}
   void release_wait(int32_t) override {}
   double time = 1e9;
 };

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/d3dx/d3dx_math.h"
 
@@ -63,6 +64,13 @@ struct battle_units_services {
   // With the heal bit the unit must be hurt; a status bit counts when the unit lacks that status;
   // an action with neither is always effective.
   bool (*is_action_effective)(const orvane::actioninf_t* action, const unit_t& unit);
+
+  // What an action brings when it is used: the voice category its user speaks (0 none), the sound
+  // played when that voice does not ("*" the default sound, empty none), and the seconds before it
+  // may be used again.
+  int32_t (*action_voice_category)(const orvane::actioninf_t* action);
+  std::string (*action_sound_name)(const orvane::actioninf_t* action);
+  float (*action_cooldown)(const orvane::actioninf_t* action);
 
   // Derived values (at construction with `initial`, else keeping the share of hit points), the
   // level, hit points and gauges within their limits, and the readers of statuses and bonuses.

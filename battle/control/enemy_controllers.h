@@ -1,11 +1,10 @@
 // The controller a placed enemy gets: a spawner for an enemy row of controller kind 1, else the
-// enemy behaviour, each holding a copy of the stage's wait condition. None is made until the
-// controllers are built.
+// enemy behaviour, each holding a copy of the stage's wait condition.
 #pragma once
 
 #include <memory>
 
-#include "battle/ai/manipulator.h"
+#include "battle/control/manipulator.h"
 #include "battle/mode/reservations.h"
 
 namespace orvane::battle {

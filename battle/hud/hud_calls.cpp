@@ -43,6 +43,14 @@ void refresh_command_covers(system_t& battle) {
   with_hud(battle, [](hud_t& hud) { hud.command_bar.refresh_blocked(0); });
 }
 
+void refresh_command_count(system_t& battle, int32_t slot) {
+  with_hud(battle, [&](hud_t& hud) { hud.command_bar.refresh_count(slot); });
+}
+
+void set_command_slot_ready(system_t& battle, int32_t slot, bool ready) {
+  with_hud(battle, [&](hud_t& hud) { hud.command_bar.set_slot_enabled(slot, ready); });
+}
+
 void refresh_status_icon(system_t& battle, int32_t status) {
   with_hud(battle, [&](hud_t& hud) {
     hud.status_icons.request(status);

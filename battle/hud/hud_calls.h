@@ -28,6 +28,9 @@ void show_player_on_hud(system_t& battle, const std::shared_ptr<unit_t>& player)
 void refresh_status_panel(system_t& battle, bool at_once);
 void refresh_command_selection(system_t& battle);
 void refresh_command_covers(system_t& battle);
+// An item slot's shown count follows its stock; a slot cooling down is covered until it is ready.
+void refresh_command_count(system_t& battle, int32_t slot);
+void set_command_slot_ready(system_t& battle, int32_t slot, bool ready);
 // A status condition of the shown unit started or ended: its icon and the covers follow.
 void refresh_status_icon(system_t& battle, int32_t status);
 // The status row of the shown unit rebuilt, and the overlay of status 12 over it.

@@ -1,5 +1,6 @@
 // Clearing what battles keep between them: the caches of every kind, and every live game mode with
 // them.
+#include "battle/control/action_set.h"
 #include "battle/field/bound_shape.h"
 #include "battle/mode/battle_system.h"
 #include "core/cache_registry.h"
@@ -13,6 +14,7 @@ bool clear_battle_caches() {
   PurgeAllCaches();
   TrimMemoryPool();
   BattleUnitsServices().clear_unit_cache();
+  clear_action_sets();
   field::clear_bound_caches();
   if (TheD3DApplication != nullptr && TheD3DApplication->device != nullptr)
     TheD3DApplication->device->EvictManagedResources();

@@ -127,7 +127,7 @@ void system_t::update_cursor() {
   const auto& player = player_control.unit();
   if (running && flags && player) {
     const int32_t side = (*flags & kPickOwnSide) != 0 ? player->side : (player->side == 1 ? 2 : 1);
-    picked_units = pick_units_under_cursor(side);
+    picked_units = pick_units(side);
     if (follow_target_markers(*this, picked_units)) {
       const bool box =
           std::any_of(picked_units.begin(), picked_units.end(),

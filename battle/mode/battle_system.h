@@ -27,6 +27,7 @@
 #include "gamedata/item_id.h"
 #include "gamedata/player/user.h"
 #include "gamedata/quest_title_records.h"
+#include "menu2/image_source.h"
 #include "script/script_value.h"
 
 namespace orvane::battle {
@@ -223,14 +224,19 @@ class system_t : public field::system_t {
 
   // One fixed step of player control; true when a command opened a panel or a prompt.
   bool input_step(double step);
+  // The plain or the items pause panel opens (only while the battle runs); always true then.
+  bool open_pause();
+  bool open_item_pause();
+  // The point lies on the command bar or on the item box.
+  bool hud_hit(screen_point_t point) const;
   // The walk and the held move of the player end, with their deadline and held action.
   void end_player_hold();
   // The command cooldowns advance by a unit step.
   void advance_command_cooldowns(double step);
   // The flags of the player's main action; none without one.
   std::optional<uint32_t> main_action_flags() const;
-  // The units of the side under the cursor.
-  std::vector<unit_t*> pick_units_under_cursor(int32_t side);
+  // The unit of the side (0 any) under the cursor, nearest first: at most one.
+  std::vector<unit_t*> pick_units(int32_t side);
 
   // The hooks of two effects: an item-box light arrived; a drain arrived with its heal.
   void on_item_box_light();
@@ -371,6 +377,8 @@ class system_t : public field::system_t {
   // With nothing left to fight, the exit transition and its prompt; the prompt flags narrowed.
   void offer_exit();
   void run_input_steps(double step);
+  // A pause panel counts as open: the battle is dimmed and "se001" plays.
+  void count_pause();
   void run_unit_step(double step);
   void advance_event_markers(double step);
   void update_cursor();

@@ -109,6 +109,7 @@ bool system_t::add_enemy(const styled_race_id& key, int32_t level, bool boss, in
   unit->facing = facing;
   unit->set_facing(facing, true);
   field.units.add(unit);
+  unit->update_field_presence();
   if (position.second) field.random_units.push_back(unit);
   insert_sorted_unique(static_cast<int32_t>(key.race()), field.races);
   if (out != nullptr) *out = unit;

@@ -66,6 +66,7 @@ void player_control_t::bind(const std::shared_ptr<unit_t>& unit,
   auto_use_order_.clear();
   for (const auto& [amount, slot] : auto_use) auto_use_order_.push_back(slot);
   if (record) set_command(record->equips[usual::EQUIPTYPE_Weapon]);
+  take_weapon_actions();
 }
 
 void player_control_t::set_command(const item_t& command) {
@@ -101,6 +102,12 @@ void player_control_t::release() {
   if (unit_ && unit_->list != nullptr) unit_->list->remove(unit_.get());
   unit_.reset();
   record_.reset();
+  main_action = item_skill_action = held_action = nullptr;
+  gauge_skills.clear();
+  cooldowns.clear();
+  queued_command = -1;
+  walking = hold_move = false;
+  hold_deadline = 0.0;
   command_ = {};
   equipment_ = {};
 }

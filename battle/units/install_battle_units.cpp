@@ -1,5 +1,6 @@
 #include "battle/units/install_battle_units.h"
 
+#include "battle/units/action_readers.h"
 #include "battle/units/derived_values.h"
 #include "battle/units/hit_points.h"
 #include "battle/units/status_entries.h"
@@ -28,4 +29,7 @@ void InstallBattleUnitServices() {
   table.add_status = add_unit_status;
   table.clear_status = clear_unit_status;
   table.reset_statuses = reset_unit_statuses;
+  table.action_voice_category = action_voice_category;
+  table.action_sound_name = action_sound_name;
+  table.action_cooldown = action_cooldown;
 }

@@ -115,6 +115,7 @@ void system_t::take_active() {
 }
 
 void system_t::reset(bool full) {
+  ++change_counter;
   take_active();
   if (full) {
     commands.clear();

@@ -53,7 +53,7 @@ class system_t {
   system_t& operator=(const system_t&) = delete;
 
   // Full: forget every command. Otherwise commands keep their entries, and those whose binding
-  // does not keep its held state wait for a release again.
+  // does not keep its held state wait for a release again. Either way the change counter rises.
   void reset(bool full);
   // Once per frame after the devices were polled.
   void update();
@@ -70,6 +70,8 @@ class system_t {
   bool active = true;
   std::deque<input_event_t> events;
   double repeat_interval = 0.2;
+  // One more at every reset, so that a reader holding a copy sees that its input was taken away.
+  int32_t change_counter = 0;
 
  private:
   void take_active();

@@ -27,6 +27,7 @@ class waiting_controller_t : public orvane::battle::manipulator_t {
   void hold(double) override {}
   void update(double) override {}
   void delay(double) override {}
+  void step(double, orvane::battle::change_t) override {}
   void release_wait(int32_t released) override {
     if (released == key) key = 0;
   }

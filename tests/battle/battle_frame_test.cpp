@@ -30,6 +30,7 @@ class counting_controller_t : public orvane::battle::manipulator_t {
   void hold(double) override {}
   void update(double) override { ++steps; }
   void delay(double) override {}
+  void step(double, orvane::battle::change_t) override {}
   void release_wait(int32_t) override {}
   int32_t steps = 0;
 };

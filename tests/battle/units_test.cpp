@@ -92,6 +92,7 @@ TEST_F(UnitsTest, TheUpdateStepsEveryController) {
     void hold(double) override {}
     void update(double step) override { *total += step; }
     void delay(double) override {}
+    void step(double, orvane::battle::change_t) override {}
   };
   units_t units(nullptr);
   double total = 0;

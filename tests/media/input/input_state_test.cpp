@@ -110,12 +110,14 @@ TEST_F(InputStateTest, KeyHeldWhenTheModeStartsWaitsForARelease) {
   Frame(state, 10.2);
   EXPECT_TRUE(Has(Drain(state), 2, false));
 
-  // A partial reset keeps 18 held; a full one forgets every command.
+  // A partial reset keeps 18 held; a full one forgets every command. Both count as a change.
+  const int32_t changes = state.change_counter;
   state.reset(false);
   EXPECT_EQ(state.commands.at(18).state, 1);
   EXPECT_EQ(state.commands.at(2).state, 0);
   state.reset(true);
   EXPECT_EQ(state.commands.count(2), 0u);
+  EXPECT_EQ(state.change_counter, changes + 2);
   Frame(state, 10.3);
   EXPECT_TRUE(Drain(state).empty());
 }

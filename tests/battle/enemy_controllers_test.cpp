@@ -1,0 +1,214 @@
+// The enemy controllers: the wait condition and its ranges, the decision and attack timers at the
+// unit's quick rate, the quick retry, and the spawner's first action and population cap.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+
+#include "battle/control/enemy_manipulators.h"
+#include "battle/control/generator_manipulator.h"
+#include "tests/battle/control_fixture.h"
+
+namespace control_test {
+namespace {
+
+using orvane::stageinf_t;
+using orvane::battle::change_t;
+using orvane::battle::default_manipulator_t;
+using orvane::battle::generator_manipulator_t;
+
+enemyinf_t EnemyRow(int32_t default_action, int32_t action = 0, float weight = 0,
+                    float interval = 1) {
+  enemyinf_t row{};
+  row.race = 100;
+  row.interval = interval;
+  row.drop_factor = 4;  // the sight range
+  row.alert_range = 6;
+  row.default_action = default_action;
+  row.action = action;
+  row.weight = weight;
+  return row;
+}
+
+stageinf_t::wait_t Wait(int32_t kind, int32_t key = 0, float time = 0) {
+  stageinf_t::wait_t wait{};
+  wait.kind = kind;
+  wait.key = key;
+  wait.time = time;
+  return wait;
+}
+
+class EnemyControllerTest : public ControlTest {
+ protected:
+  // A controller of an enemy at (8, 8), far from the player, that looks for it only later.
+  std::unique_ptr<default_manipulator_t> Controller(const enemyinf_t& row,
+                                                    const stageinf_t::wait_t& wait = {}) {
+    row_ = row;
+    orvane::battle::clear_action_sets();
+    enemy_ = PlaceEnemy(&row_, {8, 8});
+    auto made = std::make_unique<default_manipulator_t>(*enemy_, wait);
+    made->search_time = 100;
+    return made;
+  }
+
+  enemyinf_t row_{};
+  std::shared_ptr<unit_t> enemy_;
+};
+
+TEST_F(EnemyControllerTest, AWaitingEnemyIsHeldUntilItIsHurtOrItsWaitEnds) {
+  struct Case {
+    stageinf_t::wait_t wait;
+    bool hurt;
+    bool runs;
+  };
+  for (const Case& c : {Case{Wait(2, 5), false, false}, Case{Wait(2, 5), true, true},
+                        Case{Wait(1, 0, 1.0f), false, false}, Case{Wait(1, 0, 0.01f), false, true},
+                        Case{Wait(7), false, true}}) {
+    auto controller = Controller(EnemyRow(kEnemyAttack), c.wait);
+    if (c.hurt) enemy_->hp = 5;
+    controller->decision_time = 10;
+    controller->update(kInputStep);
+    EXPECT_EQ(controller->decision_time < 10, c.runs) << c.wait.kind << " hurt " << c.hurt;
+    EXPECT_EQ(controller->wait_condition() == nullptr, c.runs);
+  }
+}
+
+TEST_F(EnemyControllerTest, AReleasedKeyLetsTheTimeOfTheWaitRun) {
+  auto controller = Controller(EnemyRow(kEnemyAttack), Wait(2, 5, 0.01f));
+  controller->release_wait(4);
+  controller->update(kInputStep);
+  EXPECT_NE(controller->wait_condition(), nullptr) << "another key";
+  controller->release_wait(5);
+  controller->update(kInputStep);
+  EXPECT_EQ(controller->wait_condition(), nullptr);
+}
+
+TEST_F(EnemyControllerTest, AnEnemyPlacedWithAWaitPursuesAtAnyDistance) {
+  struct Case {
+    stageinf_t::wait_t wait;
+    float range;
+    bool pursues;  // the player seven cells away
+  };
+  for (const Case& c : {Case{Wait(1, 0, 5), FLT_MAX, true}, Case{Wait(0), 4.0f, false}}) {
+    auto controller = Controller(EnemyRow(kEnemyAttack), c.wait);
+    EXPECT_EQ(controller->range, c.range);
+    EXPECT_EQ(controller->alert_range, c.wait.kind != 0 ? FLT_MAX : 6.0f);
+    player_->set_cell({1, 8});
+    controller->search_time = 0;
+    controller->step(kInputStep, {});
+    EXPECT_EQ(enemy_->get_target().get(), c.pursues ? player_ : nullptr) << c.wait.kind;
+  }
+}
+
+TEST_F(EnemyControllerTest, TheTimersRunByTheUnitsState) {
+  struct Case {
+    const char* state;
+    bool acting;
+    double hold;
+    bool walk_ended;
+    double expected;  // decision and attack timers after one step of 0.1 s from 10
+  };
+  const Case cases[] = {
+      {"idle", false, 0, false, 9.9},      {"acting", true, 0, false, 9.7},
+      {"held", false, 5, false, 10.0},     {"held while acting", true, 5, false, 9.8},
+      {"walk ended", false, 0, true, 0.4},
+  };
+  for (const Case& c : cases) {
+    auto controller = Controller(EnemyRow(kEnemyAttack));
+    controller->decision_time = controller->attack_time = 10;
+    controller->hold_time = c.hold;
+    controller->was_walking = c.walk_ended;
+    enemy_->skill.action = c.acting ? orvane::find_actioninf(kEnemyAttack) : nullptr;
+    controller->step(0.1, {});
+    EXPECT_NEAR(controller->decision_time, c.expected, 1e-6) << c.state;
+    EXPECT_NEAR(controller->attack_time, c.expected, 1e-6) << c.state;
+  }
+}
+
+TEST_F(EnemyControllerTest, AnUnusableQuickRetryActionLooksAgainWithinAFifthOfASecond) {
+  struct Case {
+    int32_t action;
+    bool soon;
+  };
+  for (const Case& c : {Case{kQuickRetry, true}, Case{kEnemyAttack, false}}) {
+    auto controller = Controller(EnemyRow(0, c.action, 1.0f));
+    controller->decision_time = 0;
+    controller->step(kInputStep, {});
+    EXPECT_TRUE(started().empty()) << "the player is out of reach";
+    EXPECT_EQ(controller->decision_time <= 0.2, c.soon) << c.action;
+  }
+}
+
+TEST_F(EnemyControllerTest, AnEnemyNextToThePlayerUsesItsAction) {
+  auto controller = Controller(EnemyRow(kEnemyAttack));
+  player_->set_cell({7, 8});
+  controller->decision_time = 0;
+  controller->step(kInputStep, {});
+  EXPECT_EQ(started(), std::vector<int32_t>{kEnemyAttack});
+  EXPECT_GE(controller->attack_time, 1.5);
+}
+
+class SpawnerTest : public EnemyControllerTest {
+ protected:
+  std::unique_ptr<generator_manipulator_t> Spawner(float interval) {
+    row_ = EnemyRow(0, kSummon, 1.0f, interval);
+    enemy_ = PlaceEnemy(&row_, {8, 8});
+    return std::make_unique<generator_manipulator_t>(*enemy_, stageinf_t::wait_t{});
+  }
+};
+
+TEST_F(SpawnerTest, TheFirstActionComesAfterTheRestOfTheRandomPhase) {
+  constexpr float kInterval = 10;
+  bool early_phase = false, late_phase = false;
+  for (uint32_t seed = 1; seed < 200 && !(early_phase && late_phase); ++seed) {
+    GetRandomState() = {123456789, 362436069, 521288629, seed * 2654435761u};
+    const RandomState before = GetRandomState();
+    const double r = RandomFloat();
+    GetRandomState() = before;
+    const bool early = r * kInterval < 1.0;
+    if ((early && early_phase) || (!early && late_phase)) continue;
+    (early ? early_phase : late_phase) = true;
+    auto spawner = Spawner(kInterval);
+    const double expected = early ? 2 * kInterval - r * kInterval : (1 - r) * kInterval;
+    started().clear();
+    double elapsed = 0;
+    while (started().empty() && elapsed < 3 * kInterval) {
+      spawner->step(0.01, {});
+      elapsed += 0.01;
+    }
+    EXPECT_NEAR(elapsed, expected, 0.011) << "phase " << r;
+  }
+  EXPECT_TRUE(early_phase && late_phase);
+}
+
+TEST_F(SpawnerTest, ABossFieldHoldsTenUnitsAndNoneOnceTheBossIsDead) {
+  struct Case {
+    bool boss_field;
+    int32_t others;
+    bool boss_alive;
+    bool acts;
+  };
+  // The spawner and the boss count among the field's living units.
+  const Case cases[] = {{true, 8, true, true},
+                        {true, 9, true, false},
+                        {true, 0, false, false},
+                        {false, 99, false, true},
+                        {false, 100, false, false}};
+  for (const Case& c : cases) {
+    auto spawner = Spawner(1);
+    field_->boss_here = c.boss_field;
+    auto boss = PlaceEnemy(&row_, {1, 10});
+    boss->is_boss = true;
+    if (!c.boss_alive) boss->hp = 0;
+    for (int32_t i = 0; i < c.others; ++i) PlaceEnemy(&row_, {2 + i % 9, 9});
+    started().clear();
+    spawner->elapsed = spawner->interval;
+    spawner->step(0, {});
+    EXPECT_EQ(!started().empty(), c.acts) << c.boss_field << " " << c.others;
+    field_->units.clear();
+    field_->units.add(battle_->player_control.unit());
+  }
+}
+
+}  // namespace
+}  // namespace control_test

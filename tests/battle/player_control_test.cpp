@@ -1,0 +1,198 @@
+// The player's steering and commands in the battle's input step: the direction walk after its start
+// delay, clicks on the command bar, the gauge skills, the queued commands, item slots with their
+// stock and cooldowns, repeated key events, input resets and the pause panels.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+
+#include "battle/hud/hud.h"
+#include "menu2/ui_pointer.h"
+#include "tests/battle/control_fixture.h"
+
+namespace control_test {
+namespace {
+
+POINT g_pointer{0, 0};
+
+class PlayerControlTest : public ControlTest {
+ protected:
+  void SetUp() override {
+    ControlTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    saved_pointer_ = UiPointer;
+    UiPointer.position = [](POINT* out) {
+      *out = g_pointer;
+      return true;
+    };
+    player_->path.attack_pattern = {kMainAttack, kGaugeSkill1, kGaugeSkill2};
+    player_->path.normal_attack = orvane::find_actioninf(kMainAttack);
+    control().take_weapon_actions();
+    auto& slot = control().slot_entries()[0];
+    slot.item = 0x40;
+    slot.values = {0, kItemAction, 0, 0};
+    slot.count = slot.starting_count = 3;
+    auto& during = control().slot_entries()[1];
+    during.item = 0x41;
+    during.values = {0, kItemDuringAction, 0, 0};
+    during.count = during.starting_count = 1;
+  }
+  void TearDown() override {
+    UiPointer = saved_pointer_;
+    ControlTest::TearDown();
+  }
+
+  orvane::battle::player_control_t& control() { return battle_->player_control; }
+  void Press(int32_t command, bool repeat = false) {
+    battle_->input.events.push_back({command, repeat});
+  }
+  bool Step() { return battle_->input_step(kInputStep); }
+  void PointAt(float x, float y) {
+    g_pointer = {static_cast<LONG>(x), static_cast<LONG>(y)};
+    battle_->input.cursor_x = x;
+    battle_->input.cursor_y = y;
+  }
+  // Holds the direction input toward the field's +x (facing 2) with the camera at yaw 0.
+  void HoldEast() {
+    battle_->camera_yaw = 0.0f;
+    battle_->input.direction_magnitude = 1.0f;
+    battle_->input.direction_angle = 0.0f;
+  }
+
+  UiPointerAccess saved_pointer_;
+};
+
+TEST_F(PlayerControlTest, AHeldDirectionTurnsFirstAndWalksFiveCellsAfterTheStartDelay) {
+  HoldEast();
+  Step();
+  EXPECT_EQ(player_->facing, 2) << "the first step turns";
+  EXPECT_FALSE(player_->path.active) << "and does not walk";
+  for (int i = 0; i < 5; ++i) Step();
+  EXPECT_FALSE(control().walking) << "0.1 s has not passed";
+  for (int i = 0; i < 3; ++i) Step();
+  ASSERT_TRUE(control().walking);
+  EXPECT_EQ(player_->path.cell, (point_t{6, 1}));
+  EXPECT_EQ(player_->path.mode, 2);
+  // Released: the walk ends where the player was sent, with the stopping order.
+  battle_->input.direction_magnitude = 0.0f;
+  Step();
+  EXPECT_FALSE(control().walking);
+  EXPECT_EQ(player_->path.mode, 7);
+}
+
+TEST_F(PlayerControlTest, AResetOfTheInputStopsAWalk) {
+  HoldEast();
+  for (int i = 0; i < 9; ++i) Step();
+  ASSERT_TRUE(control().walking);
+  battle_->input.reset(true);
+  battle_->input.direction_magnitude = 0.0f;
+  Step();
+  EXPECT_FALSE(control().walking);
+  EXPECT_EQ(player_->path.mode, 7) << "sent to its order cell to stop there";
+}
+
+TEST_F(PlayerControlTest, AClickOnTheCommandBarNeverMovesThePlayer) {
+  const orvane::battle::command_bar_t& bar = battle_->hud->command_bar;
+  const float x = (bar.bar_left + bar.bar_right) / 2, y = (bar.bar_top + bar.bar_bottom) / 2;
+  PointAt(x, y);
+  for (const int32_t command : {18, 11, 19}) {
+    Press(command);
+    Step();
+    EXPECT_FALSE(player_->path.active) << command;
+    EXPECT_FALSE(control().hold_move) << command;
+  }
+  EXPECT_TRUE(started().empty()) << "the skill slot with an empty gauge uses nothing";
+}
+
+TEST_F(PlayerControlTest, TheSpecialSkillKeyUsesTheSkillOfTheFullGaugeSegments) {
+  struct Case {
+    float gauge;
+    std::vector<int32_t> started;
+  };
+  for (const Case& c : {Case{45, {kGaugeSkill2}}, Case{19, {}}, Case{20, {kGaugeSkill1}},
+                        Case{100, {kGaugeSkill2}}}) {
+    started().clear();
+    player_->skill.action = nullptr;
+    player_->fgauge = c.gauge;
+    Press(2);
+    Step();
+    EXPECT_EQ(started(), c.started) << c.gauge;
+  }
+}
+
+TEST_F(PlayerControlTest, DuringAnActionThatCannotBeBrokenOffOnlyTheSkillsAreQueued) {
+  player_->skill.action = orvane::find_actioninf(kMainAttack);
+  player_->skill.lock_time = DBL_MAX;
+  player_->fgauge = 20;
+  Press(24);
+  Step();
+  EXPECT_TRUE(started().empty());
+  EXPECT_EQ(control().queued_command, -1) << "an item slot queues nothing";
+  EXPECT_EQ(control().slot_count(0), 3);
+  Press(2);
+  Step();
+  EXPECT_EQ(control().queued_command, 2);
+  // The queued skill waits for the action to end, then starts.
+  Step();
+  EXPECT_TRUE(started().empty());
+  player_->skill.action = nullptr;
+  Step();
+  EXPECT_EQ(started(), std::vector<int32_t>{kGaugeSkill1});
+  EXPECT_EQ(control().queued_command, -1);
+}
+
+TEST_F(PlayerControlTest, AnItemSlotMarkedForActionsWorksDuringTheAction) {
+  player_->skill.action = orvane::find_actioninf(kMainAttack);
+  player_->skill.lock_time = DBL_MAX;
+  Press(25);
+  Step();
+  EXPECT_EQ(started(), std::vector<int32_t>{kItemDuringAction});
+  EXPECT_EQ(control().slot_count(1), 0);
+  player_->skill.action = nullptr;
+  Press(25);
+  Step();
+  EXPECT_EQ(started().size(), 1u) << "an empty slot uses nothing";
+}
+
+TEST_F(PlayerControlTest, ASlotIsReadyAgainExactlyWhenItsCooldownEnds) {
+  orvane::battle::command_bar_t& bar = battle_->hud->command_bar;
+  ASSERT_TRUE(control().use_slot(0, false));
+  EXPECT_EQ(control().slot_count(0), 2);
+  EXPECT_FALSE(bar.enabled[0]) << "covered while it cools down";
+  player_->skill.action = nullptr;
+  EXPECT_FALSE(control().use_slot(0, false));
+  control().tick_cooldowns(1.0);
+  EXPECT_FALSE(control().use_slot(0, false));
+  control().tick_cooldowns(1.0);
+  EXPECT_TRUE(bar.enabled[0]) << "shown ready at the moment it ran out";
+  EXPECT_TRUE(control().use_slot(0, false));
+  EXPECT_EQ(started(), (std::vector<int32_t>{kItemAction, kItemAction}));
+}
+
+TEST_F(PlayerControlTest, ARepeatedKeyEventUsesNoSlot) {
+  Press(24, true);
+  Step();
+  EXPECT_TRUE(started().empty());
+  Press(24, false);
+  Step();
+  EXPECT_EQ(started(), std::vector<int32_t>{kItemAction});
+}
+
+TEST_F(PlayerControlTest, ThePauseKeyOpensThePanelAndAgainClosesIt) {
+  const int32_t children = battle_->child_count;
+  Press(5);
+  EXPECT_TRUE(Step());
+  EXPECT_TRUE(battle_->pause_open);
+  EXPECT_EQ(battle_->child_count, children + 1);
+  Press(16);
+  EXPECT_TRUE(Step());
+  EXPECT_FALSE(battle_->pause_open);
+  EXPECT_EQ(battle_->child_count, children);
+  // Not while the battle may not run.
+  battle_->running = false;
+  Press(6);
+  EXPECT_FALSE(Step());
+  EXPECT_FALSE(battle_->pause_open);
+}
+
+}  // namespace
+}  // namespace control_test
