@@ -11,6 +11,7 @@
 #include "core/cache_registry.h"
 #include "core/pack.h"
 #include "core/random.h"
+#include "efEffect/install_skill_effects.h"
 #include "gamedata/install_game_database.h"
 #include "gamedata/script_api/install_game_script_api.h"
 #include "guild/install_guild.h"
@@ -39,6 +40,7 @@ void InstallServices() {
   InstallBattleServices();
   InstallBattleScriptApi();
   InstallBattleUnitServices();
+  InstallSkillEffectServices();
   InstallGuildServices();
   InstallGuildScriptApi();
   InstallWidgetToolkitServices();

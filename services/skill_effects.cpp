@@ -93,6 +93,8 @@ skill_effects_services& SkillEffectsServices() {
       .CreateDrain = MadeNothing,
       .CreateItemBoxLight = MadeNothing,
       .CreatePopup = MadeNothing,
+      .CreateDamagePopup = MadeNothing,
+      .CreateHealPopup = MadeNothing,
       .CreateRingPulse = MadeNothing,
       .CreateRingTrail = MadeNothing,
   };

@@ -109,8 +109,9 @@ struct skill_effects_services {
   // Expanding ring billboards of codes 0 and 4.
   bool (*CreateCircleRings)(const D3DXVECTOR3& point, float size, uint32_t colour, int32_t count,
                             float scale);
-  bool (*CreateHitFlash)(const D3DXVECTOR3& point, float grow_time, float size, uint32_t colour,
-                         float fade, float delay);
+  // Streaks of width factor `width` and length `length` living `life` x 0.35 seconds.
+  bool (*CreateHitFlash)(const D3DXVECTOR3& point, float width, float length, uint32_t colour,
+                         float life, float delay);
   bool (*CreateHitSpark)(const D3DXVECTOR3& point, float power, uint32_t colour);  // codes 50-53
   // Codes 69 and 72; the strike waits `delay` seconds.
   bool (*CreateThunderAttack)(const D3DXVECTOR3& point, float power, double delay);
@@ -119,6 +120,10 @@ struct skill_effects_services {
   bool (*CreateItemBoxLight)(const item_box_light_t& light);
   // The level-up popup at the player's overlay point.
   bool (*CreatePopup)(const D3DXVECTOR3& point);
+  // The number of a hit-point loss (a party unit's in its own colour) or gain above a unit; none
+  // for an amount that is not finite.
+  bool (*CreateDamagePopup)(const D3DXVECTOR3& point, double amount, bool party);
+  bool (*CreateHealPopup)(const D3DXVECTOR3& point, double amount);
   // The battle's markers, made every frame: the pulse of a link, the trail of a treasure box;
   // `time` is the marker's own clock after this frame's `step`.
   bool (*CreateRingPulse)(const D3DXVECTOR3& point, float size, double time, double step);

@@ -29,8 +29,9 @@ class CEffect {
   virtual bool Update(double step) = 0;
   virtual bool Draw();
 
-  int32_t index = -1;  // the table slot; kept after the task leaves the table
-  int32_t layer = 0;   // 0..16
+  int32_t index = -1;   // the table slot; kept after the task leaves the table
+  uint32_t serial = 0;  // stamped by the table when it places the task; never reused
+  int32_t layer = 0;    // 0..16
   uint32_t flags = kEffectInTable;
   uint32_t groupMask = 1;  // met by `g_effectPauseMask`, else the task's clock stands still
   uint32_t drawMask = 1;   // met by `g_effectDrawMask`, else a pass skips the task

@@ -24,6 +24,14 @@ namespace {
 std::vector<CEffect*> g_effectTable;
 // Indices of null entries; the last pushed is reused first.
 std::vector<int32_t> g_freeEffectIndices;
+// The serial the next placed task gets; it keeps counting across clears, so that a handle kept
+// from before a clear never names a later task.
+uint32_t g_nextEffectSerial = 1;
+
+void StampSerial(CEffect* task) {
+  task->serial = g_nextEffectSerial++;
+  if (g_nextEffectSerial == 0) g_nextEffectSerial = 1;  // 0 names no task
+}
 
 }  // namespace
 
@@ -32,11 +40,13 @@ int32_t RegisterEffect(CEffect* task) {
   const int32_t index = g_freeEffectIndices.back();
   g_freeEffectIndices.pop_back();
   g_effectTable[static_cast<size_t>(index)] = task;
+  StampSerial(task);
   return index;
 }
 
 int32_t AppendEffect(CEffect* task) {
   g_effectTable.push_back(task);
+  StampSerial(task);
   return static_cast<int32_t>(g_effectTable.size()) - 1;
 }
 
@@ -113,4 +123,11 @@ void ResetEffectTable() {
   g_freeEffectIndices = {};
 }
 
-CEffect* FindEffect(effect_handle_t) { return nullptr; }
+effect_handle_t EffectHandleOf(const CEffect& task) { return {task.index, task.serial}; }
+
+CEffect* FindEffect(effect_handle_t handle) {
+  if (handle.index < 0 || size_t(handle.index) >= g_effectTable.size()) return nullptr;
+  CEffect* task = g_effectTable[size_t(handle.index)];
+  if (task == nullptr || task->serial != handle.serial || handle.serial == 0) return nullptr;
+  return task;
+}

@@ -24,9 +24,10 @@ extern bool g_inGroup2Step;
 extern int32_t g_effectDrawLayer;
 extern uint32_t g_effectDrawMask;
 
-// Places the task at the most recently freed index, else at the end; its index.
+// Places the task at the most recently freed index, else at the end, and stamps a fresh
+// registration serial into it; its index.
 int32_t RegisterEffect(CEffect* task);
-// Places the task at the end; its index.
+// Places the task at the end with a fresh serial; its index.
 int32_t AppendEffect(CEffect* task);
 // Takes a placed task out: its entry becomes null and its index free. Nothing for a task not placed.
 void UnregisterEffect(CEffect* task);
@@ -50,8 +51,10 @@ bool DrawEffects(int32_t layer, uint32_t drawMask);
 // world transform comes back and the vertex batch is reset.
 void DrawEffectTableLayer(int32_t layer);
 
-// The task the handle names, or null when the entry holds another task or none. Entries carry no
-// registration serial yet, so no handle names a task.
+// The handle of a placed task: its index and serial.
+effect_handle_t EffectHandleOf(const CEffect& task);
+// The task the handle names, or null when the entry is empty or holds a task of another serial
+// (the named task left and its index was reused).
 CEffect* FindEffect(effect_handle_t handle);
 
 // Deletes every task and empties the engine's state and shared resources.

@@ -169,3 +169,21 @@ TEST_F(EffectTable, ClearingDeletesEveryTaskAndEmptiesTheTable) {
 }
 
 }  // namespace
+
+TEST_F(EffectTable, HandleNamesItsTaskUntilItLeavesEvenWhenItsIndexIsReused) {
+  auto* first = new ProbeTask();
+  const effect_handle_t handle = EffectHandleOf(*first);
+  EXPECT_EQ(FindEffect(handle), first);
+  delete first;
+  EXPECT_EQ(FindEffect(handle), nullptr);
+  auto* second = new ProbeTask();  // takes the freed index
+  ASSERT_EQ(second->index, handle.index);
+  EXPECT_EQ(FindEffect(handle), nullptr);
+  EXPECT_EQ(FindEffect(EffectHandleOf(*second)), second);
+  ClearAllEffects();
+  auto* third = new ProbeTask();  // index 0 again after the clear, with a serial of its own
+  EXPECT_EQ(FindEffect(EffectHandleOf(*third)), third);
+  EXPECT_EQ(FindEffect(handle), nullptr);
+  EXPECT_EQ(FindEffect({-1, third->serial}), nullptr);
+  EXPECT_EQ(FindEffect({99, third->serial}), nullptr);
+}

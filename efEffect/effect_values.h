@@ -1,0 +1,12 @@
+// Small conversions of effect colours and powers shared by the creators.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+// The alpha byte of an ARGB colour as a fraction 0..1.
+inline float AlphaFraction(uint32_t argb) { return static_cast<float>(argb >> 24) / 255; }
+// The colour with its alpha byte halved.
+inline uint32_t HalfAlpha(uint32_t argb) { return (argb & 0x00FFFFFF) | (argb >> 25) << 24; }
+// A power or size an effect can be made from: finite. Anything else spawns nothing.
+inline bool UsablePower(float power) { return std::isfinite(power); }
