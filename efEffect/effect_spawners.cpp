@@ -136,6 +136,19 @@ bool SpawnShineSet(const D3DXVECTOR3& position, float size, double life) {
   return textured;
 }
 
+CBillboard* SpawnThrownBall(const D3DXVECTOR3& position, float half, double life,
+                            const D3DXVECTOR3& velocity, float gravity) {
+  BillboardBuilder ball(kEffectLayer, life);
+  ball.at(position)
+      .size(half)
+      .colour(0xC8C86432)
+      .texture("ball_03")
+      .depth_test(false)
+      .ballistic(velocity, {0, -gravity, 0}, t_sqrt)
+      .fade(0.2f, 0.8f);
+  return ball.spawn();
+}
+
 bool CreateBallFlash(const D3DXVECTOR3& position, float size) {
   if (!UsablePower(size)) return false;
   bool made = false;
@@ -145,15 +158,8 @@ bool CreateBallFlash(const D3DXVECTOR3& position, float size) {
     D3DXVECTOR3 direction;
     RandomDirection(direction);
     const float speed = (0.6f + 0.6f * RandomFloat()) * size * 2.5f;
-    BillboardBuilder spark(kEffectLayer, life);
-    spark.at(position)
-        .size(half)
-        .colour(0xC8C86432)
-        .texture("ball_03")
-        .depth_test(false)
-        .ballistic(direction * speed + D3DXVECTOR3(0, 2.5f * size, 0), {0, -30, 0}, t_sqrt)
-        .fade(0.2f, 0.8f);
-    made = spark.spawn() != nullptr || made;
+    const D3DXVECTOR3 velocity = direction * speed + D3DXVECTOR3(0, 2.5f * size, 0);
+    made = SpawnThrownBall(position, half, life, velocity, 30) != nullptr || made;
   }
   SpawnShineSet(position, size, 0.2);
   return made;

@@ -41,6 +41,10 @@ CEffectModel* SpawnRingModelFlat(const D3DXVECTOR3& position, float size, uint32
                                  uint32_t outer, float repeat, double life);
 // Two shines and a ball fading toward red; whether the last texture loaded.
 bool SpawnShineSet(const D3DXVECTOR3& position, float size, double life);
+// A "ball_03" spark thrown from the position at `velocity`, falling by `gravity`, fading in over
+// the first fifth of its life and out over the last.
+CBillboard* SpawnThrownBall(const D3DXVECTOR3& position, float half, double life,
+                            const D3DXVECTOR3& velocity, float gravity);
 // 16 sparks thrown up and out, then a shine set; whether anything was made.
 bool CreateBallFlash(const D3DXVECTOR3& position, float size);
 // `count` "hit2" streaks flying backward along random directions in the screen plane.

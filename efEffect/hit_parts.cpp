@@ -114,15 +114,8 @@ bool CreateBallBillboard(const D3DXVECTOR3& position, float power) {
     D3DXVECTOR3 direction;
     RandomDirection(direction);
     const float speed = (0.6f + 0.6f * RandomFloat()) * power * 3;
-    BillboardBuilder ball(kEffectLayer, life);
-    ball.at(position)
-        .size(g)
-        .colour(0xC8C86432)
-        .texture("ball_03")
-        .depth_test(false)
-        .ballistic(direction * speed + D3DXVECTOR3(0, 3 * power, 0), {0, -gravity, 0}, t_sqrt)
-        .fade(0.2f, 0.8f);
-    made = ball.spawn() != nullptr || made;
+    const D3DXVECTOR3 velocity = direction * speed + D3DXVECTOR3(0, 3 * power, 0);
+    made = SpawnThrownBall(position, g, life, velocity, gravity) != nullptr || made;
   }
   return made;
 }

@@ -1,0 +1,52 @@
+// Screen-space ribbons.
+#include "efEffect/screen_strip.h"
+
+#include <cmath>
+
+#include "media/device/d3d_application.h"
+#include "scene/effects/billboard.h"
+
+std::vector<StripPoint> ProjectStripPoints(const D3DXVECTOR3* points, size_t count) {
+  std::vector<StripPoint> projected(count);
+  for (size_t i = 0; i < count; ++i)
+    projected[i].visible = ProjectEffectPoint(points[i], &projected[i].at);
+  return projected;
+}
+
+void ScreenStrip::Add(const StripPoint& point, const StripPoint& before, const StripPoint& after,
+                      float halfWidth, uint32_t colour, float uSide, float uOtherSide, float v) {
+  const StripPoint& from = before.visible ? before : point;
+  const StripPoint& to = after.visible ? after : point;
+  float dx = to.at.x - from.at.x, dy = to.at.y - from.at.y;
+  const float length = std::sqrt(dx * dx + dy * dy);
+  if (length > 0) {
+    dx /= length;
+    dy /= length;
+  } else {
+    dx = 1;
+    dy = 0;
+  }
+  const ProjectedPoint& p = point.at;
+  // Across the direction: (-dy, dx).
+  vertices_.push_back(
+      {p.x - dy * halfWidth, p.y + dx * halfWidth, p.z, p.rhw, colour, p.specular, uSide, v});
+  vertices_.push_back(
+      {p.x + dy * halfWidth, p.y - dx * halfWidth, p.z, p.rhw, colour, p.specular, uOtherSide, v});
+}
+
+void ScreenStrip::AddTip(const StripPoint& point, uint32_t colour, float uSide, float uOtherSide,
+                         float v) {
+  Add(point, point, point, 0, colour, (uSide + uOtherSide) / 2, (uSide + uOtherSide) / 2, v);
+}
+
+void ScreenStrip::Break() {
+  const size_t points = vertices_.size() / 2;
+  if (points > 1) {
+    IDirect3DDevice9* device = D3DDevice();
+    device->SetFVF(kScreenVertexFVF);
+    device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, static_cast<uint32_t>(2 * points - 2),
+                            vertices_.data(), kScreenVertexStride);
+    ++drawn_;
+  }
+  vertices_.clear();
+}
