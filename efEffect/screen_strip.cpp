@@ -5,6 +5,7 @@
 
 #include "media/device/d3d_application.h"
 #include "scene/effects/billboard.h"
+#include "scene/effects/effect_state_guards.h"
 
 std::vector<StripPoint> ProjectStripPoints(const D3DXVECTOR3* points, size_t count) {
   std::vector<StripPoint> projected(count);
@@ -43,6 +44,9 @@ void ScreenStrip::Break() {
   const size_t points = vertices_.size() / 2;
   if (points > 1) {
     IDirect3DDevice9* device = D3DDevice();
+    // A ribbon turns as its points do: both faces of every triangle are drawn.
+    RenderStateGuard cull;
+    cull.Set(D3DRS_CULLMODE, D3DCULL_NONE);
     device->SetFVF(kScreenVertexFVF);
     device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, static_cast<uint32_t>(2 * points - 2),
                             vertices_.data(), kScreenVertexStride);

@@ -54,10 +54,10 @@ TEST_F(Lightning, PointBehindTheCameraSplitsTheBoltIntoTwoStrips) {
 }
 
 TEST_F(Lightning, VoltFadesFreezesForItsLastFifthAndDies) {
-  CLightningVolt* volt = CreateLightningVolt({0, 0, 0}, 4, 0.2f, 1.0);
+  CLightningVolt* volt = CreateLightningVolt({0, 0, 0}, 4, 0.25f, 1.0);
   ASSERT_NE(volt, nullptr);
-  EXPECT_EQ(volt->segmentCount, 4);  // length 4 / width 0.2 / 5
-  EXPECT_EQ(volt->last, 4);
+  EXPECT_EQ(volt->segmentCount, 3);  // length 4 / width 0.25 / 5, truncated
+  EXPECT_EQ(volt->last, 3);
   volt->localTime = 0.5;
   EXPECT_TRUE(volt->Update(0.1));
   EXPECT_EQ(volt->bodyColour >> 24, 127u);

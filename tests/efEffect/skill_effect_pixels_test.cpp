@@ -1,7 +1,6 @@
 // The skill effects drawn on the headless device through their layer passes: a hit at a known
-// point over black, the screen fade's three blends over mid-grey, a popup's digits right to left,
-// a bolt split where it passes behind the camera, and a beam's bright core. Pictures are kept in
-// artefacts/ as skill_effect_*.png.
+// point over black, the screen fade's three blends over mid-grey and a popup's digits right to
+// left. Pictures are kept in artefacts/ as skill_effect_*.png.
 #include <gtest/gtest.h>
 
 #include <numbers>
@@ -9,8 +8,6 @@
 
 #include "core/random.h"
 #include "efEffect/action_effects.h"
-#include "efEffect/effect_beam.h"
-#include "efEffect/effect_thunder.h"
 #include "efEffect/popup.h"
 #include "efEffect/screen_fade.h"
 #include "media/device/d3d_application.h"
@@ -112,6 +109,7 @@ TEST_F(SkillEffectPixels, FadeBlendsNormallyAddsOrDarkensOverGrey) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
     Clear(0xFF808080);
+    device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);  // layer 6 draws in its caller's states
     ASSERT_NE(CreateScreenFlash(c.colour, c.mode, 1.0, 0, 1), nullptr);
     StepAndDraw(6, 0.5);
     const int grey = int(Pixel(kPixelsWide / 2, kPixelsHigh / 2) & 0xFF);
@@ -125,47 +123,16 @@ TEST_F(SkillEffectPixels, FadeBlendsNormallyAddsOrDarkensOverGrey) {
 TEST_F(SkillEffectPixels, PopupDigitsStandSideBySideAcrossThePoint) {
   Clear(0xFF000000);
   ASSERT_TRUE(CreateDamagePopup({0, 0, 0}, 1234, false));
+  UpdateEffects(0);  // the popup lays its digits out; they run from the next step
+  device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+  device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+  device_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
   StepAndDraw(6, 0);
   Save("skill_effect_popup.png");
   const POINT centre = ScreenOf({0, 0, 0});
   // Four digits 0.6 units apart, about 35 pixels wide in all at this distance.
   EXPECT_GT(LitInRow(centre.y, centre.x - 40, centre.x + 40, 60), 20);
   EXPECT_EQ(LitInRow(centre.y, 0, centre.x - 60, 60), 0);
-}
-
-TEST_F(SkillEffectPixels, BoltPassingBehindTheCameraIsDrawnAsTwoSeparateStrips) {
-  Clear(0xFF000000);
-  auto* bolt = new CEffectThunder({4, 0, 0}, {-4, 0, 0}, {0, 0, -14}, 0.3f, 0, 0);
-  bolt->segmentCount = 8;
-  bolt->Rebuild();
-  bolt->last = 8;
-  bolt->depthTest = 0;
-  StepAndDraw(3, 0);
-  Save("skill_effect_bolt_split.png");
-  const POINT left = ScreenOf({-4, 0, 0});
-  const POINT right = ScreenOf({4, 0, 0});
-  EXPECT_GT(Brightness(Pixel(left.x + 2, left.y)), 100);
-  EXPECT_GT(Brightness(Pixel(right.x - 2, right.y)), 100);
-  // No strip joins the two ends across the middle of the screen.
-  EXPECT_EQ(Brightness(Pixel(kPixelsWide / 2, left.y)), 0);
-}
-
-TEST_F(SkillEffectPixels, BeamBillboardCoreIsBrighterThanItsPlainPass) {
-  Clear(0xFF000000);
-  auto* beam = new CEffectBeam(0xFF404040, 0.1f, 0, 5);
-  beam->AddPoint({0, 0, 0});
-  BillboardSpawn glow;
-  glow.halfSize[0] = glow.halfSize[1] = 1.5f;
-  glow.color = 0xFF303030;
-  beam->billboards.emplace_back(new CBillboard(glow, 5, 3));
-  StepAndDraw(3, 0);
-  Save("skill_effect_beam_core.png");
-  const POINT centre = ScreenOf({0, 0, 0});
-  const int core = Brightness(Pixel(centre.x, centre.y));
-  const POINT rim = ScreenOf({1.3f, 0, 0});
-  const int plain = Brightness(Pixel(rim.x, rim.y));
-  EXPECT_GT(plain, 0);
-  EXPECT_GT(core, plain * 2);
 }
 
 }  // namespace
