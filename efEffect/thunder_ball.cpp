@@ -1,13 +1,13 @@
 // The thunder ball.
 #include "efEffect/thunder_ball.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/random.h"
 #include "efEffect/billboard_builder.h"
 #include "efEffect/effect_curves.h"
 #include "efEffect/effect_thunder.h"
-#include "efEffect/effect_timing.h"
 #include "scene/effects/effect_table.h"
 #include "scene/effects/effect_texture.h"
 
@@ -27,17 +27,19 @@ CThunderBall::CThunderBall(const D3DXVECTOR3& centre, float radius, float boltWi
       radius(radius),
       boltWidth(boltWidth),
       scale(radius / 18),
-      blue(blue ? 1 : 0) {}
+      blue(blue ? 1 : 0) {
+  // 35 bolts a second of the duration; a duration that is not finite or not positive shoots none
+  // and ends at once rather than never.
+  const double total = std::isfinite(duration) ? std::round(duration * 35) : 0;
+  bolts_ = {.period = kBoltInterval,
+            .offset = kBoltOffset,
+            .limit = static_cast<int32_t>(std::clamp(total, 0.0, 1e6))};
+}
 
 bool CThunderBall::Update(double step) {
-  // A bounded total: a duration that is not finite shoots nothing more.
-  const double total = std::isfinite(duration) ? std::round(duration * 35) : 0;
-  const int32_t k = ticks_crossed(localTime, step, kBoltInterval);
-  for (int32_t j = 0; j < k; ++j) {
-    ShootBolt(localTime - step + kBoltOffset * j);
-    if (++boltsShot >= total) return false;
-  }
-  return true;
+  bolts_.step(localTime, step, [this](double moment) { ShootBolt(moment); });
+  boltsShot = bolts_.emitted;
+  return !bolts_.exhausted();
 }
 
 void CThunderBall::ShootBolt(double moment) {

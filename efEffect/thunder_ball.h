@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "efEffect/effect_timing.h"
 #include "platform/d3dx/d3dx_math.h"
 #include "scene/effects/effect.h"
 
@@ -27,4 +28,6 @@ class CThunderBall : public CEffect {
  private:
   void ShootBolt(double moment);
   void ThrowSpark() const;
+
+  Emitter bolts_;
 };

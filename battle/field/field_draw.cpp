@@ -1,5 +1,6 @@
 // A field's model, loaded and released as the field mode switches fields, and the field's draw:
-// the model through the field passes, or without one the draw callback once per blend kind.
+// the model through the field passes with the draw callback between its groups, or without one the
+// draw callback once per blend kind.
 #include <array>
 
 #include "battle/field/field.h"
@@ -8,10 +9,21 @@
 #include "media/graphic/blend_presets.h"
 #include "media/graphic/render_guards.h"
 #include "platform/text/cp932.h"
+#include "scene/field/field_scene_state.h"
 
 namespace orvane::field {
 
 namespace {
+
+// The callback of the field whose model is being drawn: the scene's draw hook hands it each pass
+// between the model groups and once after the whole field.
+const field_t::draw_callback_t* g_drawing_callback = nullptr;
+
+bool forward_draw_hook(int32_t code, uint32_t pass_flags, CFieldMap*) {
+  if (g_drawing_callback == nullptr || !*g_drawing_callback) return true;
+  const auto* field = reinterpret_cast<const field_t*>(FieldDrawHookContext);
+  return (*g_drawing_callback)(*field, static_cast<EMDLBLEND>(code), pass_flags);
+}
 
 // The blend each model blend kind is drawn with.
 graphic::blend_ptr blend_of_kind(EMDLBLEND kind) {
@@ -78,7 +90,13 @@ void field_t::draw() {
   IDirect3DDevice9* device = D3DDevice();
   if (device != nullptr) device->GetTransform(D3DTS_WORLD, &saved_world_);
   if (model_) {
+    g_drawing_callback = &draw_callback_;
+    FieldDrawHook = forward_draw_hook;
+    FieldDrawHookContext = reinterpret_cast<uintptr_t>(this);
     draw_field_model(*model_, base_environment);
+    FieldDrawHook = nullptr;
+    FieldDrawHookContext = 0;
+    g_drawing_callback = nullptr;
   } else if (draw_callback_) {
     draw_without_model();
   }

@@ -113,4 +113,13 @@ TEST_F(Lightning, ThunderBallOfOneSecondShoots35BoltsAnd70Sparks) {
   EXPECT_EQ(HeldCount(3), 70u);
 }
 
+TEST_F(Lightning, ThunderBallWithNoDurationEndsAtOnceInsteadOfNever) {
+  for (const double duration : {0.0, -1.0, double(NAN)}) {
+    auto* ball = new CThunderBall({0, 0, 0}, 18, 1, true, duration);
+    EXPECT_FALSE(ball->Update(0));
+    delete ball;
+  }
+  EXPECT_EQ(HeldCount(3), 0u);
+}
+
 }  // namespace

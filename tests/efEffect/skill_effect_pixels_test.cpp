@@ -1,6 +1,7 @@
 // The skill effects drawn on the headless device through their layer passes: a hit at a known
-// point over black, the screen fade's three blends over mid-grey and a popup's digits right to
-// left. Pictures are kept in artefacts/ as skill_effect_*.png.
+// point over black, the screen fade's three blends over mid-grey, a popup's digits right to left,
+// a bolt split where it passes behind the camera, and a beam's bright core. Pictures are kept in
+// artefacts/ as skill_effect_*.png.
 #include <gtest/gtest.h>
 
 #include <numbers>
@@ -8,6 +9,8 @@
 
 #include "core/random.h"
 #include "efEffect/action_effects.h"
+#include "efEffect/effect_beam.h"
+#include "efEffect/effect_thunder.h"
 #include "efEffect/popup.h"
 #include "efEffect/screen_fade.h"
 #include "media/device/d3d_application.h"
@@ -133,6 +136,43 @@ TEST_F(SkillEffectPixels, PopupDigitsStandSideBySideAcrossThePoint) {
   // Four digits 0.6 units apart, about 35 pixels wide in all at this distance.
   EXPECT_GT(LitInRow(centre.y, centre.x - 40, centre.x + 40, 60), 20);
   EXPECT_EQ(LitInRow(centre.y, 0, centre.x - 60, 60), 0);
+}
+
+TEST_F(SkillEffectPixels, BoltPassingBehindTheCameraIsDrawnAsTwoSeparateStrips) {
+  Clear(0xFF000000);
+  // From (-4, 0, 0) to (4, 0, 0) bending back behind the camera: each end's strip runs outward
+  // from its end toward the edge of the screen.
+  auto* bolt = new CEffectThunder({4, 0, 0}, {-4, 0, 0}, {0, 0, -14}, 0.3f, 0, 0);
+  bolt->segmentCount = 8;
+  bolt->Rebuild();
+  bolt->last = 8;
+  bolt->depthTest = 0;
+  StepAndDraw(3, 0);
+  Save("skill_effect_bolt_split.png");
+  const POINT left = ScreenOf({-4, 0, 0});
+  const POINT right = ScreenOf({4, 0, 0});
+  EXPECT_GT(Brightness(Pixel(left.x - 4, left.y)), 100);
+  EXPECT_GT(Brightness(Pixel(right.x + 4, right.y)), 100);
+  // Nothing joins the two ends across the middle of the screen.
+  EXPECT_EQ(LitInRow(left.y, left.x + 4, right.x - 4, 0), 0);
+}
+
+TEST_F(SkillEffectPixels, BeamBillboardCoreIsBrighterThanItsPlainPass) {
+  Clear(0xFF000000);
+  auto* beam = new CEffectBeam(0xFF404040, 0.1f, 0, 5);
+  beam->AddPoint({0, 0, 0});
+  BillboardSpawn glow;
+  glow.halfSize[0] = glow.halfSize[1] = 3;
+  glow.color = 0xFF303030;
+  beam->billboards.emplace_back(new CBillboard(glow, 5, 3));
+  StepAndDraw(3, 0);
+  Save("skill_effect_beam_core.png");
+  const POINT centre = ScreenOf({0, 0, 0});
+  const POINT rim = ScreenOf({2.7f, 0, 0});  // inside the plain pass, outside the core's
+  const int core = Brightness(Pixel(centre.x, centre.y));
+  const int plain = Brightness(Pixel(rim.x, rim.y));
+  EXPECT_GT(plain, 0);
+  EXPECT_GE(core, plain * 2 - 3);  // four times the colour against twice
 }
 
 }  // namespace

@@ -1,0 +1,104 @@
+// The skill effects in the whole program on a virtual display: once the sample battle has run for
+// a second, the dispatcher makes hit code 1 at the first enemy and a damage popup of 1234 shows
+// above it; two frames later what the player sees is kept in artefacts/
+// (skill_effects_on_display.png); typing "xwon" then ends the battle.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "battle/mode/battle_system.h"
+#include "battle/unit.h"
+#include "battle/units.h"
+#include "core/process.h"
+#include "platform/win32/messages.h"
+#include "script/script_vars.h"
+#include "services/scenario.h"
+#include "services/skill_effects.h"
+#include "tests/scenario/program_on_display.h"
+
+namespace {
+
+enum StepId { kLeaveTitle, kBattleShown, kHit, kPicture, kTypeWord, kEnded, kDone };
+
+constexpr int kOneSecond = 60;  // frames
+
+orvane::battle::system_t* RunningBattle() {
+  auto* mode = dynamic_cast<orvane::system::system_t*>(FindProcess("battle"));
+  return orvane::battle::as_battle(mode);
+}
+
+// The first unit that is not the player's.
+std::shared_ptr<orvane::battle::unit_t> FirstEnemy(const orvane::battle::system_t& battle) {
+  if (battle.current_units == nullptr) return nullptr;
+  for (const auto& unit : battle.current_units->units())
+    if (unit != nullptr && !unit->is_party) return unit;
+  return nullptr;
+}
+
+class Player : public display_test::StepPlayer<StepId> {
+ public:
+  Player() : StepPlayer(kLeaveTitle, kDone, std::chrono::seconds(150)) {}
+
+  bool hitMade = false;
+  bool popupMade = false;
+  bool picture = false;
+
+ private:
+  void Step() override {
+    switch (step_) {
+      case kLeaveTitle:
+        if (!LeaveTitleForScript()) return;
+        ScenarioServices().ExecScript("battle", "play");
+        step_ = kBattleShown;
+        return;
+      case kBattleShown: {
+        const orvane::battle::system_t* battle = RunningBattle();
+        if (battle == nullptr || battle->battle_state != orvane::battle::system_t::state_running)
+          return;
+        WaitFrames(kOneSecond);
+        step_ = kHit;
+        return;
+      }
+      case kHit: {
+        orvane::battle::system_t* battle = RunningBattle();
+        const auto enemy = battle != nullptr ? FirstEnemy(*battle) : nullptr;
+        if (enemy == nullptr) return;
+        const D3DXVECTOR3 at = enemy->get_overlay_position(0.0f);
+        const orvane::field::field_location_t point{1, at.x, at.y, at.z};
+        hitMade = battle->create_action_effect(point, point, 1.0f, 0, 1);
+        popupMade = SkillEffectsServices().CreateDamagePopup(at, 1234, false);
+        WaitFrames(2);
+        step_ = kPicture;
+        return;
+      }
+      case kPicture:
+        picture =
+            display_test::SaveScreenshotAs(CORVALIS_ARTEFACT_DIR, "skill_effects_on_display.png");
+        step_ = kTypeWord;
+        return;
+      case kTypeWord: Act("type xwon", kEnded); return;
+      case kEnded:
+        if (RunningBattle() != nullptr || GetScriptVar("BattleRunning") != 0) return;
+        step_ = kDone;
+        return;
+      case kDone: return;
+    }
+  }
+};
+
+TEST(SkillEffectsOnDisplayTest, HitAndDamagePopupShowOverTheSampleBattle) {
+  const std::string missing = display_test::MissingForDisplay();
+  if (!missing.empty()) GTEST_SKIP() << missing;
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  Player player;
+  EXPECT_EQ(display_test::RunSampleProgram([&] { player.Frame(); }), 0);
+  EXPECT_EQ(player.step_, kDone);
+  EXPECT_TRUE(player.hitMade);
+  EXPECT_TRUE(player.popupMade);
+  EXPECT_TRUE(player.picture);
+}
+
+}  // namespace
