@@ -10,6 +10,7 @@
 #include "bench/bench_device.h"
 #include "bench/best_ratio.h"
 #include "bench/gl_program.h"
+#include "bench/glow_texture.h"
 #include "media/device/d3d_texture.h"
 #include "scene/effects/billboard.h"
 #include "scene/effects/billboard_vertices.h"
@@ -23,20 +24,6 @@ namespace {
 constexpr int kBillboards = 10000;
 constexpr int32_t kLayer = 3;
 constexpr double kStep = 1.0 / 60;
-
-D3DTexture* GlowTexture() {
-  D3DTexture* texture = nullptr;
-  if (FAILED(D3D_CreateTexture(&texture, 32, 32, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED)))
-    return nullptr;
-  D3DLOCKED_RECT locked{};
-  texture->texture->LockRect(0, &locked, nullptr, 0);
-  for (uint32_t y = 0; y < 32; ++y) {
-    auto* row = reinterpret_cast<D3DCOLOR*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch);
-    for (uint32_t x = 0; x < 32; ++x) row[x] = ((x ^ y) & 8) != 0 ? 0xFFFFFFFF : 0x80FFC080;
-  }
-  texture->texture->UnlockRect(0);
-  return texture;
-}
 
 // A field of billboards drifting slowly, each with its own place and colour.
 void AddBillboards(D3DTexture* texture) {

@@ -11,6 +11,7 @@
 
 #include "bench/bench_device.h"
 #include "bench/best_ratio.h"
+#include "bench/glow_texture.h"
 #include "efEffect/action_effects.h"
 #include "efEffect/effect_spawners.h"
 #include "media/device/d3d_texture.h"
@@ -29,20 +30,6 @@ constexpr size_t kBillboards = 2000;
 constexpr int kRingModels = 50;
 constexpr double kStep = 1.0 / 60;
 constexpr double kForever = 1e9;
-
-D3DTexture* GlowTexture() {
-  D3DTexture* texture = nullptr;
-  if (FAILED(D3D_CreateTexture(&texture, 32, 32, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED)))
-    return nullptr;
-  D3DLOCKED_RECT locked{};
-  texture->texture->LockRect(0, &locked, nullptr, 0);
-  for (uint32_t y = 0; y < 32; ++y) {
-    auto* row = reinterpret_cast<D3DCOLOR*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch);
-    for (uint32_t x = 0; x < 32; ++x) row[x] = ((x ^ y) & 8) != 0 ? 0xFFFFFFFF : 0x80FFC080;
-  }
-  texture->texture->UnlockRect(0);
-  return texture;
-}
 
 // Hits across the screen until the effect layer holds the billboards wanted, then the rings;
 // everything lives on, textured alike (the bench has no effect folder). The count of billboards.
