@@ -236,3 +236,52 @@ CBillboard* SpawnSparkConverge(const D3DXVECTOR3& position, float length, float 
       .fade(0.2f, 0.9f);
   return streak.spawn();
 }
+
+bool SpawnSmokeCloud(const D3DXVECTOR3& position, float size, uint32_t colour,
+                     const D3DXVECTOR3* extraVelocity, bool depthTest, double startAge,
+                     double lifeDivisor) {
+  if (!UsablePower(size)) return false;
+  constexpr int32_t kSmokeLayer = 1;
+  const float base = RandomFloatClosed() * kTwoPi;
+  bool made = false;
+  for (int i = 0; i < 3; ++i) {
+    const float half = (0.4f + 0.2f * RandomFloat()) * size;
+    const float rotation = RandomFloat() * kTwoPi;
+    const double life = (0.8 + 0.4 * RandomDouble01()) / lifeDivisor;
+    const float q = base + float(i) * kTwoPi / 3;
+    const float speed = 1.5f + RandomFloat();
+    D3DXVECTOR3 velocity = D3DXVECTOR3(std::cos(q), 0, std::sin(q)) * (speed * size);
+    if (extraVelocity != nullptr) velocity += *extraVelocity;
+    const D3DXVECTOR3 lift(0, 3 * RandomFloat() * size, 0);
+    const float turn =
+        RandomFloat() * std::numbers::pi_v<float> / 2 - std::numbers::pi_v<float> / 4;
+    BillboardBuilder puff(kSmokeLayer, life);
+    puff.at(position)
+        .size(half)
+        .angle(rotation)
+        .colour(colour)
+        .texture("smoke_00")
+        .depth_test(depthTest)
+        .ballistic(velocity, lift, t_lerp)
+        .grow_to(2.4f * half, 2.4f * half, t_lerp)
+        .turn_to(rotation + turn, t_lerp)
+        .fade(0.2f, 0.7f)
+        .delay(-startAge);
+    made = puff.spawn() != nullptr || made;
+  }
+  return made;
+}
+
+CBillboard* SpawnSmokePuff(const D3DXVECTOR3& position, float size) {
+  if (!UsablePower(size)) return nullptr;
+  const float half = (0.4f + 0.2f * RandomFloatClosed()) * size;
+  const double life = 0.7 + 0.2 * RandomDouble01();
+  BillboardBuilder puff(1, life);
+  puff.at(position)
+      .size(half)
+      .colour(0xA0F0F0F0)
+      .texture("smoke")
+      .grow_to(2 * half, 2 * half, t_lerp)
+      .fade(0.15f, 0.7f);
+  return puff.spawn();
+}

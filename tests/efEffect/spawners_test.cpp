@@ -56,6 +56,27 @@ TEST_F(Spawners, UnseenCrossStillLeavesItsAfterImages) {
   for (CBillboard* b : Held(3)) EXPECT_EQ(b->color >> 24, 0u);
 }
 
+TEST_F(Spawners, SmokeCloudMakesThreeRisingPuffsAndThePuffSwellsToTwiceItsSize) {
+  const D3DXVECTOR3 wind(1, 0, 0);
+  ASSERT_TRUE(SpawnSmokeCloud({0, 0, 0}, 2, 0x80FFFFFF, &wind, false, -0.25, 2));
+  const auto cloud = Held(1);
+  ASSERT_EQ(cloud.size(), 3u);
+  for (CBillboard* puff : cloud) {
+    EXPECT_GE(puff->duration, 0.4);
+    EXPECT_LT(puff->duration, 0.6);  // (0.8 .. 1.2) / 2
+    EXPECT_DOUBLE_EQ(puff->localTime, -0.25);
+    EXPECT_EQ(puff->zTest, 0);
+    EXPECT_GE(puff->positionTrack.data2[1], 0);  // rising
+    EXPECT_FLOAT_EQ(puff->sizeTrack.data1[0], 2.4f * puff->start.halfSize[0]);
+  }
+  EXPECT_FALSE(SpawnSmokeCloud({0, 0, 0}, NAN, 0x80FFFFFF, nullptr, true, 0, 1));
+  CBillboard* puff = SpawnSmokePuff({0, 0, 0}, 1);
+  ASSERT_NE(puff, nullptr);
+  EXPECT_EQ(puff->layer, 1);
+  EXPECT_FLOAT_EQ(puff->sizeTrack.data1[0], 2 * puff->start.halfSize[0]);
+  EXPECT_EQ(HeldCount(1), 4u);
+}
+
 TEST_F(Spawners, WindRingLiesFlatAndTurnsAtHalfToOneRadianPerSecond) {
   for (int i = 0; i < 8; ++i) {
     CPrimitive* ring = SpawnWindRing({0, 0, 0}, 1, 2, 0xFFFFFFFF, 3, 1.0);

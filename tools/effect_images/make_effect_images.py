@@ -4,9 +4,10 @@
 32 x 32), spark_sheet (eight frames of a spark that opens into a ring and fades, 32 x 32 each, in
 four columns and two rows), and the hit effects' pictures: glows (ball_03), a star (shine_00), rings
 (circle_11, circle_18, circle_30, wind_00, and effect06 for ring models), streaks (hit1, hit2,
-spark_ball), a cross (cross_00), a sheet of blood drops (blood_00), bolt textures (thunder_00,
-thunder_04, thunder_10), and the popups' pictures: the digit atlas B_dmg_hil_txt (240 x 96, ten
-24 x 32 cells in three colours) and the words B_miss and B_lvup in dot letters."""
+spark_ball), a cross (cross_00), a sheet of blood drops (blood_00), smoke (smoke, smoke_00), bolt
+textures (thunder_00, thunder_04, thunder_10), and the popups' pictures: the digit atlas
+B_dmg_hil_txt (240 x 96, ten 24 x 32 cells in three colours) and the words B_miss and B_lvup in
+dot letters."""
 import math
 import os
 import sys
@@ -219,6 +220,8 @@ def main(root):
         "spark_ball": (64, 64, streak(64, 64, (255, 230, 160), 1.0)),
         "cross_00": (64, 64, cross(64, (255, 255, 255))),
         "blood_00": (128, 128, blood_sheet()),
+        "smoke": (64, 64, glow(64, (235, 235, 235), 0.0)),
+        "smoke_00": (64, 64, glow(64, (200, 200, 205), 0.0)),
         "thunder_00": (64, 64, bolt((230, 200, 255))),
         "thunder_04": (64, 64, bolt((255, 240, 160))),
         "thunder_10": (64, 64, bolt((200, 220, 255))),
