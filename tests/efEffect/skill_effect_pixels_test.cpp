@@ -1,7 +1,7 @@
 // The skill effects drawn on the headless device through their layer passes: a hit at a known
 // point over black, the screen fade's three blends over mid-grey, a popup's digits right to left,
-// a bolt split where it passes behind the camera, and a beam's bright core. Pictures are kept in
-// artefacts/ as skill_effect_*.png.
+// a bolt split where it passes behind the camera, and a beam's bright core, with the sample's
+// effect pictures. Pictures are kept in artefacts/ as skill_effect_*.png.
 #include <gtest/gtest.h>
 
 #include <numbers>
@@ -20,6 +20,7 @@
 #include "tests/media/back_buffer_picture.h"
 #include "tests/media/test_device.h"
 #include "tests/platform/d3d9/headless_device.h"
+#include "tests/scene/sample_pack_fixture.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ int Brightness(D3DCOLOR c) { return int((c >> 16) & 0xFF) + int((c >> 8) & 0xFF)
 class SkillEffectPixels : public ::testing::Test {
  protected:
   void SetUp() override {
+    scene_test::MountSamplePack();  // the effect pictures
     const HRESULT hr = media_test::CreateTestDevice(kPixelsWide, kPixelsHigh);
     if (hr == D3DERR_NOTAVAILABLE) GTEST_SKIP() << "no GL context here";
     ASSERT_EQ(hr, D3D_OK);
@@ -47,6 +49,7 @@ class SkillEffectPixels : public ::testing::Test {
   void TearDown() override {
     ClearAllEffects();
     D3D_DestroyApplication();
+    scene_test::UnmountSamplePack();
   }
 
   void Clear(D3DCOLOR colour) {
@@ -90,6 +93,9 @@ TEST_F(SkillEffectPixels, HitLightsItsPointAndLeavesTheCornersBlack) {
   Clear(0xFF000000);
   const D3DXVECTOR3 hit(2, 1, 0);
   ASSERT_TRUE(CreateActionEffect01(hit, 1));
+  device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);  // the field's additive pass
+  device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+  device_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
   StepAndDraw(3, 0.05);
   Save("skill_effect_code1.png");
   const POINT at = ScreenOf(hit);

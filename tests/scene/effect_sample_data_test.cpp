@@ -30,7 +30,8 @@ class SampleEffectData : public scene_test::SamplePack {
 };
 
 TEST_F(SampleEffectData, EffectImagesLoadFromTheEffectFolder) {
-  for (const char* name : {"ball_02", "firefly", "spark_sheet"}) {
+  for (const char* name : {"ball_02", "firefly", "spark_sheet", "ball_03", "hit2", "circle_11",
+                           "blood_00", "thunder_00", "B_dmg_hil_txt", "B_lvup", "smoke"}) {
     D3DTexture* texture = nullptr;
     ASSERT_TRUE(LoadEffectTexture(name, &texture)) << name;
     EXPECT_GT(texture->imageWidth, 0u) << name;
