@@ -64,6 +64,12 @@ struct gldharvestinf_t {
   item_id candidates[20];
 };
 
+// A name the map definitions may write in place of a number.
+struct glddefineinf_t {
+  int32_t value;
+  char name[32];
+};
+
 #pragma pack(pop)
 
 inline constexpr field_layout_t kGuildObjectLayout[] = {
@@ -109,5 +115,11 @@ inline constexpr field_layout_t kHarvestLayout[] = {
     ORVANE_FIELD(gldharvestinf_t, candidates),
 };
 static_assert(sizeof(gldharvestinf_t) == 92 && is_tight_layout(kHarvestLayout, 92));
+
+inline constexpr field_layout_t kGuildDefineLayout[] = {
+    ORVANE_FIELD(glddefineinf_t, value),
+    ORVANE_FIELD(glddefineinf_t, name),
+};
+static_assert(sizeof(glddefineinf_t) == 36 && is_tight_layout(kGuildDefineLayout, 36));
 
 }  // namespace orvane

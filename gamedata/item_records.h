@@ -108,9 +108,12 @@ struct decorinf_t {
 // Furniture placed in the guild hall.
 struct fixtureinf_t {
   item_id id;
-  int32_t placement;  // 2, 3 and 4 are told apart by the fixture lists
-  uint32_t flags;     // bits 2-5 are tested by the fixture lists
-  uint8_t placement_data[16];
+  int32_t placement;  // the kind: 1 furniture, 2 wall fixture, 3 floor decoration, 4 floor tile
+  uint32_t flags;     // 0x01 indoors, 0x02 outdoors, 0x04 takes children, 0x08 stands on one, ...
+  int32_t width;      // cells across the front
+  int32_t depth;      // cells from front to back
+  float height;       // world units
+  int32_t event;      // the event number of the fixture's actions
 
   using _less_item = key_less<&fixtureinf_t::id, item_order>;
 };
@@ -186,11 +189,13 @@ static_assert(offsetof(itemexinf_t, order_number) == 4 && offsetof(itemexinf_t, 
               offsetof(itemexinf_t, stock_values) == 16 && offsetof(itemexinf_t, effect_set) == 56);
 
 inline constexpr field_layout_t kFixtureLayout[] = {
-    ORVANE_FIELD(fixtureinf_t, id),
-    ORVANE_FIELD(fixtureinf_t, placement),
-    ORVANE_FIELD(fixtureinf_t, flags),
-    ORVANE_FIELD(fixtureinf_t, placement_data),
+    ORVANE_FIELD(fixtureinf_t, id),    ORVANE_FIELD(fixtureinf_t, placement),
+    ORVANE_FIELD(fixtureinf_t, flags), ORVANE_FIELD(fixtureinf_t, width),
+    ORVANE_FIELD(fixtureinf_t, depth), ORVANE_FIELD(fixtureinf_t, height),
+    ORVANE_FIELD(fixtureinf_t, event),
 };
 static_assert(sizeof(fixtureinf_t) == 28 && is_tight_layout(kFixtureLayout, 28));
+static_assert(offsetof(fixtureinf_t, width) == 12 && offsetof(fixtureinf_t, height) == 20 &&
+              offsetof(fixtureinf_t, event) == 24);
 
 }  // namespace orvane

@@ -3,8 +3,11 @@
 
 #include <vector>
 
+#include "guild/guild_state.h"
+#include "guild/layout_block.h"
 #include "guild/script_api/guild_script_functions.h"
 #include "script/script_api.h"
+#include "services/guild_hall.h"
 
 namespace {
 
@@ -23,10 +26,16 @@ std::span<const ScriptRow> ObjectAndScheduleRows() {
 
 }  // namespace
 
-// No lower subsystem calls the scene objects and schedules: the guild hall's later parts install
-// theirs here.
-void InstallGuildServices() {}
+void InstallGuildServices() {
+  guild_hall_services& services = GuildHallServices();
+  services.GuildBackupLayout = []() -> std::vector<uint8_t>& { return pellix::TheGuild().backup; };
+  services.SaveGuildLayout = pellix::SaveGuildLayout;
+  services.CheckGuildLayout = pellix::CheckGuildLayout;
+  services.LoadGuildLayout = pellix::LoadGuildLayout;
+}
 
 void InstallGuildScriptApi() {
-  InstalledGameScriptApi().objectAndScheduleFunctions = ObjectAndScheduleRows;
+  GameScriptApi& api = InstalledGameScriptApi();
+  api.objectAndScheduleFunctions = ObjectAndScheduleRows;
+  api.guildFunctions = pellix::HousingFunctionRows;
 }

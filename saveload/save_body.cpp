@@ -34,7 +34,8 @@ int32_t DecodeSaveBody(const std::vector<uint8_t>& body, DecodedBody* decoded) {
   decoded->scriptBlockSize = scriptSize;
   const uint8_t* const end = body.data() + body.size();
   const guild_hall_services& guild = GuildHallServices();
-  const uint8_t* at = guild.LoadGuildLayout(body.data() + scriptSize, end);
+  // Checked only: the guild changes when the save is applied, after the reset.
+  const uint8_t* at = guild.CheckGuildLayout(body.data() + scriptSize, end);
   if (at == nullptr) return Refuse("LoadGuildLayout");
   at = guild.LoadGuildScene(at, end);
   if (at == nullptr) return Refuse("LoadGuildScene");

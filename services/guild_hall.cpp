@@ -113,6 +113,7 @@ guild_hall_services& GuildHallServices() {
       .GuildBackupLayout = NoBackupLayout,
       .reload_guild_tables = [] {},
       .SaveGuildLayout = SaveEmptyLayout,
+      .CheckGuildLayout = SkipLayout,
       .LoadGuildLayout = SkipLayout,
       .SaveGuildScene = SaveEmptyScene,
       .LoadGuildScene = SkipScene,

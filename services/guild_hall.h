@@ -17,8 +17,11 @@ struct guild_hall_services {
 
   // Appends the guild layout block (maps, objects, layout slots) of a save; true.
   bool (*SaveGuildLayout)(std::vector<uint8_t>& buffer);
-  // Reads a layout block at `at`, never past `end`: the position after it, null when it cannot be
-  // read.
+  // Reads a layout block at `at`, never past `end`, and changes nothing: the position after it,
+  // null when it cannot be read.
+  const uint8_t* (*CheckGuildLayout)(const uint8_t* at, const uint8_t* end);
+  // Reads a layout block as above and makes it the guild's: the position after it; null, with the
+  // guild as it was, when it cannot be read.
   const uint8_t* (*LoadGuildLayout)(const uint8_t* at, const uint8_t* end);
   // Appends the guild scene block (saved spot, cameras, flags, seeds, pairs) of a save.
   void (*SaveGuildScene)(std::vector<uint8_t>& buffer);

@@ -9,5 +9,6 @@ namespace pellix {
 
 std::span<const ScriptRow> ObjectFunctionRows();    // OBJ_SetActive .. OBJ_GetTimeRate
 std::span<const ScriptRow> ScheduleFunctionRows();  // SCD_Begin .. SCD_SetCameraLock
+std::span<const ScriptRow> HousingFunctionRows();   // GLD_ReloadGuild .. GLD_IsPlayingBgm
 
 }  // namespace pellix

@@ -584,6 +584,29 @@ HRESULT D3DXComputeBoundingSphere(const D3DXVECTOR3* first, uint32_t count, uint
   return D3D_OK;
 }
 
+BOOL D3DXIntersectTri(const D3DXVECTOR3* p0, const D3DXVECTOR3* p1, const D3DXVECTOR3* p2,
+                      const D3DXVECTOR3* rayPosition, const D3DXVECTOR3* rayDirection, float* u,
+                      float* v, float* distance) {
+  const D3DXVECTOR3 e1 = *p1 - *p0, e2 = *p2 - *p0;
+  D3DXVECTOR3 p;
+  D3DXVec3Cross(&p, rayDirection, &e2);
+  const float determinant = D3DXVec3Dot(&e1, &p);
+  if (std::fabs(determinant) < FLT_EPSILON * FLT_EPSILON) return FALSE;
+  const D3DXVECTOR3 s = *rayPosition - *p0;
+  const float hitU = D3DXVec3Dot(&s, &p) / determinant;
+  if (hitU < 0.0f || hitU > 1.0f) return FALSE;
+  D3DXVECTOR3 q;
+  D3DXVec3Cross(&q, &s, &e1);
+  const float hitV = D3DXVec3Dot(rayDirection, &q) / determinant;
+  if (hitV < 0.0f || hitU + hitV > 1.0f) return FALSE;
+  const float hitDistance = D3DXVec3Dot(&e2, &q) / determinant;
+  if (hitDistance < 0.0f) return FALSE;
+  if (u != nullptr) *u = hitU;
+  if (v != nullptr) *v = hitV;
+  if (distance != nullptr) *distance = hitDistance;
+  return TRUE;
+}
+
 BOOL D3DXBoxBoundProbe(const D3DXVECTOR3* min, const D3DXVECTOR3* max,
                        const D3DXVECTOR3* rayPosition, const D3DXVECTOR3* rayDirection) {
   const float lo[3] = {min->x, min->y, min->z}, hi[3] = {max->x, max->y, max->z};

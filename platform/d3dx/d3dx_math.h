@@ -210,6 +210,12 @@ HRESULT D3DXComputeBoundingBox(const D3DXVECTOR3* first, uint32_t count, uint32_
 // Centre is the mean of the points, radius the greatest distance from it.
 HRESULT D3DXComputeBoundingSphere(const D3DXVECTOR3* first, uint32_t count, uint32_t stride,
                                   D3DXVECTOR3* center, float* radius);
+// Where the ray from rayPosition along rayDirection meets the triangle p0 p1 p2, from either side:
+// the barycentric weights u of p1 and v of p2 and the distance in units of the ray's direction
+// (never negative). FALSE, with the outputs untouched, when it passes by or runs in its plane.
+BOOL D3DXIntersectTri(const D3DXVECTOR3* p0, const D3DXVECTOR3* p1, const D3DXVECTOR3* p2,
+                      const D3DXVECTOR3* rayPosition, const D3DXVECTOR3* rayDirection, float* u,
+                      float* v, float* distance);
 // Whether the ray from rayPosition along rayDirection (forward only) meets the box.
 BOOL D3DXBoxBoundProbe(const D3DXVECTOR3* min, const D3DXVECTOR3* max,
                        const D3DXVECTOR3* rayPosition, const D3DXVECTOR3* rayDirection);

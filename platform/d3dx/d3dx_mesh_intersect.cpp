@@ -10,30 +10,6 @@
 
 namespace {
 
-// Where the ray crosses the triangle: the barycentric weights of its second and third corners and
-// the distance in ray-direction units; false when it passes by or lies in the triangle's plane.
-bool RayCrossesTriangle(const D3DXVECTOR3& start, const D3DXVECTOR3& direction,
-                        const D3DXVECTOR3 corner[3], D3DXINTERSECTINFO* hit) {
-  const D3DXVECTOR3 e1 = corner[1] - corner[0], e2 = corner[2] - corner[0];
-  D3DXVECTOR3 p;
-  D3DXVec3Cross(&p, &direction, &e2);
-  const float determinant = D3DXVec3Dot(&e1, &p);
-  if (std::fabs(determinant) < FLT_EPSILON * FLT_EPSILON) return false;
-  const D3DXVECTOR3 s = start - corner[0];
-  const float u = D3DXVec3Dot(&s, &p) / determinant;
-  if (u < 0.0f || u > 1.0f) return false;
-  D3DXVECTOR3 q;
-  D3DXVec3Cross(&q, &s, &e1);
-  const float v = D3DXVec3Dot(&direction, &q) / determinant;
-  if (v < 0.0f || u + v > 1.0f) return false;
-  const float distance = D3DXVec3Dot(&e2, &q) / determinant;
-  if (distance < 0.0f) return false;
-  hit->U = u;
-  hit->V = v;
-  hit->Dist = distance;
-  return true;
-}
-
 // The subset's hits in face order.
 bool SubsetHits(ID3DXMesh* mesh, uint32_t attribId, const D3DXVECTOR3& start,
                 const D3DXVECTOR3& direction, std::vector<D3DXINTERSECTINFO>* hits) {
@@ -57,7 +33,8 @@ bool SubsetHits(ID3DXMesh* mesh, uint32_t attribId, const D3DXVECTOR3& start,
       D3DXVECTOR3 p[3];
       for (int k = 0; k < 3; ++k) p[k] = faces.Vector3At(corner[k], position);
       D3DXINTERSECTINFO hit{f, 0, 0, 0};
-      if (RayCrossesTriangle(start, direction, p, &hit)) hits->push_back(hit);
+      if (D3DXIntersectTri(&p[0], &p[1], &p[2], &start, &direction, &hit.U, &hit.V, &hit.Dist))
+        hits->push_back(hit);
     }
   }
   mesh->UnlockAttributeBuffer();

@@ -1,5 +1,7 @@
 // Save points, slot writes, the global flags and loading: what each captures, writes and restores,
 // and a load that fails at any stage leaving the game as it was.
+#include "guild/guild_state.h"
+#include "guild/install_guild.h"
 #include "saveload/global_flags.h"
 #include "saveload/install_saveload_services.h"
 #include "saveload/save_capture.h"
@@ -9,6 +11,7 @@
 #include "scenario/scenario_process.h"
 #include "script/lua_scripter.h"
 #include "script/script_stack.h"
+#include "services/guild_hall.h"
 #include "services/scenario.h"
 #include "tests/saveload/save_fixture.h"
 
@@ -206,6 +209,35 @@ TEST_F(SaveGame, ALoadThatFailsAtAnyStageLeavesTheGameAsItWas) {
     EXPECT_EQ(CurrentSaveData().body, live.body) << c.what;
     EXPECT_EQ(HeaderText(CurrentSaveData().header.label), "live") << c.what;
   }
+}
+
+// With the guild's own readers: a save whose layout block is whole but whose player section is
+// damaged leaves the guild's maps as they were; the whole save brings back the saved maps.
+TEST_F(SaveGame, TheGuildChangesOnlyWhenTheWholeSaveIsApplied) {
+  const guild_hall_services interim = GuildHallServices();
+  InstallGuildServices();
+  pellix::GuildState& guild = pellix::TheGuild();
+  guild = {};
+  guild.maps.resize(1);
+  guild.maps[0].record.mapTag = 1;
+  guild.maps[0].record.mapId = 210;
+  guild.currentMapTag = 1;
+  SavePointWith(5, "saved");
+  ASSERT_EQ(SaveGameData(kSave + 7, false, false), 0);
+  SaveData damaged = CurrentSaveData();
+  damaged.body.resize(damaged.body.size() - 1);
+  ASSERT_TRUE(WriteSaveFile(SlotFileName(PathKey::kSave, 8), damaged));
+
+  guild.maps[0].record.mapId = 212;
+  guild.currentMapTag = 0;
+  EXPECT_EQ(LoadGameData(false, kLoad + 8, false), 3);
+  EXPECT_EQ(guild.maps[0].record.mapId, 212);
+  EXPECT_EQ(guild.currentMapTag, 0);
+  EXPECT_EQ(LoadGameData(false, kLoad + 7, false), 0);
+  EXPECT_EQ(guild.maps[0].record.mapId, 210);
+  EXPECT_EQ(guild.currentMapTag, 1);
+  guild = {};
+  GuildHallServices() = interim;
 }
 
 TEST_F(SaveGame, AVersionOneSaveResumesWithoutReplay) {

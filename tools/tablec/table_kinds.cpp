@@ -63,6 +63,8 @@ const table_kind_t kKinds[] = {
             sizeof(orvane::gldeffectinf_t)),
     records("alchemy", table_form::raw, orvane::kAlchemyLayout, sizeof(orvane::alchemyinf_t)),
     records("gldHarvest", table_form::raw, orvane::kHarvestLayout, sizeof(orvane::gldharvestinf_t)),
+    records("gldDefine", table_form::raw, orvane::kGuildDefineLayout,
+            sizeof(orvane::glddefineinf_t)),
     records("btlMap", table_form::fld1, orvane::kMapLayout, sizeof(orvane::field::mapinf_t)),
     records("btlBound", table_form::fld1, orvane::kBoundLayout, sizeof(orvane::field::boundinf_t)),
     records("btlVoice", table_form::fld1, orvane::kVoiceLayout, sizeof(orvane::sound::voiceinf_t)),

@@ -321,4 +321,33 @@ TEST(D3dxVector, BoxBoundProbe) {
         << c.from.x << "," << c.from.y << "," << c.from.z;
 }
 
+TEST(D3dxVector, IntersectTriGivesDistanceAndBarycentricWeights) {
+  const D3DXVECTOR3 p0(0, 0, 0), p1(2, 0, 0), p2(0, 2, 0);
+  struct Case {
+    D3DXVECTOR3 from, direction;
+    BOOL hit;
+    float u, v, distance;
+  };
+  const Case cases[] = {
+      {{0.5f, 0.25f, -4}, {0, 0, 2}, TRUE, 0.25f, 0.125f, 2},  // distance in direction units
+      {{0.5f, 0.25f, 4}, {0, 0, -1}, TRUE, 0.25f, 0.125f, 4},  // from the back side
+      {{0, 0, -1}, {0, 0, 1}, TRUE, 0, 0, 1},                  // on a corner
+      {{0.5f, 0.25f, 4}, {0, 0, 1}, FALSE, 0, 0, 0},           // pointing away
+      {{1.5f, 1.5f, -1}, {0, 0, 1}, FALSE, 0, 0, 0},           // beyond the long edge
+      {{-1, 0.5f, 0}, {1, 0, 0}, FALSE, 0, 0, 0},              // in the triangle's plane
+  };
+  for (const Case& c : cases) {
+    float u = -1, v = -1, distance = -1;
+    ASSERT_EQ(D3DXIntersectTri(&p0, &p1, &p2, &c.from, &c.direction, &u, &v, &distance), c.hit)
+        << c.from.x << "," << c.from.y << "," << c.from.z;
+    if (!c.hit) {
+      EXPECT_EQ(distance, -1);  // untouched
+      continue;
+    }
+    EXPECT_NEAR(u, c.u, kEps);
+    EXPECT_NEAR(v, c.v, kEps);
+    EXPECT_NEAR(distance, c.distance, kEps);
+  }
+}
+
 }  // namespace

@@ -1,0 +1,38 @@
+// The guild's state that lives as long as the program: the housing maps, the map the player is in,
+// the saved layouts, the flags, the player's saved spot, the camera sets, the guild's own random
+// seeds, the pairs the scenes keep, and the room kept aside while another is visited.
+#pragma once
+
+#include <array>
+#include <cfloat>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "guild/housing_records.h"
+#include "platform/d3dx/d3dx_math.h"
+
+namespace pellix {
+
+inline constexpr uint8_t kTileLockFlag = 0x01;
+
+// A camera set: look-at x, y, z, heading, pitch, distance (a distance of 0 or less is unset).
+using GuildCameraSet = std::array<float, 6>;
+
+struct GuildState {
+  MapList maps;
+  int32_t currentMapTag = 0;
+  int32_t lastMapTag = 0;
+  std::vector<MapList> layoutSlots;  // an empty list is an empty slot
+  uint8_t flags = 0;
+  D3DXVECTOR3 savedSpot{0, 0, 0};
+  float savedFacing = FLT_MAX;  // FLT_MAX: no saved spot
+  std::array<GuildCameraSet, 3> cameraSets{};
+  std::array<uint32_t, 4> seeds{};
+  std::vector<std::pair<uint32_t, uint32_t>> pairs;
+  std::vector<uint8_t> backup;  // the player's own room while another is shown
+};
+
+GuildState& TheGuild();
+
+}  // namespace pellix

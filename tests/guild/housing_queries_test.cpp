@@ -1,0 +1,167 @@
+// The grid queries and moves on the sample studio: which object a cell shows, the place found in
+// front of the player, turning with the push away from the player, moving with what stands on
+// it, walking along a wall, picking, looking ahead and the door's position.
+#include "guild/housing_queries.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "guild/housing_placement.h"
+#include "guild/housing_walking.h"
+#include "tests/guild/housing_fixture.h"
+
+namespace housing_test {
+namespace {
+
+using namespace pellix;
+
+TEST_F(HousingTest, ACellShowsTheLowestKindUntilSomethingStandingOnAnother) {
+  MakeStudio();
+  struct Case {
+    std::vector<int32_t> placed;  // fixtures at (2, 2) in placing order
+    int expected;                 // index into placed
+  };
+  const Case cases[] = {
+      {{kTile}, 0},
+      {{kTile, kTable}, 1},        // the table's kind is lower
+      {{kTable, kTile}, 0},        // a later higher kind does not replace it
+      {{kTable, kCup}, 1},         // what stands on the table
+      {{kTable, kCup, kTile}, 1},  // stays once taken
+  };
+  for (const Case& c : cases) {
+    TheGuild().maps.front().objects.clear();
+    std::vector<int32_t> tags;
+    for (int32_t fixture : c.placed) tags.push_back(CreateObjData(studio_, fixture, 2, 2, 0));
+    EXPECT_EQ(GetObjectAtCell(2, 2), tags[c.expected]) << c.placed.size();
+  }
+  EXPECT_EQ(GetObjectAtCell(5, 4), 0);
+}
+
+TEST_F(HousingTest, APlaceInFrontTriesShiftsAcrossThenTheNextRow) {
+  MakeStudio();
+  const Walker player(studio_, 3, 3, 0);  // facing north
+  struct Case {
+    std::vector<Cell> boxes;  // music boxes in the way
+    Cell cell;
+    int32_t depth;
+  };
+  const Case cases[] = {
+      {{}, {3, 2}, 0},
+      {{{3, 2}}, {4, 2}, 0},          // 0 and -1 hold the box, +1 is free
+      {{{4, 2}}, {2, 2}, 0},          // -1 before +1
+      {{{2, 2}, {4, 2}}, {5, 2}, 0},  // one more on the far side of an even width
+  };
+  for (const Case& c : cases) {
+    TheGuild().maps.front().objects.clear();
+    for (Cell box : c.boxes) CreateObjData(studio_, kMusicBox, box.col, box.row, 0);
+    PlaceInFront place;
+    ASSERT_TRUE(FindPlaceInFront(player, kTable, studio_, &place)) << c.boxes.size();
+    EXPECT_EQ(place.cell, c.cell) << place.cell.col << "," << place.cell.row;
+    EXPECT_EQ(place.direction, 4);
+    EXPECT_EQ(place.depth, c.depth);
+  }
+  PlaceInFront place;
+  EXPECT_FALSE(FindPlaceInFront(player, kPlant, studio_, &place));  // an outdoor fixture
+}
+
+TEST_F(HousingTest, TurningPushesTheFootprintOffThePlayer) {
+  MakeStudio();
+  struct Case {
+    Cell player;
+    int32_t facing;
+    Cell expected;
+  };
+  const Case cases[] = {
+      {{5, 4}, 0, {2, 1}},  // the player far away: turned about the centre
+      {{2, 1}, 4, {2, 2}},  // the player in the turned footprint: pushed along its facing
+  };
+  for (const Case& c : cases) {
+    TheGuild().maps.front().objects.clear();
+    const int32_t table = CreateObjData(studio_, kTable, 2, 2, 0);
+    const Walker player(studio_, c.player.col, c.player.row, c.facing);
+    std::vector<TurnAnimation> turns;
+    ASSERT_TRUE(RotateObject(studio_, table, player, false, &turns));
+    const ObjData* turned = FindObjData(table);
+    EXPECT_EQ((Cell{turned->col, turned->row}), c.expected) << turned->col << "," << turned->row;
+    EXPECT_EQ(turned->direction, 2);
+    ASSERT_EQ(turns.size(), 1u);
+  }
+  // A table that cannot turn anywhere stays as it was.
+  TheGuild().maps.front().objects.clear();
+  const int32_t table = CreateObjData(studio_, kTable, 1, 1, 0);
+  CreateObjData(studio_, kMusicBox, 1, 2, 0);
+  CreateObjData(studio_, kMusicBox, 2, 2, 0);
+  const Walker player(studio_, 5, 4, 0);
+  EXPECT_FALSE(RotateObject(studio_, table, player, true, nullptr));
+  EXPECT_EQ(FindObjData(table)->direction, 0);
+}
+
+TEST_F(HousingTest, ChildrenMoveAndTurnWithTheirTable) {
+  MakeStudio();
+  const int32_t table = CreateObjData(studio_, kTable, 2, 2, 0);
+  const int32_t cup = CreateObjData(studio_, kCup, 3, 2, 0);
+  ASSERT_TRUE(MoveObject(table, studio_, 4));
+  EXPECT_EQ(FindObjData(cup)->row, 3);
+  EXPECT_TRUE(MoveObject(table, studio_, 6));
+  EXPECT_FALSE(MoveObject(table, studio_, 6));  // into the west wall
+  const Walker player(studio_, 5, 1, 0);
+  ASSERT_TRUE(RotateObject(studio_, table, player, false, nullptr));
+  const ObjData* moved = FindObjData(cup);
+  EXPECT_EQ(moved->direction, 2);
+  EXPECT_TRUE(ObjectFootprint(*FindObjData(table)).Holds({moved->col, moved->row}));
+}
+
+TEST_F(HousingTest, WalkingIntoAWallSlidesAlongIt) {
+  MakeStudio();
+  struct Case {
+    int32_t col, row;
+    D3DXVECTOR3 move;
+    float x, z;  // where the walker ends
+  };
+  // The west wall's squares end one unit before the wall cell: x = -5.
+  const Case cases[] = {
+      {1, 2, {-3, 0, 1}, -5, 2},       // into the wall at an angle: slides north
+      {2, 2, {1.5f, 0, 0}, -1.5f, 1},  // open floor: the whole move
+      {1, 1, {0, 0, 3}, -5, 3},        // north wall at z = 3
+  };
+  for (const Case& c : cases) {
+    Walker walker(studio_, c.col, c.row, 0);
+    MoveCharacter(c.move, studio_, walker);
+    EXPECT_NEAR(walker.GetPos().x, c.x, 1e-4) << c.col << "," << c.row;
+    EXPECT_NEAR(walker.GetPos().z, c.z, 1e-4) << c.col << "," << c.row;
+  }
+}
+
+TEST_F(HousingTest, PickingLookingAheadAndTheDoor) {
+  MakeStudio();
+  const int32_t table = CreateObjData(studio_, kTable, 2, 2, 0);
+  const D3DXVECTOR3 above = CellCenter(studio_, {3, 2}) + D3DXVECTOR3(0, 10, 0);
+  EXPECT_TRUE(PickCell(0, studio_, {3, 2}, above, D3DXVECTOR3(0, -1, 0)));
+  EXPECT_FALSE(PickCell(0, studio_, {4, 2}, above, D3DXVECTOR3(0, -1, 0)));
+  EXPECT_TRUE(PickCell(table, studio_, {3, 2}, above - D3DXVECTOR3(3, 9.5f, 0),
+                       D3DXVECTOR3(1, 0, 0)));  // from the side, under the table's top
+
+  const Walker player(studio_, 3, 3, 0);
+  std::vector<int32_t> tags, directions;
+  ASSERT_TRUE(LookAhead(studio_, player, tags, directions));
+  EXPECT_EQ(tags, (std::vector<int32_t>{table, table}));
+  EXPECT_EQ(directions, (std::vector<int32_t>{0, 7}));  // straight ahead is nearest
+  EXPECT_EQ(FirstAhead(studio_, player), table);
+  EXPECT_EQ(ObjectInFront(studio_, player), table);
+
+  const Walker atDoor(studio_, 3, 4, 4);
+  ASSERT_TRUE(LookAhead(studio_, atDoor, tags, directions));
+  EXPECT_EQ(FirstAhead(studio_, atDoor), 0);  // the door unit is nearest
+  D3DXVECTOR3 spot;
+  EXPECT_EQ(EntrancePosition(studio_, &spot, 1), 4);
+  EXPECT_EQ(CellOfPoint(studio_, spot), (Cell{3, 4}));  // stepped out of the grid, snapped back
+  EXPECT_EQ(EntrancePosition(studio_, &spot, 42), -1);
+  EXPECT_FALSE(IsWalkable(studio_, 2, 2));
+  EXPECT_TRUE(IsWalkable(studio_, 3, 5));  // the door
+  EXPECT_FALSE(IsWalkable(studio_, 0, 2));
+}
+
+}  // namespace
+}  // namespace housing_test

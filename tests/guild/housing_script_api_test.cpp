@@ -1,0 +1,140 @@
+// The housing GLD_ functions from Lua, registered after InstallGuildScriptApi: their place in the
+// registration, houses and tags, the tile lock, saved layouts in slots and in files beside the
+// program (with names that would leave the data folder refused), harvests and music.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "guild/housing_harvests.h"
+#include "guild/install_guild.h"
+#include "script/script_api.h"
+#include "script/script_binder.h"
+#include "tests/guild/housing_fixture.h"
+#include "tests/script/script_test_support.h"
+
+namespace housing_test {
+namespace {
+
+using namespace pellix;
+
+constexpr int kGuildFunctionStep = 16;
+
+class HousingScriptTest : public HousingTest {
+ protected:
+  void SetUp() override {
+    HousingTest::SetUp();
+    saved_ = InstalledGameScriptApi();
+    InstallGuildScriptApi();
+    lua_ = std::make_unique<LuaFixtureState>();
+    MakeStudio();
+    MakeGarden();
+    table_ = Place(studio_, kTable, 2, 2);
+    TheGuild().currentMapTag = kGardenTag;
+    plant_ = Place(garden_, kPlant, 1, 1);
+  }
+  void TearDown() override {
+    lua_.reset();
+    InstalledGameScriptApi() = saved_;
+    std::filesystem::remove(platform::ToDiskPath(BuildPath(PathKey::kData, "room")));
+    HousingTest::TearDown();
+  }
+  double Number(const std::string& expression) { return lua_->Number(expression); }
+  bool True(const std::string& expression) { return lua_->Eval(expression)[0].boolean; }
+  void Run(const std::string& chunk) { ASSERT_TRUE(lua_->Run(chunk)) << chunk; }
+
+  GameScriptApi saved_{};
+  std::unique_ptr<LuaFixtureState> lua_;
+  int32_t table_ = 0, plant_ = 0;
+};
+
+TEST_F(HousingScriptTest, TheRowsStandInTheGuildStepInTheirOrder) {
+  const ScriptApiStep& step = ScriptApiSteps()[kGuildFunctionStep];
+  ASSERT_NE(step.rows, nullptr);
+  std::vector<std::string> names;
+  for (const ScriptRow& row : step.rows()) names.emplace_back(row.name);
+  const std::vector<std::string> expected = {
+      "GLD_ReloadGuild",      "GLD_ChangeHouse",    "GLD_GetHouseID",      "GLD_TAGtoID",
+      "GLD_IsOwnsChildItem",  "GLD_TileLock",       "GLD_IsTileLock",      "ITEM_IsTile",
+      "GLD_SaveMysetMemory",  "GLD_SaveMysetFile",  "GLD_LoadMysetMemory", "GLD_LoadMysetFile",
+      "GLD_CheckMysetMemory", "GLD_CheckMysetFile", "GLD_IsMysetMemory",   "GLD_IsMysetFile",
+      "GLD_ClearMysetMemory", "GLD_ClearMysetFile", "GLD_ResetHarvest",    "GLD_SetBgmNo",
+      "GLD_GetBgmNo",         "GLD_IsPlayingBgm",
+  };
+  EXPECT_EQ(names, expected);
+}
+
+TEST_F(HousingScriptTest, HousesTagsTilesAndTheTileLock) {
+  EXPECT_EQ(Number("GLD_GetHouseID(1)"), kStudioId);
+  EXPECT_EQ(Number("GLD_GetHouseID(9)"), 0);
+  EXPECT_EQ(Number("GLD_TAGtoID(" + std::to_string(table_) + ")"), kTable);
+  EXPECT_EQ(Number("GLD_TAGtoID(99)"), 0);
+  EXPECT_FALSE(True("GLD_IsOwnsChildItem(" + std::to_string(table_) + ")"));  // no scene yet
+  EXPECT_TRUE(True("ITEM_IsTile(36)"));
+  EXPECT_FALSE(True("ITEM_IsTile(31)"));
+  EXPECT_FALSE(True("ITEM_IsTile(12345)"));
+  TheGuild().flags = 0x80;
+  Run("GLD_TileLock(true)");
+  EXPECT_TRUE(True("GLD_IsTileLock()"));
+  Run("GLD_TileLock(false)");
+  EXPECT_FALSE(True("GLD_IsTileLock()"));
+  EXPECT_EQ(TheGuild().flags, 0x80);  // the other bits stay
+  EXPECT_TRUE(True("GLD_ChangeHouse(1, 212)"));
+  EXPECT_EQ(Number("GLD_GetHouseID(1)"), 212);
+  EXPECT_EQ(Stock(kTable).count, 3);
+}
+
+TEST_F(HousingScriptTest, MemorySlotsByNumber) {
+  EXPECT_FALSE(True("GLD_IsMysetMemory(-1)"));
+  EXPECT_FALSE(True("GLD_LoadMysetMemory(3)"));
+  EXPECT_TRUE(True("GLD_SaveMysetMemory(100)"));  // from 100 on: the garden left out
+  EXPECT_TRUE(True("GLD_IsMysetMemory(100)"));
+  EXPECT_FALSE(True("GLD_IsMysetMemory(99)"));
+  ASSERT_EQ(TheGuild().layoutSlots[100].size(), 1u);
+  EXPECT_EQ(TheGuild().layoutSlots[100][0].record.mapTag, kStudioTag);
+
+  TheGuild().currentMapTag = kStudioTag;
+  RemovePlacedObject(table_, false);
+  EXPECT_TRUE(True("GLD_CheckMysetMemory(100)"));
+  EXPECT_TRUE(True("GLD_LoadMysetMemory(100)"));  // mode 2: the studio from the slot
+  EXPECT_EQ(CountFixture(kStudioTag, kTable), 1);
+  EXPECT_EQ(CountFixture(kGardenTag, kPlant), 1);  // the garden kept
+  Run("GLD_ClearMysetMemory(100) GLD_ClearMysetMemory(5000)");
+  EXPECT_FALSE(True("GLD_IsMysetMemory(100)"));
+}
+
+TEST_F(HousingScriptTest, LayoutFilesLiveUnderDataBesideTheProgram) {
+  EXPECT_TRUE(True("GLD_SaveMysetFile('room', true)"));  // mode 1: the studio left out
+  const std::string disk = platform::ToDiskPath(BuildPath(PathKey::kData, "room"));
+  EXPECT_TRUE(std::filesystem::exists(disk)) << disk;
+  EXPECT_EQ(disk.substr(disk.size() - 13), "data/room.dat");
+  EXPECT_TRUE(True("GLD_IsMysetFile('room')"));
+  RemovePlacedObject(plant_, false);
+  EXPECT_TRUE(True("GLD_CheckMysetFile('room')"));
+  EXPECT_TRUE(True("GLD_LoadMysetFile('room', true)"));
+  EXPECT_EQ(CountFixture(kGardenTag, kPlant), 1);
+  Run("GLD_ClearMysetFile('room')");
+  EXPECT_FALSE(True("GLD_IsMysetFile('room')"));
+  for (const char* name : {"nil", "''", "'..\\\\room'", "'\\\\room'", "'Z:\\\\tmp\\\\room'"}) {
+    EXPECT_FALSE(True(std::string("GLD_SaveMysetFile(") + name + ", true)")) << name;
+    EXPECT_FALSE(True(std::string("GLD_IsMysetFile(") + name + ")")) << name;
+  }
+  EXPECT_NE(log_.find("error: GLD_SaveMysetFile: the layout name is refused."), std::string::npos);
+}
+
+TEST_F(HousingScriptTest, HarvestsAndMusic) {
+  Run("GLD_ResetHarvest() GLD_ResetHarvest()");
+  EXPECT_EQ(GetPendingHarvests(plant_), 2);
+  TheGuild().currentMapTag = kStudioTag;
+  const int32_t box = Place(studio_, kMusicBox, 1, 1);
+  Run("GLD_SetBgmNo(0, 4)");
+  EXPECT_EQ(Number("GLD_GetBgmNo(0)"), 4);
+  EXPECT_EQ(Number("GLD_GetBgmNo(2)"), 0);
+  EXPECT_TRUE(True("GLD_IsPlayingBgm(" + std::to_string(box) + ")"));
+  EXPECT_FALSE(True("GLD_IsPlayingBgm(" + std::to_string(table_) + ")"));
+}
+
+}  // namespace
+}  // namespace housing_test
