@@ -15,6 +15,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/main.h"
 #include "core/pack.h"
@@ -22,10 +23,12 @@
 #include "core/settings_store.h"
 #include "core/shell_state.h"
 #include "platform/fs/paths.h"
+#include "platform/registry/registry.h"
 #include "platform/win32/dialog.h"
 #include "platform/win32/dialog_hooks.h"
 #include "platform/win32/menu_bar.h"
 #include "platform/win32/message_box.h"
+#include "platform/win32/messages.h"
 #include "platform/win32/timers.h"
 #include "platform/win32/window.h"
 #include "saveload/menu_layer.h"
@@ -294,10 +297,27 @@ inline void PressStartWhenEnabled(HWND dialog, UINT, UINT_PTR id, DWORD) {
   PressDlgButton(dialog, IDOK);
 }
 
-// Runs the program on the sample's packs with `frame` called every frame; its exit code.
-inline int RunSampleProgram(const std::function<void()>& frame) {
+// What a run that talks to a loopback server starts with: the network on, the server's https
+// address and the certificate it presents, and the account the launcher finds stored.
+struct OnlineRun {
+  std::string server;
+  std::string certificate;
+  std::vector<uint8_t> account;
+};
+
+inline void ArrangeNetwork(const OnlineRun* online) {
   setenv(kAccountStoreVariable, "file", 1);
-  EXPECT_TRUE(RegWriteDword("main", "ConnectNetwork", 0));
+  EXPECT_TRUE(RegWriteDword("main", "ConnectNetwork", online != nullptr ? 1 : 0));
+  if (online == nullptr) return;
+  EXPECT_TRUE(RegWriteValue("main", "InfoServer", REG_SZ, online->server.c_str(), 0));
+  EXPECT_TRUE(RegWriteValue("main", "InfoServerCAFile", REG_SZ, online->certificate.c_str(), 0));
+  StoreAccount(online->account);
+}
+
+// Runs the program on the sample's packs with `frame` called every frame; its exit code. Without
+// `online` the network is off.
+inline int RunSampleProgram(const std::function<void()>& frame, const OnlineRun* online = nullptr) {
+  ArrangeNetwork(online);
   EXPECT_TRUE(RegWriteDword("main", "AutoUpdate", 0));
   EXPECT_TRUE(RegWriteDword("main", "PauseInactive", 0));
   // An earlier run stopped by its time limit leaves its crash mark, whose notice would wait here.

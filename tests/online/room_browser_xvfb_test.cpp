@@ -1,0 +1,179 @@
+// The room browser in the whole program on a virtual display, against the loopback room server
+// running in this process: the sample's "rooms" module opens it, sixteen rooms with their
+// thumbnails show (artefacts/room_browser_on_display.png), Right in the rightmost column turns to
+// the second page (artefacts/room_browser_page_2.png), and Return on a room (the cursor moved onto
+// one when the pointer left it elsewhere) closes the browser with that room's id, which the module
+// writes to the log.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "core/process.h"
+#include "online/room_selector.h"
+#include "services/scenario.h"
+#include "tests/online/room_server.h"
+#include "tests/scenario/program_on_display.h"
+
+namespace {
+
+using orvane::usual::room_selector_phase_t;
+
+enum StepId {
+  kLeaveTitle,
+  kPointerAside,
+  kFirstPage,
+  kToRightColumn,
+  kReleaseRight,
+  kSecondPage,
+  kOntoARoom,
+  kReleaseKey,
+  kReleaseReturn,
+  kClosed,
+  kDone
+};
+
+// The page shows its rooms, each with its thumbnail.
+bool PageDrawn(room_selector_phase_t& phase, int32_t page, size_t rooms) {
+  if (phase.page != page || !phase.grid_filled) return false;
+  size_t shown = 0;
+  for (auto& view : phase.cells) {
+    if (!view.item) continue;
+    if (view.thumbnail.empty()) return false;
+    ++shown;
+  }
+  return shown == rooms;
+}
+
+// The key that brings the grid's cursor nearer a room of the second page, none once it is on one.
+// A held key repeats once the program has seen it down for half a second, and a loaded machine can
+// take that long over two frames: the cursor may have run past the rooms, up onto the sort menu or
+// back to the first page, so the way is read again after every key.
+std::string KeyTowardARoom(const room_selector_phase_t& phase) {
+  if (phase.sort_open) return "Escape";
+  if (phase.grid->focused == 0) return "Down";  // from the sort menu back to the grid
+  if (phase.page == 0) return "Right";
+  const menu2::GridT cursor = phase.grid->GetCursor();
+  if (phase.index_at(cursor) >= 0) return {};
+  // The rooms of the second page fill the two upper rows of the two left columns.
+  return cursor.row > 1 ? "Up" : "Left";
+}
+
+class Player : public display_test::StepPlayer<StepId> {
+ public:
+  Player() : StepPlayer(kLeaveTitle, kDone, std::chrono::seconds(150)) {}
+
+  bool first_picture = false, second_picture = false;
+  int32_t picked = -1;
+
+ private:
+  std::string key_;
+
+  room_selector_phase_t* Browser() {
+    auto* dialog = dynamic_cast<orvane::usual::dialog_t*>(FindProcess("room_selector"));
+    if (dialog == nullptr) return nullptr;
+    return dynamic_cast<room_selector_phase_t*>(dialog->top_phase().get());
+  }
+
+  void Step() override {
+    switch (step_) {
+      case kLeaveTitle:
+        if (!LeaveTitleForScript()) return;
+        ScenarioServices().ExecScript("rooms", "top");
+        step_ = kPointerAside;
+        return;
+      case kPointerAside:
+        // Below the grid, where the pointer moves no cursor.
+        if (Browser() == nullptr) return;
+        Act(display_test::MoveToClient(window_, 40, 560), kFirstPage);
+        return;
+      case kFirstPage: {
+        room_selector_phase_t* phase = Browser();
+        if (phase == nullptr || !PageDrawn(*phase, 0, 16) || phase->page_count != 2) return;
+        first_picture =
+            display_test::SaveScreenshotAs(CORVALIS_ARTEFACT_DIR, "room_browser_on_display.png");
+        step_ = kToRightColumn;
+        return;
+      }
+      case kToRightColumn: {
+        // The first Right gives the grid the focus when another widget has it.
+        room_selector_phase_t* phase = Browser();
+        if (phase == nullptr) return;
+        Act("keydown Right", kReleaseRight);
+        return;
+      }
+      case kReleaseRight: {
+        room_selector_phase_t* phase = Browser();
+        Act("keyup Right", phase != nullptr && phase->page == 1 ? kSecondPage : kToRightColumn);
+        return;
+      }
+      case kSecondPage: {
+        room_selector_phase_t* phase = Browser();
+        if (phase == nullptr || !PageDrawn(*phase, 1, 4)) return;
+        second_picture =
+            display_test::SaveScreenshotAs(CORVALIS_ARTEFACT_DIR, "room_browser_page_2.png");
+        step_ = kOntoARoom;
+        return;
+      }
+      case kOntoARoom: {
+        room_selector_phase_t* phase = Browser();
+        if (phase == nullptr) return;
+        key_ = KeyTowardARoom(*phase);
+        if (!key_.empty()) {
+          Act("keydown " + key_, kReleaseKey);
+          return;
+        }
+        const int32_t index = phase->index_at(phase->grid->GetCursor());
+        picked = phase->cells[static_cast<size_t>(index)].item->room.id;
+        Act("keydown Return", kReleaseReturn);
+        return;
+      }
+      case kReleaseKey: Act("keyup " + key_, kOntoARoom); return;
+      case kReleaseReturn: Act("keyup Return", kClosed); return;
+      case kClosed:
+        // Pressed again while the browser stays: a loaded machine may have missed the press.
+        step_ = Browser() != nullptr ? kOntoARoom : kDone;
+        return;
+      case kDone: return;
+    }
+  }
+};
+
+std::string LogText() {
+  std::ifstream file(std::string(std::getenv("XDG_DOCUMENTS_DIR")) +
+                         "/BrenlowWorks/corvalis_plus/corvalis_plus.log",
+                     std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+TEST(RoomBrowserOnDisplayTest, SixteenRoomsShowRightTurnsThePageAndReturnPicksARoom) {
+  const std::string missing = display_test::MissingForDisplay();
+  if (!missing.empty()) GTEST_SKIP() << missing;
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  room_test::RoomServer rooms;
+  rooms.AddRooms(20);
+  rooms.server.Page("/login.html", "100 ok\n");
+  display_test::OnlineRun online;
+  online.server = rooms.server.Base();
+  online.certificate = LoopbackServer::TlsFiles().certificate;
+  online.account = {'Z', 'F', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'u', 's', 'e', 'r'};
+  Player player;
+  EXPECT_EQ(display_test::RunSampleProgram([&] { player.Frame(); }, &online), 0);
+  rooms.Release();
+
+  EXPECT_EQ(player.step_, kDone);
+  EXPECT_TRUE(player.first_picture);
+  EXPECT_TRUE(player.second_picture);
+  // Newest first: the second page holds rooms 4 to 1, the cursor in its leftmost column.
+  EXPECT_TRUE(player.picked >= 1 && player.picked <= 4) << player.picked;
+  EXPECT_NE(LogText().find("browser closed: [" + std::to_string(player.picked) + ",0,0,0]"),
+            std::string::npos);
+  EXPECT_GE(rooms.QueryCount(), 2);
+}
+
+}  // namespace
