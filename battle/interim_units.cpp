@@ -16,9 +16,13 @@ namespace {
 
 std::shared_ptr<field::enter_t> grid_of(const unit_t& unit) { return unit.grid.lock(); }
 
+// The skin stands at the cell's centre.
 void set_cell(unit_t& unit, const point_t& cell) {
   unit.cell = cell;
   if (auto grid = grid_of(unit)) grid->place(&unit, 0, cell);
+  const auto field = unit.field.lock();
+  field::drawable_t* skin = BattleUnitsServices().skin_drawable(unit);
+  if (field && skin != nullptr) skin->position = field::cell_centre(*field->grid(), cell, 0.0f);
 }
 
 void set_destination(unit_t& unit, const point_t& cell) {
@@ -127,6 +131,7 @@ void install_interim_units() {
   table.update_field_presence = [](unit_t& unit) {
     unit.on_active_field = unit.system != nullptr && unit.system->current_field != nullptr &&
                            unit.get_field() == unit.system->current_field;
+    unit.body.shadow_alpha = unit.on_active_field ? unit.body.alpha : 0;
   };
   table.overlay_position = overlay_position;
   table.play_voice = [](unit_t&, int32_t, float) { return false; };

@@ -1,5 +1,5 @@
 // The battle units' placement as the battle needs it before the units bring their own: placed on
-// the entry grid, orders stored without motion, facings and fade requests stored. A test hook sets
+// the entry grid (the skin at the cell's centre), shadows on the current field only, orders stored without motion, facings and fade requests stored. A test hook sets
 // hit points and reports a defeat as the units will.
 #pragma once
 

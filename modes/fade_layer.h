@@ -43,6 +43,11 @@ class fade_layer_t {
   int32_t fade_to(float target, bool remove_at_clear, double duration);
   // The tween with the id, made with the defaults when absent.
   fade_tween_t& tween(int32_t id) { return tweens[id]; }
+  // The tween with the id, or null: an ended tween is never made again by looking for it.
+  fade_tween_t* find_tween(int32_t id) {
+    const auto found = tweens.find(id);
+    return found == tweens.end() ? nullptr : &found->second;
+  }
 
   // `advance` is the mode's advancing step, `step` the frame's real one.
   void update(double advance, double step);

@@ -18,8 +18,9 @@ namespace usual {
 class unit_t;
 }
 namespace field {
+class drawable_t;
 class field_t;
-}
+}  // namespace field
 namespace battle {
 class system_t;
 class unit_t;
@@ -108,6 +109,9 @@ struct battle_units_services {
   int32_t (*add_fade_request)(unit_t& unit, float opacity);
   void (*set_fade_request)(unit_t& unit, int32_t key, float opacity);
   void (*remove_fade_request)(unit_t& unit, int32_t key);
+
+  // The unit's skin as its field draws it; null while units have no skins.
+  orvane::field::drawable_t* (*skin_drawable)(const unit_t& unit);
 
   // Advances every unit of a list by one fixed step.
   void (*update_units)(orvane::battle::units_t& units, double step);

@@ -36,7 +36,12 @@ class drawable_t {
 
   bool shown = true;
   D3DXVECTOR3 position;
-  draw_list_t* list = nullptr;  // at most one
+  float base_scale = 1.0f;  // drawn at base_scale x scale_factor on every axis
+  float scale_factor = 1.0f;
+  float opacity = 1.0f;          // as last given
+  float clamped_opacity = 1.0f;  // within 0..1
+  int32_t alpha = 255;           // round(opacity x 255) within 0..255
+  draw_list_t* list = nullptr;   // at most one
 };
 
 }  // namespace orvane::field

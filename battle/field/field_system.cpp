@@ -70,7 +70,12 @@ system_t::system_t(const char* name, const char* result_variable, const char* mo
   D3DXMatrixIdentity(&captured_view);
 }
 
-system_t::~system_t() { ClearAllEffects(); }
+// The fields go first, while the camera and the draw list their drawables refer to still stand.
+system_t::~system_t() {
+  ClearAllEffects();
+  current_field.reset();
+  fields.clear();
+}
 
 std::shared_ptr<field_t> system_t::create_field(system::debug_draw_registry_t* registry,
                                                 int32_t number, const std::string& name,

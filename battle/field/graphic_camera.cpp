@@ -44,7 +44,40 @@ float wrapped_angle_difference(float a, float b) {
 
 camera_t::camera_t() : camera_t(null_camera()) {}
 
-camera_t::camera_t(camera_ptr record) : current(record), target(std::move(record)) {}
+camera_t::camera_t(camera_ptr record) : current(record), target(record), base(std::move(record)) {}
+
+namespace {
+
+void write_component(camera_ptr& record, float raw_camera_t::*member, float value) {
+  if ((*record).*member == value) return;
+  detach_camera(record);
+  (*record).*member = value;
+}
+
+}  // namespace
+
+// The camera moves while the target differs from the current record, so a component set back to
+// its base still travels there.
+void camera_t::set_component(float raw_camera_t::*member, component_t component, float value,
+                             float seconds) {
+  write_component(target, member, value);
+  rates[component] = 1.0f / std::max(seconds, FLT_MIN);
+  if (seconds >= FLT_MAX) {
+    write_component(base, member, value);
+    write_component(current, member, value);
+  }
+  if (!changed) changed = (*target).*member != (*current).*member;
+}
+
+void camera_t::camera_set_yaw(float value, float seconds) {
+  set_component(&raw_camera_t::yaw, yaw_component, value, seconds);
+}
+void camera_t::camera_set_pitch(float value, float seconds) {
+  set_component(&raw_camera_t::pitch, pitch_component, value, seconds);
+}
+void camera_t::camera_set_distance(float value, float seconds) {
+  set_component(&raw_camera_t::distance, distance_component, value, seconds);
+}
 
 void camera_t::set_at(const D3DXVECTOR3& point, float speed) {
   if (!(target->at == point)) {

@@ -30,14 +30,20 @@ class camera_t {
     component_count
   };
 
-  // Current and target share the shared null camera record.
+  // Base, current and target share the shared null camera record.
   camera_t();
-  // Current and target share the record until either changes (copy on write).
+  // Base, current and target share the record until one changes (copy on write).
   explicit camera_t(camera_ptr record);
 
   // Moves the target look-at point; a camera at rest starts moving when the target now differs. The
   // look-at rate becomes the speed (at least FLT_MIN); FLT_MAX or more also moves the current point.
   void set_at(const D3DXVECTOR3& point, float speed);
+
+  // Moves one component of the target over `seconds` (the component's rate becomes 1 / seconds,
+  // at least FLT_MIN seconds); FLT_MAX or more also moves the base and the current record at once.
+  void camera_set_yaw(float value, float seconds);
+  void camera_set_pitch(float value, float seconds);
+  void camera_set_distance(float value, float seconds);
 
   // One component's approach by the frame time dt: true while it still has to move, false once it
   // has arrived (or had nothing to do).
@@ -58,10 +64,14 @@ class camera_t {
   bool changed = false;
   camera_ptr current;
   camera_ptr target;
+  // The resting camera that temporary changes (an animation's camera events) return to.
+  camera_ptr base;
   std::array<float, component_count> rates{1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
   std::array<step_clock_t, component_count> clocks{};
 
  private:
+  void set_component(float raw_camera_t::*member, component_t component, float value,
+                     float seconds);
   template <typename Value, typename Arrived>
   bool step_component(Value raw_camera_t::*member, component_t component, double dt,
                       Arrived arrived);

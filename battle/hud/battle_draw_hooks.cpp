@@ -1,8 +1,10 @@
 // The battle's drawing slots: the head-up display's layer after the field mode's, the pause panel
 // at the pause fade, bomb flashes and target squares inside the field's alpha2 and add passes, and
-// the ground marks and target cursors once the field is drawn.
+// the ground marks and target cursors once the field is drawn, and the units' shadows in the
+// alpha2 pass.
 #include "battle/hud/hud.h"
 #include "battle/hud/marker_states.h"
+#include "battle/mode/battle_field.h"
 #include "battle/mode/battle_system.h"
 
 namespace orvane::battle {
@@ -35,6 +37,10 @@ bool system_t::draw_pass_hook(const field::field_t& field, EMDLBLEND code, uint3
     }
   }
   return field::system_t::draw_pass_hook(field, code, flags);
+}
+
+void system_t::draw_overlays() {
+  if (field_t* field = current_battle_field()) draw_unit_shadows(field->units);
 }
 
 void system_t::draw_world() {

@@ -19,7 +19,7 @@ field_t::field_t(system_t* battle, field::system_t* owner, system::debug_draw_re
                  int32_t number, const std::string& name, draw_callback_t draw_callback,
                  bool load_now)
     : field::field_t(owner, registry, number, name, std::move(draw_callback), load_now),
-      units(battle),
+      units(battle, grid()),
       camera_override{NAN, NAN, NAN},
       battle_(battle) {
   try {

@@ -202,6 +202,8 @@ class system_t : public field::system_t {
   void on_dim(float fade) override;
   bool draw_pass_hook(const field::field_t& field, EMDLBLEND code, uint32_t flags) override;
   void draw_world() override;
+  // The current field's unit shadows.
+  void draw_overlays() override;
   bool may_run(bool* flag) override;
   bool may_advance() override;
   void reset_input() override;

@@ -1,8 +1,11 @@
 #include "battle/units/install_battle_units.h"
 
 #include "battle/units/action_readers.h"
+#include "battle/unit.h"
 #include "battle/units/derived_values.h"
 #include "battle/units/hit_points.h"
+#include "battle/units/skin/skin.h"
+#include "battle/units/skin/sprite_skin.h"
 #include "battle/units/status_entries.h"
 #include "battle/units/unit_construction.h"
 #include "battle/units/unit_readers.h"
@@ -32,4 +35,8 @@ void InstallBattleUnitServices() {
   table.action_voice_category = action_voice_category;
   table.action_sound_name = action_sound_name;
   table.action_cooldown = action_cooldown;
+  table.skin_drawable = [](const unit_t& unit) -> orvane::field::drawable_t* {
+    return unit.body.skin.get();
+  };
+  table.clear_skin_caches = sprite_skin_t::clear_cache;
 }

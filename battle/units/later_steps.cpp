@@ -15,8 +15,6 @@ void play_motion(unit_t& unit, int32_t index, bool flag) {
 
 void start_dying(unit_t& unit) { unit.dying = true; }
 
-void make_skin(unit_t&) {}
-
 void commit_hit_record(hit_record_t&) {}
 
 }  // namespace orvane::battle

@@ -1,6 +1,6 @@
 // Steps of the unit's life that the unit code calls before they have their full bodies: the effect
-// of a status type on the unit, a motion of its skin, the start of its death, its skin, and what a
-// closed hit record shows.
+// of a status type on the unit, a motion of its skin, the start of its death, and what a closed hit
+// record shows.
 #pragma once
 
 #include <cstdint>
@@ -14,8 +14,6 @@ struct hit_record_t;
 void refresh_status_value(unit_t& unit, int32_t index);
 void play_motion(unit_t& unit, int32_t index, bool flag);
 void start_dying(unit_t& unit);
-// Gives the unit the skin of its unit row; until skins exist it keeps none.
-void make_skin(unit_t& unit);
 void commit_hit_record(hit_record_t& record);
 
 }  // namespace orvane::battle

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "battle/mode/battle_system.h"
 #include "battle/units/derived_values.h"
 #include "battle/units/later_steps.h"
 #include "battle/units/rate_deck_cache.h"
+#include "battle/units/skin/make_skin.h"
 #include "battle/units/status_entries.h"
 #include "gamedata/action_tables.h"
 #include "gamedata/item_effect_type.h"
@@ -23,11 +25,12 @@ constexpr int32_t kOracleFullGauge = 2;
 constexpr int32_t kOracleInvincible = 5;
 constexpr float kOracleFade = 2.0f;
 
-// A new unit of the team: its footprint and shadow from its unit row, the next serial, and the
-// hit decks kept for its key record.
+// A new unit of the team: its null skin, its footprint and shadow from its unit row, the next
+// serial, and the hit decks kept for its key record.
 std::shared_ptr<unit_t> start_unit(system_t* battle, int32_t team, const unitinf_t* info,
                                    const void* deck_key) {
   auto unit = std::make_shared<unit_t>(battle, team);
+  unit->body.skin = make_null_skin(battle, info);
   if (info != nullptr) {
     unit->set_footprint(field::find_bound(info->bound));
     unit->body.shadow_size = info->scale;

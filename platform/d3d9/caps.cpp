@@ -28,6 +28,7 @@ void FillCapsFromLimits(const GlLimits& limits, D3DDEVTYPE type, uint32_t adapte
                      D3DPRASTERCAPS_SLOPESCALEDEPTHBIAS | D3DPRASTERCAPS_DEPTHBIAS;
   if (limits.maxAnisotropy > 1) caps->RasterCaps |= D3DPRASTERCAPS_ANISOTROPY;
   if (!ScissorCapForTest()) caps->RasterCaps &= ~D3DPRASTERCAPS_SCISSORTEST;
+  if (!BlendOpCapForTest()) caps->PrimitiveMiscCaps &= ~D3DPMISCCAPS_BLENDOP;
   caps->ZCmpCaps = D3DPCMPCAPS_ALL;
   caps->AlphaCmpCaps = D3DPCMPCAPS_ALL;
   caps->SrcBlendCaps = D3DPBLENDCAPS_ALL;

@@ -8,6 +8,7 @@ std::atomic<bool> depthStencilPresent{true};
 std::atomic<D3DFORMAT> depthStencilFormat{D3DFMT_UNKNOWN};
 std::atomic<bool> scissorOffered{true};
 std::atomic<bool> vertexFogRefused{false};
+std::atomic<bool> blendOpOffered{true};
 
 }  // namespace
 
@@ -20,6 +21,9 @@ D3DFORMAT DepthStencilFormatForTest() { return depthStencilFormat; }
 
 void SetScissorCapForTest(bool offered) { scissorOffered = offered; }
 bool ScissorCapForTest() { return scissorOffered; }
+
+void SetBlendOpCapForTest(bool offered) { blendOpOffered = offered; }
+bool BlendOpCapForTest() { return blendOpOffered; }
 
 void SetVertexFogRefusedForTest(bool refused) { vertexFogRefused = refused; }
 bool VertexFogRefusedForTest() { return vertexFogRefused; }

@@ -15,6 +15,10 @@ D3DFORMAT DepthStencilFormatForTest();
 void SetScissorCapForTest(bool offered);
 bool ScissorCapForTest();
 
+// Off: the capabilities lack D3DPMISCCAPS_BLENDOP (blend operations other than add).
+void SetBlendOpCapForTest(bool offered);
+bool BlendOpCapForTest();
+
 // On: setting D3DRS_FOGVERTEXMODE to anything but D3DFOG_NONE fails with D3DERR_INVALIDCALL and
 // keeps the mode it had, as on hardware without vertex fog.
 void SetVertexFogRefusedForTest(bool refused);

@@ -162,3 +162,32 @@ TEST(MovingCamera, AMoveEndsWithEveryComponentAtItsTarget) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MovingCamera, ComponentSettersMoveTheTargetAndAtOnceAlsoTheBase) {
+  camera_t camera(std::make_shared<raw_camera_t>(record(0.5f, 0.25f, 20)));
+  camera.camera_set_yaw(1.5f, 0.5f);
+  EXPECT_EQ(camera.target->yaw, 1.5f);
+  EXPECT_EQ(camera.current->yaw, 0.5f);
+  EXPECT_EQ(camera.base->yaw, 0.5f);
+  EXPECT_EQ(camera.rates[camera_t::yaw_component], 2.0f);
+  EXPECT_TRUE(camera.changed);
+
+  camera.camera_set_pitch(0.75f, 0.0f);  // no time at all: the fastest rate there is
+  EXPECT_EQ(camera.rates[camera_t::pitch_component], 1.0f / FLT_MIN);
+
+  camera.camera_set_distance(30, FLT_MAX);
+  for (const auto& r : {camera.base, camera.current, camera.target}) EXPECT_EQ(r->distance, 30);
+  EXPECT_EQ(camera.base->pitch, 0.25f);
+
+  // Set back to the base, a changed component still travels back from where it stands.
+  camera_t back(std::make_shared<raw_camera_t>(record(0.5f, 0.25f, 20)));
+  back.current = std::make_shared<raw_camera_t>(record(1.5f, 0.25f, 20));
+  back.camera_set_yaw(back.base->yaw, 1.0f);
+  EXPECT_TRUE(back.changed);
+  for (int i = 0; i < 600; ++i) back.update(kStep);
+  EXPECT_NEAR(back.current->yaw, 0.5f, 1e-3f);
+}
+
+}  // namespace

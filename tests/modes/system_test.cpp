@@ -142,6 +142,9 @@ TEST_F(ModeFixture, TweensAreKeptOrRemovedAtClearAsAsked) {
   fade.update(0.2, 0.2);
   EXPECT_TRUE(fade.tweens.contains(kept));
   EXPECT_FALSE(fade.tweens.contains(removed));
+  EXPECT_EQ(fade.find_tween(kept), &fade.tweens.at(kept));
+  EXPECT_EQ(fade.find_tween(removed), nullptr) << "looking for an ended tween makes none";
+  EXPECT_FALSE(fade.tweens.contains(removed));
   EXPECT_EQ(fade.mode, orvane::system::fade_nothing);
 }
 

@@ -3,7 +3,8 @@
 message window and its eight buttons) with the window's background picture "MsgBack.png", "kelo" (the click-wait mark and the auto and skip
 indicators), "voice" (the backlog's voice mark), "link" (a clickable link) and "guild_player" (the guild hall's
 player character, facing right, with its stand, move, carry, push, pull and turn animations and the
-walks "walk1" and "walk7")."""
+walks "walk1" and "walk7"); and into data/pack/sprite/unit the battle units "swordsman" (eight
+directions: variants "_0" to "_4") and "kobold" (four: "_1" and "_3")."""
 import os
 import sys
 
@@ -211,14 +212,80 @@ def guild_player(folder):
     return lines
 
 
+# A battle unit's poses, one column each: standing (two breaths), two steps, the swing's wind-up
+# and strike, hurt, lying down and arms raised.
+UNIT_POSES = 9
+UNIT_CELL_W, UNIT_CELL_H = 96, 160
+# Animation name, period in ms and poses shown.
+UNIT_ANIMATIONS = (
+    ("STAND", 400, (0, 1)),
+    ("WALK", 150, (2, 3)),
+    ("ATTACK", 150, (4, 5, 5)),
+    ("DAMAGE", 300, (6,)),
+    ("LOSE", 500, (7,)),
+    ("RESURRECT", 300, (7, 0)),
+    ("WIN", 300, (8, 0)),
+)
+
+
+def unit_pose(picture, left, top, pose, direction, body, face):
+    """A figure standing on the bottom edge of its cell. Its face shows where it looks: none from
+    behind (direction 0), to the right from the side (2), in the middle from the front (4), and
+    in between for 1 and 3, so that a mirrored drawing is told apart."""
+    if pose == 7:  # lying on the ground
+        picture.box(left + 8, top + 130, 80, 26, body)
+        return
+    lift = 0 if pose != 1 else 4
+    lean = {4: -8, 5: 10, 6: -10}.get(pose, 0)
+    picture.box(left + 30 + lean, top + 50 + lift, 36, 60, body)  # trunk
+    picture.box(left + 32 + lean, top + 14 + lift, 32, 34, body)  # head
+    if direction > 0:
+        offset = (0, 18, 22, 14, 8)[direction]
+        picture.box(left + 32 + lean + offset, top + 22 + lift, 10, 12, face)
+    feet = ((32, 56), (32, 56), (24, 62), (40, 50), (30, 58), (30, 58), (30, 56), (0,), (32, 56))
+    for foot in feet[pose]:
+        picture.box(left + foot, top + 110, 10, 50, body)
+    if pose == 8:
+        picture.box(left + 22, top + 2, 52, 8, face)  # arms over the head
+    if pose == 5:
+        picture.box(left + 66 + lean, top + 60, 28, 8, face)  # the strike, forward
+
+
+def unit(folder, name, body, face, directions):
+    picture = Picture(UNIT_CELL_W * UNIT_POSES, UNIT_CELL_H * len(directions))
+    lines = ["sprite %s SPA2" % name, "texture %s.png" % name]
+    for row, direction in enumerate(directions):
+        for pose in range(UNIT_POSES):
+            left, top = pose * UNIT_CELL_W, row * UNIT_CELL_H
+            unit_pose(picture, left, top, pose, direction, body, face)
+            lines.append("part 0 %d %d %d %d %d %d %d" % (
+                row * UNIT_POSES + pose + 1, left, top, UNIT_CELL_W, UNIT_CELL_H,
+                -UNIT_CELL_W // 2, -UNIT_CELL_H))
+        for animation, period, poses in UNIT_ANIMATIONS:
+            frames = " ".join(str(row * UNIT_POSES + pose + 1) for pose in poses)
+            lines.append("animation %s_%d s%d p%s" % (animation, direction, period, frames))
+    picture.save(os.path.join(folder, name + ".png"))
+    return lines
+
+
+def write_sprites(folder, lines):
+    os.makedirs(folder, exist_ok=True)
+    for sprite in parse(lines):
+        with open(os.path.join(folder, sprite.name + ".spr"), "wb") as out:
+            out.write(sprite.write())
+
+
 def main(root):
     folder = os.path.join(root, "data", "pack", "sprite")
     os.makedirs(folder, exist_ok=True)
     lines = message(folder) + kelo(folder) + voice(folder) + link(folder) + guild_player(folder)
     message_back(folder)
-    for sprite in parse(lines):
-        with open(os.path.join(folder, sprite.name + ".spr"), "wb") as out:
-            out.write(sprite.write())
+    write_sprites(folder, lines)
+    units = os.path.join(folder, "unit")
+    os.makedirs(units, exist_ok=True)
+    write_sprites(units, unit(units, "swordsman", (60, 90, 200, 255), (250, 220, 90, 255),
+                              (0, 1, 2, 3, 4)) +
+                  unit(units, "kobold", (150, 70, 50, 255), (240, 240, 120, 255), (1, 3)))
 
 
 if __name__ == "__main__":

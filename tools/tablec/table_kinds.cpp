@@ -12,6 +12,7 @@
 #include "gamedata/item_records.h"
 #include "gamedata/quest_title_records.h"
 #include "gamedata/race_records.h"
+#include "gamedata/skin_records.h"
 #include "tools/tablec/table_source.h"
 
 namespace tablec {
@@ -68,6 +69,7 @@ const table_kind_t kKinds[] = {
     records("btlMap", table_form::fld1, orvane::kMapLayout, sizeof(orvane::field::mapinf_t)),
     records("btlBound", table_form::fld1, orvane::kBoundLayout, sizeof(orvane::field::boundinf_t)),
     records("btlVoice", table_form::fld1, orvane::kVoiceLayout, sizeof(orvane::sound::voiceinf_t)),
+    records("btlSkin", table_form::raw, orvane::kSkinLayout, sizeof(orvane::battle::skin_record_t)),
     {"btlConfig", table_form::numbers, {}, 4},
     {"btlText", table_form::texts, {}, btl_texts_t::kRecordSize},
     {"btlCfgmouse", table_form::texts, {}, kCodeNameSize},
@@ -85,7 +87,10 @@ std::string fld1_header(size_t data_size, size_t record_size) {
 
 }  // namespace
 
+// A race's skin table is "btlSkin<skin name>": every name with that start is one.
 const table_kind_t* find_table_kind(std::string_view name) {
+  constexpr std::string_view kSkinTables = "btlSkin";
+  if (name.starts_with(kSkinTables)) name = kSkinTables;
   for (const table_kind_t& kind : kKinds) {
     if (name == kind.name) return &kind;
   }

@@ -19,7 +19,7 @@ struct table_kind_t {
   size_t record_size;
 };
 
-// The kind of the table named `name`, or null.
+// The kind of the table named `name`, or null; every "btlSkin<skin name>" is a skin table.
 const table_kind_t* find_table_kind(std::string_view name);
 
 // The file of the table from its source; false with "line N: ..." in `error`.

@@ -22,7 +22,7 @@ bool compile_file(const fs::path& path, const tablec::table_kind_t& kind, const 
     std::fprintf(stderr, "%s: %s\n", path.string().c_str(), error.c_str());
     return false;
   }
-  const fs::path table = output / (std::string(kind.name) + ".dat");
+  const fs::path table = output / (path.stem().string() + ".dat");
   std::ofstream file(table, std::ios::binary);
   file.write(out.data(), static_cast<std::streamsize>(out.size()));
   file.close();
