@@ -42,6 +42,7 @@ void move_to_field(unit_t& unit, const std::shared_ptr<field::field_t>& field,
   unit.field = field;
   unit.grid = field ? field->entry_grid() : nullptr;
   set_cell(unit, cell);
+  unit.update_field_presence();
 }
 
 void warp_to(unit_t& unit, const point_t& cell) {

@@ -39,8 +39,13 @@ bool system_t::draw_pass_hook(const field::field_t& field, EMDLBLEND code, uint3
   return field::system_t::draw_pass_hook(field, code, flags);
 }
 
+// The units stand in the mode's world: their shadows are drawn through its world matrix, as their
+// sprites are projected.
 void system_t::draw_overlays() {
-  if (field_t* field = current_battle_field()) draw_unit_shadows(field->units);
+  field_t* field = current_battle_field();
+  if (field == nullptr) return;
+  const graphic::transform_guard_t mode_world(D3DTS_WORLD, *world);
+  draw_unit_shadows(field->units);
 }
 
 void system_t::draw_world() {

@@ -3,8 +3,9 @@
 message window and its eight buttons) with the window's background picture "MsgBack.png", "kelo" (the click-wait mark and the auto and skip
 indicators), "voice" (the backlog's voice mark), "link" (a clickable link) and "guild_player" (the guild hall's
 player character, facing right, with its stand, move, carry, push, pull and turn animations and the
-walks "walk1" and "walk7"); and into data/pack/sprite/unit the battle units "swordsman" (eight
-directions: variants "_0" to "_4") and "kobold" (four: "_1" and "_3")."""
+walks "walk1" and "walk7"); and into data/pack/sprite/unit the battle units "swordsman" and "mage"
+(eight directions: variants "_0" to "_4"), "kobold", "slime" and "golem" (four: "_1" and "_3")
+and "box" (the treasure box, one direction)."""
 import os
 import sys
 
@@ -268,6 +269,26 @@ def unit(folder, name, body, face, directions):
     return lines
 
 
+def box(folder):
+    """A chest seen from the front, closed, shaken and opened; the same from every side."""
+    picture = Picture(UNIT_CELL_W * 3, UNIT_CELL_H // 2)
+    wood, lid, gold = (140, 90, 40, 255), (110, 70, 30, 255), (240, 200, 60, 255)
+    for pose in range(3):
+        left = pose * UNIT_CELL_W + (4 if pose == 1 else 0)
+        picture.box(left + 12, 40, 72, 40, wood)
+        lid_top = 16 if pose == 2 else 28
+        picture.box(left + 12, lid_top, 72, 12, lid)
+        picture.box(left + 42, lid_top + 8, 12, 10, gold)
+    lines = ["sprite box SPA2", "texture box.png"]
+    for pose in range(3):
+        lines.append("part 0 %d %d 0 %d %d %d %d" % (
+            pose + 1, pose * UNIT_CELL_W, UNIT_CELL_W, UNIT_CELL_H // 2, -UNIT_CELL_W // 2,
+            -UNIT_CELL_H // 2))
+    lines += ["animation STAND s400 p1", "animation DAMAGE s150 p2 1", "animation LOSE s300 p3"]
+    picture.save(os.path.join(folder, "box.png"))
+    return lines
+
+
 def write_sprites(folder, lines):
     os.makedirs(folder, exist_ok=True)
     for sprite in parse(lines):
@@ -283,9 +304,14 @@ def main(root):
     write_sprites(folder, lines)
     units = os.path.join(folder, "unit")
     os.makedirs(units, exist_ok=True)
-    write_sprites(units, unit(units, "swordsman", (60, 90, 200, 255), (250, 220, 90, 255),
-                              (0, 1, 2, 3, 4)) +
-                  unit(units, "kobold", (150, 70, 50, 255), (240, 240, 120, 255), (1, 3)))
+    eight, four = (0, 1, 2, 3, 4), (1, 3)
+    write_sprites(units,
+                  unit(units, "swordsman", (60, 90, 200, 255), (250, 220, 90, 255), eight) +
+                  unit(units, "mage", (120, 60, 160, 255), (250, 220, 90, 255), eight) +
+                  unit(units, "kobold", (150, 70, 50, 255), (240, 240, 120, 255), four) +
+                  unit(units, "slime", (70, 170, 90, 255), (20, 40, 20, 255), four) +
+                  unit(units, "golem", (120, 120, 110, 255), (230, 80, 40, 255), four) +
+                  box(units))
 
 
 if __name__ == "__main__":

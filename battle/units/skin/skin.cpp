@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "battle/field/field_system.h"
 #include "battle/units/skin/skin_table_cache.h"
@@ -25,11 +26,6 @@ int32_t race_of(const unitinf_t* row) {
   return static_cast<int32_t>(row->race << 8) >> 8;
 }
 
-std::string skin_name_of(const unitinf_t* row) {
-  if (row == nullptr) return {};
-  return {row->skin_name, strnlen(row->skin_name, sizeof row->skin_name)};
-}
-
 graphic::camera_t* camera_of(field::system_t* owner) {
   if (owner == nullptr || !owner->field_camera) return nullptr;
   return &*owner->field_camera;
@@ -42,7 +38,7 @@ skin_t::skin_t(field::system_t* owner, const unitinf_t* row, const D3DXVECTOR3& 
     : row(row), owner(owner), table(&skin_table_for(race_of(row))), facing(facing) {
   this->position = position;
   base_scale = row != nullptr ? row->scale : 1.0f;
-  load_skin_table(*table, skin_name_of(row));
+  load_skin_table(*table, skin_name());
 }
 
 skin_t::~skin_t() { restore_camera(); }
@@ -50,6 +46,11 @@ skin_t::~skin_t() { restore_camera(); }
 D3DXVECTOR3 skin_t::centre_point() const {
   const float height = row != nullptr ? row->height : 0.0f;
   return {position.x, position.y + height / 2, position.z};
+}
+
+std::string skin_t::skin_name() const {
+  if (row == nullptr) return {};
+  return {row->skin_name, strnlen(row->skin_name, sizeof row->skin_name)};
 }
 
 void skin_t::set_facing(float radians, bool) { facing = radians; }

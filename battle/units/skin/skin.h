@@ -63,6 +63,8 @@ class skin_t : public field::drawable_t {
   std::string find_point_name(int32_t key) const;
   // Opacity as given, clamped to 0..1, and the alpha byte it makes.
   void set_opacity(float value);
+  // The unit row's skin file name (its sprite or model), empty without a row.
+  std::string skin_name() const;
 
   const unitinf_t* row;
   field::system_t* owner;

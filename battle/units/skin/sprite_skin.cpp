@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <cstring>
 #include <stdexcept>
 
 #include "battle/field/draw_list.h"
@@ -27,11 +26,6 @@ constexpr uint32_t kClearedOnShow = kSpriteAutoDraw | kSpriteMirrorX | kSpriteMi
 constexpr float kAfterimageSpacing = 2.5f;
 // Far more copies than any dash leaves; a distance beyond reason makes no more than this.
 constexpr int32_t kMostAfterimages = 256;
-
-std::string skin_name_of(const unitinf_t* row) {
-  if (row == nullptr) return {};
-  return {row->skin_name, strnlen(row->skin_name, sizeof row->skin_name)};
-}
 
 [[noreturn]] void sprite_not_loaded(const std::string& name) {
   throw std::runtime_error("sprite was not able to be loaded. \"" + name + "\"");
@@ -73,7 +67,7 @@ sprite_skin_t::sprite_skin_t(skin_t& previous)
       field_system(previous.owner),
       last_view_yaw(FLT_MAX),
       last_facing(FLT_MAX) {
-  const std::string name = skin_name_of(row);
+  const std::string name = skin_name();
   cache_entry = sprite_skin_cache_entry(name);
   if (previous.list != nullptr && list == nullptr) previous.list->add(this);
   sprite = load_unit_sprite(name);

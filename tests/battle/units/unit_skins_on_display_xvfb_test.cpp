@@ -12,6 +12,7 @@
 #include "battle/units.h"
 #include "battle/units/skin/sprite_skin.h"
 #include "core/process.h"
+#include "platform/win32/messages.h"
 #include "services/scenario.h"
 #include "tests/scenario/program_on_display.h"
 
