@@ -14,7 +14,6 @@ namespace {
 
 constexpr uint32_t kAllGroups = 0xFFFFFFFF;
 constexpr int32_t kAfterField = 5;  // the hook's code once the whole field is drawn
-constexpr int32_t kPassStart = 32;  // the hook's code before the first model group of a pass
 
 bool layer_live(int32_t layer) { return g_effectLayerCount[layer] > 0 && EffectTableCount() > 0; }
 
@@ -22,9 +21,6 @@ bool layer_live(int32_t layer) { return g_effectLayerCount[layer] > 0 && EffectT
 
 bool system_t::draw_pass_hook(const field_t&, EMDLBLEND code, uint32_t flags) {
   if (flags != 0) return true;
-  // The scene pass has set its own view, projection and viewport: what the drawables project
-  // through the screen matrix must land where the pass draws.
-  if (code == kPassStart) D3D_UpdateScreenMatrix();
   IDirect3DDevice9* device = D3DDevice();
   uint32_t alpha_ref = 0;
   if (SUCCEEDED(device->GetRenderState(D3DRS_ALPHAREF, &alpha_ref)) && alpha_ref > 1)

@@ -1,7 +1,7 @@
 #include "battle/units/install_battle_units.h"
 
-#include "battle/units/action_readers.h"
 #include "battle/unit.h"
+#include "battle/units/action_readers.h"
 #include "battle/units/derived_values.h"
 #include "battle/units/hit_points.h"
 #include "battle/units/skin/skin.h"

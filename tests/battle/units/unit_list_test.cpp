@@ -110,8 +110,7 @@ TEST_F(UnitListTest, AUnitRemovedDuringItsOwnUpdateIsUpdatedToTheEndOfTheLoop) {
     unit_t* self = nullptr;
     units_t* units = nullptr;
     std::vector<size_t>* seen = nullptr;
-    void hold(double) override {}
-    void delay(double) override {}
+    void step(double, orvane::battle::change_t) override {}
     void update(double) override {
       seen->push_back(units->units().size());
       units->remove(self);
