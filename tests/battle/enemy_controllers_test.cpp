@@ -5,8 +5,10 @@
 #include <cfloat>
 #include <cmath>
 
+#include "battle/control/enemy_controllers.h"
 #include "battle/control/enemy_manipulators.h"
 #include "battle/control/generator_manipulator.h"
+#include "battle/mode/fixed_steps.h"
 #include "tests/battle/control_fixture.h"
 
 namespace control_test {
@@ -146,6 +148,88 @@ TEST_F(EnemyControllerTest, AnEnemyNextToThePlayerUsesItsAction) {
   controller->step(kInputStep, {});
   EXPECT_EQ(started(), std::vector<int32_t>{kEnemyAttack});
   EXPECT_GE(controller->attack_time, 1.5);
+}
+
+// The enemies' cells and targets after a second of play, and the actions they started.
+struct placements_t {
+  std::vector<int32_t> cells;
+  std::vector<int32_t> actions;
+};
+
+class FastForwardTest : public EnemyControllerTest {
+ protected:
+  void SetUp() override {
+    EnemyControllerTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    battle_units_services& units = BattleUnitsServices();
+    // An attack order takes the unit a cell toward its target; actions end as they start, so the
+    // enemies choose again and again.
+    units.order_attack = [](unit_t& unit, const std::shared_ptr<unit_t>& target, int32_t, int32_t) {
+      unit.path.target = target;
+      const point_t next{
+          unit.cell.x + (target->cell.x > unit.cell.x) - (target->cell.x < unit.cell.x),
+          unit.cell.y + (target->cell.y > unit.cell.y) - (target->cell.y < unit.cell.y)};
+      const auto grid = unit.grid.lock();
+      if (!grid || grid->cell_state(0, &unit, next) < 2) return;
+      unit.set_cell(next);
+      ++unit.path.walk_count;
+    };
+    units.start_action = [](unit_t&, int32_t id, int32_t) {
+      started().push_back(id);
+      return true;
+    };
+  }
+
+  // Five enemies with two weighted actions played for a second, as one frame or as sixty.
+  placements_t Play(bool one_frame) {
+    GetRandomState() = {88675123, 521288629, 362436069, 123456789};
+    orvane::battle::clear_action_sets();
+    started().clear();
+    row_ = EnemyRow(kEnemyAttack, kEnemyAttack, 0.5f, 0.3f);
+    row_.action2 = kEnemyAttack2;
+    row_.weight2 = 0.5f;
+    row_.drop_factor = 20;
+    player_->set_cell({5, 5});
+    std::vector<std::shared_ptr<unit_t>> enemies;
+    for (const point_t cell : {point_t{9, 9}, point_t{1, 9}, point_t{9, 1}, point_t{6, 2}}) {
+      enemies.push_back(PlaceEnemy(&row_, cell));
+      enemies.back()->controller = orvane::battle::make_default_manipulator(*enemies.back(), {});
+    }
+    // The battle's unit steps, cut from the frames by its fixed-step clock.
+    orvane::graphic::step_clock_t clock;
+    const auto frame = [&](double dt) {
+      orvane::battle::run_fixed_steps(clock, dt, true, [&](double h) {
+        field_->units.update(h);
+        return false;
+      });
+    };
+    frame(0.0);
+    if (one_frame) {
+      frame(1.0);
+    } else {
+      for (int i = 0; i < 60; ++i) frame(1.0 / 60.0);
+    }
+    placements_t seen{{}, started()};
+    for (const auto& enemy : enemies) {
+      for (const int32_t v : {enemy->cell.x, enemy->cell.y, enemy->has_target() ? 1 : 0})
+        seen.cells.push_back(v);
+      field_->units.remove(enemy.get());
+      // Off the grid while it can still be told apart: a destroyed unit's entries stay behind.
+      BattleUnitsServices().leave_grid(*enemy);
+    }
+    return seen;
+  }
+};
+
+TEST_F(FastForwardTest, AFastForwardedFrameGivesThePlacementsOfOneStepAFrame) {
+  const placements_t stepped = Play(false);
+  EXPECT_FALSE(stepped.actions.empty());
+  const placements_t forwarded = Play(true);
+  EXPECT_EQ(forwarded.cells, stepped.cells);
+  EXPECT_EQ(forwarded.actions, stepped.actions);
+  const placements_t again = Play(false);
+  EXPECT_EQ(again.cells, stepped.cells) << "the same on every run";
+  EXPECT_EQ(again.actions, stepped.actions);
 }
 
 class SpawnerTest : public EnemyControllerTest {
