@@ -111,7 +111,7 @@ std::vector<unit_t*> system_t::pick_units(int32_t side) {
   {
     units_iteration_t iteration(*current_units);
     for (const auto& unit : current_units->units()) {
-      if (!unit->on_active_field) break;
+      if (unit->get_field() != current_field) break;
       if (!unit->is_alive() || (side != 0 && unit->side != side)) continue;
       candidates.emplace_back(project_point(unit->get_overlay_position(0.0f)).z, unit.get());
     }

@@ -1,0 +1,178 @@
+// The player's control of the sample fight in the whole program on a virtual display: the pointer
+// over the enemy marks it and turns the cursor into the enemy shape (3); the pointer on the skill
+// slot and a click there neither move the player nor, with an empty gauge, use the skill; Escape
+// opens the pause panel over the dimmed field and closes it again. Pictures of each in artefacts/
+// (battle_control_enemy.png, battle_control_skill.png, battle_control_pause.png); "xwon" ends it.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "battle/field/cell_centre.h"
+#include "battle/hud/hud.h"
+#include "battle/mode/battle_system.h"
+#include "battle/unit.h"
+#include "battle/units.h"
+#include "core/process.h"
+#include "platform/win32/messages.h"
+#include "script/script_vars.h"
+#include "services/scenario.h"
+#include "tests/scenario/program_on_display.h"
+
+namespace {
+
+enum StepId {
+  kLeaveTitle,
+  kBattleShown,
+  kPointEnemy,
+  kEnemyMarked,
+  kPointSkill,
+  kClickSkill,
+  kClicked,
+  kPause,
+  kPauseUp,
+  kPaused,
+  kUnpause,
+  kUnpaused,
+  kEnded,
+  kDone
+};
+
+constexpr int kSecond = 60;  // frames
+
+orvane::battle::system_t* RunningBattle() {
+  auto* mode = dynamic_cast<orvane::system::system_t*>(FindProcess("battle"));
+  return orvane::battle::as_battle(mode);
+}
+
+std::shared_ptr<orvane::battle::unit_t> Enemy(const orvane::battle::system_t& battle) {
+  if (battle.current_units == nullptr) return nullptr;
+  for (const auto& unit : battle.current_units->units())
+    if (unit->side == 2 && unit->race_id() != orvane::battle::RACE_TreasureBox) return unit;
+  return nullptr;
+}
+
+class Player : public display_test::StepPlayer<StepId> {
+ public:
+  Player() : StepPlayer(kLeaveTitle, kDone, std::chrono::seconds(180)) {}
+
+  bool enemyMarked = false;
+  int32_t cursorOverEnemy = 0;
+  int32_t selectedOverSkill = -1;
+  bool stayed = false;
+  bool skillUnused = false;
+  bool pauseOpened = false;
+  bool pauseClosed = false;
+  int pictures = 0;
+
+ private:
+  void Step() override {
+    orvane::battle::system_t* battle = RunningBattle();
+    const bool needs_battle =
+        step_ != kLeaveTitle && step_ != kBattleShown && step_ != kEnded && step_ != kDone;
+    if (needs_battle && battle == nullptr) return;
+    switch (step_) {
+      case kLeaveTitle:
+        if (!LeaveTitleForScript()) return;
+        ScenarioServices().ExecScript("battle", "fight");
+        step_ = kBattleShown;
+        return;
+      case kBattleShown:
+        if (battle == nullptr || battle->battle_state != orvane::battle::system_t::state_running ||
+            battle->hud == nullptr || !Enemy(*battle))
+          return;
+        WaitFrames(kSecond);
+        step_ = kPointEnemy;
+        return;
+      case kPointEnemy: {
+        const auto enemy = Enemy(*battle);
+        const D3DXVECTOR3 at = battle->project_point(
+            orvane::field::cell_centre(*battle->current_field->grid(), enemy->cell, 0.0f));
+        Act(display_test::MoveToClient(window_, static_cast<int>(std::lround(at.x)),
+                                       static_cast<int>(std::lround(at.y))),
+            kEnemyMarked);
+        return;
+      }
+      case kEnemyMarked:
+        enemyMarked = !battle->picked_units.empty();
+        cursorOverEnemy = battle->cursor_shape;
+        Picture("battle_control_enemy.png");
+        step_ = kPointSkill;
+        return;
+      case kPointSkill: {
+        const orvane::battle::command_bar_t& bar = battle->hud->command_bar;
+        const float x = bar.x0 + 35 * bar.s * 5;
+        const auto player = battle->player_control.unit();
+        playerCell_ = player->cell;
+        Act(display_test::MoveToClient(window_, static_cast<int>(std::lround(x)),
+                                       static_cast<int>(std::lround(bar.y0))),
+            kClickSkill);
+        return;
+      }
+      case kClickSkill:
+        selectedOverSkill = battle->player_control.selected_slot;
+        Act("click 1", kClicked);
+        return;
+      case kClicked: {
+        const auto player = battle->player_control.unit();
+        stayed = player->cell == playerCell_ && !player->path.active;
+        skillUnused = player->skill.action == nullptr;
+        Picture("battle_control_skill.png");
+        step_ = kPause;
+        return;
+      }
+      // The key is held until the battle has read it down: it reads the keyboard once a frame.
+      case kPause: Act("keydown Escape", kPauseUp); return;
+      case kPauseUp: Act("keyup Escape", kPaused); return;
+      case kPaused:
+        pauseOpened = battle->pause_open;
+        WaitFrames(kSecond / 2);
+        step_ = kUnpaused;
+        return;
+      case kUnpaused:
+        if (!pausePictured_) {
+          Picture("battle_control_pause.png");
+          pausePictured_ = true;
+          Act("keydown Escape", kUnpause);
+          return;
+        }
+        pauseClosed = !battle->pause_open;
+        Act("type xwon", kEnded);
+        return;
+      case kUnpause: Act("keyup Escape", kUnpaused); return;
+      case kEnded:
+        if (RunningBattle() != nullptr || GetScriptVar("BattleRunning") != 0) return;
+        step_ = kDone;
+        return;
+      case kDone: return;
+    }
+  }
+
+  void Picture(const char* name) {
+    pictures += display_test::SaveScreenshotAs(CORVALIS_ARTEFACT_DIR, name) ? 1 : 0;
+  }
+
+  orvane::point_t playerCell_;
+  bool pausePictured_ = false;
+};
+
+TEST(BattleControlOnDisplayTest, TheEnemyIsMarkedTheSkillSlotClickStaysAndEscapePauses) {
+  const std::string missing = display_test::MissingForDisplay();
+  if (!missing.empty()) GTEST_SKIP() << missing;
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  Player player;
+  EXPECT_EQ(display_test::RunSampleProgram([&] { player.Frame(); }), 0);
+  EXPECT_EQ(player.step_, kDone);
+  EXPECT_TRUE(player.enemyMarked);
+  EXPECT_EQ(player.cursorOverEnemy, 3);
+  EXPECT_EQ(player.selectedOverSkill, 5) << "the pointer on the skill slot selects it";
+  EXPECT_TRUE(player.stayed);
+  EXPECT_TRUE(player.skillUnused);
+  EXPECT_TRUE(player.pauseOpened);
+  EXPECT_TRUE(player.pauseClosed);
+  EXPECT_EQ(player.pictures, 3);
+}
+
+}  // namespace
