@@ -55,10 +55,15 @@ void WriteActions() {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
+size_t g_actions = 0;
+
 // Actions end as they start; a walk arrives at once when its cell is open.
 void InstallArrivingUnits() {
   battle_units_services& units = BattleUnitsServices();
-  units.start_action = [](unit_t&, int32_t, int32_t) { return true; };
+  units.start_action = [](unit_t&, int32_t, int32_t) {
+    ++g_actions;
+    return true;
+  };
   static auto interim_order = units.order_move;
   units.order_move = [](unit_t& unit, const point_t& cell, int32_t kind) {
     interim_order(unit, cell, kind);
@@ -127,7 +132,9 @@ int main() {
   };
   for (int i = 0; i < 10; ++i) frame();
   double best = 1e9;
+  g_actions = 0;
   for (int round = 0; round < 100; ++round) best = std::min(best, SecondsOf(frame));
+  std::printf("actions started in 100 frames: %zu\n", g_actions);
   std::printf("%d enemies, %d unit steps: %.1f us\n", kEnemies, kStepsPerFrame, best * 1e6);
   std::printf("share of a 60 Hz frame: %.2f %% (goal 10 %% or less)\n", best / kStep * 100.0);
   delete battle;
