@@ -149,7 +149,7 @@ drawn_lists_t ListsOf(room_selector_phase_t& phase) {
     const float x = phase.grid_position.x + at.column * phase.cell_width;
     const float y = phase.grid_position.y + at.row * phase.cell_height;
     drawn_layer_t& cell = lists.emplace_back();
-    cell.quads.emplace_back(cell_record, orvane::point_t{x, y}, phase.scale);
+    cell.quads.emplace_back(cell_record, orvane::screen_point_t{x, y}, phase.scale);
     cell.quads.push_back(phase.cells[i].thumbnail);
     add_aligned_text(phase.cell_font, {0, 1}, cell.texts,
                      {static_cast<int32_t>(x + phase.cell_width / 2),

@@ -32,7 +32,7 @@ using orvane::battle::sprite_skin_t;
 using orvane::battle::unit_t;
 
 std::vector<std::shared_ptr<unit_t>> MakeUnits(orvane::battle::units_t& units,
-                                               const orvane::unitinf_t& row) {
+                                               const orvane::battle::unitinf_t& row) {
   std::vector<std::shared_ptr<unit_t>> made;
   for (int i = 0; i < kUnits; ++i) {
     auto unit = std::make_shared<unit_t>(nullptr, 2);
@@ -84,7 +84,7 @@ int main() {
   InstallBattleServices();
   InstallBattleUnitServices();
   PlaceMeadowCamera();
-  orvane::unitinf_t row{};
+  orvane::battle::unitinf_t row{};
   row.race = 10;
   row.scale = 1;
   row.height = 4;
