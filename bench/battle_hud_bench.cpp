@@ -105,7 +105,7 @@ struct hud_frame_t {
     unit->max_hp = unit->hp = 100;
     unit->fgauge_max = 60;
     unit->gauge_max = 3;
-    for (int32_t id = 1; id <= 14; ++id) unit->status[id].active = true;
+    for (int32_t id = 1; id <= 14; ++id) unit->status_entries()[id].active = true;
     for (int32_t slot = 0; slot < 5; ++slot) control.slot_entries()[slot] = {0, {}, 3, 3};
     status.set_unit(unit);
     icons.unit = unit;

@@ -103,8 +103,8 @@ void WriteTables() {
   std::vector<itemexinf_t> usables;
   for (int16_t number = kWeapons + kDecors + 1; number <= kWeapons + kDecors + kUsables; ++number) {
     itemexinf_t row{};
-    row.words[0] = item_id{number, 0, 0}.bits();
-    row.words[14] = static_cast<uint32_t>(1 + number % 100 * 3);
+    row.id = item_id{number, 0, 0}.bits();
+    row.effect_set = 1 + number % 100 * 3;
     usables.push_back(row);
   }
   WriteTable("btlItem", usables);
