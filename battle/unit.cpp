@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "battle/mode/battle_system.h"
+#include "battle/units.h"
 #include "services/battle_units.h"
 
 namespace orvane::battle {
@@ -23,6 +24,18 @@ unit_t::unit_t(system_t* battle, int32_t side_of_unit)
 // Off its list's markers and both layers of its grid before the members go, in reverse order of
 // declaration, and the occupant base lets its footprint go.
 unit_t::~unit_t() { units().leave_grid(*this); }
+
+void unit_t::set_marker(int32_t index, float x, float y, D3DCOLOR colour) {
+  if (list == nullptr || index < 0 || index >= static_cast<int32_t>(markers.size())) return;
+  markers[index] = list->update_marker(markers[index], x, y, colour);
+}
+
+void unit_t::remove_markers() {
+  if (list != nullptr) {
+    for (const int32_t handle : markers) list->erase_marker(handle);
+  }
+  markers = {};
+}
 
 unit_t::bonus_t* unit_t::zero_bonuses() {
   static bonus_table_t zeros{};

@@ -294,6 +294,11 @@ class unit_t : public field::enter_t::object_t {
   // Accessors.
   std::shared_ptr<unit_t> get_target() const { return path.target.lock(); }
   std::shared_ptr<field::field_t> get_field() const { return field.lock(); }
+  // Marker `index` (0 or 1) at grid position (x, y) in its list's marker set while the walk debug
+  // draw is shown; hidden, the marker goes.
+  void set_marker(int32_t index, float x, float y, D3DCOLOR colour);
+  // Both markers out of the list's marker set.
+  void remove_markers();
   point_t get_move_cell() const;
   const enemyinf_t* enemy_row() const { return enemy ? enemy->row : nullptr; }
   std::shared_ptr<usual::unit_t> lock_owner() const { return player ? player->owner : nullptr; }
@@ -428,7 +433,7 @@ class unit_t : public field::enter_t::object_t {
   bool has_bonuses = false;
   std::unique_ptr<std::array<uint8_t, status_count>> status_visual_flags;
   double auto_heal_timer = 0.0;
-  std::array<int32_t, 2> markers{};
+  std::array<int32_t, 2> markers{};  // walk debug markers: 1 the walk position, 0 the slide end
   battle_record_t battle;
 
   // The bonus table of every unit without a player record: all zero, never written.

@@ -158,6 +158,28 @@ TEST_F(UnitListTest, WalkMarkersLiveWhileTheWalkDrawIsShown) {
   EXPECT_TRUE(units.markers().body->dirty);
 }
 
+TEST_F(UnitListTest, AUnitsTwoMarkersComeAndGoThroughItsList) {
+  auto grid = std::make_shared<orvane::field::field_grid>();
+  grid->cell_x = grid->cell_z = 1.0f;
+  units_t units(nullptr, grid);
+  orvane::system::debug_draw_registry_t registry;
+  units.register_debug_draw(registry);
+  registry.set_shown('w', true);
+  const auto unit = Unit(nullptr, 0, 0);
+  unit->set_marker(1, 3, 1, 0x800000FF);
+  EXPECT_EQ(unit->markers[1], 0) << "a unit in no list has no markers";
+  ASSERT_TRUE(units.add(unit));
+  unit->set_marker(1, 3, 1, 0x800000FF);
+  unit->set_marker(0, 5, 2, 0x80FFFF00);
+  unit->set_marker(2, 5, 2, 0);
+  ASSERT_NE(unit->markers[0], 0);
+  ASSERT_NE(unit->markers[1], 0);
+  EXPECT_EQ(units.markers().body->boxes.size(), 2u);
+  unit->remove_markers();
+  EXPECT_TRUE(units.markers().body->boxes.empty());
+  EXPECT_EQ(unit->markers, (std::array<int32_t, 2>{0, 0}));
+}
+
 TEST_F(UnitListTest, ShadowQuadsLieJustAboveTheGroundInRunsOf16BitIndices) {
   WriteShadowPicture(64);
   struct Case {
