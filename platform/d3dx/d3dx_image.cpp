@@ -80,15 +80,26 @@ void CopyOverlap(const uint8_t* bgra, uint32_t width, uint32_t height, uint32_t 
   }
 }
 
+// Each target row copies the source row nearest its centre, column by column from a table made
+// once; a row that repeats the one above it (every enlarged row does) is copied whole.
 void PickNearest(const uint8_t* bgra, uint32_t width, uint32_t height, uint32_t pitch,
                  uint32_t targetWidth, uint32_t targetHeight, uint8_t* out) {
+  std::vector<size_t> columns(targetWidth);
+  for (uint32_t x = 0; x < targetWidth; ++x)
+    columns[x] = size_t((uint64_t(x) * 2 + 1) * width / (uint64_t(targetWidth) * 2)) * 4;
+  const size_t rowBytes = size_t(targetWidth) * 4;
+  uint32_t previous = UINT32_MAX;
   for (uint32_t y = 0; y < targetHeight; ++y) {
     const uint32_t sy = uint32_t((uint64_t(y) * 2 + 1) * height / (uint64_t(targetHeight) * 2));
-    for (uint32_t x = 0; x < targetWidth; ++x) {
-      const uint32_t sx = uint32_t((uint64_t(x) * 2 + 1) * width / (uint64_t(targetWidth) * 2));
-      std::memcpy(out + (size_t(y) * targetWidth + x) * 4,
-                  bgra + size_t(sy) * pitch + size_t(sx) * 4, 4);
+    uint8_t* row = out + y * rowBytes;
+    if (sy == previous) {
+      std::memcpy(row, row - rowBytes, rowBytes);
+      continue;
     }
+    const uint8_t* source = bgra + size_t(sy) * pitch;
+    for (uint32_t x = 0; x < targetWidth; ++x)
+      std::memcpy(row + size_t(x) * 4, source + columns[x], 4);
+    previous = sy;
   }
 }
 

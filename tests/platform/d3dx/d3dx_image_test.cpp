@@ -203,6 +203,14 @@ TEST(ImageFiles, ScalersAverageBoxesPickPointsOrCopyTheOverlap) {
   EXPECT_TRUE(
       std::all_of(picked.begin(), picked.end(), [](uint8_t v) { return v == 0 || v == 200; }));
 
+  // Enlarged, each pixel is the source pixel under its centre, on repeated rows too.
+  const std::vector<uint8_t> strip = Gradient(3, 2);
+  const auto enlarged = ScaleImage(strip.data(), 3, 2, 12, 7, 5, D3DX_FILTER_POINT);
+  const std::vector<size_t> expected{0, 0, 1, 1, 1, 2, 2, 0, 0, 1, 1, 1, 2, 2, 3, 3, 4, 4,
+                                     4, 5, 5, 3, 3, 4, 4, 4, 5, 5, 3, 3, 4, 4, 4, 5, 5};
+  for (size_t at = 0; at < expected.size(); ++at)
+    EXPECT_EQ(ArgbOf(enlarged, at), ArgbOf(strip, expected[at])) << "pixel " << at;
+
   const std::vector<uint8_t> small = Gradient(2, 2);
   const auto padded = ScaleImage(small.data(), 2, 2, 8, 3, 3, D3DX_FILTER_NONE);
   EXPECT_EQ(ArgbOf(padded, 0), ArgbOf(small, 0));
