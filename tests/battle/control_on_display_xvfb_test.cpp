@@ -19,6 +19,7 @@
 #include "platform/win32/messages.h"
 #include "script/script_vars.h"
 #include "services/scenario.h"
+#include "tests/battle/battle_on_display.h"
 #include "tests/scenario/program_on_display.h"
 
 namespace {
@@ -42,18 +43,6 @@ enum StepId {
 
 constexpr int kSecond = 60;  // frames
 
-orvane::battle::system_t* RunningBattle() {
-  auto* mode = dynamic_cast<orvane::system::system_t*>(FindProcess("battle"));
-  return orvane::battle::as_battle(mode);
-}
-
-std::shared_ptr<orvane::battle::unit_t> Enemy(const orvane::battle::system_t& battle) {
-  if (battle.current_units == nullptr) return nullptr;
-  for (const auto& unit : battle.current_units->units())
-    if (unit->side == 2 && unit->race_id() != orvane::battle::RACE_TreasureBox) return unit;
-  return nullptr;
-}
-
 class Player : public display_test::StepPlayer<StepId> {
  public:
   Player() : StepPlayer(kLeaveTitle, kDone, std::chrono::seconds(180)) {}
@@ -69,7 +58,7 @@ class Player : public display_test::StepPlayer<StepId> {
 
  private:
   void Step() override {
-    orvane::battle::system_t* battle = RunningBattle();
+    orvane::battle::system_t* battle = display_test::RunningBattle();
     const bool needs_battle =
         step_ != kLeaveTitle && step_ != kBattleShown && step_ != kEnded && step_ != kDone;
     if (needs_battle && battle == nullptr) return;
@@ -81,13 +70,13 @@ class Player : public display_test::StepPlayer<StepId> {
         return;
       case kBattleShown:
         if (battle == nullptr || battle->battle_state != orvane::battle::system_t::state_running ||
-            battle->hud == nullptr || !Enemy(*battle))
+            battle->hud == nullptr || !display_test::FirstEnemy(*battle))
           return;
         WaitFrames(kSecond);
         step_ = kPointEnemy;
         return;
       case kPointEnemy: {
-        const auto enemy = Enemy(*battle);
+        const auto enemy = display_test::FirstEnemy(*battle);
         const D3DXVECTOR3 at = battle->project_point(
             orvane::field::cell_centre(*battle->current_field->grid(), enemy->cell, 0.0f));
         Act(display_test::MoveToClient(window_, static_cast<int>(std::lround(at.x)),
@@ -143,7 +132,7 @@ class Player : public display_test::StepPlayer<StepId> {
         return;
       case kUnpause: Act("keyup Escape", kUnpaused); return;
       case kEnded:
-        if (RunningBattle() != nullptr || GetScriptVar("BattleRunning") != 0) return;
+        if (display_test::RunningBattle() != nullptr || GetScriptVar("BattleRunning") != 0) return;
         step_ = kDone;
         return;
       case kDone: return;

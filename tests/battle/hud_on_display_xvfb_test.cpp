@@ -15,6 +15,7 @@
 #include "platform/win32/messages.h"
 #include "script/script_vars.h"
 #include "services/scenario.h"
+#include "tests/battle/battle_on_display.h"
 #include "tests/scenario/program_on_display.h"
 
 namespace {
@@ -22,11 +23,6 @@ namespace {
 enum StepId { kLeaveTitle, kBattleShown, kPicture, kTypeWord, kEnded, kDone };
 
 constexpr int kTwoSeconds = 120;  // frames
-
-orvane::battle::system_t* RunningBattle() {
-  auto* mode = dynamic_cast<orvane::system::system_t*>(FindProcess("battle"));
-  return orvane::battle::as_battle(mode);
-}
 
 class Player : public display_test::StepPlayer<StepId> {
  public:
@@ -45,7 +41,7 @@ class Player : public display_test::StepPlayer<StepId> {
         step_ = kBattleShown;
         return;
       case kBattleShown: {
-        const orvane::battle::system_t* battle = RunningBattle();
+        const orvane::battle::system_t* battle = display_test::RunningBattle();
         if (battle == nullptr || battle->battle_state != orvane::battle::system_t::state_running ||
             battle->hud == nullptr)
           return;
@@ -62,7 +58,7 @@ class Player : public display_test::StepPlayer<StepId> {
         return;
       case kTypeWord: Act("type xwon", kEnded); return;
       case kEnded:
-        if (RunningBattle() != nullptr || GetScriptVar("BattleRunning") != 0) return;
+        if (display_test::RunningBattle() != nullptr || GetScriptVar("BattleRunning") != 0) return;
         result = GetScriptVar("BtlResult");
         step_ = kDone;
         return;

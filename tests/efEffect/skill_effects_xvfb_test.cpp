@@ -17,6 +17,7 @@
 #include "script/script_vars.h"
 #include "services/scenario.h"
 #include "services/skill_effects.h"
+#include "tests/battle/battle_on_display.h"
 #include "tests/scenario/program_on_display.h"
 
 namespace {
@@ -24,19 +25,6 @@ namespace {
 enum StepId { kLeaveTitle, kBattleShown, kHit, kPicture, kTypeWord, kEnded, kDone };
 
 constexpr int kOneSecond = 60;  // frames
-
-orvane::battle::system_t* RunningBattle() {
-  auto* mode = dynamic_cast<orvane::system::system_t*>(FindProcess("battle"));
-  return orvane::battle::as_battle(mode);
-}
-
-// The first unit that is not the player's.
-std::shared_ptr<orvane::battle::unit_t> FirstEnemy(const orvane::battle::system_t& battle) {
-  if (battle.current_units == nullptr) return nullptr;
-  for (const auto& unit : battle.current_units->units())
-    if (unit != nullptr && !unit->is_party) return unit;
-  return nullptr;
-}
 
 class Player : public display_test::StepPlayer<StepId> {
  public:
@@ -55,7 +43,7 @@ class Player : public display_test::StepPlayer<StepId> {
         step_ = kBattleShown;
         return;
       case kBattleShown: {
-        const orvane::battle::system_t* battle = RunningBattle();
+        const orvane::battle::system_t* battle = display_test::RunningBattle();
         if (battle == nullptr || battle->battle_state != orvane::battle::system_t::state_running)
           return;
         WaitFrames(kOneSecond);
@@ -63,8 +51,8 @@ class Player : public display_test::StepPlayer<StepId> {
         return;
       }
       case kHit: {
-        orvane::battle::system_t* battle = RunningBattle();
-        const auto enemy = battle != nullptr ? FirstEnemy(*battle) : nullptr;
+        orvane::battle::system_t* battle = display_test::RunningBattle();
+        const auto enemy = battle != nullptr ? display_test::FirstEnemy(*battle) : nullptr;
         if (enemy == nullptr) return;
         const D3DXVECTOR3 at = enemy->get_overlay_position(0.0f);
         const orvane::field::field_location_t point{1, at.x, at.y, at.z};
@@ -81,7 +69,7 @@ class Player : public display_test::StepPlayer<StepId> {
         return;
       case kTypeWord: Act("type xwon", kEnded); return;
       case kEnded:
-        if (RunningBattle() != nullptr || GetScriptVar("BattleRunning") != 0) return;
+        if (display_test::RunningBattle() != nullptr || GetScriptVar("BattleRunning") != 0) return;
         step_ = kDone;
         return;
       case kDone: return;

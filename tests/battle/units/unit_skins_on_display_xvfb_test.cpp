@@ -14,6 +14,7 @@
 #include "core/process.h"
 #include "platform/win32/messages.h"
 #include "services/scenario.h"
+#include "tests/battle/battle_on_display.h"
 #include "tests/scenario/program_on_display.h"
 
 namespace {
@@ -21,11 +22,6 @@ namespace {
 enum StepId { kLeaveTitle, kUnitsShown, kPicture, kDone };
 
 constexpr int kOneSecond = 60;  // frames
-
-orvane::battle::system_t* RunningBattle() {
-  auto* mode = dynamic_cast<orvane::system::system_t*>(FindProcess("battle"));
-  return orvane::battle::as_battle(mode);
-}
 
 // The sprite-skinned units of the current field that are drawn.
 int ShownSpriteUnits(const orvane::battle::system_t& battle) {
@@ -55,7 +51,7 @@ class Player : public display_test::StepPlayer<StepId> {
         step_ = kUnitsShown;
         return;
       case kUnitsShown: {
-        const orvane::battle::system_t* battle = RunningBattle();
+        const orvane::battle::system_t* battle = display_test::RunningBattle();
         if (battle == nullptr || ShownSpriteUnits(*battle) < 2) return;
         units = ShownSpriteUnits(*battle);
         WaitFrames(kOneSecond);
