@@ -10,6 +10,7 @@
 #include <sstream>
 #include <tuple>
 
+#include "gamedata/race_tables.h"
 #include "platform/fs/paths.h"
 #include "tests/battle/stage_fixture.h"
 
@@ -136,7 +137,8 @@ TEST_F(SampleStage, TheSampleStagePlacesEverythingItNames) {
   EXPECT_EQ(brook.reserved_stashes[0].amount, 3);
   EXPECT_TRUE(redirect.reserved_stashes.empty());
 
-  // The brook: a link back, a warp to the meadow, an enemy reserved until the party comes.
+  // The brook: a link back, a warp to the meadow, an enemy and a slime nest (a spawner) reserved
+  // until the party comes.
   const auto brook_links = Events(brook, orvane::battle::event_link);
   ASSERT_EQ(brook_links.size(), 2u);
   EXPECT_EQ(brook_links[0]->data1, kMeadow);
@@ -144,8 +146,12 @@ TEST_F(SampleStage, TheSampleStagePlacesEverythingItNames) {
   EXPECT_EQ(std::tie(brook_links[1]->data1, brook_links[1]->data2, brook_links[1]->data3,
                      brook_links[1]->data4),
             std::make_tuple(kMeadow, 60, 30, 2));
-  ASSERT_EQ(brook.reserved_enemies.size(), 1u);
+  ASSERT_EQ(brook.reserved_enemies.size(), 2u);
   EXPECT_EQ(brook.reserved_enemies[0].cell, (point_t{12, 12}));
+  EXPECT_EQ(brook.reserved_enemies[1].cell, (point_t{15, 13}));
+  const orvane::enemyinf_t* nest = orvane::find_enemyinf(brook.reserved_enemies[1].race_key);
+  ASSERT_NE(nest, nullptr);
+  EXPECT_EQ(nest->controller_kind, 1) << "a spawner";
   EXPECT_TRUE(brook.units.units().empty());
 
   // The redirect field on the brook's map.
