@@ -4,6 +4,7 @@
 #include "online/form_data.h"
 #include "online/room_selector.h"
 #include "online/room_workers.h"
+#include "online/socket_library.h"
 #include "services/online.h"
 
 void InstallOnlineServices() {
@@ -17,6 +18,7 @@ void InstallOnlineServices() {
     return online::ServerPost(page, online::FormDataOf(form), buffer, size) ? 1 : 0;
   };
   table.ShutdownRoomCaches = online::ShutRoomCaches;
+  table.ShutdownSockets = SocketShutdown;
   table.CreateRoomSelector = [](bool restore) -> CProcess* {
     return new orvane::usual::room_selector_t(restore);
   };
