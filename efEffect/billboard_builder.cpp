@@ -87,6 +87,11 @@ BillboardBuilder& BillboardBuilder::ballistic(const D3DXVECTOR3& velocity,
   return *this;
 }
 
+BillboardBuilder& BillboardBuilder::hop(const D3DXVECTOR3& offset, TweenCurveFn curve) {
+  positionTrack_ = MotionTrack(HopVec3, curve, {offset.x, offset.y, offset.z});
+  return *this;
+}
+
 BillboardBuilder& BillboardBuilder::pivot_to(float x, float y, TweenCurveFn curve) {
   pivotTrack_ = MotionTrack(LerpVec2, curve, {x, y});
   return *this;

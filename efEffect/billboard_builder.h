@@ -42,6 +42,8 @@ class BillboardBuilder {
   // start + velocity s + acceleration s^2 / 2 with s = curve(seconds).
   BillboardBuilder& ballistic(const D3DXVECTOR3& velocity, const D3DXVECTOR3& acceleration,
                               TweenCurveFn curve);
+  // Two hops over the life: 70 % of the offset at the full height offset.y, the rest at half.
+  BillboardBuilder& hop(const D3DXVECTOR3& offset, TweenCurveFn curve);
   BillboardBuilder& pivot_to(float x, float y, TweenCurveFn curve);
   BillboardBuilder& turn_to(float radians, TweenCurveFn curve);
   // angle + rate x curve(seconds).

@@ -6,6 +6,15 @@
 
 #include "core/random.h"
 
+float CrystalGrowCurve(double x) {
+  return x < 0.15 ? static_cast<float>(std::sqrt(x / 0.15)) : 1.0f;
+}
+
+float HitSparkCurve(double x) {
+  if (x < 0.6) return CrystalGrowCurve(x);
+  return static_cast<float>(1 - (x - 0.6) / 0.4);
+}
+
 float PulseCurve10(double x) {
   return static_cast<float>(std::fabs(std::sin(10 * std::numbers::pi * x)));
 }

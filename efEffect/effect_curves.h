@@ -2,6 +2,10 @@
 // a quick rise and fall, and two flickers drawn from the shared random generator.
 #pragma once
 
+// sqrt(x / 0.15) until 0.15, then 1: a quick growth that holds.
+float CrystalGrowCurve(double x);
+// The crystal's growth, held until 0.6, then falling linearly to 0 at 1.
+float HitSparkCurve(double x);
 // |sin(10 pi x)|: ten pulses over the life.
 float PulseCurve10(double x);
 // Open within the first 5 %, held, closed over the last 10 %: x / 0.05, 1, (1 - x) / 0.1.

@@ -1,6 +1,6 @@
 // The fire-and-forget spawners most skill effects are assembled from: growing quads and floor
 // rings, the floor circle and wind ring, ring models facing the camera or lying flat, the shine
-// set, the ball flash, hit bursts, the cross with after-images, spark streaks and smoke. Each makes its
+// set, the ball flash, hit bursts, the cross with after-images and spark streaks. Each makes its
 // quads or model, hands them to the effect engine and returns; they then live on by themselves.
 #pragma once
 
@@ -53,14 +53,6 @@ bool SpawnHitBurst(int32_t count, const D3DXVECTOR3& position, float power, uint
 // The "cross_00" quad moving to `target` with a pulsing alpha, leaving an after-image every 0.1 s.
 CBBAfter* SpawnCrossAfter(uint32_t colour, const D3DXVECTOR3& position, const D3DXVECTOR3& target,
                           float size, double life);
-// Three "smoke_00" puffs of size `size` pushed out at even angles (plus `extraVelocity` when given)
-// and rising, their life divided by `lifeDivisor`, starting at `startAge` (negative: later);
-// whether any was made.
-bool SpawnSmokeCloud(const D3DXVECTOR3& position, float size, uint32_t colour,
-                     const D3DXVECTOR3* extraVelocity, bool depthTest, double startAge,
-                     double lifeDivisor);
-// One "smoke" puff of size `size` swelling to twice its size.
-CBillboard* SpawnSmokePuff(const D3DXVECTOR3& position, float size);
 // A "spark_ball" streak sliding outward along its own axis to pivot `pivotTarget`.
 CBillboard* SpawnSparkStreak(const D3DXVECTOR3& position, float length, float width,
                              uint32_t colour, float rotation, float pivotTarget, double life);

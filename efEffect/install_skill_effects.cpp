@@ -1,10 +1,18 @@
 #include "efEffect/install_skill_effects.h"
 
 #include "efEffect/action_effects.h"
+#include "efEffect/combo.h"
 #include "efEffect/effect_lights.h"
 #include "efEffect/effect_spawners.h"
+#include "efEffect/explode.h"
+#include "efEffect/fire.h"
+#include "efEffect/fire_breath.h"
+#include "efEffect/glaciation.h"
 #include "efEffect/hit_parts.h"
+#include "efEffect/hit_spark.h"
 #include "efEffect/popup.h"
+#include "efEffect/ring_pulse.h"
+#include "efEffect/smoke.h"
 #include "services/skill_effects.h"
 
 void InstallSkillEffectServices() {
@@ -29,6 +37,20 @@ void InstallSkillEffectServices() {
                             float life, float delay) {
     return CreateHitFlash(point, width, length, colour, life, delay);
   };
+  table.CreateExplode = CreateExplode;
+  table.CreateSmokePuff = CreateSmokePuff;
+  table.CreateSmoke = CreateSmoke;
+  table.CreateFire = CreateFire;
+  table.CreateFireBlue = CreateFireBlue;
+  table.CreateFireBreath60 = CreateFireBreath60;
+  table.CreateFireBreath61 = CreateFireBreath61;
+  table.CreateFireBreath62 = CreateFireBreath62;
+  table.CreateFireBreath63 = CreateFireBreath63;
+  table.CreateHitSpark = CreateHitSpark;
+  table.CreateCombo = CreateCombo;
+  table.CreateRingPulse = CreateRingPulse;
+  table.CreateBallSpray = CreateBallSpray;
+  table.CreateGlaciation = CreateGlaciation;
   table.CreatePopup = CreatePopup;
   table.CreateDamagePopup = CreateDamagePopup;
   table.CreateHealPopup = CreateHealPopup;

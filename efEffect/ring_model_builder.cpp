@@ -120,6 +120,12 @@ RingModelBuilder& RingModelBuilder::spin(float rate, TweenCurveFn curve) {
   return *this;
 }
 
+RingModelBuilder& RingModelBuilder::uv_to(float u0, float v0, float u1, float v1,
+                                          TweenCurveFn curve) {
+  uvTrack_ = MotionTrack(LerpVec4, curve, {u0, v0, u1, v1});
+  return *this;
+}
+
 RingModelBuilder& RingModelBuilder::scroll_uv(float du0, float dv0, float du1, float dv1,
                                               TweenCurveFn curve) {
   uvTrack_ = MotionTrack(DriftVec4, curve, {du0, dv0, du1, dv1});

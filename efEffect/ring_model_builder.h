@@ -42,6 +42,7 @@ class RingModelBuilder {
   RingModelBuilder& turn_to(float radians, TweenCurveFn curve);
   // angle + rate x curve(seconds).
   RingModelBuilder& spin(float rate, TweenCurveFn curve);
+  RingModelBuilder& uv_to(float u0, float v0, float u1, float v1, TweenCurveFn curve);
   // uvRect + rate x curve(seconds).
   RingModelBuilder& scroll_uv(float du0, float dv0, float du1, float dv1, TweenCurveFn curve);
   // The factor on both rows' alpha: up until fade-in, held, down to 0 after fade-out.

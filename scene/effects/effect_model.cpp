@@ -51,8 +51,14 @@ class ClipPlaneGuard {
   bool saved_ = false;
 };
 
-// The stage-0 texture transform of a UV rectangle: scaled to its size, moved to its corner (the
-// third row, as two-component coordinates take it).
+void DrawModelClipped(C3DModel& model, const float* plane) {
+  const ClipPlaneGuard clip(plane);
+  const orvane::graphic::render_state_guard_t enable(D3DRS_CLIPPLANEENABLE, uint32_t{1});
+  model.Draw();
+}
+
+}  // namespace
+
 D3DXMATRIX UVTransform(const float* uv) {
   D3DXMATRIX m;
   D3DXMatrixIdentity(&m);
@@ -62,14 +68,6 @@ D3DXMATRIX UVTransform(const float* uv) {
   m._32 = uv[1];
   return m;
 }
-
-void DrawModelClipped(C3DModel& model, const float* plane) {
-  const ClipPlaneGuard clip(plane);
-  const orvane::graphic::render_state_guard_t enable(D3DRS_CLIPPLANEENABLE, uint32_t{1});
-  model.Draw();
-}
-
-}  // namespace
 
 CEffectModel::CEffectModel(const EffectModelSpawn& spawn, double duration, int32_t layer)
     : CEffect(layer, layer == 1 ? EffectPlacement::kAppend : EffectPlacement::kRegister),

@@ -21,6 +21,10 @@ struct EffectModelSpawn {
   float uvRect[4] = {0, 0, 1, 1};  // left u, top v, right u, bottom v
 };
 
+// The stage-0 texture transform of a UV rectangle: scaled to its size, moved to its corner (the
+// third row, as two-component coordinates take it).
+D3DXMATRIX UVTransform(const float* uvRect);
+
 class CEffectModel : public CEffect {
  public:
   // Called on every update once the duration is over; its result keeps the task alive.

@@ -7,6 +7,7 @@
 #include "efEffect/effect_lights.h"
 #include "efEffect/effect_spawners.h"
 #include "efEffect/random_vectors.h"
+#include "efEffect/smoke_particles.h"
 #include "scene/effects/billboard_after_image.h"
 #include "scene/effects/billboard_shapes.h"
 #include "tests/efEffect/skill_effect_fixture.h"

@@ -1,0 +1,13 @@
+// The ice spike of the glaciation and the ice needles: a three- or four-sided double pyramid of
+// "ice_00", opaque at its tip and clear from its middle down, pointing along an axis and shooting
+// out to its length through a growth curve.
+#pragma once
+
+#include <cstdint>
+
+#include "efEffect/ring_model_builder.h"
+
+// The spike of `width` at `at` along `axis`, growing from nothing to `length` by `grow`; its side
+// count is the generator's next bit. The caller adds what else it needs and spawns it.
+RingModelBuilder IceSpike(int32_t layer, double life, const D3DXVECTOR3& at,
+                          const D3DXVECTOR3& axis, float width, float length, TweenCurveFn grow);

@@ -1,0 +1,32 @@
+// `efEffect::CRotateHit`: two bands turning against each other round a point, with wind swirls
+// every 0.025 s while it lasts; and the "wind_00" swirl other spinning effects share.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/d3dx/d3dx_math.h"
+#include "scene/effects/effect.h"
+
+class CPrimitive;
+
+namespace efEffect {
+
+class CRotateHit : public CEffect {
+ public:
+  // On the never-drawn layer; the two bands at once.
+  CRotateHit(const D3DXVECTOR3& position, float size, uint32_t colour, double duration);
+
+  bool Update(double step) override;
+
+  D3DXVECTOR3 position;
+  float size;
+  uint32_t colour;
+  double duration;
+};
+
+}  // namespace efEffect
+
+// A "wind_00" quad on layer 3 growing from half size `from` to `to` by x^2: turned onto `axis`
+// when one is given, else lying flat.
+CPrimitive* SpawnWindSwirl(const D3DXVECTOR3& position, float from, float to, float angle,
+                           uint32_t colour, const D3DXVECTOR3* axis, double life);
