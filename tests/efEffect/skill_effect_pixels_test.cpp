@@ -1,9 +1,11 @@
-// The skill effects drawn on the headless device through their layer passes: a hit at a known
-// point over black, the screen fade's three blends over mid-grey, a popup's digits right to left,
-// a bolt split where it passes behind the camera, and a beam's bright core, with the sample's
-// effect pictures. Pictures are kept in artefacts/ as skill_effect_*.png.
+// The skill effects drawn on the headless device through their layer passes: a hit, a filled
+// explosion and a red hit spark at known points over black, a glaciation at 0.3 s, the screen
+// fade's three blends over mid-grey, a popup's digits right to left, a bolt split where it passes
+// behind the camera, and a beam's bright core, with the sample's effect pictures. Pictures are kept
+// in artefacts/ as skill_effect_*.png.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numbers>
 #include <vector>
 
@@ -11,6 +13,9 @@
 #include "efEffect/action_effects.h"
 #include "efEffect/effect_beam.h"
 #include "efEffect/effect_thunder.h"
+#include "efEffect/explode.h"
+#include "efEffect/glaciation.h"
+#include "efEffect/hit_spark.h"
 #include "efEffect/popup.h"
 #include "efEffect/screen_fade.h"
 #include "media/device/d3d_application.h"
@@ -82,6 +87,24 @@ class SkillEffectPixels : public ::testing::Test {
       lit += Brightness(pixels[size_t(y) * kPixelsWide + size_t(x)]) > floor;
     return lit;
   }
+  // Lit pixels in the square of `half` pixels round a point, and their red and blue in all.
+  struct Glow {
+    int lit = 0;
+    int64_t red = 0, blue = 0;
+  };
+  static Glow GlowAround(const std::vector<D3DCOLOR>& pixels, POINT at, LONG half) {
+    Glow glow;
+    for (LONG y = std::max(LONG{0}, at.y - half); y <= std::min(LONG(kPixelsHigh) - 1, at.y + half);
+         ++y)
+      for (LONG x = std::max(LONG{0}, at.x - half);
+           x <= std::min(LONG(kPixelsWide) - 1, at.x + half); ++x) {
+        const D3DCOLOR c = pixels[size_t(y) * kPixelsWide + size_t(x)];
+        glow.lit += Brightness(c) > 30;
+        glow.red += (c >> 16) & 0xFF;
+        glow.blue += c & 0xFF;
+      }
+    return glow;
+  }
   void Save(const char* name) {
     media_test::SaveBackBufferPicture(device_, CORVALIS_ARTEFACT_DIR, name);
   }
@@ -102,6 +125,56 @@ TEST_F(SkillEffectPixels, HitLightsItsPointAndLeavesTheCornersBlack) {
   EXPECT_GT(Brightness(Pixel(at.x, at.y)), 150);
   EXPECT_EQ(Brightness(Pixel(2, 2)), 0);
   EXPECT_EQ(Brightness(Pixel(kPixelsWide - 3, kPixelsHigh - 3)), 0);
+}
+
+TEST_F(SkillEffectPixels, FilledExplosionLightsItsDiscAndRedSparkItsPoint) {
+  const D3DXVECTOR3 fire(-4, 0, 0), spark(4, 0, 0);
+  Clear(0xFF000000);
+  new efEffect::CExplode(fire, 2, 1.5f, efEffect::kFillExplosion, false, 0xFFFFFFFF, 1, false, 0.4);
+  ASSERT_TRUE(CreateHitSpark(spark, 2, kHitSparkColours[1]));
+  device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+  device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+  device_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
+  UpdateEffects(0);
+  for (int frame = 0; frame < 18; ++frame) UpdateEffects(1.0 / 60);
+  DrawEffects(3, 0xFFFFFFFF);
+  Save("skill_effect_explosion_and_spark.png");
+  const std::vector<D3DCOLOR> pixels = Pixels();
+  // Flames stand within the disc of 1.5 and their own size round the fire; the spark's parts
+  // within 2 units of its point, red over blue; nothing lights the gap between them.
+  const Glow flames = GlowAround(pixels, ScreenOf(fire), 30);
+  EXPECT_GT(flames.lit, 40);
+  const Glow red = GlowAround(pixels, ScreenOf(spark), 20);
+  EXPECT_GT(red.lit, 40);
+  EXPECT_GT(red.red, red.blue * 13 / 10);
+  EXPECT_EQ(GlowAround(pixels, ScreenOf({0, 0, 0}), 8).lit, 0);
+  EXPECT_EQ(Brightness(Pixel(2, 2)), 0);
+  EXPECT_EQ(Brightness(Pixel(kPixelsWide - 3, kPixelsHigh - 3)), 0);
+}
+
+TEST_F(SkillEffectPixels, GlaciationAtThreeTenthsStandsItsCrystalsAboveTheTarget) {
+  Clear(0xFF000000);
+  const D3DXVECTOR3 target(0, -4, 0);
+  ASSERT_TRUE(CreateGlaciation(target, 0.25f));
+  device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+  device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+  device_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+  // The game's stage 0 takes the alpha of texture and vertices, as its state block sets it.
+  device_->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+  device_->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+  UpdateEffects(0);
+  for (int frame = 0; frame < 18; ++frame) UpdateEffects(1.0 / 60);
+  DrawEffects(3, 0xFFFFFFFF);
+  Save("skill_effect_glaciation.png");
+  // The upright crystal is 6 long and opaque toward its tip: bright and blue above the target.
+  const POINT tip = ScreenOf(target + D3DXVECTOR3(0, 4.5f, 0));
+  const D3DCOLOR ice = Pixel(tip.x, tip.y);
+  EXPECT_GT(Brightness(ice), 120);
+  EXPECT_GE(int(ice & 0xFF), int((ice >> 16) & 0xFF));  // blue at least as strong as red
+  // Its lower half is clear: nothing below the target but the sparkles' reach.
+  const POINT below = ScreenOf(target + D3DXVECTOR3(0, -4.5f, 0));
+  EXPECT_LT(Brightness(Pixel(below.x, below.y)), 30);
+  EXPECT_EQ(Brightness(Pixel(2, 2)), 0);
 }
 
 TEST_F(SkillEffectPixels, FadeBlendsNormallyAddsOrDarkensOverGrey) {

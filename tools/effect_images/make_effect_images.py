@@ -5,9 +5,12 @@
 four columns and two rows), and the hit effects' pictures: glows (ball_03), a star (shine_00), rings
 (circle_11, circle_18, circle_30, wind_00, and effect06 for ring models), streaks (hit1, hit2,
 spark_ball), a cross (cross_00), a sheet of blood drops (blood_00), smoke (smoke, smoke_00), bolt
-textures (thunder_00, thunder_04, thunder_10), and the popups' pictures: the digit atlas
+textures (thunder_00, thunder_04, thunder_10), the popups' pictures: the digit atlas
 B_dmg_hil_txt (240 x 96, ten 24 x 32 cells in three colours) and the words B_miss and B_lvup in
-dot letters."""
+dot letters, and the pictures of fire, smoke, sparks, rings and ice: a flame (explo_00), a sheet of
+sixteen explosion frames (explo_16, 4 x 4), ice (ice_00), a heart (heart_01), glows (ball_05,
+circle_01, circle_02), rings (ring00, circle_04, the dashed s_ring0 and the casting circle
+circle_17), a four-pointed sparkle (cross_01) and two band textures (effect01, effect09)."""
 import math
 import os
 import sys
@@ -150,6 +153,132 @@ def bolt(colour):
              for x in range(size)] for _ in range(size)]
 
 
+def flame(size, heat):
+    """A ragged ball of fire: yellow-white at its heart, orange to red at its edge; `heat` (0..1)
+    makes it larger and brighter."""
+    half = size / 2
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            dx, dy = x + 0.5 - half, y + 0.5 - half
+            a = math.atan2(dy, dx)
+            edge = (0.55 + 0.35 * heat) * (1 + 0.12 * math.sin(5 * a) + 0.08 * math.sin(9 * a + 1))
+            d = math.hypot(dx, dy) / half / edge
+            strength = max(0.0, 1.0 - d) ** 0.8
+            core = max(0.0, 1.0 - d * 1.8)
+            rgb = (255, int(120 + 120 * core + 15 * heat), int(40 + 200 * core * heat))
+            row.append(rgb + (int(255 * min(1.0, strength * 1.6)),))
+        rows.append(row)
+    return rows
+
+
+def explosion_sheet(cell=64):
+    """Sixteen frames in a 4 x 4 sheet: a fireball that swells, then cools to smoke and fades."""
+    frames = []
+    for frame in range(16):
+        grow = min(1.0, frame / 6)
+        fade = max(0.0, 1 - max(0, frame - 6) / 9.5)
+        ball = flame(cell, grow)
+        frames.append([[(r, int(g * fade + 90 * (1 - fade)), int(b * fade + 90 * (1 - fade)),
+                         int(a * fade)) for r, g, b, a in line] for line in ball])
+    return [[frames[(y // cell) * 4 + x // cell][y % cell][x % cell] for x in range(cell * 4)]
+            for y in range(cell * 4)]
+
+
+def ice(size):
+    """Pale blue ice that tiles: bright cracks along two slanted directions over a soft gradient."""
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            u, v = x / size * 2 * math.pi, y / size * 2 * math.pi
+            crack = max(0.0, math.sin(3 * u + 2 * v)) ** 12 + max(0.0, math.sin(2 * u - 5 * v)) ** 12
+            glow = 0.6 + 0.25 * math.sin(u + v) + min(1.0, crack) * 0.4
+            c = min(1.0, glow)
+            row.append((int(150 + 105 * c), int(200 + 55 * c), 255, int(255 * c)))
+        rows.append(row)
+    return rows
+
+
+def heart(size, colour):
+    """A soft heart, point down."""
+    half = size / 2
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            u, v = (x + 0.5 - half) / half * 1.3, -(y + 0.5 - half) / half * 1.3 + 0.2
+            f = (u * u + v * v - 1) ** 3 - u * u * v ** 3
+            strength = max(0.0, min(1.0, -f * 4))
+            row.append(colour + (int(255 * strength),))
+        rows.append(row)
+    return rows
+
+
+def dashed_ring(size, radius, width, dashes, colour):
+    """A ring broken into `dashes` bright arcs."""
+    rows = ring(size, radius, width, colour)
+    half = size / 2
+    for y in range(size):
+        for x in range(size):
+            a = math.atan2(y + 0.5 - half, x + 0.5 - half)
+            on = 0.5 + 0.5 * math.cos(a * dashes)
+            r, g, b, alpha = rows[y][x]
+            rows[y][x] = (r, g, b, int(alpha * min(1.0, on * 1.5)))
+    return rows
+
+
+def casting_circle(size, colour):
+    """Two rings with a six-pointed star between them."""
+    outer = ring(size, 0.9, 0.06, colour)
+    inner = ring(size, 0.7, 0.05, colour)
+    half = size / 2
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            dx, dy = (x + 0.5 - half) / half, (y + 0.5 - half) / half
+            a, d = math.atan2(dy, dx), math.hypot(dx, dy)
+            star = 0.7 * math.cos(math.pi / 6) / max(0.01, math.cos((a % (math.pi / 3)) - math.pi / 6))
+            line = max(0.0, 1 - abs(d - star) / 0.04) if d < 0.7 else 0.0
+            alpha = max(outer[y][x][3], inner[y][x][3], int(255 * line))
+            row.append(colour + (alpha,))
+        rows.append(row)
+    return rows
+
+
+def sparkle(size, colour):
+    """A sharp four-pointed star: thin rays that fade to the edge over a bright point."""
+    half = size / 2
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            dx, dy = abs(x + 0.5 - half) / half, abs(y + 0.5 - half) / half
+            rays = max(max(0.0, 1 - dx) ** 2 * max(0.0, 1 - dy * 14),
+                       max(0.0, 1 - dy) ** 2 * max(0.0, 1 - dx * 14))
+            core = max(0.0, 1 - math.hypot(dx, dy) * 5)
+            row.append(colour + (int(255 * min(1.0, rays + core)),))
+        rows.append(row)
+    return rows
+
+
+def stripes(width, height):
+    """A band texture of soft diagonal stripes, bright at the top and clear at the bottom."""
+    return [[(255, 255, 255, int(255 * (0.5 + 0.5 * math.sin((x + y) / width * 8 * math.pi))
+                                  * (1 - (y + 0.5) / height)))
+             for x in range(width)] for y in range(height)]
+
+
+def soft_band(width, height):
+    """A band texture that rises from clear at the top to bright at the bottom, with faint
+    streaks going round."""
+    return [[(255, 255, 255, int(255 * ((y + 0.5) / height) ** 1.5
+                                  * (0.75 + 0.25 * math.sin(x / width * 6 * math.pi))))
+             for x in range(width)] for y in range(height)]
+
+
 # Dot glyphs, 3 x 5, rows top to bottom.
 GLYPHS = {
     "0": "111101101101111", "1": "010110010010111", "2": "111001111100111",
@@ -228,6 +357,20 @@ def main(root):
         "B_dmg_hil_txt": (240, 96, digit_atlas()),
         "B_miss": (128, 64, dot_text("MISS", 128, 64, 6, (200, 220, 255))),
         "B_lvup": (128, 64, dot_text("LVUP", 128, 64, 6, (255, 230, 90))),
+        "explo_00": (64, 64, flame(64, 0.6)),
+        "explo_16": (256, 256, explosion_sheet()),
+        "ice_00": (64, 64, ice(64)),
+        "heart_01": (64, 64, heart(64, (255, 170, 200))),
+        "ball_05": (64, 64, glow(64, (200, 220, 255), 0.4)),
+        "circle_01": (64, 64, glow(64, (255, 255, 255), 0.2)),
+        "circle_02": (64, 64, glow(64, (255, 255, 255), 0.6)),
+        "ring00": (64, 64, ring(64, 0.8, 0.06, (255, 255, 255))),
+        "circle_04": (64, 64, ring(64, 0.75, 0.2, (255, 255, 255))),
+        "s_ring0": (64, 64, dashed_ring(64, 0.8, 0.1, 8, (255, 255, 255))),
+        "circle_17": (128, 128, casting_circle(128, (255, 255, 255))),
+        "cross_01": (64, 64, sparkle(64, (255, 255, 255))),
+        "effect01": (64, 16, stripes(64, 16)),
+        "effect09": (64, 16, soft_band(64, 16)),
     }
     for name, (width, height, rows) in images.items():
         with open(os.path.join(folder, name + ".png"), "wb") as out:

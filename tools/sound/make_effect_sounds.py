@@ -1,22 +1,67 @@
 #!/usr/bin/env python3
 """Writes the sample game's effect sounds into data/pack/sound as 16-bit mono 22050 Hz WAV files:
-"ef073" (a rising chime of a skill effect), "se910" (a short low thud of an item effect), and the
-hit cues of the sample's actions: "se100" (a quick falling slap of a normal attack) and "se101" (a
-longer, brighter strike of a skill)."""
+"ef073" (a rising chime of a skill effect), "se910" (a short low thud of an item effect), the hit
+cues of the sample's actions: "se100" (a quick falling slap of a normal attack) and "se101" (a
+longer, brighter strike of a skill), and the cues of fire, sparks, combos and ice: "se906" (the hit
+spark's ping), "ef063" and "ef064" (the roar and hiss of fire), "ef703" and "ef704" (the deeper
+blasts of a strong fire), "ef082", "ef109" and "ef802" (the combo's strikes and shimmer), "ef805"
+(a casting hum), "ef933" (a rising spray), "ef376" and "ef051" (ice forming and its chill), "ef095"
+and "ef806" (ice shattering, and its larger crash)."""
+import math
 import os
+import random
+import struct
 import sys
+import wave
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_menu_sounds import tone  # noqa: E402
+from make_menu_sounds import RATE, tone  # noqa: E402
+
+
+def noise(path, seconds, smoothing, level, seed):
+    """A burst of noise, smoothed by `smoothing` (0 harsh .. near 1 dull), rising at once and dying
+    away; the seed keeps the file the same on every run."""
+    rng = random.Random(seed)
+    count = int(RATE * seconds)
+    frames = bytearray()
+    value = 0.0
+    for i in range(count):
+        t = i / count
+        value = smoothing * value + (1 - smoothing) * (rng.random() * 2 - 1)
+        envelope = min(1.0, i / 200) * (1.0 - t) ** 1.5
+        frames += struct.pack("<h", int(32767 * max(-1.0, min(1.0, level * envelope * value * 3))))
+    with wave.open(path, "wb") as out:
+        out.setnchannels(1)
+        out.setsampwidth(2)
+        out.setframerate(RATE)
+        out.writeframes(bytes(frames))
 
 
 def main(root):
     folder = os.path.join(root, "data", "pack", "sound")
     os.makedirs(folder, exist_ok=True)
-    tone(os.path.join(folder, "ef073.wav"), 0.35, 660, 1320, 0.45)
-    tone(os.path.join(folder, "se910.wav"), 0.12, 180, 90, 0.6)
-    tone(os.path.join(folder, "se100.wav"), 0.08, 900, 250, 0.55)
-    tone(os.path.join(folder, "se101.wav"), 0.2, 1400, 500, 0.5)
+
+    def at(name):
+        return os.path.join(folder, name + ".wav")
+
+    tone(at("ef073"), 0.35, 660, 1320, 0.45)
+    tone(at("se910"), 0.12, 180, 90, 0.6)
+    tone(at("se100"), 0.08, 900, 250, 0.55)
+    tone(at("se101"), 0.2, 1400, 500, 0.5)
+    tone(at("se906"), 0.15, 2200, 1600, 0.4)
+    noise(at("ef063"), 0.6, 0.85, 0.6, 63)
+    noise(at("ef064"), 0.4, 0.3, 0.35, 64)
+    noise(at("ef703"), 0.8, 0.95, 0.8, 703)
+    noise(at("ef704"), 0.6, 0.92, 0.7, 704)
+    tone(at("ef082"), 0.12, 1200, 400, 0.5)
+    tone(at("ef109"), 0.3, 800, 1600, 0.35)
+    tone(at("ef802"), 0.25, 500, 250, 0.5)
+    tone(at("ef805"), 0.8, 220, 330, 0.3)
+    tone(at("ef933"), 0.6, 400, 1800, 0.3)
+    tone(at("ef376"), 0.4, 1800, 2600, 0.3)
+    tone(at("ef051"), 0.5, 3000, 2400, 0.2)
+    noise(at("ef095"), 0.35, 0.1, 0.45, 95)
+    noise(at("ef806"), 0.7, 0.5, 0.6, 806)
 
 
 if __name__ == "__main__":
