@@ -10,12 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "battle/mode/battle_system.h"
-#include "battle/unit.h"
-#include "battle/units.h"
-#include "core/process.h"
 #include "script/script_vars.h"
 #include "services/scenario.h"
+#include "tests/battle/battle_on_display.h"
 #include "tests/scenario/program_on_display.h"
 
 namespace {
@@ -26,17 +23,14 @@ constexpr int kOneSecond = 60;  // frames
 constexpr int kPictureDelay = 18;
 constexpr std::array<int32_t, 6> kCodes = {51, 54, 57, 58, 60, 68};
 
-orvane::battle::system_t* RunningBattle() {
-  auto* mode = dynamic_cast<orvane::system::system_t*>(FindProcess("battle"));
-  return orvane::battle::as_battle(mode);
-}
+using display_test::FirstEnemy;
+using display_test::RunningBattle;
 
-// The first unit of the side asked for.
-std::shared_ptr<orvane::battle::unit_t> FirstOf(const orvane::battle::system_t& battle,
-                                                bool party) {
+// The player's unit: the first of the party.
+std::shared_ptr<orvane::battle::unit_t> PartyUnit(const orvane::battle::system_t& battle) {
   if (battle.current_units == nullptr) return nullptr;
   for (const auto& unit : battle.current_units->units())
-    if (unit != nullptr && unit->is_party == party) return unit;
+    if (unit != nullptr && unit->is_party) return unit;
   return nullptr;
 }
 
@@ -71,8 +65,8 @@ class Player : public display_test::StepPlayer<StepId> {
       }
       case kEffect: {
         orvane::battle::system_t* battle = RunningBattle();
-        const auto enemy = battle != nullptr ? FirstOf(*battle, false) : nullptr;
-        const auto player = battle != nullptr ? FirstOf(*battle, true) : nullptr;
+        const auto enemy = battle != nullptr ? FirstEnemy(*battle) : nullptr;
+        const auto player = battle != nullptr ? PartyUnit(*battle) : nullptr;
         if (enemy == nullptr || player == nullptr) return;
         made +=
             battle->create_action_effect(Above(*enemy), Above(*player), 8.0f, 0.5, kCodes[next]);
