@@ -82,17 +82,19 @@ def streak(width, height, colour, sharpness):
     return rows
 
 
-def star(size, colour):
-    """Four rays along the axes over a small glow."""
+def star(size, colour, thinness=8, falloff=1, core=3):
+    """Four rays along the axes over a small glow; thinner rays, a steeper fall-off along them and
+    a smaller core make it sharper."""
     half = size / 2
     rows = []
     for y in range(size):
         row = []
         for x in range(size):
             dx, dy = abs(x + 0.5 - half) / half, abs(y + 0.5 - half) / half
-            rays = max(max(0.0, 1 - dx) * max(0.0, 1 - dy * 8), max(0.0, 1 - dy) * max(0.0, 1 - dx * 8))
-            core = max(0.0, 1 - math.hypot(dx, dy) * 3)
-            row.append(colour + (int(255 * min(1.0, rays + core)),))
+            rays = max(max(0.0, 1 - dx) ** falloff * max(0.0, 1 - dy * thinness),
+                       max(0.0, 1 - dy) ** falloff * max(0.0, 1 - dx * thinness))
+            glow = max(0.0, 1 - math.hypot(dx, dy) * core)
+            row.append(colour + (int(255 * min(1.0, rays + glow)),))
         rows.append(row)
     return rows
 
@@ -248,22 +250,6 @@ def casting_circle(size, colour):
     return rows
 
 
-def sparkle(size, colour):
-    """A sharp four-pointed star: thin rays that fade to the edge over a bright point."""
-    half = size / 2
-    rows = []
-    for y in range(size):
-        row = []
-        for x in range(size):
-            dx, dy = abs(x + 0.5 - half) / half, abs(y + 0.5 - half) / half
-            rays = max(max(0.0, 1 - dx) ** 2 * max(0.0, 1 - dy * 14),
-                       max(0.0, 1 - dy) ** 2 * max(0.0, 1 - dx * 14))
-            core = max(0.0, 1 - math.hypot(dx, dy) * 5)
-            row.append(colour + (int(255 * min(1.0, rays + core)),))
-        rows.append(row)
-    return rows
-
-
 def stripes(width, height):
     """A band texture of soft diagonal stripes, bright at the top and clear at the bottom."""
     return [[(255, 255, 255, int(255 * (0.5 + 0.5 * math.sin((x + y) / width * 8 * math.pi))
@@ -368,7 +354,7 @@ def main(root):
         "circle_04": (64, 64, ring(64, 0.75, 0.2, (255, 255, 255))),
         "s_ring0": (64, 64, dashed_ring(64, 0.8, 0.1, 8, (255, 255, 255))),
         "circle_17": (128, 128, casting_circle(128, (255, 255, 255))),
-        "cross_01": (64, 64, sparkle(64, (255, 255, 255))),
+        "cross_01": (64, 64, star(64, (255, 255, 255), 14, 2, 5)),
         "effect01": (64, 16, stripes(64, 16)),
         "effect09": (64, 16, soft_band(64, 16)),
     }
