@@ -1,6 +1,7 @@
-// The battle units' placement as the battle needs it before the units bring their own: placed on
-// the entry grid (the skin at the cell's centre), shadows on the current field only, orders stored without motion, facings and fade requests stored. A test hook sets
-// hit points and reports a defeat as the units will.
+// What the battle needs of its units before the units bring their own: no action starts (a cancel
+// stops the walk), the action-effect test, silent voices, the victory pose at once, and a list
+// update that steps only the controllers. A test hook sets hit points and reports a defeat as the
+// units will.
 #pragma once
 
 #include <cstdint>

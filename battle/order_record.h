@@ -8,6 +8,10 @@
 
 #include "battle/field/point.h"
 
+namespace orvane {
+struct actioninf_t;
+}
+
 namespace orvane::battle {
 
 class unit_t;
@@ -17,7 +21,8 @@ struct order_record_t {
   std::weak_ptr<unit_t> target;
   point_t cell{INT_MIN, INT_MIN};
   int32_t mode = 4;
-  bool pending_action = false;
+  const actioninf_t* pending_action = nullptr;
+  int32_t flags = 0;  // of an attack order
 };
 
 }  // namespace orvane::battle

@@ -62,8 +62,9 @@ void unit_t::move_to_field(const std::shared_ptr<field::field_t>& to, point_t at
 void unit_t::warp_to(point_t to) { units().warp_to(*this, to); }
 
 bool unit_t::order_move(point_t to, int32_t kind) { return units().order_move(*this, to, kind); }
-void unit_t::order_attack(const std::shared_ptr<unit_t>& target, int32_t flag, int32_t start) {
-  units().order_attack(*this, target, flag, start);
+bool unit_t::order_attack(const std::shared_ptr<unit_t>& target, const actioninf_t* pending,
+                          int32_t flags) {
+  return units().order_attack(*this, target, pending, flags);
 }
 void unit_t::clear_order() { units().clear_order(*this); }
 void unit_t::stop_walk() { units().stop_walk(*this); }
@@ -77,7 +78,8 @@ order_record_t unit_t::snapshot_order() const {
           .target = path.target,
           .cell = path.cell,
           .mode = path.mode,
-          .pending_action = path.pending_action};
+          .pending_action = path.pending_action,
+          .flags = path.attack_flags};
 }
 
 void unit_t::add_timed_effect(std::function<effect_handle_t(unit_t&)> function, double delay) {
@@ -162,8 +164,8 @@ bool unit_t::add_status(int32_t index, float value0, float value1, float value2,
 void unit_t::clear_status(int32_t index) { units().clear_status(*this, index); }
 void unit_t::reset_statuses() { units().reset_statuses(*this); }
 
-void unit_t::set_facing(int32_t direction, bool immediate) {
-  units().set_facing(*this, direction, immediate);
+void unit_t::set_facing(int32_t direction, bool immediate, bool clear_request) {
+  units().set_facing(*this, direction, immediate, clear_request);
 }
 void unit_t::update_field_presence() { units().update_field_presence(*this); }
 D3DXVECTOR3 unit_t::get_overlay_position(float offset) const {
@@ -174,8 +176,8 @@ bool unit_t::play_voice(int32_t category, float volume) {
 }
 void unit_t::play_win_motion() { units().play_win_motion(*this); }
 int32_t unit_t::add_fade_request(float opacity) { return units().add_fade_request(*this, opacity); }
-void unit_t::set_fade_request(int32_t key, float opacity) {
-  units().set_fade_request(*this, key, opacity);
+bool unit_t::set_fade_request(int32_t key, float opacity) {
+  return units().set_fade_request(*this, key, opacity);
 }
 void unit_t::remove_fade_request(int32_t key) { units().remove_fade_request(*this, key); }
 

@@ -138,11 +138,12 @@ class unit_t : public field::enter_t::object_t {
     point_t cell{INT_MIN, INT_MIN};  // the order's destination
     int32_t mode = 4;                // the order kind
     std::weak_ptr<unit_t> target;
-    bool pending_action = false;
+    const actioninf_t* pending_action = nullptr;  // started once the walk settles
     field::bound_ref_t path_shape;
     field::bound_ref_t path_shape2;
     bool replan = false;
     std::array<int32_t, 4> plan_key{INT_MIN, INT_MIN, INT_MIN, INT_MIN};
+    int32_t attack_flags = 0;  // of the attack order
     float move_speed = 1.0f;
     bool walking = false;
     point_t walk_key{INT_MIN, INT_MIN};
@@ -257,12 +258,15 @@ class unit_t : public field::enter_t::object_t {
 
   // Orders and actions.
   bool order_move(point_t cell, int32_t kind);
-  void order_attack(const std::shared_ptr<unit_t>& target, int32_t flag, int32_t start);
+  // True when the order was cleared instead (no target, or the unit itself); flags bit 0 forgets
+  // the last plan of an order on the same target.
+  bool order_attack(const std::shared_ptr<unit_t>& target, const actioninf_t* pending_action,
+                    int32_t flags);
   void clear_order();
   void stop_walk();
   bool start_action(int32_t action, int32_t flag);
   void cancel_action(bool full_reset);
-  point_t get_order_cell() const { return path.cell; }
+  point_t get_order_cell() const { return path.active ? path.cell : cell; }
   // The current order as a record; active when the order is and its target lives or its cell is
   // not the unit's.
   order_record_t snapshot_order() const;
@@ -333,13 +337,14 @@ class unit_t : public field::enter_t::object_t {
   void add_timed_effect(std::function<effect_handle_t(unit_t&)> function, double delay);
 
   // Presentation.
-  void set_facing(int32_t direction, bool immediate);
+  // The skin turned to the direction at once or smoothly; `clear_request` drops a requested turn.
+  void set_facing(int32_t direction, bool immediate, bool clear_request = false);
   void update_field_presence();
   D3DXVECTOR3 get_overlay_position(float offset) const;
   bool play_voice(int32_t category, float volume);
   void play_win_motion();
   int32_t add_fade_request(float opacity);
-  void set_fade_request(int32_t key, float opacity);
+  bool set_fade_request(int32_t key, float opacity);
   void remove_fade_request(int32_t key);
 
   system_t* system;

@@ -1,6 +1,8 @@
 #include "battle/units.h"
 
 #include <algorithm>
+#include <new>
+#include <stdexcept>
 #include <utility>
 
 #include "battle/mode/battle_system.h"
@@ -33,15 +35,23 @@ void refill_footprints(field::debug_boxes_t::body_t& boxes, footprint_record_t& 
 units_t::units_t(system_t* battle, std::shared_ptr<const field::field_grid> grid)
     : battle_(battle), grid_(std::move(grid)) {}
 
+// Every unit it holds, live or pending, is detached without a copy being made.
 units_t::~units_t() {
-  clear();
+  for (const auto& unit : live_) detach(*unit);
+  if (pending_) {
+    for (const auto& unit : *pending_) detach(*unit);
+  }
   if (shadows_.texture != nullptr) shadows_.texture->Release();
 }
 
 units_t::vector_t& units_t::vector_in_use() {
   if (pending_) return *pending_;
-  if (depth_ > 0) return pending_.emplace(live_);
-  return live_;
+  if (depth_ == 0) return live_;
+  try {
+    return pending_.emplace(live_);
+  } catch (const std::bad_alloc&) {
+    throw std::runtime_error("empty.");
+  }
 }
 
 bool units_t::add(const std::shared_ptr<unit_t>& unit) {

@@ -55,8 +55,8 @@ struct battle_units_services {
   // Orders: kinds 0 follow, 1 click, 2 direction walk, 4 controller walk, 5 stop then act, 7 walk
   // to a link or stop.
   bool (*order_move)(unit_t& unit, const point_t& cell, int32_t kind);
-  void (*order_attack)(unit_t& unit, const std::shared_ptr<unit_t>& target, int32_t flag,
-                       int32_t start);
+  bool (*order_attack)(unit_t& unit, const std::shared_ptr<unit_t>& target,
+                       const orvane::actioninf_t* pending_action, int32_t flags);
   void (*clear_order)(unit_t& unit);
   void (*stop_walk)(unit_t& unit);
   bool (*start_action)(unit_t& unit, int32_t action, int32_t flag);
@@ -100,14 +100,15 @@ struct battle_units_services {
 
   // Presentation: the facing (shown at once or turned to), the point above the unit for markers,
   // voices by category, the victory pose, fade requests by key.
-  void (*set_facing)(unit_t& unit, int32_t facing, bool immediate);
+  void (*set_facing)(unit_t& unit, int32_t facing, bool immediate, bool clear_request);
   // Shows the unit while it stands on the battle's current field, hides it otherwise.
   void (*update_field_presence)(unit_t& unit);
   D3DXVECTOR3 (*overlay_position)(const unit_t& unit, float offset);
   bool (*play_voice)(unit_t& unit, int32_t category, float volume);
   void (*play_win_motion)(unit_t& unit);
   int32_t (*add_fade_request)(unit_t& unit, float opacity);
-  void (*set_fade_request)(unit_t& unit, int32_t key, float opacity);
+  // False for an unknown key.
+  bool (*set_fade_request)(unit_t& unit, int32_t key, float opacity);
   void (*remove_fade_request)(unit_t& unit, int32_t key);
 
   // The unit's skin as its field draws it; null while units have no skins.

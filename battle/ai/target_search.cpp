@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/ai/shape_walk.h"
 #include "battle/facing.h"
 #include "battle/mode/player_unit.h"
 #include "core/random.h"
@@ -18,36 +19,6 @@ constexpr int32_t kFacingOrder[2][8] = {
 };
 constexpr uint32_t kIgnoresDistance = 1u << 6;  // enemy record: self-aimed actions at any range
 constexpr float kSelfAimRange = 8.0f;
-
-// The units one shape search has seen; kept between searches so that a warm search allocates
-// nothing. Searches run on the main thread, one at a time.
-std::vector<const unit_t*>& seen_units() {
-  static std::vector<const unit_t*> seen;
-  return seen;
-}
-
-bool first_sight(std::vector<const unit_t*>& seen, const unit_t* unit) {
-  if (std::find(seen.begin(), seen.end(), unit) != seen.end()) return false;
-  seen.push_back(unit);
-  return true;
-}
-
-std::shared_ptr<unit_t> first_match_on(const field::enter_t& grid, point_t cell,
-                                       const target_filter_t& filter,
-                                       std::vector<const unit_t*>* seen) {
-  const auto* occupants = grid.cell_layer(cell, 0);
-  if (occupants == nullptr) return nullptr;
-  for (const auto& held : *occupants) {
-    std::shared_ptr<field::enter_occupant_t> occupant = held.lock();
-    auto* unit = dynamic_cast<unit_t*>(occupant.get());
-    if (unit == nullptr) continue;
-    if (seen != nullptr && !first_sight(*seen, unit)) continue;
-    if (target_filter_t::match(*unit, filter)) return {std::move(occupant), unit};
-  }
-  return nullptr;
-}
-
-point_t offset(point_t cell, point_t by) { return {cell.x + by.x, cell.y + by.y}; }
 
 float cell_distance(point_t a, point_t b) {
   const float dx = static_cast<float>(b.x - a.x), dy = static_cast<float>(b.y - a.y);
@@ -129,21 +100,16 @@ std::shared_ptr<unit_t> search_bound_for_target(const field::bound_shape_t* shap
                                                 field::direction_id facing,
                                                 const field::enter_t& grid, point_t cell,
                                                 const target_filter_t& filter) {
-  if (shape == nullptr || facing < 0 || facing >= field::kDirections) return nullptr;
-  const field::point_set_t* points = shape->sets[facing];
-  if (points == nullptr || points->empty()) return nullptr;
-  if (shape->single) return search_cell_for_target(offset(cell, points->front()), grid, filter);
-  std::vector<const unit_t*>& seen = seen_units();
-  seen.clear();
-  for (const point_t& p : *points) {
-    if (auto found = first_match_on(grid, offset(cell, p), filter, &seen)) return found;
-  }
-  return nullptr;
+  std::shared_ptr<unit_t> found;
+  walk_shape_units(shape, facing, grid, cell, keep_first(found, filter));
+  return found;
 }
 
 std::shared_ptr<unit_t> search_cell_for_target(point_t cell, const field::enter_t& grid,
                                                const target_filter_t& filter) {
-  return first_match_on(grid, cell, filter, nullptr);
+  std::shared_ptr<unit_t> found;
+  walk_cell_units(grid, cell, keep_first(found, filter));
+  return found;
 }
 
 std::shared_ptr<unit_t> target_link_t::get() {

@@ -23,6 +23,7 @@ struct target_filter_t {
   // Alive, of another side, of a special race exactly when the filter asks for them, and the
   // action is effective on it.
   static bool match(const unit_t& unit, const target_filter_t& filter);
+  bool operator()(const unit_t& unit) const { return match(unit, *this); }
 };
 
 // The first unit on the shape's cells (set of the facing, around the cell) that passes the filter;

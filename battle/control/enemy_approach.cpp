@@ -73,7 +73,7 @@ bool default_manipulator_t::approach(const std::shared_ptr<unit_t>& target, poin
   if (position_by_shape) return approach_by_shape(target, d, replaced);
   if (!grid) {
     ring_blocked = false;
-    unit_->order_attack(target, 0, 1);
+    unit_->order_attack(target, nullptr, 1);
     return true;
   }
   ring_blocked = true;
@@ -86,7 +86,7 @@ bool default_manipulator_t::approach(const std::shared_ptr<unit_t>& target, poin
     }
   }
   if (!ring_blocked) {
-    unit_->order_attack(target, 0, 1);
+    unit_->order_attack(target, nullptr, 1);
     return true;
   }
   if (step_aside(unit_->cell, *target, 0.25f, 1)) return true;
@@ -99,13 +99,13 @@ bool default_manipulator_t::approach_by_shape(const std::shared_ptr<unit_t>& tar
   const action_entry_t* entry = replaced ? &actions->default_entry : &actions->best_entry;
   if (entry->action == nullptr) entry = &actions->default_entry;
   if (entry->action == nullptr) {
-    unit_->order_attack(target, 0, 1);
+    unit_->order_attack(target, nullptr, 1);
     return true;
   }
   if (find_action_target(search, *entry, pursued).first) return false;
   const auto grid = grid_of(*target);
   if (!grid) {
-    unit_->order_attack(target, 0, 1);
+    unit_->order_attack(target, nullptr, 1);
     return true;
   }
   const float a = std::atan2(static_cast<float>(-d.y), static_cast<float>(-d.x));

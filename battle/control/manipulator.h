@@ -35,6 +35,8 @@ class manipulator_t {
   virtual void release_wait(int32_t key);
 
   const stageinf_t::wait_t* wait_condition() const { return wait_.get(); }
+  // A controller decides only while its unit stands on the battle's current field.
+  void set_active(bool active) { active_ = active; }
 
  protected:
   // A controller of no unit, which never steps.

@@ -3,12 +3,16 @@
 #include "battle/unit.h"
 #include "battle/units/action_readers.h"
 #include "battle/units/derived_values.h"
+#include "battle/units/fade_requests.h"
 #include "battle/units/hit_points.h"
 #include "battle/units/skin/skin.h"
 #include "battle/units/skin/sprite_skin.h"
 #include "battle/units/status_entries.h"
 #include "battle/units/unit_construction.h"
+#include "battle/units/unit_orders.h"
+#include "battle/units/unit_placement.h"
 #include "battle/units/unit_readers.h"
+#include "battle/units/unit_screen.h"
 #include "services/battle_units.h"
 
 void InstallBattleUnitServices() {
@@ -16,6 +20,21 @@ void InstallBattleUnitServices() {
   battle_units_services& table = BattleUnitsServices();
   table.make_player_unit = make_player_unit;
   table.make_enemy_unit = make_enemy_unit;
+  table.set_cell = set_cell;
+  table.set_destination = set_destination;
+  table.move_to_field = move_to_field;
+  table.warp_to = warp_to;
+  table.leave_grid = leave_grid;
+  table.order_move = order_move;
+  table.order_attack = order_attack;
+  table.clear_order = clear_order;
+  table.stop_walk = stop_walk;
+  table.set_facing = set_facing;
+  table.update_field_presence = update_field_presence;
+  table.overlay_position = get_overlay_position;
+  table.add_fade_request = add_fade_request;
+  table.set_fade_request = set_fade_request;
+  table.remove_fade_request = remove_fade_request;
   table.refresh_derived = refresh_unit_derived;
   table.set_level = set_unit_level;
   table.set_hp = set_unit_hp;

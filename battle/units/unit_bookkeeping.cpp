@@ -4,6 +4,7 @@
 
 #include "battle/mode/battle_system.h"
 #include "battle/unit.h"
+#include "battle/units/skin/skin.h"
 
 namespace orvane::battle {
 
@@ -17,6 +18,8 @@ void reset_offsets(unit_t& unit, const D3DXVECTOR3& point) {
 }
 
 void place_skin(unit_t& unit, const D3DXVECTOR3& point) {
+  skin_t* skin = unit.body.skin.get();
+  if (skin != nullptr && skin->position != point) skin->position = point;
   unit_offsets_t& offsets = unit.body.offsets;
   if (offsets.position == point) return;
   offsets.position = point;

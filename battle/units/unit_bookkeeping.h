@@ -18,7 +18,7 @@ void attach_effect(unit_t& unit, effect_handle_t effect);
 
 // Clears the offsets and sets the base point.
 void reset_offsets(unit_t& unit, const D3DXVECTOR3& point);
-// Moves the base point, marking the offsets changed when it moved.
+// Moves the skin and the base point, marking the offsets changed when it moved.
 void place_skin(unit_t& unit, const D3DXVECTOR3& point);
 
 void set_system_linked_object(system_t& battle, std::shared_ptr<chomor_t> object);

@@ -4,10 +4,10 @@
 
 #include "battle/mode/battle_system.h"
 #include "battle/units/derived_values.h"
-#include "battle/units/later_steps.h"
 #include "battle/units/rate_deck_cache.h"
 #include "battle/units/skin/make_skin.h"
 #include "battle/units/status_entries.h"
+#include "battle/units/unit_motion.h"
 #include "gamedata/action_tables.h"
 #include "gamedata/item_effect_type.h"
 #include "gamedata/player/unit.h"

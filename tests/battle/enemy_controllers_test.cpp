@@ -164,15 +164,17 @@ class FastForwardTest : public EnemyControllerTest {
     battle_units_services& units = BattleUnitsServices();
     // An attack order takes the unit a cell toward its target; actions end as they start, so the
     // enemies choose again and again.
-    units.order_attack = [](unit_t& unit, const std::shared_ptr<unit_t>& target, int32_t, int32_t) {
+    units.order_attack = [](unit_t& unit, const std::shared_ptr<unit_t>& target,
+                            const orvane::actioninf_t*, int32_t) {
       unit.path.target = target;
       const point_t next{
           unit.cell.x + (target->cell.x > unit.cell.x) - (target->cell.x < unit.cell.x),
           unit.cell.y + (target->cell.y > unit.cell.y) - (target->cell.y < unit.cell.y)};
       const auto grid = unit.grid.lock();
-      if (!grid || grid->cell_state(0, &unit, next) < 2) return;
+      if (!grid || grid->cell_state(0, &unit, next) < 2) return false;
       unit.set_cell(next);
       ++unit.path.walk_count;
+      return false;
     };
     units.start_action = [](unit_t&, int32_t id, int32_t) {
       started().push_back(id);

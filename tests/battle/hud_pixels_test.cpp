@@ -25,8 +25,8 @@
 #include "battle/hud/status_icons.h"
 #include "battle/hud/status_panel.h"
 #include "battle/hud/target_markers.h"
-#include "battle/interim_units.h"
 #include "media/graphic/render_guards.h"
+#include "services/battle_units.h"
 #include "tests/battle/field_mode_fixture.h"
 #include "tests/battle/hud_fixture.h"
 #include "tests/battle/side_documents.h"
@@ -244,7 +244,10 @@ TEST_P(HudPixels, AMissingRecordLeavesItsPictureEmpty) {
 }
 
 TEST_P(HudPixels, ATargetMarkerIsBrightOverTheGroundAndDimBehindANearerSurface) {
-  orvane::battle::install_interim_units();  // the cursor stands over the cell's centre
+  // The cursor stands over the cell's centre.
+  BattleUnitsServices().overlay_position = [](const orvane::battle::unit_t& unit, float) {
+    return orvane::field::cell_centre(*unit.get_field()->grid(), unit.cell, 0.0f);
+  };
   battle_test::WriteSideDocument(
       "marked", battle_test::Document({{"range", battle_test::Numbers({0, 0, 50, 50})}}));
   const auto field =

@@ -47,7 +47,7 @@ class TargetSearchTest : public battle_test::BattleUnitsTest {
                                     point_t cell) {
     auto unit = Place(field, cell);
     unit->set_footprint(&wide_.shape);
-    unit->set_cell(cell);
+    field->entry_grid()->place(unit.get(), 0, cell);
     return unit;
   }
 

@@ -203,6 +203,7 @@ TEST_F(UnitRecordTest, AnOrderSnapshotIsActiveWhileItsTargetLivesOrItMovesTheUni
   auto unit = Enemy();
   auto target = Enemy();
   unit->cell = {4, 4};
+  const orvane::actioninf_t pending{};
   struct Case {
     const char* name;
     bool active;
@@ -220,12 +221,14 @@ TEST_F(UnitRecordTest, AnOrderSnapshotIsActiveWhileItsTargetLivesOrItMovesTheUni
     unit->path.target = c.with_target ? target : std::shared_ptr<unit_t>();
     unit->path.cell = c.cell;
     unit->path.mode = 1;
-    unit->path.pending_action = true;
+    unit->path.pending_action = &pending;
+    unit->path.attack_flags = 1;
     const orvane::battle::order_record_t order = unit->snapshot_order();
     EXPECT_EQ(order.active, c.snapshot_active) << c.name;
     EXPECT_EQ(order.cell, c.cell) << c.name;
     EXPECT_EQ(order.mode, 1) << c.name;
-    EXPECT_TRUE(order.pending_action) << c.name;
+    EXPECT_EQ(order.pending_action, &pending) << c.name;
+    EXPECT_EQ(order.flags, 1) << c.name;
     EXPECT_EQ(order.target.lock(), unit->get_target()) << c.name;
   }
   unit->path.target = target;
