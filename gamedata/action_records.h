@@ -74,14 +74,23 @@ struct action2inf_t {
   uint8_t values[44];
 };
 
-// A caption row of the selector lists.
+// A caption row of the selector lists: kind 1 heads the items whose reading matches the pattern,
+// kind 2 those whose record number lies in [low, high).
 struct separatorinf_t {
   int32_t value0;
   int32_t list_kind;  // 1 or 2: the selector mode that shows the row
-  int32_t values[2];
-  char caption[96];
+  int32_t values[2];  // low, high
+  char caption[96];   // the pattern (32 bytes), then the label (64 bytes)
 
-  std::string_view caption_text() const { return field_text(caption); }
+  std::string_view pattern() const { return bounded_text(caption, 32); }
+  std::string_view label() const { return bounded_text(caption + 32, 64); }
+
+ private:
+  static std::string_view bounded_text(const char* text, size_t size) {
+    size_t length = 0;
+    while (length < size && text[length] != '\0') ++length;
+    return {text, length};
+  }
 };
 
 struct oracleinf_t {
@@ -139,11 +148,11 @@ inline constexpr field_layout_t kAction2Layout[] = {
 };
 static_assert(sizeof(action2inf_t) == 64 && is_tight_layout(kAction2Layout, 64));
 
+// The caption's two texts by their own names.
 inline constexpr field_layout_t kSeparatorLayout[] = {
-    ORVANE_FIELD(separatorinf_t, value0),
-    ORVANE_FIELD(separatorinf_t, list_kind),
-    ORVANE_FIELD(separatorinf_t, values),
-    ORVANE_FIELD(separatorinf_t, caption),
+    ORVANE_FIELD(separatorinf_t, value0), ORVANE_FIELD(separatorinf_t, list_kind),
+    ORVANE_FIELD(separatorinf_t, values), {"pattern", 16, field_type::text, 32},
+    {"label", 48, field_type::text, 64},
 };
 static_assert(sizeof(separatorinf_t) == 112 && is_tight_layout(kSeparatorLayout, 112));
 

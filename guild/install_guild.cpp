@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "guild/guild_state.h"
+#include "guild/influence.h"
 #include "guild/layout_block.h"
 #include "guild/script_api/guild_script_functions.h"
 #include "script/script_api.h"
@@ -32,10 +33,15 @@ void InstallGuildServices() {
   services.SaveGuildLayout = pellix::SaveGuildLayout;
   services.CheckGuildLayout = pellix::CheckGuildLayout;
   services.LoadGuildLayout = pellix::LoadGuildLayout;
+  services.GetInfluence = pellix::GetInfluence;
+  services.GetItemInf = pellix::GetItemInf;
+  services.GetAlchemyPer = pellix::GetAlchemyPer;
 }
 
 void InstallGuildScriptApi() {
   GameScriptApi& api = InstalledGameScriptApi();
   api.objectAndScheduleFunctions = ObjectAndScheduleRows;
   api.guildFunctions = pellix::HousingFunctionRows;
+  api.guildInformationClass = pellix::RegisterInfluenceRecordClass;
+  api.guildEffectFunctions = pellix::InfluenceFunctionRows;
 }

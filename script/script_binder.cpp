@@ -16,12 +16,23 @@ void RegisterScriptRows(lua_State* L, std::span<const ScriptRow> rows) {
 }
 
 void CheckScriptArgsOrRaise(lua_State* L, const char* types, const char* message) {
+  CheckScriptArgsOrRaise(L, types, nullptr, message);
+}
+
+void CheckScriptArgsOrRaise(lua_State* L, const char* types, const char* const* userTypes,
+                            const char* message) {
   tolua_Error err;
   int index = 1;
   for (const char* t = types; *t != 0; ++t, ++index) {
-    const bool ok = *t == 's'   ? tolua_isstring(L, index, 0, &err)
-                    : *t == 'n' ? tolua_isnumber(L, index, 0, &err)
-                                : tolua_isboolean(L, index, 0, &err);
+    const char* userType = userTypes != nullptr ? userTypes[index - 1] : nullptr;
+    bool ok = false;
+    switch (*t) {
+      case 's': ok = tolua_isstring(L, index, 0, &err); break;
+      case 'n': ok = tolua_isnumber(L, index, 0, &err); break;
+      case 'b': ok = tolua_isboolean(L, index, 0, &err); break;
+      case 'u': ok = tolua_isusertype(L, index, userType, 0, &err); break;
+      case 'o': ok = tolua_isusertype(L, index, userType, 1, &err); break;
+    }
     if (!ok) tolua_error(L, message, &err);
   }
   if (!tolua_isnoobj(L, index, &err)) tolua_error(L, message, &err);

@@ -17,7 +17,9 @@
 //   uint32_t       number: the low 32 bits of the 64-bit integer part (-1 gives 4294967295)
 //   double, float  number: the value
 //   bool           boolean: true, false or nil (false)
-// Every declared argument must be present and no further one may follow. Results: void (no
+//   Record*        a record of the type `ScriptRecordName<Record>` names, or nil (null)
+//   ScriptTrailingRecord<Record>  the same as the last argument, which may also be left out
+// Every other declared argument must be present and no further one may follow. Results: void (no
 // value), bool, int32_t, uint32_t, double, float, or const char* (null gives nil); a returned text
 // must outlive the body: a literal, a text the program keeps, or a `ScriptTempText` copy.
 //
@@ -69,6 +71,9 @@ void RegisterScriptRows(lua_State* L, std::span<const ScriptRow> rows);
 // it only when their quick test of the Lua types did not pass: a number given as a numeric string
 // fails the quick test and passes here.
 void CheckScriptArgsOrRaise(lua_State* L, const char* types, const char* message);
+// The same with the record type names of the 'u' and 'o' arguments ('o' may be left out).
+void CheckScriptArgsOrRaise(lua_State* L, const char* types, const char* const* userTypes,
+                            const char* message);
 
 void LogScriptBodyFailure(const char* name, const std::exception& e);
 void LogScriptBodyFailure(const char* name);
@@ -138,6 +143,50 @@ struct ScriptArg<bool> {
   static bool Fits(int type) { return type == LUA_TBOOLEAN || type == LUA_TNIL; }
   static bool Get(lua_State* L, int index) { return lua_toboolean(L, index) != 0; }
 };
+
+// The runtime's type name of a record; each record kind a body may take names its type here.
+template <class Record>
+struct ScriptRecordName;
+
+// A record argument: a value of the record's type or nil, which gives null. A record fails the
+// quick test and is checked by the runtime against the type name.
+template <class Record>
+requires requires { ScriptRecordName<Record>::kName; }
+struct ScriptArg<Record*> {
+  static constexpr char kLetter = 'u';
+  static constexpr const char* kUserType = ScriptRecordName<Record>::kName;
+  static bool Fits(int type) { return type == LUA_TNIL; }
+  static Record* Get(lua_State* L, int index) {
+    return static_cast<Record*>(tolua_tousertype(L, index, nullptr));
+  }
+};
+
+// The one kind of argument that may be left out: a record as a function's last argument, null when
+// it is nil or missing.
+template <class Record>
+struct ScriptTrailingRecord {
+  Record* record;
+};
+
+template <class Record>
+struct ScriptArg<ScriptTrailingRecord<Record>> {
+  static constexpr char kLetter = 'o';
+  static constexpr const char* kUserType = ScriptRecordName<Record>::kName;
+  static bool Fits(int type) { return type == LUA_TNIL || type == LUA_TNONE; }
+  static ScriptTrailingRecord<Record> Get(lua_State* L, int index) {
+    return {ScriptArg<Record*>::Get(L, index)};
+  }
+};
+
+// The record type name of an argument kind, null for the plain kinds.
+template <class T>
+constexpr const char* ScriptUserTypeOf() {
+  if constexpr (requires { ScriptArg<T>::kUserType; }) {
+    return ScriptArg<T>::kUserType;
+  } else {
+    return nullptr;
+  }
+}
 
 inline int PushScriptResult(lua_State* L, bool value) {
   lua_pushboolean(L, value);
@@ -211,10 +260,11 @@ struct ScriptBinding<Name, Body, R (*)(A...)> {
                 "only plain values may live in an entry's frame while Lua can raise");
 
   static constexpr char kTypes[] = {ScriptArg<A>::kLetter..., '\0'};
+  static constexpr const char* kUserTypes[] = {ScriptUserTypeOf<A>()..., nullptr};
 
   static int Entry(lua_State* L) {
     if (!Fit(L, std::index_sequence_for<A...>{})) {
-      CheckScriptArgsOrRaise(L, kTypes, kScriptArgumentError<Name>.data());
+      CheckScriptArgsOrRaise(L, kTypes, kUserTypes, kScriptArgumentError<Name>.data());
     }
     return Call(L, std::index_sequence_for<A...>{});
   }

@@ -3,6 +3,7 @@
 // against its end and skip it.
 #include "services/guild_hall.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cstring>
 
@@ -109,18 +110,28 @@ const uint8_t* SkipScene(const uint8_t* at, const uint8_t* end) {
 }  // namespace
 
 guild_hall_services& GuildHallServices() {
-  static guild_hall_services table{
-      .GuildBackupLayout = NoBackupLayout,
-      .reload_guild_tables = [] {},
-      .SaveGuildLayout = SaveEmptyLayout,
-      .CheckGuildLayout = SkipLayout,
-      .LoadGuildLayout = SkipLayout,
-      .SaveGuildScene = SaveEmptyScene,
-      .LoadGuildScene = SkipScene,
-      .GetInfluence =
-          [](int32_t, int32_t, const orvane::playerinf_t*, double influences[5]) {
-            for (int i = 0; i < 5; ++i) influences[i] = 0.0;
-            return false;
-          }};
+  static guild_hall_services table{.GuildBackupLayout = NoBackupLayout,
+                                   .reload_guild_tables = [] {},
+                                   .SaveGuildLayout = SaveEmptyLayout,
+                                   .CheckGuildLayout = SkipLayout,
+                                   .LoadGuildLayout = SkipLayout,
+                                   .SaveGuildScene = SaveEmptyScene,
+                                   .LoadGuildScene = SkipScene,
+                                   .GetInfluence =
+                                       [](double influences[5]) {
+                                         std::fill_n(influences, 5, 0.0);
+                                         return false;
+                                       },
+                                   .GetItemInf =
+                                       [](uint32_t, double* influences, int32_t* size) {
+                                         if (influences != nullptr) std::fill_n(influences, 5, 0.0);
+                                         if (size != nullptr) std::fill_n(size, 2, 0);
+                                         return false;
+                                       },
+                                   .GetAlchemyPer =
+                                       [](uint32_t, double rates[2]) {
+                                         std::fill_n(rates, 2, 0.0);
+                                         return false;
+                                       }};
   return table;
 }

@@ -5,10 +5,6 @@
 #include <cstdint>
 #include <vector>
 
-namespace orvane {
-struct playerinf_t;
-}
-
 struct guild_hall_services {
   // The saved layout the guild hall keeps aside; the scenario reset empties it.
   std::vector<uint8_t>& (*GuildBackupLayout)();
@@ -28,9 +24,15 @@ struct guild_hall_services {
   // Reads a scene block as above.
   const uint8_t* (*LoadGuildScene)(const uint8_t* at, const uint8_t* end);
 
-  // The five influences (1..5 in order) that the objects of guild map 1 give a player row; false
-  // when they cannot be computed, and the caller keeps zeros.
-  bool (*GetInfluence)(int32_t, int32_t, const orvane::playerinf_t* player, double influences[5]);
+  // The five influences (alchemy, rare, hp, atk, crt) of the furniture in the studio; the battle
+  // takes them for every player row.
+  bool (*GetInfluence)(double influences[5]);
+  // The influence of one item (five values) and its footprint (width, depth); either output may be
+  // null. False when a given output has no row to come from.
+  bool (*GetItemInf)(uint32_t item, double* influences, int32_t* size);
+  // The recipe's success and rare rates with the studio's influence; false, with zeros, without
+  // an alchemy row.
+  bool (*GetAlchemyPer)(uint32_t item, double rates[2]);
 };
 
 // The one table; interim bodies until the guild hall installs its own.

@@ -51,8 +51,7 @@ std::unique_ptr<unit_t::player_t> make_player_record(const std::shared_ptr<usual
                                                      int32_t oracle) {
   auto player = std::make_unique<unit_t::player_t>();
   player->player_row = record->player_record;
-  if (!GuildHallServices().GetInfluence(0, 0, player->player_row, player->influences.data()))
-    player->influences = {};
+  if (!GuildHallServices().GetInfluence(player->influences.data())) player->influences = {};
   player->critical_percent = record->offset_critical;
   player->oracle = oracle;
   player->owner = record;

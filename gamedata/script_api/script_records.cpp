@@ -17,53 +17,44 @@
 #include "gamedata/player/record_texts.h"
 #include "gamedata/player/user.h"
 #include "script/script_binder.h"
+#include "script/script_record_fields.h"
 #include "script/script_value.h"
 
+template <>
+struct ScriptRecordName<orvane::item_count_t> {
+  static constexpr char kName[] = "ITEMCOUNT";
+};
+template <>
+struct ScriptRecordName<orvane::usual::dialog_state_t> {
+  static constexpr char kName[] = "MENUSTATE";
+};
+template <>
+struct ScriptRecordName<ITEMSTOCK> {
+  static constexpr char kName[] = "ITEMSTOCK";
+};
+
 namespace orvane {
+
+// Item keys cross through 64 bits and are read back unsigned.
+static bool ScriptFieldFits(lua_State* L, int index, const item_id&, tolua_Error* err) {
+  return tolua_isnumber(L, index, 0, err) != 0;
+}
+static void StoreScriptField(lua_State* L, int index, item_id& field) {
+  field = item_id::from_bits(ScriptUintOf(lua_tonumber(L, index)));
+}
+static void PushScriptField(lua_State* L, item_id value) { lua_pushnumber(L, value.bits()); }
+
 namespace {
 
 using usual::dialog_state_t;
 
-template <class Record>
-struct RecordClass;
-template <>
-struct RecordClass<item_count_t> {
-  static constexpr char kName[] = "ITEMCOUNT";
-};
-template <>
-struct RecordClass<dialog_state_t> {
-  static constexpr char kName[] = "MENUSTATE";
-};
-template <>
-struct RecordClass<ITEMSTOCK> {
-  static constexpr char kName[] = "ITEMSTOCK";
-};
-
-// "<head><name><tail>" made at compile time, for the runtime's error texts.
-template <ScriptName Head, ScriptName Name, ScriptName Tail>
-inline constexpr auto kJoined = [] {
-  std::array<char, sizeof Head.text + sizeof Name.text + sizeof Tail.text - 2> text{};
-  auto out = std::copy_n(Head.text, sizeof Head.text - 1, text.begin());
-  out = std::copy_n(Name.text, sizeof Name.text - 1, out);
-  std::copy_n(Tail.text, sizeof Tail.text, out);
-  return text;
-}();
-
-template <ScriptName Field>
-inline constexpr auto kFieldSelfError =
-    kJoined<"invalid 'self' in accessing variable '", Field, "'">;
 template <ScriptName Method>
-inline constexpr auto kMethodSelfError = kJoined<"invalid 'self' in function '", Method, "'">;
+inline constexpr auto kMethodSelfError =
+    kScriptJoinedText<"invalid 'self' in function '", Method, "'">;
 
-constexpr char kAssignmentError[] = "#vinvalid type in variable assignment.";
-
-// The record of the script value at `index` when it is one of the class, else null.
 template <class Record>
 Record* RecordAt(lua_State* L, int index) {
-  tolua_Error err;
-  if (lua_isnil(L, index) || !tolua_isusertype(L, index, RecordClass<Record>::kName, 0, &err))
-    return nullptr;
-  return static_cast<Record*>(tolua_tousertype(L, index, nullptr));
+  return ScriptRecordAt<Record>(L, index);
 }
 
 template <class Record>
@@ -75,51 +66,13 @@ int CollectScriptObject(lua_State* L) {
 template <class Record>
 int PushRecord(lua_State* L, const Record& value) {
   // The collector owns the record from here on.
-  tolua_pushusertype(L, new Record(value), RecordClass<Record>::kName);
+  tolua_pushusertype(L, new Record(value), ScriptRecordName<Record>::kName);
   tolua_register_gc(L, lua_gettop(L));
   return 1;
 }
 
-// How a field's value crosses: numbers truncated toward zero to 32 bits; item keys through 64 bits,
-// read back unsigned; flags with nil as false.
-bool FieldFits(lua_State* L, int index, const int32_t&, tolua_Error* err) {
-  return tolua_isnumber(L, index, 0, err) != 0;
-}
-bool FieldFits(lua_State* L, int index, const item_id&, tolua_Error* err) {
-  return tolua_isnumber(L, index, 0, err) != 0;
-}
-bool FieldFits(lua_State* L, int index, const bool&, tolua_Error* err) {
-  return tolua_isboolean(L, index, 0, err) != 0;
-}
-void StoreField(lua_State* L, int index, int32_t& field) {
-  field = ScriptIntOf(lua_tonumber(L, index));
-}
-void StoreField(lua_State* L, int index, item_id& field) {
-  field = item_id::from_bits(ScriptUintOf(lua_tonumber(L, index)));
-}
-void StoreField(lua_State* L, int index, bool& field) { field = lua_toboolean(L, index) != 0; }
-void PushField(lua_State* L, int32_t value) { lua_pushnumber(L, value); }
-void PushField(lua_State* L, item_id value) { lua_pushnumber(L, value.bits()); }
-void PushField(lua_State* L, bool value) { lua_pushboolean(L, value); }
-
 template <class Record, ScriptName Name, auto Member>
-struct Field {
-  static int Get(lua_State* L) {
-    const Record* self = RecordAt<Record>(L, 1);
-    if (self == nullptr) tolua_error(L, kFieldSelfError<Name>.data(), nullptr);
-    PushField(L, self->*Member);
-    return 1;
-  }
-  static int Set(lua_State* L) {
-    Record* self = RecordAt<Record>(L, 1);
-    if (self == nullptr) tolua_error(L, kFieldSelfError<Name>.data(), nullptr);
-    tolua_Error err;
-    if (!FieldFits(L, 2, self->*Member, &err)) tolua_error(L, kAssignmentError, &err);
-    StoreField(L, 2, self->*Member);
-    return 0;
-  }
-  static void Register(lua_State* L) { tolua_variable(L, Name.text, Get, Set); }
-};
+using Field = ScriptRecordField<Record, Name, Member>;
 
 // An array field: reading it gives a table whose ".self" is the record's script value and whose
 // metatable indexes the record's elements from 0.
@@ -129,7 +82,8 @@ struct ArrayField {
       std::extent_v<std::remove_cvref_t<decltype(std::declval<Record&>().*Member)>>;
 
   static int Table(lua_State* L) {
-    if (RecordAt<Record>(L, 1) == nullptr) tolua_error(L, kFieldSelfError<Name>.data(), nullptr);
+    if (RecordAt<Record>(L, 1) == nullptr)
+      tolua_error(L, kScriptFieldSelfError<Name>.data(), nullptr);
     lua_createtable(L, 0, 1);
     lua_pushvalue(L, 1);
     lua_setfield(L, -2, ".self");
@@ -144,7 +98,7 @@ struct ArrayField {
   static int Set(lua_State* L) {
     int32_t* element = Element(L);
     tolua_Error err;
-    if (!tolua_isnumber(L, 3, 0, &err)) tolua_error(L, kAssignmentError, &err);
+    if (!tolua_isnumber(L, 3, 0, &err)) tolua_error(L, kScriptAssignmentError, &err);
     *element = ScriptIntOf(lua_tonumber(L, 3));
     return 0;
   }
@@ -174,7 +128,7 @@ struct ArrayField {
       self = RecordAt<Record>(L, -1);
       lua_pop(L, 1);
     }
-    if (self == nullptr) tolua_error(L, kFieldSelfError<Name>.data(), nullptr);
+    if (self == nullptr) tolua_error(L, kScriptFieldSelfError<Name>.data(), nullptr);
     tolua_Error err;
     if (!tolua_isnumber(L, 2, 0, &err)) tolua_error(L, "#vinvalid type in array indexing.", &err);
     const int32_t index = ScriptIntOf(lua_tonumber(L, 2));
@@ -217,7 +171,7 @@ using ToString = Method<Record, "__tostring", PushText<Record, Write>>;
 template <class Record>
 struct Constructors {
   static bool Matches(lua_State* L, const char* kinds, tolua_Error* err) {
-    if (!tolua_isusertable(L, 1, RecordClass<Record>::kName, 0, err)) return false;
+    if (!tolua_isusertable(L, 1, ScriptRecordName<Record>::kName, 0, err)) return false;
     int index = 2;
     for (const char* kind = kinds; *kind != '\0'; ++kind, ++index) {
       const bool fits = *kind == 'n'   ? tolua_isnumber(L, index, 0, err) != 0
@@ -302,9 +256,9 @@ int CheckItemCount(lua_State* L, const ITEMSTOCK& stock) {
 
 template <class Record>
 void BeginClass(lua_State* L) {
-  tolua_cclass(L, RecordClass<Record>::kName, RecordClass<Record>::kName, "",
+  tolua_cclass(L, ScriptRecordName<Record>::kName, ScriptRecordName<Record>::kName, "",
                CollectScriptObject<Record>);
-  tolua_beginmodule(L, RecordClass<Record>::kName);
+  tolua_beginmodule(L, ScriptRecordName<Record>::kName);
 }
 
 void RegisterItemCount(lua_State* L) {

@@ -7,8 +7,20 @@
 
 namespace pellix {
 
-std::span<const ScriptRow> ObjectFunctionRows();    // OBJ_SetActive .. OBJ_GetTimeRate
-std::span<const ScriptRow> ScheduleFunctionRows();  // SCD_Begin .. SCD_SetCameraLock
-std::span<const ScriptRow> HousingFunctionRows();   // GLD_ReloadGuild .. GLD_IsPlayingBgm
+// The influence values as scripts read them, in the order of the influence kinds.
+struct INFINFO {
+  double alchemy;
+  double rare;
+  double hp;
+  double atk;
+  double crt;
+};
+
+std::span<const ScriptRow> ObjectFunctionRows();     // OBJ_SetActive .. OBJ_GetTimeRate
+std::span<const ScriptRow> ScheduleFunctionRows();   // SCD_Begin .. SCD_SetCameraLock
+std::span<const ScriptRow> HousingFunctionRows();    // GLD_ReloadGuild .. GLD_GetLocalMinute
+std::span<const ScriptRow> InfluenceFunctionRows();  // GLD_GetInfluence .. GLD_CheckAlchemy
+// The table pellix with the record class INFINFO (no constructor, no collector).
+void RegisterInfluenceRecordClass(lua_State* L);
 
 }  // namespace pellix

@@ -1,16 +1,20 @@
 // The GLD_ functions over the housing maps: houses, tags, the tile lock, the saved layouts
-// ("myset") in memory slots and in files under data\, harvests and music.
+// ("myset") in memory slots and in files under data\, the guild seeds, harvests, music and the
+// wall clock.
 #include <string>
 
 #include "core/log.h"
 #include "core/path_table.h"
 #include "core/whole_file.h"
 #include "gamedata/guild_tables.h"
+#include "guild/guild_random.h"
 #include "guild/guild_state.h"
+#include "guild/harvest_item.h"
 #include "guild/housing_geometry.h"
 #include "guild/housing_harvests.h"
 #include "guild/housing_layouts.h"
 #include "guild/housing_maps.h"
+#include "guild/local_clock.h"
 #include "guild/script_api/guild_script_functions.h"
 #include "platform/fs/file.h"
 
@@ -151,10 +155,15 @@ constexpr ScriptRow kRows[] = {
     ScriptFunction<"GLD_IsMysetFile", IsMysetFile>,
     ScriptFunction<"GLD_ClearMysetMemory", ClearMysetMemory>,
     ScriptFunction<"GLD_ClearMysetFile", ClearMysetFile>,
+    ScriptFunction<"GLD_ResetRandomSeeds", ResetRandomSeeds>,
     ScriptFunction<"GLD_ResetHarvest", ResetHarvest>,
+    ScriptFunction<"GLD_HarvestItem", HarvestItem>,
     ScriptFunction<"GLD_SetBgmNo", SetBgmNo>,
     ScriptFunction<"GLD_GetBgmNo", GetBgmNo>,
     ScriptFunction<"GLD_IsPlayingBgm", IsPlayingBgm>,
+    ScriptFunction<"GLD_GetLocalTime", StoreLocalTime>,
+    ScriptFunction<"GLD_GetLocalHour", StoredLocalHour>,
+    ScriptFunction<"GLD_GetLocalMinute", StoredLocalMinute>,
 };
 
 }  // namespace

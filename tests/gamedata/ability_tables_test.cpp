@@ -118,10 +118,11 @@ class AbilityTablesTest : public TableFileHarness {
 
     separatorinf_t second{};
     second.list_kind = 2;
-    std::strcpy(second.caption, "second");
+    std::strcpy(second.caption + 32, "second");
     separatorinf_t first = second;
     first.list_kind = 1;
-    std::strcpy(first.caption, "first");
+    std::memset(first.caption, 'p', 32);  // a full pattern runs up to the label
+    std::strcpy(first.caption + 32, "first");
     WriteTable("btlSeparator", Fld1Of(std::vector{second, first}));
   }
 };
@@ -235,9 +236,11 @@ TEST_F(AbilityTablesTest, ActionsOraclesAndSeparators) {
   EXPECT_EQ(oracle->comment_text(), "calm");
   EXPECT_EQ(find_oracleinf(4), nullptr);
 
-  std::vector<std::string_view> captions;
-  for (const separatorinf_t& row : separator_rows()) captions.push_back(row.caption_text());
-  EXPECT_EQ(captions, (std::vector<std::string_view>{"second", "first"})) << "file order";
+  std::vector<std::string_view> labels;
+  for (const separatorinf_t& row : separator_rows()) labels.push_back(row.label());
+  EXPECT_EQ(labels, (std::vector<std::string_view>{"second", "first"})) << "file order";
+  EXPECT_EQ(separator_rows()[1].pattern(), std::string(32, 'p'));
+  EXPECT_EQ(separator_rows()[0].pattern(), "");
 }
 
 TEST(ActionDataTest, RegistryStartsWithTheDefaultRecordAndCopiesAreShared) {

@@ -56,12 +56,13 @@ TEST_F(HousingScriptTest, TheRowsStandInTheGuildStepInTheirOrder) {
   std::vector<std::string> names;
   for (const ScriptRow& row : step.rows()) names.emplace_back(row.name);
   const std::vector<std::string> expected = {
-      "GLD_ReloadGuild",      "GLD_ChangeHouse",    "GLD_GetHouseID",      "GLD_TAGtoID",
-      "GLD_IsOwnsChildItem",  "GLD_TileLock",       "GLD_IsTileLock",      "ITEM_IsTile",
-      "GLD_SaveMysetMemory",  "GLD_SaveMysetFile",  "GLD_LoadMysetMemory", "GLD_LoadMysetFile",
-      "GLD_CheckMysetMemory", "GLD_CheckMysetFile", "GLD_IsMysetMemory",   "GLD_IsMysetFile",
-      "GLD_ClearMysetMemory", "GLD_ClearMysetFile", "GLD_ResetHarvest",    "GLD_SetBgmNo",
-      "GLD_GetBgmNo",         "GLD_IsPlayingBgm",
+      "GLD_ReloadGuild",      "GLD_ChangeHouse",    "GLD_GetHouseID",       "GLD_TAGtoID",
+      "GLD_IsOwnsChildItem",  "GLD_TileLock",       "GLD_IsTileLock",       "ITEM_IsTile",
+      "GLD_SaveMysetMemory",  "GLD_SaveMysetFile",  "GLD_LoadMysetMemory",  "GLD_LoadMysetFile",
+      "GLD_CheckMysetMemory", "GLD_CheckMysetFile", "GLD_IsMysetMemory",    "GLD_IsMysetFile",
+      "GLD_ClearMysetMemory", "GLD_ClearMysetFile", "GLD_ResetRandomSeeds", "GLD_ResetHarvest",
+      "GLD_HarvestItem",      "GLD_SetBgmNo",       "GLD_GetBgmNo",         "GLD_IsPlayingBgm",
+      "GLD_GetLocalTime",     "GLD_GetLocalHour",   "GLD_GetLocalMinute",
   };
   EXPECT_EQ(names, expected);
 }
