@@ -14,7 +14,7 @@
 
 namespace pellix {
 
-inline constexpr uint8_t kTileLockFlag = 0x01;
+inline constexpr uint32_t kTileLockFlag = 0x01;
 
 // A camera set: look-at x, y, z, heading, pitch, distance (a distance of 0 or less is unset).
 using GuildCameraSet = std::array<float, 6>;
@@ -24,7 +24,7 @@ struct GuildState {
   int32_t currentMapTag = 0;
   int32_t lastMapTag = 0;
   std::vector<MapList> layoutSlots;  // an empty list is an empty slot
-  uint8_t flags = 0;
+  uint32_t flags = 0;                // bit 0: the tile lock
   D3DXVECTOR3 savedSpot{0, 0, 0};
   float savedFacing = FLT_MAX;  // FLT_MAX: no saved spot
   std::array<GuildCameraSet, 3> cameraSets{};

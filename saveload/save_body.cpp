@@ -37,7 +37,7 @@ int32_t DecodeSaveBody(const std::vector<uint8_t>& body, DecodedBody* decoded) {
   // Checked only: the guild changes when the save is applied, after the reset.
   const uint8_t* at = guild.CheckGuildLayout(body.data() + scriptSize, end);
   if (at == nullptr) return Refuse("LoadGuildLayout");
-  at = guild.LoadGuildScene(at, end);
+  at = guild.CheckGuildScene(at, end);
   if (at == nullptr) return Refuse("LoadGuildScene");
   if (!DecodePlayerSection(at, end, decoded->variables, &decoded->players))
     return Refuse("deserialize_users");

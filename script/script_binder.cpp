@@ -2,7 +2,11 @@
 // with their error, and the log line of a failed body.
 #include "script/script_binder.h"
 
+#include <cstdlib>
+#include <cstring>
+
 #include "core/log.h"
+#include "script/script_byte_args.h"
 
 void RegisterScriptRows(lua_State* L, std::span<const ScriptRow> rows) {
   for (const ScriptRow& row : rows) {
@@ -36,6 +40,19 @@ void CheckScriptArgsOrRaise(lua_State* L, const char* types, const char* const* 
     if (!ok) tolua_error(L, message, &err);
   }
   if (!tolua_isnoobj(L, index, &err)) tolua_error(L, message, &err);
+}
+
+int PushScriptResult(lua_State* L, ScriptBytes value) {
+  // The runtime's default collector frees the box with free().
+  void* box = std::malloc(sizeof value);
+  if (box == nullptr) {
+    lua_pushnil(L);
+    return 1;
+  }
+  std::memcpy(box, &value, sizeof value);
+  tolua_pushusertype(L, box, kScriptBytesType);
+  tolua_register_gc(L, lua_gettop(L));
+  return 1;
 }
 
 void LogScriptBodyFailure(const char* name, const std::exception& e) {

@@ -116,6 +116,7 @@ guild_hall_services& GuildHallServices() {
                                    .CheckGuildLayout = SkipLayout,
                                    .LoadGuildLayout = SkipLayout,
                                    .SaveGuildScene = SaveEmptyScene,
+                                   .CheckGuildScene = SkipScene,
                                    .LoadGuildScene = SkipScene,
                                    .GetInfluence =
                                        [](double influences[5]) {

@@ -21,7 +21,11 @@ struct guild_hall_services {
   const uint8_t* (*LoadGuildLayout)(const uint8_t* at, const uint8_t* end);
   // Appends the guild scene block (saved spot, cameras, flags, seeds, pairs) of a save.
   void (*SaveGuildScene)(std::vector<uint8_t>& buffer);
-  // Reads a scene block as above.
+  // Reads a scene block at `at`, never past `end`, and changes nothing: the position after it,
+  // null when it cannot be read.
+  const uint8_t* (*CheckGuildScene)(const uint8_t* at, const uint8_t* end);
+  // Reads a scene block as above and makes it the guild's: the position after it; null, with the
+  // guild as it was, when it cannot be read.
   const uint8_t* (*LoadGuildScene)(const uint8_t* at, const uint8_t* end);
 
   // The five influences (alchemy, rare, hp, atk, crt) of the furniture in the studio; the battle

@@ -18,7 +18,9 @@ struct INFINFO {
 
 std::span<const ScriptRow> ObjectFunctionRows();     // OBJ_SetActive .. OBJ_GetTimeRate
 std::span<const ScriptRow> ScheduleFunctionRows();   // SCD_Begin .. SCD_SetCameraLock
+std::span<const ScriptRow> GuildModeFunctionRows();  // GLD_SetEnable .. GLD_GetSmokeScale
 std::span<const ScriptRow> HousingFunctionRows();    // GLD_ReloadGuild .. GLD_GetLocalMinute
+std::span<const ScriptRow> GuildSaveFunctionRows();  // GLD_SaveData, GLD_LoadData
 std::span<const ScriptRow> InfluenceFunctionRows();  // GLD_GetInfluence .. GLD_CheckAlchemy
 // The table pellix with the record class INFINFO (no constructor, no collector).
 void RegisterInfluenceRecordClass(lua_State* L);

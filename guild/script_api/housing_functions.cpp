@@ -67,7 +67,7 @@ int32_t TagToId(int32_t tag) {
 bool IsOwnsChildItem(int32_t) { return false; }
 
 void TileLock(bool on) {
-  uint8_t& flags = TheGuild().flags;
+  uint32_t& flags = TheGuild().flags;
   flags = on ? flags | kTileLockFlag : flags & ~kTileLockFlag;
 }
 

@@ -1,6 +1,7 @@
 // The housing GLD_ functions from Lua, registered after InstallGuildScriptApi: their place in the
 // registration, houses and tags, the tile lock, saved layouts in slots and in files beside the
-// program (with names that would leave the data folder refused), harvests and music.
+// program (with names that would leave the data folder refused), harvests and music, and the
+// guild's two save blocks through a script's save buffer and positions.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,8 +11,11 @@
 
 #include "guild/housing_harvests.h"
 #include "guild/install_guild.h"
+#include "guild/layout_block.h"
+#include "guild/scene_block.h"
 #include "script/script_api.h"
 #include "script/script_binder.h"
+#include "script/script_byte_args.h"
 #include "tests/guild/housing_fixture.h"
 #include "tests/script/script_test_support.h"
 
@@ -42,6 +46,17 @@ class HousingScriptTest : public HousingTest {
     HousingTest::TearDown();
   }
   double Number(const std::string& expression) { return lua_->Number(expression); }
+  void SetGlobal(const char* name, void* value, const char* type) {
+    tolua_pushusertype(lua_->lua.state, value, type);
+    lua_setglobal(lua_->lua.state, name);
+  }
+  const ScriptBytes* Position(const char* global) {
+    lua_State* L = lua_->lua.state;
+    lua_getglobal(L, global);
+    const auto* bytes = static_cast<const ScriptBytes*>(tolua_tousertype(L, -1, nullptr));
+    lua_pop(L, 1);
+    return bytes;
+  }
   bool True(const std::string& expression) { return lua_->Eval(expression)[0].boolean; }
   void Run(const std::string& chunk) { ASSERT_TRUE(lua_->Run(chunk)) << chunk; }
 
@@ -56,13 +71,16 @@ TEST_F(HousingScriptTest, TheRowsStandInTheGuildStepInTheirOrder) {
   std::vector<std::string> names;
   for (const ScriptRow& row : step.rows()) names.emplace_back(row.name);
   const std::vector<std::string> expected = {
-      "GLD_ReloadGuild",      "GLD_ChangeHouse",    "GLD_GetHouseID",       "GLD_TAGtoID",
-      "GLD_IsOwnsChildItem",  "GLD_TileLock",       "GLD_IsTileLock",       "ITEM_IsTile",
-      "GLD_SaveMysetMemory",  "GLD_SaveMysetFile",  "GLD_LoadMysetMemory",  "GLD_LoadMysetFile",
-      "GLD_CheckMysetMemory", "GLD_CheckMysetFile", "GLD_IsMysetMemory",    "GLD_IsMysetFile",
-      "GLD_ClearMysetMemory", "GLD_ClearMysetFile", "GLD_ResetRandomSeeds", "GLD_ResetHarvest",
-      "GLD_HarvestItem",      "GLD_SetBgmNo",       "GLD_GetBgmNo",         "GLD_IsPlayingBgm",
-      "GLD_GetLocalTime",     "GLD_GetLocalHour",   "GLD_GetLocalMinute",
+      "GLD_SetEnable",     "GLD_Release",          "GLD_Create",         "GLD_Capture",
+      "GLD_Begin",         "GLD_SetKeyWait",       "GLD_SetWait",        "GLD_IsWait",
+      "GLD_ResetCamera",   "GLD_InitCamera",       "GLD_IsAlterCamera",  "GLD_LastMapTag",
+      "GLD_GetSmokeScale", "GLD_ReloadGuild",      "GLD_ChangeHouse",    "GLD_GetHouseID",
+      "GLD_TAGtoID",       "GLD_IsOwnsChildItem",  "GLD_TileLock",       "GLD_IsTileLock",
+      "ITEM_IsTile",       "GLD_SaveMysetMemory",  "GLD_SaveMysetFile",  "GLD_LoadMysetMemory",
+      "GLD_LoadMysetFile", "GLD_CheckMysetMemory", "GLD_CheckMysetFile", "GLD_IsMysetMemory",
+      "GLD_IsMysetFile",   "GLD_ClearMysetMemory", "GLD_ClearMysetFile", "GLD_ResetRandomSeeds",
+      "GLD_ResetHarvest",  "GLD_HarvestItem",      "GLD_SetBgmNo",       "GLD_GetBgmNo",
+      "GLD_IsPlayingBgm",  "GLD_GetLocalTime",     "GLD_GetLocalHour",   "GLD_GetLocalMinute",
   };
   EXPECT_EQ(names, expected);
 }
@@ -135,6 +153,37 @@ TEST_F(HousingScriptTest, HarvestsAndMusic) {
   EXPECT_EQ(Number("GLD_GetBgmNo(2)"), 0);
   EXPECT_TRUE(True("GLD_IsPlayingBgm(" + std::to_string(box) + ")"));
   EXPECT_FALSE(True("GLD_IsPlayingBgm(" + std::to_string(table_) + ")"));
+}
+
+TEST_F(HousingScriptTest, SaveDataAppendsBothBlocksAndLoadDataReadsThemBack) {
+  TheGuild().flags = 0x101;
+  std::vector<uint8_t> save = {0xAA};
+  SetGlobal("save", &save, "std::vector<BYTE>");
+  EXPECT_FALSE(lua_->Eval("GLD_SaveData(nil)")[0].boolean);
+  ASSERT_TRUE(lua_->Eval("GLD_SaveData(save)")[0].boolean);
+  std::vector<uint8_t> expected = {0xAA};
+  SaveGuildLayout(expected);
+  SaveGuildScene(expected);
+  ASSERT_EQ(save, expected);
+
+  TheGuild() = {};
+  ScriptBytes start{save.data() + 1, save.data() + save.size()};
+  SetGlobal("start", &start, "LPCBYTE");
+  ASSERT_TRUE(lua_->Run("after = GLD_LoadData(start); none = GLD_LoadData(nil)"));
+  ASSERT_NE(Position("after"), nullptr);
+  EXPECT_EQ(Position("after")->at, save.data() + save.size());
+  EXPECT_EQ(Position("none")->at, nullptr);
+  EXPECT_EQ(TheGuild().maps.size(), 2u);
+  EXPECT_EQ(TheGuild().flags, 0x101u);
+
+  // Cut inside the scene block: neither block is taken.
+  TheGuild() = {};
+  ScriptBytes cut{save.data() + 1, save.data() + save.size() - 1};
+  SetGlobal("cut", &cut, "LPCBYTE");
+  ASSERT_TRUE(lua_->Run("short = GLD_LoadData(cut)"));
+  EXPECT_EQ(Position("short")->at, nullptr);
+  EXPECT_TRUE(TheGuild().maps.empty());
+  EXPECT_EQ(TheGuild().flags, 0u);
 }
 
 }  // namespace

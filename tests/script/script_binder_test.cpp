@@ -1,6 +1,7 @@
 // The binder on rows of the test's own: what each parameter type receives, what each result type
-// returns, numbers given as text, and bodies that throw.
+// returns, numbers given as text, user values of the runtime's byte types, and bodies that throw.
 #include "script/script_binder.h"
+#include "script/script_byte_args.h"
 
 #include <optional>
 #include <stdexcept>
@@ -26,6 +27,23 @@ void Receive(const char* text, int32_t s, uint32_t u, double d, bool b) {
 
 int32_t Throws() { throw std::runtime_error("boom"); }
 
+const uint8_t kBytes[4] = {1, 2, 3, 4};
+
+bool Append(std::vector<uint8_t>* buffer) {
+  if (buffer == nullptr) return false;
+  buffer->push_back(7);
+  return true;
+}
+
+ScriptBytes Advance(const ScriptBytes* bytes) {
+  if (bytes == nullptr || bytes->at == nullptr || bytes->at == bytes->end) return {};
+  return {bytes->at + 1, bytes->end};
+}
+
+double Offset(const ScriptBytes* bytes) {
+  return bytes != nullptr && bytes->at != nullptr ? bytes->at - kBytes : -1;
+}
+
 constexpr ScriptRow kRows[] = {
     ScriptFunction<"Receive", Receive>,
     ScriptFunction<"NoText", []() -> const char* { return nullptr; }>,
@@ -33,6 +51,9 @@ constexpr ScriptRow kRows[] = {
     ScriptFunction<"Half", [] { return 0.5f; }>,
     ScriptFunction<"Throws", Throws>,
     ScriptFunction<"ThrowsOther", [] { throw 7; }>,
+    ScriptFunction<"Append", Append>,
+    ScriptFunction<"Advance", Advance>,
+    ScriptFunction<"Offset", Offset>,
 };
 
 class ScriptBinderTest : public ScriptTest {
@@ -77,6 +98,31 @@ TEST_F(ScriptBinderTest, ResultsAndFailedBodies) {
   EXPECT_NE(output_.find("error: Throws: boom"), std::string::npos) << output_;
   EXPECT_EQ(s_.Number("select('#', ThrowsOther())"), 0);
   EXPECT_NE(output_.find("error: ThrowsOther"), std::string::npos) << output_;
+}
+
+TEST_F(ScriptBinderTest, ByteUserValuesAndNil) {
+  lua_State* L = s_.lua.state;
+  std::vector<uint8_t> buffer;
+  ScriptBytes start{kBytes, kBytes + sizeof kBytes};
+  tolua_pushusertype(L, &buffer, "std::vector<BYTE>");
+  lua_setglobal(L, "buffer");
+  tolua_pushusertype(L, &start, "LPCBYTE");
+  lua_setglobal(L, "start");
+
+  EXPECT_TRUE(s_.Eval("Append(buffer)")[0].boolean);
+  EXPECT_EQ(buffer, std::vector<uint8_t>{7});
+  EXPECT_FALSE(s_.Eval("Append(nil)")[0].boolean);
+  // Each call makes a new position the collector frees; nil and a position at the end give none.
+  EXPECT_EQ(s_.Number("Offset(Advance(Advance(start)))"), 2);
+  EXPECT_EQ(s_.Number("Offset(Advance(nil))"), -1);
+  EXPECT_EQ(s_.Number("Offset(nil)"), -1);
+  ASSERT_TRUE(s_.Run("collectgarbage('collect')"));
+  // The other byte type, a number or a table is refused with the function's error.
+  for (const char* call : {"Append(start)", "Append(1)", "Offset(buffer)", "Offset({})"}) {
+    output_.clear();
+    EXPECT_FALSE(s_.Run(call)) << call;
+  }
+  EXPECT_EQ(buffer.size(), 1u);
 }
 
 }  // namespace

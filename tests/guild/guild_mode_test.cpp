@@ -1,0 +1,257 @@
+// The guild hall's mode over the sample pack on the headless device, under a stand-in "Script":
+// building the studio of a new guild, the process on the stack, the frame step, the camera sets,
+// snapshots and the menu button (none while a visited room is shown), failures that leave no live
+// scene, the GLD_ functions from Lua, and the menu button's bar and balloon.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <memory>
+#include <string>
+
+#include "core/process.h"
+#include "core/settings.h"
+#include "guild/guild_environment.h"
+#include "guild/guild_process.h"
+#include "guild/housing_maps.h"
+#include "guild/install_guild.h"
+#include "guild/object_list.h"
+#include "platform/win32/debug_output.h"
+#include "script/script_api.h"
+#include "script/script_vars.h"
+#include "services/save_menus.h"
+#include "tests/guild/guild_scene_fixture.h"
+#include "tests/script/script_test_support.h"
+
+namespace guild_test {
+namespace {
+
+using namespace pellix;
+
+int g_snapshots = 0;
+
+class GuildModeTest : public GuildScene {
+ protected:
+  void SetUp() override {
+    GuildScene::SetUp();
+    if (IsSkipped()) return;
+    TheGuild() = {};
+    SetScriptVar("PlusMode", 0);
+    script_ = new CProcess("Script");
+    savedPush_ = SaveMenusServices().PushGameData;
+    SaveMenusServices().PushGameData = [](const char*, const char*, bool) {
+      ++g_snapshots;
+      return 0;
+    };
+    g_snapshots = 0;
+    SetDebugOutputSink([this](std::string_view text) { log_ += text; });
+  }
+  void TearDown() override {
+    SetDebugOutputSink({});
+    if (GuildProcessSlot() != nullptr) GuildProcessSlot()->Release();
+    if (script_ != nullptr) script_->Release();
+    if (savedPush_ != nullptr) SaveMenusServices().PushGameData = savedPush_;
+    TheGuild() = {};
+    GuildScene::TearDown();
+  }
+  CGuild* Create(int32_t player = 10, int32_t map = kStudioTag) {
+    if (!CreateGuildProcess()) return nullptr;
+    CGuild* scene = GuildProcessSlot()->scene.get();
+    return scene->Build(player, map, 1, true) ? scene : nullptr;
+  }
+  bool Logged(const char* line) const { return log_.find(line) != std::string::npos; }
+
+  CProcess* script_ = nullptr;
+  int32_t (*savedPush_)(const char*, const char*, bool) = nullptr;
+  std::string log_;
+};
+
+TEST(GuildFrameStep, FastForwardMultipliesThenCaps) {
+  struct Case {
+    double step;
+    bool fast;
+    double processed;
+  };
+  for (const Case& c : {Case{0.3, false, 0.125}, Case{0.05, true, 0.125}, Case{0.02, true, 0.08},
+                        Case{0.02, false, 0.02}}) {
+    EXPECT_DOUBLE_EQ(GuildFrameStep(c.step, c.fast), c.processed) << c.step << " " << c.fast;
+  }
+}
+
+TEST_F(GuildModeTest, ANewGuildGetsItsDefaultMapsAndTheStudioScene) {
+  CGuild* scene = Create();
+  ASSERT_NE(scene, nullptr) << log_;
+  ASSERT_EQ(TheGuild().maps.size(), 2u);
+  EXPECT_EQ(FindMap(kStudioTag)->record.mapId, 210);
+  EXPECT_EQ(FindMap(kGardenTag)->record.mapId, 200);
+  EXPECT_EQ(TheGuild().currentMapTag, kStudioTag);
+  // "Script" was raised over the new process; the objects stand in the studio.
+  EXPECT_TRUE(IsTopProcess("Script"));
+  EXPECT_EQ(FindProcess("Guild"), GuildProcessSlot());
+  ASSERT_NE(FindObjectById(TAG_Player), nullptr);
+  ASSERT_NE(FindObjectById(TAG_Pot), nullptr);
+  EXPECT_EQ(FindObjectById(TAG_Pot)->row.id, 0xFFFFu);
+  EXPECT_NE(FindObjectById(TAG_Book), nullptr);
+  EXPECT_NE(FindObjectById(TAG_Camera), nullptr);
+  EXPECT_EQ(scene->buttons.size(), 1u);
+  EXPECT_EQ(scene->barTimer, 3.25);
+  EXPECT_EQ(g_snapshots, 1);
+  EXPECT_EQ(TheGuild().flags & kTileLockFlag, kTileLockFlag);
+
+  ASSERT_TRUE(BeginGuild());
+  EXPECT_TRUE(IsTopProcess("Guild"));
+  const double clock = scene->clock;
+  GuildProcessSlot()->Update(0.3);
+  EXPECT_DOUBLE_EQ(scene->clock - clock, 0.125);
+  // On top, the scene keeps the player's spot and the studio's camera set.
+  EXPECT_NE(TheGuild().savedFacing, FLT_MAX);
+  EXPECT_GT(TheGuild().cameraSets[0][5], 0.0f);
+  GuildProcessSlot()->Draw();
+}
+
+TEST_F(GuildModeTest, AVisitedRoomHasNoMenuButtonAndNoSnapshot) {
+  ASSERT_NE(Create(), nullptr);
+  GuildProcessSlot()->Release();
+  g_snapshots = 0;
+  TheGuild().backup = {1, 2, 3};
+  CGuild* scene = Create();
+  ASSERT_NE(scene, nullptr);
+  EXPECT_TRUE(scene->buttons.empty());
+  GuildProcessSlot()->Update(0.1);
+  EXPECT_EQ(g_snapshots, 0);
+}
+
+// A set of distance 0 is unset and leaves the map's camera alone; a set with a distance is taken.
+TEST_F(GuildModeTest, TheMapsCameraSetAppliesOnlyWithADistance) {
+  TheGuild().cameraSets[0] = {0, 0, 0, 0.5f, 0.4f, 0.0f};
+  ASSERT_NE(Create(), nullptr);
+  const float unsetDistance = GuildFieldEnvironment().camera.distance;
+  EXPECT_NE(GuildFieldEnvironment().camera.yaw, 0.5f);
+  GuildProcessSlot()->Release();
+  TheGuild().cameraSets[0] = {0, 0, 0, 0.5f, 0.4f, 20.0f};
+  ASSERT_NE(Create(), nullptr);
+  EXPECT_NE(unsetDistance, 20.0f);
+  EXPECT_FLOAT_EQ(GuildFieldEnvironment().camera.distance, 20.0f);
+  EXPECT_FLOAT_EQ(GuildFieldEnvironment().camera.yaw, 0.5f);
+}
+
+TEST_F(GuildModeTest, AFailedBuildLogsItsLineAndLeavesNoLiveScene) {
+  ASSERT_NE(Create(), nullptr);
+  MapData unknown;
+  unknown.record.mapTag = 5;
+  unknown.record.mapId = 999;
+  TheGuild().maps.push_back(unknown);
+  struct Case {
+    int32_t player, map;
+    const char* line;
+  };
+  for (const Case& c :
+       {Case{10, 7, "error: is not map-data. 7"}, Case{10, 5, "MapID is not present. 999"},
+        Case{999, kStudioTag, "error: is not 3d-data. 0 1"}}) {
+    log_.clear();
+    EXPECT_EQ(Create(c.player, c.map), nullptr) << c.line;
+    EXPECT_TRUE(Logged(c.line)) << log_;
+    // The process stays, but nothing addresses its scene.
+    EXPECT_NE(GuildProcessSlot(), nullptr);
+    EXPECT_EQ(LiveGuildScene(), nullptr);
+    EXPECT_FALSE(BeginGuild());
+  }
+}
+
+class GuildScriptTest : public GuildModeTest {
+ protected:
+  void SetUp() override {
+    GuildModeTest::SetUp();
+    if (IsSkipped()) return;
+    saved_ = InstalledGameScriptApi();
+    InstallGuildScriptApi();
+    lua_ = std::make_unique<LuaFixtureState>();
+  }
+  void TearDown() override {
+    lua_.reset();
+    if (!IsSkipped()) InstalledGameScriptApi() = saved_;
+    GuildModeTest::TearDown();
+  }
+  bool True(const std::string& expression) { return lua_->Eval(expression)[0].boolean; }
+
+  GameScriptApi saved_{};
+  std::unique_ptr<LuaFixtureState> lua_;
+};
+
+TEST_F(GuildScriptTest, TheModeFunctionsSteerTheLiveScene) {
+  // Without a scene the functions that need one do nothing.
+  EXPECT_FALSE(True("GLD_Begin()"));
+  EXPECT_FALSE(True("GLD_IsWait(0)"));
+  ASSERT_TRUE(True("GLD_Create(10, TAG_Studio, 1, false)")) << log_;
+  CGuild* scene = LiveGuildScene();
+  ASSERT_NE(scene, nullptr);
+
+  ASSERT_TRUE(lua_->Run("GLD_SetKeyWait(false)"));
+  EXPECT_TRUE(scene->holdUntilIdle);
+  ASSERT_TRUE(lua_->Run("GLD_SetWait(0.5)"));
+  EXPECT_TRUE(True("GLD_IsWait(0)"));
+  scene->scriptWait = 0;
+  EXPECT_FALSE(True("GLD_IsWait(TAG_Player)"));
+  EXPECT_EQ(lua_->Number("GLD_GetSmokeScale(3)"), 0);
+
+  // A moved look-at point is no change of the camera; a turned heading is.
+  ASSERT_TRUE(lua_->Run("GLD_InitCamera()"));
+  GuildFieldEnvironment().camera.x += 3;
+  EXPECT_FALSE(True("GLD_IsAlterCamera()"));
+  GuildFieldEnvironment().camera.yaw += 0.25f;
+  EXPECT_TRUE(True("GLD_IsAlterCamera()"));
+
+  TheGuild().cameraSets[1][5] = 9;
+  ASSERT_TRUE(lua_->Run("GLD_ResetCamera(); GLD_LastMapTag(false)"));
+  EXPECT_EQ(TheGuild().cameraSets[1][5], 0.0f);
+  EXPECT_EQ(TheGuild().lastMapTag, kStudioTag);
+
+  ASSERT_TRUE(lua_->Run("GLD_SetEnable(false)"));
+  EXPECT_FALSE(GuildProcessSlot()->active);
+  ASSERT_TRUE(True("GLD_Begin()"));
+  EXPECT_TRUE(GuildProcessSlot()->shown);
+  EXPECT_TRUE(IsTopProcess("Guild"));
+  ASSERT_TRUE(lua_->Run("GLD_Release()"));
+  EXPECT_EQ(GuildProcessSlot(), nullptr);
+  EXPECT_EQ(FindProcess("Guild"), nullptr);
+}
+
+TEST(GuildMenuBar, TheTimerFollowsTheCursorAndTheSetting) {
+  struct Case {
+    double timer;
+    bool onBar, autoHide;
+    double after;
+  };
+  for (const Case& c :
+       {Case{0.1, true, true, 3.4}, Case{1.0, true, true, 3.25}, Case{3.4, true, true, 3.4},
+        Case{0.1, false, true, 0.1}, Case{0.1, false, false, 3.25}, Case{3.4, true, false, 3.25}}) {
+    EXPECT_DOUBLE_EQ(SlideBarTimer(c.timer, c.onBar, c.autoHide), c.after) << c.timer;
+  }
+  EXPECT_FLOAT_EQ(HiddenShare(3.5), 1.0f);
+  EXPECT_FLOAT_EQ(HiddenShare(3.25), 0.0f);
+  EXPECT_FLOAT_EQ(HiddenShare(1.0), 0.0f);
+  EXPECT_FLOAT_EQ(HiddenShare(0.1), 0.6f);
+}
+
+TEST_F(GuildModeTest, TheBalloonShowsOnlyAfterTheSettingsDelay) {
+  const MainSettings saved = Settings;
+  Settings.BalloonEnable = 1;
+  Settings.BalloonTime = 500;
+  CGuild* scene = Create();
+  ASSERT_NE(scene, nullptr);
+  GuildMenuButton& button = *scene->buttons[0];
+  button.ShowFrame(1);
+  button.Advance(0.1);
+  ASSERT_NE(button.balloon, nullptr);
+  EXPECT_DOUBLE_EQ(button.balloonDelay, 0.5);
+  button.Advance(0.3);
+  EXPECT_GT(button.balloonDelay, 0.0);
+  button.Advance(0.3);
+  EXPECT_EQ(button.balloonDelay, 0.0);
+  button.ShowFrame(0);
+  button.Advance(0.1);
+  EXPECT_EQ(button.balloon, nullptr);
+  Settings = saved;
+}
+
+}  // namespace
+}  // namespace guild_test

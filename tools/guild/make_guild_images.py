@@ -1,0 +1,58 @@
+#!/usr/bin/env python3
+"""Writes the guild hall's pictures under data/pack/bmp/guild: C_TargetIcon (a 64 x 64 golden
+arrow pointing down at what the player can act on) and mainmenu (the 64 x 128 menu button, two
+64 x 64 frames one above the other: the button, then the button lit while hovered)."""
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "cursor"))
+from make_cursor_data import png  # noqa: E402
+
+CLEAR = (0, 0, 0, 0)
+GOLD = (250, 200, 60, 255)
+GOLD_EDGE = (150, 100, 20, 255)
+BUTTON = [(70, 90, 140, 255), (110, 140, 210, 255)]
+BUTTON_EDGE = (30, 40, 70, 255)
+BARS = (245, 240, 225, 255)
+
+
+def icon_pixel(x, y):
+    # A triangle pointing down over a short shaft, edged darker.
+    def inside(x, y, grow):
+        if 8 - grow <= y < 28 and abs(x - 31.5) <= 8 + grow:
+            return True
+        return 28 <= y < 58 + grow and abs(x - 31.5) <= (58 - y) * 0.8 + grow
+    if inside(x, y, 0):
+        return GOLD
+    return GOLD_EDGE if inside(x, y, 2) else CLEAR
+
+
+def button_pixel(x, y):
+    frame, y = divmod(y, 64)
+    d = ((x - 31.5) ** 2 + (y - 31.5) ** 2) ** 0.5
+    if d > 30:
+        return CLEAR
+    if d > 27:
+        return BUTTON_EDGE
+    # Three bars: the menu sign.
+    if 18 <= x < 46 and any(top <= y < top + 5 for top in (19, 29, 39)):
+        return BARS
+    return BUTTON[frame]
+
+
+def write(root, name, width, height, pixel):
+    folder = os.path.join(root, "data", "pack", "bmp", "guild")
+    os.makedirs(folder, exist_ok=True)
+    rows = [[pixel(x, y) for x in range(width)] for y in range(height)]
+    with open(os.path.join(folder, name), "wb") as out:
+        out.write(png(width, height, rows))
+
+
+def main(root):
+    write(root, "C_TargetIcon.png", 64, 64, icon_pixel)
+    write(root, "mainmenu.png", 64, 128, button_pixel)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1] if len(sys.argv) > 1 else
+         os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
