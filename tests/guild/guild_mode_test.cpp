@@ -4,6 +4,7 @@
 // scene, the GLD_ functions from Lua, and the menu button's bar and balloon.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <memory>
 #include <string>
@@ -105,7 +106,11 @@ TEST_F(GuildModeTest, ANewGuildGetsItsDefaultMapsAndTheStudioScene) {
   // On top, the scene keeps the player's spot and the studio's camera set.
   EXPECT_NE(TheGuild().savedFacing, FLT_MAX);
   EXPECT_GT(TheGuild().cameraSets[0][5], 0.0f);
+  // The studio's floor fills the middle of the picture.
   GuildProcessSlot()->Draw();
+  SavePicture("guild_studio.png");
+  const D3DCOLOR floor = Pixels()[kWidth * (kHeight * 3 / 4) + kWidth / 2];
+  EXPECT_GT(std::max({(floor >> 16) & 0xFF, (floor >> 8) & 0xFF, floor & 0xFF}), 24u);
 }
 
 TEST_F(GuildModeTest, AVisitedRoomHasNoMenuButtonAndNoSnapshot) {
