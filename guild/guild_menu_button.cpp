@@ -45,6 +45,9 @@ bool GuildMenuButton::AddFrame(const char* image, const RECT& source, POINT canv
     quad[i].u = (static_cast<float>(source.left) + left[i]) / tw;
     quad[i].v = (static_cast<float>(source.top) + top[i]) / th;
   }
+  // The canvas point is the frame's centre.
+  plane->centre[0] = w / 2;
+  plane->centre[1] = h / 2;
   plane->scale[0] = plane->scale[1] = static_cast<float>(CanvasScale);
   plane->position[0] = WindowX(static_cast<float>(canvasPosition.x));
   plane->position[1] = WindowY(static_cast<float>(canvasPosition.y));

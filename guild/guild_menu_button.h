@@ -35,8 +35,8 @@ struct GuildMenuButton {
   BalloonPtr balloon;
   double balloonDelay = 0;  // seconds before the balloon is drawn
 
-  // The rectangle `source` of the picture as a frame at the canvas point; false when the picture
-  // does not load.
+  // The rectangle `source` of the picture as a frame centred on the canvas point; false when the
+  // picture does not load.
   bool AddFrame(const char* image, const RECT& source, POINT canvasPosition,
                 const char* balloonText);
   // The current frame's rectangle in window pixels; none without a current frame.
@@ -46,7 +46,7 @@ struct GuildMenuButton {
   void Draw();
 };
 
-// The guild's button: "guild\mainmenu" at (988, 544), frame 0 plain and frame 1 with its balloon
+// The guild's button: "guild\mainmenu" centred on (988, 544), frame 0 plain and frame 1 with its balloon
 // text; none when the picture does not load.
 std::shared_ptr<GuildMenuButton> MakeGuildMenuButton();
 

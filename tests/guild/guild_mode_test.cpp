@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "core/canvas.h"
 #include "core/process.h"
 #include "core/settings.h"
 #include "guild/guild_environment.h"
@@ -37,6 +38,8 @@ class GuildModeTest : public GuildScene {
     if (IsSkipped()) return;
     TheGuild() = {};
     SetScriptVar("PlusMode", 0);
+    LetterboxRect = {0, 0, kWidth, kHeight};
+    CanvasScale = kWidth / 1024.0;
     script_ = new CProcess("Script");
     savedPush_ = SaveMenusServices().PushGameData;
     SaveMenusServices().PushGameData = [](const char*, const char*, bool) {
