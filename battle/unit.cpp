@@ -174,7 +174,7 @@ D3DXVECTOR3 unit_t::get_overlay_position(float offset) const {
 bool unit_t::play_voice(int32_t category, float volume) {
   return units().play_voice(*this, category, volume);
 }
-void unit_t::play_win_motion() { units().play_win_motion(*this); }
+bool unit_t::play_win_motion() { return units().play_win_motion(*this); }
 int32_t unit_t::add_fade_request(float opacity) { return units().add_fade_request(*this, opacity); }
 bool unit_t::set_fade_request(int32_t key, float opacity) {
   return units().set_fade_request(*this, key, opacity);

@@ -94,12 +94,25 @@ class unit_t : public field::enter_t::object_t {
 
   // The events and records of a running action; their fields come with the action timelines and
   // the skill events.
-  struct skill_event_t {};
+  struct skill_event_t {
+    double delay = 0.0;  // on the unit's clock
+  };
   struct skill_effects_t {};
   struct scatter_cells_t {};
   struct post_action_t {};
-  struct queued_action_t {};
-  struct forced_move_t {};
+  struct queued_action_t {
+    double delay = 0.0;  // on the unit's clock; not finite: run when the action ends
+  };
+  // A move the unit does not walk: carried between two grid points on a hop.
+  struct forced_move_t {
+    double elapsed = 0.0;
+    double duration = 0.0;
+    float height = 0.0f;
+    float start_x = 0.0f, start_z = 0.0f;  // grid units
+    float end_x = 0.0f, end_z = 0.0f;
+    point_t destination{INT_MIN, INT_MIN};
+    int32_t mode = 0;  // 0 set down at the end; above 0 the cell follows and the end warps
+  };
   struct voice_t {};
 
   // The running skill or action.
@@ -342,7 +355,7 @@ class unit_t : public field::enter_t::object_t {
   void update_field_presence();
   D3DXVECTOR3 get_overlay_position(float offset) const;
   bool play_voice(int32_t category, float volume);
-  void play_win_motion();
+  bool play_win_motion();
   int32_t add_fade_request(float opacity);
   bool set_fade_request(int32_t key, float opacity);
   void remove_fade_request(int32_t key);
@@ -410,6 +423,8 @@ class unit_t : public field::enter_t::object_t {
   double voice_clock = 0.0;
   path_t path;
   bool victory_pose = false;
+  // Seconds since the last action ended; -DBL_MAX while one runs.
+  double time_since_action = 0.0;
   std::weak_ptr<void> guard;
   std::map<int32_t, double> voice_cooldowns;
   std::unique_ptr<forced_move_t> forced_move;

@@ -32,4 +32,6 @@ D3DXVECTOR3 unit_offsets_t::point() {
   return position + (changed ? centre() : cached_centre);
 }
 
+void unit_offsets_t::advance(double) {}
+
 }  // namespace orvane::battle

@@ -27,6 +27,8 @@ struct unit_offsets_t {
   const D3DXVECTOR3& centre();
   // The world position, moved by the centre while there are offsets.
   D3DXVECTOR3 point();
+  // Moves every offset along its course by the step on the unit's clock.
+  void advance(double step);
 
   std::map<int32_t, offset_t> entries;  // by increasing id
   D3DXVECTOR3 position{0, 0, 0};        // the unit's world position

@@ -53,7 +53,7 @@ class units_t {
   void leave_iteration();
   int depth() const { return depth_; }
 
-  // Advances every unit by one fixed step.
+  // Advances every unit by the frame's step.
   void update(double step);
   // The walk debug draw 'w' over this list's markers, keeping the shown state of the one before.
   void register_debug_draw(system::debug_draw_registry_t& registry);

@@ -105,7 +105,7 @@ struct battle_units_services {
   void (*update_field_presence)(unit_t& unit);
   D3DXVECTOR3 (*overlay_position)(const unit_t& unit, float offset);
   bool (*play_voice)(unit_t& unit, int32_t category, float volume);
-  void (*play_win_motion)(unit_t& unit);
+  bool (*play_win_motion)(unit_t& unit);
   int32_t (*add_fade_request)(unit_t& unit, float opacity);
   // False for an unknown key.
   bool (*set_fade_request)(unit_t& unit, int32_t key, float opacity);
@@ -114,7 +114,7 @@ struct battle_units_services {
   // The unit's skin as its field draws it; null while units have no skins.
   orvane::field::drawable_t* (*skin_drawable)(const unit_t& unit);
 
-  // Advances every unit of a list by one fixed step.
+  // Advances every unit of a list by the frame's step.
   void (*update_units)(orvane::battle::units_t& units, double step);
 
   // Plays a named sample once through the unit voice player (kind 0 a cue); false when nothing

@@ -97,6 +97,7 @@ skill_effects_services& SkillEffectsServices() {
       .CreateHealPopup = MadeNothing,
       .CreateRingPulse = MadeNothing,
       .CreateRingTrail = MadeNothing,
+      .SpawnEmberRing = MadeNothing,
   };
   return table;
 }

@@ -128,6 +128,9 @@ struct skill_effects_services {
   // `time` is the marker's own clock after this frame's `step`.
   bool (*CreateRingPulse)(const D3DXVECTOR3& point, float size, double time, double step);
   bool (*CreateRingTrail)(const D3DXVECTOR3& point, float size, double time, double step);
+  // Ten fire embers thrown around the point at `radius` times 0.6, each of the size; whether they
+  // were made.
+  bool (*SpawnEmberRing)(const D3DXVECTOR3& point, float radius, float size);
 };
 
 // The one table; interim bodies until the skill effects install their own.

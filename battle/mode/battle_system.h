@@ -342,7 +342,6 @@ class system_t : public field::system_t {
   unit_change_cache_t unit_change_cache;
   std::shared_ptr<chomor_t> last_attack;  // the running skill's linked object
   // What the units count and leave for the battle.
-  int32_t defeat_count = 0;    // 1 once a death has finished
   uint32_t revival_count = 0;  // one more per revival, held at 0xFFFFFFFF
   unit_focus_point_t camera_focus;
   std::array<int32_t, 2> action_use_counts{-1, -1};  // -1 while not counted

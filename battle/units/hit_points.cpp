@@ -6,7 +6,7 @@
 #include "battle/hud/hud_calls.h"
 #include "battle/unit.h"
 #include "battle/units/hit_record.h"
-#include "battle/units/later_steps.h"
+#include "battle/units/unit_death.h"
 
 namespace orvane::battle {
 

@@ -11,8 +11,10 @@
 #include "battle/units/unit_construction.h"
 #include "battle/units/unit_orders.h"
 #include "battle/units/unit_placement.h"
+#include "battle/units/unit_reactions.h"
 #include "battle/units/unit_readers.h"
 #include "battle/units/unit_screen.h"
+#include "battle/units/unit_step_driver.h"
 #include "services/battle_units.h"
 
 void InstallBattleUnitServices() {
@@ -58,4 +60,6 @@ void InstallBattleUnitServices() {
     return unit.body.skin.get();
   };
   table.clear_skin_caches = sprite_skin_t::clear_cache;
+  table.play_win_motion = play_win_motion;
+  table.update_units = update_units;
 }

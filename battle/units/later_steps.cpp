@@ -1,16 +1,33 @@
 #include "battle/units/later_steps.h"
 
-#include "battle/unit.h"
 #include "battle/units/hit_record.h"
 
 namespace orvane::battle {
 
 void refresh_status_value(unit_t&, int32_t) {}
 
-void start_dying(unit_t& unit) { unit.dying = true; }
-
 void commit_hit_record(hit_record_t&) {}
 
 bool approach_target(unit_t&) { return false; }
+
+bool advance_status_block(unit_t& unit, double) { return unit.status.entries != nullptr; }
+void update_paralysis(unit_t&, double) {}
+void draw_status_visuals(unit_t&, double) {}
+
+void add_jump(unit_t&, float, float) {}
+void run_order(unit_t&, unit_t::queued_action_t&) {}
+bool carry_out_skill_event(unit_t&, unit_t::skill_event_t&) { return false; }
+void restore_skill_effects(unit_t&) {}
+
+prepared_aim_t prepare_action_aim(unit_t&, const actioninf_t*, bool) { return {}; }
+bool begin_action(unit_t&, point_t, const actioninf_t*, int32_t) { return false; }
+
+void walk_unit(unit_t&, double) {}
+
+void revive_by_bonus_done(unit_t&) {}
+void revive_by_item_done(unit_t&, int32_t) {}
+
+bool try_play_unit_voice(const char*, float, float) { return false; }
+void play_queued_voices(unit_t&, double) {}
 
 }  // namespace orvane::battle

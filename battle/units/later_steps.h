@@ -1,20 +1,59 @@
 // Steps of the unit's life that the unit code calls before they have their full bodies: the effect
-// of a status type on the unit, the start of its death, what a closed hit record shows, and the
-// approach that plans an attack order's path.
+// of a status type on the unit, what a closed hit record shows, the approach that plans an attack
+// order's path, and the parts of the tick that belong to the statuses, the hits, the skill events,
+// the actions, walking and the voices.
 #pragma once
 
+#include <climits>
 #include <cstdint>
+
+#include "battle/field/point.h"
+#include "battle/unit.h"
 
 namespace orvane::battle {
 
-class unit_t;
 struct hit_record_t;
 
 // Re-applies what status type `index` (1..36) does to the unit.
 void refresh_status_value(unit_t& unit, int32_t index);
-void start_dying(unit_t& unit);
 void commit_hit_record(hit_record_t& record);
 // Chooses the cell from which the order's target is attacked; whether a destination was set.
 bool approach_target(unit_t& unit);
+
+// The status clock; true while status entries exist and the battle is in progress.
+bool advance_status_block(unit_t& unit, double step);
+void update_paralysis(unit_t& unit, double step);
+void draw_status_visuals(unit_t& unit, double step);
+
+// A jump (or, at speed 0, a fall) under the gravity.
+void add_jump(unit_t& unit, float speed, float gravity);
+// Resolves one hit event of the unit's action.
+void run_order(unit_t& unit, unit_t::queued_action_t& event);
+// Carries out one skill event; true when it stops the unit's clock for the rest of the step.
+bool carry_out_skill_event(unit_t& unit, unit_t::skill_event_t& event);
+// Gives back what the running skill changed.
+void restore_skill_effects(unit_t& unit);
+
+// Where an action is aimed: its cell and facing, and whether aiming turned the unit.
+struct prepared_aim_t {
+  point_t cell{INT_MIN, INT_MIN};
+  int32_t facing = -1;
+  bool turned = false;
+};
+prepared_aim_t prepare_action_aim(unit_t& unit, const actioninf_t* action, bool may_turn);
+// Starts the action at the cell in the direction; whether it started.
+bool begin_action(unit_t& unit, point_t cell, const actioninf_t* action, int32_t direction);
+
+// One step of the unit's walk along its order.
+void walk_unit(unit_t& unit, double step);
+
+// The completions of the focused unit's revivals.
+void revive_by_bonus_done(unit_t& unit);
+void revive_by_item_done(unit_t& unit, int32_t item);
+
+// Plays a named sound of the unit layer; whether it played.
+bool try_play_unit_voice(const char* name, float volume, float pan);
+// Advances the unit's voice clock by the step and plays the voices that are due.
+void play_queued_voices(unit_t& unit, double step);
 
 }  // namespace orvane::battle

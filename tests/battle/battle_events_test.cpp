@@ -6,9 +6,9 @@
 
 #include <climits>
 
-#include "battle/interim_units.h"
 #include "battle/mode/battle_system.h"
 #include "battle/mode/event.h"
+#include "battle/units/unit_step_driver.h"
 #include "script/script_vars.h"
 #include "tests/battle/battle_system_fixture.h"
 
@@ -198,7 +198,9 @@ TEST_F(BattleEventsTest, ABoxLeavingTakesItsMarkerAndAsksForTheEndTest) {
       orvane::battle::make_box_marker_event(*current_field(), *other, {6, 6}, 1.6f));
   field_->events.push_back(
       orvane::battle::make_box_marker_event(*current_field(), *box, {4, 4}, 1.6f));
-  orvane::battle::set_unit_hp_for_test(*box, 0);
+  box->kill();
+  for (int frame = 0; frame < 120 && box->list != nullptr; ++frame)
+    orvane::battle::update_unit(*box, 1.0 / 60);
   ASSERT_EQ(field_->events.size(), 1u);
   EXPECT_EQ(field_->events[0].marked, other.get());
   EXPECT_EQ(battle_->end_check_request, 1);

@@ -1,19 +1,24 @@
 // The battle on the game's main road, frame by frame as the frame loop runs it: a scenario module
 // calls the sample's battle module at "fight", which runs the meadow stage with the real modes, the
-// player data and the sample pack. The enemy falls by the units' test hook, the stage clears, the
-// ending plays, the settlement runs, and the module reads "BtlResult" and returns to its caller,
-// whose script goes on. A defeat and an exit answered yes end the battle with their own results.
+// player data and the sample pack. The units stand on their cells and step on the battle's frame;
+// the enemy falls to a blow, dies, fades and leaves, the stage clears, the ending plays, the
+// settlement runs, and the module reads "BtlResult" and returns to its caller, whose script goes
+// on. A defeat and an exit answered yes end the battle with their own results.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <mutex>
 #include <string>
 
+#include "battle/field/cell_centre.h"
+#include "battle/field/field.h"
 #include "battle/install_battle_services.h"
-#include "battle/interim_units.h"
 #include "battle/mode/battle_system.h"
 #include "battle/mode/link_transition.h"
 #include "battle/script_api/install_battle_script_api.h"
+#include "battle/units/hit_point_ratios.h"
+#include "battle/units/install_battle_units.h"
+#include "battle/units/skin/skin.h"
 #include "gamedata/install_game_database.h"
 #include "gamedata/player/user.h"
 #include "gamedata/quest_title_tables.h"
@@ -35,6 +40,7 @@ using orvane::battle::system_t;
 using orvane::battle::unit_t;
 
 constexpr int32_t kFightRace = 101;
+constexpr orvane::point_t kEnemyCell{30, 45};  // the stage's enemy command
 
 class BattleMainRoad : public scenario_test::ScenarioHarness {
  protected:
@@ -53,6 +59,7 @@ class BattleMainRoad : public scenario_test::ScenarioHarness {
     InstallGameModeServices();
     InstallBattleServices();
     InstallBattleScriptApi();
+    InstallBattleUnitServices();
     orvane::usual::clear_users();
     // The caller: it calls the battle's module once, then says what the battle left and waits.
     WriteScript("road",
@@ -131,6 +138,19 @@ class BattleMainRoad : public scenario_test::ScenarioHarness {
     return nullptr;
   }
 
+  // The unit holds its cell on the entry grid and its skin stands at the cell's centre.
+  static void ExpectStandingOnItsCell(const unit_t& unit) {
+    const auto field = unit.get_field();
+    ASSERT_TRUE(field);
+    const auto* occupants = field->entry_grid()->cell_layer(unit.cell, 0);
+    ASSERT_NE(occupants, nullptr);
+    EXPECT_FALSE(occupants->empty());
+    const D3DXVECTOR3 centre = orvane::field::cell_centre(*field->grid(), unit.cell, 0.0f);
+    ASSERT_TRUE(unit.body.skin);
+    EXPECT_NEAR(unit.body.skin->position.x, centre.x, 1e-3);
+    EXPECT_NEAR(unit.body.skin->position.z, centre.z, 1e-3);
+  }
+
  private:
   GameScriptApi saved_api_{};
   game_database_services saved_database_{};
@@ -152,7 +172,26 @@ TEST_F(BattleMainRoad, TheFightClearsPlaysItsEndingAndIsSettledAsAWin) {
 
   for (int frame = 0; frame < 30; ++frame) Frame();
   ASSERT_EQ(current_battle_system(), battle) << "nothing ends a battle by itself";
-  orvane::battle::set_unit_hp_for_test(*enemy, 0);
+  EXPECT_EQ(enemy->cell, kEnemyCell);
+  ExpectStandingOnItsCell(*enemy);
+  ExpectStandingOnItsCell(*battle->player_control.unit());
+
+  // The blow: the battle hears of the defeat (the enemy's tally opens) and, once its fall begins,
+  // that it leaves (the tally is settled).
+  orvane::battle::damage_by_ratio(*enemy, 1.0f);
+  EXPECT_TRUE(enemy->dying);
+  EXPECT_TRUE(battle->rewards.unit_drops.contains(enemy.get())) << "defeated";
+  Frame();
+  EXPECT_TRUE(enemy->death_motion_started);
+  EXPECT_FALSE(battle->rewards.unit_drops.contains(enemy.get())) << "left";
+  int fall = 1;
+  for (; fall < 300 && enemy->list != nullptr; ++fall) {
+    EXPECT_EQ(battle->battle_state, system_t::state_running) << "cleared only when it is gone";
+    Frame();
+  }
+  EXPECT_TRUE(enemy->death_finished);
+  EXPECT_EQ(enemy->body.alpha, 0) << "faded";
+  EXPECT_EQ(UnitOfRace(*battle, kFightRace), nullptr) << "out of the list after " << fall;
   Frame();
   EXPECT_EQ(battle->battle_state, system_t::state_won) << "the stage cleared";
   EXPECT_TRUE(battle->ending) << "the ending plays";
@@ -170,8 +209,10 @@ TEST_F(BattleMainRoad, APlayerWhoFallsLosesTheFight) {
   ASSERT_NE(battle, nullptr);
   const std::shared_ptr<unit_t> player = battle->player_control.unit();
   ASSERT_TRUE(player);
-  orvane::battle::set_unit_hp_for_test(*player, 0);
-  EXPECT_LE(FramesUntilTheBattleEnds(), 2);
+  player->kill();
+  const int frames = FramesUntilTheBattleEnds();
+  EXPECT_GT(frames, 30) << "its fall and the time its fade would take";
+  EXPECT_LT(frames, 120);
   ExpectTheScriptWentOnWith(-1, 0);
 }
 

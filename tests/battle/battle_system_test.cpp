@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "battle/interim_units.h"
+#include "battle/units/unit_step_driver.h"
 #include "core/settings.h"
 #include "gamedata/item_records.h"
 #include "gamedata/player/unit.h"
@@ -121,7 +121,9 @@ TEST_F(BattleSystemTest, RandomEncountersAndRedirectFieldsDoNotKeepTheStageFromC
   EXPECT_EQ(battle->end_check_request, -1);
   auto plain = Enemy(first, {4, 4});
   EXPECT_FALSE(battle->stage_cleared());
-  orvane::battle::set_unit_hp_for_test(*plain, 0);
+  plain->kill();
+  for (int frame = 0; frame < 60 && plain->list != nullptr; ++frame)
+    orvane::battle::update_unit(*plain, 1.0 / 60);
   EXPECT_TRUE(battle->stage_cleared());
   // The boss rule, once a boss was placed on the current field and the option asks for it.
   battle->boss_on_current = battle->option_flag = true;

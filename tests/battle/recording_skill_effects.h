@@ -140,6 +140,7 @@ class RecordingSkillEffects {
     detail::Install<76>(t.CreatePopup, "CreatePopup");
     detail::Install<77>(t.CreateRingPulse, "CreateRingPulse");
     detail::Install<78>(t.CreateRingTrail, "CreateRingTrail");
+    detail::Install<79>(t.SpawnEmberRing, "SpawnEmberRing");
     RecordedEffects().clear();
     CreatorsMake() = true;
   }

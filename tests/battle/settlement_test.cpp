@@ -8,9 +8,10 @@
 #include <cstring>
 #include <vector>
 
-#include "battle/interim_units.h"
 #include "battle/mode/battle_system.h"
 #include "battle/mode/experience_curve.h"
+#include "battle/units/hit_point_ratios.h"
+#include "battle/units/unit_step_driver.h"
 #include "gamedata/player/user.h"
 #include "gamedata/resolved_item.h"
 #include "services/skill_effects.h"
@@ -70,6 +71,12 @@ class SettlementTest : public battle_test::BattleWithPlayerTest {
     enemy->race = battle_test::Race(race);
     enemy->system = battle_;
     return enemy;
+  }
+
+  // Falls to a blow and takes the first step of its death.
+  static void Defeat(unit_t& unit) {
+    orvane::battle::damage_by_ratio(unit, 1.0f);
+    orvane::battle::update_unit(unit, 1.0 / 60);
   }
 
   skill_effects_services saved_effects_{};
@@ -140,9 +147,9 @@ TEST_F(SettlementTest, ADefeatsDropsFlyToTheItemBoxWhenTheUnitLeaves) {
     return made->size() == 1;  // the second light is not made: delivered at once
   };
   auto enemy = DroppingEnemy({4, 4}, 2, 100);
-  orvane::battle::set_unit_hp_for_test(*enemy, 0);
+  Defeat(*enemy);
   EXPECT_EQ(battle_->rewards.normal, (item_tally_t{{kHerb, 2}}));
-  EXPECT_TRUE(battle_->rewards.unit_drops.empty()) << "left at once: its lights flew";
+  EXPECT_TRUE(battle_->rewards.unit_drops.empty()) << "its fall began: its lights flew";
   ASSERT_EQ(lights.size(), 2u);
   EXPECT_EQ(User().battle_totals.enemies[100], 1u);
 
@@ -180,7 +187,7 @@ TEST_F(SettlementTest, TheLastBossOfABattleQuestCallsTheScriptOnce) {
     auto boss = Enemy(*field_, cell);
     boss->is_boss = true;
     boss->system = battle_;
-    orvane::battle::set_unit_hp_for_test(*boss, 0);
+    Defeat(*boss);
   }
   ASSERT_EQ(battle_->script_requests.labels.size(), 1u);
   EXPECT_EQ(battle_->script_requests.labels[0].name, "battle_all_boss_kill");

@@ -102,7 +102,7 @@ TEST_F(TargetSearchTest, TheFilterTakesSidesAndSpecialRaces) {
   }
   const actioninf_t plain = Action(0);
   target_filter_t filter{2, false, &plain};
-  orvane::battle::set_unit_hp_for_test(*player, 0);
+  player->kill();
   EXPECT_EQ(orvane::battle::search_bound_for_target(&row.shape, 0, grid, {4, 3}, filter), nullptr);
   EXPECT_EQ(orvane::battle::search_cell_for_target({-1, 3}, grid, filter), nullptr);
 }

@@ -105,7 +105,7 @@ TEST_F(UnitsTest, TheUpdateStepsEveryController) {
   EXPECT_DOUBLE_EQ(total, 1.5);
 }
 
-TEST_F(UnitsTest, PredicatesAndTheTestHookFollowHitPoints) {
+TEST_F(UnitsTest, PredicatesFollowHitPoints) {
   const auto field = MakeField("units_hp");
   auto unit = Place(field, {2, 2}, 2, 100, 10);
   EXPECT_TRUE(unit->is_alive());
@@ -115,12 +115,12 @@ TEST_F(UnitsTest, PredicatesAndTheTestHookFollowHitPoints) {
   EXPECT_TRUE(unit->is_hurt());
   unit->set_hp(NAN);
   EXPECT_FLOAT_EQ(unit->hp, 6) << "not a number changes nothing";
-  orvane::battle::set_unit_hp_for_test(*unit, 0);
+  unit->kill();
   EXPECT_FALSE(unit->is_alive());
   EXPECT_TRUE(unit->dying);
-  EXPECT_FALSE(unit->counts_as_living());
-  unit->play_win_motion();
-  EXPECT_TRUE(unit->victory_pose);
+  EXPECT_TRUE(unit->counts_as_living()) << "until its death has run";
+  EXPECT_FALSE(unit->play_win_motion());
+  EXPECT_FALSE(unit->victory_pose);
   const int32_t key = unit->add_fade_request(0.5f);
   unit->set_fade_request(key, 0.25f);
   EXPECT_FLOAT_EQ(unit->body.fade_requests.at(key), 0.25f);

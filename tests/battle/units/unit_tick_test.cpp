@@ -1,0 +1,172 @@
+// One unit's tick: the hit stop that freezes the unit's own clock while its timers go on, a
+// paralysed unit running on a zero step, poison every step at an interval of 0, timed functions
+// added while they run, effects kept by handle, and a knockback sliding back from a closed cell.
+#include "battle/units/unit_tick.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "battle/control/manipulator.h"
+#include "gamedata/item_effect_type.h"
+#include "scene/effects/effect.h"
+#include "scene/effects/effect_table.h"
+#include "tests/battle/units/tick_fixture.h"
+
+namespace {
+
+using namespace tick_test;
+using orvane::item_effect_type;
+
+// Counts the steps it is updated with.
+class step_recorder_t : public orvane::battle::manipulator_t {
+ public:
+  explicit step_recorder_t(std::vector<double>& steps) : steps_(steps) {}
+  void update(double step) override { steps_.push_back(step); }
+  void step(double, orvane::battle::change_t) override {}
+
+ private:
+  std::vector<double>& steps_;
+};
+
+// An effect that counts how often it is moved.
+class anchored_effect_t : public CEffect {
+ public:
+  anchored_effect_t() : CEffect(kNeverDrawnLayer) {}
+  bool Update(double) override { return true; }
+  void SetPosition(const float*) override { ++moves; }
+  int moves = 0;
+};
+
+class UnitTick : public TickTest {
+ protected:
+  // Ticks of 1/60 s; true when one of them ended the unit.
+  static bool Ticks(unit_t& unit, int count, double dt = kStep) {
+    for (int i = 0; i < count; ++i) {
+      bool owe = false, walked = false;
+      if (orvane::battle::tick_unit(unit, owe, walked, dt)) return true;
+    }
+    return false;
+  }
+  // A timed function on the unit that counts its runs.
+  static void CountRuns(unit_t& unit, int& runs, double delay) {
+    unit.add_timed_effect([&runs](unit_t&) { return ++runs, effect_handle_t{}; }, delay);
+  }
+};
+
+TEST_F(UnitTick, AHitStopFreezesTheUnitsOwnClockWhileItsTimersRun) {
+  const orvane::actioninf_t attack = Action(0);
+  auto unit = Unit({{"ATTACK0_BEGIN", 1.0}});
+  unit->skill.action = &attack;
+  unit->skill.freeze_time = 0.5;
+  unit->queued_actions.push_back({.delay = 0.05});
+  unit->skill.events.push_back({.delay = 0.05});
+  unit->body.height = 1.0f;
+  unit->forced_move = std::make_unique<unit_t::forced_move_t>(unit_t::forced_move_t{.duration = 1});
+  unit->body.skin->play_animation("ATTACK0_BEGIN", false);
+  int runs = 0;
+  CountRuns(*unit, runs, 0.05);
+
+  ASSERT_FALSE(Ticks(*unit, 6));
+  EXPECT_NEAR(unit->skill.freeze_time, 0.4, 1e-9);
+  EXPECT_DOUBLE_EQ(unit->queued_actions.front().delay, 0.05) << "hit events";
+  EXPECT_DOUBLE_EQ(unit->skill.events.front().delay, 0.05) << "skill events";
+  EXPECT_FLOAT_EQ(unit->body.height, 1.0f) << "vertical motion";
+  EXPECT_DOUBLE_EQ(unit->forced_move->elapsed, 0.0) << "forced move";
+  EXPECT_DOUBLE_EQ(unit->body.skin->frame_time, 1.0) << "skin animation";
+  EXPECT_DOUBLE_EQ(unit->skill.elapsed, 0.0) << "the skill's clock";
+  EXPECT_EQ(runs, 1) << "timers run on the real step";
+
+  unit->skill.freeze_time = 0.0;
+  ASSERT_FALSE(Ticks(*unit, 6));
+  EXPECT_TRUE(unit->queued_actions.empty());
+  EXPECT_TRUE(unit->skill.events.empty());
+  EXPECT_LT(unit->body.height, 1.0f);
+  EXPECT_NEAR(unit->forced_move->elapsed, 0.1, 1e-9);
+  EXPECT_NEAR(unit->body.skin->frame_time, 0.9, 1e-9);
+}
+
+TEST_F(UnitTick, AParalysedUnitRunsOnAZeroStepButItsTimersDoNot) {
+  std::vector<double> controller_steps;
+  auto unit = Unit({{"WALK", 1.0}});
+  unit->body.skin->play_animation("WALK", false);
+  unit->controller = std::make_unique<step_recorder_t>(controller_steps);
+  unit->status_entries()[item_effect_type::paralyze].active = true;
+  unit->status.paralysis = std::make_unique<unit_t::paralysis_t>();
+  unit->status.paralysis->paralysed = true;
+  int runs = 0;
+  CountRuns(*unit, runs, 0.01);
+  ASSERT_FALSE(Ticks(*unit, 1));
+  EXPECT_EQ(controller_steps, std::vector<double>{0.0});
+  EXPECT_DOUBLE_EQ(unit->body.skin->frame_time, 1.0);
+  EXPECT_EQ(runs, 1);
+}
+
+TEST_F(UnitTick, PoisonWithAnIntervalOfNothingStrikesOnceAStep) {
+  auto unit = Unit();
+  auto& poison = unit->status_entries()[item_effect_type::poison];
+  poison.active = true;
+  poison.value0 = 0.01f;
+  ASSERT_FALSE(Ticks(*unit, 3));
+  EXPECT_FLOAT_EQ(unit->hp, 97.0f);
+  EXPECT_EQ(SpokenVoices(), (std::vector<int32_t>{21, 21, 21}));
+  ASSERT_FALSE(Ticks(*unit, 1, 0.0));
+  EXPECT_FLOAT_EQ(unit->hp, 97.0f) << "a zero step runs no clock";
+}
+
+TEST_F(UnitTick, TimedFunctionsAddedWhileTheyRunWaitForTheNextStep) {
+  auto unit = Unit();
+  int inner = 0;
+  unit->add_timed_effect(
+      [&inner](unit_t& self) {
+        CountRuns(self, inner, 0.0);
+        return effect_handle_t{};
+      },
+      0.0);
+  ASSERT_FALSE(Ticks(*unit, 1));
+  EXPECT_EQ(inner, 0);
+  EXPECT_EQ(unit->body.timers.size(), 1u) << "the finished sequence left, the new one waits";
+  ASSERT_FALSE(Ticks(*unit, 1));
+  EXPECT_EQ(inner, 1);
+  EXPECT_TRUE(unit->body.timers.empty());
+}
+
+TEST_F(UnitTick, AttachedEffectsAreFollowedByHandleAndDroppedWhenGone) {
+  auto kept = std::make_unique<anchored_effect_t>();
+  auto left = std::make_unique<anchored_effect_t>();
+  const effect_handle_t stale = EffectHandleOf(*left);
+  auto unit = Unit();
+  unit->body.attached_effects = {EffectHandleOf(*kept), stale};
+  left.reset();
+  auto reused = std::make_unique<anchored_effect_t>();
+  ASSERT_EQ(reused->index, stale.index) << "the freed index is reused";
+  ASSERT_FALSE(Ticks(*unit, 1));
+  EXPECT_EQ(kept->moves, 1);
+  EXPECT_EQ(reused->moves, 0) << "a stale handle moves nothing";
+  EXPECT_EQ(unit->body.attached_effects, std::deque<effect_handle_t>{EffectHandleOf(*kept)});
+}
+
+TEST_F(UnitTick, AKnockbackOverAClosedCellSlidesBackToTheOwnCell) {
+  auto unit = Unit({}, {2, 4});
+  // Two arcs of 0.2 s from the centre of (2, 4) west over cell 1 into the closed cell 0.
+  unit->knocked = unit->knocked_airborne = true;
+  unit->knock_start = {2.5f, 0.0f, 4.5f};
+  unit->knock_mid = {1.25f, 0.0f, 4.5f};
+  unit->knock_end = {0.5f, 0.0f, 4.5f};
+  unit->knock_rise_time = unit->knock_fall_time = 0.2;
+  unit->knock_half1 = unit->knock_half2 = 0.5f;
+  unit->knock_coef1 = unit->knock_coef2 = -1.0f;
+  unit->knock_peak1 = unit->knock_peak2 = 0.25f;
+  ASSERT_FALSE(Ticks(*unit, 6));
+  EXPECT_EQ(unit->cell, (orvane::point_t{1, 4})) << "the open cell on the way";
+  ASSERT_FALSE(Ticks(*unit, 30));
+  EXPECT_FALSE(unit->knocked);
+  EXPECT_FALSE(unit->knocked_airborne) << "the closed cell turned the flight into a slide";
+  EXPECT_EQ(unit->cell, (orvane::point_t{1, 4}));
+  const D3DXVECTOR3 centre = orvane::battle::world_point(*unit, {1.5f, 0.0f, 4.5f});
+  EXPECT_NEAR(unit->body.skin->position.x, centre.x, 1e-4);
+  EXPECT_NEAR(unit->body.skin->position.z, centre.z, 1e-4);
+}
+
+}  // namespace
