@@ -1,6 +1,7 @@
 // One unit's tick: the hit stop that freezes the unit's own clock while its timers go on, a
 // paralysed unit running on a zero step, poison every step at an interval of 0, timed functions
-// added while they run, effects kept by handle, and a knockback sliding back from a closed cell.
+// added while they run, effects kept by handle, a variant enemy's embers, and a knockback sliding
+// back from a closed cell with its landing puffs.
 #include "battle/units/unit_tick.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "gamedata/item_effect_type.h"
 #include "scene/effects/effect.h"
 #include "scene/effects/effect_table.h"
+#include "tests/battle/recording_skill_effects.h"
 #include "tests/battle/units/tick_fixture.h"
 
 namespace {
@@ -147,7 +149,21 @@ TEST_F(UnitTick, AttachedEffectsAreFollowedByHandleAndDroppedWhenGone) {
   EXPECT_EQ(unit->body.attached_effects, std::deque<effect_handle_t>{EffectHandleOf(*kept)});
 }
 
+TEST_F(UnitTick, AVariantEnemyThrowsAnEmberRingEveryTenthOfASecond) {
+  skill_effects_test::RecordingSkillEffects effects;
+  auto unit = Unit();
+  unit->extra_timer = std::make_unique<double>(0.0);
+  unit->body.skin->position = {1, 2, 3};
+  ASSERT_FALSE(Ticks(*unit, 13));
+  const auto& rings = skill_effects_test::RecordedEffects();
+  ASSERT_EQ(rings.size(), 2u);
+  EXPECT_EQ(rings[0].creator, "SpawnEmberRing");
+  const std::vector<double> expected{1, 2.1, 3, 1.2, 0.5};
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(rings[0].numbers[i], expected[i], 1e-6);
+}
+
 TEST_F(UnitTick, AKnockbackOverAClosedCellSlidesBackToTheOwnCell) {
+  skill_effects_test::RecordingSkillEffects effects;
   auto unit = Unit({}, {2, 4});
   // Two arcs of 0.2 s from the centre of (2, 4) west over cell 1 into the closed cell 0.
   unit->knocked = unit->knocked_airborne = true;
@@ -167,6 +183,12 @@ TEST_F(UnitTick, AKnockbackOverAClosedCellSlidesBackToTheOwnCell) {
   const D3DXVECTOR3 centre = orvane::battle::world_point(*unit, {1.5f, 0.0f, 4.5f});
   EXPECT_NEAR(unit->body.skin->position.x, centre.x, 1e-4);
   EXPECT_NEAR(unit->body.skin->position.z, centre.z, 1e-4);
+  // A puff at each landing, the first twice the size of the second.
+  const auto& puffs = skill_effects_test::RecordedEffects();
+  ASSERT_EQ(puffs.size(), 2u);
+  EXPECT_EQ(puffs[0].creator, "CreateSmokePuff");
+  EXPECT_DOUBLE_EQ(puffs[0].numbers[3], 1.0);
+  EXPECT_DOUBLE_EQ(puffs[1].numbers[3], 0.5);
 }
 
 }  // namespace
