@@ -15,7 +15,7 @@
 #include "battle/units/skin/skin.h"
 #include "battle/units/time_scale.h"
 #include "battle/units/unit_motion.h"
-#include "battle/units/unit_placement.h"
+#include "battle/units/unit_numbers.h"
 #include "battle/units/unit_tick.h"
 
 namespace orvane::battle {
@@ -67,7 +67,7 @@ void start_pending_action(unit_t& unit) {
 // it walked for starts.
 void settle_after_walk(unit_t& unit) {
   if (unit.is_moving()) return;
-  if (unit.body.skin) unit.body.skin->set_facing(facing_angle(unit.facing), false);
+  if (unit.body.skin) unit.body.skin->set_facing(direction_angle(unit.facing), false);
   unit.facing_req = -1;
   unit.remove_markers();
   if (unit.path.active && !unit.has_target()) unit.clear_order();

@@ -10,6 +10,7 @@
 #include "battle/install_battle_services.h"
 #include "battle/mode/battle_system.h"
 #include "battle/units/install_battle_units.h"
+#include "battle/units/skin/make_skin.h"
 #include "core/settings.h"
 #include "script/script_vars.h"
 #include "tests/battle/battle_units_fixture.h"
@@ -55,9 +56,11 @@ class BattleSystemTest : public field_test::FieldModeFixture {
     return unit;
   }
 
-  // A party unit of 10 hit points at the cell of the current field, bound as the player.
+  // A party unit of 10 hit points with a null skin at the cell of the current field, bound as the
+  // player.
   static unit_t* BindPlayer(system_t& battle, point_t cell) {
     auto player = std::make_shared<unit_t>(&battle, 1);
+    player->body.skin = orvane::battle::make_null_skin(&battle, nullptr);
     player->is_party = true;
     player->max_hp = player->hp = 10;
     player->move_to_field(battle.current_field, cell);

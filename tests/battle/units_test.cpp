@@ -101,8 +101,9 @@ TEST_F(UnitsTest, TheUpdateStepsEveryController) {
     unit->controller = std::make_unique<counting_t>(&total);
     units.add(unit);
   }
-  units.update(0.5);
-  EXPECT_DOUBLE_EQ(total, 1.5);
+  // The first frame runs one whole step; each frame of 1/60 s then runs one more.
+  for (int frame = 0; frame < 11; ++frame) units.update(1.0 / 60);
+  EXPECT_NEAR(total, 3 * 11 / 60.0, 1e-9);
 }
 
 TEST_F(UnitsTest, PredicatesFollowHitPoints) {

@@ -100,7 +100,8 @@ bool skin_t::play_animation(const std::string& name, bool loop_requested) {
     playing = true;
     return true;
   }
-  return advance_to_next_frame(true, 0.0);
+  // An animation none of whose frames can show has not started: the caller falls back.
+  return advance_to_next_frame(true, 0.0) && playing;
 }
 
 bool skin_t::advance_to_next_frame(bool step, double overshoot) {

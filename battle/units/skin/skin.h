@@ -53,7 +53,8 @@ class skin_t : public field::drawable_t {
   // The scene draw of the field's list: the sprite's placement for this frame.
   void draw() override { sync_sprite(); }
 
-  // True while it plays; a looping animation asked for again with `loop` goes on untouched.
+  // True while it plays, false when no frame of the animation can show; a looping animation asked
+  // for again with `loop` goes on untouched.
   bool play_animation(const std::string& name, bool loop);
   // The next frame (or, with `step` false, the current one again) `overshoot` seconds in.
   bool advance_to_next_frame(bool step, double overshoot);

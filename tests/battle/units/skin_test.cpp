@@ -123,7 +123,7 @@ TEST_F(SkinTest, NamesOutsideTheTableAndFramesThatCannotShow) {
   EXPECT_EQ(skin.shown.back().name, "JUMP");
   EXPECT_TRUE(skin.play_animation("DAMAGE", false));
   EXPECT_EQ(skin.shown.back().name, "HURT");
-  skin.play_animation("LOSE", false);  // its one frame cannot show: it stops
+  EXPECT_FALSE(skin.play_animation("LOSE", false));  // its one frame cannot show: it stops
   EXPECT_FALSE(skin.playing);
   GiveTable({Label("EMPTY")}, kRace + 1);
   unitinf_t other = Row(kRace + 1);

@@ -130,7 +130,8 @@ TEST_F(UnitListTest, AUnitRemovedDuringItsOwnUpdateIsUpdatedToTheEndOfTheLoop) {
     held.push_back(unit);
   }
   units.update(1.0 / 60);
-  EXPECT_EQ(seen, (std::vector<size_t>{3, 3, 3})) << "every unit saw the live vector whole";
+  // Each unit's step, and the zero step its stopped skin asks for.
+  EXPECT_EQ(seen, (std::vector<size_t>(6, 3))) << "every unit saw the live vector whole";
   EXPECT_TRUE(units.units().empty());
 }
 
