@@ -21,7 +21,7 @@ enum StepId { kLeaveTitle, kBattleShown, kEffect, kPicture, kTypeWord, kEnded, k
 
 constexpr int kOneSecond = 60;  // frames
 constexpr int kPictureDelay = 18;
-constexpr std::array<int32_t, 6> kCodes = {51, 54, 57, 58, 60, 68};
+constexpr std::array<int32_t, 6> kCodes = {54, 51, 57, 58, 60, 68};
 
 using display_test::FirstEnemy;
 using display_test::RunningBattle;
