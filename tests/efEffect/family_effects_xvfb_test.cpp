@@ -1,7 +1,7 @@
 // The smoke, fire, spark, combo and ice effects in the whole program on a virtual display: in the
 // sample's "fight" battle the dispatcher makes codes 51, 54, 57, 58, 60 and 68 at the enemy one
-// second apart (the breath of 60 from the player), and what the player sees 0.3 s after each is
-// kept in artefacts/ (family_effect_<code>.png); typing "xwon" then ends the battle.
+// second apart (the breath of 60 from the player), and what the player sees four frames after
+// each is kept in artefacts/ (family_effect_<code>.png); typing "xwon" then ends the battle.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -20,8 +20,8 @@ namespace {
 enum StepId { kLeaveTitle, kBattleShown, kEffect, kPicture, kTypeWord, kEnded, kDone };
 
 constexpr int kOneSecond = 60;  // frames
-constexpr int kPictureDelay = 18;
-constexpr std::array<int32_t, 6> kCodes = {54, 51, 57, 58, 60, 68};
+constexpr int kPictureDelay = 4;
+constexpr std::array<int32_t, 6> kCodes = {51, 54, 57, 58, 60, 68};
 
 using display_test::FirstEnemy;
 using display_test::RunningBattle;
