@@ -80,7 +80,9 @@ size_t DirectFrame() {
     Direct(smoke, 0.6, 2, "smoke_00", [&](CBillboard& b) {
       const float v[3] = {std::cos(th) * k / 0.6f, 1 / 0.6f, std::sin(th) * k / 0.6f};
       b.zTest = 0;
-      b.positionTrack = {BallisticVec3, {t_lerp}, {v[0], v[1], v[2]},
+      b.positionTrack = {BallisticVec3,
+                         {t_lerp},
+                         {v[0], v[1], v[2]},
                          {v[0] * m / 0.6f, lift / 0.36f, v[2] * m / 0.6f}};
       b.sizeTrack = {LerpVec2, {t_lerp}, {2.4f * s0, 2.4f * s0}, {}};
       b.alphaTrack = {EnvelopeFloat, {t_lerp}, {0.2f}, {0.6f}};
