@@ -127,7 +127,7 @@ TEST_F(SampleTablesTest, QuestsRewardsTitlesAndImages) {
   const auto scroll_thumb = std::ranges::find(image_rows(), 450u, &imageinf_t::image_id);
   ASSERT_NE(scroll_thumb, image_rows().end());
   EXPECT_EQ(scroll_thumb->bottom, 32.0f) << "the scroll thumb's height";
-  EXPECT_STREQ(image_rows().front().file, "ui_digits");
+  EXPECT_STREQ(image_rows().front().file, "ui_item_list");  // assortment button 1
 }
 
 TEST_F(SampleTablesTest, MapsBoundsAndVoices) {

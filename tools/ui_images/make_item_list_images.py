@@ -1,0 +1,100 @@
+#!/usr/bin/env python3
+"""Writes the sample game's item list pictures under data/pack/bmp and their interface image rows:
+ui_item_list, a sheet of 28 x 28 cells: the 31 assortment buttons in four rows (normal, on,
+hovered, pressed: image ids n, n + 40, n + 80, n + 120), the on row doubling as the attribute tags
+of the item detail panel (ids 44 to 71, the rare mark 71 among them); and ui_item_icons, one
+64 x 64 large icon per item icon name of the icon table (each its own file under bmp\\icon)."""
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "cursor"))
+from make_cursor_data import png  # noqa: E402
+
+CELL = 28
+BUTTONS = 31
+STATES = 4
+CLEAR = (0, 0, 0, 0)
+# Per assortment group: order, fixture flags, kind, equipment, style.
+GROUP_COLOURS = [(70, 110, 170), (150, 110, 60), (80, 140, 80), (150, 70, 70), (120, 80, 150)]
+ICON = 64
+ICON_COLOURS = [(170, 120, 60), (90, 140, 180), (120, 160, 90), (180, 90, 110), (140, 110, 170)]
+
+
+def group_of(button):
+    if button <= 2:
+        return 0
+    if button <= 6:
+        return 1
+    if button <= 24:
+        return 2
+    if button <= 28:
+        return 3
+    return 4
+
+
+def sheet_pixel(x, y):
+    button, cx = divmod(x, CELL)
+    state, cy = divmod(y, CELL)
+    if cx < 1 or cy < 1 or cx >= CELL - 1 or cy >= CELL - 1:
+        return CLEAR
+    red, green, blue = GROUP_COLOURS[group_of(button + 1)]
+    lift = (0, 70, 40, -30)[state]
+    red, green, blue = (max(0, min(255, c + lift)) for c in (red, green, blue))
+    border = cx < 3 or cy < 3 or cx >= CELL - 3 or cy >= CELL - 3
+    # The button's number as dots in a 6 x 6 grid, so that each one can be told apart.
+    dot = (cx - 4) // 3 + 6 * ((cy - 4) // 3)
+    inside = 4 <= cx < 22 and 4 <= cy < 22 and (cx - 4) % 3 < 2 and (cy - 4) % 3 < 2
+    if border or (inside and dot < button + 1):
+        return (red // 2, green // 2, blue // 2, 255)
+    return (red, green, blue, 255)
+
+
+def icon_pixel(index):
+    red, green, blue = ICON_COLOURS[index % len(ICON_COLOURS)]
+
+    def pixel(x, y):
+        dx, dy = x - ICON / 2 + 0.5, y - ICON / 2 + 0.5
+        if dx * dx + dy * dy > (ICON / 2 - 2) ** 2:
+            return CLEAR
+        shade = 1.0 if dx + dy < 0 else 0.75
+        return (int(red * shade), int(green * shade), int(blue * shade), 255)
+    return pixel
+
+
+def write(path, width, height, pixel):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    rows = [[pixel(x, y) for x in range(width)] for y in range(height)]
+    with open(path, "wb") as out:
+        out.write(png(width, height, rows))
+
+
+def image_rows():
+    rows = []
+    for state in range(STATES):
+        for button in range(1, BUTTONS + 1):
+            left, top = (button - 1) * CELL, state * CELL
+            rows.append(f"image_id={button + 40 * state} origin_x=0 origin_y=0 left={left} "
+                        f"top={top} right={left + CELL} bottom={top + CELL} file=ui_item_list")
+    return rows
+
+
+def icon_names(root):
+    names = []
+    with open(os.path.join(root, "data", "tables", "icon.txt"), encoding="utf-8") as table:
+        for line in table:
+            for field in line.split():
+                if field.startswith("icon=") and field[5:] not in names:
+                    names.append(field[5:])
+    return names
+
+
+def main(root):
+    bmp = os.path.join(root, "data", "pack", "bmp")
+    write(os.path.join(bmp, "ui_item_list.png"), CELL * BUTTONS, CELL * STATES, sheet_pixel)
+    for index, name in enumerate(icon_names(root)):
+        write(os.path.join(bmp, "icon", name + ".png"), ICON, ICON, icon_pixel(index))
+    print("\n".join(image_rows()))
+
+
+if __name__ == "__main__":
+    main(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", ".."))
