@@ -12,6 +12,7 @@
 #include "guild/ambient_effects.h"
 #include "guild/field_object.h"
 #include "guild/guild_environment.h"
+#include "guild/guild_random.h"
 #include "guild/housing_geometry.h"
 #include "guild/housing_maps.h"
 #include "guild/housing_queries.h"
@@ -133,8 +134,8 @@ CGuild::~CGuild() {
   if (SceneRendererServices().ClearAllEffects != nullptr) SceneRendererServices().ClearAllEffects();
 }
 
-// The guild seeds are taken here once the harvests are built.
-void CGuild::Begin() {}
+// The scene's begin gives the guild seeds the generator's words when it has none.
+void CGuild::Begin() { InitGuildSeeds(); }
 
 void CGuild::Update(double step) {
   const bool wasTop = IsTopProcess("Guild");
