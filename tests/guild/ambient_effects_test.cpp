@@ -148,9 +148,7 @@ TEST_F(AmbientEffectsTest, SparklesOutrankNotesAndTurnRedAtTheTenthHarvest) {
 // The spawners the effect engine has not built yet stay empty and spawn nothing; each effect
 // change that builds one points its entry at it and takes its name off this list.
 TEST(GuildEffectSpawnerTable, OnlyTheSpawnersNotYetBuiltAreEmpty) {
-  const std::vector<std::string> notYetBuilt = {"SpawnSmokeParticle",      "SpawnDefaultSmoke",
-                                                "SpawnSmokeBurstParticle", "SpawnHeartParticle",
-                                                "CreateSparkleBurst",      "EmitMusicNotes"};
+  const std::vector<std::string> notYetBuilt = {"CreateSparkleBurst", "EmitMusicNotes"};
   const GuildEffectSpawners& table = TheGuildEffectSpawners();
   const std::vector<std::pair<std::string, bool>> entries = {
       {"SpawnSmokeParticle", table.SpawnSmokeParticle != nullptr},

@@ -16,6 +16,7 @@
 #include "guild/schedule.h"
 #include "media/device/d3d_application.h"
 #include "platform/fs/paths.h"
+#include "scene/effects/effect_table.h"
 #include "tests/media/back_buffer_picture.h"
 #include "tests/media/test_device.h"
 #include "tests/platform/d3d9/headless_device.h"
@@ -38,6 +39,7 @@ class GuildScene : public ::testing::Test {
     pellix::ClearSchedules();
     pellix::ClearObjects();
     pellix::GuildFieldEnvironment() = SFieldEnv();
+    ClearAllEffects();  // the furniture's smoke and embers hold the device's textures
     if (device_ != nullptr) D3D_DestroyApplication();
     ThePack().UnmountAll();
     CloseMountEvents();
