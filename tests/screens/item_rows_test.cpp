@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "platform/text/cp932.h"
 #include "platform/win32/debug_output.h"
 #include "screens/item_rows.h"
+#include "screens/separator_pattern.h"
 
 namespace {
 
@@ -177,6 +179,20 @@ TEST_F(ItemRowsTest, APatternThatDoesNotCompileIsSkippedWithOneLogLine) {
   EXPECT_EQ(rows.size(), 2u);
   EXPECT_THAT(log_, ::testing::HasSubstr("broken"));
   EXPECT_EQ(log_.find("broken"), log_.rfind("broken")) << "compiled, and logged, once";
+}
+
+TEST_F(ItemRowsTest, APatternOfNestedRepetitionsSearchesInBoundedTime) {
+  const std::string reading(32, 'a');
+  const auto start = std::chrono::steady_clock::now();
+  for (const char* pattern : {"(a+)+b", "(a|a)*b", "a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*b"}) {
+    const orvane::separator_pattern_t nested(pattern, "nested");
+    ASSERT_TRUE(nested.compiled()) << pattern;
+    EXPECT_FALSE(nested.matches(reading)) << pattern;
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_FALSE(orvane::separator_pattern_t("(a)\\1", "backref").compiled())
+      << "a back-reference would need the backtracking search";
+  EXPECT_THAT(log_, ::testing::HasSubstr("backref"));
 }
 
 }  // namespace
