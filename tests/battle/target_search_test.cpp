@@ -12,6 +12,7 @@
 #include "battle/mode/action_area_targets.h"
 #include "services/battle_units.h"
 #include "tests/battle/battle_units_fixture.h"
+#include "tests/battle/points_shape.h"
 
 namespace {
 
@@ -19,18 +20,6 @@ using orvane::actioninf_t;
 using orvane::point_t;
 using orvane::battle::target_filter_t;
 using orvane::battle::unit_t;
-
-// A shape of the given points for every facing.
-struct shape_t {
-  explicit shape_t(std::vector<point_t> cells) : points(std::move(cells)) {
-    std::sort(points.begin(), points.end());
-    shape.empty = points.empty();
-    shape.single = points.size() == 1;
-    for (auto& set : shape.sets) set = &points;
-  }
-  std::vector<point_t> points;
-  orvane::field::bound_shape_t shape;
-};
 
 actioninf_t Action(uint32_t flags, uint32_t flags2 = 0) {
   actioninf_t action{};
@@ -52,7 +41,7 @@ class TargetSearchTest : public battle_test::BattleUnitsTest {
   }
 
  private:
-  shape_t wide_{{{0, 0}, {1, 0}}};
+  points_shape_t wide_{{{0, 0}, {1, 0}}};
 };
 
 TEST_F(TargetSearchTest, AUnitCoveringTwoCellsIsTestedOnce) {
@@ -69,7 +58,7 @@ TEST_F(TargetSearchTest, AUnitCoveringTwoCellsIsTestedOnce) {
   };
   const actioninf_t action = Action(0);
   target_filter_t filter{1, false, &action, nullptr, nullptr};
-  shape_t reach({{0, 0}, {1, 0}, {2, 0}});
+  points_shape_t reach({{0, 0}, {1, 0}, {2, 0}});
   tests = 0;
   EXPECT_EQ(orvane::battle::search_bound_for_target(&reach.shape, 0, *field->entry_grid(), {4, 4},
                                                     filter),
@@ -83,7 +72,7 @@ TEST_F(TargetSearchTest, TheFilterTakesSidesAndSpecialRaces) {
   auto ally = Place(field, {3, 3}, 2, 100);
   auto player = Place(field, {5, 3}, 1, 10);
   auto box = Place(field, {7, 3}, 2, 800);
-  shape_t row({{-3, 0}, {-2, 0}, {-1, 0}, {0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}});
+  points_shape_t row({{-3, 0}, {-2, 0}, {-1, 0}, {0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}});
   const auto& grid = *field->entry_grid();
   struct Case {
     uint32_t flags;
@@ -145,7 +134,7 @@ TEST_F(TargetSearchTest, ARepeatedSearchIsAnsweredWithoutSearching) {
   const auto field = MakeField("search_again");
   searcher_t s(Place(field, {2, 2}));
   auto player = Place(field, {3, 2}, 1, 10);
-  shape_t near({{1, 0}});
+  points_shape_t near({{1, 0}});
   const actioninf_t attack = Action(0);
   const orvane::battle::action_entry_t entry{&attack, &near.shape, &near.shape};
   auto [first, facing] = orvane::battle::find_action_target(s.search, entry, s.link);
@@ -163,7 +152,7 @@ TEST_F(TargetSearchTest, AnAsymmetricHitShapeTurnsTheUserTowardItsTarget) {
   const auto field = MakeField("search_turn");
   searcher_t s(Place(field, {4, 4}));
   auto player = Place(field, {6, 4}, 1, 10);
-  shape_t reach({{-2, 0}, {2, 0}, {0, 2}, {0, -2}});
+  points_shape_t reach({{-2, 0}, {2, 0}, {0, 2}, {0, -2}});
   // A hit shape that reaches two cells along +x for facing 2 only.
   std::vector<point_t> none, ahead{{2, 0}};
   orvane::field::bound_shape_t hit;

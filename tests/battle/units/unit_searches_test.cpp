@@ -10,6 +10,7 @@
 #include "battle/units/unit_list_algorithms.h"
 #include "core/random.h"
 #include "tests/battle/battle_units_fixture.h"
+#include "tests/battle/points_shape.h"
 
 namespace {
 
@@ -17,18 +18,6 @@ using orvane::point_t;
 using orvane::battle::target_filter_t;
 using orvane::battle::unit_t;
 using orvane::battle::unit_vector_t;
-
-// A shape of the given points for every facing.
-struct search_shape_t {
-  explicit search_shape_t(std::vector<point_t> cells) : points(std::move(cells)) {
-    std::sort(points.begin(), points.end());
-    shape.empty = points.empty();
-    shape.single = points.size() == 1;
-    for (auto& set : shape.sets) set = &points;
-  }
-  std::vector<point_t> points;
-  orvane::field::bound_shape_t shape;
-};
 
 class UnitSearchesTest : public battle_test::BattleUnitsTest {
  protected:
@@ -47,7 +36,7 @@ TEST_F(UnitSearchesTest, AnEnemyIsAliveAndOfAnotherTeamAndShapesEndAtTheGridsEdg
   auto fallen = Place(field_, {2, 1}, 2);
   fallen->hp = 0;
   auto enemy = Place(field_, {3, 1}, 2);
-  search_shape_t row({{-2, 0}, {-1, 0}, {0, 1}, {1, 0}, {2, 0}, {0, -2}});
+  points_shape_t row({{-2, 0}, {-1, 0}, {0, 1}, {1, 0}, {2, 0}, {0, -2}});
   EXPECT_EQ(orvane::battle::find_enemy_in_shape(&row.shape, 0, Grid(), {1, 1}, *searcher), enemy);
   EXPECT_EQ(orvane::battle::find_enemy_in_shape(&row.shape, 0, Grid(), {0, 0}, *searcher), nullptr)
       << "offsets left of and above the grid are passed over";
@@ -60,7 +49,7 @@ TEST_F(UnitSearchesTest, AnEnemyIsAliveAndOfAnotherTeamAndShapesEndAtTheGridsEdg
 
 TEST_F(UnitSearchesTest, CollectingTakesEachUnitOnceAndAHitReachesTheFallenThatStillReact) {
   auto wide = Place(field_, {4, 4});
-  const search_shape_t two_cells({{0, 0}, {1, 0}});
+  const points_shape_t two_cells({{0, 0}, {1, 0}});
   wide->set_footprint(&two_cells.shape);
   field_->entry_grid()->place(wide.get(), 0, {4, 4});
   auto reacting = Place(field_, {6, 4});
@@ -70,7 +59,7 @@ TEST_F(UnitSearchesTest, CollectingTakesEachUnitOnceAndAHitReachesTheFallenThatS
   reacting->hp = staggered->hp = gone->hp = 0;
   reacting->acting = true;
   staggered->stagger_pending = true;
-  search_shape_t row({{-1, 0}, {0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}});
+  points_shape_t row({{-1, 0}, {0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}});
   const target_filter_t ordinary{1, false, nullptr};
   EXPECT_EQ(orvane::battle::collect_targets_in_shape(&row.shape, 0, Grid(), {3, 4}, ordinary),
             unit_vector_t{wide})
