@@ -1,0 +1,72 @@
+// The guild hall in the whole program on a virtual display, entered as the sample's script enters
+// it: once the title is left, "guild" is executed at "top"; from the frame in which the hall's
+// process exists it stays the top process, above the frame's own "Script", and after two seconds
+// the studio's floor fills most of the picture (artefacts/guild_hall_on_display.png).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "core/process.h"
+#include "media/device/d3d_application.h"
+#include "tests/platform/d3d9/headless_device.h"
+#include "tests/scenario/program_on_display.h"
+
+namespace {
+
+enum StepId { kLeaveTitle, kInHall, kDone };
+
+constexpr int kPictureFrame = 120;
+
+// The share of pixels in the floor's brown: red over green over blue, and not dark.
+double FloorShare(const std::vector<D3DCOLOR>& pixels) {
+  size_t floor = 0;
+  for (const D3DCOLOR pixel : pixels) {
+    const int red = (pixel >> 16) & 0xFF, green = (pixel >> 8) & 0xFF, blue = pixel & 0xFF;
+    if (red > 40 && red > green && green > blue) ++floor;
+  }
+  return pixels.empty() ? 0 : static_cast<double>(floor) / static_cast<double>(pixels.size());
+}
+
+class Player : public display_test::StepPlayer<StepId> {
+ public:
+  Player() : StepPlayer(kLeaveTitle, kDone) {}
+
+  int hallFrames = 0;
+  int framesBelowScript = 0;
+  bool shot = false;
+  double floorShare = 0;
+
+ private:
+  void Step() override {
+    switch (step_) {
+      case kLeaveTitle:
+        if (!LeaveTitleForScript()) return;
+        ScenarioServices().ExecScript("guild", "top");
+        step_ = kInHall;
+        return;
+      case kInHall:
+        if (FindProcess("Guild") == nullptr) return;
+        if (!IsTopProcess("Guild")) ++framesBelowScript;
+        if (++hallFrames < kPictureFrame) return;
+        floorShare = FloorShare(headless_device::ReadBackBuffer(TheD3DApplication->device));
+        shot = display_test::SaveScreenshotAs(CORVALIS_ARTEFACT_DIR, "guild_hall_on_display");
+        step_ = kDone;
+        return;
+      case kDone: return;
+    }
+  }
+};
+
+TEST(GuildHallOnDisplayTest, TheSampleScriptsHallStaysOnTopAndShowsTheStudioFloor) {
+  const std::string missing = display_test::MissingForDisplay();
+  if (!missing.empty()) GTEST_SKIP() << missing;
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  Player player;
+  EXPECT_EQ(display_test::RunSampleProgram([&] { player.Frame(); }), 0);
+  EXPECT_EQ(player.step_, kDone);
+  EXPECT_EQ(player.framesBelowScript, 0);
+  EXPECT_TRUE(player.shot);
+  EXPECT_GT(player.floorShare, 0.5);
+}
+
+}  // namespace
