@@ -6,7 +6,10 @@
 #include "core/random.h"
 
 RingModelBuilder BandRing(int32_t layer, double life, const BandRingLook& look) {
-  const float angle = 2 * std::numbers::pi_v<float> * RandomFloatClosed();
+  return BandRingAt(layer, life, look, 2 * std::numbers::pi_v<float> * RandomFloatClosed());
+}
+
+RingModelBuilder BandRingAt(int32_t layer, double life, const BandRingLook& look, float angle) {
   const auto alpha = static_cast<int32_t>(float(look.colour >> 24) * look.alphaScale);
   const uint32_t bottom = (look.colour & 0x00FFFFFF) | uint32_t(alpha) << 24;
   RingModelBuilder band(layer, life);
@@ -15,8 +18,8 @@ RingModelBuilder BandRing(int32_t layer, double life, const BandRingLook& look) 
       .uv(0, 0, look.repeat, 1)
       .angle(angle)
       .row_colours(bottom & 0x00FFFFFF, bottom)
-      .fade_alpha_rows(0, alpha, t_lerp)
-      .turn_to(angle + look.turn, t_lerp);
+      .fade_alpha_rows(0, alpha, t_lerp);
+  if (look.turn != 0) band.turn_to(angle + look.turn, t_lerp);
   return band;
 }
 

@@ -19,6 +19,8 @@ struct BandRingLook {
 // The band ring in "effect09", at a random angle (the caller's next random value); the caller adds
 // where it stands, its scales and its fade.
 RingModelBuilder BandRing(int32_t layer, double life, const BandRingLook& look);
+// The same band ring starting at `angle`; with no turn it keeps its angle.
+RingModelBuilder BandRingAt(int32_t layer, double life, const BandRingLook& look, float angle);
 // The band made twice, one turning at `rate` radians a second and one at -`rate`; whether both
 // were made.
 bool SpawnCounterRotatingPair(RingModelBuilder band, float rate);

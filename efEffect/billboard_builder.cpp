@@ -123,6 +123,12 @@ BillboardBuilder& BillboardBuilder::alpha_to(float alpha, TweenCurveFn curve) {
   return *this;
 }
 
+BillboardBuilder& BillboardBuilder::scroll_uv(float du0, float dv0, float du1, float dv1,
+                                              TweenCurveFn curve) {
+  uvTrack_ = MotionTrack(DriftVec4, curve, {du0, dv0, du1, dv1});
+  return *this;
+}
+
 template <typename Quad>
 Quad* BillboardBuilder::Finish(Quad* quad) const {
   if (CVertexMgr::AddBillboard(quad) == nullptr) return nullptr;
@@ -137,6 +143,7 @@ Quad* BillboardBuilder::Finish(Quad* quad) const {
   quad->angleTrack = angleTrack_;
   quad->colorTrack = colorTrack_;
   quad->alphaTrack = alphaTrack_;
+  quad->uvTrack = uvTrack_;
   return quad;
 }
 

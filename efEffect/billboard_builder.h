@@ -54,6 +54,8 @@ class BillboardBuilder {
   BillboardBuilder& fade(float fadeIn, float fadeOut, TweenCurveFn curve = t_lerp);
   // Alpha from its start toward `alpha` (0..1) through the curve.
   BillboardBuilder& alpha_to(float alpha, TweenCurveFn curve);
+  // uvRect + rate x curve(seconds): the texture runs across the quad.
+  BillboardBuilder& scroll_uv(float du0, float dv0, float du1, float dv1, TweenCurveFn curve);
 
   // The made quad, null when no manager could take it.
   CBillboard* spawn() const;
@@ -84,4 +86,5 @@ class BillboardBuilder {
   MotionEvaluator angleTrack_ = kNoMotion;
   MotionEvaluator colorTrack_ = kNoMotion;
   MotionEvaluator alphaTrack_ = kNoMotion;
+  MotionEvaluator uvTrack_ = kNoMotion;
 };

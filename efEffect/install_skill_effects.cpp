@@ -1,6 +1,7 @@
 #include "efEffect/install_skill_effects.h"
 
 #include "efEffect/action_effects.h"
+#include "efEffect/burst_hit.h"
 #include "efEffect/combo.h"
 #include "efEffect/effect_lights.h"
 #include "efEffect/effect_spawners.h"
@@ -10,9 +11,12 @@
 #include "efEffect/glaciation.h"
 #include "efEffect/hit_parts.h"
 #include "efEffect/hit_spark.h"
+#include "efEffect/light_pillar.h"
 #include "efEffect/popup.h"
 #include "efEffect/ring_pulse.h"
+#include "efEffect/rotate_attack.h"
 #include "efEffect/smoke.h"
+#include "efEffect/sword_skill.h"
 #include "services/skill_effects.h"
 
 void InstallSkillEffectServices() {
@@ -54,4 +58,9 @@ void InstallSkillEffectServices() {
   table.CreatePopup = CreatePopup;
   table.CreateDamagePopup = CreateDamagePopup;
   table.CreateHealPopup = CreateHealPopup;
+  table.CreateRotateAttack = CreateRotateAttack;
+  table.CreateSwordSkillShort = CreateSwordSkillShort;
+  table.CreateSwordSkill = CreateSwordSkill;
+  table.CreateQuennaSkill7 = CreateQuennaSkill7;
+  table.CreateBurstHit = CreateBurstHit;
 }
