@@ -92,12 +92,9 @@ class Player : public display_test::StepPlayer<StepId> {
 };
 
 TEST(FamilyEffectsOnDisplayTest, EachCodeShowsOverTheSampleBattle) {
-  const std::string missing = display_test::MissingForDisplay();
-  if (!missing.empty()) GTEST_SKIP() << missing;
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  SKIP_WITHOUT_DISPLAY();
   Player player;
-  EXPECT_EQ(display_test::RunSampleProgram([&] { player.Frame(); }), 0);
-  EXPECT_EQ(player.step_, kDone);
+  display_test::PlayToTheEnd(player);
   EXPECT_EQ(player.made, int(kCodes.size()));
   EXPECT_EQ(player.pictures, int(kCodes.size()));
 }

@@ -58,12 +58,9 @@ class Player : public display_test::StepPlayer<StepId> {
 };
 
 TEST(GuildHallOnDisplayTest, TheSampleScriptsHallStaysOnTopAndShowsTheStudioFloor) {
-  const std::string missing = display_test::MissingForDisplay();
-  if (!missing.empty()) GTEST_SKIP() << missing;
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  SKIP_WITHOUT_DISPLAY();
   Player player;
-  EXPECT_EQ(display_test::RunSampleProgram([&] { player.Frame(); }), 0);
-  EXPECT_EQ(player.step_, kDone);
+  display_test::PlayToTheEnd(player);
   EXPECT_EQ(player.framesBelowScript, 0);
   EXPECT_TRUE(player.shot);
   EXPECT_GT(player.floorShare, 0.5);

@@ -179,8 +179,7 @@ class Player : public display_test::StepPlayer<StepId> {
 };
 
 TEST(TitleSelectorOnDisplayTest, AClickPutsATitleIntoSlotZeroAndEscapeCloses) {
-  const std::string missing = display_test::MissingForDisplay();
-  if (!missing.empty()) GTEST_SKIP() << missing;
+  SKIP_WITHOUT_DISPLAY();
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   Player player;
   EXPECT_EQ(display_test::RunSampleProgram([&] { player.Frame(); }), 0);

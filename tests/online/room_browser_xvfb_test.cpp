@@ -152,8 +152,7 @@ std::string LogText() {
 }
 
 TEST(RoomBrowserOnDisplayTest, SixteenRoomsShowRightTurnsThePageAndReturnPicksARoom) {
-  const std::string missing = display_test::MissingForDisplay();
-  if (!missing.empty()) GTEST_SKIP() << missing;
+  SKIP_WITHOUT_DISPLAY();
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   room_test::RoomServer rooms;
   rooms.AddRooms(20);

@@ -103,8 +103,7 @@ class Player : public display_test::StepPlayer<StepId> {
 };
 
 TEST(SaveLoadActionsOnDisplayTest, QuickSaveIsSilentAndQuickLoadAsksThenLoads) {
-  const std::string missing = display_test::MissingForDisplay();
-  if (!missing.empty()) GTEST_SKIP() << missing;
+  SKIP_WITHOUT_DISPLAY();
   Player player;
   display_test::RunSampleProgram([&] { player.Frame(); });
   EXPECT_TRUE(player.saved);

@@ -89,8 +89,7 @@ class Player : public display_test::StepPlayer<StepId> {
 };
 
 TEST(SystemMenuOnDisplayTest, F6ThenQuitAndYesEndsTheProgramCleanly) {
-  const std::string missing = display_test::MissingForDisplay();
-  if (!missing.empty()) GTEST_SKIP() << missing;
+  SKIP_WITHOUT_DISPLAY();
   Player player;
   EXPECT_EQ(display_test::RunSampleProgram([&] { player.Frame(); }), 0);
   EXPECT_TRUE(player.menuShown);

@@ -160,8 +160,7 @@ class Player : public display_test::StepPlayer<StepId> {
 };
 
 TEST(BacklogOnDisplayTest, TheWheelOpensTheBacklogAndTheVoicePageNamesTheGroupHeard) {
-  const std::string missing = display_test::MissingForDisplay();
-  if (!missing.empty()) GTEST_SKIP() << missing;
+  SKIP_WITHOUT_DISPLAY();
   voice_test::ClearVoiceSection();        // every group never asked, as on a first run
   setenv("SDL_AUDIODRIVER", "dummy", 1);  // voices play, unheard
   Player player;

@@ -126,8 +126,7 @@ class Player : public display_test::StepPlayer<StepId> {
 };
 
 TEST(ChoiceOnDisplayTest, AClickOnTheSecondRowBranchesAndALinkClickGoesOn) {
-  const std::string missing = display_test::MissingForDisplay();
-  if (!missing.empty()) GTEST_SKIP() << missing;
+  SKIP_WITHOUT_DISPLAY();
   Player player;
   EXPECT_EQ(display_test::RunSampleProgram([&] { player.Frame(); }), 0);
 

@@ -124,8 +124,7 @@ class Player : public display_test::StepPlayer<StepId> {
 };
 
 TEST(EndingOnDisplayTest, TheNoticeTheMovieAndTheStaffRollLeadToIdle) {
-  const std::string missing = display_test::MissingForDisplay();
-  if (!missing.empty()) GTEST_SKIP() << missing;
+  SKIP_WITHOUT_DISPLAY();
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   ASSERT_TRUE(RegWriteDword("main", "StaffSkip", 1)) << "a roll seen before: Ctrl hurries it";
   Player player;

@@ -61,6 +61,13 @@ inline std::string MissingForDisplay() {
   return {};
 }
 
+// Skips the running test where the program cannot be driven here.
+#define SKIP_WITHOUT_DISPLAY()                                     \
+  do {                                                             \
+    const std::string missing = display_test::MissingForDisplay(); \
+    if (!missing.empty()) GTEST_SKIP() << missing;                 \
+  } while (0)
+
 // The program's own window on the display, focused; empty while it is not shown yet. Other windows
 // of the process that are still shown (the launcher's dialog while it goes away, which a loaded
 // machine leaves up for longer) are passed over: the program's window has its SDL window's size.
@@ -227,6 +234,7 @@ class StepPlayer {
   }
 
   StepId step_;
+  StepId last_step() const { return done_; }
 
  protected:
   virtual void Step() = 0;
@@ -340,6 +348,15 @@ inline int RunSampleProgram(const std::function<void()>& frame, const OnlineRun*
   SetDialogShownHook(nullptr);
   SetMessageBoxHook(nullptr);
   return code;
+}
+
+// Runs the program silent with the player acting every frame: it must reach its last step and
+// the program close normally.
+template <typename StepId>
+void PlayToTheEnd(StepPlayer<StepId>& player) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  EXPECT_EQ(RunSampleProgram([&] { player.Frame(); }), 0);
+  EXPECT_EQ(player.step_, player.last_step());
 }
 
 }  // namespace display_test

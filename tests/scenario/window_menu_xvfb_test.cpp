@@ -91,8 +91,7 @@ class Player : public display_test::StepPlayer<StepId> {
 };
 
 TEST(WindowMenuOnDisplayTest, AltOpensTheFirstMenuAndEscapeClosesIt) {
-  const std::string missing = display_test::MissingForDisplay();
-  if (!missing.empty()) GTEST_SKIP() << missing;
+  SKIP_WITHOUT_DISPLAY();
   Player player;
   EXPECT_EQ(display_test::RunSampleProgram([&] { player.Frame(); }), 0);
   EXPECT_EQ(player.step_, kDone);

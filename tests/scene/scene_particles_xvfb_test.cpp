@@ -66,12 +66,9 @@ class Player : public display_test::StepPlayer<StepId> {
 };
 
 TEST(SceneParticlesOnDisplayTest, FlakesSpiralOverTheSkyWhileTheViewTurns) {
-  const std::string missing = display_test::MissingForDisplay();
-  if (!missing.empty()) GTEST_SKIP() << missing;
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  SKIP_WITHOUT_DISPLAY();
   Player player;
-  EXPECT_EQ(display_test::RunSampleProgram([&] { player.Frame(); }), 0);
-  EXPECT_EQ(player.step_, kDone);
+  display_test::PlayToTheEnd(player);
   EXPECT_GT(player.flakes[0], 20u) << "the sky is full from the start";
   EXPECT_GT(player.flakes[1], 20u);
   EXPECT_GT(player.turned[1], player.turned[0]) << "the view turned between the two pictures";

@@ -84,12 +84,9 @@ class Player : public display_test::StepPlayer<StepId> {
 };
 
 TEST(UnitDeathOnDisplayTest, AKilledEnemyFadesAndIsGoneWithItsShadow) {
-  const std::string missing = display_test::MissingForDisplay();
-  if (!missing.empty()) GTEST_SKIP() << missing;
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  SKIP_WITHOUT_DISPLAY();
   Player player;
-  EXPECT_EQ(display_test::RunSampleProgram([&] { player.Frame(); }), 0);
-  EXPECT_EQ(player.step_, kDone);
+  display_test::PlayToTheEnd(player);
   EXPECT_GT(player.alpha_fading, 128) << "the fade has only begun";
   EXPECT_TRUE(player.left_list);
   EXPECT_TRUE(player.fading_picture);

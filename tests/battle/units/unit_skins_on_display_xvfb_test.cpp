@@ -69,12 +69,9 @@ class Player : public display_test::StepPlayer<StepId> {
 };
 
 TEST(UnitSkinsOnDisplayTest, BothUnitsShowAsSpritesWithTheirShadows) {
-  const std::string missing = display_test::MissingForDisplay();
-  if (!missing.empty()) GTEST_SKIP() << missing;
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  SKIP_WITHOUT_DISPLAY();
   Player player;
-  EXPECT_EQ(display_test::RunSampleProgram([&] { player.Frame(); }), 0);
-  EXPECT_EQ(player.step_, kDone);
+  display_test::PlayToTheEnd(player);
   EXPECT_GE(player.units, 2);
   EXPECT_TRUE(player.picture);
 }
