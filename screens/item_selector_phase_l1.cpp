@@ -2,6 +2,7 @@
 #include "screens/item_selector_phase_l1.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "core/utilities.h"
 #include "gamedata/action_tables.h"
@@ -77,11 +78,13 @@ item_selector_phase_l1_t::item_selector_phase_l1_t(book_style_dialog_t* book,
   for (const int32_t id : initial)
     if (id != 0) select_assortment(id, false);
   for (const itemdat_t& entry : entries) all_rows.push_back(&entry);
+  std::sort(all_rows.begin(), all_rows.end(), std::less<item_row_t>());
   rebuild(true);
   if (!list->RowsEmpty()) {
     list->SetCursorRow((list->RowAt(0).flags & kSeparatorFlag) != 0 ? 1 : 0);
     list->SetScroll(0.0f, 0.0f);
   }
+  if (widget && active) menu2::GetMenuRoot()->BringToFront(widget.get());
 }
 
 item_selector_phase_l1_t::~item_selector_phase_l1_t() {
@@ -172,7 +175,7 @@ const itemdat_t* item_selector_phase_l1_t::entry_of(const menu2::CMenu2Item& row
   return key >= 1 && static_cast<size_t>(key) <= keyed_.size() ? keyed_[key - 1] : nullptr;
 }
 
-menu2::CMenu2Item item_selector_phase_l1_t::make_row(const itemdat_t* entry) {
+menu2::CMenu2Item item_selector_phase_l1_t::make_item_row(const itemdat_t* entry) {
   if (entry != nullptr && entry->separator != nullptr) {
     const std::string label(entry->separator->label());
     return menu2::CMenu2Item::ConstructColored(label.c_str(), kSeparatorFlags, kSeparatorColour,
@@ -182,6 +185,17 @@ menu2::CMenu2Item item_selector_phase_l1_t::make_row(const itemdat_t* entry) {
   const bool enabled = entry != nullptr && entry->enabled;
   return menu2::CMenu2Item::ConstructColored(
       name.c_str(), 0, enabled ? kEnabledColour : kDisabledColour, key_of(entry));
+}
+
+// Rows a derived page added to the list since the last rebuild join the rows kept.
+void item_selector_phase_l1_t::merge_shown_rows() {
+  for (const menu2::CMenu2Item& row : *list) {
+    const itemdat_t* entry = entry_of(row);
+    if (entry == nullptr || entry->separator != nullptr) continue;
+    const auto at =
+        std::lower_bound(all_rows.begin(), all_rows.end(), entry, std::less<item_row_t>());
+    if (at == all_rows.end() || *at != entry) all_rows.insert(at, entry);
+  }
 }
 
 // The noted entry's row, else the first row of the same item number or separator record.
@@ -221,13 +235,14 @@ void item_selector_phase_l1_t::rebuild(bool keep_margin) {
       noted = entry_of(list->RowAt(static_cast<size_t>(index) + 1));
   }
 
+  merge_shown_rows();
   const assortment_choices_t choices = current_choices();
   std::vector<item_row_t> rows = all_rows;
   filter_and_sort_rows(rows, choices);
   const size_t end = separator_end(0, rows.size());
   if (end > 0) separators_.insert(rows, 0, end, choices.name_order, separator_rows());
   list->ClearRows();
-  for (item_row_t row : rows) list->PushBackRow(make_row(row));
+  for (item_row_t row : rows) list->PushBackRow(make_item_row(row));
 
   int32_t lowest = 0;
   if (!list->RowsEmpty() && (list->RowAt(0).flags & menu2::kItemSkipped) != 0) {

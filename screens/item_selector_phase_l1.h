@@ -64,20 +64,23 @@ class item_selector_phase_l1_t : public menu_selector_phase_t {
 
   // The entry of a row (null for a row without one).
   const itemdat_t* entry_of(const menu2::CMenu2Item& row) const;
+  // A list row for the entry; a row a derived page adds to the list joins the page's rows at the
+  // next rebuild. The entry must live as long as the page.
+  menu2::CMenu2Item make_item_row(const itemdat_t* entry);
 
   screen_point_t first_button_position;
   screen_point_t button_step;
   screen_point_t gap_step;
   std::deque<itemdat_t> entries;
   std::deque<assortdat_t> assortment_keys;
-  std::vector<item_row_t> all_rows;
+  std::vector<item_row_t> all_rows;  // every row ever shown, by address, each once
   screen_point_t next_button_position;
   text_entries_t extra_texts;
   std::vector<image_quad_t> extra_images;
   show_item_detail_t detail;
 
  private:
-  menu2::CMenu2Item make_row(const itemdat_t* entry);
+  void merge_shown_rows();
   int32_t key_of(const itemdat_t* entry);
   assortment_choices_t current_choices() const;
   button_t* assortment_button(int32_t id);

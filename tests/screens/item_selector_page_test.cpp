@@ -97,6 +97,19 @@ TEST_F(ItemPageTest, NameOrderAndFiltersRebuildFromAllRows) {
   EXPECT_EQ(Rows().size(), 9u);
 }
 
+TEST_F(ItemPageTest, ARowADerivedPageAddsJoinsTheRowsKept) {
+  std::deque<itemdat_t> added;
+  added.push_back(make_itemdat(*current_user(), {resolve_item({41, 0, 0}), 0, {1}, false}, {}));
+  page_->list->PushBackRow(page_->make_item_row(&added.back()));
+  page_->rebuild(true);
+  const auto rows = Rows();
+  EXPECT_NE(std::find(rows.begin(), rows.end(), "解毒薬"), rows.end());
+  ASSERT_TRUE(page_->select_assortment(8, true));  // wall fixtures only
+  ASSERT_TRUE(page_->select_assortment(7, true));
+  EXPECT_EQ(Rows(), rows) << "the added row comes back with the others";
+  page_.reset();  // before the entry it shows
+}
+
 TEST_F(ItemPageTest, DecisionsAndTheCursorMemory) {
   const menu2::GridT separator{0, 0}, sword{0, 1}, medicine{0, 7};
   page_->on_select(*page_->list, true, &separator);
