@@ -98,7 +98,13 @@ class unit_t : public field::enter_t::object_t {
     double delay = 0.0;  // on the unit's clock
   };
   struct skill_effects_t {};
-  struct scatter_cells_t {};
+  // The open cells an action strikes at random: per key, the chosen cells and the pattern laid
+  // round them, kept until the action ends.
+  struct scatter_cells_t {
+    int32_t counter = 0;  // the key of the next strike, advanced by the action runner
+    std::map<int32_t, std::vector<point_t>> open_cells;
+    std::map<int32_t, std::vector<point_t>> patterns;
+  };
   struct post_action_t {};
   struct queued_action_t {
     double delay = 0.0;  // on the unit's clock; not finite: run when the action ends

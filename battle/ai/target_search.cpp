@@ -62,12 +62,7 @@ void search_anew(target_search_t& search, const action_entry_t& entry) {
   const std::shared_ptr<field::enter_t> grid_held = unit.grid.lock();
   if (!grid_held) return;
   const field::enter_t& grid = *grid_held;
-  const actioninf_t& action = *entry.action;
-  target_filter_t filter;
-  filter.side =
-      (action.flags & actioninf_t::kAimedAtOwnSide) ? (unit.side == 1 ? 2 : 1) : unit.side;
-  filter.special_races = (action.flags & actioninf_t::kAimedAtSpecialRaces) != 0;
-  filter.action = entry.action;
+  target_filter_t filter = target_filter_t::of_action(unit, entry.action);
   filter.hit_shape = entry.hit_shape;
   filter.reach_shape = entry.reach_shape;
   std::shared_ptr<unit_t> found =
@@ -90,6 +85,15 @@ void search_anew(target_search_t& search, const action_entry_t& entry) {
 }
 
 }  // namespace
+
+target_filter_t target_filter_t::of_action(const unit_t& user, const actioninf_t* action) {
+  target_filter_t filter;
+  const uint32_t flags = action != nullptr ? action->flags : 0;
+  filter.side = (flags & actioninf_t::kAimedAtOwnSide) ? (user.side == 1 ? 2 : 1) : user.side;
+  filter.special_races = (flags & actioninf_t::kAimedAtSpecialRaces) != 0;
+  filter.action = action;
+  return filter;
+}
 
 bool target_filter_t::match(const unit_t& unit, const target_filter_t& filter) {
   return unit.is_alive() && unit.side != filter.side &&

@@ -20,6 +20,9 @@ struct target_filter_t {
   const field::bound_shape_t* hit_shape = nullptr;
   const field::bound_shape_t* reach_shape = nullptr;
 
+  // The filter of an action its user aims: the other side's units, or its own side's for an
+  // action aimed at the own side; special races exactly when the action asks for them.
+  static target_filter_t of_action(const unit_t& user, const actioninf_t* action);
   // Alive, of another side, of a special race exactly when the filter asks for them, and the
   // action is effective on it.
   static bool match(const unit_t& unit, const target_filter_t& filter);

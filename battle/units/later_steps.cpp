@@ -19,7 +19,6 @@ void run_order(unit_t&, unit_t::queued_action_t&) {}
 bool carry_out_skill_event(unit_t&, unit_t::skill_event_t&) { return false; }
 void restore_skill_effects(unit_t&) {}
 
-prepared_aim_t prepare_action_aim(unit_t&, const actioninf_t*, bool) { return {}; }
 bool begin_action(unit_t&, point_t, const actioninf_t*, int32_t) { return false; }
 
 void walk_unit(unit_t&, double) {}

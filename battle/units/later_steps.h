@@ -34,13 +34,6 @@ bool carry_out_skill_event(unit_t& unit, unit_t::skill_event_t& event);
 // Gives back what the running skill changed.
 void restore_skill_effects(unit_t& unit);
 
-// Where an action is aimed: its cell and facing, and whether aiming turned the unit.
-struct prepared_aim_t {
-  point_t cell{INT_MIN, INT_MIN};
-  int32_t facing = -1;
-  bool turned = false;
-};
-prepared_aim_t prepare_action_aim(unit_t& unit, const actioninf_t* action, bool may_turn);
 // Starts the action at the cell in the direction; whether it started.
 bool begin_action(unit_t& unit, point_t cell, const actioninf_t* action, int32_t direction);
 

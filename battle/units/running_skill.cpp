@@ -2,6 +2,7 @@
 // pending action may break it off), the next action of its combo, its follow-up motion and the end
 // that restores what it changed; then the order a confused unit holds back.
 #include "battle/unit.h"
+#include "battle/units/action_aim.h"
 #include "battle/units/action_gates.h"
 #include "battle/units/later_steps.h"
 #include "battle/units/skin/skin.h"
