@@ -8,8 +8,6 @@ void refresh_status_value(unit_t&, int32_t) {}
 
 void commit_hit_record(hit_record_t&) {}
 
-bool approach_target(unit_t&) { return false; }
-
 bool advance_status_block(unit_t& unit, double) { return unit.status.entries != nullptr; }
 void update_paralysis(unit_t&, double) {}
 void draw_status_visuals(unit_t&, double) {}

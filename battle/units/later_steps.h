@@ -1,7 +1,6 @@
 // Steps of the unit's life that the unit code calls before they have their full bodies: the effect
-// of a status type on the unit, what a closed hit record shows, the approach that plans an attack
-// order's path, and the parts of the tick that belong to the statuses, the hits, the skill events,
-// the actions, walking and the voices.
+// of a status type on the unit, what a closed hit record shows, and the parts of the tick that
+// belong to the statuses, the hits, the skill events, the actions, walking and the voices.
 #pragma once
 
 #include <climits>
@@ -17,8 +16,6 @@ struct hit_record_t;
 // Re-applies what status type `index` (1..36) does to the unit.
 void refresh_status_value(unit_t& unit, int32_t index);
 void commit_hit_record(hit_record_t& record);
-// Chooses the cell from which the order's target is attacked; whether a destination was set.
-bool approach_target(unit_t& unit);
 
 // The status clock; true while status entries exist and the battle is in progress.
 bool advance_status_block(unit_t& unit, double step);

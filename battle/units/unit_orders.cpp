@@ -3,7 +3,7 @@
 #include <climits>
 
 #include "battle/unit.h"
-#include "battle/units/later_steps.h"
+#include "battle/units/approach_target.h"
 #include "battle/units/unit_placement.h"
 
 namespace orvane::battle {

@@ -68,9 +68,9 @@ TEST_F(UnitOrdersTest, AnAttackOrderReachesByTheSizesAndTheActionsRange) {
     EXPECT_EQ(CellCount(unit_->path.path_shape), c.reach_cells) << c.name;
     EXPECT_EQ(CellCount(unit_->path.path_shape2), c.near_cells) << c.name;
     EXPECT_TRUE(unit_->path.active) << c.name;
-    EXPECT_EQ(unit_->path.mode, 0) << c.name;
+    EXPECT_EQ(unit_->path.mode, 1) << c.name << ": an attack, its destination a free cell";
     EXPECT_EQ(unit_->get_target(), target_) << c.name;
-    EXPECT_TRUE(unit_->path.replan) << c.name;
+    EXPECT_FALSE(unit_->path.replan) << c.name << ": the approach ran";
   }
   unit_->info = target_->info = nullptr;
   unit_->path.normal_attack = nullptr;
