@@ -59,21 +59,6 @@ bool SpawnStreaks(const D3DXVECTOR3& target, float power, float angle, float str
   return made;
 }
 
-bool SpawnFlashes(const D3DXVECTOR3& target, float power) {
-  bool made = true;
-  for (int32_t i = 0; i < 2; ++i)
-    made &= BillboardBuilder(kEffectLayer, 0.2)
-                .delay(0.1 + 0.05 * i)
-                .at(target)
-                .colour(kBurstColour)
-                .texture("hit1")
-                .depth_test(false)
-                .grow_to(1.4f * power, 1.4f * power, t_sqrt)
-                .fade(0, 0.7f)
-                .spawn() != nullptr;
-  return made;
-}
-
 void PlayBurstSounds(bool fire, bool ring) {
   PlaySoundEffect(0, 100, "se909");
   PlaySoundEffect(0.1, 100, "ef060");
@@ -120,7 +105,7 @@ bool CreateBurstHit(const D3DXVECTOR3& target, float power, float angle, float s
   for (const double delay : {0.1, 0.17})
     made |= Delayed(SpawnRingModelFlat(target, 2 * power, 0x506464C8, 0x64C85032, 1, 0.4), delay) !=
             nullptr;
-  made |= SpawnFlashes(target, power);
+  made |= SpawnHitFlashPair(target, 1.4f * power, kBurstColour, 0.1);
   made |= CreateHitFlash(target, 0.1f, 0.7f * power, 0xC8C86432, 1, 0.1);
   if (smokeRadius > 0)
     made |= SpawnScreenSmokeSpiral(target, 0.3f * power, kBurstColour, smokeRadius,

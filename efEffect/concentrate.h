@@ -1,5 +1,6 @@
 // `efEffect::CConcentrate`: streaks of light that gather into a point, or burst out of it, while a
-// skill charges: one streak per emission interval until its life is over.
+// skill charges: one streak per emission interval until its life is over; and the concentrate hit
+// built round it.
 #pragma once
 
 #include <cstdint>
@@ -33,3 +34,7 @@ class CConcentrate : public CEffect {
 };
 
 }  // namespace efEffect
+
+// The concentrate hit of code 39: a hit flash, a shine, a hit burst and the streaks gathering over
+// 20 explosion sprites, three explosions and the opening rings; whether the streaks were made.
+bool CreateConcentrate(const D3DXVECTOR3& target, float power);

@@ -10,6 +10,8 @@ inline float AlphaFraction(uint32_t argb) { return static_cast<float>(argb >> 24
 inline uint32_t HalfAlpha(uint32_t argb) { return (argb & 0x00FFFFFF) | (argb >> 25) << 24; }
 // A power or size an effect can be made from: finite. Anything else spawns nothing.
 inline bool UsablePower(float power) { return std::isfinite(power); }
+// The colour of RGB `rgb` and alpha byte `alpha`.
+constexpr uint32_t Argb(uint32_t alpha, uint32_t rgb) { return alpha << 24 | (rgb & 0x00FFFFFF); }
 // The task with its clock set back by `delay` seconds, so that it starts that much later; null
 // stays null.
 template <typename Task>

@@ -3,6 +3,7 @@
 #include "efEffect/action_effects.h"
 #include "efEffect/burst_hit.h"
 #include "efEffect/combo.h"
+#include "efEffect/concentrate.h"
 #include "efEffect/effect_lights.h"
 #include "efEffect/effect_spawners.h"
 #include "efEffect/explode.h"
@@ -11,12 +12,19 @@
 #include "efEffect/glaciation.h"
 #include "efEffect/hit_parts.h"
 #include "efEffect/hit_spark.h"
+#include "efEffect/knife_skill.h"
 #include "efEffect/light_pillar.h"
 #include "efEffect/popup.h"
+#include "efEffect/quib_strike.h"
 #include "efEffect/ring_pulse.h"
 #include "efEffect/rotate_attack.h"
+#include "efEffect/rotate_blow.h"
+#include "efEffect/shear_hit.h"
+#include "efEffect/skill_hit1.h"
+#include "efEffect/skill_hit10.h"
 #include "efEffect/smoke.h"
 #include "efEffect/sword_skill.h"
+#include "efEffect/thrust.h"
 #include "services/skill_effects.h"
 
 void InstallSkillEffectServices() {
@@ -63,4 +71,16 @@ void InstallSkillEffectServices() {
   table.CreateSwordSkill = CreateSwordSkill;
   table.CreateQuennaSkill7 = CreateQuennaSkill7;
   table.CreateBurstHit = CreateBurstHit;
+  table.CreateKnifeSkill = CreateKnifeSkill;
+  table.CreateKnifeSkillRings = CreateKnifeSkillRings;
+  table.CreateRotateBlow = CreateRotateBlow;
+  table.CreateSkillHit1 = CreateSkillHit1;
+  table.CreateShearHit = CreateShearHit;
+  table.CreateConcentrate = CreateConcentrate;
+  table.CreateCircleModelEffect = CreateCircleModelEffect;
+  table.CreateSkillHit10 = CreateSkillHit10;
+  table.CreateQuibStrike = CreateQuibStrike;
+  table.CreateHitThrust2 = CreateHitThrust2;
+  table.CreateIceThrust = CreateIceThrust;
+  table.CreateStoneThrust = CreateStoneThrust;
 }

@@ -1,6 +1,7 @@
 // The opening rings.
 #include "efEffect/prelude_rings.h"
 
+#include "efEffect/billboard_builder.h"
 #include "efEffect/effect_spawners.h"
 #include "efEffect/effect_values.h"
 #include "scene/effects/billboard_shapes.h"
@@ -33,4 +34,19 @@ bool SpawnPreludePrimitives(const D3DXVECTOR3& point, const PreludeRings& rings,
   return SpawnPrelude(rings, [&](const char* texture, float size, uint32_t colour) {
     return SpawnGrowPrimitiveSqrt(point, texture, size, colour, axis, kLife);
   });
+}
+
+bool SpawnHitFlashPair(const D3DXVECTOR3& point, float size, uint32_t colour, double delay) {
+  bool made = true;
+  for (int32_t i = 0; i < 2; ++i)
+    made &= BillboardBuilder(3, 0.2)
+                .delay(delay + 0.05 * i)
+                .at(point)
+                .colour(colour)
+                .texture("hit1")
+                .depth_test(false)
+                .grow_to(size, size, t_sqrt)
+                .fade(0, 0.7f)
+                .spawn() != nullptr;
+  return made;
 }

@@ -24,17 +24,7 @@ CRotateHit::CRotateHit(const D3DXVECTOR3& position, float size, uint32_t colour,
       size(size),
       colour(colour),
       duration(duration) {
-  RingModelBuilder band(3, 0.6);
-  band.ring(32, 1.2f, 0.65f)
-      .texture("effect01")
-      .at(position)
-      .scale(0, 0.15f * size, 0)
-      .row_colours(colour | 0xFF000000, (colour & 0x00FFFFFF) | 50u << 24)
-      .fade_alpha_rows(0xFF, 50, t_lerp)
-      .uv(0, 0.01f, 6, 1)
-      .scale_to(1.4f * size, 0.15f * size, 1.4f * size, t_lerp)
-      .fade(0, 0.35f);
-  SpawnCounterRotatingPair(band, kBandTurnRate);
+  SpawnRotateRings(position, size, 1.4f * size, colour);
 }
 
 bool CRotateHit::Update(double step) {
@@ -63,4 +53,18 @@ CPrimitive* SpawnWindSwirl(const D3DXVECTOR3& position, float from, float to, fl
       .fade(0.3f, 0.7f);
   if (axis != nullptr) return swirl.spawn_primitive(*axis, true);
   return swirl.spawn_primitive();
+}
+
+bool SpawnRotateRings(const D3DXVECTOR3& position, float size, float reach, uint32_t colour) {
+  RingModelBuilder band(3, 0.6);
+  band.ring(32, 1.2f, 0.65f)
+      .texture("effect01")
+      .at(position)
+      .scale(0, 0.15f * size, 0)
+      .row_colours(colour | 0xFF000000, (colour & 0x00FFFFFF) | 50u << 24)
+      .fade_alpha_rows(0xFF, 50, t_lerp)
+      .uv(0, 0.01f, 6, 1)
+      .scale_to(reach, 0.15f * size, reach, t_lerp)
+      .fade(0, 0.35f);
+  return SpawnCounterRotatingPair(band, kBandTurnRate);
 }

@@ -1,6 +1,6 @@
 // The battle's action-effect dispatcher over the installed skill effects on the headless device:
-// every code of the smoke, fire, spark, combo and ice families reports a made effect, and the
-// tasks it started have all ended a few seconds later.
+// every code of the smoke, fire, spark, combo and ice families and of the blades and blows reports
+// a made effect, and the tasks it started have all ended a few seconds later.
 #include <gtest/gtest.h>
 
 #include "efEffect/install_skill_effects.h"
@@ -42,6 +42,21 @@ TEST_F(DispatchedEffects, EveryCodeOfTheFamiliesMakesItsEffectAndItsTasksEnd) {
   }
   for (const float broken : {NAN, INFINITY})
     EXPECT_FALSE(battle_->create_action_effect(target, source, broken, 0.5, 58));
+}
+
+TEST_F(DispatchedEffects, EveryBladeAndBlowCodeMakesItsEffectAndTheTableEmptiesInThreeSeconds) {
+  const orvane::field::field_location_t target{1, 6, 0, 6}, source{1, 2, 0, 2};
+  for (const int32_t code :
+       {17, 18, 19, 22, 23, 24, 25, 28, 29, 30, 32, 33, 34, 37, 38, 39, 41, 43, 44, 46}) {
+    SCOPED_TRACE(code);
+    ASSERT_TRUE(battle_->create_action_effect(target, source, 6, 0.5, code));
+    UpdateEffects(0);
+    for (int frame = 0; frame < 180; ++frame) UpdateEffects(1.0 / 60);
+    EXPECT_EQ(EffectTableCount() - FreeEffectIndexCount(), 0);  // no task alive
+    ClearAllEffects();
+  }
+  for (const float broken : {NAN, INFINITY})
+    EXPECT_FALSE(battle_->create_action_effect(target, source, broken, 0.5, 23));
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // The skill effects drawn on the headless device through their layer passes: a hit, a filled
 // explosion and a red hit spark at known points over black, a glaciation at 0.3 s, the screen
 // fade's three blends over mid-grey, a popup's digits right to left, a bolt split where it passes
-// behind the camera, and a beam's bright core, with the sample's effect pictures. Pictures are kept
+// behind the camera, a beam's bright core, a sword skill on its side of the line to its target and
+// the strike's mesh squashing as it lands, with the sample's effect pictures and mesh. Pictures are kept
 // in artefacts/ as skill_effect_*.png.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <numbers>
 #include <vector>
 
@@ -17,11 +19,16 @@
 #include "efEffect/glaciation.h"
 #include "efEffect/hit_spark.h"
 #include "efEffect/popup.h"
+#include "efEffect/quib_strike.h"
 #include "efEffect/screen_fade.h"
+#include "efEffect/sword_skill.h"
 #include "media/device/d3d_application.h"
 #include "scene/effects/billboard_vertices.h"
 #include "scene/effects/effect_capture.h"
 #include "scene/effects/effect_table.h"
+#include "scene/field/field_map.h"
+#include "scene/install_scene_renderer.h"
+#include "services/scene_renderer.h"
 #include "tests/media/back_buffer_picture.h"
 #include "tests/media/test_device.h"
 #include "tests/platform/d3d9/headless_device.h"
@@ -252,6 +259,87 @@ TEST_F(SkillEffectPixels, BeamBillboardCoreIsBrighterThanItsPlainPass) {
   const int plain = Brightness(Pixel(rim.x, rim.y));
   EXPECT_GT(plain, 0);
   EXPECT_GE(core, plain * 2 - 3);  // four times the colour against twice
+}
+
+// Seen from above, the long sword skill toward a target straight ahead is turned 20 degrees to one
+// side (code 23) or the other (code 24): its sweep, sparks and bolts light that side of the line to
+// the target.
+TEST_F(SkillEffectPixels, SwordSkillSweepsOnItsSideOfTheLineToTheTarget) {
+  D3D_SetView({0, 16, 0}, {0, 0, 0}, {0, 0, 1});
+  D3D_UpdateScreenMatrix();
+  CaptureEffectView();
+  device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+  device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+  device_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
+  const D3DXVECTOR3 source(0, 0, -6), target(0, 0, 6);
+  const float towardTarget = std::atan2(target.x - source.x, target.z - source.z);
+  const LONG line = ScreenOf(source).x;
+  // The lit pixels' mean distance from the line, positive on the screen side of world -x.
+  const float minusX = ScreenOf({-3, 0, 0}).x < line ? -1.0f : 1.0f;
+  auto drawnSide = [&](float turn, const char* picture) {
+    Clear(0xFF000000);
+    EXPECT_TRUE(CreateSwordSkill(source, 6, towardTarget + turn));
+    UpdateEffects(0);
+    for (int frame = 0; frame < 15; ++frame) UpdateEffects(1.0 / 60);
+    DrawEffects(3, 0xFFFFFFFF);
+    Save(picture);
+    ClearAllEffects();
+    const std::vector<D3DCOLOR> pixels = Pixels();
+    double sum = 0;
+    int lit = 0;
+    for (LONG y = 0; y < LONG(kPixelsHigh); ++y)
+      for (LONG x = 0; x < LONG(kPixelsWide); ++x)
+        if (Brightness(pixels[size_t(y) * kPixelsWide + size_t(x)]) > 60) {
+          sum += double(x - line) * minusX;
+          ++lit;
+        }
+    EXPECT_GT(lit, 100) << picture;
+    return lit > 0 ? sum / lit : 0.0;
+  };
+  EXPECT_GT(drawnSide(-0.3490658f, "skill_effect_code23.png"), 5);
+  EXPECT_LT(drawnSide(0.3490658f, "skill_effect_code24.png"), -5);
+}
+
+// The strike's mesh from the sample pack, drawn as it lands and when it has settled: wider and
+// flatter at the squash. The landing inside one long step happens once.
+TEST_F(SkillEffectPixels, StrikeMeshSquashesWideAndFlatAsItLandsOnce) {
+  InstallSceneRendererServices();
+  auto* strike = new efEffect::CQuibStrike({0, -4, 0}, 14, 0, 0.5, 0.5, 0.5);
+  ASSERT_NE(strike->mesh.model, nullptr);
+  struct Extent {
+    int width = 0, height = 0;
+  };
+  auto drawn = [&](const char* picture) {
+    Clear(0xFF404040);
+    device_->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+    SceneRendererServices().DrawModelMeshes(strike->mesh.model->model);
+    Save(picture);
+    const std::vector<D3DCOLOR> pixels = Pixels();
+    LONG left = LONG(kPixelsWide), right = -1, top = LONG(kPixelsHigh), bottom = -1;
+    for (LONG y = 0; y < LONG(kPixelsHigh); ++y)
+      for (LONG x = 0; x < LONG(kPixelsWide); ++x)
+        if ((pixels[size_t(y) * kPixelsWide + size_t(x)] & 0xFFFFFF) != 0x404040) {
+          left = std::min(left, x), right = std::max(right, x);
+          top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    return Extent{int(right - left + 1), int(bottom - top + 1)};
+  };
+  UpdateEffects(0);
+  int landings = 0, tasks = g_effectLayerCount[kNeverDrawnLayer];
+  for (int step = 0; step < 3; ++step) {  // 0.225 s each: the landing at 0.5 inside the third
+    UpdateEffects(0.225);
+    landings += g_effectLayerCount[kNeverDrawnLayer] > tasks;
+    tasks = g_effectLayerCount[kNeverDrawnLayer];
+  }
+  const Extent squashed = drawn("skill_effect_code46_landing.png");
+  UpdateEffects(0.2);  // 0.875: the squash is over
+  const Extent settled = drawn("skill_effect_code46_settled.png");
+  EXPECT_EQ(landings, 1);
+  ASSERT_GT(settled.height, 10);
+  ASSERT_GT(squashed.height, 5);
+  const double squashedRatio = double(squashed.width) / squashed.height;
+  const double settledRatio = double(settled.width) / settled.height;
+  EXPECT_GT(squashedRatio, 2.5 * settledRatio);
 }
 
 }  // namespace

@@ -10,7 +10,9 @@ B_dmg_hil_txt (240 x 96, ten 24 x 32 cells in three colours) and the words B_mis
 dot letters, and the pictures of fire, smoke, sparks, rings and ice: a flame (explo_00), a sheet of
 sixteen explosion frames (explo_16, 4 x 4), ice (ice_00), a heart (heart_01), glows (ball_05,
 circle_01, circle_02), rings (ring00, circle_04, the dashed s_ring0 and the casting circle
-circle_17), a four-pointed sparkle (cross_01) and two band textures (effect01, effect09)."""
+circle_17), a four-pointed sparkle (cross_01) and two band textures (effect01, effect09), and the
+pictures of blades and thrusts: a sheet of four glyph circles (recite_0, 2 x 2), a beam that runs
+along its length (beam_00), and shards of stone and ice (stone_01, ice_01)."""
 import math
 import os
 import sys
@@ -316,6 +318,62 @@ def digit_atlas():
     return rows
 
 
+def glyph_sheet(cell):
+    """Four glyph circles, one to a quarter: a ring with a different count of ticks round it. The
+    clear texels are black, since the sheet is also drawn on the layer that darkens by colour."""
+    def pixel(x, y, ticks):
+        half = cell / 2
+        dx, dy = x + 0.5 - half, y + 0.5 - half
+        d = math.hypot(dx, dy) / half
+        ring_strength = max(0.0, 1.0 - abs(d - 0.8) / 0.06)
+        angle = math.atan2(dy, dx)
+        tick = max(0.0, math.cos(angle * ticks)) ** 20 if 0.5 < d < 0.72 else 0.0
+        a = min(1.0, ring_strength + tick)
+        white = 255 if a > 0 else 0
+        return (white, white, white, int(255 * a))
+    counts = [6, 8, 5, 12]
+    return [[pixel(x % cell, y % cell, counts[(y // cell) * 2 + x // cell])
+             for x in range(cell * 2)] for y in range(cell * 2)]
+
+
+def beam(width, height):
+    """A vertical beam: a bright core that fades to the sides, with soft bands along its length so
+    that a running texture shows its movement."""
+    rows = []
+    for y in range(height):
+        band_light = 0.7 + 0.3 * math.sin(y / height * 4 * math.pi)
+        row = []
+        for x in range(width):
+            across = abs(x + 0.5 - width / 2) / (width / 2)
+            a = max(0.0, 1.0 - across) ** 1.5 * band_light
+            row.append((255, 255, 255, int(255 * a)))
+        rows.append(row)
+    return rows
+
+
+def shard(size, colour, points):
+    """An angular shard: a polygon of the given corner fractions, lit toward its top left."""
+    corners = [(px * size, py * size) for px, py in points]
+
+    def inside(x, y):
+        crossings = False
+        for (x0, y0), (x1, y1) in zip(corners, corners[1:] + corners[:1]):
+            if (y0 > y) != (y1 > y) and x < x0 + (y - y0) * (x1 - x0) / (y1 - y0):
+                crossings = not crossings
+        return crossings
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            if not inside(x + 0.5, y + 0.5):
+                row.append((0, 0, 0, 0))
+                continue
+            light = 0.6 + 0.4 * (1 - (x + y) / (2 * size))
+            row.append(tuple(int(c * light) for c in colour) + (255,))
+        rows.append(row)
+    return rows
+
+
 def main(root):
     folder = os.path.join(root, "data", "pack", "bmp", "effect")
     os.makedirs(folder, exist_ok=True)
@@ -357,6 +415,11 @@ def main(root):
         "cross_01": (64, 64, star(64, (255, 255, 255), 14, 2, 5)),
         "effect01": (64, 16, stripes(64, 16)),
         "effect09": (64, 16, soft_band(64, 16)),
+        "recite_0": (128, 128, glyph_sheet(64)),
+        "beam_00": (32, 64, beam(32, 64)),
+        "stone_01": (32, 32, shard(32, (170, 130, 90),
+                                   [(0.2, 0.1), (0.7, 0.2), (0.9, 0.6), (0.5, 0.9), (0.1, 0.6)])),
+        "ice_01": (32, 32, shard(32, (200, 235, 255), [(0.5, 0.0), (0.8, 0.5), (0.5, 1.0), (0.2, 0.5)])),
     }
     for name, (width, height, rows) in images.items():
         with open(os.path.join(folder, name + ".png"), "wb") as out:

@@ -6,7 +6,11 @@ longer, brighter strike of a skill), and the cues of fire, sparks, combos and ic
 spark's ping), "ef063" and "ef064" (the roar and hiss of fire), "ef703" and "ef704" (the deeper
 blasts of a strong fire), "ef082", "ef109" and "ef802" (the combo's strikes and shimmer), "ef805"
 (a casting hum), "ef933" (a rising spray), "ef376" and "ef051" (ice forming and its chill), "ef095"
-and "ef806" (ice shattering, and its larger crash)."""
+and "ef806" (ice shattering, and its larger crash), and the cues of blades and blows: "ef70z" (a
+falling whistle), "ef060" and "ef061" (a heavy impact and its rumble), "ef803" (a deep boom), "se908"
+and "se909" (a blade's swish and a stronger one), "se911" (a rising whirr), "ef810" (a spin's whoosh),
+"ef153" and "ef931" (the crack of lightning and its buzz), "ef077" and "ef930b" (a pillar's hum and
+its shimmer), "ef044" (a sharp stab) and "ef078c" (a gathering swell)."""
 import math
 import os
 import random
@@ -62,6 +66,20 @@ def main(root):
     tone(at("ef051"), 0.5, 3000, 2400, 0.2)
     noise(at("ef095"), 0.35, 0.1, 0.45, 95)
     noise(at("ef806"), 0.7, 0.5, 0.6, 806)
+    tone(at("ef70z"), 0.5, 1800, 300, 0.35)
+    noise(at("ef060"), 0.4, 0.9, 0.8, 60)
+    noise(at("ef061"), 0.7, 0.97, 0.7, 61)
+    tone(at("ef803"), 0.6, 90, 45, 0.7)
+    noise(at("se908"), 0.18, 0.4, 0.5, 908)
+    noise(at("se909"), 0.28, 0.5, 0.6, 909)
+    tone(at("se911"), 0.3, 300, 900, 0.35)
+    noise(at("ef810"), 0.35, 0.75, 0.55, 810)
+    noise(at("ef153"), 0.25, 0.05, 0.6, 153)
+    tone(at("ef931"), 0.5, 120, 140, 0.3)
+    tone(at("ef077"), 0.9, 160, 240, 0.3)
+    tone(at("ef930b"), 0.7, 2000, 2400, 0.2)
+    tone(at("ef044"), 0.1, 1600, 700, 0.5)
+    tone(at("ef078c"), 0.6, 200, 800, 0.4)
 
 
 if __name__ == "__main__":
