@@ -165,16 +165,17 @@ class unit_t : public field::enter_t::object_t {
     int32_t attack_flags = 0;  // of the attack order
     float move_speed = 1.0f;
     bool walking = false;
-    point_t walk_key{INT_MIN, INT_MIN};
-    D3DXVECTOR3 walk_next_centre{0, 0, 0};
-    D3DXVECTOR3 walk_position{0, 0, 0};
+    point_t walk_key{INT_MIN, INT_MIN};  // the order cell of the last step lookup
+    // Walk and slide points in grid units (cell x + 0.5 is the centre of cell x, y the row).
+    D3DXVECTOR2 walk_next_centre{0, 0};
+    D3DXVECTOR2 walk_position{0, 0};
     point_t walk_next{INT_MIN, INT_MIN};
     float step_correction = 1.0f;
     bool walk_relookup = false;
     int32_t walk_count = 0;  // +1 whenever a walk ends
     bool sliding = false;
-    int32_t slide_key_order = 0;
-    point_t slide_target{INT_MIN, INT_MIN};
+    point_t slide_key_order{INT_MIN, INT_MIN};
+    D3DXVECTOR2 slide_target{-FLT_MAX, 0};  // x -FLT_MAX: none
     point_t slide_key{INT_MIN, INT_MIN};
     point_t slide_destination{INT_MIN, INT_MIN};
     std::deque<point_t> walk_history3;

@@ -19,8 +19,6 @@ void restore_skill_effects(unit_t&) {}
 
 bool begin_action(unit_t&, point_t, const actioninf_t*, int32_t) { return false; }
 
-void walk_unit(unit_t&, double) {}
-
 void revive_by_bonus_done(unit_t&) {}
 void revive_by_item_done(unit_t&, int32_t) {}
 

@@ -1,6 +1,6 @@
 // Steps of the unit's life that the unit code calls before they have their full bodies: the effect
 // of a status type on the unit, what a closed hit record shows, and the parts of the tick that
-// belong to the statuses, the hits, the skill events, the actions, walking and the voices.
+// belong to the statuses, the hits, the skill events, the actions and the voices.
 #pragma once
 
 #include <climits>
@@ -33,9 +33,6 @@ void restore_skill_effects(unit_t& unit);
 
 // Starts the action at the cell in the direction; whether it started.
 bool begin_action(unit_t& unit, point_t cell, const actioninf_t* action, int32_t direction);
-
-// One step of the unit's walk along its order.
-void walk_unit(unit_t& unit, double step);
 
 // The completions of the focused unit's revivals.
 void revive_by_bonus_done(unit_t& unit);

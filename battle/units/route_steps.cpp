@@ -155,4 +155,9 @@ route_steps_t plan_route_steps(const unit_t& unit, point_t destination, point_t 
   return route_planner_t(unit, *grid, destination, current, mode).plan(max_steps);
 }
 
+route_steps_t plan_order_route(const unit_t& unit, point_t from) {
+  const int32_t mode = unit.path.mode;
+  return plan_route_steps(unit, unit.path.cell, from, (mode & kOneStep) != 0 ? 1 : 2, mode);
+}
+
 }  // namespace orvane::battle

@@ -22,5 +22,8 @@ struct route_steps_t {
 // in front of an enemy in its way.
 route_steps_t plan_route_steps(const unit_t& unit, point_t destination, point_t current,
                                int32_t max_steps, int32_t mode);
+// The route from the cell toward the unit's order cell in the order's mode: one cell with mode
+// bit 1, else two.
+route_steps_t plan_order_route(const unit_t& unit, point_t from);
 
 }  // namespace orvane::battle

@@ -4,9 +4,9 @@
 
 #include "battle/mode/battle_system.h"
 #include "battle/unit.h"
-#include "battle/units/later_steps.h"
 #include "battle/units/skin/skin.h"
 #include "battle/units/unit_tick.h"
+#include "battle/units/unit_walk.h"
 #include "scene/effects/effect.h"
 #include "scene/effects/effect_table.h"
 
