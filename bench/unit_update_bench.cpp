@@ -6,19 +6,15 @@
 #include <memory>
 #include <vector>
 
-#include "battle/install_battle_services.h"
 #include "battle/mode/battle_system.h"
 #include "battle/unit.h"
 #include "battle/units.h"
-#include "battle/units/install_battle_units.h"
 #include "battle/units/skin/make_skin.h"
 #include "battle/units/unit_motion.h"
 #include "battle/units/unit_reactions.h"
-#include "bench/bench_device.h"
-#include "bench/meadow_bench.h"
+#include "bench/meadow_battle.h"
 #include "bench/seconds_of.h"
 #include "core/log.h"
-#include "gamedata/player/user.h"
 
 namespace {
 
@@ -52,16 +48,8 @@ std::vector<std::shared_ptr<unit_t>> PlaceUnits(orvane::battle::system_t& battle
 
 int main() {
   LogEnabled = 0;
-  if (OpenBenchDevice(true) == nullptr || !MountBenchSamplePack()) {
-    std::printf("no device or no sample pack\n");
-    return 1;
-  }
-  InstallBattleServices();
-  InstallBattleUnitServices();
-  orvane::usual::users().push_back(std::make_shared<orvane::usual::user_t>());
-  auto* battle = new orvane::battle::system_t("unit_update_bench");
-  battle->add_field(1, "meadow");
-  battle->switch_field(battle->fields.begin());
+  orvane::battle::system_t* battle = OpenMeadowBattle("unit_update_bench");
+  if (battle == nullptr) return 1;
   battle->battle_state = orvane::battle::system_t::state_running;
   battle->running = true;
   orvane::battle::unitinf_t row{};
