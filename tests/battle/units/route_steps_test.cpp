@@ -1,7 +1,7 @@
 // The approach and the route: the unit's own reach cell kept, a reserved best cell passed over, the
 // grown reach when the reach is full, no approach to a fallen target; the route's steps toward the
-// destination, one step from a blocked cell, diagonals without a staircase, a destination that
-// must be free, and a party unit stopping before an enemy in its way.
+// destination, one step from a blocked cell, corners cut and jogs straightened, diagonals without a
+// staircase, a destination that must be free, and a party unit stopping before an enemy in its way.
 #include "battle/units/route_steps.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +107,15 @@ TEST_F(RouteStepsTest, StepsHeadForTheDestination) {
       {"a destination an ally holds", {2, 5}, {4, 5}, 2, 0, {}, {{4, 5}}, {}, {{3, 5}, {4, 5}}},
       {"... that must be free", {2, 5}, {4, 5}, 2, 1, {}, {{4, 5}}, {}, {{3, 5}, {4, 4}}},
       {"from a cell shared with an enemy", {2, 5}, {8, 5}, 2, 0, {}, {}, {{2, 5}}, {{3, 5}}},
+      {"a corner cut, then a jog straightened",
+       {5, 4},
+       {6, 6},
+       2,
+       0,
+       {{7, 5}, {6, 6}, {7, 6}},
+       {},
+       {},
+       {{5, 5}, {5, 6}}},
       {"a wall across the way", {2, 5}, {8, 5}, 2, 0, {{3, 4}, {3, 5}, {3, 6}}, {}, {}, {}},
   };
   for (const Case& c : cases) {
