@@ -30,6 +30,7 @@ class base_dialog_t {
 
   const int32_t kind;
   std::array<int32_t, 4> state_words{};
+  bool result_set = false;  // a result callback stored the first word
 
  private:
   // Weak: the player list may replace its players while a screen is open.

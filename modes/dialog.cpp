@@ -44,6 +44,13 @@ void dialog_t::close(int32_t value) {
   Release();
 }
 
+std::function<void(int32_t)> dialog_t::result_callback() {
+  return [this](int32_t value) {
+    state_words[0] = value;
+    result_set = true;
+  };
+}
+
 void dialog_t::play_close_sound(int32_t value) {
   system::play_interface_sound(value != 0 ? "se001" : "se002");
 }

@@ -90,6 +90,8 @@ class dialog_t : public base_dialog_t, public system::system_t {
       const std::function<std::string(int32_t)>& label);
   // Gives the open prompt its answer; false when no prompt has the id or its callback refused.
   bool resolve_prompt(int32_t id, int32_t value);
+  // Stores its argument as the first result word and marks the result set.
+  std::function<void(int32_t)> result_callback();
 
   font_metrics_t font_metrics;
   std::deque<prompt_record_t> open_prompts;

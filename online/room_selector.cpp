@@ -84,7 +84,10 @@ int32_t room_selector_phase_t::index_at(menu2::GridT cell) const {
 }
 
 room_selector_phase_t::room_selector_phase_t(room_selector_t* selector, bool restore)
-    : buttonable_phase_t(selector), selector(selector), scale(static_cast<float>(CanvasScale)) {
+    : buttonable_phase_t(selector),
+      selector(selector),
+      picked(selector->result_callback()),
+      scale(static_cast<float>(CanvasScale)) {
   const auto s = [this](float v) { return rounded(v * scale); };
   const imageinf_t* frame_record = find_imageinf(kFrameImage);
   frame_x = static_cast<float>(LetterboxRect.left);
@@ -595,7 +598,7 @@ void room_selector_phase_t::on_grid_select(bool decide, const menu2::GridT* cell
     return;
   }
   system::play_interface_sound("se001");
-  selector->state_words[0] = cells[index].item->room.id;
+  picked(cells[index].item->room.id);
   end(1);
 }
 

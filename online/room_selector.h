@@ -68,6 +68,7 @@ class room_selector_phase_t : public buttonable_phase_t {
   void hand_over();
 
   room_selector_t* const selector;
+  const std::function<void(int32_t)> picked;  // the picked room's id
   const float scale;
   int32_t sort_mode = 0;
   int32_t page = 0;

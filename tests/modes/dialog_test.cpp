@@ -332,6 +332,17 @@ TEST_F(Dialogs, TheEntryGoesToThePlayerOfTheOpeningOnlyWhileItLives) {
   EXPECT_EQ(state.results[0], 0);
 }
 
+TEST_F(Dialogs, TheResultCallbackStoresTheFirstWordAndMarksItSet) {
+  dialog_log_t log;
+  test_dialog_t* dialog = Open(log);
+  const auto picked = dialog->result_callback();
+  EXPECT_FALSE(dialog->result_set);
+  picked(42);
+  EXPECT_EQ(dialog->state_words, (std::array<int32_t, 4>{42, 0, 0, 0}));
+  EXPECT_TRUE(dialog->result_set);
+  dialog->close(1);
+}
+
 TEST_F(Dialogs, ScreenStatesAreFoundByFormattedKey) {
   auto document = std::make_shared<orvane::j2b::value_t>();
   document->reset_type(orvane::j2b::type_object);
