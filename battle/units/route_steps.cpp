@@ -1,6 +1,7 @@
 #include "battle/units/route_steps.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <memory>
 
@@ -148,6 +149,8 @@ class route_planner_t {
 route_steps_t plan_route_steps(const unit_t& unit, point_t destination, point_t current,
                                int32_t max_steps, int32_t mode) {
   if (current == destination) return {{destination}};
+  // An order whose approach found no cell has no destination to head for.
+  if (destination.x == INT_MIN) return {};
   const std::shared_ptr<field::enter_t> grid = unit.grid.lock();
   if (!grid) return {};
   // From a cell it does not have to itself, the unit looks one step ahead only.

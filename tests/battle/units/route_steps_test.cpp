@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "battle/units/approach_target.h"
 #include "tests/battle/battle_units_fixture.h"
 
@@ -116,6 +118,7 @@ TEST_F(RouteStepsTest, StepsHeadForTheDestination) {
        {},
        {},
        {{5, 5}, {5, 6}}},
+      {"no destination", {2, 5}, {INT_MIN, INT_MIN}, 2, 0, {}, {}, {}, {}},
       {"a wall across the way", {2, 5}, {8, 5}, 2, 0, {{3, 4}, {3, 5}, {3, 6}}, {}, {}, {}},
   };
   for (const Case& c : cases) {
