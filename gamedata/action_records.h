@@ -1,10 +1,12 @@
-// The rows of the action, second action, separator and oracle tables as the memory images their
+// The rows of the action, action timeline, separator and oracle tables as the memory images their
 // files hold. The action row's layout is fixed here for every reader: the bytes no reader needs
 // yet stay unnamed.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <map>
 #include <string_view>
 
 #include "gamedata/key_less.h"
@@ -55,23 +57,71 @@ struct actioninf_t {
   using _less_action = key_less<&actioninf_t::id>;
 };
 
-// One command of the list the battle compiles into per-action data.
-struct action2inf_t {
-  static constexpr int32_t kStartAction = 1;
-  static constexpr int32_t kCopyAction = 2;
-  static constexpr int32_t kLoadNumber = 3;
-  static constexpr int32_t kFirstStore = 4;
-  static constexpr int32_t kLastStore = 23;
+// A hit row of an action's timeline (types 4 and 5), the row's bytes by their meaning.
+struct action2_hit_t {
+  int32_t type;
+  uint32_t flags;  // the hit event's flags
+  int32_t bound;   // the shape of its hit test
+  int32_t unused12;
+  float sample_rate;
+  float reaction_rate;  // NaN for unset
+  uint8_t unused24[8];
+  char sound[32];  // "*" the action's sound
 
-  // The data the battle keeps for one action; its fields come with the battle's units.
-  struct data_t {};
+  std::string_view sound_text() const { return field_text(sound); }
+};
+
+// A skill event row of an action's timeline (types 6 to 23).
+struct action2_event_t {
+  int32_t type;  // the event's kind
+  int32_t arg;   // a flag word, sub-kind, direction, mode, voice or item, by kind
+  int32_t code;
+  int32_t param;
+  float value;
+  float value2;
+  float value3;
+  float value4;
+  char sound[32];
+
+  std::string_view sound_text() const { return field_text(sound); }
+};
+
+// One row of the actions' timeline tables: a row that begins a timeline or names one as an alias,
+// a row that sets the timeline's clock, or an event at the clock's time.
+struct action2inf_t {
+  static constexpr int32_t kBegin = 1;
+  static constexpr int32_t kAlias = 2;
+  static constexpr int32_t kSetTime = 3;
+  static constexpr int32_t kCountedHit = 4;
+  static constexpr int32_t kClosingHit = 5;  // runs when the action ends
+  static constexpr int32_t kFirstSkillEvent = 6;
+  static constexpr int32_t kLastSkillEvent = 23;
+  static constexpr int32_t kRelativeTime = 0x1;  // a clock row adds its seconds
+
+  // One compiled timeline: its rows by time (equal times in row order), the latest time and the
+  // number of counted hits (at least 1).
+  struct data_t;
 
   int32_t type;
-  int32_t action_id;  // starting commands; loading a number: bit 0 set adds it to the running value
-  int32_t race;       // starting commands
+  int32_t action_id;  // a clock row: its flag word
+  int32_t race;       // 0 for any race
   int32_t value12;
-  float number;  // loading a number
+  float seconds;  // a clock row
   uint8_t values[44];
+
+  bool is_hit() const { return type == kCountedHit || type == kClosingHit; }
+  bool is_skill_event() const { return type >= kFirstSkillEvent && type <= kLastSkillEvent; }
+  action2_hit_t hit() const { return view<action2_hit_t>(); }
+  action2_event_t event() const { return view<action2_event_t>(); }
+
+ private:
+  template <typename View>
+  View view() const {
+    static_assert(sizeof(View) == 64);
+    View row;
+    std::memcpy(&row, this, sizeof row);
+    return row;
+  }
 };
 
 // A caption row of the selector lists: kind 1 heads the items whose reading matches the pattern,
@@ -108,6 +158,12 @@ struct oracleinf_t {
 
 #pragma pack(pop)
 
+struct action2inf_t::data_t {
+  std::multimap<double, const action2inf_t*> entries;
+  double duration = 0.0;
+  int hit_count = 0;
+};
+
 inline constexpr field_layout_t kActionLayout[] = {
     ORVANE_FIELD(actioninf_t, id),
     ORVANE_FIELD(actioninf_t, flags),
@@ -142,11 +198,42 @@ static_assert(offsetof(actioninf_t, flags) == 4 && offsetof(actioninf_t, flags2)
               offsetof(actioninf_t, sound_name) == 108);
 
 inline constexpr field_layout_t kAction2Layout[] = {
-    ORVANE_FIELD(action2inf_t, type),   ORVANE_FIELD(action2inf_t, action_id),
-    ORVANE_FIELD(action2inf_t, race),   ORVANE_FIELD(action2inf_t, value12),
-    ORVANE_FIELD(action2inf_t, number), ORVANE_FIELD(action2inf_t, values),
+    ORVANE_FIELD(action2inf_t, type),    ORVANE_FIELD(action2inf_t, action_id),
+    ORVANE_FIELD(action2inf_t, race),    ORVANE_FIELD(action2inf_t, value12),
+    ORVANE_FIELD(action2inf_t, seconds), ORVANE_FIELD(action2inf_t, values),
 };
 static_assert(sizeof(action2inf_t) == 64 && is_tight_layout(kAction2Layout, 64));
+
+inline constexpr field_layout_t kAction2HitLayout[] = {
+    ORVANE_FIELD(action2_hit_t, type),        ORVANE_FIELD(action2_hit_t, flags),
+    ORVANE_FIELD(action2_hit_t, bound),       ORVANE_FIELD(action2_hit_t, unused12),
+    ORVANE_FIELD(action2_hit_t, sample_rate), ORVANE_FIELD(action2_hit_t, reaction_rate),
+    ORVANE_FIELD(action2_hit_t, unused24),    ORVANE_FIELD(action2_hit_t, sound),
+};
+static_assert(sizeof(action2_hit_t) == 64 && is_tight_layout(kAction2HitLayout, 64));
+
+inline constexpr field_layout_t kAction2EventLayout[] = {
+    ORVANE_FIELD(action2_event_t, type),   ORVANE_FIELD(action2_event_t, arg),
+    ORVANE_FIELD(action2_event_t, code),   ORVANE_FIELD(action2_event_t, param),
+    ORVANE_FIELD(action2_event_t, value),  ORVANE_FIELD(action2_event_t, value2),
+    ORVANE_FIELD(action2_event_t, value3), ORVANE_FIELD(action2_event_t, value4),
+    ORVANE_FIELD(action2_event_t, sound),
+};
+static_assert(sizeof(action2_event_t) == 64 && is_tight_layout(kAction2EventLayout, 64));
+
+// The names a timeline row is written by, whatever its type: the row's own fields, then the
+// fields of the hit and skill event rows that are not among them.
+inline constexpr field_layout_t kAction2SourceLayout[] = {
+    ORVANE_FIELD(action2inf_t, type),         ORVANE_FIELD(action2inf_t, action_id),
+    ORVANE_FIELD(action2inf_t, race),         ORVANE_FIELD(action2inf_t, value12),
+    ORVANE_FIELD(action2inf_t, seconds),      ORVANE_FIELD(action2inf_t, values),
+    ORVANE_FIELD(action2_hit_t, flags),       ORVANE_FIELD(action2_hit_t, bound),
+    ORVANE_FIELD(action2_hit_t, sample_rate), ORVANE_FIELD(action2_hit_t, reaction_rate),
+    ORVANE_FIELD(action2_hit_t, sound),       ORVANE_FIELD(action2_event_t, arg),
+    ORVANE_FIELD(action2_event_t, code),      ORVANE_FIELD(action2_event_t, param),
+    ORVANE_FIELD(action2_event_t, value),     ORVANE_FIELD(action2_event_t, value2),
+    ORVANE_FIELD(action2_event_t, value3),    ORVANE_FIELD(action2_event_t, value4),
+};
 
 // The caption's two texts by their own names.
 inline constexpr field_layout_t kSeparatorLayout[] = {

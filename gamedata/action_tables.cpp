@@ -1,8 +1,5 @@
-// The lookups of the action and oracle tables, the walks of the second action and separator
-// tables, and the registry of per-action data.
+// The lookups of the action and oracle tables, and the walks of the timeline and separator tables.
 #include "gamedata/action_tables.h"
-
-#include <limits>
 
 #include "gamedata/ability_tables.h"
 
@@ -18,16 +15,6 @@ std::span<const action2inf_t> action2_rows() {
 }
 std::span<const separatorinf_t> separator_rows() {
   return {separator_table.begin(), separator_table.end()};
-}
-
-std::map<double, action_data_ptr>& action_data_registry() {
-  static std::map<double, action_data_ptr> registry{
-      {std::numeric_limits<double>::lowest(), std::make_shared<const action2inf_t::data_t>()}};
-  return registry;
-}
-
-void make_action_data(const action2inf_t::data_t& data, action_data_ptr& out) {
-  out = std::make_shared<const action2inf_t::data_t>(data);
 }
 
 }  // namespace orvane

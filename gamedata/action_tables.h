@@ -1,10 +1,7 @@
-// The action, second action, separator and oracle tables, and the per-action data the battle
-// compiles from the second action table.
+// The action, action timeline, separator and oracle tables.
 #pragma once
 
 #include <cstdint>
-#include <map>
-#include <memory>
 #include <span>
 #include <vector>
 
@@ -15,7 +12,7 @@
 namespace orvane {
 
 using action_table_t = fld_t<actioninf_t, actioninf_t::_less_action>;
-// Merged from four files in their order and kept in file order.
+// The timeline rows of four files, joined in their order and kept in file order.
 using action2_table_t = fld_t<action2inf_t, fld_detail::no_operate>;
 using separator_table_t = fld_t<separatorinf_t, fld_detail::no_operate>;
 using oracle_table_t = fld_t<oracleinf_t, oracleinf_t::_less_oracle>;
@@ -33,14 +30,5 @@ std::vector<const availinf_t*> get_effect_list(const actioninf_t& action);
 // The commands and the captions, from first to last.
 std::span<const action2inf_t> action2_rows();
 std::span<const separatorinf_t> separator_rows();
-
-using action_data_ptr = std::shared_ptr<const action2inf_t::data_t>;
-
-// The battle's per-action data by key, made on first use with the default record under the
-// lowest key.
-std::map<double, action_data_ptr>& action_data_registry();
-
-// Puts a new shared copy of `data` in `out`, releasing what `out` held.
-void make_action_data(const action2inf_t::data_t& data, action_data_ptr& out);
 
 }  // namespace orvane

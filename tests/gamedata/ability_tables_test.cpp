@@ -9,7 +9,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <vector>
 
 #include "gamedata/action_tables.h"
@@ -241,22 +240,6 @@ TEST_F(AbilityTablesTest, ActionsOraclesAndSeparators) {
   EXPECT_EQ(labels, (std::vector<std::string_view>{"second", "first"})) << "file order";
   EXPECT_EQ(separator_rows()[1].pattern(), std::string(32, 'p'));
   EXPECT_EQ(separator_rows()[0].pattern(), "");
-}
-
-TEST(ActionDataTest, RegistryStartsWithTheDefaultRecordAndCopiesAreShared) {
-  std::map<double, action_data_ptr>& registry = action_data_registry();
-  ASSERT_EQ(registry.size(), 1u);
-  EXPECT_EQ(registry.begin()->first, std::numeric_limits<double>::lowest());
-  ASSERT_NE(registry.begin()->second, nullptr);
-  EXPECT_EQ(&action_data_registry(), &registry);
-
-  action_data_ptr data;
-  make_action_data(*registry.begin()->second, data);
-  ASSERT_NE(data, nullptr);
-  EXPECT_NE(data, registry.begin()->second) << "a copy of its own";
-  const std::weak_ptr<const action2inf_t::data_t> held = data;
-  make_action_data(action2inf_t::data_t{}, data);
-  EXPECT_TRUE(held.expired()) << "what the pointer held is released";
 }
 
 }  // namespace

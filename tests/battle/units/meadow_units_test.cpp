@@ -3,12 +3,16 @@
 // from the sample rows, and placements whose rows are missing leaving the field without a unit.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "battle/mode/battle_system.h"
+#include "battle/units/action_timelines.h"
 #include "battle/units/derived_values.h"
 #include "gamedata/action_tables.h"
 #include "gamedata/player/user.h"
 #include "script/script_vars.h"
 #include "tests/battle/sample_battle_fixture.h"
+#include "tests/battle/units/timeline_text.h"
 
 namespace {
 
@@ -71,6 +75,33 @@ TEST_F(MeadowUnits, BothSampleUnitsTakeTheirDerivedValues) {
   EXPECT_EQ(kobold->bonuses, unit_t::zero_bonuses());
   EXPECT_FALSE(kobold->is_focused());
   EXPECT_EQ(battle->current_units->units().size(), 2u);
+}
+
+TEST_F(MeadowUnits, TheSampleActionsHaveTheirTimelines) {
+  using orvane::battle::find_action_timeline;
+  orvane::battle::clear_action_timelines();
+  struct Case {
+    const char* what;
+    int32_t action, race;
+    const char* timeline;
+  };
+  const Case cases[] = {
+      {"the swordsman's attack", 1, 10, "0.3:4 | 0.3 1"},
+      {"its skill: two hits 0.2 s apart and a sound", 4, 10, "0.3:4 0.5:4 0.5:7 | 0.5 2"},
+      {"the kobold's attack", 2, 101, "0.4:4 | 0.4 1"},
+      {"its thrust, an alias of the attack", 5, 101, "0.4:4 | 0.4 1"},
+      {"an action without a timeline", 3, 102, "end:5 | 0 0"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(battle_test::TimelineText(find_action_timeline(c.action, c.race)), c.timeline)
+        << c.what;
+  }
+  EXPECT_EQ(find_action_timeline(5, 101), find_action_timeline(2, 0)) << "one shared timeline";
+  const orvane::action2_hit_t hit = find_action_timeline(1, 10)->entries.begin()->second->hit();
+  EXPECT_EQ(hit.sound_text(), "*");
+  EXPECT_TRUE(std::isnan(hit.reaction_rate));
+  const orvane::action2inf_t* sound = find_action_timeline(4, 10)->entries.rbegin()->second;
+  EXPECT_EQ(sound->event().sound_text(), "se101");
 }
 
 TEST_F(MeadowUnits, MissingRowsFailThePlacementAndAddNoUnit) {
