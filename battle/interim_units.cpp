@@ -20,21 +20,10 @@ bool is_action_effective(const actioninf_t* action, const unit_t& unit) {
   return false;
 }
 
-// A full cancel also ends a reaction, a knockback and a waiting stagger.
-void cancel_action(unit_t& unit, bool full_reset) {
-  unit.stop_walk();
-  if (!full_reset) return;
-  unit.acting = false;
-  unit.knocked = false;
-  unit.stagger_pending = false;
-}
-
 }  // namespace
 
 void install_interim_units() {
   battle_units_services& table = BattleUnitsServices();
-  table.start_action = [](unit_t&, int32_t, int32_t) { return false; };
-  table.cancel_action = cancel_action;
   table.is_action_effective = is_action_effective;
   table.play_voice = [](unit_t&, int32_t, float) { return false; };
 }

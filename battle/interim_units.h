@@ -1,5 +1,5 @@
-// What the battle needs of its units before the units bring their own: no action starts (a full
-// cancel stops the walk and ends a reaction), the action-effect test and silent voices.
+// What the battle needs of its units before the units bring their own: the action-effect test and
+// silent voices.
 #pragma once
 
 namespace orvane::battle {

@@ -13,6 +13,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "battle/control/manipulator.h"
@@ -41,6 +42,7 @@ namespace orvane::battle {
 class system_t;
 class units_t;
 class skin_t;
+struct hit_record_t;
 
 inline constexpr int32_t RACE_TreasureBox = 800;
 
@@ -96,8 +98,20 @@ class unit_t : public field::enter_t::object_t {
   // the skill events.
   struct skill_event_t {
     double delay = 0.0;  // on the unit's clock
+    const action2inf_t* row = nullptr;
   };
-  struct skill_effects_t {};
+  // What a running skill changed, given back when it ends or is cancelled.
+  struct skill_effects_t {
+    int32_t fade_tween = 0;     // the fade layer's tween the skill keeps, 0 none
+    int32_t speed_request = 0;  // the skill's speed request of the game mode, 0 none
+    bool camera_target_changed = false;
+    bool yaw_changed = false;
+    bool pitch_changed = false;
+    bool distance_changed = false;
+    int32_t start_item = 0;  // a weapon swap: the item the skill started with, 0 none
+    int32_t current_item = 0;
+    std::shared_ptr<void> linked_object;  // a screen effect the action named
+  };
   // The open cells an action strikes at random: per key, the chosen cells and the pattern laid
   // round them, kept until the action ends.
   struct scatter_cells_t {
@@ -105,10 +119,42 @@ class unit_t : public field::enter_t::object_t {
     std::map<int32_t, std::vector<point_t>> open_cells;
     std::map<int32_t, std::vector<point_t>> patterns;
   };
-  struct post_action_t {};
+  // Who a post-action record is kept for: the target, the acting unit, and whether it drains.
+  struct pa_key_t {
+    const unit_t* target = nullptr;
+    const unit_t* attacker = nullptr;
+    bool drain = false;
+    auto operator<=>(const pa_key_t&) const = default;
+  };
+  // What one action did to each target, shared by its hit events; each record shows its total
+  // when the last event lets it go.
+  using post_action_t = hit_record_t;
+  using post_actions_t = std::map<pa_key_t, std::shared_ptr<post_action_t>>;
+  // One timed hit event of a running action.
   struct queued_action_t {
     double delay = 0.0;  // on the unit's clock; not finite: run when the action ends
+    int32_t serial = 0;  // the unit's action serial when the action started
+    const actioninf_t* action = nullptr;
+    uint32_t flags = 0;  // of the event's timeline row
+    int32_t effect_code = 0;
+    std::string sound;                  // "*" the unit's default
+    int32_t critical_effect_code = -1;  // -1 none
+    int32_t target_avails = 0;          // the effect set each target takes
+    int32_t self_avails = 0;            // the effect set the acting unit takes once
+    bool has_drain = false;
+    double time = 0.0;       // from the action's start
+    double rest_time = 0.0;  // to the action's end
+    int32_t hit_index = 0;   // 1-based
+    int32_t hit_count = 0;
+    point_t origin_cell{INT_MIN, INT_MIN};
+    int32_t origin_facing = -1;
+    point_t aim_cell{INT_MIN, INT_MIN};
+    int32_t aim_direction = -1;
+    const action2inf_t* row = nullptr;
+    bool bomb_hit = false;
+    std::shared_ptr<post_actions_t> post_actions;
   };
+  using action_event_t = queued_action_t;
   // A move the unit does not walk: carried between two grid points on a hop.
   struct forced_move_t {
     double elapsed = 0.0;
@@ -146,7 +192,7 @@ class unit_t : public field::enter_t::object_t {
     std::map<int32_t, float> knock_distances;
     std::unique_ptr<scatter_cells_t> scatter_cells;
     float drains = 0.0f;
-    std::shared_ptr<std::map<int32_t, post_action_t>> post_actions;
+    std::shared_ptr<post_actions_t> post_actions;
   };
 
   // The current order and the walking state.
@@ -218,7 +264,7 @@ class unit_t : public field::enter_t::object_t {
     point_t cell{INT_MIN, INT_MIN};
     bool order_pending = false;
     path_t saved_order;
-    rate_deck_t chance_deck;
+    std::vector<uint8_t> chance_deck;  // drawn from the back, refilled when empty
   };
   struct statuses_t {
     double clock = 0.0;

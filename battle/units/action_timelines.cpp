@@ -5,10 +5,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <optional>
 
 #include "core/log.h"
-#include "gamedata/action_tables.h"
 
 namespace orvane::battle {
 
@@ -128,11 +126,6 @@ const action_timeline_ptr& empty_timeline() {
   return empty;
 }
 
-std::optional<action_timeline_map_t>& compiled_timelines() {
-  static std::optional<action_timeline_map_t> timelines;
-  return timelines;
-}
-
 }  // namespace
 
 action_timeline_map_t compile_action_timelines(std::span<const action2inf_t> rows) {
@@ -151,18 +144,6 @@ action_timeline_ptr find_action_timeline(const action_timeline_map_t& timelines,
   if (by_race == by_id->second.end()) by_race = by_id->second.find(0);
   return by_race != by_id->second.end() ? by_race->second : empty_timeline();
 }
-
-action_timeline_ptr find_action_timeline(int32_t action, int32_t race) {
-  std::optional<action_timeline_map_t>& timelines = compiled_timelines();
-  if (!timelines) timelines = compile_action_timelines(action2_rows());
-  return find_action_timeline(*timelines, action, race);
-}
-
-void set_action_timelines(action_timeline_map_t timelines) {
-  compiled_timelines() = std::move(timelines);
-}
-
-void clear_action_timelines() { compiled_timelines().reset(); }
 
 const action2inf_t& default_hit_row() {
   static const action2inf_t row = make_default_hit_row();

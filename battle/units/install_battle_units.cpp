@@ -8,6 +8,7 @@
 #include "battle/units/skin/skin.h"
 #include "battle/units/skin/sprite_skin.h"
 #include "battle/units/status_entries.h"
+#include "battle/units/unit_actions.h"
 #include "battle/units/unit_construction.h"
 #include "battle/units/unit_orders.h"
 #include "battle/units/unit_placement.h"
@@ -15,6 +16,7 @@
 #include "battle/units/unit_readers.h"
 #include "battle/units/unit_screen.h"
 #include "battle/units/unit_step_driver.h"
+#include "gamedata/action_tables.h"
 #include "services/battle_units.h"
 
 void InstallBattleUnitServices() {
@@ -31,6 +33,10 @@ void InstallBattleUnitServices() {
   table.order_attack = order_attack;
   table.clear_order = clear_order;
   table.stop_walk = stop_walk;
+  table.start_action = [](unit_t& unit, int32_t action, int32_t flag) {
+    return start_action(unit, orvane::find_actioninf(action), flag);
+  };
+  table.cancel_action = cancel_action;
   table.set_facing = set_facing;
   table.update_field_presence = update_field_presence;
   table.overlay_position = get_overlay_position;

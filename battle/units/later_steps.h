@@ -28,11 +28,6 @@ void add_jump(unit_t& unit, float speed, float gravity);
 void run_order(unit_t& unit, unit_t::queued_action_t& event);
 // Carries out one skill event; true when it stops the unit's clock for the rest of the step.
 bool carry_out_skill_event(unit_t& unit, unit_t::skill_event_t& event);
-// Gives back what the running skill changed.
-void restore_skill_effects(unit_t& unit);
-
-// Starts the action at the cell in the direction; whether it started.
-bool begin_action(unit_t& unit, point_t cell, const actioninf_t* action, int32_t direction);
 
 // The completions of the focused unit's revivals.
 void revive_by_bonus_done(unit_t& unit);

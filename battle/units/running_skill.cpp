@@ -6,6 +6,7 @@
 #include "battle/units/action_gates.h"
 #include "battle/units/later_steps.h"
 #include "battle/units/skin/skin.h"
+#include "battle/units/unit_actions.h"
 #include "battle/units/unit_motion.h"
 #include "battle/units/unit_orders.h"
 #include "battle/units/unit_tick.h"

@@ -7,9 +7,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/unit.h"
@@ -68,13 +70,14 @@ inline std::vector<int32_t>& SpokenVoices() {
 }
 
 // The suite's configuration, read once a run: poison every step (an interval of 0), an auto heal
-// every 0.5 s, follow-up windows of 0.4 s and 0.6 s; 0 elsewhere.
-inline void WriteTickConfig() {
+// every 0.5 s, follow-up windows of 0.4 s and 0.6 s, and the entries a suite adds; 0 elsewhere.
+inline void WriteTickConfig(std::initializer_list<std::pair<uint32_t, float>> added = {}) {
   std::vector<float> entries(orvane::btl_config_t::kExpectedCount, 0.0f);
   for (const uint32_t marker : orvane::btl_config_t::kMarkers) entries[marker] = std::nanf("");
   entries[80] = 0.5f;
   entries[97] = 0.4f;
   entries[98] = 0.6f;
+  for (const auto& [index, value] : added) entries[index] = value;
   std::string bytes(entries.size() * sizeof(float), '\0');
   std::memcpy(bytes.data(), entries.data(), bytes.size());
   battle_test::WriteGameFile("data\\btlConfig.dat", bytes);
