@@ -41,10 +41,7 @@ void end_running_action(unit_t& unit) {
   skill.combo_done = 0;
   skill.events.clear();
   skill.post_actions.reset();
-  if (skill.effects) {
-    restore_skill_effects(unit);
-    skill.effects.reset();
-  }
+  release_skill_effects(unit);
   unit.path.sliding = false;
   unit.path.slide_destination = kNoCell;
   if (unit.body.idle_motion == kWalkMotion) unit.body.idle_motion = kStandMotion;
@@ -108,6 +105,11 @@ void restore_skill_effects(unit_t& unit) {
   unit.body.rate_scale = 1.0f;
   unit.body.motion_rate = unit.body.rate_base;
   effects.linked_object.reset();
+}
+
+void release_skill_effects(unit_t& unit) {
+  restore_skill_effects(unit);
+  unit.skill.effects.reset();
 }
 
 }  // namespace orvane::battle

@@ -76,10 +76,7 @@ void end_skill(unit_t& unit) {
   skill.real_elapsed = 0.0;
   skill.events.clear();
   skill.post_actions.reset();
-  if (skill.effects) {
-    restore_skill_effects(unit);
-    skill.effects.reset();
-  }
+  release_skill_effects(unit);
   apply_facing_request(unit);
   unit.time_since_action = 0.0;
 }

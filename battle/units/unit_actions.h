@@ -27,6 +27,8 @@ bool begin_action(unit_t& unit, point_t cell, const actioninf_t* action, int32_t
 void cancel_action(unit_t& unit, bool full_reset);
 // Gives back what the running skill changed (camera, fade, speed request, weapon, motion rate).
 void restore_skill_effects(unit_t& unit);
+// The same, then the record of the changes goes.
+void release_skill_effects(unit_t& unit);
 // Ends a walk where the unit stands: the step toward the next cell and the walk markers go.
 void halt_walk(unit_t& unit);
 

@@ -11,29 +11,22 @@
 #include <vector>
 
 #include "tests/battle/field_test_support.h"
-#include "tests/battle/units/timeline_text.h"
+#include "tests/battle/units/timeline_rows.h"
 
 namespace {
 
+using battle_test::TimelineRow;
 using battle_test::TimelineText;
 using orvane::action2_hit_t;
 using orvane::action2inf_t;
 using orvane::battle::compile_action_timelines;
 using orvane::battle::find_action_timeline;
 
-action2inf_t Row(int32_t type, int32_t word = 0, int32_t race = 0, float seconds = 0.0f) {
-  action2inf_t row{};
-  row.type = type;
-  row.action_id = word;
-  row.race = race;
-  row.seconds = seconds;
-  return row;
-}
-action2inf_t Begin(int32_t id, int32_t race = 0) { return Row(1, id, race); }
-action2inf_t Alias(int32_t id, int32_t race = 0) { return Row(2, id, race); }
-action2inf_t At(float seconds) { return Row(3, 0, 0, seconds); }
-action2inf_t After(float seconds) { return Row(3, 1, 0, seconds); }
-action2inf_t Hit() { return Row(4); }
+action2inf_t Begin(int32_t id, int32_t race = 0) { return TimelineRow(1, id, race); }
+action2inf_t Alias(int32_t id, int32_t race = 0) { return TimelineRow(2, id, race); }
+action2inf_t At(float seconds) { return TimelineRow(3, 0, 0, seconds); }
+action2inf_t After(float seconds) { return TimelineRow(3, 1, 0, seconds); }
+action2inf_t Hit() { return TimelineRow(4); }
 
 class ActionTimelines : public battle_test::LoggedTest {};
 
@@ -46,7 +39,7 @@ TEST_F(ActionTimelines, RowsBecomeTimelinesLookedUpWithTheirFallbacks) {
   };
   const Case cases[] = {
       {"skill events only: one closing hit",
-       {Begin(10), At(0.5f), Row(6)},
+       {Begin(10), At(0.5f), TimelineRow(6)},
        10,
        0,
        "end:5 0.5:6 | 0.5 1"},
@@ -56,12 +49,12 @@ TEST_F(ActionTimelines, RowsBecomeTimelinesLookedUpWithTheirFallbacks) {
        0,
        "0.2:4 | 0.2 1"},
       {"an absolute clock sets the time",
-       {Begin(10), At(1), Hit(), At(0.25f), Row(5)},
+       {Begin(10), At(1), Hit(), At(0.25f), TimelineRow(5)},
        10,
        0,
        "0.25:5 1:4 | 1 1"},
       {"equal times keep the row order",
-       {Begin(10), Row(9), Hit(), Row(7), Hit()},
+       {Begin(10), TimelineRow(9), Hit(), TimelineRow(7), Hit()},
        10,
        0,
        "0:9 0:4 0:7 0:4 | 0 2"},
@@ -87,8 +80,8 @@ TEST_F(ActionTimelines, RowsBecomeTimelinesLookedUpWithTheirFallbacks) {
 }
 
 TEST_F(ActionTimelines, AnAliasSharesTheTimelineDefinedLast) {
-  const std::vector<action2inf_t> rows = {Begin(10), Hit(),  Alias(11),   Hit(),
-                                          Begin(20), Row(6), Alias(21, 3)};
+  const std::vector<action2inf_t> rows = {Begin(10), Hit(),          Alias(11),   Hit(),
+                                          Begin(20), TimelineRow(6), Alias(21, 3)};
   const auto timelines = compile_action_timelines(rows);
   EXPECT_EQ(find_action_timeline(timelines, 11, 0), find_action_timeline(timelines, 10, 0));
   EXPECT_EQ(TimelineText(find_action_timeline(timelines, 11, 0)), "0:4 | 0 1")
@@ -122,12 +115,12 @@ TEST_F(ActionTimelines, FaultyRowsAreLoggedAndSkippedAndTheCompilationGoesOn) {
        "error: no copy source\r\n",
        "0:4 | 0 1"},
       {"types out of range",
-       {Begin(10), Row(0), Row(24), Row(-3), Hit()},
+       {Begin(10), TimelineRow(0), TimelineRow(24), TimelineRow(-3), Hit()},
        "error: unknown action2inf_t type. 0\r\nerror: unknown action2inf_t type. 24\r\n"
        "error: unknown action2inf_t type. -3\r\n",
        "0:4 | 0 1"},
       {"a second definition keeps the first",
-       {Begin(10), At(1), Hit(), Begin(10), Hit(), Row(6), Begin(11), Hit()},
+       {Begin(10), At(1), Hit(), Begin(10), Hit(), TimelineRow(6), Begin(11), Hit()},
        "error: Action id was specified more than once. ID:10(0xa) Race:0\r\n"
        "error: Action ID is not specified. type:4\r\nerror: Action ID is not specified. type:6\r\n",
        "1:4 | 1 1"},

@@ -12,7 +12,7 @@
 #include "gamedata/player/user.h"
 #include "script/script_vars.h"
 #include "tests/battle/sample_battle_fixture.h"
-#include "tests/battle/units/timeline_text.h"
+#include "tests/battle/units/timeline_rows.h"
 
 namespace {
 

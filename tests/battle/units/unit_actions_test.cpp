@@ -14,6 +14,7 @@
 #include "core/random.h"
 #include "gamedata/item_effect_type.h"
 #include "tests/battle/units/tick_fixture.h"
+#include "tests/battle/units/timeline_rows.h"
 
 namespace {
 
@@ -31,11 +32,7 @@ constexpr uint32_t kKeepsEvents = 0x2000;
 constexpr uint32_t kMayWander = 0x10;
 
 action2inf_t Row(int32_t type, int32_t word = 0, float seconds = 0.0f) {
-  action2inf_t row{};
-  row.type = type;
-  row.action_id = word;
-  row.seconds = seconds;
-  return row;
+  return battle_test::TimelineRow(type, word, 0, seconds);
 }
 
 // Action 30: a closing hit at 0.1 s, counted hits at 0.2 s and 0.4 s, a sound at 0.4 s.
