@@ -62,7 +62,7 @@ TEST_F(UnitTick, AHitStopFreezesTheUnitsOwnClockWhileItsTimersRun) {
   auto unit = Unit({{"ATTACK0_BEGIN", 1.0}});
   unit->skill.action = &attack;
   unit->skill.freeze_time = 0.5;
-  unit->queued_actions.push_back({.delay = 0.05});
+  unit->queued_actions.emplace_back().delay = 0.05;
   unit->skill.events.push_back({.delay = 0.05});
   unit->body.height = 1.0f;
   unit->forced_move = std::make_unique<unit_t::forced_move_t>(unit_t::forced_move_t{.duration = 1});
