@@ -16,7 +16,6 @@ void add_jump(unit_t&, float, float) {}
 void run_order(unit_t&, unit_t::queued_action_t&) {}
 bool carry_out_skill_event(unit_t&, unit_t::skill_event_t&) { return false; }
 
-
 void revive_by_bonus_done(unit_t&) {}
 void revive_by_item_done(unit_t&, int32_t) {}
 
