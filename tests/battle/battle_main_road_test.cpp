@@ -9,6 +9,8 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "battle/field/cell_centre.h"
 #include "battle/field/field.h"
@@ -202,6 +204,49 @@ TEST_F(BattleMainRoad, TheFightClearsPlaysItsEndingAndIsSettledAsAWin) {
   EXPECT_GE(frames, 150);
   EXPECT_LE(frames, 153);
   ExpectTheScriptWentOnWith(1, 1);
+}
+
+// The first action a unit begins: its id, and the time, index and count of each hit it queued.
+struct BegunAction {
+  int32_t id = 0;
+  std::vector<std::tuple<double, int32_t, int32_t>> hits;
+};
+
+void NoteFirstAction(const unit_t& unit, BegunAction& begun) {
+  if (begun.id != 0 || unit.skill.action == nullptr) return;
+  begun.id = unit.skill.action->id;
+  for (const unit_t::action_event_t& event : unit.queued_actions)
+    begun.hits.emplace_back(event.time, event.hit_index, event.hit_count);
+}
+
+TEST_F(BattleMainRoad, AClickedEnemyIsApproachedAndBothBeginTheirAttacksWithTheirTimelines) {
+  system_t* battle = StartFight();
+  ASSERT_NE(battle, nullptr);
+  const std::shared_ptr<unit_t> player = battle->player_control.unit();
+  const std::shared_ptr<unit_t> enemy = UnitOfRace(*battle, kFightRace);
+  ASSERT_TRUE(player && enemy);
+  const orvane::point_t start = player->cell;
+
+  // What a click on the enemy orders; once the player stands, its attack command.
+  player->order_attack(enemy, nullptr, 0);
+  bool walked = false;
+  BegunAction player_attack, enemy_attack;
+  for (int frame = 0; frame < 1200 && (player_attack.id == 0 || enemy_attack.id == 0); ++frame) {
+    Frame();
+    walked = walked || player->path.walking;
+    if (walked && !player->is_moving() && player_attack.id == 0)
+      battle->player_control.command(1, false);
+    NoteFirstAction(*player, player_attack);
+    NoteFirstAction(*enemy, enemy_attack);
+  }
+  EXPECT_TRUE(walked);
+  EXPECT_NE(player->cell, start);
+  EXPECT_EQ(player_attack.id, 1) << "the swordsman's normal attack";
+  using Hits = std::vector<std::tuple<double, int32_t, int32_t>>;
+  EXPECT_EQ(player_attack.hits, (Hits{{0.3f, 1, 1}})) << "one hit 0.3 s in";
+  EXPECT_TRUE(enemy_attack.id == 2 || enemy_attack.id == 5) << enemy_attack.id;
+  EXPECT_EQ(enemy_attack.hits, (Hits{{0.4f, 1, 1}})) << "the kobold's timeline, for both";
+  EXPECT_EQ(output_.find("error"), std::string::npos) << output_;
 }
 
 TEST_F(BattleMainRoad, APlayerWhoFallsLosesTheFight) {
