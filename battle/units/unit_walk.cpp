@@ -7,6 +7,7 @@
 #include "battle/field/field.h"
 #include "battle/unit.h"
 #include "battle/units/approach_target.h"
+#include "battle/units/confused_wander.h"
 #include "battle/units/grid_units.h"
 #include "battle/units/route_steps.h"
 #include "battle/units/unit_slide.h"
@@ -135,6 +136,7 @@ void walk_unit(unit_t& unit, double step) {
   approach_moved_target(unit);
   look_up_step(unit);
   if (unit.path.walking) advance_walk_position(unit, base);
+  if (wander_when_confused(unit)) return;
   look_up_slide(unit);
   if (unit.path.sliding) slide_skin(unit, base);
 }

@@ -7,10 +7,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "battle/field/cell_centre.h"
+#include "battle/units/confused_wander.h"
 #include "battle/units/grid_units.h"
+#include "battle/units/status_entries.h"
+#include "core/random.h"
+#include "gamedata/btl_config.h"
+#include "gamedata/item_effect_type.h"
 #include "tests/battle/battle_units_fixture.h"
+#include "tests/battle/way_files.h"
 
 namespace {
 
@@ -21,10 +31,24 @@ constexpr double kStep = 1.0 / 60.0;
 constexpr float kSpeed = 3.0f;  // cells a second
 constexpr float kBase = kSpeed * kStep;
 
+// The suite's configuration, read once a run: a confused walker gives up its walk in half the
+// cells it enters and never turns; 0 elsewhere.
+void WriteWanderConfig() {
+  std::vector<float> entries(orvane::btl_config_t::kExpectedCount, 0.0f);
+  for (const uint32_t marker : orvane::btl_config_t::kMarkers) entries[marker] = std::nanf("");
+  entries[67] = 0.5f;
+  std::string bytes(entries.size() * sizeof(float), '\0');
+  std::memcpy(bytes.data(), entries.data(), bytes.size());
+  battle_test::WriteGameFile("data\\btlConfig.dat", bytes);
+}
+
 class UnitWalkTest : public battle_test::BattleUnitsTest {
  protected:
   void SetUp() override {
     BattleUnitsTest::SetUp();
+    WriteWanderConfig();
+    orvane::battle::reset_wander_chances();
+    GetRandomState() = {123456789, 362436069, 521288629, 88675123};
     race_.race = 100;
     race_.walking_speed = kSpeed;
     one_cell_.bound = 1;
@@ -147,6 +171,25 @@ TEST_F(UnitWalkTest, AWalkEndsWithTheUnitAndItsPositionOnTheDestination) {
     EXPECT_NEAR(unit->body.offsets.position.z, centre.z, 1e-3f);
     EXPECT_EQ(unit->path.slide_destination.x, INT_MIN);
   }
+}
+
+TEST_F(UnitWalkTest, AConfusedUnitRollsItsWanderOnceForEachCellItEntersThenGivesUpItsWalk) {
+  auto unit = Walker({2, 2});
+  auto target = Place(field_, {8, 8}, 2);
+  target->info = &one_cell_;
+  unit->status_entries()[orvane::item_effect_type::confuse].active = true;
+  unit->order_attack(target, nullptr, 0);
+  std::set<point_t> entered;
+  for (int steps = 0; steps < 600 && unit->path.active; ++steps) {
+    orvane::battle::walk_unit(*unit, kStep);
+    entered.insert(unit->cell);
+    const size_t draws = 20 - orvane::battle::confusion_record(*unit).chance_deck.size();
+    ASSERT_EQ(draws, entered.size()) << "step " << steps;
+  }
+  EXPECT_GT(entered.size(), 1u) << "a cell or more walked before the wander";
+  EXPECT_FALSE(unit->path.active);
+  EXPECT_FALSE(unit->has_target());
+  EXPECT_EQ(unit->facing, 1) << "never turned away";
 }
 
 }  // namespace
