@@ -25,7 +25,6 @@ bool is_action_effective(const actioninf_t* action, const unit_t& unit) {
 void install_interim_units() {
   battle_units_services& table = BattleUnitsServices();
   table.is_action_effective = is_action_effective;
-  table.play_voice = [](unit_t&, int32_t, float) { return false; };
 }
 
 }  // namespace orvane::battle

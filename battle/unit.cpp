@@ -171,8 +171,8 @@ void unit_t::update_field_presence() { units().update_field_presence(*this); }
 D3DXVECTOR3 unit_t::get_overlay_position(float offset) const {
   return units().overlay_position(*this, offset);
 }
-bool unit_t::play_voice(int32_t category, float volume) {
-  return units().play_voice(*this, category, volume);
+bool unit_t::play_voice(int32_t category, float volume, float pan) {
+  return units().play_voice(*this, category, volume, pan);
 }
 bool unit_t::play_win_motion() { return units().play_win_motion(*this); }
 int32_t unit_t::add_fade_request(float opacity) { return units().add_fade_request(*this, opacity); }

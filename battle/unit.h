@@ -165,7 +165,11 @@ class unit_t : public field::enter_t::object_t {
     point_t destination{INT_MIN, INT_MIN};
     int32_t mode = 0;  // 0 set down at the end; above 0 the cell follows and the end warps
   };
-  struct voice_t {};
+  // A sound waiting on the unit's voice clock.
+  struct voice_t {
+    std::string name;
+    float volume = 1.0f;
+  };
 
   // The running skill or action.
   struct skill_state_t {
@@ -407,7 +411,7 @@ class unit_t : public field::enter_t::object_t {
   void set_facing(int32_t direction, bool immediate, bool clear_request = false);
   void update_field_presence();
   D3DXVECTOR3 get_overlay_position(float offset) const;
-  bool play_voice(int32_t category, float volume);
+  bool play_voice(int32_t category, float volume, float pan = 0.0f);
   bool play_win_motion();
   int32_t add_fade_request(float opacity);
   bool set_fade_request(int32_t key, float opacity);

@@ -104,7 +104,7 @@ struct battle_units_services {
   // Shows the unit while it stands on the battle's current field, hides it otherwise.
   void (*update_field_presence)(unit_t& unit);
   D3DXVECTOR3 (*overlay_position)(const unit_t& unit, float offset);
-  bool (*play_voice)(unit_t& unit, int32_t category, float volume);
+  bool (*play_voice)(unit_t& unit, int32_t category, float volume, float pan);
   bool (*play_win_motion)(unit_t& unit);
   int32_t (*add_fade_request)(unit_t& unit, float opacity);
   // False for an unknown key.
@@ -120,7 +120,8 @@ struct battle_units_services {
   // Plays a named sample once through the unit voice player (kind 0 a cue); false when nothing
   // played.
   bool (*play_voice_sample)(const char* name, int32_t kind, float volume, float pan);
-  // Stops and forgets every unit voice; run when a game mode is destroyed.
+  // Forgets the decoded unit voices (playing ones keep their own copies); run when a game mode is
+  // destroyed.
   void (*reset_unit_voices)();
   // Empty the units' shared map, the skins' shared map and the sprite- and model-skin caches.
   void (*clear_unit_cache)();

@@ -16,6 +16,8 @@
 #include "battle/units/unit_readers.h"
 #include "battle/units/unit_screen.h"
 #include "battle/units/unit_step_driver.h"
+#include "battle/units/unit_voices.h"
+#include "battle/units/voice_samples.h"
 #include "gamedata/action_tables.h"
 #include "services/battle_units.h"
 
@@ -68,4 +70,7 @@ void InstallBattleUnitServices() {
   table.clear_skin_caches = sprite_skin_t::clear_cache;
   table.play_win_motion = play_win_motion;
   table.update_units = update_units;
+  table.play_voice = play_unit_voice;
+  table.play_voice_sample = play_voice_sample;
+  table.reset_unit_voices = voice_cache_clear;
 }

@@ -6,9 +6,9 @@
 
 #include "battle/field/enter.h"
 #include "battle/unit.h"
-#include "battle/units/later_steps.h"
 #include "battle/units/skin/skin.h"
 #include "battle/units/unit_tick.h"
+#include "battle/units/voice_samples.h"
 #include "services/skill_effects.h"
 
 namespace orvane::battle {

@@ -12,14 +12,10 @@ bool advance_status_block(unit_t& unit, double) { return unit.status.entries != 
 void update_paralysis(unit_t&, double) {}
 void draw_status_visuals(unit_t&, double) {}
 
-void add_jump(unit_t&, float, float) {}
 void run_order(unit_t&, unit_t::queued_action_t&) {}
 bool carry_out_skill_event(unit_t&, unit_t::skill_event_t&) { return false; }
 
 void revive_by_bonus_done(unit_t&) {}
 void revive_by_item_done(unit_t&, int32_t) {}
-
-bool try_play_unit_voice(const char*, float, float) { return false; }
-void play_queued_voices(unit_t&, double) {}
 
 }  // namespace orvane::battle

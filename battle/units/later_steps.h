@@ -1,6 +1,6 @@
 // Steps of the unit's life that the unit code calls before they have their full bodies: the effect
 // of a status type on the unit, what a closed hit record shows, and the parts of the tick that
-// belong to the statuses, the hits, the skill events, the actions and the voices.
+// belong to the statuses, the hits, the skill events and the actions.
 #pragma once
 
 #include <climits>
@@ -22,8 +22,6 @@ bool advance_status_block(unit_t& unit, double step);
 void update_paralysis(unit_t& unit, double step);
 void draw_status_visuals(unit_t& unit, double step);
 
-// A jump (or, at speed 0, a fall) under the gravity.
-void add_jump(unit_t& unit, float speed, float gravity);
 // Resolves one hit event of the unit's action.
 void run_order(unit_t& unit, unit_t::queued_action_t& event);
 // Carries out one skill event; true when it stops the unit's clock for the rest of the step.
@@ -32,10 +30,5 @@ bool carry_out_skill_event(unit_t& unit, unit_t::skill_event_t& event);
 // The completions of the focused unit's revivals.
 void revive_by_bonus_done(unit_t& unit);
 void revive_by_item_done(unit_t& unit, int32_t item);
-
-// Plays a named sound of the unit layer; whether it played.
-bool try_play_unit_voice(const char* name, float volume, float pan);
-// Advances the unit's voice clock by the step and plays the voices that are due.
-void play_queued_voices(unit_t& unit, double step);
 
 }  // namespace orvane::battle

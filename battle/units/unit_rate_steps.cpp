@@ -7,6 +7,7 @@
 
 #include "battle/unit.h"
 #include "battle/units/later_steps.h"
+#include "battle/units/unit_movements.h"
 #include "battle/units/unit_tick.h"
 
 namespace orvane::battle {

@@ -17,6 +17,7 @@
 #include "battle/units/unit_motion.h"
 #include "battle/units/unit_numbers.h"
 #include "battle/units/unit_tick.h"
+#include "battle/units/unit_voices.h"
 
 namespace orvane::battle {
 

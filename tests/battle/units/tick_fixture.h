@@ -96,7 +96,7 @@ class TickTest : public battle_test::BattleUnitsTest {
     orvane::battle::skin_table_for(kSkinRace).needs_loading = false;
     orvane::battle::reset_status_intervals();
     SpokenVoices().clear();
-    BattleUnitsServices().play_voice = [](unit_t&, int32_t category, float) {
+    BattleUnitsServices().play_voice = [](unit_t&, int32_t category, float, float) {
       SpokenVoices().push_back(category);
       return true;
     };
