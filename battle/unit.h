@@ -195,7 +195,7 @@ class unit_t : public field::enter_t::object_t {
     int32_t summon_count = 0;
     std::map<int32_t, float> knock_distances;
     std::unique_ptr<scatter_cells_t> scatter_cells;
-    float drains = 0.0f;
+    std::shared_ptr<int32_t> drains;  // the absorbs of the action pending together
     std::shared_ptr<post_actions_t> post_actions;
   };
 

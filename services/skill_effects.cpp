@@ -95,6 +95,8 @@ skill_effects_services& SkillEffectsServices() {
       .CreatePopup = MadeNothing,
       .CreateDamagePopup = MadeNothing,
       .CreateHealPopup = MadeNothing,
+      .CreateHealing = [](const D3DXVECTOR3&, float, float, float, int32_t,
+                          float) { return effect_handle_t{}; },
       .CreateRingPulse = MadeNothing,
       .CreateRingTrail = MadeNothing,
       .SpawnEmberRing = MadeNothing,

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/d3dx/d3dx_math.h"
+#include "services/scene_renderer.h"
 
 // A light flying from a unit to the item box panel of the battle's head-up display.
 struct item_box_light_t {
@@ -124,6 +125,10 @@ struct skill_effects_services {
   // for an amount that is not finite.
   bool (*CreateDamagePopup)(const D3DXVECTOR3& point, double amount, bool party);
   bool (*CreateHealPopup)(const D3DXVECTOR3& point, double amount);
+  // Crosses spiralling up around the point (radius and height of the spiral, cross scale), the
+  // afterglow's ticks and the flash's size (0 none); the effect's handle, none when not made.
+  effect_handle_t (*CreateHealing)(const D3DXVECTOR3& point, float radius, float height,
+                                   float scale, int32_t afterglow_ticks, float flash_size);
   // The battle's markers, made every frame: the pulse of a link, the trail of a treasure box;
   // `time` is the marker's own clock after this frame's `step`.
   bool (*CreateRingPulse)(const D3DXVECTOR3& point, float size, double time, double step);

@@ -1,12 +1,8 @@
 #include "battle/units/later_steps.h"
 
-#include "battle/units/hit_record.h"
-
 namespace orvane::battle {
 
 void refresh_status_value(unit_t&, int32_t) {}
-
-void commit_hit_record(hit_record_t&) {}
 
 bool advance_status_block(unit_t& unit, double) { return unit.status.entries != nullptr; }
 void update_paralysis(unit_t&, double) {}
@@ -14,8 +10,5 @@ void draw_status_visuals(unit_t&, double) {}
 
 void run_order(unit_t&, unit_t::queued_action_t&) {}
 bool carry_out_skill_event(unit_t&, unit_t::skill_event_t&) { return false; }
-
-void revive_by_bonus_done(unit_t&) {}
-void revive_by_item_done(unit_t&, int32_t) {}
 
 }  // namespace orvane::battle

@@ -1,6 +1,6 @@
 // Steps of the unit's life that the unit code calls before they have their full bodies: the effect
-// of a status type on the unit, what a closed hit record shows, and the parts of the tick that
-// belong to the statuses, the hits, the skill events and the actions.
+// of a status type on the unit and the parts of the tick that belong to the statuses, the hits,
+// the skill events and the actions.
 #pragma once
 
 #include <climits>
@@ -11,11 +11,8 @@
 
 namespace orvane::battle {
 
-struct hit_record_t;
-
 // Re-applies what status type `index` (1..36) does to the unit.
 void refresh_status_value(unit_t& unit, int32_t index);
-void commit_hit_record(hit_record_t& record);
 
 // The status clock; true while status entries exist and the battle is in progress.
 bool advance_status_block(unit_t& unit, double step);
@@ -26,9 +23,5 @@ void draw_status_visuals(unit_t& unit, double step);
 void run_order(unit_t& unit, unit_t::queued_action_t& event);
 // Carries out one skill event; true when it stops the unit's clock for the rest of the step.
 bool carry_out_skill_event(unit_t& unit, unit_t::skill_event_t& event);
-
-// The completions of the focused unit's revivals.
-void revive_by_bonus_done(unit_t& unit);
-void revive_by_item_done(unit_t& unit, int32_t item);
 
 }  // namespace orvane::battle

@@ -6,7 +6,7 @@
 #include "battle/mode/battle_system.h"
 #include "battle/unit.h"
 #include "battle/units.h"
-#include "battle/units/later_steps.h"
+#include "battle/units/revivals.h"
 #include "battle/units/skin/skin.h"
 #include "battle/units/unit_motion.h"
 #include "battle/units/unit_reactions.h"
