@@ -1,6 +1,7 @@
 // `orvane::point_t`: a cell of a field's grid, x the column along world x, y the row along world z.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 
 namespace orvane {
@@ -11,6 +12,9 @@ struct point_t {
 
   bool operator==(const point_t&) const = default;
 };
+
+// The cell of nothing: no destination, no next step, no aim.
+inline constexpr point_t kNoCell{INT_MIN, INT_MIN};
 
 // Row by row: by y, then x.
 inline bool operator<(const point_t& a, const point_t& b) {

@@ -17,7 +17,6 @@ constexpr uint32_t kKeepsEvents = 0x2000;
 constexpr int32_t kWalkMotion = 1;
 constexpr int32_t kStandMotion = 0;
 constexpr double kRestoreSeconds = 1.0;
-constexpr point_t kNoCell{INT_MIN, INT_MIN};
 
 void drop_waiting_events(unit_t& unit) {
   const unit_t::skill_state_t& skill = unit.skill;

@@ -10,7 +10,6 @@ namespace orvane::battle {
 
 namespace {
 
-constexpr point_t kNoCell{INT_MIN, INT_MIN};
 constexpr int32_t kRestMode = 4;
 constexpr int32_t kAttackMode = 0;
 constexpr int32_t kLookUpAgain = 1;  // move mode bit

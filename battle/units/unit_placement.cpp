@@ -13,8 +13,6 @@ namespace orvane::battle {
 
 namespace {
 
-constexpr point_t kNoCell{INT_MIN, INT_MIN};
-
 bool stands_on_current_field(const unit_t& unit) {
   const auto field = unit.get_field();
   return field != nullptr && unit.system != nullptr && field == unit.system->current_field;

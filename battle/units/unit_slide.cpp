@@ -19,7 +19,6 @@ namespace orvane::battle {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr point_t kNoCell{INT_MIN, INT_MIN};
 
 void end_slide(unit_t::path_t& path) {
   path.sliding = false;

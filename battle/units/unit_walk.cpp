@@ -17,7 +17,6 @@ namespace orvane::battle {
 namespace {
 
 constexpr int32_t kKeepsHistory = 1;  // mode bit: also the slide back to the last walk position
-constexpr point_t kNoCell{INT_MIN, INT_MIN};
 constexpr float kSlowestCorrection = 0.75f, kFastestCorrection = 1.5f;
 
 float base_step(const unit_t& unit, double step) {

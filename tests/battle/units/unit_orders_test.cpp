@@ -13,11 +13,10 @@
 
 namespace {
 
+using orvane::kNoCell;
 using orvane::point_t;
 using orvane::battle::order_record_t;
 using orvane::battle::unit_t;
-
-constexpr point_t kNoCell{INT_MIN, INT_MIN};
 
 class UnitOrdersTest : public battle_test::BattleUnitsTest {
  protected:
