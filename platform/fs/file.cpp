@@ -137,19 +137,25 @@ bool File::Open(std::string_view gamePath, Access access, Disposition dispositio
   flags |= access == Access::Read ? O_RDONLY : (access == Access::Write ? O_WRONLY : O_RDWR);
   if (disposition == Disposition::CreateAlways) flags |= O_CREAT | O_TRUNC;
   if (disposition == Disposition::OpenAlways) flags |= O_CREAT;
+  const bool private_file = disposition == Disposition::ReplacePrivate;
+  if (private_file) flags |= O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK;
   if (hint == Hint::WriteThrough) flags |= O_DSYNC;
   const std::string disk = ToDiskPath(gamePath);
-  const int fd = ::open(disk.c_str(), flags, 0666);
+  const int fd = ::open(disk.c_str(), flags, private_file ? 0600 : 0666);
   if (fd < 0) {
     last_error_ = ErrorFromErrno(errno);
     return false;
   }
   struct stat st {};
-  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {  // a folder is no file to read
+  const bool stated = fstat(fd, &st) == 0;
+  // A folder is no file to read; a private file must be a regular file we can keep to ourselves.
+  if ((stated && S_ISDIR(st.st_mode)) ||
+      (private_file && (!stated || !S_ISREG(st.st_mode) || fchmod(fd, 0600) != 0))) {
     ::close(fd);
     last_error_ = kErrorAccessDenied;
     return false;
   }
+  if (private_file) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   if (hint == Hint::Sequential || hint == Hint::RandomAccess)
     posix_fadvise(fd, 0, 0, hint == Hint::Sequential ? POSIX_FADV_SEQUENTIAL : POSIX_FADV_RANDOM);
   fd_ = fd;

@@ -64,7 +64,9 @@ std::string_view FolderOf(std::string_view gamePath);
 class File {
  public:
   enum class Access { Read, Write, ReadWrite };
-  enum class Disposition { OpenExisting, CreateAlways, OpenAlways };
+  // ReplacePrivate: as CreateAlways, but the file is its user's alone (mode 0600) and a link or
+  // anything but a regular file at the path is refused, never followed.
+  enum class Disposition { OpenExisting, CreateAlways, OpenAlways, ReplacePrivate };
   // WriteThrough: every write reaches the disk before it returns.
   enum class Hint { Normal, Sequential, RandomAccess, WriteThrough };
   enum class From { Begin, Current, End };

@@ -3,6 +3,7 @@
 #include "platform/wininet/http_transfer.h"
 
 #include <atomic>
+#include <cctype>
 #include <cstring>
 
 #include "platform/wininet/curl_library.h"
@@ -220,7 +221,10 @@ void CHttpTransfer::OnHeaderLine(const char* data, size_t size) {
   lastActivity_ = std::chrono::steady_clock::now();
   const bool blank =
       (size == 2 && data[0] == '\r' && data[1] == '\n') || (size == 1 && data[0] == '\n');
-  if (!blank) return;
+  if (!blank) {
+    NoteHeaderLine(std::string_view(data, size));
+    return;
+  }
   // An interim head (100 Continue) is followed by the final one.
   long status = 0;
   pool_->Curl().easy_getinfo(Easy(easy_), CURLINFO_RESPONSE_CODE, &status);
@@ -228,6 +232,22 @@ void CHttpTransfer::OnHeaderLine(const char* data, size_t size) {
     status_ = status;
     headDone_ = true;
   }
+}
+
+// Each head (an interim one, then the final one) starts with its status line and brings its own
+// length.
+void CHttpTransfer::NoteHeaderLine(std::string_view line) {
+  static constexpr std::string_view kLength = "content-length:";
+  if (line.starts_with("HTTP/")) {
+    contentLength_.clear();
+    return;
+  }
+  if (line.size() < kLength.size() || strncasecmp(line.data(), kLength.data(), kLength.size()) != 0)
+    return;
+  line.remove_prefix(kLength.size());
+  while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+  while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.remove_suffix(1);
+  contentLength_.assign(line);
 }
 
 bool CHttpTransfer::OnProgress(int64_t uploaded) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/win32/types.h"
@@ -65,6 +66,8 @@ class CHttpTransfer {
   // Waits for some body bytes (or the end) and reports how many are held.
   bool Available(uint32_t* available);
   long Status() const { return status_; }
+  // The final head's Content-Length as sent (trimmed); empty when it had none.
+  const std::string& ContentLength() const { return contentLength_; }
   DWORD Error() const { return error_; }
 
   // libcurl's callbacks, public for the C trampolines.
@@ -80,6 +83,7 @@ class CHttpTransfer {
   bool Stopped() const;
   void Resume(size_t want);
   void CollectFinished();
+  void NoteHeaderLine(std::string_view line);
 
   TransferOptions options_;
   std::shared_ptr<CConnectionPool> pool_;
@@ -93,6 +97,7 @@ class CHttpTransfer {
   bool connected_ = false;
   int result_ = 0;
   long status_ = 0;
+  std::string contentLength_;
   DWORD error_ = 0;
   int64_t uploaded_ = 0;
   std::chrono::steady_clock::time_point lastActivity_;

@@ -314,14 +314,34 @@ BOOL HttpEndRequestA(HINTERNET requestHandle, INTERNET_BUFFERSA*, DWORD, DWORD_P
   return StartTransfer(*request);
 }
 
+namespace {
+
+// The status as a number, or the length header as its text with the text's length (without the
+// terminating zero); ERROR_INSUFFICIENT_BUFFER_INTERNET with the size needed when it does not fit.
+BOOL QueryContentLength(const CHttpTransfer& transfer, void* buffer, DWORD* length) {
+  const std::string& text = transfer.ContentLength();
+  if (text.empty()) return Fail(ERROR_HTTP_HEADER_NOT_FOUND);
+  if (!buffer || *length < text.size() + 1) {
+    *length = static_cast<DWORD>(text.size() + 1);
+    return Fail(ERROR_INSUFFICIENT_BUFFER_INTERNET);
+  }
+  std::memcpy(buffer, text.c_str(), text.size() + 1);
+  *length = static_cast<DWORD>(text.size());
+  return TRUE;
+}
+
+}  // namespace
+
 BOOL HttpQueryInfoA(HINTERNET requestHandle, DWORD infoLevel, void* buffer, DWORD* length, DWORD*) {
   auto request = Find(requestHandle, Kind::Request);
   if (!request) return FALSE;
   if (!request->transfer) return Fail(ERROR_INTERNET_INCORRECT_HANDLE_STATE);
+  if (!length) return Fail(ERROR_INSUFFICIENT_BUFFER_INTERNET);
+  if (infoLevel == HTTP_QUERY_CONTENT_LENGTH)
+    return QueryContentLength(*request->transfer, buffer, length);
   if (infoLevel != (HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER))
     return Fail(ERROR_INTERNET_BAD_OPTION_LENGTH);
-  if (!buffer || !length || *length < sizeof(DWORD))
-    return Fail(ERROR_INSUFFICIENT_BUFFER_INTERNET);
+  if (!buffer || *length < sizeof(DWORD)) return Fail(ERROR_INSUFFICIENT_BUFFER_INTERNET);
   const DWORD status = static_cast<DWORD>(request->transfer->Status());
   std::memcpy(buffer, &status, sizeof(status));
   *length = sizeof(status);

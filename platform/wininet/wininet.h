@@ -32,6 +32,7 @@ inline constexpr DWORD INTERNET_FLAG_SECURE = 0x00800000;
 inline constexpr DWORD HTTP_ADDREQ_FLAG_ADD = 0x20000000;
 inline constexpr DWORD HTTP_ADDREQ_FLAG_REPLACE = 0x80000000;
 
+inline constexpr DWORD HTTP_QUERY_CONTENT_LENGTH = 5;
 inline constexpr DWORD HTTP_QUERY_STATUS_CODE = 19;
 inline constexpr DWORD HTTP_QUERY_FLAG_NUMBER = 0x20000000;
 
@@ -60,6 +61,7 @@ inline constexpr DWORD ERROR_INTERNET_INCORRECT_HANDLE_TYPE = 12018;
 inline constexpr DWORD ERROR_INTERNET_INCORRECT_HANDLE_STATE = 12019;
 inline constexpr DWORD ERROR_INTERNET_CONNECTION_ABORTED = 12030;
 inline constexpr DWORD ERROR_INTERNET_CANNOT_CONNECT = 12029;
+inline constexpr DWORD ERROR_HTTP_HEADER_NOT_FOUND = 12150;
 inline constexpr DWORD ERROR_INTERNET_SECURE_FAILURE = 12175;
 
 struct URL_COMPONENTSA {
@@ -134,7 +136,7 @@ BOOL HttpSendRequestExA(HINTERNET request, const INTERNET_BUFFERSA* in, INTERNET
                         DWORD flags, DWORD_PTR context);
 BOOL InternetWriteFile(HINTERNET request, const void* buffer, DWORD size, DWORD* written);
 BOOL HttpEndRequestA(HINTERNET request, INTERNET_BUFFERSA* out, DWORD flags, DWORD_PTR context);
-// Only the status code as a number.
+// The status code as a number, or the Content-Length header as text.
 BOOL HttpQueryInfoA(HINTERNET request, DWORD infoLevel, void* buffer, DWORD* length, DWORD* index);
 
 // Blocks until `size` bytes of the reply have arrived or the reply ends; no more than `size` bytes

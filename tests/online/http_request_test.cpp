@@ -77,6 +77,34 @@ TEST_F(HttpRequestTest, ReadWithoutBufferReportsWhatIsAvailable) {
   EXPECT_EQ(request.StatusCode(), 200u);
 }
 
+// The length header comes back as its text; a reply sent in chunks has none.
+TEST_F(HttpRequestTest, TheContentLengthIsQueriedAsText) {
+  server.Page("/sized", std::string(5000, 'x'));
+  server.Page("/chunked", [](const httplib::Request&, httplib::Response& response) {
+    response.set_chunked_content_provider("text/plain", [](size_t, httplib::DataSink& sink) {
+      sink.write("abc", 3);
+      sink.done();
+      return true;
+    });
+  });
+  HttpRequest request;
+  ASSERT_TRUE(request.OpenUrl((server.Base() + "sized").c_str()));
+  char text[128] = {};
+  DWORD length = 4;
+  EXPECT_FALSE(HttpQueryInfoA(request.request, HTTP_QUERY_CONTENT_LENGTH, text, &length, nullptr));
+  EXPECT_EQ(InternetGetLastError(), ERROR_INSUFFICIENT_BUFFER_INTERNET);
+  EXPECT_EQ(length, 5u);
+  length = sizeof(text);
+  ASSERT_TRUE(HttpQueryInfoA(request.request, HTTP_QUERY_CONTENT_LENGTH, text, &length, nullptr));
+  EXPECT_STREQ(text, "5000");
+  EXPECT_EQ(length, 4u);
+
+  ASSERT_TRUE(request.OpenUrl((server.Base() + "chunked").c_str()));
+  length = sizeof(text);
+  EXPECT_FALSE(HttpQueryInfoA(request.request, HTTP_QUERY_CONTENT_LENGTH, text, &length, nullptr));
+  EXPECT_EQ(InternetGetLastError(), ERROR_HTTP_HEADER_NOT_FOUND);
+}
+
 TEST_F(HttpRequestTest, TextFieldsGoOutUrlEncoded) {
   server.Page("/post", "ok");
   const char* japanese = "\x93\xfa\x96\x7b";  // two double-byte characters

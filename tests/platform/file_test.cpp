@@ -134,6 +134,31 @@ TEST_F(FileTest, ReadsWritesAndSeeks) {
   EXPECT_EQ(file.LastError(), platform::kErrorAccessDenied);
 }
 
+// A private file is its user's alone and is never written through a link or into a pipe.
+TEST_F(FileTest, APrivateFileIsRegularAndOnlyItsUsers) {
+  const auto open = [&](const char* name) {
+    platform::File file;
+    return file.Open(game_ + "\\" + name, platform::File::Access::Write,
+                     platform::File::Disposition::ReplacePrivate) &&
+           file.Write("new", 3, nullptr);
+  };
+  std::ofstream(root_ + "/open") << "old contents";
+  fs::permissions(root_ + "/open", fs::perms(0644));
+  std::ofstream(root_ + "/target") << "kept";
+  fs::create_symlink(root_ + "/target", root_ + "/link");
+  ASSERT_EQ(mkfifo((root_ + "/pipe").c_str(), 0600), 0);
+
+  EXPECT_TRUE(open("fresh"));
+  EXPECT_TRUE(open("open"));
+  EXPECT_FALSE(open("link"));
+  EXPECT_FALSE(open("pipe"));
+  for (const char* name : {"fresh", "open"}) {
+    EXPECT_EQ(Read(root_ + "/" + name), "new") << name;
+    EXPECT_EQ(fs::status(root_ + "/" + name).permissions(), fs::perms(0600)) << name;
+  }
+  EXPECT_EQ(Read(root_ + "/target"), "kept");
+}
+
 TEST_F(FileTest, WritesThroughAndDeletes) {
   {
     platform::File file;
