@@ -106,12 +106,16 @@ void HttpRequest::Unregister() {
   registry.remove_if([&](const RegistryEntry& entry) { return entry.record == this; });
 }
 
-bool HttpRequest::OpenUrl(const char* url) {
-  if (!internet) return false;
+void HttpRequest::CloseRequest() {
   for (HINTERNET* handle : {&request, &connection}) {
     if (*handle) InternetCloseHandle(*handle);
     *handle = nullptr;
   }
+}
+
+bool HttpRequest::OpenUrl(const char* url) {
+  if (!internet) return false;
+  CloseRequest();
   request = InternetOpenUrlA(internet, url, nullptr, 0, kRequestFlags, 0);
   return request != nullptr;
 }

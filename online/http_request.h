@@ -39,6 +39,8 @@ class HttpRequest {
 
   bool Open();
   void CloseHandles();
+  // Closes the last request and its connection; the internet handle stays for the next one.
+  void CloseRequest();
   void Close();
   void Unregister();
   bool OpenUrl(const char* url);

@@ -5,10 +5,12 @@
 #include "online/room_selector.h"
 #include "online/room_workers.h"
 #include "online/socket_library.h"
+#include "online/update_check.h"
 #include "services/online.h"
 
 void InstallOnlineServices() {
   online_services& table = OnlineServices();
+  table.CheckUpdate = online::CheckUpdate;
   table.ServerGet = [](const char* page, const char* extraQuery, char* buffer,
                        uint32_t size) -> int32_t {
     return online::ServerGet(page, extraQuery, buffer, size) ? 1 : 0;

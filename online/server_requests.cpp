@@ -29,12 +29,6 @@ std::atomic<bool> insecureServerLogged{false};
 
 std::vector<uint8_t> StoredAccount() { return ShellServices().CurrentAccount(); }
 
-std::string ReadTextSetting(const char* name) {
-  char text[1024] = {};
-  if (!RegReadValue("main", name, text, sizeof(text) - 1)) return {};
-  return text;
-}
-
 bool StartsWithHttps(const std::string& address) {
   static const char kScheme[] = "https://";
   if (address.size() < sizeof(kScheme) - 1) return false;
@@ -106,6 +100,12 @@ bool ReadReply(HttpRequest& request, const std::string& address, char* buffer, u
 }
 
 }  // namespace
+
+std::string ReadTextSetting(const char* name) {
+  char text[1024] = {};
+  if (!RegReadValue("main", name, text, sizeof(text) - 1)) return {};
+  return text;
+}
 
 bool IsServerPageName(const std::string& page) {
   std::string rest = page.starts_with("../") ? page.substr(3) : page;

@@ -24,6 +24,9 @@ bool ServerGetTopPage(char* buffer, uint32_t limit, uint32_t* count = nullptr);
 bool ServerPost(const char* page, const FormData& form, char* buffer, uint32_t limit,
                 uint32_t* count = nullptr, const std::atomic<bool>* stop = nullptr);
 
+// A text setting of the "main" section (a server's address, a certificate file); empty when unset.
+std::string ReadTextSetting(const char* name);
+
 // A page name the server may be asked for: letters, digits and "_./-" only, no "//", and ".."
 // only as one leading "../" (the maker-wide folder).
 bool IsServerPageName(const std::string& page);

@@ -275,7 +275,9 @@ GtkWidget* MakeWidget(const ControlState& control, GtkWidget** inner) {
       break;
     case ControlKind::Static: {
       GtkWidget* label = gtk_label_new("");
-      gtk_label_set_xalign(GTK_LABEL(label), 0);
+      const bool centred = (control.style & SS_CENTER) != 0;
+      gtk_label_set_xalign(GTK_LABEL(label), centred ? 0.5f : 0.0f);
+      if (centred) gtk_label_set_justify(GTK_LABEL(label), GTK_JUSTIFY_CENTER);
       gtk_label_set_yalign(GTK_LABEL(label), 0);
       gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
       GtkWidget* box = gtk_event_box_new();

@@ -104,6 +104,9 @@ inline constexpr WORD TB_THUMBPOSITION = 4;
 inline constexpr WORD TB_THUMBTRACK = 5;
 inline constexpr WORD TB_ENDTRACK = 8;
 
+// Static controls: centred text.
+inline constexpr DWORD SS_CENTER = 0x0001;
+
 // Static controls: the icon one shows. Our icons are resource numbers with no image of their own
 // (window_icon.h), so the control keeps the handle and draws its text as before.
 inline constexpr UINT STM_SETICON = 0x0170;

@@ -246,7 +246,8 @@ void CHttpTransfer::NoteHeaderLine(std::string_view line) {
     return;
   line.remove_prefix(kLength.size());
   while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
-  while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.remove_suffix(1);
+  while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back())))
+    line.remove_suffix(1);
   contentLength_.assign(line);
 }
 

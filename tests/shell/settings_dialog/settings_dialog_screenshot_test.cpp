@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/settings.h"
+#include "online/update_dialog.h"
 #include "platform/win32/dialog.h"
 #include "platform/win32/dialog_hooks.h"
 #include "platform/win32/dialog_probe.h"
@@ -84,6 +85,7 @@ TEST(SettingsDialogScreenshotTest, EveryTemplateKeepsItsRectangles) {
   RegisterLauncherTemplates();
   RegisterCrashNoticeTemplate();
   RegisterPostScreenshotTemplate();
+  online::RegisterUpdateDialogTemplate();
   const std::vector<int> ids = RegisteredDialogTemplates();
   EXPECT_GE(ids.size(), 12u);
   for (const int id : ids) {
