@@ -42,6 +42,7 @@ namespace orvane::battle {
 class system_t;
 class units_t;
 class skin_t;
+struct chomor_t;
 struct hit_record_t;
 
 inline constexpr int32_t RACE_TreasureBox = 800;
@@ -111,6 +112,7 @@ class unit_t : public field::enter_t::object_t {
     int32_t start_item = 0;  // a weapon swap: the item the skill started with, 0 none
     int32_t current_item = 0;
     std::shared_ptr<void> linked_object;  // a screen effect the action named
+    int32_t screen_channel = 0;           // the battle's channel a knocked target goes to, 0 none
   };
   // The open cells an action strikes at random: per key, the chosen cells and the pattern laid
   // round them, kept until the action ends.
@@ -482,7 +484,7 @@ class unit_t : public field::enter_t::object_t {
   bool victory_pose = false;
   // Seconds since the last action ended; -DBL_MAX while one runs.
   double time_since_action = 0.0;
-  std::weak_ptr<void> guard;
+  std::weak_ptr<chomor_t> guard;  // the last-attack record guarding the unit
   std::map<int32_t, double> voice_cooldowns;
   std::unique_ptr<forced_move_t> forced_move;
   std::unique_ptr<double> extra_timer;

@@ -39,9 +39,14 @@ struct unit_focus_point_t {
   bool set = false;
 };
 
-// A last-attack effect's record; the battle counts its time down.
+// A last-attack effect's record; the battle counts its time down. While the time lasts it is also
+// the guard of the unit that started it: the hits on that unit and the hit points they took.
 struct chomor_t {
   double time = 0;
+  int32_t hit_limit = 0;
+  float damage_share = 0.0f;  // of the unit's maximum hit points
+  int32_t hits = 0;
+  float damage = 0.0f;
 };
 
 }  // namespace orvane::battle

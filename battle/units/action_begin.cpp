@@ -164,7 +164,8 @@ bool begin_action(unit_t& unit, point_t cell, const actioninf_t* action, int32_t
   record_start(unit, cell, *action, direction);
   if (unit.is_party) store_reach_shape(unit, *action);
   set_playback_rate(unit, *action);
-  if ((action->flags & kScreenEffect) != 0) skill_effects(unit);
+  // A screen effect the action names listens on the action's channel.
+  if ((action->flags & kScreenEffect) != 0) skill_effects(unit).screen_channel = action->id;
   schedule_timeline(unit, *action);
   if (action->voice_category != 0) unit.play_voice(action->voice_category, 1.0f);
   spend_gauges(unit, *action);

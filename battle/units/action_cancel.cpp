@@ -104,6 +104,7 @@ void restore_skill_effects(unit_t& unit) {
   unit.body.rate_scale = 1.0f;
   unit.body.motion_rate = unit.body.rate_base;
   effects.linked_object.reset();
+  effects.screen_channel = 0;
 }
 
 void release_skill_effects(unit_t& unit) {

@@ -8,7 +8,10 @@ bool advance_status_block(unit_t& unit, double) { return unit.status.entries != 
 void update_paralysis(unit_t&, double) {}
 void draw_status_visuals(unit_t&, double) {}
 
-void run_order(unit_t&, unit_t::queued_action_t&) {}
+void apply_avails(unit_t&, const std::vector<const availinf_t*>&, hit_record_t*, bool, int32_t,
+                  int32_t) {}
+void summon_from_avail(unit_t&, unit_t&, const availinf_t&) {}
+void split_damaged_enemy(unit_t&, unit_t&) {}
 bool carry_out_skill_event(unit_t&, unit_t::skill_event_t&) { return false; }
 
 }  // namespace orvane::battle

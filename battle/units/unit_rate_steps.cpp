@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "battle/unit.h"
+#include "battle/units/hit_resolution.h"
 #include "battle/units/later_steps.h"
 #include "battle/units/unit_movements.h"
 #include "battle/units/unit_tick.h"

@@ -10,7 +10,7 @@
 #include "battle/units/revivals.h"
 #include "gamedata/item_effect_type.h"
 #include "services/battle_units.h"
-#include "services/skill_effects.h"
+#include "tests/battle/recorded_popups.h"
 #include "tests/battle/units/units_fixture.h"
 
 namespace {
@@ -18,41 +18,22 @@ namespace {
 using namespace units_test;
 using orvane::battle::hit_record_t;
 using orvane::battle::open_hit_record;
-
-struct Popup {
-  bool damage;
-  double amount;
-};
-
-std::vector<Popup>& Popups() {
-  static std::vector<Popup> popups;
-  return popups;
-}
+using popup_test::Popup;
+using popup_test::Popups;
 
 class HitRecordTest : public UnitsTest {
  protected:
   void SetUp() override {
     UnitsTest::SetUp();
-    saved_effects_ = SkillEffectsServices();
     saved_units_ = BattleUnitsServices();
-    Popups().clear();
-    SkillEffectsServices().CreateDamagePopup = [](const D3DXVECTOR3&, double amount, bool) {
-      Popups().push_back({true, amount});
-      return true;
-    };
-    SkillEffectsServices().CreateHealPopup = [](const D3DXVECTOR3&, double amount) {
-      Popups().push_back({false, amount});
-      return true;
-    };
   }
   void TearDown() override {
-    SkillEffectsServices() = saved_effects_;
     BattleUnitsServices() = saved_units_;
     UnitsTest::TearDown();
   }
 
  private:
-  skill_effects_services saved_effects_{};
+  popup_test::PopupRecorder popups_;
   battle_units_services saved_units_{};
 };
 
