@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "battle/ai/target_search.h"
-#include "battle/interim_units.h"
 #include "battle/mode/battle_field.h"
 #include "battle/units/install_battle_units.h"
 #include "bench/bench_field.h"
@@ -40,7 +39,6 @@ struct square_shape_t {
 int main() {
   LogEnabled = 0;
   SetDataRoots("BrenlowWorks\\corvalis_plus", "BrenlowWorks\\corvalis");
-  orvane::battle::install_interim_units();
   InstallBattleUnitServices();
   WriteBenchField("searchbench");
   const auto field =

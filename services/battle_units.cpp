@@ -45,6 +45,8 @@ battle_units_services& BattleUnitsServices() {
       .add_status = [](unit_t&, int32_t, float, float, float, double) { return false; },
       .clear_status = [](unit_t&, int32_t) {},
       .reset_statuses = [](unit_t&) {},
+      .use_item = [](unit_t&, const std::vector<const orvane::availinf_t*>&,
+                     bool) { return false; },
       .set_facing = [](unit_t&, int32_t, bool, bool) {},
       .update_field_presence = [](unit_t&) {},
       .overlay_position = [](const unit_t&, float) { return D3DXVECTOR3(0, 0, 0); },

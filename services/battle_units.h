@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/d3dx/d3dx_math.h"
 
 namespace orvane {
 struct actioninf_t;
+struct availinf_t;
 struct point_t;
 struct raceinf_t;
 struct enemyinf_t;
@@ -97,6 +99,9 @@ struct battle_units_services {
                      double duration);
   void (*clear_status)(unit_t& unit, int32_t index);
   void (*reset_statuses)(unit_t& unit);
+  // An item of these avails used on the unit (a defeated one only when forced); whether any
+  // applied.
+  bool (*use_item)(unit_t& unit, const std::vector<const orvane::availinf_t*>& avails, bool force);
 
   // Presentation: the facing (shown at once or turned to), the point above the unit for markers,
   // voices by category, the victory pose, fade requests by key.

@@ -9,6 +9,14 @@ bool MadeNothing(Arguments...) {
   return false;
 }
 
+template <typename... Arguments>
+effect_handle_t NoEffect(Arguments...) {
+  return {};
+}
+
+template <typename... Arguments>
+void SpawnNothing(Arguments...) {}
+
 }  // namespace
 
 skill_effects_services& SkillEffectsServices() {
@@ -95,8 +103,20 @@ skill_effects_services& SkillEffectsServices() {
       .CreatePopup = MadeNothing,
       .CreateDamagePopup = MadeNothing,
       .CreateHealPopup = MadeNothing,
-      .CreateHealing = [](const D3DXVECTOR3&, float, float, float, int32_t,
-                          float) { return effect_handle_t{}; },
+      .CreateHealing = NoEffect,
+      .CreateHealingVariant = NoEffect,
+      .CreateUpper = NoEffect,
+      .CreateCureEffect = NoEffect,
+      .CreateCureBadStatus = NoEffect,
+      .CreateDownerEffect = NoEffect,
+      .CreateBatPoisonEffect = NoEffect,
+      .CreateBatFailItemEffect = NoEffect,
+      .SpawnPoisonBubbles = SpawnNothing,
+      .SpawnConfusionMarks = SpawnNothing,
+      .SpawnParalysisSparks = SpawnNothing,
+      .SpawnStatusSmoke = SpawnNothing,
+      .SpawnStatDownStreaks = SpawnNothing,
+      .SpawnStatusSparkle = SpawnNothing,
       .CreateRingPulse = MadeNothing,
       .CreateRingTrail = MadeNothing,
       .SpawnEmberRing = MadeNothing,

@@ -129,6 +129,32 @@ struct skill_effects_services {
   // afterglow's ticks and the flash's size (0 none); the effect's handle, none when not made.
   effect_handle_t (*CreateHealing)(const D3DXVECTOR3& point, float radius, float height,
                                    float scale, int32_t afterglow_ticks, float flash_size);
+  // The healing of variant `variant` (2 to 6 the stronger ones, any other the plain one) at the
+  // point with that spiral radius and height; the effect's handle, none when not made.
+  effect_handle_t (*CreateHealingVariant)(const D3DXVECTOR3& point, float radius, float height,
+                                          int32_t variant);
+  // The effects of conditions and gauges given to a unit, at its point; each answers the effect's
+  // handle, none when not made. Upper: a buff's coloured bands and streaks (an RGB of 0 cycles
+  // through a palette); cure: wind rings ending in a star (and a ring with `finish`); cure of a bad
+  // status: rising crosses and balls; downer: streaks falling onto the unit; poison and failed
+  // item: smoke, then (poison) bubbles.
+  effect_handle_t (*CreateUpper)(const D3DXVECTOR3& point, float size, uint32_t colour);
+  effect_handle_t (*CreateCureEffect)(const D3DXVECTOR3& point, float size, uint32_t colour,
+                                      bool finish);
+  effect_handle_t (*CreateCureBadStatus)(const D3DXVECTOR3& point, float strength, uint32_t colour);
+  effect_handle_t (*CreateDownerEffect)(const D3DXVECTOR3& point, float size, uint32_t colour);
+  effect_handle_t (*CreateBatPoisonEffect)(const D3DXVECTOR3& point, float size);
+  effect_handle_t (*CreateBatFailItemEffect)(const D3DXVECTOR3& point, float size);
+  // The streams a unit's conditions keep up while they are on, each called every step with the
+  // condition's own clock after the step; the paralysis sparks live `life` seconds.
+  void (*SpawnPoisonBubbles)(const D3DXVECTOR3& point, float size, double clock, double step);
+  void (*SpawnConfusionMarks)(const D3DXVECTOR3& point, float size, double clock, double step);
+  void (*SpawnParalysisSparks)(const D3DXVECTOR3& point, float size, double life);
+  void (*SpawnStatusSmoke)(float size, double clock, double step, const D3DXVECTOR3& point);
+  void (*SpawnStatDownStreaks)(const D3DXVECTOR3& point, float size, uint32_t colour, double clock,
+                               double step);
+  // One rising streak of a buff's colour ring (an RGB of 0 takes the next palette colour).
+  void (*SpawnStatusSparkle)(uint32_t colour, const D3DXVECTOR3& point, float size);
   // The battle's markers, made every frame: the pulse of a link, the trail of a treasure box;
   // `time` is the marker's own clock after this frame's `step`.
   bool (*CreateRingPulse)(const D3DXVECTOR3& point, float size, double time, double step);

@@ -1,7 +1,6 @@
 // The battle's bodies of the services lower libraries call: the battle behind a game mode, its
 // camera hold and shake, the hooks of the item-box light and drain effects, and clearing its data.
 #include "battle/install_battle_services.h"
-#include "battle/interim_units.h"
 #include "battle/mode/battle_system.h"
 #include "services/battle.h"
 
@@ -35,7 +34,4 @@ void install_battle_bodies() {
 
 }  // namespace
 
-void InstallBattleServices() {
-  install_battle_bodies();
-  orvane::battle::install_interim_units();
-}
+void InstallBattleServices() { install_battle_bodies(); }

@@ -6,7 +6,7 @@
 #include "battle/mode/battle_system.h"
 #include "battle/unit.h"
 #include "battle/units/hit_points.h"
-#include "battle/units/later_steps.h"
+#include "battle/units/status_effects.h"
 #include "core/utilities.h"
 #include "gamedata/ability_records.h"
 #include "gamedata/ability_tables.h"
@@ -223,8 +223,7 @@ void refresh_unit_derived(unit_t& unit, bool initial) {
   unit.max_hp = std::max(static_cast<float>(RoundHalfEven(unit.max_hp)), 1.0f);
   unit.path.normal_attack = find_actioninf(unit.path.attack_pattern[0]);
   settle_hit_points(unit, initial, ratio);
-  for (int32_t i = kFirstItemEffectType; i <= kLastItemEffectType; ++i)
-    refresh_status_value(unit, i);
+  refresh_status_value(unit, 0);
   refresh_panel_for(unit, initial);
 }
 

@@ -19,6 +19,7 @@
 #include "battle/units/guard_break.h"
 #include "battle/units/hit_damage.h"
 #include "battle/units/hit_reactions.h"
+#include "battle/units/item_use.h"
 #include "battle/units/hit_record.h"
 #include "battle/units/later_steps.h"
 #include "battle/units/post_actions.h"

@@ -5,8 +5,10 @@
 #include "battle/units/derived_values.h"
 #include "battle/units/fade_requests.h"
 #include "battle/units/hit_points.h"
+#include "battle/units/item_use.h"
 #include "battle/units/skin/skin.h"
 #include "battle/units/skin/sprite_skin.h"
+#include "battle/units/status_effects.h"
 #include "battle/units/status_entries.h"
 #include "battle/units/unit_actions.h"
 #include "battle/units/unit_construction.h"
@@ -61,6 +63,8 @@ void InstallBattleUnitServices() {
   table.add_status = add_unit_status;
   table.clear_status = clear_unit_status;
   table.reset_statuses = reset_unit_statuses;
+  table.is_action_effective = is_action_effective;
+  table.use_item = use_item;
   table.action_voice_category = action_voice_category;
   table.action_sound_name = action_sound_name;
   table.action_cooldown = action_cooldown;

@@ -3,12 +3,9 @@
 #include <cmath>
 
 #include "battle/unit.h"
-#include "battle/units/status_entries.h"
+#include "battle/units/status_effects.h"
 #include "battle/units/unit_movements.h"
 #include "battle/units/unit_reactions.h"
-#include "core/random.h"
-#include "gamedata/btl_config.h"
-#include "gamedata/item_effect_type.h"
 
 namespace orvane::battle {
 
@@ -19,7 +16,6 @@ constexpr double kRiseShare = 0.6;
 constexpr float kReactionSpeed = 2.0f;
 constexpr float kSecondPeakShare = 0.3f;
 constexpr float kRestingGravity = 9.8f;
-constexpr uint32_t kParalysisShortest = 77, kParalysisLongest = 78;
 
 float sign_step(float value) { return value > 0.0f ? 1.0f : value < 0.0f ? -1.0f : 0.0f; }
 
@@ -58,19 +54,6 @@ point_t knock_landing_offset(float angle, float distance) {
     z = sign_step(z);
   }
   return {static_cast<int32_t>(x), static_cast<int32_t>(z)};
-}
-
-void reset_paralysis(unit_t& unit) {
-  if (!unit.status_active(item_effect_type::paralyze)) {
-    unit.status.paralysis.reset();
-    return;
-  }
-  unit_t::paralysis_t& record = paralysis_record(unit);
-  const float shortest = btl_config_float(kParalysisShortest, 1.0f);
-  const float longest = btl_config_float(kParalysisLongest, 1.0f);
-  record.paralysed = false;
-  record.elapsed = 0.0;
-  record.interval = shortest + RandomFloat() * (longest - shortest);
 }
 
 bool knock_back(unit_t& unit, bool force, float angle, float distance, float height,

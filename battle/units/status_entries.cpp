@@ -4,7 +4,7 @@
 
 #include "battle/hud/hud_calls.h"
 #include "battle/units/bad_index_log.h"
-#include "battle/units/later_steps.h"
+#include "battle/units/status_effects.h"
 #include "gamedata/item_effect_type.h"
 
 namespace orvane::battle {
@@ -28,11 +28,6 @@ void start_entry(unit_t::status_entry_t& entry) {
   entry.active = true;
   entry.applications.clear();
   entry.visual_timer = 0.0;
-}
-
-void refresh_all_status_values(unit_t& unit) {
-  for (int32_t i = kFirstItemEffectType; i <= kLastItemEffectType; ++i)
-    refresh_status_value(unit, i);
 }
 
 }  // namespace
@@ -68,6 +63,29 @@ bool add_application(unit_t::status_entry_t& entry, const unit_t::status_applica
   return changed;
 }
 
+int32_t refresh_entry(unit_t::status_entry_t& entry, double clock) {
+  auto& queue = entry.applications;
+  if (queue.empty() || queue.front().end_time > clock) return 0;
+  while (!queue.empty() && queue.front().end_time <= clock) queue.pop_front();
+  if (queue.empty()) {
+    entry.value0 = 0.0f;
+    entry.value1 = 0.0f;
+    entry.value2 = 1.0f;
+    return 1;
+  }
+  using app_t = unit_t::status_application_t;
+  const auto strongest =
+      std::max_element(queue.begin(), queue.end(),
+                       [](const app_t& a, const app_t& b) { return a.value0 < b.value0; });
+  const auto longest =
+      std::max_element(queue.begin(), queue.end(),
+                       [](const app_t& a, const app_t& b) { return a.value1 < b.value1; });
+  entry.value0 = strongest->value0;
+  entry.value1 = longest->value1;
+  entry.value2 = std::max(strongest->value2, longest->value2);
+  return -1;
+}
+
 void release_idle_records(unit_t::statuses_t& status) {
   if (!entry_active(status, item_effect_type::poison)) status.poison_clock.reset();
   if (!entry_active(status, item_effect_type::paralyze)) status.paralysis.reset();
@@ -97,7 +115,7 @@ void clear_unit_status(unit_t& unit, int32_t index) {
   if (!accept_effect_index(index, "status") || !entry_active(unit.status, index)) return;
   (*unit.status.entries)[index].active = false;
   release_idle_records(unit.status);
-  refresh_all_status_values(unit);
+  refresh_status_value(unit, 0);
   if (!unit.is_focused()) return;
   for (int32_t icon = 1; icon <= kShownIcons; ++icon) refresh_status_icon(*unit.system, icon);
   refresh_status_overlay(*unit.system);

@@ -22,6 +22,9 @@ double& poison_accumulator(unit_t& unit);
 // Queues the application in end-time order; the entry shows it when it is stronger in its first or
 // second value, or the only one. True when the shown values changed.
 bool add_application(unit_t::status_entry_t& entry, const unit_t::status_application_t& app);
+// Drops the applications that ended by the clock. 0: nothing changed; 1: none is left and the entry
+// ends (its values back to 0, 0, 1); -1: the values changed to the strongest that remain.
+int32_t refresh_entry(unit_t::status_entry_t& entry, double clock);
 // Frees the side records whose statuses are off.
 void release_idle_records(unit_t::statuses_t& status);
 

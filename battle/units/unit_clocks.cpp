@@ -5,8 +5,9 @@
 #include "battle/mode/battle_system.h"
 #include "battle/unit.h"
 #include "battle/units/hit_point_ratios.h"
-#include "battle/units/later_steps.h"
 #include "battle/units/skin/skin.h"
+#include "battle/units/status_block.h"
+#include "battle/units/status_effects.h"
 #include "battle/units/status_entries.h"
 #include "battle/units/status_intervals.h"
 #include "battle/units/unit_tick.h"
@@ -34,24 +35,14 @@ void throw_embers(unit_t& unit, double dt) {
   }
 }
 
-float poison_ratio(const unit_t& unit) {
-  const float strength = (*unit.status.entries)[item_effect_type::poison].value0;
-  const unit_t::bonus_t& food = unit.bonuses[item_effect_type::food_up];
-  return food.present && food.rate != 0.0f ? strength * (1.0f + food.rate) : strength;
-}
-
 // The status clock; a paralysed unit runs the rest of its step with no time.
 void advance_statuses(unit_t& unit, unit_step_t& step) {
-  if (!unit.status.entries || !advance_status_block(unit, step.dt)) return;
+  if (!unit.status.entries || !status_block_t::advance(unit, step.dt)) return;
   if (unit.status_active(item_effect_type::poison) &&
       interval_reached(poison_accumulator(unit), step.dt, poison_interval()))
-    damage_by_ratio(unit, poison_ratio(unit));
+    damage_by_ratio(unit, boosted_strength(unit, item_effect_type::poison, 0.0f));
   update_paralysis(unit, step.dt);
   if (unit.is_paralysed()) step.dt = 0.0;
-}
-
-bool battle_in_progress(const unit_t& unit) {
-  return unit.system != nullptr && unit.system->running;
 }
 
 void advance_auto_heal(unit_t& unit, double dt) {
@@ -82,6 +73,10 @@ void advance_half_fade(unit_t& unit, double dt) {
 }
 
 }  // namespace
+
+bool battle_in_progress(const unit_t& unit) {
+  return unit.system != nullptr && unit.system->running;
+}
 
 void advance_unit_clocks(unit_t& unit, unit_step_t& step) {
   throw_embers(unit, step.dt);

@@ -17,8 +17,6 @@ bool knock_back(unit_t& unit, bool force, float angle, float distance, float hei
 // The whole cells a knockback of that angle and distance lands away: truncated, or one cell by the
 // sign when both truncate to nothing; (0, 0) for a distance or angle that is not finite.
 point_t knock_landing_offset(float angle, float distance);
-// The paralysis record made free with a new interval while status 11 lasts, else dropped.
-void reset_paralysis(unit_t& unit);
 
 // A jump (or, at speed 0, a fall) under the gravity.
 void add_jump(unit_t& unit, float speed, float gravity);

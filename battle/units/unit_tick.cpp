@@ -2,7 +2,7 @@
 
 #include "battle/field/field.h"
 #include "battle/unit.h"
-#include "battle/units/later_steps.h"
+#include "battle/units/status_block.h"
 #include "battle/units/unit_bookkeeping.h"
 #include "battle/units/unit_death.h"
 #include "battle/units/unit_reactions.h"
@@ -27,7 +27,8 @@ bool tick_unit(unit_t& unit, bool& owe_zero_step, bool& walked, double dt) {
   sync_presentation(unit, step);
   run_timers(unit, step);
   if (step.real != 0.0 && (unit.status.entries || unit.status_visual_flags))
-    draw_status_visuals(unit, step.real);
+    status_block_t::draw_visuals(
+        unit, unit.status_visual_flags ? unit.status_visual_flags->data() : nullptr, step.real);
   if (unit.controller) unit.controller->update(step.dt);
   return false;
 }

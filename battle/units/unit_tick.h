@@ -27,6 +27,8 @@ bool tick_unit(unit_t& unit, bool& owe_zero_step, bool& walked, double dt);
 
 // The step groups, in the order the tick runs them.
 void advance_unit_clocks(unit_t& unit, unit_step_t& step);
+// The battle's clocks run: its status clocks and auto heals advance only then.
+bool battle_in_progress(const unit_t& unit);
 void advance_knockback(unit_t& unit, unit_step_t& step);
 void advance_vertical_motion(unit_t& unit, unit_step_t& step);
 void run_due_events(unit_t& unit, unit_step_t& step);

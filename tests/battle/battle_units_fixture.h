@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "battle/interim_units.h"
 #include "battle/mode/battle_field.h"
 #include "battle/unit.h"
 #include "battle/units/install_battle_units.h"
@@ -31,7 +30,6 @@ class BattleUnitsTest : public LoggedTest {
  protected:
   void SetUp() override {
     LoggedTest::SetUp();
-    orvane::battle::install_interim_units();
     InstallBattleUnitServices();
   }
 

@@ -54,6 +54,25 @@ void Install(bool (*&slot)(A...), const char* name) {
   CreatorName<I>() = name;
   slot = &Record<I, A...>;
 }
+// Makers answer a handle of index 1 when they make their task; spawners answer nothing.
+template <int I, typename... A>
+effect_handle_t RecordMaker(A... arguments) {
+  return Record<I>(arguments...) ? effect_handle_t{1, 1} : effect_handle_t{};
+}
+template <int I, typename... A>
+void Install(effect_handle_t (*&slot)(A...), const char* name) {
+  CreatorName<I>() = name;
+  slot = &RecordMaker<I, A...>;
+}
+template <int I, typename... A>
+void RecordSpawner(A... arguments) {
+  Record<I>(arguments...);
+}
+template <int I, typename... A>
+void Install(void (*&slot)(A...), const char* name) {
+  CreatorName<I>() = name;
+  slot = &RecordSpawner<I, A...>;
+}
 
 }  // namespace detail
 
@@ -141,6 +160,20 @@ class RecordingSkillEffects {
     detail::Install<77>(t.CreateRingPulse, "CreateRingPulse");
     detail::Install<78>(t.CreateRingTrail, "CreateRingTrail");
     detail::Install<79>(t.SpawnEmberRing, "SpawnEmberRing");
+    detail::Install<80>(t.CreateHealing, "CreateHealing");
+    detail::Install<81>(t.CreateHealingVariant, "CreateHealingVariant");
+    detail::Install<82>(t.CreateUpper, "CreateUpper");
+    detail::Install<83>(t.CreateCureEffect, "CreateCureEffect");
+    detail::Install<84>(t.CreateCureBadStatus, "CreateCureBadStatus");
+    detail::Install<85>(t.CreateDownerEffect, "CreateDownerEffect");
+    detail::Install<86>(t.CreateBatPoisonEffect, "CreateBatPoisonEffect");
+    detail::Install<87>(t.CreateBatFailItemEffect, "CreateBatFailItemEffect");
+    detail::Install<88>(t.SpawnPoisonBubbles, "SpawnPoisonBubbles");
+    detail::Install<89>(t.SpawnConfusionMarks, "SpawnConfusionMarks");
+    detail::Install<90>(t.SpawnParalysisSparks, "SpawnParalysisSparks");
+    detail::Install<91>(t.SpawnStatusSmoke, "SpawnStatusSmoke");
+    detail::Install<92>(t.SpawnStatDownStreaks, "SpawnStatDownStreaks");
+    detail::Install<93>(t.SpawnStatusSparkle, "SpawnStatusSparkle");
     RecordedEffects().clear();
     CreatorsMake() = true;
   }

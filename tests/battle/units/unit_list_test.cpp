@@ -10,7 +10,6 @@
 #include <fstream>
 #include <numbers>
 
-#include "battle/interim_units.h"
 #include "battle/mode/battle_system.h"
 #include "battle/units/install_battle_units.h"
 #include "battle/units/skin/make_skin.h"
@@ -46,7 +45,6 @@ class UnitListTest : public field_test::FieldModeFixture {
   void SetUp() override {
     FieldModeFixture::SetUp();
     if (IsSkipped()) return;
-    orvane::battle::install_interim_units();
     InstallBattleUnitServices();
     orvane::battle::reset_skin_tables();
     row_.race = 950;

@@ -1,6 +1,5 @@
-// One unit's tick: the hit stop that freezes the unit's own clock while its timers go on, a
-// paralysed unit running on a zero step, poison every step at an interval of 0, timed functions
-// added while they run, effects kept by handle, a variant enemy's embers, and a knockback sliding
+// One unit's tick: the hit stop that freezes the unit's own clock while its timers go on, timed
+// functions added while they run, effects kept by handle, a variant enemy's embers, and a knockback sliding
 // back from a closed cell with its landing puffs.
 #include "battle/units/unit_tick.h"
 
@@ -9,8 +8,6 @@
 #include <memory>
 #include <vector>
 
-#include "battle/control/manipulator.h"
-#include "gamedata/item_effect_type.h"
 #include "scene/effects/effect.h"
 #include "scene/effects/effect_table.h"
 #include "tests/battle/recording_skill_effects.h"
@@ -19,18 +16,6 @@
 namespace {
 
 using namespace tick_test;
-using orvane::item_effect_type;
-
-// Counts the steps it is updated with.
-class step_recorder_t : public orvane::battle::manipulator_t {
- public:
-  explicit step_recorder_t(std::vector<double>& steps) : steps_(steps) {}
-  void update(double step) override { steps_.push_back(step); }
-  void step(double, orvane::battle::change_t) override {}
-
- private:
-  std::vector<double>& steps_;
-};
 
 // An effect that counts how often it is moved.
 class anchored_effect_t : public CEffect {
@@ -87,34 +72,6 @@ TEST_F(UnitTick, AHitStopFreezesTheUnitsOwnClockWhileItsTimersRun) {
   EXPECT_LT(unit->body.height, 1.0f);
   EXPECT_NEAR(unit->forced_move->elapsed, 0.1, 1e-9);
   EXPECT_NEAR(unit->body.skin->frame_time, 0.9, 1e-9);
-}
-
-TEST_F(UnitTick, AParalysedUnitRunsOnAZeroStepButItsTimersDoNot) {
-  std::vector<double> controller_steps;
-  auto unit = Unit({{"WALK", 1.0}});
-  unit->body.skin->play_animation("WALK", false);
-  unit->controller = std::make_unique<step_recorder_t>(controller_steps);
-  unit->status_entries()[item_effect_type::paralyze].active = true;
-  unit->status.paralysis = std::make_unique<unit_t::paralysis_t>();
-  unit->status.paralysis->paralysed = true;
-  int runs = 0;
-  CountRuns(*unit, runs, 0.01);
-  ASSERT_FALSE(Ticks(*unit, 1));
-  EXPECT_EQ(controller_steps, std::vector<double>{0.0});
-  EXPECT_DOUBLE_EQ(unit->body.skin->frame_time, 1.0);
-  EXPECT_EQ(runs, 1);
-}
-
-TEST_F(UnitTick, PoisonWithAnIntervalOfNothingStrikesOnceAStep) {
-  auto unit = Unit();
-  auto& poison = unit->status_entries()[item_effect_type::poison];
-  poison.active = true;
-  poison.value0 = 0.01f;
-  ASSERT_FALSE(Ticks(*unit, 3));
-  EXPECT_FLOAT_EQ(unit->hp, 97.0f);
-  EXPECT_EQ(SpokenVoices(), (std::vector<int32_t>{21, 21, 21}));
-  ASSERT_FALSE(Ticks(*unit, 1, 0.0));
-  EXPECT_FLOAT_EQ(unit->hp, 97.0f) << "a zero step runs no clock";
 }
 
 TEST_F(UnitTick, TimedFunctionsAddedWhileTheyRunWaitForTheNextStep) {

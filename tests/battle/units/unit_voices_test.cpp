@@ -11,7 +11,6 @@
 #include <fstream>
 #include <memory>
 
-#include "battle/interim_units.h"
 #include "battle/unit.h"
 #include "battle/units/install_battle_units.h"
 #include "battle/units/voice_samples.h"
@@ -60,7 +59,6 @@ class UnitVoicesTest : public voice_test::VoiceFixture {
   void SetUp() override {
     VoiceFixture::SetUp();
     if (HasFatalFailure()) return;
-    battle::install_interim_units();
     InstallBattleUnitServices();
     GetRandomState() = {123456789, 362436069, 521288629, 88675123};
     SeLevel = 10000;

@@ -6,7 +6,6 @@
 
 #include <memory>
 
-#include "battle/interim_units.h"
 #include "battle/unit.h"
 #include "battle/units/install_battle_units.h"
 #include "battle/units/rate_deck_cache.h"
@@ -22,7 +21,6 @@ class UnitsTest : public battle_test::LoggedTest {
  protected:
   void SetUp() override {
     LoggedTest::SetUp();
-    orvane::battle::install_interim_units();
     InstallBattleUnitServices();
     orvane::battle::reset_rate_deck_cache();
     GetRandomState() = {123456789, 362436069, 521288629, 88675123};
