@@ -1,15 +1,19 @@
 #include "efEffect/install_skill_effects.h"
 
 #include "efEffect/action_effects.h"
+#include "efEffect/battle_status_effects.h"
 #include "efEffect/burst_hit.h"
 #include "efEffect/combo.h"
 #include "efEffect/concentrate.h"
+#include "efEffect/cure_bad_status.h"
+#include "efEffect/cure_upper.h"
 #include "efEffect/effect_lights.h"
 #include "efEffect/effect_spawners.h"
 #include "efEffect/explode.h"
 #include "efEffect/fire.h"
 #include "efEffect/fire_breath.h"
 #include "efEffect/glaciation.h"
+#include "efEffect/healing.h"
 #include "efEffect/hit_parts.h"
 #include "efEffect/hit_spark.h"
 #include "efEffect/knife_skill.h"
@@ -23,9 +27,62 @@
 #include "efEffect/skill_hit1.h"
 #include "efEffect/skill_hit10.h"
 #include "efEffect/smoke.h"
+#include "efEffect/status_visuals.h"
 #include "efEffect/sword_skill.h"
 #include "efEffect/thrust.h"
+#include "scene/effects/effect_table.h"
 #include "services/skill_effects.h"
+
+namespace {
+
+// The handle the units keep of a task they attach; none when it was not made.
+effect_handle_t HandleOf(const CEffect* task) {
+  return task != nullptr ? EffectHandleOf(*task) : effect_handle_t{};
+}
+
+// The status, heal and gauge effects a unit shows of what it was given.
+void InstallUnitStatusEffects(skill_effects_services& table) {
+  table.CreateBatPoison = CreateBatPoison;
+  table.CreateRisingSparks = CreateRisingSparks;
+  table.CreateThunderBall = CreateThunderBall;
+  table.CreateBatFailItem = CreateBatFailItem;
+  table.CreateDowner = CreateDowner;
+  table.CreateCure = CreateCure;
+  table.CreateHealing = [](const D3DXVECTOR3& point, float radius, float height, float scale,
+                           int32_t ticks, float flash) {
+    return HandleOf(StartHealing(point, radius, height, scale, ticks, flash));
+  };
+  table.CreateHealingVariant = [](const D3DXVECTOR3& point, float radius, float height,
+                                  int32_t variant) {
+    return HandleOf(StartHealingVariant(point, radius, height, variant));
+  };
+  table.CreateUpper = [](const D3DXVECTOR3& point, float size, uint32_t colour) {
+    return HandleOf(StartUpper(point, size, colour));
+  };
+  table.CreateCureEffect = [](const D3DXVECTOR3& point, float size, uint32_t colour, bool finish) {
+    return HandleOf(StartCure(point, size, colour, finish));
+  };
+  table.CreateCureBadStatus = [](const D3DXVECTOR3& point, float strength, uint32_t colour) {
+    return HandleOf(StartCureBadStatus(point, strength, colour));
+  };
+  table.CreateDownerEffect = [](const D3DXVECTOR3& point, float size, uint32_t colour) {
+    return HandleOf(StartDowner(point, size, colour));
+  };
+  table.CreateBatPoisonEffect = [](const D3DXVECTOR3& point, float size) {
+    return HandleOf(StartBatPoison(point, size));
+  };
+  table.CreateBatFailItemEffect = [](const D3DXVECTOR3& point, float size) {
+    return HandleOf(StartBatFailItem(point, size));
+  };
+  table.SpawnPoisonBubbles = SpawnPoisonBubbles;
+  table.SpawnConfusionMarks = SpawnConfusionMarks;
+  table.SpawnParalysisSparks = SpawnParalysisSparks;
+  table.SpawnStatusSmoke = SpawnStatusSmoke;
+  table.SpawnStatDownStreaks = SpawnStatDownStreaks;
+  table.SpawnStatusSparkle = SpawnStatusSparkle;
+}
+
+}  // namespace
 
 void InstallSkillEffectServices() {
   skill_effects_services& table = SkillEffectsServices();
@@ -83,4 +140,5 @@ void InstallSkillEffectServices() {
   table.CreateHitThrust2 = CreateHitThrust2;
   table.CreateIceThrust = CreateIceThrust;
   table.CreateStoneThrust = CreateStoneThrust;
+  InstallUnitStatusEffects(table);
 }

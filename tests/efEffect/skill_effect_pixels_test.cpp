@@ -2,8 +2,9 @@
 // explosion and a red hit spark at known points over black, a glaciation at 0.3 s, the screen
 // fade's three blends over mid-grey, a popup's digits right to left, a bolt split where it passes
 // behind the camera, a beam's bright core, a sword skill on its side of the line to its target and
-// the strike's mesh squashing as it lands, with the sample's effect pictures and mesh. Pictures are kept
-// in artefacts/ as skill_effect_*.png.
+// the strike's mesh squashing as it lands, a poisoned unit's bubbles and an upper's red bands, with
+// the sample's effect pictures and mesh. Pictures are kept in artefacts/ as skill_effect_*.png and
+// status_*.png.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 
 #include "core/random.h"
 #include "efEffect/action_effects.h"
+#include "efEffect/cure_upper.h"
 #include "efEffect/effect_beam.h"
 #include "efEffect/effect_thunder.h"
 #include "efEffect/explode.h"
@@ -21,6 +23,7 @@
 #include "efEffect/popup.h"
 #include "efEffect/quib_strike.h"
 #include "efEffect/screen_fade.h"
+#include "efEffect/status_visuals.h"
 #include "efEffect/sword_skill.h"
 #include "media/device/d3d_application.h"
 #include "scene/effects/billboard_vertices.h"
@@ -340,6 +343,56 @@ TEST_F(SkillEffectPixels, StrikeMeshSquashesWideAndFlatAsItLandsOnce) {
   const double squashedRatio = double(squashed.width) / squashed.height;
   const double settledRatio = double(settled.width) / settled.height;
   EXPECT_GT(squashedRatio, 2.5 * settledRatio);
+}
+
+// Pixels with more of the first channel than 1.3 times the second (16 red, 8 green, 0 blue).
+int TintedPixels(const std::vector<D3DCOLOR>& pixels, int shown, int over) {
+  int n = 0;
+  for (const D3DCOLOR c : pixels) {
+    const int a = int((c >> shown) & 0xFF), b = int((c >> over) & 0xFF);
+    n += a > 40 && a * 10 > b * 13;
+  }
+  return n;
+}
+
+TEST_F(SkillEffectPixels, APoisonedUnitsBubblesRiseGreenAroundItsBody) {
+  const D3DXVECTOR3 body(0, 0, 0);
+  Clear(0xFF000000);
+  device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+  device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+  device_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
+  UpdateEffects(0);
+  double clock = 0;
+  for (int frame = 0; frame < 30; ++frame) {  // the unit's status display, every step
+    clock += 1.0 / 60;
+    SpawnPoisonBubbles(body, 6, clock, 1.0 / 60);
+    UpdateEffects(1.0 / 60);
+  }
+  DrawEffects(3, 0xFFFFFFFF);
+  Save("status_poison_bubbles.png");
+  const std::vector<D3DCOLOR> pixels = Pixels();
+  EXPECT_GT(TintedPixels(pixels, 8, 16), 60) << "green over red";
+  EXPECT_EQ(TintedPixels(pixels, 16, 8), 0) << "nothing red";
+  EXPECT_GT(GlowAround(pixels, ScreenOf(body + D3DXVECTOR3(0, 1, 0)), 60).lit, 40);
+  EXPECT_EQ(Brightness(Pixel(2, 2)), 0);
+}
+
+TEST_F(SkillEffectPixels, AnOffenceUpperSpreadsRedBandsAndStreaksRoundItsUnit) {
+  const D3DXVECTOR3 unit(0, -2, 0);
+  Clear(0xFF000000);
+  device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+  device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+  device_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
+  ASSERT_NE(StartUpper(unit, 2, 0xC8C83232), nullptr);
+  UpdateEffects(0);
+  for (int frame = 0; frame < 9; ++frame) UpdateEffects(1.0 / 60);
+  DrawEffects(3, 0xFFFFFFFF);
+  Save("status_upper_band.png");
+  const std::vector<D3DCOLOR> pixels = Pixels();
+  EXPECT_GT(TintedPixels(pixels, 16, 0), 300) << "red over blue";
+  EXPECT_EQ(TintedPixels(pixels, 0, 16), 0) << "nothing blue";
+  const POINT at = ScreenOf(unit);
+  EXPECT_GT(LitInRow(at.y - 10, 0, LONG(kPixelsWide) - 1, 30), 20) << "a band across the unit";
 }
 
 }  // namespace
