@@ -12,7 +12,10 @@ sixteen explosion frames (explo_16, 4 x 4), ice (ice_00), a heart (heart_01), gl
 circle_01, circle_02), rings (ring00, circle_04, the dashed s_ring0 and the casting circle
 circle_17), a four-pointed sparkle (cross_01) and two band textures (effect01, effect09), and the
 pictures of blades and thrusts: a sheet of four glyph circles (recite_0, 2 x 2), a beam that runs
-along its length (beam_00), and shards of stone and ice (stone_01, ice_01)."""
+along its length (beam_00), and shards of stone and ice (stone_01, ice_01); and the pictures of
+conditions: a sheet of four frames of a bubble that swells and pops (bubble_00, 2 x 2), a sheet of
+four sparks (par01, 2 x 2: a glow, a star, a ring and a cross), a swirl over a confused head
+(B_confueffect) and a zigzag spark of paralysis (B_paralyseffect)."""
 import math
 import os
 import sys
@@ -374,6 +377,70 @@ def shard(size, colour, points):
     return rows
 
 
+def bubble_pixel(x, y, frame, cell):
+    """Frame f of the bubble: a thin rim with a highlight that swells, then breaks into dots."""
+    half = cell / 2
+    radius = (0.45 + 0.12 * frame) * half
+    d = math.hypot(x + 0.5 - half, y + 0.5 - half)
+    rim = max(0.0, 1.0 - abs(d - radius) / 2.5)
+    if frame == 3:
+        rim *= 1.0 if (int(math.atan2(y - half, x - half) * 4) % 2) == 0 else 0.0
+    shine = max(0.0, 1.0 - math.hypot(x + 0.5 - half * 0.7, y + 0.5 - half * 0.7) / (radius * 0.3))
+    alpha = min(1.0, rim + 0.15 * (d < radius) + shine)
+    return (230, 255, 230, int(255 * alpha * (1.0 - 0.25 * frame / 3)))
+
+
+def bubble_sheet(cell=64):
+    return [[bubble_pixel(x % cell, y % cell, (y // cell) * 2 + x // cell, cell)
+             for x in range(cell * 2)] for y in range(cell * 2)]
+
+
+def par_sheet(cell=64):
+    """Four sparks in a 2 x 2 sheet: a glow, a star, a ring and a cross."""
+    parts = [glow(cell, (255, 255, 255), 0.4), star(cell, (255, 255, 255)),
+             ring(cell, 0.7, 0.2, (255, 255, 255)), cross(cell, (255, 255, 255))]
+    return [[parts[(y // cell) * 2 + x // cell][y % cell][x % cell] for x in range(cell * 2)]
+            for y in range(cell * 2)]
+
+
+def swirl(size, colour):
+    """A spiral of two turns narrowing to the centre, the mark over a confused head."""
+    half = size / 2
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            dx, dy = x + 0.5 - half, y + 0.5 - half
+            d = math.hypot(dx, dy) / half
+            turn = (math.atan2(dy, dx) / (2 * math.pi)) % 1.0
+            gap = abs(((d * 2 - turn) % 1.0) - 0.5)
+            alpha = max(0.0, 1.0 - gap * 5) * (d < 0.95)
+            row.append(colour + (int(255 * alpha),))
+        rows.append(row)
+    return rows
+
+
+def zigzag(size, colour):
+    """A spark bent three times from the left edge to the right, bright at its core."""
+    points = [(0.05, 0.5), (0.35, 0.2), (0.55, 0.75), (0.95, 0.4)]
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            u, v = (x + 0.5) / size, (y + 0.5) / size
+            best = 1.0
+            for (ax, ay), (bx, by) in zip(points, points[1:]):
+                t = max(0.0, min(1.0, ((u - ax) * (bx - ax) + (v - ay) * (by - ay)) /
+                                 ((bx - ax) ** 2 + (by - ay) ** 2)))
+                best = min(best, math.hypot(u - ax - t * (bx - ax), v - ay - t * (by - ay)))
+            alpha = max(0.0, 1.0 - best / 0.07)
+            white = max(0.0, 1.0 - best / 0.02)
+            rgb = tuple(int(c + (255 - c) * white) for c in colour)
+            row.append(rgb + (int(255 * alpha),))
+        rows.append(row)
+    return rows
+
+
 def main(root):
     folder = os.path.join(root, "data", "pack", "bmp", "effect")
     os.makedirs(folder, exist_ok=True)
@@ -420,6 +487,10 @@ def main(root):
         "stone_01": (32, 32, shard(32, (170, 130, 90),
                                    [(0.2, 0.1), (0.7, 0.2), (0.9, 0.6), (0.5, 0.9), (0.1, 0.6)])),
         "ice_01": (32, 32, shard(32, (200, 235, 255), [(0.5, 0.0), (0.8, 0.5), (0.5, 1.0), (0.2, 0.5)])),
+        "bubble_00": (128, 128, bubble_sheet()),
+        "par01": (128, 128, par_sheet()),
+        "B_confueffect": (64, 64, swirl(64, (255, 230, 120))),
+        "B_paralyseffect": (64, 64, zigzag(64, (255, 240, 90))),
     }
     for name, (width, height, rows) in images.items():
         with open(os.path.join(folder, name + ".png"), "wb") as out:

@@ -10,7 +10,10 @@ and "ef806" (ice shattering, and its larger crash), and the cues of blades and b
 falling whistle), "ef060" and "ef061" (a heavy impact and its rumble), "ef803" (a deep boom), "se908"
 and "se909" (a blade's swish and a stronger one), "se911" (a rising whirr), "ef810" (a spin's whoosh),
 "ef153" and "ef931" (the crack of lightning and its buzz), "ef077" and "ef930b" (a pillar's hum and
-its shimmer), "ef044" (a sharp stab) and "ef078c" (a gathering swell)."""
+its shimmer), "ef044" (a sharp stab) and "ef078c" (a gathering swell), and the cues of conditions and heals:
+"ef072" (a puff of gas), "ef807z" (a sickly gurgle), "ef103" (a dull fizzle of a failed item),
+"ef098" (a falling drone of a stat down), "ef071" (a soft rising shimmer of a heal), "ef108" and
+"ef112" (its chime and its brighter flash), "ef014" and "ef228" (the chimes of a filled gauge)."""
 import math
 import os
 import random
@@ -80,6 +83,15 @@ def main(root):
     tone(at("ef930b"), 0.7, 2000, 2400, 0.2)
     tone(at("ef044"), 0.1, 1600, 700, 0.5)
     tone(at("ef078c"), 0.6, 200, 800, 0.4)
+    noise(at("ef072"), 0.4, 0.8, 0.4, 72)
+    tone(at("ef807z"), 0.5, 300, 180, 0.35)
+    noise(at("ef103"), 0.3, 0.9, 0.45, 103)
+    tone(at("ef098"), 0.6, 600, 200, 0.3)
+    tone(at("ef071"), 0.7, 500, 1000, 0.3)
+    tone(at("ef108"), 0.3, 1500, 1900, 0.3)
+    tone(at("ef112"), 0.45, 1800, 2600, 0.35)
+    tone(at("ef014"), 0.35, 1300, 1700, 0.35)
+    tone(at("ef228"), 0.3, 1000, 1300, 0.3)
 
 
 if __name__ == "__main__":
