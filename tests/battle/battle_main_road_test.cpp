@@ -3,7 +3,8 @@
 // player data and the sample pack. The units stand on their cells and step on the battle's frame;
 // the enemy falls to a blow, dies, fades and leaves, the stage clears, the ending plays, the
 // settlement runs, and the module reads "BtlResult" and returns to its caller, whose script goes
-// on. A defeat and an exit answered yes end the battle with their own results.
+// on. A defeat and an exit answered yes end the battle with their own results. The kobold's bite
+// poisons the player, whose icon shows until the poison runs out, and his heal heals him.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -14,6 +15,7 @@
 
 #include "battle/field/cell_centre.h"
 #include "battle/field/field.h"
+#include "battle/hud/hud.h"
 #include "battle/install_battle_services.h"
 #include "battle/mode/battle_system.h"
 #include "battle/mode/link_transition.h"
@@ -21,7 +23,9 @@
 #include "battle/units/hit_point_ratios.h"
 #include "battle/units/install_battle_units.h"
 #include "battle/units/skin/skin.h"
+#include "efEffect/install_skill_effects.h"
 #include "gamedata/install_game_database.h"
+#include "gamedata/item_effect_type.h"
 #include "gamedata/player/user.h"
 #include "gamedata/quest_title_tables.h"
 #include "gamedata/script_api/install_game_script_api.h"
@@ -33,6 +37,7 @@
 #include "services/battle.h"
 #include "services/battle_units.h"
 #include "services/game_database.h"
+#include "services/skill_effects.h"
 #include "tests/scenario/scenario_harness.h"
 #include "tests/scene/sample_pack_fixture.h"
 
@@ -42,6 +47,7 @@ using orvane::battle::system_t;
 using orvane::battle::unit_t;
 
 constexpr int32_t kFightRace = 101;
+constexpr int32_t kHealAction = 8;             // the swordsman's heal
 constexpr orvane::point_t kEnemyCell{30, 45};  // the stage's enemy command
 
 class BattleMainRoad : public scenario_test::ScenarioHarness {
@@ -247,6 +253,54 @@ TEST_F(BattleMainRoad, AClickedEnemyIsApproachedAndBothBeginTheirAttacksWithThei
   EXPECT_TRUE(enemy_attack.id == 2 || enemy_attack.id == 5) << enemy_attack.id;
   EXPECT_EQ(enemy_attack.hits, (Hits{{0.4f, 1, 1}})) << "the kobold's timeline, for both";
   EXPECT_EQ(output_.find("error"), std::string::npos) << output_;
+}
+
+// Whether the head-up display's status column shows the condition.
+bool IconShown(const system_t& battle, int32_t condition) {
+  const auto& icons = battle.hud->status_icons;
+  for (int32_t row = 0; row < icons.rows_shown; ++row)
+    if (icons.row_ids[row] == condition) return true;
+  return false;
+}
+
+TEST_F(BattleMainRoad, TheKoboldsAttackPoisonsThePlayerUntilItRunsOutAndHisHealHealsHim) {
+  const skill_effects_services saved_effects = SkillEffectsServices();
+  InstallSkillEffectServices();
+  system_t* battle = StartFight();
+  ASSERT_NE(battle, nullptr);
+  const std::shared_ptr<unit_t> player = battle->player_control.unit();
+  const std::shared_ptr<unit_t> enemy = UnitOfRace(*battle, kFightRace);
+  ASSERT_TRUE(player && enemy);
+
+  // The player walks up to the kobold and stands there until a bite of its poisons him.
+  player->order_attack(enemy, nullptr, 0);
+  int frame = 0;
+  for (; frame < 3600 && !player->status_active(orvane::item_effect_type::poison); ++frame) Frame();
+  ASSERT_TRUE(player->status_active(orvane::item_effect_type::poison)) << output_;
+  for (; frame < 3600 && enemy->skill.action != nullptr; ++frame) Frame();
+  enemy->controller.reset();  // no second bite
+  Frame();
+  EXPECT_TRUE(IconShown(*battle, orvane::item_effect_type::poison));
+  const float poisoned = player->hp;
+  for (int i = 0; i < 60; ++i) Frame();
+  EXPECT_LT(player->hp, poisoned) << "the poison ticks";
+  for (int i = 0; i < 300 && player->status_active(orvane::item_effect_type::poison); ++i) Frame();
+  EXPECT_FALSE(player->status_active(orvane::item_effect_type::poison)) << "five seconds at most";
+  Frame();
+  EXPECT_FALSE(IconShown(*battle, orvane::item_effect_type::poison));
+
+  // His heal: a tenth of his hit points and 30 more, shown by a healing that follows him.
+  const float hurt = player->hp;
+  ASSERT_TRUE(player->start_action(kHealAction, 0));
+  bool attached = false;
+  for (int i = 0; i < 60 && player->hp == hurt; ++i) {
+    Frame();
+    attached = !player->body.attached_effects.empty();
+  }
+  EXPECT_FLOAT_EQ(player->hp, std::min(player->max_hp, hurt + 30 + 0.1f * player->max_hp));
+  EXPECT_TRUE(attached) << "the healing";
+  EXPECT_EQ(output_.find("error"), std::string::npos) << output_;
+  SkillEffectsServices() = saved_effects;
 }
 
 TEST_F(BattleMainRoad, APlayerWhoFallsLosesTheFight) {
