@@ -32,6 +32,57 @@ D3DXVECTOR3 unit_offsets_t::point() {
   return position + (changed ? centre() : cached_centre);
 }
 
-void unit_offsets_t::advance(double) {}
+namespace {
+
+void move_to(unit_offsets_t& offsets, D3DXVECTOR3& current, const D3DXVECTOR3& value) {
+  if (current == value) return;
+  current = value;
+  offsets.changed = true;
+}
+
+// One offset's course by its elapsed time; true once it is back at nothing.
+bool run_course(unit_offsets_t& offsets, unit_offsets_t::offset_t& entry) {
+  if (entry.rise > 0.0) {
+    if (entry.elapsed < entry.rise) {
+      move_to(offsets, entry.current, entry.target * static_cast<float>(entry.elapsed / entry.rise));
+      return false;
+    }
+    move_to(offsets, entry.current, entry.target);
+    entry.elapsed -= entry.rise;
+    entry.rise = 0.0;
+  }
+  if (entry.hold > 0.0) {
+    move_to(offsets, entry.current, entry.target);
+    if (entry.elapsed < entry.hold) return false;
+    entry.elapsed -= entry.hold;
+    entry.hold = 0.0;
+  }
+  if (!(entry.back > 0.0)) return true;
+  if (entry.elapsed < entry.back) {
+    move_to(offsets, entry.current,
+            entry.target * static_cast<float>(1.0 - entry.elapsed / entry.back));
+    return false;
+  }
+  move_to(offsets, entry.current, D3DXVECTOR3(0, 0, 0));
+  entry.back = 0.0;
+  return true;
+}
+
+}  // namespace
+
+void unit_offsets_t::advance(double step) {
+  if (step == 0.0) return;
+  bool finished = false;
+  for (auto& [id, entry] : entries) {
+    entry.elapsed += step;
+    if (run_course(*this, entry)) finished = true;
+  }
+  if (!finished) return;
+  std::erase_if(entries, [](const auto& item) {
+    const offset_t& entry = item.second;
+    return !(entry.rise > 0.0) && !(entry.hold > 0.0) && !(entry.back > 0.0);
+  });
+  changed = true;
+}
 
 }  // namespace orvane::battle

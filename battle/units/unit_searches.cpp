@@ -51,6 +51,11 @@ bool is_hit_candidate(const unit_t& unit, const target_filter_t& filter) {
          unit.is_special_race() == filter.special_races && unit.is_action_effective(filter.action);
 }
 
+bool is_area_candidate(const std::weak_ptr<unit_t>& entry, const target_filter_t& test) {
+  const std::shared_ptr<unit_t> unit = entry.lock();
+  return unit != nullptr && is_hit_candidate(*unit, test);
+}
+
 unit_vector_t collect_hittable_in_shape(const field::bound_shape_t* shape,
                                         field::direction_id facing, const field::enter_t& grid,
                                         point_t cell, const target_filter_t& filter) {

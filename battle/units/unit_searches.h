@@ -28,6 +28,9 @@ unit_vector_t collect_targets_in_cell(point_t cell, const field::enter_t& grid,
 
 // A filter's target that may also have fallen while it still reacts or has a stagger pending.
 bool is_hit_candidate(const unit_t& unit, const target_filter_t& filter);
+// An entry of the field's unit list that a scattered strike may take as its required cell: a hit
+// candidate of the test; an expired entry is none.
+bool is_area_candidate(const std::weak_ptr<unit_t>& entry, const target_filter_t& test);
 unit_vector_t collect_hittable_in_shape(const field::bound_shape_t* shape,
                                         field::direction_id facing, const field::enter_t& grid,
                                         point_t cell, const target_filter_t& filter);

@@ -79,15 +79,19 @@ TEST(RateDecks, CertainAndImpossibleChancesNeverDraw) {
 }
 
 TEST(RateDecks, TheVarianceDeckHoldsEachStepTwice) {
-  orvane::battle::variance_deck_t deck;
-  rate_decks_t::build_variance_deck(deck, 0.5f);
-  ASSERT_EQ(deck.values.size(), 42u);
-  EXPECT_EQ(deck.cursor, 0u);
-  std::vector<float> sorted = deck.values;
-  std::sort(sorted.begin(), sorted.end());
-  EXPECT_FLOAT_EQ(sorted.front(), -0.5f);
-  EXPECT_FLOAT_EQ(sorted[1], -0.5f);
-  EXPECT_FLOAT_EQ(sorted.back(), 0.5f);
+  for (const float x : {0.5f, 0.2f}) {
+    orvane::battle::variance_deck_t deck;
+    rate_decks_t::build_variance_deck(deck, x);
+    ASSERT_EQ(deck.values.size(), 42u);
+    EXPECT_EQ(deck.cursor, 0u);
+    std::vector<float> sorted = deck.values;
+    std::sort(sorted.begin(), sorted.end());
+    for (int i = -10; i <= 10; ++i) {
+      const size_t at = static_cast<size_t>(2 * (i + 10));
+      EXPECT_NEAR(sorted[at], i * 0.1f * x, 1e-6f) << x << " step " << i;
+      EXPECT_NEAR(sorted[at + 1], i * 0.1f * x, 1e-6f) << x << " step " << i << ", twice";
+    }
+  }
 }
 
 TEST(RandomShuffle, SwapsEachPlaceWithAnEarlierOrEqualOne) {

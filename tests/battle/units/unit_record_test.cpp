@@ -3,10 +3,13 @@
 // small records (offsets, timed effects, order snapshots, action requests).
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "battle/action_request.h"
 #include "battle/field/field.h"
+#include "battle/units/queued_action_copy.h"
 #include "battle/units/unit_bookkeeping.h"
 #include "battle/units/unit_construction.h"
 #include "tests/battle/units/units_fixture.h"
@@ -37,6 +40,21 @@ TEST_F(UnitRecordTest, APlayerUnitStartsFullWithTheGaugesItsOracleLeaves) {
     EXPECT_EQ(unit->bonuses, unit->player->bonus_table.data());
     EXPECT_EQ(unit->enemy, nullptr);
   }
+}
+
+TEST_F(UnitRecordTest, ThePlayerRecordKeepsItsCharacterAndStartsWithoutBonuses) {
+  const auto character = Character();
+  character->offset_critical = 7.5f;
+  const auto unit = unit_t::construct_player(nullptr, character, 0x50003);
+  ASSERT_TRUE(unit && unit->player);
+  const unit_t::player_t& player = *unit->player;
+  EXPECT_EQ(player.player_row, character->player_record);
+  EXPECT_FLOAT_EQ(player.critical_percent, 7.5f);
+  EXPECT_EQ(player.oracle, 0x50003);
+  EXPECT_EQ(player.owner, character);
+  EXPECT_EQ(player.influences, (std::array<double, 5>{})) << "no guild hall to ask";
+  EXPECT_FALSE(player.rebirth_spent);
+  for (const unit_t::bonus_t& bonus : player.bonus_table) EXPECT_FALSE(bonus.present);
 }
 
 TEST_F(UnitRecordTest, AnEnemyTakesItsRowsSerialAndSharedDecks) {
@@ -183,6 +201,47 @@ TEST_F(UnitRecordTest, TheDrawnPointIsMovedByTheCentreOfTheOffsetsNotTheirSum) {
   }
   offsets.entries.begin()->second.current = {30, 0, 0};
   EXPECT_EQ(offsets.point(), D3DXVECTOR3(11, 1, 11)) << "unmarked moves keep the kept centre";
+}
+
+TEST_F(UnitRecordTest, AnOffsetRisesHoldsAndReturnsOnTheUnitsClock) {
+  struct Case {
+    const char* name;
+    double rise, hold, back;
+    std::vector<double> steps;
+    float x;  // of the drawn point after the steps
+    size_t left;
+  } cases[] = {
+      {"risen after 0.1 s", 0.1, 0, 0.1, {0.1}, 12, 1},
+      {"back and gone after 0.2 s", 0.1, 0, 0.1, {0.1, 0.1}, 10, 0},
+      {"half risen", 0.1, 0, 0.1, {0.05}, 11, 1},
+      {"held", 0.1, 0.5, 0.1, {0.1, 0.3}, 12, 1},
+      {"half returned", 0.1, 0.5, 0.2, {0.1, 0.5, 0.1}, 11, 1},
+      {"one long step ends it", 0.1, 0.5, 0.2, {2.0}, 10, 0},
+      {"no return time: gone at once", 0, 0, 0, {0.01}, 10, 0},
+      {"a step of 0 does nothing", 0.1, 0, 0.1, {0.0}, 10, 1},
+  };
+  for (const Case& c : cases) {
+    orvane::battle::unit_offsets_t offsets;
+    offsets.position = {10, 0, 10};
+    offsets.add(c.rise, c.hold, c.back, {2, 0, 0});
+    for (const double step : c.steps) offsets.advance(step);
+    EXPECT_NEAR(offsets.point().x, c.x, 1e-4f) << c.name;
+    EXPECT_EQ(offsets.entries.size(), c.left) << c.name;
+  }
+}
+
+TEST_F(UnitRecordTest, ACopiedHitEventSharesItsRecordsPerTarget) {
+  unit_t::queued_action_t source;
+  source.delay = 0.25;
+  source.sound = "se909";
+  source.hit_index = 2;
+  source.post_actions = std::make_shared<unit_t::post_actions_t>();
+  unit_t::queued_action_t copy;
+  orvane::battle::queued_action_copy(source, copy);
+  EXPECT_EQ(copy.delay, 0.25);
+  EXPECT_EQ(copy.sound, "se909");
+  EXPECT_EQ(copy.hit_index, 2);
+  EXPECT_EQ(copy.post_actions, source.post_actions);
 }
 
 TEST_F(UnitRecordTest, ATimedEffectWaitsItsDelayInANewSequence) {

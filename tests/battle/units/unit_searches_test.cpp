@@ -69,6 +69,17 @@ TEST_F(UnitSearchesTest, CollectingTakesEachUnitOnceAndAHitReachesTheFallenThatS
   const target_filter_t special{1, true, nullptr};
   EXPECT_EQ(orvane::battle::collect_targets_in_cell({3, 4}, Grid(), special), unit_vector_t{box});
   EXPECT_TRUE(orvane::battle::collect_hittable_in_cell({8, 4}, Grid(), ordinary).empty());
+
+  struct Case {
+    std::shared_ptr<unit_t> unit;
+    target_filter_t test;
+    bool candidate;
+  } cases[] = {{wide, ordinary, true},    {reacting, ordinary, true}, {staggered, ordinary, true},
+               {gone, ordinary, false},   {box, ordinary, false},     {box, special, true},
+               {wide, {2, false}, false}, {nullptr, ordinary, false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(orvane::battle::is_area_candidate(c.unit, c.test), c.candidate)
+        << (c.unit ? c.unit->cell.x : -1);
 }
 
 TEST_F(UnitSearchesTest, TheListAlgorithmsKeepBoxesLeaveOutSpecialsAndShuffle) {
