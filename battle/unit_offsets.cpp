@@ -44,7 +44,8 @@ void move_to(unit_offsets_t& offsets, D3DXVECTOR3& current, const D3DXVECTOR3& v
 bool run_course(unit_offsets_t& offsets, unit_offsets_t::offset_t& entry) {
   if (entry.rise > 0.0) {
     if (entry.elapsed < entry.rise) {
-      move_to(offsets, entry.current, entry.target * static_cast<float>(entry.elapsed / entry.rise));
+      move_to(offsets, entry.current,
+              entry.target * static_cast<float>(entry.elapsed / entry.rise));
       return false;
     }
     move_to(offsets, entry.current, entry.target);

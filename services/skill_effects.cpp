@@ -8,6 +8,7 @@ template <typename... Arguments>
 bool MadeNothing(Arguments...) {
   return false;
 }
+effect_handle_t MadeNoEffect(const D3DXVECTOR3&, float) { return {}; }
 
 template <typename... Arguments>
 effect_handle_t NoEffect(Arguments...) {
@@ -37,8 +38,8 @@ skill_effects_services& SkillEffectsServices() {
       .CreateKnifeHit = MadeNothing,
       .CreateKnifeSkill = MadeNothing,
       .CreateKnifeSkillRings = MadeNothing,
-      .CreateLastBomb = MadeNothing,
-      .CreateLastCurse = MadeNothing,
+      .CreateLastBomb = MadeNoEffect,
+      .CreateLastCurse = MadeNoEffect,
       .CreateQuennaSkill7 = MadeNothing,
       .CreateRisingSparks = MadeNothing,
       .CreateRotateAttack = MadeNothing,

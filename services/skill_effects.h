@@ -39,26 +39,27 @@ struct skill_effects_services {
   bool (*CreateKnifeHit)(const D3DXVECTOR3& point, float power);           // code 36
   bool (*CreateKnifeSkill)(const D3DXVECTOR3& point, float power);         // code 32
   bool (*CreateKnifeSkillRings)(const D3DXVECTOR3& point, float power);    // code 33
-  bool (*CreateLastBomb)(const D3DXVECTOR3& point, float power);           // code 65
-  bool (*CreateLastCurse)(const D3DXVECTOR3& point, float power);          // code 66
-  bool (*CreateQuennaSkill7)(const D3DXVECTOR3& point, float power);       // code 25
-  bool (*CreateRisingSparks)(const D3DXVECTOR3& point, float power);       // code 74
-  bool (*CreateRotateAttack)(const D3DXVECTOR3& point, float power);       // code 19
-  bool (*CreateRotateBlow)(const D3DXVECTOR3& point, float power);         // code 34
-  bool (*CreateRotateBlowBall)(const D3DXVECTOR3& point, float power);     // code 40
-  bool (*CreateSakura)(const D3DXVECTOR3& point, float power);             // code 47
-  bool (*CreateShearHit)(const D3DXVECTOR3& point, float power);           // code 38
-  bool (*CreateSkillHit1)(const D3DXVECTOR3& point, float power);          // code 37
-  bool (*CreateSkillHit10)(const D3DXVECTOR3& point, float power);         // code 18
-  bool (*CreateSkillHit10Sound)(const D3DXVECTOR3& point, float power);    // code 21
-  bool (*CreateSmoke)(const D3DXVECTOR3& point, float power);              // code 56
-  bool (*CreateSmokeBurst)(const D3DXVECTOR3& point, float power);         // code 20
-  bool (*CreateSmokePuff)(const D3DXVECTOR3& point, float power);          // code 55
-  bool (*CreateSwordSkill04)(const D3DXVECTOR3& point, float power);       // code 26
-  bool (*CreateSwordSkill05)(const D3DXVECTOR3& point, float power);       // code 27
-  bool (*CreateThunderBall)(const D3DXVECTOR3& point, float power);        // code 75
-  bool (*CreateThunderStrike)(const D3DXVECTOR3& point, float power);      // code 31
-  bool (*CreateTornado)(const D3DXVECTOR3& point, float power);            // code 70
+  // The last attacks answer the effect they made (index 0: none), which the battle keeps.
+  effect_handle_t (*CreateLastBomb)(const D3DXVECTOR3& point, float power);   // code 65
+  effect_handle_t (*CreateLastCurse)(const D3DXVECTOR3& point, float power);  // code 66
+  bool (*CreateQuennaSkill7)(const D3DXVECTOR3& point, float power);          // code 25
+  bool (*CreateRisingSparks)(const D3DXVECTOR3& point, float power);          // code 74
+  bool (*CreateRotateAttack)(const D3DXVECTOR3& point, float power);          // code 19
+  bool (*CreateRotateBlow)(const D3DXVECTOR3& point, float power);            // code 34
+  bool (*CreateRotateBlowBall)(const D3DXVECTOR3& point, float power);        // code 40
+  bool (*CreateSakura)(const D3DXVECTOR3& point, float power);                // code 47
+  bool (*CreateShearHit)(const D3DXVECTOR3& point, float power);              // code 38
+  bool (*CreateSkillHit1)(const D3DXVECTOR3& point, float power);             // code 37
+  bool (*CreateSkillHit10)(const D3DXVECTOR3& point, float power);            // code 18
+  bool (*CreateSkillHit10Sound)(const D3DXVECTOR3& point, float power);       // code 21
+  bool (*CreateSmoke)(const D3DXVECTOR3& point, float power);                 // code 56
+  bool (*CreateSmokeBurst)(const D3DXVECTOR3& point, float power);            // code 20
+  bool (*CreateSmokePuff)(const D3DXVECTOR3& point, float power);             // code 55
+  bool (*CreateSwordSkill04)(const D3DXVECTOR3& point, float power);          // code 26
+  bool (*CreateSwordSkill05)(const D3DXVECTOR3& point, float power);          // code 27
+  bool (*CreateThunderBall)(const D3DXVECTOR3& point, float power);           // code 75
+  bool (*CreateThunderStrike)(const D3DXVECTOR3& point, float power);         // code 31
+  bool (*CreateTornado)(const D3DXVECTOR3& point, float power);               // code 70
   // Effects at a world point of a given size.
   bool (*CreateActionEffect01)(const D3DXVECTOR3& point, float size);  // code 1
   bool (*CreateActionEffect02)(const D3DXVECTOR3& point, float size);  // code 2

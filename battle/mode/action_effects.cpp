@@ -180,8 +180,10 @@ const std::array<action_effect_maker_t, 79> kActionEffects = {
     breath<&S::CreateFireBreath62>,
     breath<&S::CreateFireBreath63>,
     [](const action_effect_call_t& c) { return fx().CreateLaser(c.source, c.power, c.yaw()); },
-    at_target<&S::CreateLastBomb>,
-    at_target<&S::CreateLastCurse>,
+    [](const action_effect_call_t& c) { return fx().CreateLastBomb(c.target, c.power).index != 0; },
+    [](const action_effect_call_t& c) {
+      return fx().CreateLastCurse(c.target, c.power).index != 0;
+    },
     [](const action_effect_call_t& c) {
       const D3DXVECTOR3 screen = c.target_on_screen();
       return fx().CreateDrain(c.source, screen.x, screen.y, c.power * 0.18f);

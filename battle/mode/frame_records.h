@@ -5,10 +5,14 @@
 
 #include <climits>
 #include <cstdint>
+#include <memory>
 
 #include "platform/d3dx/d3dx_math.h"
+#include "services/scene_renderer.h"
 
 namespace orvane::battle {
+
+class unit_t;
 
 struct camera_pan_t {
   enum kind_t : int32_t { to_point = 0, to_player = 2 };
@@ -39,9 +43,13 @@ struct unit_focus_point_t {
   bool set = false;
 };
 
-// A last-attack effect's record; the battle counts its time down. While the time lasts it is also
-// the guard of the unit that started it: the hits on that unit and the hit points they took.
+// A last-attack effect and the unit it follows; the battle counts its time down. While the time
+// lasts it is also the guard of the unit that started it: the hits on that unit and the hit points
+// they took.
 struct chomor_t {
+  std::weak_ptr<unit_t> followed;
+  D3DXVECTOR3 offset{0, 0, 0};  // the effect's point from the followed unit's skin
+  effect_handle_t effect;
   double time = 0;
   int32_t hit_limit = 0;
   float damage_share = 0.0f;  // of the unit's maximum hit points

@@ -10,6 +10,7 @@
 #include "battle/mode/battle_system.h"
 #include "battle/unit.h"
 #include "battle/units/action_timelines.h"
+#include "battle/units/skill_events.h"
 #include "battle/units/skin/skin.h"
 #include "battle/units/unit_actions.h"
 #include "battle/units/unit_motion.h"
@@ -30,11 +31,6 @@ constexpr uint32_t kMultiHit = 0x20000000;
 constexpr float kGaugeStep = 20.0f;
 constexpr int32_t kDefaultEffectCode = -1;
 constexpr std::string_view kDefaultSound = "*";
-
-unit_t::skill_effects_t& skill_effects(unit_t& unit) {
-  if (!unit.skill.effects) unit.skill.effects = std::make_unique<unit_t::skill_effects_t>();
-  return *unit.skill.effects;
-}
 
 int32_t next_serial(int32_t serial) { return serial >= INT32_MAX || serial < 0 ? 1 : serial + 1; }
 

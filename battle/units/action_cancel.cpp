@@ -6,6 +6,7 @@
 
 #include "battle/mode/battle_system.h"
 #include "battle/unit.h"
+#include "battle/units/skill_events.h"
 #include "battle/units/skin/skin.h"
 #include "battle/units/unit_actions.h"
 
@@ -46,13 +47,11 @@ void end_running_action(unit_t& unit) {
   if (unit.body.idle_motion == kWalkMotion) unit.body.idle_motion = kStandMotion;
 }
 
-// The camera follows the focused unit again at once; a changed yaw, pitch or distance returns to
+// The camera follows the battle's camera target again at once; a changed yaw, pitch or distance returns to
 // the camera's base over a second.
 void restore_camera(system_t& battle, unit_t::skill_effects_t& effects) {
-  if (std::exchange(effects.camera_target_changed, false)) {
-    const auto& focused = battle.player_control.unit();
-    battle.set_camera_target(focused ? focused->body.skin : nullptr, FLT_MAX);
-  }
+  if (std::exchange(effects.camera_target_changed, false))
+    battle.set_camera_target(battle_camera_target(battle), FLT_MAX);
   if (!battle.field_camera) return;
   graphic::camera_t& camera = *battle.field_camera;
   const graphic::raw_camera_t base = *camera.base;
