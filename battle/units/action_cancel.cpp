@@ -1,12 +1,15 @@
 // Cancelling a unit's action, and the end of a running skill's changes: camera, fade, speed
-// request, weapon model, motion rate and linked object.
+// request, weapon model, motion rate, weapon trails and linked object.
 #include <algorithm>
 #include <cfloat>
 #include <climits>
 
 #include "battle/mode/battle_system.h"
 #include "battle/unit.h"
+#include "battle/units/equipment_models.h"
 #include "battle/units/skill_events.h"
+#include "battle/units/skin/make_skin.h"
+#include "battle/units/skin/model_skin.h"
 #include "battle/units/skin/skin.h"
 #include "battle/units/unit_actions.h"
 
@@ -99,9 +102,12 @@ void restore_skill_effects(unit_t& unit) {
     if (effects.speed_request != 0) unit.system->speed_requests.remove(effects.speed_request);
   }
   effects.speed_request = 0;
+  if (effects.start_item != 0 && effects.current_item != 0)
+    swap_weapon_model(unit, effects.start_item, effects.current_item);
   effects.start_item = effects.current_item = 0;
   unit.body.rate_scale = 1.0f;
   unit.body.motion_rate = unit.body.rate_base;
+  if (const auto skin = skin_cast_to_model(unit.body.skin)) skin->set_trails_enabled(false);
   effects.linked_object.reset();
   effects.screen_channel = 0;
 }

@@ -6,6 +6,7 @@
 #include "battle/units/fade_requests.h"
 #include "battle/units/hit_points.h"
 #include "battle/units/item_use.h"
+#include "battle/units/skin/model_skin.h"
 #include "battle/units/skin/skin.h"
 #include "battle/units/skin/sprite_skin.h"
 #include "battle/units/status_effects.h"
@@ -71,7 +72,10 @@ void InstallBattleUnitServices() {
   table.skin_drawable = [](const unit_t& unit) -> orvane::field::drawable_t* {
     return unit.body.skin.get();
   };
-  table.clear_skin_caches = sprite_skin_t::clear_cache;
+  table.clear_skin_caches = [] {
+    sprite_skin_t::clear_cache();
+    model_skin_t::clear_cache();
+  };
   table.play_win_motion = play_win_motion;
   table.update_units = update_units;
   table.play_voice = play_unit_voice;

@@ -13,6 +13,8 @@
 #include "battle/unit.h"
 #include "battle/units/hit_reactions.h"
 #include "battle/units/scatter_cells.h"
+#include "battle/units/skin/make_skin.h"
+#include "battle/units/skin/model_skin.h"
 #include "battle/units/skin/sprite_skin.h"
 #include "battle/units/unit_bookkeeping.h"
 #include "battle/units/unit_numbers.h"
@@ -25,6 +27,7 @@ namespace orvane::battle {
 namespace {
 
 constexpr int32_t kAtBase = 0x2;
+constexpr int32_t kAtReference = 0x8;
 constexpr int32_t kLowBase = 0x4;
 constexpr int32_t kAreaCentre = 0x20;
 constexpr int32_t kBaseAhead = 0x40;
@@ -146,9 +149,12 @@ std::optional<grid_location_t> area_centre(const unit_t& unit) {
 }
 
 grid_location_t target_location(const unit_t& unit, const action2_event_t& row,
-                                const grid_location_t& base) {
+                                const field::field_grid& grid, const grid_location_t& base) {
   grid_location_t target = base;
-  if ((row.arg & kAtBase) == 0) {
+  const auto model = skin_cast_to_model(unit.body.skin);
+  if ((row.arg & kAtReference) != 0 && model && model->reference_frame != nullptr) {
+    target = grid_of(grid, model->reference_point);
+  } else if ((row.arg & kAtBase) == 0) {
     std::optional<grid_location_t> centre;
     if ((row.arg & kAreaCentre) != 0) centre = area_centre(unit);
     const point_t cell = unit.skill.cell;
@@ -214,7 +220,7 @@ void show_skill_event_effect(unit_t& unit, const action2_event_t& row) {
     strike_scattered_cells(unit, row, *field, base);
     return;
   }
-  const grid_location_t target = target_location(unit, row, base);
+  const grid_location_t target = target_location(unit, row, grid, base);
   if ((row.arg & kLastAttack) != 0 && (row.code == kLastBombCode || row.code == kLastCurseCode)) {
     keep_last_attack(unit, row, world_of(grid, target));
     return;

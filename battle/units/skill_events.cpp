@@ -8,8 +8,10 @@
 #include "battle/field/field.h"
 #include "battle/hud/hud_calls.h"
 #include "battle/mode/battle_system.h"
+#include "battle/units/equipment_models.h"
 #include "battle/units/skill_event_effect.h"
-#include "battle/units/skin/skin.h"
+#include "battle/units/skin/make_skin.h"
+#include "battle/units/skin/model_skin.h"
 #include "battle/units/unit_movements.h"
 #include "battle/units/voice_samples.h"
 #include "core/log.h"
@@ -124,6 +126,19 @@ void keep_rate(unit_t& unit, const action2_event_t& row) {
   unit.body.motion_rate = unit.body.rate_base;
 }
 
+void switch_trails(unit_t& unit, const action2_event_t& row) {
+  skill_effects(unit);
+  if (const auto skin = skin_cast_to_model(unit.body.skin)) skin->set_trails_enabled(row.arg != 0);
+}
+
+// The skill remembers the weapon it started with, to give it back at its end.
+void swap_weapon(unit_t& unit, const action2_event_t& row) {
+  if (!swap_weapon_model(unit, row.arg, row.code)) return;
+  unit_t::skill_effects_t& effects = skill_effects(unit);
+  if (effects.start_item == 0) effects.start_item = row.code;
+  effects.current_item = row.arg;
+}
+
 void play_action_voice(unit_t& unit) {
   const actioninf_t* action = unit.skill.action;
   if (action != nullptr && action->voice_category != 0)
@@ -193,11 +208,13 @@ bool carry_out_skill_event(unit_t& unit, const unit_t::skill_event_t& event) {
       move_point_ahead(unit, row.arg, row.value2, row.code / 1000.0, row.value, row.param / 1000.0);
       return false;
     case kHitStop: unit.skill.freeze_time = row.value; return true;
+    case kTrails: switch_trails(unit, row); return false;
     case kActionVoice: play_action_voice(unit); return false;
     case kVoice: unit.play_voice(row.arg, 1.0f); return false;
     case kShowArea: show_area(unit, row); return false;
     case kDash: dash(unit, row); return false;
     case kThrow: throw_unit(unit, row); return false;
+    case kWeaponSwap: swap_weapon(unit, row); return false;
     case kSkillLock: unit.skill.lock_time = row.value; return false;
     default: return false;
   }

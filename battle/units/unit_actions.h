@@ -25,7 +25,8 @@ bool begin_action(unit_t& unit, point_t cell, const actioninf_t* action, int32_t
 // Stops the walk and the combo; a full cancel also ends the running action, its reaction and its
 // knockback.
 void cancel_action(unit_t& unit, bool full_reset);
-// Gives back what the running skill changed (camera, fade, speed request, weapon, motion rate).
+// Gives back what the running skill changed (camera, fade, speed request, weapon, motion rate,
+// trails).
 void restore_skill_effects(unit_t& unit);
 // The same, then the record of the changes goes.
 void release_skill_effects(unit_t& unit);

@@ -8,6 +8,7 @@
 
 #include "battle/mode/battle_system.h"
 #include "battle/unit.h"
+#include "battle/units/skin/model_skin.h"
 #include "battle/units/skin/null_skin.h"
 #include "battle/units/skin/sprite_skin.h"
 
@@ -48,11 +49,18 @@ void make_skin(unit_t& unit) {
       unit.body.sprite_skin = true;
       return;
     }
-    case kModel: unit.body.sprite_skin = false; return;
+    case kModel: {
+      skin_t& previous = *unit.body.skin;
+      unit.body.skin = made_for_row(row, [&] { return std::make_shared<model_skin_t>(previous); });
+      unit.body.sprite_skin = false;
+      return;
+    }
     default: throw std::runtime_error("unknown skin_type.");
   }
 }
 
-std::shared_ptr<model_skin_t> skin_cast_to_model(const std::shared_ptr<skin_t>&) { return {}; }
+std::shared_ptr<model_skin_t> skin_cast_to_model(const std::shared_ptr<skin_t>& skin) {
+  return std::dynamic_pointer_cast<model_skin_t>(skin);
+}
 
 }  // namespace orvane::battle

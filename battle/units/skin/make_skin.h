@@ -19,11 +19,10 @@ class unit_t;
 // "skin <message> race:<race key>".
 std::shared_ptr<skin_t> make_null_skin(field::system_t* owner, const unitinf_t* row);
 
-// Replaces the unit's skin by the kind its row names (0 a sprite), carrying over owner, row,
+// Replaces the unit's skin by the kind its row names (0 a sprite, 1 a model), carrying over owner, row,
 // position, facing and draw-list registration, and sets the unit's sprite-skin flag. Throws
 // std::runtime_error "unknown skin_type." for a kind it does not know, and "skin <message>
-// race:<race key>" when the new skin cannot be made. A unit without a row keeps its skin; a model
-// unit keeps its null skin until model skins exist.
+// race:<race key>" when the new skin cannot be made. A unit without a row keeps its skin.
 void make_skin(unit_t& unit);
 
 // The model skin behind the pointer; empty for every other skin.

@@ -1,25 +1,23 @@
 // The sprite skins' cache by sprite file.
 #include "battle/units/skin/sprite_skin_cache.h"
 
-#include <unordered_map>
+#include "battle/units/skin/file_cache.h"
 
 namespace orvane::battle {
 
 namespace {
 
-std::unordered_map<std::string, std::shared_ptr<sprite_skin_cache_entry_t>>& entries() {
-  static std::unordered_map<std::string, std::shared_ptr<sprite_skin_cache_entry_t>> map;
-  return map;
+file_cache_t<sprite_skin_cache_entry_t>& cache() {
+  static file_cache_t<sprite_skin_cache_entry_t> entries;
+  return entries;
 }
 
 }  // namespace
 
 std::shared_ptr<sprite_skin_cache_entry_t> sprite_skin_cache_entry(const std::string& file) {
-  std::shared_ptr<sprite_skin_cache_entry_t>& entry = entries()[file];
-  if (!entry) entry = std::make_shared<sprite_skin_cache_entry_t>();
-  return entry;
+  return cache().entry(file);
 }
 
-void clear_sprite_skin_cache() { entries().clear(); }
+void clear_sprite_skin_cache() { cache().clear(); }
 
 }  // namespace orvane::battle
