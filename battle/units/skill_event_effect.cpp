@@ -28,6 +28,7 @@ namespace {
 
 constexpr int32_t kAtBase = 0x2;
 constexpr int32_t kAtReference = 0x8;
+constexpr int32_t kBoundToUnit = 0x10;
 constexpr int32_t kLowBase = 0x4;
 constexpr int32_t kAreaCentre = 0x20;
 constexpr int32_t kBaseAhead = 0x40;
@@ -221,6 +222,10 @@ void show_skill_event_effect(unit_t& unit, const action2_event_t& row) {
     return;
   }
   const grid_location_t target = target_location(unit, row, grid, base);
+  if ((row.arg & kBoundToUnit) != 0) {
+    bind_effect(unit, row, *field, world_of(grid, target), world_of(grid, base));
+    return;
+  }
   if ((row.arg & kLastAttack) != 0 && (row.code == kLastBombCode || row.code == kLastCurseCode)) {
     keep_last_attack(unit, row, world_of(grid, target));
     return;

@@ -195,6 +195,16 @@ TEST_F(SkillEventsTest, AScatteredStrikeMakesOneEffectPerPickedCellAndNoneAtTheT
   EXPECT_EQ(unit_->skill.scatter_cells->counter, 2);
 }
 
+TEST_F(SkillEventsTest, AnEffectBoundToAUnitIsOneHitEffectAndOnlyForHitCodes) {
+  skill_effects_test::RecordingSkillEffects recording;
+  Run(EventRow(6, {.arg = 0x10, .code = kExplodeCode, .value = 1.0f}));
+  ASSERT_EQ(RecordedEffects().size(), 1u);
+  EXPECT_EQ(RecordedEffects()[0].creator, "CreateExplode");
+  RecordedEffects().clear();
+  Run(EventRow(6, {.arg = 0x10, .code = 54, .value = 1.0f}));
+  EXPECT_TRUE(RecordedEffects().empty()) << "below the hit codes";
+}
+
 TEST_F(SkillEventsTest, ALastAttackIsGuardedByItsUnitAndKeptByTheBattle) {
   skill_effects_test::RecordingSkillEffects recording;
   const auto bomb = EventRow(6, {.arg = 0x1000 | 0x2, .code = 65602, .value = 2, .value2 = 3});
