@@ -8,16 +8,12 @@
 #include <memory>
 #include <vector>
 
-#include "battle/install_battle_services.h"
 #include "battle/unit.h"
 #include "battle/units.h"
-#include "battle/units/install_battle_units.h"
 #include "battle/units/skin/make_skin.h"
 #include "battle/units/skin/sprite_skin.h"
-#include "bench/bench_device.h"
 #include "bench/best_ratio.h"
-#include "bench/meadow_bench.h"
-#include "core/log.h"
+#include "bench/unit_skin_bench.h"
 #include "media/graphic/blend_presets.h"
 #include "media/graphic/render_guards.h"
 #include "scenario/sprite_draw.h"
@@ -75,20 +71,9 @@ struct bare_frame_t {
 }  // namespace
 
 int main() {
-  LogEnabled = 0;
-  GlDevice* device = OpenBenchDevice(true);
-  if (device == nullptr || !MountBenchSamplePack()) {
-    std::printf("no GL device or no sample pack\n");
-    return 1;
-  }
-  InstallBattleServices();
-  InstallBattleUnitServices();
-  PlaceMeadowCamera();
-  orvane::battle::unitinf_t row{};
-  row.race = 10;
-  row.scale = 1;
-  row.height = 4;
-  std::snprintf(row.skin_name, sizeof row.skin_name, "swordsman");
+  GlDevice* device = OpenUnitSkinBench();
+  if (device == nullptr) return 1;
+  const orvane::battle::unitinf_t row = BenchUnitRow(10, 0, "swordsman");
   orvane::battle::units_t units(nullptr);
   const auto made = MakeUnits(units, row);
   bare_frame_t bare;

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <mutex>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -16,30 +15,18 @@
 #include "battle/field/cell_centre.h"
 #include "battle/field/field.h"
 #include "battle/hud/hud.h"
-#include "battle/install_battle_services.h"
 #include "battle/mode/battle_system.h"
 #include "battle/mode/link_transition.h"
-#include "battle/script_api/install_battle_script_api.h"
 #include "battle/units/hit_point_ratios.h"
-#include "battle/units/install_battle_units.h"
 #include "battle/units/skin/skin.h"
 #include "efEffect/install_skill_effects.h"
-#include "gamedata/install_game_database.h"
 #include "gamedata/item_effect_type.h"
 #include "gamedata/player/user.h"
 #include "gamedata/quest_title_tables.h"
-#include "gamedata/script_api/install_game_script_api.h"
-#include "media/graphic/texture_family.h"
 #include "menu2/menu2.h"
-#include "modes/install_game_modes.h"
 #include "script/running_battle.h"
-#include "script/script_api.h"
-#include "services/battle.h"
-#include "services/battle_units.h"
-#include "services/game_database.h"
 #include "services/skill_effects.h"
-#include "tests/scenario/scenario_harness.h"
-#include "tests/scene/sample_pack_fixture.h"
+#include "tests/battle/battle_road_fixture.h"
 
 namespace {
 
@@ -50,71 +37,9 @@ constexpr int32_t kFightRace = 101;
 constexpr int32_t kHealAction = 8;             // the swordsman's heal
 constexpr orvane::point_t kEnemyCell{30, 45};  // the stage's enemy command
 
-class BattleMainRoad : public scenario_test::ScenarioHarness {
+class BattleMainRoad : public battle_test::BattleRoadFixture {
  protected:
-  void SetUp() override {
-    ScenarioHarness::SetUp();
-    if (HasFatalFailure()) return;
-    if (!MakeDevice()) GTEST_SKIP() << "no GL context here";
-    scene_test::MountSamplePack();
-    if (HasFatalFailure()) return;
-    saved_api_ = InstalledGameScriptApi();
-    saved_database_ = GameDatabaseServices();
-    saved_battle_ = BattleServices();
-    saved_units_ = BattleUnitsServices();
-    InstallGameDatabaseServices();
-    InstallGameScriptApi();
-    InstallGameModeServices();
-    InstallBattleServices();
-    InstallBattleScriptApi();
-    InstallBattleUnitServices();
-    orvane::usual::clear_users();
-    // The caller: it calls the battle's module once, then says what the battle left and waits.
-    WriteScript("road",
-                "function _road_exist_(label) return label == 'top' end\n"
-                "function _road_jump_(label) end\n"
-                "function _road_loop_(label)\n"
-                "  if GetVar('RoadCalled') == 0 then\n"
-                "    SetVar('RoadCalled', 1)\n"
-                "    return 'call', 'battle', 'fight'\n"
-                "  end\n"
-                "  if GetVar('RoadDone') == 0 then\n"
-                "    SetVar('RoadDone', 1)\n"
-                "    _DispDebugMsg('road: back with BtlResult ' .. GetVar('BtlResult'))\n"
-                "  end\n"
-                "  return nil\n"
-                "end\n");
-  }
-  void TearDown() override {
-    if (!IsSkipped()) {
-      ReleaseAllProcesses();
-      {
-        // The cached textures (the display's) go with this test's device.
-        orvane::graphic::texture_cache_t& cache = orvane::graphic::texture_cache();
-        std::lock_guard<CriticalSection> hold(cache.lock());
-        cache.PurgeUnused(0);
-      }
-      orvane::usual::clear_users();
-      InstalledGameScriptApi() = saved_api_;
-      GameDatabaseServices() = saved_database_;
-      BattleServices() = saved_battle_;
-      BattleUnitsServices() = saved_units_;
-      scene_test::UnmountSamplePack();
-    }
-    ScenarioHarness::TearDown();
-  }
-
-  // Runs the caller until the battle has started; the running battle.
-  system_t* StartFight() {
-    EXPECT_TRUE(ScenarioServices().ExecScript("road", "top"));
-    for (int frame = 0; frame < 60; ++frame) {
-      system_t* battle = current_battle_system();
-      if (battle != nullptr && battle->battle_state == system_t::state_running) return battle;
-      Frame();
-    }
-    ADD_FAILURE() << "the battle never started\n" << output_;
-    return nullptr;
-  }
+  void SetUp() override { SetUpRoad("fight"); }
 
   // Frames until the battle is gone; how many it took, or -1 when it stayed for a minute.
   int FramesUntilTheBattleEnds() {
@@ -140,12 +65,6 @@ class BattleMainRoad : public scenario_test::ScenarioHarness {
     EXPECT_EQ(output_.find("error"), std::string::npos) << output_;
   }
 
-  static std::shared_ptr<unit_t> UnitOfRace(system_t& battle, int32_t race) {
-    for (const auto& unit : battle.current_units->units())
-      if (unit && unit->race_id() == race) return unit;
-    return nullptr;
-  }
-
   // The unit holds its cell on the entry grid and its skin stands at the cell's centre.
   static void ExpectStandingOnItsCell(const unit_t& unit) {
     const auto field = unit.get_field();
@@ -158,16 +77,10 @@ class BattleMainRoad : public scenario_test::ScenarioHarness {
     EXPECT_NEAR(unit.body.skin->position.x, centre.x, 1e-3);
     EXPECT_NEAR(unit.body.skin->position.z, centre.z, 1e-3);
   }
-
- private:
-  GameScriptApi saved_api_{};
-  game_database_services saved_database_{};
-  battle_services saved_battle_{};
-  battle_units_services saved_units_{};
 };
 
 TEST_F(BattleMainRoad, TheFightClearsPlaysItsEndingAndIsSettledAsAWin) {
-  system_t* battle = StartFight();
+  system_t* battle = StartBattle();
   ASSERT_NE(battle, nullptr);
   ASSERT_EQ(battle->stage_number, 2);
   size_t boxes = 0;
@@ -226,7 +139,7 @@ void NoteFirstAction(const unit_t& unit, BegunAction& begun) {
 }
 
 TEST_F(BattleMainRoad, AClickedEnemyIsApproachedAndBothBeginTheirAttacksWithTheirTimelines) {
-  system_t* battle = StartFight();
+  system_t* battle = StartBattle();
   ASSERT_NE(battle, nullptr);
   const std::shared_ptr<unit_t> player = battle->player_control.unit();
   const std::shared_ptr<unit_t> enemy = UnitOfRace(*battle, kFightRace);
@@ -266,7 +179,7 @@ bool IconShown(const system_t& battle, int32_t condition) {
 TEST_F(BattleMainRoad, TheKoboldsAttackPoisonsThePlayerUntilItRunsOutAndHisHealHealsHim) {
   const skill_effects_services saved_effects = SkillEffectsServices();
   InstallSkillEffectServices();
-  system_t* battle = StartFight();
+  system_t* battle = StartBattle();
   ASSERT_NE(battle, nullptr);
   const std::shared_ptr<unit_t> player = battle->player_control.unit();
   const std::shared_ptr<unit_t> enemy = UnitOfRace(*battle, kFightRace);
@@ -304,7 +217,7 @@ TEST_F(BattleMainRoad, TheKoboldsAttackPoisonsThePlayerUntilItRunsOutAndHisHealH
 }
 
 TEST_F(BattleMainRoad, APlayerWhoFallsLosesTheFight) {
-  system_t* battle = StartFight();
+  system_t* battle = StartBattle();
   ASSERT_NE(battle, nullptr);
   const std::shared_ptr<unit_t> player = battle->player_control.unit();
   ASSERT_TRUE(player);
@@ -320,7 +233,7 @@ class BattleExitRoad : public BattleMainRoad, public testing::WithParamInterface
 
 TEST_P(BattleExitRoad, AnExitAnsweredYesEndsTheFightByTheQuest) {
   const int32_t quest = GetParam();
-  system_t* battle = StartFight();
+  system_t* battle = StartBattle();
   ASSERT_NE(battle, nullptr);
   if (quest != 0) {
     battle->quest = orvane::find_questinf(quest);

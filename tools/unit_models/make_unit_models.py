@@ -8,6 +8,9 @@ the frame Head, textured "puppet_face.png" (a part whose variant is "puppet_face
 the end of the right arm, is where weapons hang; Elbow_R and Hand_R carry the body's trail. The
 animation sets are STAND, WALK, ATTACK0_BEGIN, DAMAGE and LOSE, keyed by whole matrices.
 
+Beside each model its material text blends its materials by their alpha, so that a unit fading
+fades its model and weapon.
+
 A weapon hangs 1.9 units down from the hand along -y; its frames Trail_Root and Trail_Tip carry its trail."""
 import math
 import os
@@ -154,6 +157,13 @@ def weapon(name, texture, blade):
         mesh.text(), points)
 
 
+def material_text(what, materials):
+    lines = ["// The %s's materials, blended by their alpha: a fading unit shows the ground through." % what]
+    for name in materials:
+        lines += ["@material %s" % name, "@blend alpha"]
+    return "\n".join(lines) + "\n"
+
+
 def pixel_of(base, stripe):
     def pixel(x, y):
         return stripe if (x // 4 + y // 4) % 2 == 0 else base
@@ -169,6 +179,14 @@ def main(root):
         out.write(weapon("club", "club.png", ((-0.25, -1.9, -0.25), (0.25, -1.1, 0.25))))
     with open(os.path.join(mesh, "weapon", "axe.x"), "w", newline="\n") as out:
         out.write(weapon("axe", "axe.png", ((-0.05, -1.9, -0.7), (0.05, -1.2, 0.1))))
+    texts = {
+        "puppet.txt": material_text("puppet", ["cloth", "face"]),
+        os.path.join("weapon", "club.txt"): material_text("club", ["club"]),
+        os.path.join("weapon", "axe.txt"): material_text("axe", ["axe"]),
+    }
+    for name, text in texts.items():
+        with open(os.path.join(mesh, name), "w", newline="\n") as out:
+            out.write(text)
     images = {
         "puppet.png": pixel_of((150, 110, 70, 255), (170, 130, 85, 255)),
         "puppet_face.png": pixel_of((230, 200, 160, 255), (210, 180, 140, 255)),

@@ -206,7 +206,8 @@ void model_skin_t::place_body() {
   D3DXMatrixTranslation(&translation, position.x, position.y, position.z);
   graphic::detach_matrix(world);
   *world = scale * rotation * translation;
-  if (CModel* model = body.model(); model != nullptr) CModel::SetWorld(model, *world);
+  // The advance that follows composes the frames under the new world.
+  if (CModel* model = body.model(); model != nullptr) model->world = *world;
 }
 
 void model_skin_t::advance_appended(double step, double dt) {
@@ -214,8 +215,7 @@ void model_skin_t::advance_appended(double step, double dt) {
     CModel* model = append->model();
     if (model == nullptr) continue;
     const D3DXMATRIX& attach = append->attach_frame->combined;
-    CModel::SetWorld(
-        model, append->local == graphic::identity_matrix() ? attach : *append->local * attach);
+    model->world = append->local == graphic::identity_matrix() ? attach : *append->local * attach;
     advance_model(*model, step);
     step_trails(dt);
   }

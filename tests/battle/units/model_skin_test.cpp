@@ -1,24 +1,33 @@
 // The model skin over the sample puppet and its weapons: what construction makes of the skin table,
 // eased turning, cross-fades and the no-blend pair, missing sets, parts and variants, weapons hung
 // and swapped by skill events and given back, trails growing and fading only with a weapon, the
-// alpha push, and models that cannot or may not be loaded.
+// alpha push, models that cannot or may not be loaded, screen offsets of skill events by the kind
+// of skin, and pictures of the puppet with its trail and half faded.
 #include "battle/units/skin/model_skin.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <numbers>
+#include <vector>
 
 #include "battle/mode/battle_system.h"
 #include "battle/units/skill_events.h"
 #include "battle/units/skin/make_skin.h"
 #include "battle/units/skin/skin_table_cache.h"
+#include "battle/units/skin/sprite_skin.h"
 #include "battle/units/unit_actions.h"
+#include "media/device/d3d_application.h"
 #include "media/device/d3d_texture.h"
 #include "platform/win32/debug_output.h"
 #include "scene/field/model.h"
+#include "tests/battle/recording_skill_effects.h"
 #include "tests/battle/sample_battle_fixture.h"
+#include "tests/media/back_buffer_picture.h"
 
 namespace {
 
@@ -267,6 +276,118 @@ TEST_F(ModelSkinTest, AModelThatCannotOrMayNotLoadFailsTheSkinNamingItsRace) {
     }
     EXPECT_NE(log_.find(c.logged), std::string::npos) << c.name;
   }
+}
+
+TEST_F(ModelSkinTest, AScreenOffsetAsksTheSpritesBitOfASpriteFacingManyWaysAndTheOtherOfAModel) {
+  battle->place_player_at_entrance(1);
+  const std::shared_ptr<unit_t> player = battle->player_control.unit();
+  ASSERT_TRUE(player);
+  player->body.skin->sync_sprite();
+  ASSERT_NE(dynamic_cast<orvane::battle::sprite_skin_t&>(*player->body.skin).direction.index, -1)
+      << "the swordsman's sprite faces eight ways";
+  battle->captured_viewport = {0, 0, 640, 480, 0.0f, 1.0f};
+  D3DXMatrixIdentity(&battle->captured_projection);
+  D3DXMatrixIdentity(&battle->captured_view);
+  skill_effects_test::RecordingSkillEffects recording;
+  struct Case {
+    bool sprite;
+    int32_t arg;
+    size_t effects;
+  } cases[] = {{true, 0x400, 0}, {true, 0x800, 1}, {false, 0x800, 0}, {false, 0x400, 1}};
+  for (const Case& c : cases) {
+    unit_t& unit = c.sprite ? *player : *puppet;
+    unit.skill.facing = 2;
+    unit.skill.cell = unit.cell;
+    const orvane::action2_event_t event{6, c.arg | 0x2, 65537 + 54, 0, 1, 0, 10, 20, {}};
+    orvane::action2inf_t row{};
+    std::memcpy(&row, &event, sizeof row);
+    skill_effects_test::RecordedEffects().clear();
+    orvane::battle::carry_out_skill_event(unit, {0.0, &row});
+    EXPECT_EQ(skill_effects_test::RecordedEffects().size(), c.effects)
+        << (c.sprite ? "sprite " : "model ") << std::hex << c.arg;
+  }
+}
+
+// Pictures of the puppet on the meadow, the camera close on it: its model with the club and the
+// trail the swing leaves, and the same half faded. Each compared with the picture without it.
+class ModelSkinPixels : public ModelSkinTest {
+ protected:
+  void SetUp() override {
+    ModelSkinTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    puppet->controller.reset();
+    battle->set_camera_target(puppet->body.skin, FLT_MAX);
+    battle->field_camera->camera_set_distance(16.0f, FLT_MAX);
+    battle->field_camera->camera_set_pitch(0.3f, FLT_MAX);
+    for (int i = 0; i < 3; ++i) battle->Update(kFrame);
+  }
+  std::vector<D3DCOLOR> Picture(const char* name) {
+    battle->Draw();
+    if (name != nullptr)
+      media_test::SaveBackBufferPicture(TheD3DApplication->device, CORVALIS_ARTEFACT_DIR, name);
+    return Pixels();
+  }
+  // How far each pixel of `picture` lies from the same pixel of `ground`: the sum over the three
+  // channels.
+  static std::vector<int> Distance(const std::vector<D3DCOLOR>& picture,
+                                   const std::vector<D3DCOLOR>& ground) {
+    std::vector<int> distance(picture.size());
+    for (size_t i = 0; i < picture.size(); ++i) {
+      for (const int shift : {0, 8, 16})
+        distance[i] += std::abs(static_cast<int>((picture[i] >> shift) & 0xFF) -
+                                static_cast<int>((ground[i] >> shift) & 0xFF));
+    }
+    return distance;
+  }
+  static int Count(const std::vector<int>& distance, int least) {
+    return static_cast<int>(
+        std::count_if(distance.begin(), distance.end(), [least](int d) { return d > least; }));
+  }
+};
+
+TEST_F(ModelSkinPixels, ThePuppetItsClubAndTheSwingsTrailAreDrawn) {
+  HangClub();
+  skin->set_trails_enabled(true);
+  skin->play_animation("ATTACK0_BEGIN", false);
+  for (int i = 0; i < 12; ++i) battle->Update(kFrame);
+  ASSERT_FALSE(skin->trails.empty());
+  const std::vector<D3DCOLOR> shown = Picture("model_skin_swing.png");
+
+  for (model_skin_t::trail_t& trail : skin->trails) trail.triangles = 0;
+  const std::vector<D3DCOLOR> without_trail = Picture(nullptr);
+  CModel* body = skin->body.model();
+  CModel* club = skin->appended[0]->model();
+  body->flags &= ~CModel::kDrawn;
+  club->flags &= ~CModel::kDrawn;
+  const std::vector<D3DCOLOR> ground = Picture(nullptr);
+
+  const int model_pixels = Count(Distance(without_trail, ground), 30);
+  const int trail_pixels = Count(Distance(shown, without_trail), 30);
+  EXPECT_GT(model_pixels, 40) << "the puppet and its club";
+  EXPECT_GT(trail_pixels, 4) << "the trail in pass 6";
+  EXPECT_LT(trail_pixels, model_pixels);
+}
+
+TEST_F(ModelSkinPixels, AHalfFadedPuppetShowsTheGroundThrough) {
+  const std::vector<D3DCOLOR> opaque = Picture("model_skin_opaque.png");
+  skin->set_opacity(0.5f);
+  skin->update(kFrame);
+  const std::vector<D3DCOLOR> faded = Picture("model_skin_half_faded.png");
+  skin->body.model()->flags &= ~CModel::kDrawn;
+  const std::vector<D3DCOLOR> ground = Picture(nullptr);
+
+  const std::vector<int> full = Distance(opaque, ground);
+  const std::vector<int> half = Distance(faded, ground);
+  long full_sum = 0, half_sum = 0;
+  for (size_t i = 0; i < full.size(); ++i) {
+    if (full[i] <= 60) continue;
+    full_sum += full[i];
+    half_sum += half[i];
+  }
+  ASSERT_GT(full_sum, 0) << "the puppet is drawn";
+  const double share = static_cast<double>(half_sum) / static_cast<double>(full_sum);
+  EXPECT_GT(share, 0.3) << "still seen";
+  EXPECT_LT(share, 0.7) << "the ground shows through";
 }
 
 }  // namespace

@@ -1,0 +1,116 @@
+// What the suites of a battle on the game's main road share: the real modes, the player data and
+// the built sample pack on the headless device, a caller module "road" that calls the sample's
+// battle module at one label and says what the battle left once it is back, and the battle
+// started and looked into frame by frame.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "battle/install_battle_services.h"
+#include "battle/mode/battle_system.h"
+#include "battle/script_api/install_battle_script_api.h"
+#include "battle/units/install_battle_units.h"
+#include "gamedata/install_game_database.h"
+#include "gamedata/player/user.h"
+#include "gamedata/script_api/install_game_script_api.h"
+#include "media/graphic/texture_family.h"
+#include "modes/install_game_modes.h"
+#include "script/running_battle.h"
+#include "script/script_api.h"
+#include "services/battle.h"
+#include "services/battle_units.h"
+#include "services/game_database.h"
+#include "tests/scenario/scenario_harness.h"
+#include "tests/scene/sample_pack_fixture.h"
+
+namespace battle_test {
+
+class BattleRoadFixture : public scenario_test::ScenarioHarness {
+ protected:
+  using system_t = orvane::battle::system_t;
+  using unit_t = orvane::battle::unit_t;
+
+  // `label`: the battle module's entry the caller calls.
+  void SetUpRoad(const std::string& label) {
+    ScenarioHarness::SetUp();
+    if (HasFatalFailure()) return;
+    if (!MakeDevice()) GTEST_SKIP() << "no GL context here";
+    scene_test::MountSamplePack();
+    if (HasFatalFailure()) return;
+    saved_api_ = InstalledGameScriptApi();
+    saved_database_ = GameDatabaseServices();
+    saved_battle_ = BattleServices();
+    saved_units_ = BattleUnitsServices();
+    InstallGameDatabaseServices();
+    InstallGameScriptApi();
+    InstallGameModeServices();
+    InstallBattleServices();
+    InstallBattleScriptApi();
+    InstallBattleUnitServices();
+    orvane::usual::clear_users();
+    // The caller: it calls the battle's module once, then says what the battle left and waits.
+    const std::string call = "    return 'call', 'battle', '" + label + "'\n";
+    WriteScript("road",
+                "function _road_exist_(label) return label == 'top' end\n"
+                "function _road_jump_(label) end\n"
+                "function _road_loop_(label)\n"
+                "  if GetVar('RoadCalled') == 0 then\n"
+                "    SetVar('RoadCalled', 1)\n" +
+                    call +
+                    "  end\n"
+                    "  if GetVar('RoadDone') == 0 then\n"
+                    "    SetVar('RoadDone', 1)\n"
+                    "    _DispDebugMsg('road: back with BtlResult ' .. GetVar('BtlResult'))\n"
+                    "  end\n"
+                    "  return nil\n"
+                    "end\n");
+  }
+  void TearDown() override {
+    if (!IsSkipped()) {
+      ReleaseAllProcesses();
+      {
+        // The cached textures (the display's) go with this test's device.
+        orvane::graphic::texture_cache_t& cache = orvane::graphic::texture_cache();
+        std::lock_guard<CriticalSection> hold(cache.lock());
+        cache.PurgeUnused(0);
+      }
+      orvane::usual::clear_users();
+      InstalledGameScriptApi() = saved_api_;
+      GameDatabaseServices() = saved_database_;
+      BattleServices() = saved_battle_;
+      BattleUnitsServices() = saved_units_;
+      scene_test::UnmountSamplePack();
+    }
+    ScenarioHarness::TearDown();
+  }
+
+  // Runs the caller until the battle has started; the running battle.
+  system_t* StartBattle() {
+    EXPECT_TRUE(ScenarioServices().ExecScript("road", "top"));
+    for (int frame = 0; frame < 60; ++frame) {
+      system_t* battle = current_battle_system();
+      if (battle != nullptr && battle->battle_state == system_t::state_running) return battle;
+      Frame();
+    }
+    ADD_FAILURE() << "the battle never started\n" << output_;
+    return nullptr;
+  }
+
+  static std::shared_ptr<unit_t> UnitOfRace(system_t& battle, int32_t race) {
+    for (const auto& unit : battle.current_units->units())
+      if (unit && unit->race_id() == race) return unit;
+    return nullptr;
+  }
+
+ private:
+  GameScriptApi saved_api_{};
+  game_database_services saved_database_{};
+  battle_services saved_battle_{};
+  battle_units_services saved_units_{};
+};
+
+}  // namespace battle_test
