@@ -87,9 +87,12 @@ TEST_F(MeadowUnits, TheSampleActionsHaveTheirTimelines) {
   };
   const Case cases[] = {
       {"the swordsman's attack", 1, 10, "0.3:4 | 0.3 1"},
-      {"its skill: two hits 0.2 s apart and a sound", 4, 10, "0.3:4 0.5:4 0.5:7 | 0.5 2"},
+      {"its skill: camera, fade and lunge, two hits 0.2 s apart, a hit stop and a sound", 4, 10,
+       "0:8 0:9 0:14 0.3:4 0.3:15 0.5:4 0.5:7 | 0.5 2"},
       {"the kobold's attack", 2, 101, "0.4:4 | 0.4 1"},
       {"its thrust, an alias of the attack", 5, 101, "0.4:4 | 0.4 1"},
+      {"the puppet's swing: a weapon swap, trails on, one hit", 8, 104,
+       "0:22 0.05:16 0.35:4 | 0.35 1"},
       {"an action without a timeline", 3, 102, "end:5 | 0 0"},
   };
   for (const Case& c : cases) {
