@@ -91,7 +91,7 @@ TEST_F(MeadowUnits, TheSampleActionsHaveTheirTimelines) {
        "0:8 0:9 0:14 0.3:4 0.3:15 0.5:4 0.5:7 | 0.5 2"},
       {"the kobold's attack", 2, 101, "0.4:4 | 0.4 1"},
       {"its thrust, an alias of the attack", 5, 101, "0.4:4 | 0.4 1"},
-      {"the puppet's swing: a weapon swap, trails on, one hit", 8, 104,
+      {"the puppet's swing: a weapon swap, trails on, one hit", 9, 104,
        "0:22 0.05:16 0.35:4 | 0.35 1"},
       {"an action without a timeline", 3, 102, "end:5 | 0 0"},
   };
