@@ -42,21 +42,17 @@ const char*& CreatorName() {
   static const char* name = nullptr;
   return name;
 }
-// A creator that answers an effect makes the effect of index 1.
-template <int I, typename R, typename... A>
-R Record(A... arguments) {
+template <int I, typename... A>
+bool Record(A... arguments) {
   RecordedEffect call{CreatorName<I>(), {}};
   (Append(call.numbers, arguments), ...);
   RecordedEffects().push_back(std::move(call));
-  if constexpr (std::is_same_v<R, bool>)
-    return CreatorsMake();
-  else
-    return CreatorsMake() ? effect_handle_t{1, 1} : effect_handle_t{};
+  return CreatorsMake();
 }
-template <int I, typename R, typename... A>
-void Install(R (*&slot)(A...), const char* name) {
+template <int I, typename... A>
+void Install(bool (*&slot)(A...), const char* name) {
   CreatorName<I>() = name;
-  slot = &Record<I, R, A...>;
+  slot = &Record<I, A...>;
 }
 // Makers answer a handle of index 1 when they make their task; spawners answer nothing.
 template <int I, typename... A>
