@@ -16,9 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (online::UpdateReleaseTitle(offer).size() > offer.name.size() + 32) std::abort();
   for (const std::string& file : offer.files) {
     const std::string_view name = online::UrlFileName(file);
-    if (online::IsUpdateFileName(name) && (name.find('/') != std::string_view::npos ||
-                                           name.find('\\') != std::string_view::npos ||
-                                           name.front() == '.'))
+    if (online::IsUpdateFileName(name) &&
+        (name.find('/') != std::string_view::npos || name.find('\\') != std::string_view::npos ||
+         name.front() == '.'))
       std::abort();
   }
   const std::string text(reply.substr(0, 64));
