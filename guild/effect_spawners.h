@@ -6,6 +6,8 @@
 
 #include "platform/d3dx/d3dx_math.h"
 
+class D3DTexture;
+
 namespace pellix {
 
 struct GuildEffectSpawners {
@@ -27,6 +29,19 @@ struct GuildEffectSpawners {
   // Notes over a fixture that plays music, paced the same way.
   void (*EmitMusicNotes)(const D3DXVECTOR3& position, float size, double clock,
                          double step) = nullptr;
+
+  // The item effects of the guild's scripts; a texture is the item's icon (null without one),
+  // which a spawner that keeps it takes its own reference of.
+  // The icon flies from the point to the target.
+  void (*SpawnItemThrow)(const D3DXVECTOR3& position, D3DTexture* texture,
+                         const D3DXVECTOR3& target, float size, double life) = nullptr;
+  // The icon pops up over the point; it stays until the next pop or ReleaseItemPop.
+  void (*SpawnItemPop)(const D3DXVECTOR3& position, D3DTexture* texture, float height,
+                       double size) = nullptr;
+  void (*ReleaseItemPop)() = nullptr;
+  void (*CreateSplash)(const D3DXVECTOR3& position, float scale) = nullptr;
+  void (*CreateSucceed)(const D3DXVECTOR3& position) = nullptr;
+  void (*CreateFailed)(const D3DXVECTOR3& position) = nullptr;
 };
 
 GuildEffectSpawners& TheGuildEffectSpawners();

@@ -5,7 +5,9 @@
 
 #include "guild/guild_environment.h"
 #include "guild/guild_field_map.h"
+#include "guild/guild_process.h"
 #include "guild/object_list.h"
+#include "guild/placement_cursor.h"
 #include "media/device/d3d_application.h"
 #include "media/device/d3d_texture.h"
 #include "media/graphic/render_guards.h"
@@ -179,6 +181,15 @@ bool CFieldObj::DrawStage(int32_t stage, uint32_t passFlags, CFieldMap* map) {
     }
     default: break;
   }
+  return true;
+}
+
+bool CGldFieldObj::OnDrawStage(int32_t stage, uint32_t, CFieldMap*) {
+  if (stage != MDLBLEND_ADD) return true;
+  CGuild* scene = LiveGuildScene();
+  if (scene == nullptr) return true;
+  const render_state_guard_t fog(D3DRS_FOGENABLE, false);
+  DrawPlacementCursor(*scene);
   return true;
 }
 

@@ -65,6 +65,8 @@ class CFieldObj : public CObject {
 class CGldFieldObj : public CFieldObj {
  public:
   const char* ClassName() const override { return "CGldFieldObj"; }
+  // Its third stage also draws the guild hall's placement cursor, with fog off.
+  bool OnDrawStage(int32_t stage, uint32_t a, CFieldMap* b) override;
 };
 
 // Reads the "_env.txt" beside a field model into the guild's environment, first reset to its

@@ -10,9 +10,13 @@
 #include "core/settings.h"
 #include "gamedata/guild_tables.h"
 #include "guild/ambient_effects.h"
+#include "guild/camera_control.h"
 #include "guild/field_object.h"
 #include "guild/guild_environment.h"
+#include "guild/guild_input.h"
 #include "guild/guild_random.h"
+#include "guild/guild_sounds.h"
+#include "guild/guild_texture.h"
 #include "guild/housing_geometry.h"
 #include "guild/housing_maps.h"
 #include "guild/housing_queries.h"
@@ -24,6 +28,7 @@
 #include "media/device/d3d_application.h"
 #include "media/device/d3d_texture.h"
 #include "media/input/input.h"
+#include "media/input/input_state.h"
 #include "menu2/ui_pointer.h"
 #include "platform/d3dx/d3dx_image.h"
 #include "platform/dinput/dik_codes.h"
@@ -45,12 +50,7 @@ constexpr int32_t kPadFastButton = 2;
 constexpr double kIconGrowTime = 0.15;
 constexpr float kIconSize = 64;
 
-bool FastForwardHeld() {
-  const DIApplication* input = TheDIApplication;
-  if (input == nullptr) return false;
-  return (input->keys[DIK_LCONTROL] & 0x80) != 0 || (input->keys[DIK_RCONTROL] & 0x80) != 0 ||
-         (input->padState.rgbButtons[kPadFastButton] & 0x80) != 0;
-}
+bool FastForwardHeld() { return ControlHeld() || PadDown(kPadFastButton); }
 
 void CountDownTo0(double& timer, double step) { timer = std::max(0.0, timer - step); }
 
@@ -64,17 +64,6 @@ bool IsTarget(int32_t tag) {
   if (fixture == nullptr) return false;
   return ((fixture->flags & kHarvestable) != 0 && placed->pendingHarvests > 0) ||
          (fixture->flags & kMusic) != 0 || fixture->event != 0;
-}
-
-std::shared_ptr<D3DTexture> LoadTargetIcon() {
-  D3DTexture* icon = nullptr;
-  const char* path = BuildPath(PathKey::kBitmap, "guild\\C_TargetIcon");
-  if (path == nullptr ||
-      FAILED(D3D_LoadTexture(path, &icon, 0, 0, D3DFMT_UNKNOWN, D3DX_FILTER_NONE, D3DPOOL_MANAGED,
-                             0)) ||
-      icon == nullptr)
-    return nullptr;
-  return std::shared_ptr<D3DTexture>(icon, [](D3DTexture* t) { t->Release(); });
 }
 
 }  // namespace
@@ -125,11 +114,14 @@ CGuild::CGuild() : CGameMain("Guild") {
     }
   }
   guild.flags |= kTileLockFlag;
+  navigation = std::make_unique<orvane::input::system_t>();
+  ForgetCameraDrag();
 }
 
 CGuild::~CGuild() {
   ClearObjects();
   ClearSchedules();
+  ClearGuildSounds();
   TheGuild().savedFacing = FLT_MAX;
   if (SceneRendererServices().ClearAllEffects != nullptr) SceneRendererServices().ClearAllEffects();
 }
@@ -146,7 +138,7 @@ void CGuild::Update(double step) {
   hoveredObject = 0;
   CountDownTo0(scriptWait, step);
   if (wasTop) {
-    Interact();
+    Interact(step);
     CheckExit();
   }
   timeRate = fast ? std::min(kFastRate, timeRate + step / 2) : std::max(1.0, timeRate - step / 2);
@@ -222,7 +214,7 @@ void CGuild::FollowCamera(double step) {
   orbit.y = at.y;
   orbit.z = at.z;
   if (cam != nullptr) cam->TakeGlobalCamera();
-  ClampCameraToLimits(environment, orbit);
+  if (!debug) ClampCameraToLimits(environment, orbit);
 }
 
 void CGuild::CountDown(double step) {
@@ -230,6 +222,7 @@ void CGuild::CountDown(double step) {
   CountDownTo0(turnDelay, step);
   CountDownTo0(moveTime, step);
   CountDownTo0(barTimer, step);
+  AdvanceGuildSounds(step);
   if (snapshotDelay > 0) {
     CountDownTo0(snapshotDelay, step);
     if (snapshotDelay == 0) snapshotPending = true;
@@ -259,7 +252,7 @@ void CGuild::StepTargetIcon(double step, bool wasTop) {
     return;
   }
   if (targetIconTime == -1) return;
-  if (targetIcon == nullptr && (targetIcon = LoadTargetIcon()) == nullptr) {
+  if (targetIcon == nullptr && (targetIcon = LoadGuildTexture("guild\\C_TargetIcon")) == nullptr) {
     targetIconTime = -1;
     return;
   }

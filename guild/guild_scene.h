@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "guild/camera_object.h"
@@ -16,6 +17,10 @@
 #include "platform/win32/types.h"
 
 class D3DTexture;
+
+namespace orvane::input {
+class system_t;
+}
 
 namespace pellix {
 
@@ -66,8 +71,8 @@ class CGuild : public CGameMain {
   // Builds the room of map `map` (see guild_scene_build.cpp); false, logged, when it fails.
   bool Build(int32_t player, int32_t map, int32_t entry, bool bar);
 
-  // The interactive step; it does nothing until the player's control is built.
-  void Interact() {}
+  // The player's control while "Guild" is on top (player_control.cpp).
+  void Interact(double step);
 
   // The map scene was built; until then the process leaves the scene alone.
   bool built = false;
@@ -109,6 +114,19 @@ class CGuild : public CGameMain {
   RECT buttonArea{0, 0, 0, 0};
   double barTimer = 0;
   GuildCameraSet storedCamera{};
+
+  // The player's control keeps these between frames.
+  bool debug = false;  // the typed debug switch: the camera may leave the field's limits
+  // The keyboard focus: a button's index, the resting position (the button count), or -1.
+  int32_t focusedButton = -1;
+  std::unique_ptr<orvane::input::system_t> navigation;
+  int32_t dragTarget = 0;        // what the drag started on
+  int32_t hoveredDirection = 0;  // the direction of the hovered object's cell from the player
+  D3DXVECTOR3 glide{0, 0, 0};    // the velocity of the gliding walk
+  double alignTime = 0;          // a pending alignment of the player toward the target
+  float alignShift = 0;
+  int32_t alignDirection = 0;
+  std::string playerAnime;  // the player's looping animation, started once
 
  private:
   void StepObjects(double step);

@@ -1,8 +1,11 @@
 // The guild hall's installer.
 #include "guild/install_guild.h"
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
+#include "guild/furnishing.h"
 #include "guild/guild_state.h"
 #include "guild/influence.h"
 #include "guild/layout_block.h"
@@ -27,6 +30,29 @@ std::span<const ScriptRow> JoinedRows() {
   return rows;
 }
 
+// The guild step's families in their order of registration; a row the order does not name goes
+// last.
+std::span<const ScriptRow> OrderedGuildRows() {
+  static const std::vector<ScriptRow> rows = [] {
+    const std::span<const ScriptRow> joined =
+        JoinedRows<pellix::GuildModeFunctionRows, pellix::HousingFunctionRows,
+                   pellix::FurnishingFunctionRows>();
+    std::vector<ScriptRow> ordered(joined.begin(), joined.end());
+    const std::span<const char* const> order = pellix::GuildFunctionOrder();
+    const auto place = [order](const ScriptRow& row) {
+      const auto found = std::find_if(order.begin(), order.end(), [&row](const char* name) {
+        return std::strcmp(name, row.name) == 0;
+      });
+      return found - order.begin();
+    };
+    std::stable_sort(
+        ordered.begin(), ordered.end(),
+        [&place](const ScriptRow& a, const ScriptRow& b) { return place(a) < place(b); });
+    return ordered;
+  }();
+  return rows;
+}
+
 }  // namespace
 
 void InstallGuildServices() {
@@ -41,6 +67,7 @@ void InstallGuildServices() {
   services.SaveGuildScene = pellix::SaveGuildScene;
   services.CheckGuildScene = pellix::CheckGuildScene;
   services.LoadGuildScene = pellix::LoadGuildScene;
+  services.SetHeldItem = pellix::SetHeldItem;
 }
 
 void InstallGuildScriptApi() {
@@ -48,7 +75,9 @@ void InstallGuildScriptApi() {
   api.objectAndScheduleFunctions =
       JoinedRows<pellix::ObjectFunctionRows, pellix::ScheduleFunctionRows>;
   api.guildSaveFunctions = pellix::GuildSaveFunctionRows;
-  api.guildFunctions = JoinedRows<pellix::GuildModeFunctionRows, pellix::HousingFunctionRows>;
+  api.guildFunctions = OrderedGuildRows;
   api.guildInformationClass = pellix::RegisterInfluenceRecordClass;
-  api.guildEffectFunctions = pellix::InfluenceFunctionRows;
+  api.guildEffectFunctions =
+      JoinedRows<pellix::InfluenceFunctionRows, pellix::ItemEffectFunctionRows,
+                 pellix::ItemMenuFunctionRows>;
 }

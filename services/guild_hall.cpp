@@ -133,6 +133,7 @@ guild_hall_services& GuildHallServices() {
                                        [](uint32_t, double rates[2]) {
                                          std::fill_n(rates, 2, 0.0);
                                          return false;
-                                       }};
+                                       },
+                                   .SetHeldItem = [](int32_t) {}};
   return table;
 }

@@ -37,6 +37,10 @@ struct guild_hall_services {
   // The recipe's success and rare rates with the studio's influence; false, with zeros, without
   // an alchemy row.
   bool (*GetAlchemyPer)(uint32_t item, double rates[2]);
+
+  // The item the guild hall holds for placing, whose free spot its placement cursor shows;
+  // nothing without a guild hall.
+  void (*SetHeldItem)(int32_t item);
 };
 
 // The one table; interim bodies until the guild hall installs its own.

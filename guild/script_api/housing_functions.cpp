@@ -1,12 +1,15 @@
 // The GLD_ functions over the housing maps: houses, tags, the tile lock, the saved layouts
 // ("myset") in memory slots and in files under data\, the guild seeds, harvests, music and the
 // wall clock.
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "core/log.h"
 #include "core/path_table.h"
 #include "core/whole_file.h"
 #include "gamedata/guild_tables.h"
+#include "guild/guild_process.h"
 #include "guild/guild_random.h"
 #include "guild/guild_state.h"
 #include "guild/harvest_item.h"
@@ -63,8 +66,12 @@ int32_t TagToId(int32_t tag) {
   return object != nullptr ? object->fixtureId : 0;
 }
 
-// Needs the guild scene, which is not made yet: answers as without one.
-bool IsOwnsChildItem(int32_t) { return false; }
+bool IsOwnsChildItem(int32_t tag) {
+  const ObjData* object = LiveGuildScene() != nullptr ? FindObjData(tag) : nullptr;
+  return object != nullptr &&
+         std::any_of(std::begin(object->childTags), std::end(object->childTags),
+                     [](int32_t child) { return child != 0; });
+}
 
 void TileLock(bool on) {
   uint32_t& flags = TheGuild().flags;

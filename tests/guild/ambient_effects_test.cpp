@@ -148,7 +148,9 @@ TEST_F(AmbientEffectsTest, SparklesOutrankNotesAndTurnRedAtTheTenthHarvest) {
 // The spawners the effect engine has not built yet stay empty and spawn nothing; each effect
 // change that builds one points its entry at it and takes its name off this list.
 TEST(GuildEffectSpawnerTable, OnlyTheSpawnersNotYetBuiltAreEmpty) {
-  const std::vector<std::string> notYetBuilt = {"CreateSparkleBurst", "EmitMusicNotes"};
+  const std::vector<std::string> notYetBuilt = {
+      "CreateSparkleBurst", "EmitMusicNotes", "SpawnItemThrow", "SpawnItemPop",
+      "ReleaseItemPop",     "CreateSplash",   "CreateSucceed",  "CreateFailed"};
   const GuildEffectSpawners& table = TheGuildEffectSpawners();
   const std::vector<std::pair<std::string, bool>> entries = {
       {"SpawnSmokeParticle", table.SpawnSmokeParticle != nullptr},
@@ -156,7 +158,13 @@ TEST(GuildEffectSpawnerTable, OnlyTheSpawnersNotYetBuiltAreEmpty) {
       {"SpawnSmokeBurstParticle", table.SpawnSmokeBurstParticle != nullptr},
       {"SpawnHeartParticle", table.SpawnHeartParticle != nullptr},
       {"CreateSparkleBurst", table.CreateSparkleBurst != nullptr},
-      {"EmitMusicNotes", table.EmitMusicNotes != nullptr}};
+      {"EmitMusicNotes", table.EmitMusicNotes != nullptr},
+      {"SpawnItemThrow", table.SpawnItemThrow != nullptr},
+      {"SpawnItemPop", table.SpawnItemPop != nullptr},
+      {"ReleaseItemPop", table.ReleaseItemPop != nullptr},
+      {"CreateSplash", table.CreateSplash != nullptr},
+      {"CreateSucceed", table.CreateSucceed != nullptr},
+      {"CreateFailed", table.CreateFailed != nullptr}};
   std::vector<std::string> empty;
   for (const auto& [name, filled] : entries) {
     if (!filled) empty.push_back(name);

@@ -1,0 +1,140 @@
+// The placement cursor: a textured quad over a footprint of cells, drawn twice.
+#include "guild/placement_cursor.h"
+
+#include <optional>
+
+#include "guild/ambient_effects.h"
+#include "guild/guild_scene.h"
+#include "guild/guild_texture.h"
+#include "guild/housing_geometry.h"
+#include "guild/housing_maps.h"
+#include "guild/housing_placement.h"
+#include "guild/housing_queries.h"
+#include "media/device/d3d_application.h"
+#include "media/device/d3d_texture.h"
+#include "media/graphic/render_guards.h"
+#include "menu2/ui_window.h"
+#include "menu2/ui_window_list.h"
+
+namespace pellix {
+
+namespace {
+
+using orvane::graphic::render_state_guard_t;
+
+constexpr uint32_t kAcceptsChildren = 0x04;
+constexpr uint32_t kStandsOnOne = 0x08;
+constexpr float kUnitsPerCell = 5;
+constexpr float kPlacedLift = 0.5f;
+constexpr D3DCOLOR kSecondPass = 0x30FFFFFF;
+
+struct Marker {
+  D3DXVECTOR3 centre;
+  float cols;
+  float rows;
+};
+
+struct CursorVertex {  // D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1
+  float x, y, z;
+  D3DCOLOR colour;
+  float u, v;
+};
+
+D3DXVECTOR3 FootprintCentre(const MapDefinition& definition, const Footprint& f) {
+  const D3DXVECTOR3 first = CellCenter(definition, {f.col, f.row});
+  const D3DXVECTOR3 last = CellCenter(definition, {f.col + f.cols - 1, f.row + f.rows - 1});
+  return (first + last) * 0.5f;
+}
+
+// The held item's free spot in front of the player, raised onto the fixture it would stand on.
+std::optional<Marker> HeldItemSpot(const CGuild& scene, const CObject& player) {
+  const MapDefinition& definition = *scene.housingMap;
+  const orvane::fixtureinf_t* fixture = FixtureOf(scene.heldItem);
+  PlaceInFront place;
+  if (fixture == nullptr || !FindPlaceInFront(player, scene.heldItem, definition, &place))
+    return std::nullopt;
+  const Footprint f = FootprintAt(*fixture, place.cell, place.direction);
+  Marker marker{FootprintCentre(definition, f), static_cast<float>(f.cols),
+                static_cast<float>(f.rows)};
+  const ObjData* below = (fixture->flags & kStandsOnOne) != 0
+                             ? FindObjData(GetObjectAtCell(place.cell.col, place.cell.row))
+                             : nullptr;
+  if (below != nullptr && ObjectHasFlag(*below, kAcceptsChildren)) {
+    const orvane::fixtureinf_t* stand = FixtureOf(below->fixtureId);
+    marker.centre.y = ObjectPosition(definition, *below).y + (stand != nullptr ? stand->height : 0);
+  }
+  return marker;
+}
+
+std::optional<Marker> ObjectMarker(const MapDefinition& definition, int32_t tag) {
+  D3DXVECTOR3 at;
+  if (tag == -kPotUnit && UnitCentre(definition, kPotUnit, &at))
+    return Marker{at + D3DXVECTOR3(0, 1, 0), 2, 2};
+  if (tag == -kBookUnit && UnitCentre(definition, kBookUnit, &at))
+    return Marker{at + D3DXVECTOR3(0, 2.5f, 0), 1, 1};
+  const ObjData* placed = tag > 0 ? FindObjData(tag) : nullptr;
+  const orvane::fixtureinf_t* fixture = placed != nullptr ? FixtureOf(placed->fixtureId) : nullptr;
+  if (fixture == nullptr) return std::nullopt;
+  const Footprint f = ObjectFootprint(*placed);
+  D3DXVECTOR3 centre = ObjectPosition(definition, *placed);
+  if (fixture->placement != 4) centre.y += kPlacedLift;
+  return Marker{centre, static_cast<float>(f.cols), static_cast<float>(f.rows)};
+}
+
+// The removal marker shows while the focused window of the older window layer has its first
+// selection.
+bool RemovalWindowReady() {
+  const UiWindow* window = UiWindow_GetFocused();
+  return window != nullptr && window->selection == 1;
+}
+
+std::optional<Marker> ChooseMarker(const CGuild& scene, const CObject& player) {
+  if (scene.placementGrid && scene.heldItem != 0) {
+    if (std::optional<Marker> spot = HeldItemSpot(scene, player)) return spot;
+  }
+  if (scene.removalGrid) {
+    if (!RemovalWindowReady()) return std::nullopt;
+    return ObjectMarker(*scene.housingMap, FirstAhead(*scene.housingMap, player));
+  }
+  if (scene.placementGrid) return std::nullopt;
+  return ObjectMarker(*scene.housingMap, scene.hoveredObject);
+}
+
+void DrawMarker(const Marker& m, D3DTexture* texture) {
+  const float halfX = m.cols / 2 * kUnitsPerCell;
+  const float halfZ = m.rows / 2 * kUnitsPerCell;
+  CursorVertex quad[4] = {
+      {m.centre.x - halfX, m.centre.y, m.centre.z + halfZ, 0xFFFFFFFF, 0, 0},
+      {m.centre.x + halfX, m.centre.y, m.centre.z + halfZ, 0xFFFFFFFF, 1, 0},
+      {m.centre.x - halfX, m.centre.y, m.centre.z - halfZ, 0xFFFFFFFF, 0, 1},
+      {m.centre.x + halfX, m.centre.y, m.centre.z - halfZ, 0xFFFFFFFF, 1, 1},
+  };
+  D3DXMATRIX identity;
+  D3DXMatrixIdentity(&identity);
+  D3D_SetTransform(D3DTS_WORLD, &identity);
+  const render_state_guard_t source(D3DRS_SRCBLEND, static_cast<uint32_t>(D3DBLEND_SRCALPHA));
+  const render_state_guard_t destination(D3DRS_DESTBLEND,
+                                         static_cast<uint32_t>(D3DBLEND_INVSRCALPHA));
+  const render_state_guard_t blend(D3DRS_ALPHABLENDENABLE, true);
+  const render_state_guard_t fog(D3DRS_FOGENABLE, false);
+  const render_state_guard_t lighting(D3DRS_LIGHTING, false);
+  const render_state_guard_t specular(D3DRS_SPECULARENABLE, false);
+  const render_state_guard_t depth(D3DRS_ZENABLE, true);
+  constexpr uint32_t kFvf = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+  D3DTexture::DrawPrimitive(texture, kFvf, quad, sizeof(CursorVertex));
+  for (CursorVertex& v : quad) v.colour = kSecondPass;
+  D3DTexture::DrawPrimitive(texture, kFvf, quad, sizeof(CursorVertex));
+}
+
+}  // namespace
+
+void DrawPlacementCursor(CGuild& scene) {
+  const std::shared_ptr<CObject> player = scene.player.lock();
+  if (scene.housingMap == nullptr || player == nullptr || D3DDevice() == nullptr) return;
+  if (scene.placementCursor == nullptr)
+    scene.placementCursor = LoadGuildTexture("battle\\B_enemycursor");
+  const std::optional<Marker> marker = ChooseMarker(scene, *player);
+  if (marker) DrawMarker(*marker, scene.placementCursor.get());
+}
+
+}  // namespace pellix

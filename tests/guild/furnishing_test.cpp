@@ -1,0 +1,223 @@
+// The furnishing script functions from a Lua state made after the guild's script functions were
+// installed, over the sample's studio: placing with its fly-in, the rental and its return,
+// removal and tiles under the tile lock, the item menus, changing the player, the item effects
+// handed to recorders and the refusals of bad input.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "guild/effect_spawners.h"
+#include "guild/housing_queries.h"
+#include "guild/install_guild.h"
+#include "guild/schedule.h"
+#include "script/script_api.h"
+#include "tests/guild/guild_control_fixture.h"
+#include "tests/script/script_test_support.h"
+
+namespace guild_test {
+namespace {
+
+using namespace pellix;
+
+class FurnishingTest : public GuildControl {
+ protected:
+  void SetUp() override {
+    GuildControl::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    saved_ = InstalledGameScriptApi();
+    InstallGuildScriptApi();
+    lua_ = std::make_unique<LuaFixtureState>();
+    PutPlayer(3, 3, 0);
+  }
+  void TearDown() override {
+    lua_.reset();
+    if (!IsSkipped()) InstalledGameScriptApi() = saved_;
+    GuildControl::TearDown();
+  }
+  double Number(const std::string& expression) { return lua_->Number(expression); }
+  std::string Text(const std::string& expression) { return lua_->Text(expression); }
+  void Run(const std::string& chunk) { ASSERT_TRUE(lua_->Run(chunk)) << chunk; }
+  const ITEMSTOCK& Stock(int32_t item) {
+    return user_->stock(orvane::item_id::from_bits(static_cast<uint32_t>(item)));
+  }
+
+  GameScriptApi saved_{};
+  std::unique_ptr<LuaFixtureState> lua_;
+};
+
+// A table flies in from the player over 0.5 s in an arc, lands with two sounds and is rented to
+// the guild; a rug on the floor slides in without the arc and its sounds.
+TEST_F(FurnishingTest, PlacingFliesTheItemInAndRentsIt) {
+  struct Case {
+    int32_t item;
+    bool arc;
+  };
+  for (const Case& c : {Case{kTable, true}, Case{kRug, false}}) {
+    SCOPED_TRACE(c.item);
+    PutPlayer(3, 3, 0);
+    RecordedSounds().clear();
+    ASSERT_TRUE(lua_->Eval("GLD_IsHousingItem(" + std::to_string(c.item) + ")")[0].boolean);
+    const auto tag =
+        static_cast<int32_t>(Number("GLD_SetHousingItem(" + std::to_string(c.item) + ")"));
+    ASSERT_NE(tag, 0);
+    EXPECT_EQ(Stock(c.item).rentals[orvane::usual::BTLRENTAL_FIXTURE], 1);
+    EXPECT_EQ(Stock(c.item).count, 2);
+    EXPECT_GE(scene_->actionDelay, 0.6);
+    const std::shared_ptr<CObject> object = FindObjectById(tag);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->GetScale(), D3DXVECTOR3(0, 0, 0));
+    Frames(0.4);
+    EXPECT_TRUE(RecordedSounds().empty());
+    if (c.arc) {
+      EXPECT_GT(object->GetOffset().y, 0.5f);
+    }
+    Frames(0.3);
+    const std::vector<std::string> landed = {"sg001", "sg001b"};
+    EXPECT_EQ(RecordedSounds(), c.arc ? landed : std::vector<std::string>());
+    EXPECT_EQ(FindScheduleOf(*object), nullptr);
+    EXPECT_EQ(object->GetScale(), D3DXVECTOR3(1, 1, 1));
+    const D3DXVECTOR3 placed = ObjectPosition(*scene_->housingMap, *FindObjData(tag));
+    EXPECT_NEAR(object->GetPos().x, placed.x, 1e-4f);
+    EXPECT_NEAR(object->GetPos().z, placed.z, 1e-4f);
+    Run("GLD_RemovalItem(" + std::to_string(tag) + ", 0)");
+    Frames(0.5);
+  }
+}
+
+// Removal takes the table with the cup on it, gives both back and shrinks them into the player.
+TEST_F(FurnishingTest, RemovalReturnsTheRentalsAndShrinksTheObjectsAway) {
+  const auto table = static_cast<int32_t>(Number("GLD_SetHousingItem(31)"));
+  Frames(0.7);
+  PutPlayer(3, 3, 0);
+  const auto cup = static_cast<int32_t>(Number("GLD_SetHousingItem(32)"));
+  ASSERT_EQ(FindObjData(cup)->parentTag, table);
+  Frames(0.7);
+  ASSERT_EQ(Number("GLD_GetRemovalItemCount()"), 2);
+  PutPlayer(3, 3, 0);
+  EXPECT_EQ(Number("GLD_GetRemovalItem()"), cup) << "the nearest object ahead, on top";
+  RecordedSounds().clear();
+  EXPECT_EQ(Number("select('#', GLD_RemovalItem(" + std::to_string(table) + ", 0))"), 0);
+  EXPECT_EQ(Number("GLD_GetRemovalItemCount()"), 0);
+  EXPECT_EQ(Stock(kTable).rentals[orvane::usual::BTLRENTAL_FIXTURE], 0);
+  EXPECT_EQ(Stock(kCup).count, 3);
+  EXPECT_EQ(RecordedSounds(), std::vector<std::string>({"sg002"}));
+  Frames(0.3);
+  ASSERT_NE(FindObjectById(table), nullptr);
+  EXPECT_LT(FindObjectById(table)->GetScale().x, 0.5f);
+  Frames(0.2);
+  EXPECT_EQ(FindObjectById(table), nullptr);
+}
+
+// A tile is kept from removal by the tile lock; taking up the tiles ignores the lock.
+TEST_F(FurnishingTest, TilesStayUnderTheLockUntilTakenUp) {
+  ASSERT_TRUE(lua_->Eval("GLD_SetHousingTile(36)")[0].boolean);
+  const std::vector<int32_t> tiles = GetTiles();
+  ASSERT_GT(tiles.size(), 20u);
+  Run("GLD_TileLock(true); GLD_RemovalItem(" + std::to_string(tiles.front()) + ", 0)");
+  Run("GLD_RemovalItem(0, 0)");
+  EXPECT_EQ(GetTiles(), tiles);
+  RecordedSounds().clear();
+  EXPECT_EQ(Number("select('#', GLD_RemovalTile())"), 0);
+  EXPECT_TRUE(GetTiles().empty());
+  EXPECT_EQ(RecordedSounds(), std::vector<std::string>({"sg002"}));
+}
+
+// The furniture menu lists kind-4 items whose model is there (the shelf's is not); an index
+// outside the list gives 0 and nil.
+TEST_F(FurnishingTest, TheItemMenusListWhatTheHallCanShow) {
+  EXPECT_EQ(Number("GLD_GetItemMenuListId(0)"), 0) << "empty before the first menu";
+  EXPECT_EQ(Number("_GLD_CreateItemMenu(false)"), 2);
+  EXPECT_EQ(Number("GLD_GetItemMenuListId(0)"), kCup);
+  EXPECT_EQ(Text("GLD_GetItemMenuListName(0)"), "\x93\xA9\x8A\xED\x82\xCC\x83J\x83\x62\x83v");
+  EXPECT_EQ(Number("GLD_GetItemMenuListId(1)"), kRug);
+  for (const char* index : {"2", "-1", "100000"}) {
+    EXPECT_EQ(Number(std::string("GLD_GetItemMenuListId(") + index + ")"), 0) << index;
+    EXPECT_EQ(Text(std::string("tostring(GLD_GetItemMenuListName(") + index + "))"), "nil");
+  }
+  EXPECT_EQ(Number("_GLD_CreateItemMenu(true)"), 0) << "no rare cup has a model row";
+  EXPECT_EQ(Number("_GLD_CreateTileMenu()"), 1);
+  EXPECT_EQ(Number("GLD_GetItemMenuListId(0)"), 50);
+  EXPECT_EQ(Number("_GLD_CreateHouseMenu()"), 0);
+}
+
+TEST_F(FurnishingTest, ChangingThePlayerKeepsItsPlace) {
+  const D3DXVECTOR3 at = Player().GetPos();
+  EXPECT_FALSE(lua_->Eval("_GLD_ChangePlayer(10)")[0].boolean);
+  EXPECT_FALSE(lua_->Eval("_GLD_ChangePlayer(12345)")[0].boolean);
+  ASSERT_TRUE(lua_->Eval("_GLD_ChangePlayer(20)")[0].boolean);
+  EXPECT_EQ(Player().row.id, 20u);
+  EXPECT_EQ(Player().tag, TAG_Player);
+  EXPECT_EQ(Player().GetPos(), at);
+  EXPECT_EQ(FindObjectById(TAG_Player).get(), &Player());
+}
+
+TEST_F(FurnishingTest, BadInputChangesNothing) {
+  const size_t objects = GuildObjects().size();
+  EXPECT_EQ(Number("GLD_SetHousingItem(12345)"), 0);
+  EXPECT_FALSE(lua_->Eval("GLD_IsHousingItem(12345)")[0].boolean);
+  Run("GLD_RemovalItem(9999, 0)");
+  EXPECT_EQ(Number("GLD_GetRemovalItem()"), 0) << "nothing ahead";
+  EXPECT_EQ(GuildObjects().size(), objects);
+  EXPECT_TRUE(RecordedSounds().empty());
+  // Without a scene nothing is placed and nothing counted.
+  GuildProcessSlot()->Release();
+  EXPECT_EQ(Number("GLD_SetHousingItem(31)"), 0);
+  EXPECT_EQ(Number("GLD_GetRemovalItemCount()"), 0);
+  Run("GLD_SetHousingItemID(31); GLD_SetVisibleHousingItemGrid(true)");
+}
+
+struct EffectCall {
+  std::string name;
+  D3DXVECTOR3 position{0, 0, 0}, target{0, 0, 0};
+  bool icon = false;
+  double a = 0, b = 0;
+};
+std::vector<EffectCall>& Calls() {
+  static std::vector<EffectCall> calls;
+  return calls;
+}
+
+// The effect rows hand their numbers to the spawners, the icon from the item's key.
+TEST_F(FurnishingTest, TheEffectRowsHandTheirArgumentsAndTheIcon) {
+  GuildEffectSpawners& table = TheGuildEffectSpawners();
+  const GuildEffectSpawners saved = table;
+  Calls().clear();
+  table.SpawnItemThrow = [](const D3DXVECTOR3& p, D3DTexture* t, const D3DXVECTOR3& to, float size,
+                            double life) {
+    Calls().push_back({"throw", p, to, t != nullptr, size, life});
+  };
+  table.SpawnItemPop = [](const D3DXVECTOR3& p, D3DTexture* t, float height, double size) {
+    Calls().push_back({"pop", p, {}, t != nullptr, height, size});
+  };
+  table.ReleaseItemPop = [] { Calls().push_back({"release"}); };
+  table.CreateSplash = [](const D3DXVECTOR3& p, float scale) {
+    Calls().push_back({"splash", p, {}, false, scale});
+  };
+  table.CreateSucceed = [](const D3DXVECTOR3& p) { Calls().push_back({"succeed", p}); };
+  table.CreateFailed = [](const D3DXVECTOR3& p) { Calls().push_back({"failed", p}); };
+  Run("EFT_ItemThrow(31, 1, 2, 3, 4, 5, 6, 0.5, 1.5); EFT_ItemThrow(12345, 0, 0, 0, 0, 0, 0, 1, "
+      "1)");
+  Run("EFT_ItemPop(32, 1, 2, 3, 0.75, 0.25); EFT_ReleaseItemPop(); EFT_Splash(7, 8, 9, 2)");
+  Run("EFT_Succeed(1, 1, 1); EFT_Failed(2, 2, 2)");
+  table = saved;
+  ASSERT_EQ(Calls().size(), 7u);
+  EXPECT_EQ(Calls()[0].position, D3DXVECTOR3(1, 2, 3));
+  EXPECT_EQ(Calls()[0].target, D3DXVECTOR3(4, 5, 6));
+  EXPECT_TRUE(Calls()[0].icon);
+  EXPECT_DOUBLE_EQ(Calls()[0].a, 0.5);
+  EXPECT_DOUBLE_EQ(Calls()[0].b, 1.5);
+  EXPECT_FALSE(Calls()[1].icon) << "an item without an icon row gives none";
+  EXPECT_EQ(Calls()[2].name, "pop");
+  EXPECT_TRUE(Calls()[2].icon);
+  EXPECT_DOUBLE_EQ(Calls()[2].a, 0.75);
+  EXPECT_DOUBLE_EQ(Calls()[2].b, 0.25);
+  EXPECT_EQ(Calls()[3].name, "release");
+  EXPECT_EQ(Calls()[4].position, D3DXVECTOR3(7, 8, 9));
+  EXPECT_DOUBLE_EQ(Calls()[4].a, 2);
+  EXPECT_EQ(Calls()[5].name, "succeed");
+  EXPECT_EQ(Calls()[6].position, D3DXVECTOR3(2, 2, 2));
+}
+
+}  // namespace
+}  // namespace guild_test

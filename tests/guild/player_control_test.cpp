@@ -1,0 +1,211 @@
+// The player's control of the guild hall driven by recorded input through the SDL feed, in the
+// sample's studio on the headless device: the menu click and its slack, a fixture's action versus
+// a carry, the tile lock, the camera by keys and wheel, a blocked diagonal cell step, and pushing,
+// pulling and turning a table with a cup on it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "guild/camera_control.h"
+#include "guild/guild_environment.h"
+#include "guild/housing_queries.h"
+#include "guild/object_directions.h"
+#include "tests/guild/guild_control_fixture.h"
+
+namespace guild_test {
+namespace {
+
+using namespace pellix;
+
+class PlayerControlTest : public GuildControl {
+ protected:
+  D3DXVECTOR3 CellTop(int32_t col, int32_t row, float lift = 0.25f) {
+    return CellCenter(*scene_->housingMap, {col, row}) + D3DXVECTOR3(0, lift, 0);
+  }
+  const ObjData& Record(int32_t tag) { return *FindObjData(tag); }
+};
+
+// A right click opens the menu only when the pointer stayed within 2 pixels; either way the
+// walking player stops.
+TEST_F(PlayerControlTest, ARightClickOpensTheMenuOnlyWithoutMovingAndAlwaysStops) {
+  for (const int moved : {0, 2, 3}) {
+    SCOPED_TRACE(moved);
+    SetScriptVar("GldResult", 0);
+    RecordedSounds().clear();
+    PutPlayer(2, 3, 0);
+    MoveTo(100, 60);
+    Key(SDL_SCANCODE_UP, true);
+    Frames(0.1);
+    ASSERT_NE(scene_->walk, D3DXVECTOR3(0, 0, 0));
+    Button(SDL_BUTTON_RIGHT, true);
+    Frame();
+    MoveTo(100 + moved, 60);
+    Button(SDL_BUTTON_RIGHT, false);
+    Frame();
+    EXPECT_EQ(scene_->walk, D3DXVECTOR3(0, 0, 0));
+    EXPECT_EQ(scene_->playerAnime, "G_stand");
+    const bool menu = moved <= 2;
+    EXPECT_EQ(GetScriptVar("GldResult"), menu ? GLDRSL_MENU : GLDRSL_NONE);
+    EXPECT_EQ(IsTopProcess("Script"), menu);
+    EXPECT_EQ(RecordedSounds(),
+              menu ? std::vector<std::string>({"se001"}) : std::vector<std::string>());
+    Resume();
+  }
+}
+
+// Pressing and letting go on a fixture with an action runs it; moving more than 12 pixels first
+// grabs and carries it instead.
+TEST_F(PlayerControlTest, APressAndReleaseOnAFixtureRunsItsActionAndADragCarriesIt) {
+  const int32_t box = Place(kMusicBox, 2, 2);
+  ASSERT_NE(box, 0);
+  Enter();
+  for (const int moved : {0, 20}) {
+    SCOPED_TRACE(moved);
+    SetScriptVar("GldResult", 0);
+    PutPlayer(2, 3, 0);
+    Frame();
+    ASSERT_EQ(scene_->targetId, box);
+    const POINT on = ScreenOf(CellTop(2, 2));
+    MoveTo(on.x, on.y);
+    Frame();
+    EXPECT_EQ(scene_->hoveredObject, box);
+    Button(SDL_BUTTON_LEFT, true);
+    Frame();
+    EXPECT_TRUE(scene_->busy);
+    EXPECT_TRUE(scene_->dragStarted);
+    Frames(0.6);  // the grab's animation
+    MoveTo(on.x + moved, on.y);
+    Frame();
+    EXPECT_EQ(scene_->dragStarted, moved == 0);
+    EXPECT_TRUE(scene_->busy);
+    Button(SDL_BUTTON_LEFT, false);
+    Frame();
+    EXPECT_FALSE(scene_->busy);
+    if (moved == 0) {
+      EXPECT_EQ(GetScriptVar("GldResult"), GLDRSL_JUKEBOX);
+      EXPECT_EQ(GetScriptVar("GldParam"), box);
+      EXPECT_EQ(GetScriptVar("GldParam2"), 3);  // the music box's event number
+    } else {
+      EXPECT_EQ(GetScriptVar("GldResult"), GLDRSL_NONE);
+      EXPECT_EQ(scene_->carriedObject, box);
+    }
+    Resume();
+  }
+}
+
+TEST_F(PlayerControlTest, TheTileLockKeepsAFloorTileFromBeingGrabbed) {
+  ASSERT_NE(Place(kTile, 2, 2), 0);
+  Enter();
+  ASSERT_NE(TheGuild().flags & kTileLockFlag, 0u);
+  PutPlayer(2, 3, 0);
+  const POINT on = ScreenOf(CellTop(2, 2, 0.01f));
+  MoveTo(on.x, on.y);
+  Frame();
+  Button(SDL_BUTTON_LEFT, true);
+  Key(SDL_SCANCODE_RETURN, true);
+  Frame();
+  EXPECT_FALSE(scene_->busy);
+  EXPECT_EQ(scene_->carriedObject, 0);
+}
+
+// Shift turns the camera with the arrows instead of walking; Control keeps the camera still.
+TEST_F(PlayerControlTest, ShiftTurnsTheCameraWithTheArrowsAndControlHoldsIt) {
+  struct Case {
+    bool control;
+    bool turned;
+  };
+  for (const Case& c : {Case{false, true}, Case{true, false}}) {
+    SCOPED_TRACE(c.control);
+    PutPlayer(2, 3, 0);
+    Frame();
+    const D3DXVECTOR3 at = Player().GetPos();
+    const float yaw = GuildFieldEnvironment().camera.yaw;
+    const float distance = GuildFieldEnvironment().camera.distance;
+    Key(SDL_SCANCODE_LSHIFT, true);
+    Key(SDL_SCANCODE_LEFT, true);
+    Key(SDL_SCANCODE_PAGEDOWN, true);
+    if (c.control) Key(SDL_SCANCODE_LCTRL, true);
+    Frames(0.2);
+    EXPECT_EQ(GuildFieldEnvironment().camera.yaw != yaw, c.turned);
+    EXPECT_EQ(GuildFieldEnvironment().camera.distance != distance, c.turned);
+    EXPECT_EQ(Player().GetPos(), at) << "the arrows walk no one while Shift is held";
+    ReleaseAll();
+    GuildFieldEnvironment().camera.yaw = 0;
+  }
+}
+
+TEST_F(PlayerControlTest, ThreeWheelNotchesTowardTheUserZoomOutFifteenUnitsOverAThirdOfASecond) {
+  const float start = GuildFieldEnvironment().camera.distance;
+  Wheel(-3);
+  for (const float expected : {5.0f, 10.0f, 15.0f, 15.0f}) {
+    TheDIApplication->Poll();
+    OrbitCameraByMouse(0.05);
+    EXPECT_FLOAT_EQ(GuildFieldEnvironment().camera.distance - start, expected);
+  }
+}
+
+// With Q held, a diagonal step into a wall turns to the free one of the two cells beside it.
+TEST_F(PlayerControlTest, ABlockedDiagonalCellStepTurnsToTheFreeSide) {
+  PutPlayer(1, 2, 0);
+  Frame();
+  ASSERT_EQ(
+      DirectionOfAngle(std::atan2(MoveInputToWorld({-1, -1}).x, MoveInputToWorld({-1, -1}).z)), 7);
+  Key(SDL_SCANCODE_Q, true);
+  Key(SDL_SCANCODE_KP_7, true);
+  Frame();
+  EXPECT_EQ(Player().GetDirID(), 0);
+  EXPECT_DOUBLE_EQ(scene_->moveTime, 2.0 / 16 - 1.0 / 30);  // one grid of 2 at 16 a second
+  Key(SDL_SCANCODE_KP_7, false);
+  Frames(0.2);
+  EXPECT_EQ(PlayerCell(), (Cell{1, 1}));
+}
+
+TEST_F(PlayerControlTest, ATableWithACupOnItIsPushedPulledAndTurned) {
+  const int32_t table = Place(kTable, 2, 2);
+  const int32_t cup = Place(kCup, 2, 2);
+  ASSERT_NE(table, 0);
+  ASSERT_EQ(Record(cup).parentTag, table);
+  Enter();
+  PutPlayer(3, 3, 0);
+  Frame();
+  Key(SDL_SCANCODE_RETURN, true);
+  Frame();
+  ASSERT_TRUE(scene_->busy);
+  ASSERT_EQ(scene_->carriedObject, table);
+  EXPECT_EQ(scene_->carriedItem, kTable);
+  Frames(0.6);  // the grab's animation
+
+  struct Move {
+    SDL_Scancode key;
+    int32_t row;
+    int32_t direction;
+    Cell player;
+  };
+  // The turn stands the table along the rows, its top cell where the player faced it.
+  for (const Move& m : {Move{SDL_SCANCODE_UP, 1, 0, {3, 2}}, Move{SDL_SCANCODE_DOWN, 2, 0, {3, 3}},
+                        Move{SDL_SCANCODE_RIGHT, 1, 2, {3, 3}}}) {
+    SCOPED_TRACE(m.key);
+    RecordedSounds().clear();
+    Key(m.key, true);
+    Frame();
+    Key(m.key, false);
+    Frames(0.7);
+    EXPECT_EQ(Record(table).row, m.row);
+    EXPECT_EQ(Record(table).direction, m.direction);
+    EXPECT_EQ(Record(cup).direction, m.direction);
+    EXPECT_TRUE(ObjectFootprint(Record(table)).Holds({Record(cup).col, Record(cup).row}));
+    EXPECT_EQ(PlayerCell(), m.player);
+    EXPECT_EQ(RecordedSounds(), std::vector<std::string>({"sg002b"}));
+    // The scene's objects stand where their records now put them.
+    for (int32_t tag : {table, cup}) {
+      const D3DXVECTOR3 placed = ObjectPosition(*scene_->housingMap, Record(tag));
+      const D3DXVECTOR3 shown = FindObjectById(tag)->GetPos();
+      EXPECT_NEAR(shown.x, placed.x, 1e-3f);
+      EXPECT_NEAR(shown.z, placed.z, 1e-3f);
+    }
+    EXPECT_TRUE(scene_->busy);
+  }
+}
+
+}  // namespace
+}  // namespace guild_test
