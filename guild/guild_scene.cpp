@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "core/canvas.h"
-#include "core/path_table.h"
 #include "core/process.h"
 #include "core/settings.h"
 #include "gamedata/guild_tables.h"
@@ -27,11 +26,8 @@
 #include "guild/schedule_list.h"
 #include "media/device/d3d_application.h"
 #include "media/device/d3d_texture.h"
-#include "media/input/input.h"
 #include "media/input/input_state.h"
 #include "menu2/ui_pointer.h"
-#include "platform/d3dx/d3dx_image.h"
-#include "platform/dinput/dik_codes.h"
 #include "scene/field/field_camera_records.h"
 #include "script/script_vars.h"
 #include "services/save_menus.h"

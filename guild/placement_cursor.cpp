@@ -24,7 +24,6 @@ using orvane::graphic::render_state_guard_t;
 
 constexpr uint32_t kAcceptsChildren = 0x04;
 constexpr uint32_t kStandsOnOne = 0x08;
-constexpr float kUnitsPerCell = 5;
 constexpr float kPlacedLift = 0.5f;
 constexpr D3DCOLOR kSecondPass = 0x30FFFFFF;
 
@@ -100,9 +99,10 @@ std::optional<Marker> ChooseMarker(const CGuild& scene, const CObject& player) {
   return ObjectMarker(*scene.housingMap, scene.hoveredObject);
 }
 
-void DrawMarker(const Marker& m, D3DTexture* texture) {
-  const float halfX = m.cols / 2 * kUnitsPerCell;
-  const float halfZ = m.rows / 2 * kUnitsPerCell;
+// The quad covers the footprint's cells at the map's own cell size.
+void DrawMarker(const Marker& m, float grid, D3DTexture* texture) {
+  const float halfX = m.cols / 2 * grid;
+  const float halfZ = m.rows / 2 * grid;
   CursorVertex quad[4] = {
       {m.centre.x - halfX, m.centre.y, m.centre.z + halfZ, 0xFFFFFFFF, 0, 0},
       {m.centre.x + halfX, m.centre.y, m.centre.z + halfZ, 0xFFFFFFFF, 1, 0},
@@ -134,7 +134,7 @@ void DrawPlacementCursor(CGuild& scene) {
   if (scene.placementCursor == nullptr)
     scene.placementCursor = LoadGuildTexture("battle\\B_enemycursor");
   const std::optional<Marker> marker = ChooseMarker(scene, *player);
-  if (marker) DrawMarker(*marker, scene.placementCursor.get());
+  if (marker) DrawMarker(*marker, scene.housingMap->grid, scene.placementCursor.get());
 }
 
 }  // namespace pellix

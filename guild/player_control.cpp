@@ -64,14 +64,20 @@ const char* GuildDebugWord(int index) {
                                                         "GuildDebugWord3", "GuildDebugWord4"};
   static constexpr std::array<const char*, 4> kDefaults = {"guilddebug", "guildevent0",
                                                            "guildevent1", "guildevent2"};
-  static std::array<std::string, 4> words;
-  if (index < 0 || index >= static_cast<int>(kNames.size())) return "";
-  char buffer[64] = {};
-  uint32_t read = 0;
-  const bool stored = RegReadValue("main", kNames[index], buffer, sizeof(buffer) - 1, &read) &&
-                      read > 0 && buffer[0] != '\0';
-  words[index] = stored ? std::string(buffer) : std::string(kDefaults[index]);
-  return words[index].c_str();
+  // Read once: the step asks for them every frame.
+  static const std::array<std::string, 4> words = [] {
+    std::array<std::string, 4> read;
+    for (size_t i = 0; i < read.size(); ++i) {
+      char buffer[64] = {};
+      uint32_t size = 0;
+      const bool stored = RegReadValue("main", kNames[i], buffer, sizeof(buffer) - 1, &size) &&
+                          size > 0 && buffer[0] != '\0';
+      read[i] = stored ? std::string(buffer) : std::string(kDefaults[i]);
+    }
+    return read;
+  }();
+  if (index < 0 || static_cast<size_t>(index) >= words.size()) return "";
+  return words[static_cast<size_t>(index)].c_str();
 }
 
 void CGuild::Interact(double step) { PlayerControl(*this, step).Run(); }

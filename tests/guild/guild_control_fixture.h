@@ -4,8 +4,6 @@
 // and draw, and the guild's sounds recorded.
 #pragma once
 
-#include <SDL.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +22,7 @@
 #include "script/script_vars.h"
 #include "services/save_menus.h"
 #include "tests/guild/guild_scene_fixture.h"
+#include "tests/media/input/sdl_input_events.h"
 
 namespace guild_test {
 
@@ -107,36 +106,15 @@ class GuildControl : public GuildScene {
     Frame();
   }
 
-  static void Key(SDL_Scancode key, bool down) {
-    SDL_Event event{};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.scancode = key;
-    HandleInputEvent(event);
-  }
+  static void Key(SDL_Scancode key, bool down) { input_events::Key(key, down); }
   // At the pointer's place, as a click carries it.
   void Button(uint8_t button, bool down) const {
-    SDL_Event event{};
-    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    event.button.button = button;
-    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.button.x = pointer_.x;
-    event.button.y = pointer_.y;
-    HandleInputEvent(event);
+    input_events::MouseButton(button, down, pointer_.x, pointer_.y);
   }
-  static void Wheel(float notches) {
-    SDL_Event event{};
-    event.type = SDL_MOUSEWHEEL;
-    event.wheel.preciseY = notches;
-    HandleInputEvent(event);
-  }
+  static void Wheel(float notches) { input_events::Wheel(notches); }
   void MoveTo(int x, int y) {
     pointer_ = {x, y};
-    SDL_Event event{};
-    event.type = SDL_MOUSEMOTION;
-    event.motion.x = x;
-    event.motion.y = y;
-    HandleInputEvent(event);
+    input_events::MoveTo(x, y);
   }
   void ReleaseAll() {
     for (SDL_Scancode key :

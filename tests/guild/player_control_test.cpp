@@ -1,7 +1,7 @@
 // The player's control of the guild hall driven by recorded input through the SDL feed, in the
 // sample's studio on the headless device: the menu click and its slack, a fixture's action versus
-// a carry, the tile lock, the camera by keys and wheel, a blocked diagonal cell step, and pushing,
-// pulling and turning a table with a cup on it.
+// a carry, the tile lock, the camera by keys and wheel, a blocked diagonal cell step, pushing,
+// pulling and turning a table with a cup on it, and the typed debug words.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +10,8 @@
 #include "guild/guild_environment.h"
 #include "guild/housing_queries.h"
 #include "guild/object_directions.h"
+#include "guild/player_control.h"
+#include "services/shell.h"
 #include "tests/guild/guild_control_fixture.h"
 
 namespace guild_test {
@@ -205,6 +207,62 @@ TEST_F(PlayerControlTest, ATableWithACupOnItIsPushedPulledAndTurned) {
     }
     EXPECT_TRUE(scene_->busy);
   }
+}
+
+// The held table's free spot in front of the player is marked on the floor while the placement
+// grid is shown (artefacts/guild_placement_cursor.png).
+TEST_F(PlayerControlTest, ThePlacementCursorMarksTheHeldItemsSpot) {
+  PutPlayer(3, 3, 0);
+  scene_->heldItem = kTable;
+  Frame();
+  const std::vector<D3DCOLOR> plain = Pixels();
+  scene_->placementGrid = true;
+  Frame();
+  SavePicture("guild_placement_cursor.png");
+  const std::vector<D3DCOLOR> marked = Pixels();
+  // The marker lies over the two cells ahead of the player, in the lower middle of the picture.
+  size_t changed = 0, changedAhead = 0;
+  const POINT ahead = ScreenOf(CellCenter(*scene_->housingMap, {3, 2}));
+  for (size_t i = 0; i < marked.size(); ++i) {
+    if (marked[i] == plain[i]) continue;
+    ++changed;
+    const auto x = static_cast<LONG>(i % kWidth), y = static_cast<LONG>(i / kWidth);
+    if (std::abs(x - ahead.x) < 60 && std::abs(y - ahead.y) < 30) ++changedAhead;
+  }
+  EXPECT_GT(changed, 300u);
+  EXPECT_GT(changedAhead * 10, changed * 9) << "the marker stays by its spot";
+}
+
+std::string& TypedWord() {
+  static std::string word;
+  return word;
+}
+
+// The first debug word switches the debug mode on and off; while it is on, the others wake the
+// script with their number.
+TEST_F(PlayerControlTest, TypedDebugWordsSwitchTheModeAndWakeTheScript) {
+  const auto saved = ShellServices().MatchTypedWord;
+  ShellServices().MatchTypedWord = [](const char* word) {
+    const bool typed = TypedWord() == word;
+    if (typed) TypedWord().clear();
+    return typed;
+  };
+  TypedWord() = GuildDebugWord(2);
+  Frame();
+  EXPECT_EQ(GetScriptVar("GldResult"), GLDRSL_NONE) << "nothing while the mode is off";
+  TypedWord() = GuildDebugWord(0);
+  Frame();
+  EXPECT_TRUE(scene_->debug);
+  TypedWord() = GuildDebugWord(2);
+  Frame();
+  EXPECT_EQ(GetScriptVar("GldResult"), GLDRSL_DEBUG);
+  EXPECT_EQ(GetScriptVar("GldParam"), 1);
+  Resume();
+  TypedWord() = GuildDebugWord(0);
+  Frame();
+  EXPECT_FALSE(scene_->debug);
+  EXPECT_EQ(RecordedSounds(), std::vector<std::string>({"se001", "se002"}));
+  ShellServices().MatchTypedWord = saved;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "media/input/input.h"
 #include "platform/dinput/input_feed.h"
+#include "tests/media/input/sdl_input_events.h"
 
 class InputFixture : public ::testing::Test {
  protected:
@@ -23,26 +24,9 @@ class InputFixture : public ::testing::Test {
     DIApplication::Destroy();
     ResetInputFeed();
   }
-  static void Key(SDL_Scancode scancode, bool down) {
-    SDL_Event event{};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.scancode = scancode;
-    HandleInputEvent(event);
-  }
-  static void MouseButton(uint8_t button, bool down) {
-    SDL_Event event{};
-    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    event.button.button = button;
-    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    HandleInputEvent(event);
-  }
-  static void Wheel(float notches) {
-    SDL_Event event{};
-    event.type = SDL_MOUSEWHEEL;
-    event.wheel.preciseY = notches;
-    HandleInputEvent(event);
-  }
+  static void Key(SDL_Scancode scancode, bool down) { input_events::Key(scancode, down); }
+  static void MouseButton(uint8_t button, bool down) { input_events::MouseButton(button, down); }
+  static void Wheel(float notches) { input_events::Wheel(notches); }
   // Attaches a virtual game-controller pad; its index (-1 on failure), for detaching it.
   static int AttachVirtualPad(const char* name) {
     SDL_VirtualJoystickDesc desc{};
