@@ -1,10 +1,11 @@
 // Status visuals: 50 units on the sample meadow with conditions 1 to 14 on, each advancing its
 // status clock and showing its conditions' streams and colour rings every 1/60 s step, against the
-// same billboards handed to the engine from spawn records made beforehand; each frame's pieces are
-// deleted again, the pictures loaded once. Prints both times and the ratio it is judged by
+// same billboards handed to the engine from spawn records made beforehand (each textured by its
+// picture's name); each frame's pieces are deleted again, the pictures loaded once. Prints both times and the ratio it is judged by
 // (visuals / records, at most 1.3 wanted).
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "battle/unit.h"
@@ -15,6 +16,7 @@
 #include "bench/meadow_battle.h"
 #include "efEffect/install_skill_effects.h"
 #include "gamedata/item_effect_type.h"
+#include "media/device/d3d_texture.h"
 #include "scene/effects/billboard_shapes.h"
 #include "scene/effects/billboard_sprite.h"
 #include "scene/effects/effect_table.h"
@@ -66,7 +68,7 @@ struct Made {
   int32_t layer;
   double life;
   BillboardSpawn start;
-  D3DTexture* texture;
+  std::string texture;  // the effect picture's name, empty none
   uint8_t zTest;
   MotionEvaluator tracks[7];
   int kind;  // 0 plain, 1 world quad, 2 sprite
@@ -74,6 +76,17 @@ struct Made {
   uint8_t align, face;
   SpriteSheet sheet;
 };
+
+// The effect picture's name of a texture loaded from the effect folder.
+std::string PictureName(const D3DTexture* texture) {
+  if (texture == nullptr) return {};
+  const std::string& path = texture->path;
+  const size_t slash = path.find_last_of("\\/");
+  const size_t start = slash == std::string::npos ? 0 : slash + 1;
+  const size_t dot = path.find_last_of('.');
+  return path.substr(start,
+                     dot == std::string::npos || dot < start ? std::string::npos : dot - start);
+}
 
 // The billboards of one second of the units' steps, frame by frame, kept as records.
 std::vector<std::vector<Made>> RecordSecond(std::vector<std::shared_ptr<unit_t>>& units) {
@@ -91,7 +104,7 @@ std::vector<std::vector<Made>> RecordSecond(std::vector<std::shared_ptr<unit_t>>
         Made m{layer,
                b->duration,
                b->start,
-               b->texture,
+               PictureName(b->texture),
                b->zTest,
                {b->positionTrack, b->sizeTrack, b->pivotTrack, b->angleTrack, b->colorTrack,
                 b->alphaTrack, b->uvTrack},
@@ -109,7 +122,6 @@ std::vector<std::vector<Made>> RecordSecond(std::vector<std::shared_ptr<unit_t>>
           m.kind = 2;
           m.sheet = sprite->sheet;
         }
-        if (m.texture != nullptr) m.texture->AddRef();
         made.push_back(m);
       }
     }
@@ -136,8 +148,7 @@ size_t RecordsSecond(const std::vector<std::vector<Made>>& frames) {
     for (const Made& m : made) {
       CBillboard* b = Rebuild(m);
       if (CVertexMgr::AddBillboard(b) == nullptr) continue;
-      b->texture = m.texture;
-      if (b->texture != nullptr) b->texture->AddRef();
+      if (!m.texture.empty()) LoadEffectTexture(m.texture.c_str(), &b->texture);
       b->zTest = m.zTest;
       b->positionTrack = m.tracks[0];
       b->sizeTrack = m.tracks[1];
@@ -173,9 +184,6 @@ int main() {
       "%d units with conditions 1 to 14, a second of 1/60 s steps (%zu pieces): %.3f ms a step; "
       "the same billboards from records: %.3f ms; ratio %.2f (at most 1.3 wanted)\n",
       kUnits, pieces, best.a * 1e3 / kFrames, best.b * 1e3 / kFrames, best.ratio());
-  for (const auto& made : frames)
-    for (const Made& m : made)
-      if (m.texture != nullptr) m.texture->Release();
   for (D3DTexture*& picture : pictures) ReleaseTextureHandle(&picture);
   units.clear();
   delete battle;
