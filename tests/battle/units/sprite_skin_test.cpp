@@ -1,6 +1,7 @@
 // The sprite skin over the sample units' sprites: direction variants from facing and view, a
 // camera turn that keeps the animation's time, afterimages and their fading, the freeze, and units
-// whose sprite or skin table is missing or broken failing alone while the battle goes on.
+// whose sprite or skin table is missing or broken failing alone while the battle goes on, and an
+// invincible enemy drawn at half opacity (pictures kept in artefacts/).
 #include "battle/units/skin/sprite_skin.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,9 @@
 #include "battle/units/skin/make_skin.h"
 #include "battle/units/skin/null_skin.h"
 #include "battle/units/skin/skin_table_cache.h"
+#include "battle/units/unit_tick.h"
 #include "core/path_table.h"
+#include "gamedata/item_effect_type.h"
 #include "media/device/d3d_application.h"
 #include "media/graphic/render_guards.h"
 #include "platform/fs/paths.h"
@@ -21,6 +24,7 @@
 #include "tests/battle/sample_battle_fixture.h"
 #include "tests/battle/units/skin_records.h"
 #include "tests/battle/way_files.h"
+#include "tests/media/back_buffer_picture.h"
 
 namespace {
 
@@ -203,6 +207,63 @@ TEST_F(SpriteSkinTest, TheSpriteDrawsInTheAlpha2PassFacingItsWayOrMirrored) {
     EXPECT_EQ(figure.face_x > figure.body_x, c.face_right) << c.facing;
     EXPECT_EQ(At(pixels, 1, 1), 0x006400u) << "the background beside it";
   }
+}
+
+// How far the picture strays from the background, channel by channel, in all.
+int64_t DifferenceFrom(const std::vector<D3DCOLOR>& pixels, D3DCOLOR background) {
+  int64_t sum = 0;
+  for (const D3DCOLOR c : pixels)
+    for (const int shift : {0, 8, 16})
+      sum += std::abs(int((c >> shift) & 0xFF) - int((background >> shift) & 0xFF));
+  return sum;
+}
+
+TEST_F(SpriteSkinTest, AnInvincibleEnemyShowsAtHalfOpacityHalfASecondLater) {
+  const auto kobold = Kobold();
+  ASSERT_TRUE(kobold);
+  orvane::enemyinf_t row = *kobold->enemy->row;
+  row.flags |= 0x2;  // invincibility shows as a half fade
+  kobold->enemy->row = &row;
+  battle->running = true;
+  sprite_skin_t& skin = SkinOf(kobold);
+  skin.position = {0, 0, 0};
+  battle->camera_yaw = 0;
+  D3D_SetViewport({0, 0, kWidth, kHeight, 0.0f, 1.0f});
+  D3D_SetView({0, 2.1f, -1.6f}, {0, 2.1f, 0}, {0, 1, 0});
+  D3D_SetProjection(kPi / 4, float(kWidth) / kHeight, 0.1f, 100);
+  D3D_UpdateScreenMatrix();
+  constexpr D3DCOLOR kBackground = 0xFF006400;
+  auto drawn = [&](const char* picture) {
+    skin.draw();
+    IDirect3DDevice9* device = D3DDevice();
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBackground, 1.0f, 0);
+    device->BeginScene();
+    {
+      const orvane::graphic::sprite_state_guard_t states;
+      // The picture's alpha times the sprite's, as the field map's pass leaves the first stage.
+      device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+      device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+      device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+      skin.draw_pass(6, false);
+    }
+    device->EndScene();
+    media_test::SaveBackBufferPicture(device, CORVALIS_ARTEFACT_DIR, picture);
+    return DifferenceFrom(Pixels(), kBackground);
+  };
+  auto ticks = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      bool owe = false, walked = false;
+      orvane::battle::tick_unit(*kobold, owe, walked, 1.0 / 60);
+    }
+  };
+  ticks(1);
+  const int64_t opaque = drawn("unit_invincible_before.png");
+  ASSERT_GT(opaque, 0);
+  kobold->add_status(orvane::item_effect_type::invincibility, 1, 0, 1, 10);
+  ticks(30);
+  EXPECT_FLOAT_EQ(kobold->body.opacity, 0.5f);
+  const int64_t half = drawn("unit_invincible_half.png");
+  EXPECT_NEAR(double(half) / double(opaque), 0.5, 0.1);
 }
 
 TEST_F(SpriteSkinTest, AfterimagesOnePerTwoAndAHalfUnitsThatFade) {
