@@ -16,6 +16,7 @@
 #include "gamedata/item_effect_type.h"
 #include "services/battle_units.h"
 #include "services/scenario.h"
+#include "tests/battle/battle_on_display.h"
 #include "tests/scenario/program_on_display.h"
 
 namespace {
@@ -24,11 +25,6 @@ enum StepId { kLeaveTitle, kUnitsShown, kConditionsPicture, kHealPicture, kDone 
 
 constexpr int32_t kFightRace = 101;
 constexpr int kOneSecond = 60, kThirdOfASecond = 20;  // frames
-
-orvane::battle::system_t* RunningBattle() {
-  auto* mode = dynamic_cast<orvane::system::system_t*>(FindProcess("battle"));
-  return orvane::battle::as_battle(mode);
-}
 
 std::shared_ptr<orvane::battle::unit_t> Enemy(const orvane::battle::system_t& battle) {
   if (battle.current_units == nullptr) return nullptr;
@@ -63,7 +59,7 @@ class Player : public display_test::StepPlayer<StepId> {
         step_ = kUnitsShown;
         return;
       case kUnitsShown: {
-        orvane::battle::system_t* battle = RunningBattle();
+        orvane::battle::system_t* battle = display_test::RunningBattle();
         if (battle == nullptr || battle->battle_state != orvane::battle::system_t::state_running)
           return;
         enemy_ = Enemy(*battle);

@@ -13,6 +13,7 @@
 #include "battle/units.h"
 #include "core/process.h"
 #include "services/scenario.h"
+#include "tests/battle/battle_on_display.h"
 #include "tests/scenario/program_on_display.h"
 
 namespace {
@@ -21,11 +22,6 @@ enum StepId { kLeaveTitle, kEnemyShown, kFadeBegins, kFadePicture, kGonePicture,
 
 constexpr int32_t kFightRace = 101;
 constexpr int kHalfSecond = 30;  // frames
-
-orvane::battle::system_t* RunningBattle() {
-  auto* mode = dynamic_cast<orvane::system::system_t*>(FindProcess("battle"));
-  return orvane::battle::as_battle(mode);
-}
 
 std::shared_ptr<orvane::battle::unit_t> Enemy(const orvane::battle::system_t& battle) {
   if (battle.current_units == nullptr) return nullptr;
@@ -50,7 +46,7 @@ class Player : public display_test::StepPlayer<StepId> {
         step_ = kEnemyShown;
         return;
       case kEnemyShown: {
-        const orvane::battle::system_t* battle = RunningBattle();
+        const orvane::battle::system_t* battle = display_test::RunningBattle();
         if (battle == nullptr || battle->battle_state != orvane::battle::system_t::state_running)
           return;
         enemy_ = Enemy(*battle);
