@@ -19,7 +19,7 @@ namespace {
 
 constexpr int32_t kWeaponSlot = 2;
 // A weapon model's trail runs between its frames ending with these names.
-const model_skin_t::trail_link_spec_t kWeaponTrail{"Trail_Root", "Trail_Tip", 0xC0FFF0C0};
+const model_skin_t::trail_frames_t kWeaponTrail{"Trail_Root", "Trail_Tip", 0xC0FFF0C0};
 
 std::string field_text(const char (&field)[32]) { return {field, strnlen(field, sizeof field)}; }
 

@@ -85,7 +85,8 @@ class model_skin_t final : public skin_t {
     std::vector<trail_vertex_t> vertices;
   };
 
-  struct trail_link_spec_t {
+  // A trail asked for by name: the two frames its ribbon spans and its colour.
+  struct trail_frames_t {
     std::string first;
     std::string second;
     uint32_t colour = 0;
@@ -112,18 +113,18 @@ class model_skin_t final : public skin_t {
   // Weapons: loaded from "weapon\<file>.x" and hung at the frame; a model that cannot be loaded
   // throws as the skin's construction does.
   bool attach_weapon(D3DObjFrame* frame, const owner_names_t& names,
-                     const graphic::matrix_ptr& local, const trail_link_spec_t& link);
+                     const graphic::matrix_ptr& local, const trail_frames_t& trail);
   // Puts the weapon in place of `old` at the body frame ending with `frame_name`; false when `old`
   // is not appended or no frame has the name.
   bool replace_weapon(const std::string& frame_name, const owner_names_t& names,
                       const graphic::matrix_ptr& local, const append_t* old,
-                      const trail_link_spec_t& link);
+                      const trail_frames_t& trail);
   bool remove_appended(const append_t* model);
   void remove_append_trails();
   void set_trails_enabled(bool on);
   // The centre of the appended models' trail-link frames; x NaN without appended models.
   D3DXVECTOR3 compute_bounds() const;
-  void add_trail_link(const object_t& object, const trail_link_spec_t& spec);
+  void add_trail_link(const object_t& object, const trail_frames_t& frames);
 
   // The body frame whose name ends with `name`, compared without case.
   D3DObjFrame* find_body_frame(const std::string& name) const;

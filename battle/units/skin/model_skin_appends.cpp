@@ -25,7 +25,7 @@ D3DXVECTOR3 frame_point(const D3DObjFrame* frame) {
 }  // namespace
 
 bool model_skin_t::attach_weapon(D3DObjFrame* frame, const owner_names_t& names,
-                                 const graphic::matrix_ptr& local, const trail_link_spec_t& link) {
+                                 const graphic::matrix_ptr& local, const trail_frames_t& trail) {
   auto append = std::make_unique<append_t>();
   append->names = names;
   append->attach_frame = frame;
@@ -36,21 +36,21 @@ bool model_skin_t::attach_weapon(D3DObjFrame* frame, const owner_names_t& names,
       object, object->rootFrame, SetContainerAlphaCallback,
       reinterpret_cast<void*>(static_cast<intptr_t>(opacity_byte(opacity))));
   if (!names.animation.empty()) object->SetAnimation(names.animation.c_str(), 0.0);
-  add_trail_link(*append, link);
+  add_trail_link(*append, trail);
   appended.push_back(std::move(append));
   return true;
 }
 
 bool model_skin_t::replace_weapon(const std::string& frame_name, const owner_names_t& names,
                                   const graphic::matrix_ptr& local, const append_t* old,
-                                  const trail_link_spec_t& link) {
+                                  const trail_frames_t& trail) {
   const auto found = std::find_if(appended.begin(), appended.end(),
                                   [old](const auto& append) { return append.get() == old; });
   D3DObjFrame* frame = find_body_frame(frame_name);
   if (old == nullptr || found == appended.end() || frame == nullptr) return false;
   append_t& kept = **found;
   if (kept.names.file != names.file || kept.attach_frame != frame) {
-    if (!attach_weapon(frame, names, local, link)) return false;
+    if (!attach_weapon(frame, names, local, trail)) return false;
     remove_appended(old);
     return true;
   }
@@ -59,7 +59,7 @@ bool model_skin_t::replace_weapon(const std::string& frame_name, const owner_nam
   kept.local = local ? local : graphic::identity_matrix();
   remove_owner_trails(kept.names);
   kept.names.animation = names.animation;
-  add_trail_link(kept, link);
+  add_trail_link(kept, trail);
   return true;
 }
 
@@ -87,19 +87,19 @@ void model_skin_t::remove_append_trails() {
   std::erase_if(trail_links, [](const trail_link_t& link) { return link.fades_fast; });
 }
 
-void model_skin_t::add_trail_link(const object_t& object, const trail_link_spec_t& spec) {
+void model_skin_t::add_trail_link(const object_t& object, const trail_frames_t& frames) {
   const CModel* model = object.model();
-  if (model == nullptr || model->object == nullptr || spec.first.empty() || spec.second.empty())
+  if (model == nullptr || model->object == nullptr || frames.first.empty() || frames.second.empty())
     return;
   D3DObjFrame* root = model->object->rootFrame;
-  D3DObjFrame* first = D3DObjFrame::Find(root, spec.first.c_str(), true);
-  D3DObjFrame* second = D3DObjFrame::Find(root, spec.second.c_str(), true);
+  D3DObjFrame* first = D3DObjFrame::Find(root, frames.first.c_str(), true);
+  D3DObjFrame* second = D3DObjFrame::Find(root, frames.second.c_str(), true);
   if (first == nullptr || second == nullptr) return;
   const auto* append = dynamic_cast<const append_t*>(&object);
   trail_link_t link{next_link_id++,
                     append != nullptr ? append->names : owner_names_t{},
                     append != nullptr,
-                    spec.colour,
+                    frames.colour,
                     first,
                     second};
   trail_links.push_back(link);
