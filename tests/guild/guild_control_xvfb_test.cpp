@@ -1,0 +1,254 @@
+// The player's hands on the guild hall in the whole program on a virtual display, entered as the
+// sample's script enters it: a table flies in before the player, the arrow keys walk him, Return
+// grabs the table and Down pulls it a cell, and a right click opens the script's furniture choice,
+// whose cup flies into place. Pictures in artefacts/: guild_control_walked.png,
+// guild_control_pulled.png, guild_control_menu.png, guild_control_cup_flying.png and
+// guild_control_cup.png.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <string>
+
+#include "core/canvas.h"
+#include "core/process.h"
+#include "guild/furnishing.h"
+#include "guild/guild_environment.h"
+#include "guild/guild_process.h"
+#include "guild/housing_geometry.h"
+#include "guild/housing_maps.h"
+#include "guild/housing_queries.h"
+#include "guild/object_list.h"
+#include "guild/schedule.h"
+#include "menu2/ui_window.h"
+#include "menu2/ui_window_list.h"
+#include "scenario/engine_switches.h"
+#include "script/script_vars.h"
+#include "tests/scenario/program_on_display.h"
+
+namespace {
+
+using namespace pellix;
+
+constexpr int32_t kTable = 31, kCup = 32;
+// Two rows away from the door's wall, so that neither the walk nor the pull leaves the hall.
+constexpr Cell kStand{3, 2};
+
+enum StepId {
+  kLeaveTitle,
+  kHallIdle,
+  kTableLands,
+  kStopWalking,
+  kWalked,
+  kGrab,
+  kGrabbed,
+  kPull,
+  kStopPulling,
+  kPulled,
+  kLetGo,
+  kTurn,
+  kStopTurning,
+  kPoint,
+  kRightDown,
+  kRightUp,
+  kMenuShown,
+  kPickDown,
+  kPickUp,
+  kCupFlies,
+  kCupLanded,
+  kDone
+};
+
+// The placed record of the item on the current map; null when there is none.
+const ObjData* PlacedRecord(int32_t item) {
+  for (const int32_t tag : GetMapObjects(0)) {
+    const ObjData* record = FindObjData(tag);
+    if (record != nullptr && record->fixtureId == item) return record;
+  }
+  return nullptr;
+}
+
+class Player : public display_test::StepPlayer<StepId> {
+ public:
+  Player() : StepPlayer(kLeaveTitle, kDone, std::chrono::seconds(150)) {}
+
+  int32_t table = 0;
+  Cell tableAt{-1, -1}, tablePulledTo{-1, -1}, playerPulledTo{-1, -1};
+  float walked = 0;
+  int32_t carried = 0;
+  int menuRows = 0;
+  bool cupPlaced = false;
+  float cupAway = 0;  // how far from its spot the cup was seen on its way in
+  bool cupLanded = false;
+  int pictures = 0;
+
+ private:
+  CGuild* Scene() const { return LiveGuildScene(); }
+  CObject* Hero() const {
+    CGuild* scene = Scene();
+    return scene != nullptr ? scene->player.lock().get() : nullptr;
+  }
+  Cell HeroCell() const { return CellOfPoint(*Scene()->housingMap, Hero()->GetPos()); }
+  void Picture(const char* name) {
+    if (display_test::SaveScreenshotAs(CORVALIS_ARTEFACT_DIR, name)) ++pictures;
+  }
+  // Waits this much of the hall's own time from now.
+  void WaitHall(double seconds) { until_ = Scene()->clock + seconds; }
+  bool HallWaiting() const { return Scene() != nullptr && Scene()->clock < until_; }
+  bool HallIdle() const {
+    CGuild* scene = Scene();
+    return scene != nullptr && IsTopProcess("Guild") && !scene->busy && scene->actionDelay <= 0;
+  }
+
+  void Step() override {
+    if (step_ != kLeaveTitle && HallWaiting()) return;
+    switch (step_) {
+      case kLeaveTitle:
+        if (!LeaveTitleForScript()) return;
+        ScenarioServices().ExecScript("guild", "top");
+        step_ = kHallIdle;
+        return;
+      case kHallIdle: {
+        if (Hero() == nullptr || !HallIdle()) return;
+        // Up is north on the screen, and the player stands well inside, facing north.
+        GuildFieldEnvironment().camera.yaw = 0;
+        RemoveSchedule(*Hero());
+        Hero()->SetPosV(CellCenter(*Scene()->housingMap, kStand));
+        Hero()->SetDirID(0);
+        table = PlaceHousingItem(kTable);
+        if (const ObjData* record = FindObjData(table)) tableAt = {record->col, record->row};
+        WaitHall(1.0);
+        step_ = kTableLands;
+        return;
+      }
+      case kTableLands:
+        if (!HallIdle()) return;
+        start_ = Hero()->GetPos();
+        Act("keydown Left", kStopWalking);
+        return;
+      case kStopWalking: Act("keyup Left", kWalked); return;
+      case kWalked: {
+        WaitHall(0.3);
+        const D3DXVECTOR3 now = Hero()->GetPos();
+        walked = std::hypot(now.x - start_.x, now.z - start_.z);
+        Picture("guild_control_walked");
+        step_ = kGrab;
+        return;
+      }
+      case kGrab:
+        if (!HallIdle()) return;
+        // Back before the table, facing it, for the grab.
+        RemoveSchedule(*Hero());
+        Hero()->SetPosV(CellCenter(*Scene()->housingMap, kStand));
+        Hero()->SetDirID(0);
+        Act("keydown Return", kGrabbed);
+        return;
+      case kGrabbed:
+        carried = Scene()->carriedObject;
+        WaitHall(0.7);  // the grab's animation
+        step_ = kPull;
+        return;
+      case kPull: Act("keydown Down", kStopPulling); return;
+      case kStopPulling: Act("keyup Down", kPulled); return;
+      case kPulled:
+        WaitHall(0.9);
+        step_ = kLetGo;
+        return;
+      case kLetGo:
+        if (const ObjData* record = FindObjData(table)) tablePulledTo = {record->col, record->row};
+        playerPulledTo = HeroCell();
+        Picture("guild_control_pulled");
+        Act("keyup Return", kTurn);
+        return;
+      case kTurn:
+        if (!HallIdle()) return;
+        // Facing west, away from the table, so that the cup has floor in front of the player.
+        Act("keydown Left", kStopTurning);
+        return;
+      case kStopTurning: Act("keyup Left", kPoint); return;
+      case kPoint:
+        WaitHall(0.3);
+        Act(display_test::MoveToClient(window_, (LetterboxRect.left + LetterboxRect.right) / 2,
+                                       (LetterboxRect.top + LetterboxRect.bottom) / 2),
+            kRightDown);
+        return;
+      case kRightDown:
+        if (!HallIdle()) return;
+        SetScriptVar("GldResult", 0);
+        Act("mousedown 3", kRightUp);
+        return;
+      case kRightUp: Act("mouseup 3", kMenuShown); return;
+      case kMenuShown: {
+        if (TheEngineSwitches.choiceOpen == 0 || UiWindow_List().empty()) return;
+        UiWindow* window = UiWindow_List().back();
+        menuRows = static_cast<int>(window->items.size());
+        RECT row{};
+        if (!UiWindow_RowRect(0, window, &row)) return;
+        Picture("guild_control_menu");
+        Act(display_test::MoveToClient(window_, (row.left + row.right) / 2,
+                                       (row.top + row.bottom) / 2),
+            kPickDown);
+        return;
+      }
+      case kPickDown: Act("mousedown 1", kPickUp); return;
+      case kPickUp: Act("mouseup 1", kCupFlies); return;
+      case kCupFlies: {
+        const ObjData* cup = PlacedRecord(kCup);
+        if (cup == nullptr || Scene() == nullptr) return;
+        cupPlaced = true;
+        // A fifth of the way in, the cup is still above its spot.
+        cupTag_ = cup->tag;
+        WaitHall(0.1);
+        step_ = kCupLanded;
+        return;
+      }
+      case kCupLanded: {
+        if (!cupSeen_) {
+          cupSeen_ = true;
+          // A fifth of the way in, the cup is still on its way from the player to its spot.
+          const std::shared_ptr<CObject> shown = FindObjectById(cupTag_);
+          const ObjData* record = FindObjData(cupTag_);
+          if (shown != nullptr && record != nullptr) {
+            const D3DXVECTOR3 spot = ObjectPosition(*Scene()->housingMap, *record);
+            cupAway = std::hypot(shown->GetPos().x - spot.x, shown->GetPos().z - spot.z);
+          }
+          Picture("guild_control_cup_flying");
+          WaitHall(1.0);
+          return;
+        }
+        if (const std::shared_ptr<CObject> shown = FindObjectById(cupTag_)) {
+          const D3DXVECTOR3 spot = ObjectPosition(*Scene()->housingMap, *FindObjData(cupTag_));
+          cupLanded = std::hypot(shown->GetPos().x - spot.x, shown->GetPos().z - spot.z) < 0.01f;
+        }
+        Picture("guild_control_cup");
+        step_ = kDone;
+        return;
+      }
+      case kDone: return;
+    }
+  }
+
+  D3DXVECTOR3 start_{0, 0, 0};
+  double until_ = 0;
+  int32_t cupTag_ = 0;
+  bool cupSeen_ = false;
+};
+
+TEST(GuildControlOnDisplayTest, ThePlayerWalksPullsTheTableAndPlacesTheMenusCup) {
+  SKIP_WITHOUT_DISPLAY();
+  Player player;
+  display_test::PlayToTheEnd(player);
+  EXPECT_NE(player.table, 0) << "the table has a spot before the player";
+  EXPECT_GT(player.walked, 0.1f) << "Left walks the player";
+  EXPECT_EQ(player.carried, player.table) << "Return grabs the table ahead";
+  EXPECT_EQ(player.tablePulledTo.col, player.tableAt.col);
+  EXPECT_EQ(player.tablePulledTo.row, player.tableAt.row + 1) << "Down pulls it one cell";
+  EXPECT_EQ(player.playerPulledTo.row, kStand.row + 1) << "the player steps back with it";
+  EXPECT_GE(player.menuRows, 2) << "the cup and the rug are offered";
+  EXPECT_TRUE(player.cupPlaced);
+  EXPECT_GT(player.cupAway, 0.2f) << "the cup flies in from the player";
+  EXPECT_TRUE(player.cupLanded);
+  EXPECT_EQ(player.pictures, 5);
+}
+
+}  // namespace
