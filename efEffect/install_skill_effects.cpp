@@ -7,8 +7,10 @@
 #include "efEffect/concentrate.h"
 #include "efEffect/cure_bad_status.h"
 #include "efEffect/cure_upper.h"
+#include "efEffect/drain_beam.h"
 #include "efEffect/effect_lights.h"
 #include "efEffect/effect_spawners.h"
+#include "efEffect/event_effects.h"
 #include "efEffect/explode.h"
 #include "efEffect/fire.h"
 #include "efEffect/fire_breath.h"
@@ -17,6 +19,7 @@
 #include "efEffect/hit_parts.h"
 #include "efEffect/hit_spark.h"
 #include "efEffect/knife_skill.h"
+#include "efEffect/last_attacks.h"
 #include "efEffect/light_pillar.h"
 #include "efEffect/popup.h"
 #include "efEffect/quib_strike.h"
@@ -140,5 +143,13 @@ void InstallSkillEffectServices() {
   table.CreateHitThrust2 = CreateHitThrust2;
   table.CreateIceThrust = CreateIceThrust;
   table.CreateStoneThrust = CreateStoneThrust;
+  table.CreateLaser = CreateLaser;
+  table.CreateLastBomb = CreateLastBomb;
+  table.CreateLastCurse = CreateLastCurse;
+  table.CreateRingTrail = CreateRingTrail;
+  table.CreateDrain = CreateDrain;
+  table.CreateItemBoxLight = [](const item_box_light_t& light) {
+    return CreateItemBoxLight(light.start, light.target_x, light.target_y, light.size);
+  };
   InstallUnitStatusEffects(table);
 }

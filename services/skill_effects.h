@@ -12,7 +12,7 @@
 struct item_box_light_t {
   D3DXVECTOR3 start;
   float target_x = 0, target_y = 0;  // screen pixels
-  double flight_time = 0.18;
+  float size = 0.18f;                // sizes the beam, its halo and its particles
 };
 
 struct skill_effects_services {
@@ -39,7 +39,7 @@ struct skill_effects_services {
   bool (*CreateKnifeHit)(const D3DXVECTOR3& point, float power);           // code 36
   bool (*CreateKnifeSkill)(const D3DXVECTOR3& point, float power);         // code 32
   bool (*CreateKnifeSkillRings)(const D3DXVECTOR3& point, float power);    // code 33
-  // The last attacks answer the effect they made (index 0: none), which the battle keeps.
+  // The last attacks answer the effect they made (serial 0: none), which the battle keeps.
   effect_handle_t (*CreateLastBomb)(const D3DXVECTOR3& point, float power);   // code 65
   effect_handle_t (*CreateLastCurse)(const D3DXVECTOR3& point, float power);  // code 66
   bool (*CreateQuennaSkill7)(const D3DXVECTOR3& point, float power);          // code 25
@@ -117,8 +117,13 @@ struct skill_effects_services {
   bool (*CreateHitSpark)(const D3DXVECTOR3& point, float power, uint32_t colour);  // codes 50-53
   // Codes 69 and 72; the strike waits `delay` seconds.
   bool (*CreateThunderAttack)(const D3DXVECTOR3& point, float power, double delay);
-  // The drain visual of code 67, flying from the target's screen point to the source.
-  bool (*CreateDrain)(const D3DXVECTOR3& source, float target_x, float target_y, float size);
+  // The drain visual of code 67, flying from the source to a screen point; on arrival (or at once
+  // when its beam cannot be made, or when it is deleted before arriving) it pays the battle's queued
+  // drain of that id (0: none to pay).
+  bool (*CreateDrain)(const D3DXVECTOR3& source, float target_x, float target_y, float size,
+                      int64_t drain_id);
+  // A light that delivers one item when it reaches the box, at once when its beam cannot be made;
+  // whether a light was made (when not, the caller delivers the item itself).
   bool (*CreateItemBoxLight)(const item_box_light_t& light);
   // The level-up popup at the player's overlay point.
   bool (*CreatePopup)(const D3DXVECTOR3& point);

@@ -18,6 +18,10 @@ int32_t battle_effect_command(int32_t mode) {
       0, [mode](system_t& battle) { return effect_battle_hook_mode(mode, battle); });
 }
 
+bool battle_pay_drain(int64_t id) {
+  return RunOnRunningBattle(false, [id](system_t& battle) { return battle.pay_drain(id); });
+}
+
 void system_t::on_item_box_light() {
   deliver_item_box_light(*this, 1);
   post_held_notice(*this);

@@ -12,5 +12,8 @@ namespace orvane::battle {
 bool battle_add_directional_effect(const battle_shake_t& shake);
 // Mode 0 an item-box light arrived, 1 a drain arrived; other modes do nothing. Always 0.
 int32_t battle_effect_command(int32_t mode);
+// The drain of that id arrived (or can no longer arrive): the battle pays it, once; false without
+// a running battle or such a drain.
+bool battle_pay_drain(int64_t id);
 
 }  // namespace orvane::battle

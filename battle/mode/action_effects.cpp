@@ -26,6 +26,7 @@ struct action_effect_call_t {
   float power = 0;
   double factor = 0;
   const field::system_t* view = nullptr;
+  int64_t drain_id = 0;  // the queued drain a code-67 visual pays; 0 none
 
   // btlConfig[a] x power + btlConfig[b].
   float size(uint32_t a, uint32_t b) const { return btl_config_linear(a, power, b); }
@@ -180,13 +181,15 @@ const std::array<action_effect_maker_t, 79> kActionEffects = {
     breath<&S::CreateFireBreath62>,
     breath<&S::CreateFireBreath63>,
     [](const action_effect_call_t& c) { return fx().CreateLaser(c.source, c.power, c.yaw()); },
-    [](const action_effect_call_t& c) { return fx().CreateLastBomb(c.target, c.power).index != 0; },
     [](const action_effect_call_t& c) {
-      return fx().CreateLastCurse(c.target, c.power).index != 0;
+      return fx().CreateLastBomb(c.target, c.power).serial != 0;
+    },
+    [](const action_effect_call_t& c) {
+      return fx().CreateLastCurse(c.target, c.power).serial != 0;
     },
     [](const action_effect_call_t& c) {
       const D3DXVECTOR3 screen = c.target_on_screen();
-      return fx().CreateDrain(c.source, screen.x, screen.y, c.power * 0.18f);
+      return fx().CreateDrain(c.source, screen.x, screen.y, c.power * 0.18f, c.drain_id);
     },
     [](const action_effect_call_t& c) { return fx().CreateGlaciation(c.target, c.power / 9); },
     [](const action_effect_call_t& c) { return fx().CreateThunderAttack(c.target, c.power, 0.0); },
@@ -221,7 +224,11 @@ bool system_t::create_action_effect(const field::field_location_t& target,
                                     double factor, int32_t code) {
   if (current_field == nullptr || code < 0 || code >= kCodeCount) return false;
   const action_effect_call_t call{field::to_world(*current_field, target),
-                                  field::to_world(*current_field, source), power, factor, this};
+                                  field::to_world(*current_field, source),
+                                  power,
+                                  factor,
+                                  this,
+                                  drain_in_dispatch};
   return kActionEffects[size_t(code)](call);
 }
 

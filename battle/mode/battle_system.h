@@ -240,22 +240,38 @@ class system_t : public field::system_t {
   // The unit of the side (0 any) under the cursor, nearest first: at most one.
   std::vector<unit_t*> pick_units(int32_t side);
 
-  // The hooks of two effects: an item-box light arrived; a drain arrived with its heal.
+  // The hooks of two effects: an item-box light arrived; a drain arrived with its heal (the oldest
+  // queued one).
   void on_item_box_light();
   void apply_queued_drain();
+  // The drain of that id arrived: its heal goes to its unit while the unit lives, and the entry
+  // leaves the queue, so it is paid once; false when no entry has that id.
+  bool pay_drain(int64_t id);
+  // Every queued drain is paid now: their visuals were cleared with the field's effects.
+  void settle_drains();
 
   // The skill effect of the code (0 to 78) at the target's or the source's world point, sized from
   // the power; whether a visual was made. False without a current field or for another code.
   bool create_action_effect(const field::field_location_t& target,
                             const field::field_location_t& source, float power, double factor,
                             int32_t code);
-  // The drain visual from the target to the source, with the amount queued for the unit until it
-  // arrives; a drain whose visual was not made heals the living unit at once (false). Nothing for
-  // an amount not above 0.
+  // The drain visual from the drained point (`target`) to the draining unit's point (`source`),
+  // with the amount queued under a fresh id that the visual carries and pays on arrival; a drain
+  // whose visual was not made heals the living unit at once (false). Nothing for an amount not
+  // above 0.
   bool queue_drain(const field::field_location_t& target, const field::field_location_t& source,
                    const std::shared_ptr<unit_t>& unit, float amount);
+  // A heal waiting for its drain visual.
+  struct queued_drain_t {
+    int64_t id = 0;
+    std::weak_ptr<unit_t> unit;
+    float amount = 0;
+  };
   // Heals waiting for their drain visuals, in the order they were queued.
-  std::deque<std::pair<std::weak_ptr<unit_t>, float>> drain_queue;
+  std::deque<queued_drain_t> drain_queue;
+  int64_t last_drain_id = 0;
+  // The id the code-67 visual being made carries; 0 outside `queue_drain` (nothing to pay).
+  int64_t drain_in_dispatch = 0;
 
   // Links: the transition's step, the move a link asks of the script (or the escape of an exit),
   // the exit question (true when it opened) and its answer, the confirmed exit, and the debug

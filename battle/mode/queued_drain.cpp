@@ -1,5 +1,7 @@
-// The drain's heal: queued for the unit while its visual flies, paid when one arrives; a drain
-// whose visual was not made pays at once, so no heal is lost.
+// The drain's heal: queued for the unit under the id its visual carries, paid when that visual
+// arrives; a drain whose visual was not made pays at once, so no heal is lost or paid twice.
+#include <algorithm>
+
 #include "battle/mode/battle_system.h"
 #include "battle/unit.h"
 
@@ -15,23 +17,45 @@ void heal_if_alive(const std::shared_ptr<unit_t>& unit, float amount) {
 
 }  // namespace
 
+// The beam flies from the drained point to the drainer: the drainer's point is the dispatcher's
+// target, whose screen point the beam heads for.
 bool system_t::queue_drain(const field::field_location_t& target,
                            const field::field_location_t& source,
                            const std::shared_ptr<unit_t>& unit, float amount) {
   if (!(amount > 0)) return false;
-  if (!create_action_effect(target, source, 1.0f, 1.0, kDrainCode)) {
-    heal_if_alive(unit, amount);
+  const int64_t id = ++last_drain_id;
+  drain_queue.push_back({id, unit, amount});
+  drain_in_dispatch = id;
+  const bool made = create_action_effect(source, target, 1.0f, 1.0, kDrainCode);
+  drain_in_dispatch = 0;
+  if (!made) {
+    pay_drain(id);
     return false;
   }
-  drain_queue.emplace_back(unit, amount);
   return true;
 }
 
 void system_t::apply_queued_drain() {
   if (drain_queue.empty()) return;
-  const auto [unit, amount] = drain_queue.front();
+  const queued_drain_t front = drain_queue.front();
   drain_queue.pop_front();
-  heal_if_alive(unit.lock(), amount);
+  heal_if_alive(front.unit.lock(), front.amount);
+}
+
+bool system_t::pay_drain(int64_t id) {
+  const auto found = std::find_if(drain_queue.begin(), drain_queue.end(),
+                                  [id](const queued_drain_t& entry) { return entry.id == id; });
+  if (found == drain_queue.end()) return false;
+  const queued_drain_t entry = *found;
+  drain_queue.erase(found);
+  heal_if_alive(entry.unit.lock(), entry.amount);
+  return true;
+}
+
+void system_t::settle_drains() {
+  std::deque<queued_drain_t> unpaid;
+  unpaid.swap(drain_queue);
+  for (const queued_drain_t& entry : unpaid) heal_if_alive(entry.unit.lock(), entry.amount);
 }
 
 }  // namespace orvane::battle

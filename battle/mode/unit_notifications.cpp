@@ -15,7 +15,7 @@ namespace orvane::battle {
 namespace {
 
 constexpr int32_t kDefeated = 0, kLeft = 1, kEndTest = 2;
-constexpr double kLightFlightTime = 0.18;
+constexpr float kLightSize = 0.18f;
 
 }  // namespace
 
@@ -76,7 +76,7 @@ void system_t::spawn_box_lights(unit_t& unit, int32_t count) {
   const D3DXVECTOR2 target = item_box_light_target(*this);
   light.target_x = target.x;
   light.target_y = target.y;
-  light.flight_time = kLightFlightTime;
+  light.size = kLightSize;
   for (int32_t i = 0; i < count; ++i)
     if (!SkillEffectsServices().CreateItemBoxLight(light)) on_item_box_light();
 }

@@ -7,7 +7,7 @@
 #include "battle/unit.h"
 #include "battle/units/hit_config.h"
 #include "battle/units/hit_record.h"
-#include "battle/units/later_steps.h"
+#include "battle/units/summons.h"
 #include "core/random.h"
 #include "core/utilities.h"
 #include "gamedata/item_effect_type.h"

@@ -188,7 +188,7 @@ void keep_last_attack(unit_t& unit, const action2_event_t& row, const D3DXVECTOR
   const effect_handle_t effect = row.code == kLastBombCode
                                      ? effects.CreateLastBomb(point, row.value)
                                      : effects.CreateLastCurse(point, row.value);
-  if (effect.index == 0 || unit.system == nullptr) return;
+  if (effect.serial == 0 || unit.system == nullptr) return;
   auto record = std::make_shared<chomor_t>();
   const std::shared_ptr<unit_t> focused = unit.system->player_control.unit();
   record->followed = focused;

@@ -7,7 +7,6 @@
 
 #include "battle/unit.h"
 #include "battle/units/hit_resolution.h"
-#include "battle/units/later_steps.h"
 #include "battle/units/skill_events.h"
 #include "battle/units/unit_movements.h"
 #include "battle/units/unit_tick.h"

@@ -11,7 +11,6 @@
 #include "battle/step_timer.h"
 #include "battle/unit.h"
 #include "battle/units.h"
-#include "battle/units/later_steps.h"
 #include "battle/units/skin/skin.h"
 #include "battle/units/time_scale.h"
 #include "battle/units/unit_motion.h"

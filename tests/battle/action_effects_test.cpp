@@ -198,7 +198,7 @@ TEST_F(ActionEffects, EveryCodeCallsItsCreatorWithItsPointSizeAndTurn) {
       {Call("CreateLaser", S, {p, yaw})},
       {powered("CreateLastBomb")},
       {powered("CreateLastCurse")},
-      {Call("CreateDrain", S, {screen.x, screen.y, p * 0.18})},
+      {Call("CreateDrain", S, {screen.x, screen.y, p * 0.18, 0})},
       {Call("CreateGlaciation", T, {p / 9})},
       {Call("CreateThunderAttack", T, {p, 0.0})},
       {powered("CreateTornado")},

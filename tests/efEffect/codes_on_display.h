@@ -1,6 +1,7 @@
 // The player the skill effects' display suites share: in the sample's "fight" battle it asks the
 // dispatcher for each code in turn at the enemy (from the player's unit), keeps what the player
-// sees a little after each in artefacts/ as <prefix><code>.png, and then types "xwon" so that the
+// sees a little after each in artefacts/ as <prefix><code>.png (or, for a code given several
+// moments, <prefix><code>_<n>.png for the n-th), and then types "xwon" so that the
 // battle ends. Its waits are in seconds of the effects' own time, read from a task of its own: a
 // virtual display may run far more or far fewer than 60 frames a second, and a slow frame's step
 // is cut short.
@@ -37,13 +38,24 @@ class EffectCodesPlayer : public StepPlayer<EffectCodeStep> {
   // `spacing` seconds from one code to the next; the picture `pictureDelay` seconds after each.
   EffectCodesPlayer(std::vector<int32_t> codes, double spacing, double pictureDelay,
                     std::string prefix)
+      : EffectCodesPlayer(codes, spacing,
+                          std::vector<std::vector<double>>(codes.size(), {pictureDelay}),
+                          std::move(prefix)) {}
+  // The pictures of each code at its own moments, in seconds after it was asked for.
+  EffectCodesPlayer(std::vector<int32_t> codes, double spacing,
+                    std::vector<std::vector<double>> pictureDelays, std::string prefix)
       : StepPlayer(kLeaveTitle, kDone, std::chrono::seconds(150)),
         codes_(std::move(codes)),
         spacing_(spacing),
-        pictureDelay_(pictureDelay),
+        pictureDelays_(std::move(pictureDelays)),
         prefix_(std::move(prefix)) {}
 
   size_t codes() const { return codes_.size(); }
+  size_t shots() const {
+    size_t n = 0;
+    for (const auto& delays : pictureDelays_) n += delays.size();
+    return n;
+  }
   int made = 0;
   int pictures = 0;
 
@@ -102,9 +114,13 @@ class EffectCodesPlayer : public StepPlayer<EffectCodeStep> {
         return;
       }
       case kPicture: {
-        if (!Passed(pictureDelay_)) return;
-        const std::string name = prefix_ + std::to_string(codes_[next_]) + ".png";
-        pictures += SaveScreenshotAs(CORVALIS_ARTEFACT_DIR, name.c_str());
+        const std::vector<double>& delays = pictureDelays_[next_];
+        if (!Passed(delays[shot_])) return;
+        std::string name = prefix_ + std::to_string(codes_[next_]);
+        if (delays.size() > 1) name += "_" + std::to_string(shot_ + 1);
+        pictures += SaveScreenshotAs(CORVALIS_ARTEFACT_DIR, (name + ".png").c_str());
+        if (++shot_ < delays.size()) return;
+        shot_ = 0;
         step_ = ++next_ < codes_.size() ? kEffect : kTypeWord;
         return;
       }
@@ -119,9 +135,10 @@ class EffectCodesPlayer : public StepPlayer<EffectCodeStep> {
 
   std::vector<int32_t> codes_;
   double spacing_;
-  double pictureDelay_;
+  std::vector<std::vector<double>> pictureDelays_;
   std::string prefix_;
   size_t next_ = 0;
+  size_t shot_ = 0;
   effect_handle_t stopwatch_{-1, 0};
 };
 

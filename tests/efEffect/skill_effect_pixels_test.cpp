@@ -2,9 +2,10 @@
 // explosion and a red hit spark at known points over black, a glaciation at 0.3 s, the screen
 // fade's three blends over mid-grey, a popup's digits right to left, a bolt split where it passes
 // behind the camera, a beam's bright core, a sword skill on its side of the line to its target and
-// the strike's mesh squashing as it lands, a poisoned unit's bubbles and an upper's red bands, with
-// the sample's effect pictures and mesh. Pictures are kept in artefacts/ as skill_effect_*.png and
-// status_*.png.
+// the strike's mesh squashing as it lands, a poisoned unit's bubbles and an upper's red bands, a
+// drain beam flying from a world point to a screen point, an item's pop-up icon and the last bomb's
+// blast, with the sample's effect pictures and mesh. Pictures are kept in artefacts/ as
+// skill_effect_*.png and status_*.png.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,20 +16,25 @@
 #include "core/random.h"
 #include "efEffect/action_effects.h"
 #include "efEffect/cure_upper.h"
+#include "efEffect/drain_beam.h"
 #include "efEffect/effect_beam.h"
 #include "efEffect/effect_thunder.h"
+#include "efEffect/event_effects.h"
 #include "efEffect/explode.h"
 #include "efEffect/glaciation.h"
 #include "efEffect/hit_spark.h"
+#include "efEffect/last_attacks.h"
 #include "efEffect/popup.h"
 #include "efEffect/quib_strike.h"
 #include "efEffect/screen_fade.h"
 #include "efEffect/status_visuals.h"
 #include "efEffect/sword_skill.h"
 #include "media/device/d3d_application.h"
+#include "media/device/d3d_texture.h"
 #include "scene/effects/billboard_vertices.h"
 #include "scene/effects/effect_capture.h"
 #include "scene/effects/effect_table.h"
+#include "scene/effects/effect_texture.h"
 #include "scene/field/field_map.h"
 #include "scene/install_scene_renderer.h"
 #include "services/scene_renderer.h"
@@ -393,6 +399,78 @@ TEST_F(SkillEffectPixels, AnOffenceUpperSpreadsRedBandsAndStreaksRoundItsUnit) {
   EXPECT_EQ(TintedPixels(pixels, 0, 16), 0) << "nothing blue";
   const POINT at = ScreenOf(unit);
   EXPECT_GT(LitInRow(at.y - 10, 0, LONG(kPixelsWide) - 1, 30), 20) << "a band across the unit";
+}
+
+// Seen from above and in front, a drain beam leaves its world point and its head reaches the screen
+// point it was given, green along the way.
+TEST_F(SkillEffectPixels, ADrainBeamFliesFromItsWorldPointToItsScreenPoint) {
+  D3D_SetView({0, 10, -10}, {0, 0, 0}, {0, 1, 0});
+  D3D_UpdateScreenMatrix();
+  CaptureEffectView();
+  device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+  device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+  device_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
+  const D3DXVECTOR3 start(-6, 0, 0);
+  const POINT target{250, 130};
+  auto* drain = new efEffect::CDrain(start, float(target.x), float(target.y), 1.0f, 0);
+  const effect_handle_t handle = EffectHandleOf(*drain);
+  UpdateEffects(0);
+  for (int frame = 0; frame < 12; ++frame) UpdateEffects(1.0 / 60);
+  Clear(0xFF000000);
+  DrawEffects(3, 0xFFFFFFFF);
+  Save("skill_effect_drain_mid_flight.png");
+  const std::vector<D3DCOLOR> flying = Pixels();
+  EXPECT_GT(TintedPixels(flying, 8, 16), 20) << "green over red";
+  EXPECT_GT(GlowAround(flying, ScreenOf(drain->head), 8).lit, 20) << "the head and its halo";
+  int frames = 0;
+  while (FindEffect(handle) != nullptr && frames++ < 120) UpdateEffects(1.0 / 60);
+  ASSERT_EQ(FindEffect(handle), nullptr) << "it arrived";
+  Clear(0xFF000000);
+  DrawEffects(3, 0xFFFFFFFF);
+  Save("skill_effect_drain_arrived.png");
+  const std::vector<D3DCOLOR> arrived = Pixels();
+  const Glow halo = GlowAround(arrived, target, 6);
+  EXPECT_GT(halo.lit, 30) << "the halo on the screen point";
+  EXPECT_EQ(Brightness(arrived[2 * kPixelsWide + 2]), 0);
+}
+
+// An item's icon pops up to its height over the spot and stays there.
+TEST_F(SkillEffectPixels, AnItemPopUpShowsItsIconAboveTheSpot) {
+  Clear(0xFF000000);
+  device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+  device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+  device_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+  D3DTexture* icon = nullptr;
+  ASSERT_TRUE(LoadEffectTexture("cross_00", &icon));
+  ASSERT_NE(SpawnItemPop({0, -2, 0}, icon, 3, 1.5f), nullptr);
+  icon->Release();
+  StepAndDraw(0, 0.5);
+  Save("skill_effect_item_pop.png");
+  const std::vector<D3DCOLOR> pixels = Pixels();
+  EXPECT_GT(GlowAround(pixels, ScreenOf({0, 1, 0}), 10).lit, 80) << "the icon at its height";
+  EXPECT_EQ(GlowAround(pixels, ScreenOf({0, -2, 0}), 4).lit, 0) << "nothing left on the spot";
+  ReleaseItemPop();
+}
+
+// The last bomb's blast: its streaks cross the whole screen through the centre, over flares.
+TEST_F(SkillEffectPixels, TheLastBombsBlastStreaksAcrossTheScreen) {
+  Clear(0xFF000000);
+  device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+  device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+  device_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
+  auto* bomb = new efEffect::CLastBomb({0, 0, 0}, 0.3f);
+  UpdateEffects(0);
+  bomb->localTime = 4.45;
+  UpdateEffects(0.1);
+  UpdateEffects(0.1);
+  DrawEffects(3, 0xFFFFFFFF);
+  Save("skill_effect_last_bomb_blast.png");
+  const POINT centre = ScreenOf({0, 0, 0});
+  EXPECT_GT(LitInRow(centre.y, 0, LONG(kPixelsWide) - 1, 30), int(kPixelsWide) * 9 / 10);
+  const Glow glow = GlowAround(Pixels(), {centre.x, centre.y - 30}, 20);
+  EXPECT_GT(glow.lit, 100) << "the flares round the centre";
+  EXPECT_GT(glow.blue, glow.red) << "the bomb's violet";
+  EXPECT_LT(Brightness(Pixel(2, 2)), 60);
 }
 
 }  // namespace

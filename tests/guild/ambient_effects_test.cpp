@@ -145,12 +145,9 @@ TEST_F(AmbientEffectsTest, SparklesOutrankNotesAndTurnRedAtTheTenthHarvest) {
   }
 }
 
-// The spawners the effect engine has not built yet stay empty and spawn nothing; each effect
-// change that builds one points its entry at it and takes its name off this list.
-TEST(GuildEffectSpawnerTable, OnlyTheSpawnersNotYetBuiltAreEmpty) {
-  const std::vector<std::string> notYetBuilt = {
-      "CreateSparkleBurst", "EmitMusicNotes", "SpawnItemThrow", "SpawnItemPop",
-      "ReleaseItemPop",     "CreateSplash",   "CreateSucceed",  "CreateFailed"};
+// Every entry points at the effect engine's spawner.
+TEST(GuildEffectSpawnerTable, NoSpawnerIsEmpty) {
+  const std::vector<std::string> notYetBuilt = {};
   const GuildEffectSpawners& table = TheGuildEffectSpawners();
   const std::vector<std::pair<std::string, bool>> entries = {
       {"SpawnSmokeParticle", table.SpawnSmokeParticle != nullptr},

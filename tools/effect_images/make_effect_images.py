@@ -15,7 +15,8 @@ pictures of blades and thrusts: a sheet of four glyph circles (recite_0, 2 x 2),
 along its length (beam_00), and shards of stone and ice (stone_01, ice_01); and the pictures of
 conditions: a sheet of four frames of a bubble that swells and pops (bubble_00, 2 x 2), a sheet of
 four sparks (par01, 2 x 2: a glow, a star, a ring and a cross), a swirl over a confused head
-(B_confueffect) and a zigzag spark of paralysis (B_paralyseffect)."""
+(B_confueffect) and a zigzag spark of paralysis (B_paralyseffect); and the laser's beam (beam_02,
+its last quarter across a bright core) and a sheet of twelve music notes (musical01, 4 x 4)."""
 import math
 import os
 import sys
@@ -441,6 +442,52 @@ def zigzag(size, colour):
     return rows
 
 
+def laser_beam(width, height):
+    """A beam whose last quarter of u holds a white core fading to orange at its sides, streaked
+    along v so that scrolling shows."""
+    rows = []
+    for y in range(height):
+        row = []
+        for x in range(width):
+            u = (x + 0.5) / width
+            if u < 0.75:
+                row.append((0, 0, 0, 0))
+                continue
+            across = 1.0 - abs((u - 0.875) / 0.125)
+            streaks = 0.75 + 0.25 * math.sin(2 * math.pi * 4 * y / height)
+            alpha = max(0.0, across) ** 1.5 * streaks
+            white = max(0.0, across - 0.5) * 2
+            row.append((255, int(160 + 95 * white), int(80 + 175 * white), int(255 * alpha)))
+        rows.append(row)
+    return rows
+
+
+def note_sheet(cell=32):
+    """Twelve notes in a 4 x 4 sheet (the last row empty): a head and a stem, some with a flag or
+    a beam to a second note."""
+    size = cell * 4
+    rows = [[(0, 0, 0, 0)] * size for _ in range(size)]
+    for k in range(12):
+        ox, oy = (k % 4) * cell, (k // 4) * cell
+        heads = [(0.35, 0.72)] if k % 3 != 2 else [(0.28, 0.74), (0.68, 0.66)]
+        for y in range(cell):
+            for x in range(cell):
+                fx, fy = (x + 0.5) / cell, (y + 0.5) / cell
+                ink = 0.0
+                for hx, hy in heads:
+                    d = math.hypot((fx - hx) / 0.13, (fy - hy) / 0.09)
+                    ink = max(ink, 1.0 - max(0.0, d - 0.8) / 0.3)
+                    if abs(fx - (hx + 0.11)) < 0.035 and hy - 0.55 < fy < hy:
+                        ink = 1.0
+                if k % 3 == 1 and 0.46 < fx < 0.62 and abs(fy - (0.17 + (fx - 0.46))) < 0.05:
+                    ink = 1.0
+                if k % 3 == 2 and 0.36 < fx < 0.83 and abs(fy - (0.19 - 0.16 * (fx - 0.39))) < 0.05:
+                    ink = 1.0
+                if ink > 0:
+                    rows[oy + y][ox + x] = (255, 255, 255, int(255 * min(1.0, ink)))
+    return rows
+
+
 def main(root):
     folder = os.path.join(root, "data", "pack", "bmp", "effect")
     os.makedirs(folder, exist_ok=True)
@@ -491,6 +538,8 @@ def main(root):
         "par01": (128, 128, par_sheet()),
         "B_confueffect": (64, 64, swirl(64, (255, 230, 120))),
         "B_paralyseffect": (64, 64, zigzag(64, (255, 240, 90))),
+        "beam_02": (64, 64, laser_beam(64, 64)),
+        "musical01": (128, 128, note_sheet()),
     }
     for name, (width, height, rows) in images.items():
         with open(os.path.join(folder, name + ".png"), "wb") as out:

@@ -13,7 +13,10 @@ and "se909" (a blade's swish and a stronger one), "se911" (a rising whirr), "ef8
 its shimmer), "ef044" (a sharp stab) and "ef078c" (a gathering swell), and the cues of conditions and heals:
 "ef072" (a puff of gas), "ef807z" (a sickly gurgle), "ef103" (a dull fizzle of a failed item),
 "ef098" (a falling drone of a stat down), "ef071" (a soft rising shimmer of a heal), "ef108" and
-"ef112" (its chime and its brighter flash), "ef014" and "ef228" (the chimes of a filled gauge)."""
+"ef112" (its chime and its brighter flash), "ef014" and "ef228" (the chimes of a filled gauge), and
+the cues of the laser and the last attacks: "ef925b" (a laser's charge), "ef077c" (its hum), "ef048"
+(its crackle), "ef075" (a gathering drone), "ef104" (a deepening pulse), "ef929" (a blast), "ef078"
+and "ef079" (its roar and its echo), and of game events: "ef105" (a splash)."""
 import math
 import os
 import random
@@ -92,6 +95,15 @@ def main(root):
     tone(at("ef112"), 0.45, 1800, 2600, 0.35)
     tone(at("ef014"), 0.35, 1300, 1700, 0.35)
     tone(at("ef228"), 0.3, 1000, 1300, 0.3)
+    tone(at("ef925b"), 0.5, 400, 2000, 0.35)
+    tone(at("ef077c"), 1.5, 240, 260, 0.25)
+    noise(at("ef048"), 0.5, 0.3, 0.35, 48)
+    tone(at("ef075"), 2.0, 80, 160, 0.35)
+    tone(at("ef104"), 0.8, 120, 60, 0.4)
+    noise(at("ef929"), 1.2, 0.96, 0.9, 929)
+    noise(at("ef078"), 1.0, 0.9, 0.7, 78)
+    noise(at("ef079"), 1.5, 0.98, 0.5, 79)
+    noise(at("ef105"), 0.6, 0.6, 0.5, 105)
 
 
 if __name__ == "__main__":
