@@ -106,18 +106,8 @@ bool CDowner::Update(double step) {
 }
 
 void CDowner::Streak() const {
-  const float L = (0.4f + 0.4f * RandomFloatClosed()) * size;
-  const float w = 0.3f + 0.7f * RandomFloatClosed();
-  const float phi = 2 * kPi * RandomFloatClosed();
-  const float B = w * size;
-  const D3DXVECTOR3 out(std::cos(phi), 0, std::sin(phi));
-  const D3DXVECTOR3 from =
-      anchor + out * B + D3DXVECTOR3(0, (3 + 0.5f * RandomFloatClosed()) * size, 0);
-  const D3DXVECTOR3 to =
-      anchor + out * (0.75f * B) - D3DXVECTOR3(0, (1 + 0.5f * RandomFloatClosed()) * size, 0);
-  BillboardBuilder look(1, 0.8);
-  look.size(0.4f * L, 2 * L).colour(colour).texture("ball_02").fade(0.2f, 0.8f);
-  SpawnAxisStreak(look, from, to, t_lerp);
+  static constexpr falling_streak_t kShape{0.3f, 0.7f, 3, 1, 0, 0.2f, 0.8f};
+  SpawnFallingStreak(kShape, anchor, size, colour);
 }
 
 }  // namespace efEffect

@@ -16,6 +16,7 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr int32_t kStreamLayer = 1, kBubbleLayer = 3;
+constexpr falling_streak_t kStatDownStreak{0.5f, 0.3f, 1, 0.5f, 0.4f, 0.3f, 0.7f};
 constexpr uint32_t kBubbleColour = 0x7832C832, kSmokeColour = 0xA0C86432;
 
 // The emissions of the period in the step that brought the clock to `clock`.
@@ -53,22 +54,6 @@ void SpawnConfusionMark(const D3DXVECTOR3& point, float size) {
       .move_to(at + D3DXVECTOR3(0, rise, 0), t_lerp)
       .fade(0.2f, 0.7f)
       .spawn();
-}
-
-void SpawnStatDownStreak(const D3DXVECTOR3& point, float size, uint32_t colour) {
-  const float L = (0.4f + 0.4f * RandomFloatClosed()) * size;
-  const float w = 0.5f + 0.3f * RandomFloatClosed();
-  const float phi = 2 * kPi * RandomFloatClosed();
-  const float B = w * size;
-  const D3DXVECTOR3 out(std::cos(phi), 0, std::sin(phi));
-  const D3DXVECTOR3 from =
-      point + out * B + D3DXVECTOR3(0, (1 + 0.5f * RandomFloatClosed()) * size, 0);
-  const D3DXVECTOR3 end =
-      point + out * (0.75f * B) - D3DXVECTOR3(0, (0.5f + 0.5f * RandomFloatClosed()) * size, 0);
-  const D3DXVECTOR3 to = end + (end - from) * 0.4f;
-  BillboardBuilder look(kStreamLayer, 0.8);
-  look.size(0.4f * L, 2 * L).colour(colour).texture("ball_02").fade(0.3f, 0.7f);
-  SpawnAxisStreak(look, from, to, t_lerp);
 }
 
 }  // namespace
@@ -119,5 +104,6 @@ void SpawnStatusSmoke(float size, double clock, double step, const D3DXVECTOR3& 
 
 void SpawnStatDownStreaks(const D3DXVECTOR3& point, float size, uint32_t colour, double clock,
                           double step) {
-  for (int32_t n = Due(clock, step, 0.15); n > 0; --n) SpawnStatDownStreak(point, size, colour);
+  for (int32_t n = Due(clock, step, 0.15); n > 0; --n)
+    SpawnFallingStreak(kStatDownStreak, point, size, colour);
 }
