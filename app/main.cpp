@@ -24,6 +24,7 @@
 #include "saveload/install_saveload_services.h"
 #include "scenario/scenario_process.h"
 #include "scene/install_scene_renderer.h"
+#include "screens/install_game_screens.h"
 #include "shell/command_line.h"
 #include "shell/install_shell_services.h"
 #include "shell/startup.h"
@@ -37,6 +38,7 @@ void InstallServices() {
   InstallGameScriptApi();
   InstallSaveLoadServices();
   InstallGameModeServices();
+  InstallGameScreenServices();
   InstallBattleServices();
   InstallBattleScriptApi();
   InstallBattleUnitServices();

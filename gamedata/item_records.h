@@ -20,15 +20,15 @@ struct availinf_t;
 struct iteminf_t {
   item_id id;
   int32_t sort_number;
-  int32_t value8;
+  int32_t flags;  // 2: not for sale; 4: not offered by the fixture selector
   char name[32];
   char name2[32];
   int16_t kind;
   uint16_t subtype;
   int32_t grade;
-  int32_t value84;
-  int32_t price;
-  int32_t value92;
+  int32_t buy_price;
+  int32_t sell_price;
+  int32_t yield;              // pieces one synthesis makes
   item_count_t materials[4];  // an empty entry names no material
   char description[256];
 
@@ -44,12 +44,12 @@ struct iteminf_t {
 struct recipeinf_t {
   item_id id;
   int32_t sort_number;  // 0: the book makes no item row
-  int32_t value8;
+  int32_t flags;
   char name[32];
   char name2[32];
   int32_t grade;
-  int32_t value84;
-  int32_t price;
+  int32_t buy_price;
+  int32_t sell_price;
   item_id taught[8];  // a zero 16-bit id is an empty entry
   char icon[32];
   char description[256];
@@ -128,20 +128,20 @@ using itemexinf_less = key_less<&extra_item_id, item_order>;
 
 inline constexpr field_layout_t kItemLayout[] = {
     ORVANE_FIELD(iteminf_t, id),          ORVANE_FIELD(iteminf_t, sort_number),
-    ORVANE_FIELD(iteminf_t, value8),      ORVANE_FIELD(iteminf_t, name),
+    ORVANE_FIELD(iteminf_t, flags),       ORVANE_FIELD(iteminf_t, name),
     ORVANE_FIELD(iteminf_t, name2),       ORVANE_FIELD(iteminf_t, kind),
     ORVANE_FIELD(iteminf_t, subtype),     ORVANE_FIELD(iteminf_t, grade),
-    ORVANE_FIELD(iteminf_t, value84),     ORVANE_FIELD(iteminf_t, price),
-    ORVANE_FIELD(iteminf_t, value92),     ORVANE_FIELD(iteminf_t, materials),
+    ORVANE_FIELD(iteminf_t, buy_price),   ORVANE_FIELD(iteminf_t, sell_price),
+    ORVANE_FIELD(iteminf_t, yield),       ORVANE_FIELD(iteminf_t, materials),
     ORVANE_FIELD(iteminf_t, description),
 };
 static_assert(sizeof(iteminf_t) == 384 && is_tight_layout(kItemLayout, 384));
 
 inline constexpr field_layout_t kRecipeLayout[] = {
     ORVANE_FIELD(recipeinf_t, id),          ORVANE_FIELD(recipeinf_t, sort_number),
-    ORVANE_FIELD(recipeinf_t, value8),      ORVANE_FIELD(recipeinf_t, name),
+    ORVANE_FIELD(recipeinf_t, flags),       ORVANE_FIELD(recipeinf_t, name),
     ORVANE_FIELD(recipeinf_t, name2),       ORVANE_FIELD(recipeinf_t, grade),
-    ORVANE_FIELD(recipeinf_t, value84),     ORVANE_FIELD(recipeinf_t, price),
+    ORVANE_FIELD(recipeinf_t, buy_price),   ORVANE_FIELD(recipeinf_t, sell_price),
     ORVANE_FIELD(recipeinf_t, taught),      ORVANE_FIELD(recipeinf_t, icon),
     ORVANE_FIELD(recipeinf_t, description),
 };

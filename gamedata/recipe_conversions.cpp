@@ -27,14 +27,14 @@ void convert_row(const recipeinf_t& recipe, iteminf_t& item) {
   item = iteminf_t{};
   item.id = recipe.id;
   item.sort_number = recipe.sort_number;
-  item.value8 = recipe.value8;
+  item.flags = recipe.flags;
   copy_text(item.name, recipe.name);
   copy_text(item.name2, recipe.name2);
   item.kind = kRecipeBookKind;
   item.subtype = kRecipeBookSubtype;
   item.grade = recipe.grade;
-  item.value84 = recipe.value84;
-  item.price = recipe.price;
+  item.buy_price = recipe.buy_price;
+  item.sell_price = recipe.sell_price;
   copy_text(item.description, recipe.description);
 }
 

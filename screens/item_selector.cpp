@@ -14,14 +14,26 @@ namespace {
 
 constexpr uint32_t kMoneyAmountText = 7;
 
-// The delivery item of the player's first current quest, else item 0.
+}  // namespace
+
 item_id reference_item(const user_t& user) {
   if (user.quest_slots[0] == 0) return {};
   const questinf_t* quest = find_questinf(user.quest_slots[0]);
   return quest != nullptr ? quest->delivery_item() : item_id{};
 }
 
-}  // namespace
+std::array<uint32_t, 2> tab_image_ids(int32_t tab) {
+  static constexpr std::array<std::array<uint32_t, 2>, 8> kImages = {{{551, 558},
+                                                                      {552, 559},
+                                                                      {553, 560},
+                                                                      {554, 561},
+                                                                      {555, 562},
+                                                                      {556, 563},
+                                                                      {557, 564},
+                                                                      {607, 611}}};
+  if (tab < 1 || tab > 8) return {0, 0};
+  return kImages[static_cast<size_t>(tab - 1)];
+}
 
 int32_t tab_of_item(const itemdat_t& entry) {
   if (entry.item.info == nullptr || id_of(entry.item).is_none()) return 0;

@@ -50,6 +50,13 @@ using item_maker_t =
 // other kind 6; 0 when the entry is not listed.
 int32_t tab_of_item(const itemdat_t& entry);
 
+// The delivery item of the player's first current quest, else item 0: the rows of that item are
+// marked.
+item_id reference_item(const user_t& user);
+
+// The book's tab pictures of a tab list (1 to 8): normal and current; zeros for another number.
+std::array<uint32_t, 2> tab_image_ids(int32_t tab);
+
 // The default item maker.
 itemdat_t make_itemdat(const user_t& user, const itemchoice_t& choice, item_id reference);
 

@@ -239,7 +239,7 @@ void item_selector_phase_l1_t::rebuild(bool keep_margin) {
   const assortment_choices_t choices = current_choices();
   std::vector<item_row_t> rows = all_rows;
   filter_and_sort_rows(rows, choices);
-  const size_t end = separator_end(0, rows.size());
+  const size_t end = separator_end(rows, 0, rows.size());
   if (end > 0) separators_.insert(rows, 0, end, choices.name_order, separator_rows());
   list->ClearRows();
   for (item_row_t row : rows) list->PushBackRow(make_item_row(row));

@@ -53,8 +53,10 @@ class item_selector_phase_l1_t : public menu_selector_phase_t {
   void refresh() override;
   void on_select(menu2::CMenu2& menu, bool confirmed, const menu2::GridT* cell) override;
   void on_cursor_moved(menu2::CMenu2& menu, const menu2::GridT& cell) override;
-  // The end of the rows that receive separators.
-  virtual size_t separator_end(size_t begin, size_t end) { return end; }
+  // The end of the rows that receive separators; a page may reorder the rows first.
+  virtual size_t separator_end(std::vector<item_row_t>& rows, size_t begin, size_t end) {
+    return end;
+  }
   virtual void show_item(const item_t& item, const itemdat_t& entry);
   virtual bool decide_item(const item_t& item, const itemdat_t& entry, menu2::CMenu2& menu,
                            const menu2::GridT& cell) = 0;

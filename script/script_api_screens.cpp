@@ -1,9 +1,10 @@
-// The script functions that open the result notices, the title selector and the room browser over
-// the scenario. Each returns true once its screen stands on the process stack; the script runs on
+// The script functions that open the result notices, the title selector, the room browser, the shop
+// and the synthesis selector over the scenario. Each returns true once its screen stands on the process stack; the script runs on
 // after the screen has closed and reads how it ended with get_menu_state_.
 #include "script/script_api.h"
 #include "script/script_binder.h"
 #include "services/game_modes.h"
+#include "services/game_screens.h"
 #include "services/online.h"
 
 namespace {
@@ -37,6 +38,15 @@ bool show_title_selector(bool flag, int32_t n) {
   return open_screen([&](game_modes_services& t) { return t.CreateTitleSelector(flag, n); });
 }
 
+bool show_shop() {
+  return RunGameNative(false, [] { return GameScreensServices().CreateShopMenu() != nullptr; });
+}
+
+bool show_synthetic_selector() {
+  return RunGameNative(false,
+                       [] { return GameScreensServices().CreateSyntheticSelector() != nullptr; });
+}
+
 bool show_room_selector(bool flag) {
   return RunGameNative(false, [&] { return OnlineServices().CreateRoomSelector(flag) != nullptr; });
 }
@@ -49,6 +59,8 @@ constexpr ScriptRow kRows[] = {
     ScriptFunction<"show_lacks_", show_lacks>,
     ScriptFunction<"show_title_selector_", show_title_selector>,
     ScriptFunction<"show_room_selector_", show_room_selector>,
+    ScriptFunction<"show_shop_", show_shop>,
+    ScriptFunction<"show_synthetic_selector_", show_synthetic_selector>,
 };
 
 }  // namespace

@@ -109,12 +109,12 @@ class RecipeRowsTest : public TableFileHarness {
     orvane::recipeinf_t recipe{};
     recipe.id = id;
     recipe.sort_number = sort_number;
-    recipe.value8 = 8;
+    recipe.flags = 8;
     std::memcpy(recipe.name, name.data(), std::min(name.size(), sizeof recipe.name));
     std::memcpy(recipe.name2, "second", 6);
     recipe.grade = 80;
-    recipe.value84 = 84;
-    recipe.price = 88;
+    recipe.buy_price = 84;
+    recipe.sell_price = 88;
     std::memset(recipe.icon, 'i', sizeof recipe.icon);  // fills its field, no terminator
     std::memcpy(recipe.description, "how to", 6);
     return recipe;
@@ -146,11 +146,11 @@ TEST_F(RecipeRowsTest, RecipesBecomeItemRowsAfterTheItemFileAndEveryRecipeAnIcon
   EXPECT_EQ(book.kind, 900);
   EXPECT_EQ(book.subtype, 900);
   EXPECT_EQ(book.sort_number, 3);
-  EXPECT_EQ(book.value8, 8);
+  EXPECT_EQ(book.flags, 8);
   EXPECT_EQ(book.grade, 80);
-  EXPECT_EQ(book.value84, 84);
-  EXPECT_EQ(book.price, 88);
-  EXPECT_EQ(book.value92, 0);
+  EXPECT_EQ(book.buy_price, 84);
+  EXPECT_EQ(book.sell_price, 88);
+  EXPECT_EQ(book.yield, 0);
   EXPECT_EQ(book.materials[3].count, 0);
   EXPECT_STREQ(book.name2, "second");
   EXPECT_STREQ(book.description, "how to");

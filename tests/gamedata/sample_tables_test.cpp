@@ -78,7 +78,9 @@ TEST_F(SampleTablesTest, ItemsIconsRecipesAndTheirRows) {
   ASSERT_NE(ingot, nullptr);
   EXPECT_EQ(ingot->materials[1].item, (item_id{12, 0, 0}));
   EXPECT_EQ(ingot->materials[0].count, 3);
-  EXPECT_EQ(ingot->value84, ingot->price);
+  EXPECT_EQ(ingot->buy_price, 40);
+  EXPECT_EQ(ingot->sell_price, 20);
+  EXPECT_EQ(ingot->yield, 2);
   EXPECT_EQ(find_iteminf_exact({900, 0, 0})->kind, 900) << "a recipe book is an item";
   EXPECT_EQ(find_iteminf_exact({901, 0, 0}), nullptr);
   EXPECT_STREQ(find_itemiconinf_exact({901, 0, 0})->icon, "i_recipe2");

@@ -1,0 +1,194 @@
+// The icon item list page and the synthesis selector over the sample's items on the headless
+// device: the row marks and icons, the materials block of known recipes with its balloons, and the
+// selector's pages, number prompt, rare-colour warning and result words.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gamedata/resolved_item.h"
+#include "menu2/draw_menus.h"
+#include "modes/button_key.h"
+#include "platform/text/cp932.h"
+#include "screens/row_icon.h"
+#include "screens/synthetic_selector.h"
+#include "tests/media/back_buffer_picture.h"
+#include "tests/screens/shop_fixture.h"
+
+namespace screens_test {
+namespace {
+
+using orvane::resolve_item;
+
+class icon_page_t : public item_selector_phase_l2_t {
+ public:
+  icon_page_t(book_style_dialog_t* book, const item_page_desc_t& contents, const page_desc_t& desc,
+              std::nullptr_t)
+      : item_selector_phase_l2_t(book, contents, desc) {}
+  bool decide_item(const orvane::item_t&, const itemdat_t&, menu2::CMenu2&,
+                   const menu2::GridT&) override {
+    return true;
+  }
+};
+
+TEST(RowIconFitTest, PicturesAreFittedToThirtyTwoPixels) {
+  struct Case {
+    uint32_t width, height;
+    float fit;
+  };
+  for (const Case& c : {Case{16, 16, 2.0f}, Case{64, 64, 0.5f}, Case{64, 16, 0.5f},
+                        Case{32, 0, 0.0f}, Case{0, 32, 0.0f}})
+    EXPECT_EQ(orvane::usual::row_icon_fit(c.width, c.height), c.fit) << c.width << "x" << c.height;
+}
+
+class IconPageTest : public ShopDevice {
+ protected:
+  void SetUp() override {
+    ShopDevice::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    user->add_item_count(kBook, 1);  // knows the ingot and the sword
+    user->add_item_count(kOre, 9);
+    user->add_item_count(kCharcoal, 1);
+    user->add_item_count(kFineCharcoal, 2);
+    for (item_id id : {kIngot, kFineCharcoal, kOre}) {
+      entries_.push_back(make_itemdat(*user, {resolve_item(id), 0, {1}, true}, kIngot));
+    }
+  }
+  void TearDown() override {
+    page_.reset();
+    ShopDevice::TearDown();
+  }
+  void OpenPage() {
+    book_ = new book_test::test_book_t({100.0f, 0.0f}, 550);
+    page_ = book_->add_page<icon_page_t>(0, 1, item_page_desc_t{&assortments_, &entries_, 0});
+    book_->layout_tabs({});
+  }
+  size_t BalloonButtons() const {
+    size_t count = 0;
+    for (const orvane::button_t& button : page_->buttons->buttons)
+      count += button.key == button_key(page_->balloon_key) ? 1 : 0;
+    return count;
+  }
+  void Show(item_id id) {
+    const itemdat_t entry = make_itemdat(*user, {resolve_item(id), 0, {1}, true}, {});
+    page_->show_item(entry.item, entry);
+  }
+
+  std::vector<int32_t> assortments_ = {1, 2};
+  std::deque<itemdat_t> entries_;
+  book_test::test_book_t* book_ = nullptr;
+  std::shared_ptr<icon_page_t> page_;
+};
+
+TEST_F(IconPageTest, RowsShowTheMarkerTheRareMarkAndTheIcon) {
+  OpenPage();
+  page_->rebuild(true);  // marks survive a rebuild
+  const std::vector<D3DCOLOR> pixels = DrawScreen(*book_, "icon_item_page.png");
+  const auto pixel = [&](float x, float y) {
+    return pixels[static_cast<size_t>(y) * 1024 + static_cast<size_t>(x)];
+  };
+  int32_t marked = 0, rare = 0;
+  for (size_t row = 0; row < page_->list->GetRowCount(); ++row) {
+    const itemdat_t* entry = page_->entry_of(page_->list->RowAt(row));
+    if (entry == nullptr || entry->separator != nullptr) continue;
+    const menu2::CellRect cell = page_->list->GetCellRect({0, static_cast<int32_t>(row)});
+    const bool is_marked = orvane::id_of(entry->item) == kIngot;
+    const bool is_rare = orvane::id_of(entry->item) == kFineCharcoal;
+    EXPECT_EQ(pixel(cell.left + 3, cell.top + 13) == kMarkerColour, is_marked) << row;
+    EXPECT_EQ(pixel(cell.left + 232 + 4, cell.top + 13 + 4) == kTagColour, is_rare) << row;
+    EXPECT_FALSE(const_cast<itemdat_t*>(entry)->icon.empty()) << "the 64-pixel icon loaded";
+    marked += is_marked ? 1 : 0;
+    rare += is_rare ? 1 : 0;
+  }
+  EXPECT_EQ(marked, 1);
+  EXPECT_EQ(rare, 1);
+}
+
+TEST_F(IconPageTest, AKnownRecipeListsItsMaterialsWithEveryVariantOwned) {
+  OpenPage();
+  Show(kIngot);
+  ASSERT_EQ(page_->extra_texts.size(), 8u) << "two materials, four texts each";
+  EXPECT_EQ(Cp932ToUtf8(page_->extra_texts[1].text), "銅鉱石");
+  EXPECT_EQ(page_->extra_texts[2].text, "9");
+  EXPECT_EQ(page_->extra_texts[3].text, "3");
+  EXPECT_EQ(Cp932ToUtf8(page_->extra_texts[5].text), "炭");
+  EXPECT_EQ(page_->extra_texts[6].text, "3") << "plain and rare charcoal";
+  EXPECT_EQ(page_->extra_images.size(), 2u);
+  EXPECT_EQ(BalloonButtons(), 0u) << "ore and charcoal are made of nothing";
+
+  Show(kSword);
+  EXPECT_EQ(page_->extra_texts.size(), 4u);
+  EXPECT_EQ(BalloonButtons(), 1u) << "the ingot has a recipe of its own";
+
+  user->set_recipe(kSword, false);
+  Show(kSword);
+  EXPECT_TRUE(page_->extra_texts.empty()) << "an unknown recipe shows no materials";
+  EXPECT_EQ(BalloonButtons(), 0u);
+}
+
+class SyntheticSelectorTest : public IconPageTest {
+ protected:
+  synthetic_selector_phase_t& FirstPage() {
+    return *std::dynamic_pointer_cast<synthetic_selector_phase_t>(selector_->current_page());
+  }
+  // Decides the ingot's row; the id of the number prompt.
+  int32_t DecideIngot() {
+    synthetic_selector_phase_t& page = FirstPage();
+    for (size_t row = 0; row < page.list->GetRowCount(); ++row) {
+      const itemdat_t* entry = page.entry_of(page.list->RowAt(row));
+      if (entry == nullptr || orvane::id_of(entry->item) != kIngot) continue;
+      const menu2::GridT cell{0, static_cast<int32_t>(row)};
+      page.on_select(*page.list, true, &cell);
+    }
+    return selector_->open_prompts.empty() ? -1 : selector_->open_prompts.back().id;
+  }
+
+  bool Resolve(int32_t id, int32_t value) {
+    bool resolved = false;
+    AsInUpdate(selector_, [&] { resolved = selector_->resolve_prompt(id, value); });
+    return resolved;
+  }
+
+  synthetic_selector_t* selector_ = nullptr;
+  close_record_t closed_;
+};
+
+TEST_F(SyntheticSelectorTest, WithoutKnownRecipesTheFirstTabStillOpens) {
+  user->items.clear();
+  selector_ = new recorded_t<synthetic_selector_t>(&closed_);
+  ASSERT_NE(selector_->current_page(), nullptr);
+  EXPECT_EQ(selector_->current_page()->tab, 1);
+  EXPECT_TRUE(FirstPage().list->RowsEmpty());
+}
+
+TEST_F(SyntheticSelectorTest, RareMaterialsAreOnlyUsedAfterTheWarning) {
+  selector_ = new recorded_t<synthetic_selector_t>(&closed_);
+  const int32_t number = DecideIngot();
+  ASSERT_GE(number, 0);
+  ASSERT_TRUE(selector_->resolve_prompt(number, 2));  // exact materials make one
+  ASSERT_EQ(selector_->open_prompts.size(), 1u) << "the warning";
+  sounds.clear();
+  ASSERT_TRUE(selector_->resolve_prompt(selector_->open_prompts.back().id, 2));  // No
+  EXPECT_EQ(sounds, (std::vector<std::string>{"se002"}));
+  EXPECT_EQ(selector_->state_words, (std::array<int32_t, 4>{}));
+
+  ASSERT_TRUE(selector_->resolve_prompt(DecideIngot(), INT32_MIN));  // cancelled
+  EXPECT_EQ(selector_->state_words, (std::array<int32_t, 4>{}));
+  EXPECT_TRUE(closed_.values.empty());
+
+  ASSERT_TRUE(selector_->resolve_prompt(DecideIngot(), 2));
+  ASSERT_TRUE(Resolve(selector_->open_prompts.back().id, 1));  // Yes
+  EXPECT_EQ(closed_.words, (std::array<int32_t, 4>{static_cast<int32_t>(kIngot.bits()), 2, 2, 0}));
+  EXPECT_EQ(closed_.values, (std::vector<int32_t>{1}));
+}
+
+TEST_F(SyntheticSelectorTest, EnoughExactMaterialsNeedNoWarning) {
+  selector_ = new recorded_t<synthetic_selector_t>(&closed_);
+  ASSERT_TRUE(Resolve(DecideIngot(), 1));
+  EXPECT_EQ(closed_.words[2], 1);
+  EXPECT_EQ(closed_.values, (std::vector<int32_t>{1}));
+}
+
+}  // namespace
+}  // namespace screens_test

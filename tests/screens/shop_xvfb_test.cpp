@@ -1,0 +1,150 @@
+// The shop and the synthesis selector in the whole program on a virtual display, opened as the
+// sample's scripts open them and driven by xdotool as a player would: "shop" is executed at "top"
+// and the shop opens on its buy page; Down, Return and Return buy one potion, the money drops by its
+// price and the sell page lists it; then "synth" is executed at "top" and the selector lists the
+// recipes with a materials block. Pictures in artefacts/: shop_on_display_opened.png, _window.png,
+// _bought.png and synth_on_display.png. Keys are held for a few frames: the game reads their state
+// once a frame.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/process.h"
+#include "gamedata/player/user.h"
+#include "gamedata/resolved_item.h"
+#include "screens/shop_menu.h"
+#include "screens/synthetic_selector.h"
+#include "services/scenario.h"
+#include "tests/scenario/program_on_display.h"
+
+namespace {
+
+using namespace orvane::usual;
+
+constexpr orvane::item_id kPotion{40, 0, 0};
+
+enum StepId {
+  kLeaveTitle,
+  kWaitShop,
+  kOpened,
+  kReleaseDown,
+  kDecide,
+  kReleaseDecide,
+  kWindow,
+  kReleaseConfirm,
+  kBought,
+  kWaitSynth,
+  kSynth,
+  kDone
+};
+
+class Player : public display_test::StepPlayer<StepId> {
+ public:
+  Player() : StepPlayer(kLeaveTitle, kDone) {}
+
+  int64_t moneyBefore = -1, moneyAfter = -1;
+  int32_t potionsAfter = -1;
+  bool onBuyPage = false, windowOpened = false, sellPageListsPotion = false;
+  size_t recipeRows = 0, materialTexts = 0;
+  int pictures = 0;
+
+ private:
+  void Step() override {
+    switch (step_) {
+      case kLeaveTitle:
+        if (!LeaveTitleForScript()) return;
+        ScenarioServices().ExecScript("shop", "top");
+        step_ = kWaitShop;
+        return;
+      case kWaitShop:
+        shop_ = dynamic_cast<shop_menu_t*>(FindProcess("shop_menu"));
+        if (shop_ == nullptr) return;
+        step_ = kOpened;
+        WaitFrames(60);
+        return;
+      case kOpened:
+        onBuyPage = shop_->current_page() != nullptr && shop_->current_page()->group == 0;
+        moneyBefore = current_user()->money;
+        Picture("shop_on_display_opened");
+        Act("keydown Down", kReleaseDown);
+        return;
+      case kReleaseDown: Act("keyup Down", kDecide); return;
+      case kDecide: Act("keydown Return", kReleaseDecide); return;
+      case kReleaseDecide: Act("keyup Return", kWindow); return;
+      case kWindow:
+        windowOpened = shop_->quantity_window.lock() != nullptr;
+        Picture("shop_on_display_window");
+        Act("keydown Return", kReleaseConfirm);
+        return;
+      case kReleaseConfirm:
+        Act("keyup Return", kBought);
+        WaitFrames(10);
+        return;
+      case kBought: {
+        moneyAfter = current_user()->money;
+        potionsAfter = current_user()->stock(kPotion).total;
+        for (const auto& page : shop_->all_pages()) {
+          const auto* sell = dynamic_cast<const shop_sell_phase_t*>(page.get());
+          if (sell == nullptr || sell->tab != 1) continue;
+          for (const menu2::CMenu2Item& row : *sell->list) {
+            const itemdat_t* entry = sell->entry_of(row);
+            if (entry != nullptr && orvane::id_of(entry->item) == kPotion)
+              sellPageListsPotion = true;
+          }
+        }
+        shop_->select_group(1);
+        WaitFrames(5);
+        step_ = kWaitSynth;
+        return;
+      }
+      case kWaitSynth:
+        if (shop_ != nullptr) {
+          Picture("shop_on_display_bought");
+          shop_->close(0);
+          shop_ = nullptr;
+          return;
+        }
+        if (!IsTopProcess("Script")) return;
+        ScenarioServices().ExecScript("synth", "top");
+        step_ = kSynth;
+        return;
+      case kSynth: {
+        auto* selector = dynamic_cast<synthetic_selector_t*>(FindProcess("synthetic_selector"));
+        if (selector == nullptr) return;
+        if (++synthFrames_ < 60) return;
+        if (const auto page =
+                std::dynamic_pointer_cast<item_selector_phase_l2_t>(selector->current_page())) {
+          recipeRows = page->list->GetRowCount();
+          materialTexts = page->extra_texts.size();
+        }  // the page goes before its dialog
+        Picture("synth_on_display");
+        selector->close(0);
+        step_ = kDone;
+        return;
+      }
+      case kDone: return;
+    }
+  }
+  void Picture(const char* name) {
+    pictures += display_test::SaveScreenshotAs(CORVALIS_ARTEFACT_DIR, name) ? 1 : 0;
+  }
+
+  shop_menu_t* shop_ = nullptr;  // the process stack holds it until it closes
+  int synthFrames_ = 0;
+};
+
+TEST(ShopOnDisplayTest, DownReturnReturnBuysAPotionAndTheSelectorShowsRecipes) {
+  SKIP_WITHOUT_DISPLAY();
+  Player player;
+  display_test::PlayToTheEnd(player);
+  EXPECT_TRUE(player.onBuyPage);
+  EXPECT_TRUE(player.windowOpened);
+  EXPECT_EQ(player.moneyBefore - player.moneyAfter, 20) << "one potion";
+  EXPECT_EQ(player.potionsAfter, 1);
+  EXPECT_TRUE(player.sellPageListsPotion);
+  EXPECT_GE(player.recipeRows, 2u);
+  EXPECT_GT(player.materialTexts, 0u) << "the cursor row's materials";
+  EXPECT_EQ(player.pictures, 4);
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+#!/usr/bin/env python3
+"""Writes the sample game's shop pictures under data/pack/bmp that the interface image table names:
+ui_shop_book (the shop's open book, 800 x 440, a green cover round two cream pages), ui_shop_window
+(the quantity window, 500 x 160) and ui_shop, a sheet of the small parts: the money panel, the
+three group tabs in their states, the buy mark, the OK backdrops and label, the spinner frames and
+arrows, and the list marker."""
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "cursor"))
+from make_cursor_data import png  # noqa: E402
+
+CLEAR = (0, 0, 0, 0)
+BOOK = (800, 440)
+WINDOW = (500, 160)
+SHEET = (512, 256)
+# Parts of the sheet: name -> (left, top, width, height).
+PARTS = {
+    "money": (0, 0, 240, 26),
+    "tab_buy": (0, 40, 110, 40), "tab_sell": (110, 40, 110, 40), "tab_leave": (220, 40, 110, 40),
+    "tab_buy_on": (0, 80, 110, 40), "tab_sell_on": (110, 80, 110, 40),
+    "tab_leave_on": (220, 80, 110, 40),
+    "tab_buy_hover": (0, 120, 110, 40), "tab_sell_hover": (110, 120, 110, 40),
+    "buy_mark": (340, 0, 24, 24),
+    "ok_buy": (340, 40, 64, 28), "ok_sell": (410, 40, 64, 28),
+    "ok_buy_pointed": (340, 70, 64, 28), "ok_sell_pointed": (410, 70, 64, 28),
+    "ok_label": (340, 100, 40, 16),
+    "up_frame": (340, 120, 20, 18), "down_frame": (362, 120, 20, 18),
+    "up": (384, 120, 16, 14), "down": (402, 120, 16, 14),
+    "marker": (420, 120, 16, 16),
+}
+TAB_COLOURS = {"buy": (60, 110, 170), "sell": (170, 110, 50), "leave": (120, 120, 120)}
+# "OK" in a 5 x 7 cell per letter.
+GLYPHS = {"O": ["01110", "10001", "10001", "10001", "10001", "10001", "01110"],
+          "K": ["10001", "10010", "10100", "11000", "10100", "10010", "10001"]}
+# The image rows: id, part, origin x and y (the anchor's place in the picture).
+ROWS = [
+    (600, None, 0, 0), (601, "money", -240, 0),
+    (602, "tab_buy_hover", -358, 8), (603, "tab_sell_hover", -238, 8),
+    (604, "tab_buy", -358, 8), (605, "tab_sell", -238, 8), (606, "tab_leave", -118, 8),
+    (608, "tab_buy_on", -358, 8), (609, "tab_sell_on", -238, 8), (610, "tab_leave_on", -118, 8),
+    (650, None, -250, -80), (651, "buy_mark", -12, -12),
+    (652, "ok_buy", -32, -14), (653, "ok_sell", -32, -14),
+    (654, "ok_buy_pointed", -32, -14), (655, "ok_sell_pointed", -32, -14),
+    (656, "ok_label", -20, -8),
+    (451, "up_frame", -10, -9), (452, "down_frame", -10, -9),
+    (453, "up", -8, -7), (454, "down", -8, -7),
+    (809, "marker", 0, -8),
+]
+
+
+def book_pixel(x, y):
+    width, height = BOOK
+    if x < 3 or y < 3 or x >= width - 3 or y >= height - 3:
+        return (30, 60, 40, 255)
+    if x < 16 or y < 16 or x >= width - 16 or y >= height - 16:
+        return (50, 100, 70, 255)
+    if abs(x - width // 2) < 4:
+        return (120, 140, 110, 255)
+    return (238, 230, 204, 255)
+
+
+def window_pixel(x, y):
+    width, height = WINDOW
+    if x < 3 or y < 3 or x >= width - 3 or y >= height - 3:
+        return (80, 60, 40, 255)
+    return (246, 238, 214, 255)
+
+
+def glyph_on(text, x, y, scale):
+    letter, cx = divmod(x // scale, 6)
+    cy = y // scale
+    if letter >= len(text) or cx >= 5 or cy >= 7:
+        return False
+    return GLYPHS[text[letter]][cy][cx] == "1"
+
+
+def framed(cx, cy, w, h, fill, edge):
+    return edge if cx < 2 or cy < 2 or cx >= w - 2 or cy >= h - 2 else fill
+
+
+def part_pixel(name, cx, cy, w, h):
+    if name == "money":
+        return framed(cx, cy, w, h, (250, 244, 220, 255), (120, 90, 40, 255))
+    if name.startswith("tab_"):
+        colour = TAB_COLOURS[name.split("_")[1]]
+        if name.endswith("_on"):
+            colour = tuple(min(255, c + 70) for c in colour)
+        elif name.endswith("_hover"):
+            colour = tuple(min(255, c + 35) for c in colour)
+        return framed(cx, cy, w, h, colour + (255,), (40, 40, 40, 255))
+    if name == "buy_mark":
+        return (200, 60, 60, 255) if (cx - 12) ** 2 + (cy - 12) ** 2 <= 121 else CLEAR
+    if name == "ok_label":
+        return (255, 255, 255, 255) if glyph_on("OK", cx - 4, cy - 1, 2) else CLEAR
+    if name.startswith("ok_"):
+        base = (60, 120, 200) if "buy" in name else (200, 130, 50)
+        if name.endswith("pointed"):
+            base = tuple(min(255, c + 50) for c in base)
+        return framed(cx, cy, w, h, base + (255,), (30, 30, 30, 255))
+    if name.endswith("frame"):
+        return framed(cx, cy, w, h, (230, 220, 200, 255), (90, 70, 50, 255))
+    if name in ("up", "down"):
+        row = cy if name == "down" else h - 1 - cy
+        half = max(0, 7 - row // 2)
+        return (60, 60, 60, 255) if abs(cx - 8) < half else CLEAR
+    if name == "marker":
+        return (230, 60, 60, 255) if cx <= cy < 16 - cx // 2 or cx <= 16 - cy and cx <= cy + 8 and cx < 10 else CLEAR
+    return CLEAR
+
+
+def sheet_pixel(x, y):
+    for name, (left, top, w, h) in PARTS.items():
+        if left <= x < left + w and top <= y < top + h:
+            return part_pixel(name, x - left, y - top, w, h)
+    return CLEAR
+
+
+def write(root, name, width, height, pixel):
+    rows = [[pixel(x, y) for x in range(width)] for y in range(height)]
+    with open(os.path.join(root, "data", "pack", "bmp", name + ".png"), "wb") as out:
+        out.write(png(width, height, rows))
+
+
+def image_rows():
+    lines = []
+    for image_id, part, origin_x, origin_y in ROWS:
+        if part is None:
+            file, (left, top, w, h) = ("ui_shop_book", (0, 0) + BOOK) if image_id == 600 else (
+                "ui_shop_window", (0, 0) + WINDOW)
+        else:
+            file, (left, top, w, h) = "ui_shop", PARTS[part]
+        lines.append("image_id=%d origin_x=%d origin_y=%d left=%d top=%d right=%d bottom=%d file=%s"
+                     % (image_id, origin_x, origin_y, left, top, left + w, top + h, file))
+    return lines
+
+
+def main(root):
+    write(root, "ui_shop_book", BOOK[0], BOOK[1], book_pixel)
+    write(root, "ui_shop_window", WINDOW[0], WINDOW[1], window_pixel)
+    write(root, "ui_shop", SHEET[0], SHEET[1], sheet_pixel)
+    print("\n".join(image_rows()))
+
+
+if __name__ == "__main__":
+    main(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", ".."))
