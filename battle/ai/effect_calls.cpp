@@ -23,6 +23,7 @@ bool battle_pay_drain(int64_t id) {
 }
 
 void system_t::on_item_box_light() {
+  if (box_lights_in_flight > 0) --box_lights_in_flight;
   deliver_item_box_light(*this, 1);
   post_held_notice(*this);
   if (SeLevel > 0) BattleUnitsServices().play_voice_sample("sb200", 0, 1.0f, 0.0f);

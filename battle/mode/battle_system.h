@@ -247,8 +247,11 @@ class system_t : public field::system_t {
   // The drain of that id arrived: its heal goes to its unit while the unit lives, and the entry
   // leaves the queue, so it is paid once; false when no entry has that id.
   bool pay_drain(int64_t id);
-  // Every queued drain is paid now: their visuals were cleared with the field's effects.
-  void settle_drains();
+  // The effects cleared with the field's: every queued drain is paid and every item-box light still
+  // in flight is delivered now.
+  void settle_cleared_effects();
+  // Item-box lights made and not yet arrived.
+  int32_t box_lights_in_flight = 0;
 
   // The skill effect of the code (0 to 78) at the target's or the source's world point, sized from
   // the power; whether a visual was made. False without a current field or for another code.

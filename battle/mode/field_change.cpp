@@ -79,7 +79,7 @@ void system_t::change_field(int32_t id, int32_t facing, int32_t x, int32_t y) {
 
   take_current_events();
   ClearAllEffects();
-  settle_drains();
+  settle_cleared_effects();
   if (leaving_redirect && leaving != &field) clear_field_units(*leaving);
   field_cleared(false);
   if (current_events != nullptr) scan_events(true);

@@ -1,5 +1,6 @@
 // The drain's heal: queued for the unit under the id its visual carries, paid when that visual
-// arrives; a drain whose visual was not made pays at once, so no heal is lost or paid twice.
+// arrives; a drain whose visual was not made pays at once, so no heal is lost or paid twice. What
+// a field change clears of the drains and item-box lights is settled at once.
 #include <algorithm>
 
 #include "battle/mode/battle_system.h"
@@ -52,10 +53,11 @@ bool system_t::pay_drain(int64_t id) {
   return true;
 }
 
-void system_t::settle_drains() {
+void system_t::settle_cleared_effects() {
   std::deque<queued_drain_t> unpaid;
   unpaid.swap(drain_queue);
   for (const queued_drain_t& entry : unpaid) heal_if_alive(entry.unit.lock(), entry.amount);
+  while (box_lights_in_flight > 0) on_item_box_light();
 }
 
 }  // namespace orvane::battle

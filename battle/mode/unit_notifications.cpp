@@ -66,7 +66,8 @@ void system_t::unit_left(unit_t& unit) {
 }
 
 // The indicator expects every light before any is made, and a light that could not be made is
-// delivered at once: no notice stays held and the indicator does not stay lit.
+// delivered at once: no notice stays held and the indicator does not stay lit. Each light counts as
+// in flight until it is delivered.
 void system_t::spawn_box_lights(unit_t& unit, int32_t count) {
   if (count <= 0) return;
   expect_item_box_lights(*this, count);
@@ -77,8 +78,10 @@ void system_t::spawn_box_lights(unit_t& unit, int32_t count) {
   light.target_x = target.x;
   light.target_y = target.y;
   light.size = kLightSize;
-  for (int32_t i = 0; i < count; ++i)
+  for (int32_t i = 0; i < count; ++i) {
+    ++box_lights_in_flight;
     if (!SkillEffectsServices().CreateItemBoxLight(light)) on_item_box_light();
+  }
 }
 
 }  // namespace orvane::battle

@@ -50,13 +50,16 @@ class DrainBeams : public BattleWithPlayerTest {
     BattleWithPlayerTest::TearDown();
   }
 
-  // The camera at `eye` looking at the origin over the whole back buffer.
-  static void LookFrom(const D3DXVECTOR3& eye) {
+  // The camera at `eye` looking at the origin over the whole back buffer, as the battle last drew.
+  void LookFrom(const D3DXVECTOR3& eye) {
     D3DApplication& app = *TheD3DApplication;
     app.viewport = {0, 0, kWidth, kHeight, 0, 1};
     const D3DXVECTOR3 at(0, 0, 0), up(0, 1, 0);
     D3DXMatrixLookAtLH(&app.view, &eye, &at, &up);
     D3DXMatrixPerspectiveFovLH(&app.projection, 0.8f, float(kWidth) / kHeight, 1, 500);
+    battle_->captured_viewport = app.viewport;
+    battle_->captured_view = app.view;
+    battle_->captured_projection = app.projection;
   }
 
   // A queued heal of the unit, as the hit records queue them.
@@ -173,14 +176,17 @@ TEST_F(DrainBeams, TwoDrainsInFlightPayTheirOwnDrainersWhicheverLandsFirst) {
   EXPECT_TRUE(battle_->drain_queue.empty());
 }
 
-TEST_F(DrainBeams, ADrainClearedByAFieldChangeIsPaidOnceAndALostBeamPaysAtOnce) {
+TEST_F(DrainBeams, ADrainOrLightClearedByAFieldChangeIsSettledOnceAndALostBeamPaysAtOnce) {
   player_->hp = 1;
   DrainFrom(20, Queue(*player_, 3));
+  battle_->spawn_box_lights(*player_, 2);
+  EXPECT_EQ(battle_->box_lights_in_flight, 2);
   UpdateEffects(0);
   ClearAllEffects();  // as the field changes
-  battle_->settle_drains();
+  battle_->settle_cleared_effects();
   EXPECT_FLOAT_EQ(player_->hp, 4);
-  battle_->settle_drains();
+  EXPECT_EQ(battle_->box_lights_in_flight, 0) << "delivered";
+  battle_->settle_cleared_effects();
   EXPECT_FLOAT_EQ(player_->hp, 4) << "once";
 
   // A beam that ended under its light is never touched again: the drain lands at once.
@@ -205,6 +211,13 @@ TEST_F(DrainBeams, TheDispatcherQueuesTheDrainItsBeamPaysAndALightDeliversItsIte
     EXPECT_FALSE(SkillEffectsServices().CreateItemBoxLight({{broken, 0, 0}, 1, 1, 0.18f}));
   }
   EXPECT_TRUE(SkillEffectsServices().CreateItemBoxLight({{0, 0, 0}, 1, 1, 0.18f}));
+
+  // The battle's own lights count as in flight until they arrive.
+  ClearAllEffects();
+  battle_->spawn_box_lights(*player_, 1);
+  EXPECT_EQ(battle_->box_lights_in_flight, 1);
+  for (int i = 0; i < 180 && battle_->box_lights_in_flight > 0; ++i) UpdateEffects(1.0 / 60);
+  EXPECT_EQ(battle_->box_lights_in_flight, 0);
 }
 
 TEST_F(DrainBeams, ADrainLandingAfterTheBattleEndedSaysSoAndHealsNobody) {
