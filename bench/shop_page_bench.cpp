@@ -22,6 +22,7 @@
 #include "gamedata/item_tables.h"
 #include "gamedata/player/user.h"
 #include "media/fonts/fonts.h"
+#include "media/graphic/texture_family.h"
 #include "menu2/draw_menus.h"
 #include "modes/dialog_text.h"
 #include "platform/fs/paths.h"
@@ -171,10 +172,19 @@ int main() {
   rows.reset();
   page.reset();
   ReleaseAllProcesses();
+  user.reset();
+  orvane::usual::clear_users();
+  {
+    // The cached icons go before the device that made them.
+    orvane::graphic::texture_cache_t& cache = orvane::graphic::texture_cache();
+    std::lock_guard<CriticalSection> hold(cache.lock());
+    cache.PurgeUnused(0);
+  }
   device->EndScene();
   D3D_ReleaseAllFonts();
   D3D_DestroyApplication();
   ThePack().UnmountAll();
+  CloseMountEvents();
   std::filesystem::remove_all(home);
   return 0;
 }
