@@ -22,6 +22,10 @@ namespace orvane::usual {
 class unit_t;
 class user_t;
 
+// The title page's backgrounds: over a unit's titles, and over a title set.
+inline constexpr uint32_t kUnitTitleBackground = 525;
+inline constexpr uint32_t kTitleSetBackground = 526;
+
 class base_title_phase_t {
  public:
   // The owner of the four slots.

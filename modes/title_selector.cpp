@@ -5,7 +5,6 @@
 #include "core/utilities.h"
 #include "gamedata/player/user.h"
 #include "modes/phase_tags.h"
-#include "modes/title_phase.h"
 
 namespace orvane::usual {
 namespace {

@@ -16,7 +16,7 @@
 #include "menu2/menu2.h"
 #include "modes/input_snapshot.h"
 #include "modes/key_records.h"
-#include "modes/sub_tab_phase.h"
+#include "screens/sub_tab_phase.h"
 
 namespace orvane::usual {
 

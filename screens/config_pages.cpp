@@ -1,5 +1,5 @@
 // The mouse, keyboard and pad pages of the input configuration.
-#include "modes/config_pages.h"
+#include "screens/config_pages.h"
 
 #include <cstdio>
 #include <initializer_list>

@@ -1,8 +1,8 @@
 // The status page's sub-page base, its character notices and its title button.
-#include "modes/status_pages.h"
+#include "screens/status_pages.h"
 
 #include "modes/book_style_dialog.h"
-#include "modes/title_phase.h"
+#include "screens/title_phase.h"
 
 namespace orvane::usual {
 

@@ -2,7 +2,7 @@
 // prompt's texts, swaps, held and simultaneous inputs, cancel inputs per page, the grey mouse rows,
 // the set stored when a page goes, and a page's anchor, ending sound and the tab it hands the focus
 // back to in a book.
-#include "modes/config_pages.h"
+#include "screens/config_pages.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The title tab: the title page over the shown character, drawn from a menu's pre-draw hook.
-#include "modes/title_phase.h"
+#include "screens/title_phase.h"
 
 #include "core/canvas.h"
 #include "gamedata/player/user.h"

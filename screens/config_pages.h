@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "modes/config_phase.h"
+#include "screens/config_phase.h"
 
 namespace orvane::usual {
 

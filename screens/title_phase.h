@@ -8,7 +8,7 @@
 #include "menu2/buttons.h"
 #include "menu2/menu2.h"
 #include "modes/base_title_phase.h"
-#include "modes/status_pages.h"
+#include "screens/status_pages.h"
 
 namespace orvane::usual {
 
@@ -28,9 +28,6 @@ class title_phase_t {
 };
 
 }  // namespace detail
-
-inline constexpr uint32_t kUnitTitleBackground = 525;
-inline constexpr uint32_t kTitleSetBackground = 526;
 
 class title_phase_t : public status_menu_phase_t::sub_phase_t,
                       public detail::title_phase_t,

@@ -1,5 +1,5 @@
 // The tab page beside the status panel: its anchor, tab picture and ending.
-#include "modes/sub_tab_phase.h"
+#include "screens/sub_tab_phase.h"
 
 #include <utility>
 

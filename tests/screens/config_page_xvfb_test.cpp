@@ -11,10 +11,10 @@
 
 #include "gamedata/player/user.h"
 #include "media/input/command_bindings.h"
-#include "modes/config_pages.h"
 #include "modes/dialog.h"
 #include "platform/dinput/dik_codes.h"
 #include "platform/win32/messages.h"
+#include "screens/config_pages.h"
 #include "tests/scenario/program_on_display.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The input-config page: its layout, rows, capture prompt and the poll that takes the new binding.
-#include "modes/config_phase.h"
+#include "screens/config_phase.h"
 
 #include <cmath>
 #include <string_view>
