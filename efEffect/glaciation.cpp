@@ -30,13 +30,6 @@ D3DXVECTOR3 FromAngles(float azimuth, float elevation) {
           std::sin(azimuth) * std::cos(elevation)};
 }
 
-// A direction from two random angles, the azimuth drawn first.
-D3DXVECTOR3 RandomAngles() {
-  const float azimuth = 2 * kPi * RandomFloat();
-  const float elevation = 2 * kPi * RandomFloat();
-  return FromAngles(azimuth, elevation);
-}
-
 // The ring rows of the direction table: elevation, count and the azimuth of the first.
 struct CrystalRing {
   float elevation;
@@ -64,16 +57,6 @@ std::array<D3DXVECTOR3, efEffect::kGlaciationCrystals> MakeDirections() {
 uint32_t ShardDistance(float power) {
   const double k = std::trunc(double(power) * 17);
   return static_cast<uint32_t>(std::clamp(k, 0.0, 2147483647.0));
-}
-
-void ThrowShard(const D3DXVECTOR3& from, uint32_t distance) {
-  const D3DXVECTOR3 r = RandomAngles();
-  const D3DXVECTOR3 to = from + r * ((0.7f + 0.6f * RandomFloatClosed()) * float(distance));
-  const float half = 0.6f + 0.6f * RandomFloatClosed();
-  const double life = 0.7 + 0.4 * RandomFloatClosed();
-  const uint32_t alpha = 80 + NextRandom() % 100;
-  CBBAfter* shard = SpawnCrossAfter(0x006464C8 | alpha << 24, from, to, half, life);
-  if (shard != nullptr) shard->afterImageLifetime = life / 3;
 }
 
 }  // namespace
@@ -131,7 +114,7 @@ void CGlaciation::ShootCrystal(int32_t row) const {
 
 void CGlaciation::Sparkle() const {
   const float H = 8.5f * power;
-  const D3DXVECTOR3 r = RandomAngles();
+  const D3DXVECTOR3 r = RandomAnglesDirection();
   const float Q = std::sqrt(RandomFloat()) * H * (1 + 0.5f * RandomFloatClosed());
   SpawnCrossSparkle(centre + D3DXVECTOR3(0, H, 0) + r * Q, (2 + 2 * RandomFloatClosed()) * power,
                     kPi / 4, 0xFF6464C8, 1.5 + 0.7 * RandomFloatClosed());
@@ -148,14 +131,11 @@ bool CreateGlaciation(const D3DXVECTOR3& position, float power) {
 }
 
 bool ShatterCrystal(CEffectModel* crystal) {
-  D3DXMATRIX world;
-  crystal->ComputeOrientation(&world);
-  const D3DXMATRIX uv = UVTransform(crystal->uvRect);
-  crystal->model.Shatter("ice_00", 13.0f, crystal->layer, &world, &uv, 1.0);
+  ShatterSpike(crystal, "ice_00");
   const uint32_t distance = crystal->afterLifeParameter;
   if (distance == 0) return false;
   const D3DXVECTOR3 from(crystal->position[0], crystal->position[1], crystal->position[2]);
-  ThrowShard(from, distance);
-  ThrowShard(from, distance);
+  ThrowCrystalStreak(from, float(distance), false);
+  ThrowCrystalStreak(from, float(distance), false);
   return false;
 }

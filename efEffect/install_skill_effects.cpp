@@ -18,6 +18,7 @@
 #include "efEffect/healing.h"
 #include "efEffect/hit_parts.h"
 #include "efEffect/hit_spark.h"
+#include "efEffect/ice_needle.h"
 #include "efEffect/knife_skill.h"
 #include "efEffect/last_attacks.h"
 #include "efEffect/light_pillar.h"
@@ -123,6 +124,7 @@ void InstallSkillEffectServices() {
   table.CreateRingPulse = CreateRingPulse;
   table.CreateBallSpray = CreateBallSpray;
   table.CreateGlaciation = CreateGlaciation;
+  table.CreateIceNeedle = CreateIceNeedle;
   table.CreatePopup = CreatePopup;
   table.CreateDamagePopup = CreateDamagePopup;
   table.CreateHealPopup = CreateHealPopup;
