@@ -2,6 +2,7 @@
 
 #include "efEffect/action_effects.h"
 #include "efEffect/battle_status_effects.h"
+#include "efEffect/bombs.h"
 #include "efEffect/burst_hit.h"
 #include "efEffect/combo.h"
 #include "efEffect/concentrate.h"
@@ -125,6 +126,9 @@ void InstallSkillEffectServices() {
   table.CreateBallSpray = CreateBallSpray;
   table.CreateGlaciation = CreateGlaciation;
   table.CreateIceNeedle = CreateIceNeedle;
+  table.CreatePirouBomb = CreatePirouBomb;
+  table.CreateVessaBomb = CreateVessaBomb;
+  table.SpawnEmberRing = SpawnEmberRing;
   table.CreatePopup = CreatePopup;
   table.CreateDamagePopup = CreateDamagePopup;
   table.CreateHealPopup = CreateHealPopup;

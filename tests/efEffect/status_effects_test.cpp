@@ -14,6 +14,7 @@
 #include "scene/effects/billboard_after_image.h"
 #include "scene/effects/billboard_shapes.h"
 #include "scene/effects/billboard_sprite.h"
+#include "scene/effects/effect_model.h"
 #include "scene/effects/effect_sound.h"
 #include "tests/efEffect/skill_effect_fixture.h"
 
