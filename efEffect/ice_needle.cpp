@@ -82,12 +82,6 @@ CEffectModel* SpawnSpike(double life, const D3DXVECTOR3& at, const D3DXVECTOR3& 
   return spike.spawn();
 }
 
-// A count of at most `most` from a value that may not be finite.
-uint32_t BoundedCount(double value, uint32_t most) {
-  if (!std::isfinite(value)) return 0;
-  return static_cast<uint32_t>(std::clamp(std::trunc(value), 0.0, double(most)));
-}
-
 }  // namespace
 
 namespace efEffect {
@@ -118,7 +112,7 @@ void CIceNeedle::Plant(uint32_t m, int32_t i) const {
     if (spike == nullptr) continue;
     spike->localTime = localTime - double(m) * kInterval;
     spike->afterLife = IceNeedleShatter;
-    spike->afterLifeParameter = BoundedCount(2.0 * s, UINT32_MAX);
+    spike->afterLifeParameter = ClampedCount(2.0 * s, UINT32_MAX);
   }
   SpawnIceGlow(P, 1.4f * s, 0xA0643296, kPartLife);
   SpawnIceGlow(P, 1.4f * s, 0xA06464C8, kPartLife);
@@ -168,7 +162,7 @@ void CCrushIce::Raise() const {
   const double R = duration - localTime;
   if (CEffectModel* spike = SpawnSpike(R, position, direction, s, CrystalGrowCurve)) {
     spike->afterLife = ShatterCrystal;
-    spike->afterLifeParameter = BoundedCount(5.0 * s, UINT32_MAX);
+    spike->afterLifeParameter = ClampedCount(5.0 * s, UINT32_MAX);
   }
   for (int k = 0; k < 2; ++k) {
     const double D = 0.7 + 0.2 * RandomFloatClosed();
@@ -205,7 +199,7 @@ bool IceNeedleShatter(CEffectModel* spike) {
 
 bool CreateIceNeedle(const D3DXVECTOR3& point, float power, float facing) {
   if (!UsablePower(power) || !std::isfinite(facing)) return false;
-  const uint32_t count = std::max(1u, BoundedCount(double(power) / 5, efEffect::kMostIceNeedles));
+  const uint32_t count = std::max(1u, ClampedCount(double(power) / 5, efEffect::kMostIceNeedles));
   const float spacing = float(count) * 0.5f + 3;
   const D3DXVECTOR3 direction(std::sin(facing), 0, std::cos(facing));
   return StartTask<efEffect::CIceNeedle>(point, direction, spacing, count) != nullptr;

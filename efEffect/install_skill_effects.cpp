@@ -35,6 +35,7 @@
 #include "efEffect/status_visuals.h"
 #include "efEffect/sword_skill.h"
 #include "efEffect/thrust.h"
+#include "efEffect/tornado.h"
 #include "scene/effects/effect_table.h"
 #include "services/skill_effects.h"
 
@@ -129,6 +130,8 @@ void InstallSkillEffectServices() {
   table.CreatePirouBomb = CreatePirouBomb;
   table.CreateVessaBomb = CreateVessaBomb;
   table.SpawnEmberRing = SpawnEmberRing;
+  table.CreateTornado = CreateTornado;
+  table.CreateFireStorm = CreateFireStorm;
   table.CreatePopup = CreatePopup;
   table.CreateDamagePopup = CreateDamagePopup;
   table.CreateHealPopup = CreateHealPopup;
