@@ -35,6 +35,7 @@
 #include "efEffect/status_visuals.h"
 #include "efEffect/sword_skill.h"
 #include "efEffect/thrust.h"
+#include "efEffect/thunder_attack.h"
 #include "efEffect/tornado.h"
 #include "scene/effects/effect_table.h"
 #include "services/skill_effects.h"
@@ -132,6 +133,8 @@ void InstallSkillEffectServices() {
   table.SpawnEmberRing = SpawnEmberRing;
   table.CreateTornado = CreateTornado;
   table.CreateFireStorm = CreateFireStorm;
+  table.CreateThunderAttack = CreateThunderAttack;
+  table.CreateThunderStrike = CreateThunderStrike;
   table.CreatePopup = CreatePopup;
   table.CreateDamagePopup = CreateDamagePopup;
   table.CreateHealPopup = CreateHealPopup;
