@@ -20,6 +20,7 @@
 #include "efEffect/hit_parts.h"
 #include "efEffect/hit_spark.h"
 #include "efEffect/ice_needle.h"
+#include "efEffect/knife_combos.h"
 #include "efEffect/knife_skill.h"
 #include "efEffect/last_attacks.h"
 #include "efEffect/light_pillar.h"
@@ -33,6 +34,7 @@
 #include "efEffect/skill_hit10.h"
 #include "efEffect/smoke.h"
 #include "efEffect/status_visuals.h"
+#include "efEffect/sword_combos.h"
 #include "efEffect/sword_skill.h"
 #include "efEffect/thrust.h"
 #include "efEffect/thunder_attack.h"
@@ -135,6 +137,15 @@ void InstallSkillEffectServices() {
   table.CreateFireStorm = CreateFireStorm;
   table.CreateThunderAttack = CreateThunderAttack;
   table.CreateThunderStrike = CreateThunderStrike;
+  table.CreateActionEffect12 = CreateActionEffect12;
+  table.CreateActionEffect13 = CreateActionEffect13;
+  table.CreateSmokeBurst = CreateSmokeBurst;
+  table.CreateSkillHit10Sound = CreateSkillHit10Sound;
+  table.CreateSwordSkill04 = CreateSwordSkill04;
+  table.CreateSwordSkill05 = CreateSwordSkill05;
+  table.CreateWindBlade = CreateWindBlade;
+  table.CreateKnifeHit = CreateKnifeHit;
+  table.CreateRotateBlowBall = CreateRotateBlowBall;
   table.CreatePopup = CreatePopup;
   table.CreateDamagePopup = CreateDamagePopup;
   table.CreateHealPopup = CreateHealPopup;

@@ -49,23 +49,37 @@ bool CreateKnifeSkill(const D3DXVECTOR3& target, float power) {
   return made;
 }
 
+bool SpawnKnifeBurstParts(const D3DXVECTOR3& target, float a) {
+  bool made = CreateBallFlash(target, a);
+  for (int32_t i = 0; i < 3; ++i)
+    made &= Delayed(SpawnGrowBillboardSqrt(target, "circle_30", 1.6f * a, 0x64C86496, 0.3),
+                    0.05 * i) != nullptr;
+  made &= SpawnHitBurst(24, target, 1.4f * a, 0x646464C8, 1, 1.2f, 0);
+  SpawnBurstSparks(target, a);
+  return made;
+}
+
 bool CreateKnifeSkillBurst(const D3DXVECTOR3& target, float a, float length, float angle) {
   if (!UsablePower(a) || !UsablePower(length) || !std::isfinite(angle)) return false;
-  CreateBallFlash(target, a);
-  for (int32_t i = 0; i < 3; ++i)
-    Delayed(SpawnGrowBillboardSqrt(target, "circle_30", 1.6f * a, 0x64C86496, 0.3), 0.05 * i);
-  SpawnHitBurst(24, target, 1.4f * a, 0x646464C8, 1, 1.2f, 0);
-  SpawnBurstSparks(target, a);
+  SpawnKnifeBurstParts(target, a);
   return StartTask<efEffect::CKnifeSkill>(target, length, angle, 1.0f) != nullptr;
+}
+
+bool SpawnKnifeSkillRings(const D3DXVECTOR3& target, float power) {
+  bool made = true;
+  for (int32_t i = 0; i < 3; ++i)
+    made &= Delayed(SpawnGrowBillboardSqrt(target, "circle_11", 2.2f * power, 0x50644BC8, 0.4),
+                    0.05 * i) != nullptr;
+  for (int32_t i = 0; i < 2; ++i)
+    made &= Delayed(SpawnGrowBillboardSqrt(target, "circle_04", 2.6f * power, 0x50FFFFFF, 0.4),
+                    0.08 * i) != nullptr;
+  for (const char* sound : {"se909", "ef933", "ef044", "ef703"}) PlaySoundEffect(0, 100, sound);
+  return made;
 }
 
 bool CreateKnifeSkillRings(const D3DXVECTOR3& target, float power) {
   if (!UsablePower(power)) return false;
-  for (int32_t i = 0; i < 3; ++i)
-    Delayed(SpawnGrowBillboardSqrt(target, "circle_11", 2.2f * power, 0x50644BC8, 0.4), 0.05 * i);
-  for (int32_t i = 0; i < 2; ++i)
-    Delayed(SpawnGrowBillboardSqrt(target, "circle_04", 2.6f * power, 0x50FFFFFF, 0.4), 0.08 * i);
-  for (const char* sound : {"se909", "ef933", "ef044", "ef703"}) PlaySoundEffect(0, 100, sound);
+  SpawnKnifeSkillRings(target, power);
   // A quarter turn and a tenth past it.
   return CreateKnifeSkillBurst(target, power, 7.5f * power, -1.6707964f);
 }

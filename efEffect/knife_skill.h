@@ -35,5 +35,10 @@ bool CreateKnifeSkill(const D3DXVECTOR3& target, float power);
 // The ball flash, three "circle_30" rings, 24 streaks, 32 sparks and a slash of `length` at
 // `angle`; whether the slash was made.
 bool CreateKnifeSkillBurst(const D3DXVECTOR3& target, float a, float length, float angle);
+// The ball flash, three "circle_30" rings, 24 streaks and 32 sparks of the burst without its slash;
+// whether its rings, flash and streaks were made.
+bool SpawnKnifeBurstParts(const D3DXVECTOR3& target, float a);
+// Three "circle_11" and two "circle_04" rings with the burst's sounds; whether all rings were made.
+bool SpawnKnifeSkillRings(const D3DXVECTOR3& target, float power);
 // Code 33; whether the slash was made.
 bool CreateKnifeSkillRings(const D3DXVECTOR3& target, float power);

@@ -35,15 +35,20 @@ CPrimitive* SpawnPillarBeam(const D3DXVECTOR3& anchor, float x, const char* text
       .spawn_primitive(kUp, false, true);
 }
 
-bool SpawnPillarDiscsAndVolts(const D3DXVECTOR3& anchor, float x) {
+bool SpawnPillarDiscs(const D3DXVECTOR3& anchor, float x, uint32_t colour) {
   bool made = true;
   for (const float g : {x, 1.2f * x, 1.44f * x})
     made &= BillboardBuilder(kEffectLayer, kPillarLife)
                 .at(anchor)
-                .colour(0xA06464C8)
+                .colour(colour)
                 .texture("ball_02")
                 .grow_to(g, g, QuickEnvelopeCurve)
                 .spawn_primitive(kUp) != nullptr;
+  return made;
+}
+
+bool SpawnPillarDiscsAndVolts(const D3DXVECTOR3& anchor, float x) {
+  bool made = SpawnPillarDiscs(anchor, x, 0xA06464C8);
   const float r = 0.25f * x;
   for (const D3DXVECTOR3 side :
        {D3DXVECTOR3(r, 0, 0), D3DXVECTOR3(-r, 0, 0), D3DXVECTOR3(0, 0, r), D3DXVECTOR3(0, 0, -r)}) {
@@ -55,13 +60,13 @@ bool SpawnPillarDiscsAndVolts(const D3DXVECTOR3& anchor, float x) {
   return made;
 }
 
-CEffectModel* SpawnPillarCone(const D3DXVECTOR3& anchor, float x) {
+CEffectModel* SpawnPillarCone(const D3DXVECTOR3& anchor, float x, uint32_t colour) {
   return BandRing(kEffectLayer, 0.4,
                   {.segments = 12,
                    .top = 1.5f,
                    .bottom = 1,
                    .repeat = 2,
-                   .colour = 0x786464C8,
+                   .colour = colour,
                    .alphaScale = 1,
                    .turn = std::numbers::pi_v<float> / 10})
       .at(anchor)

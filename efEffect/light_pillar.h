@@ -14,11 +14,14 @@ class CPrimitive;
 
 // A camera-facing beam 40 units high of width 0.25 x, opening and closing quickly over 1 s.
 CPrimitive* SpawnPillarBeam(const D3DXVECTOR3& anchor, float x, const char* texture);
+// Three flat "ball_02" discs of the colour growing to x, 1.2 x and 1.44 x over 1 s; whether all
+// were made.
+bool SpawnPillarDiscs(const D3DXVECTOR3& anchor, float x, uint32_t colour);
 // Three flat discs of x, 1.2 x and 1.44 x and four volts falling from 40 units onto the points
 // 0.25 x round the anchor, all living 1 s; whether all were made.
 bool SpawnPillarDiscsAndVolts(const D3DXVECTOR3& anchor, float x);
 // A cone that spreads and flattens from (0.3 x, 1.2 x) to (x, 0.3 x) in 0.4 s, turning a little.
-CEffectModel* SpawnPillarCone(const D3DXVECTOR3& anchor, float x);
+CEffectModel* SpawnPillarCone(const D3DXVECTOR3& anchor, float x, uint32_t colour = 0x786464C8);
 
 namespace efEffect {
 

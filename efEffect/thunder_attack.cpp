@@ -10,6 +10,7 @@
 #include "efEffect/effect_task.h"
 #include "efEffect/effect_thunder.h"
 #include "efEffect/effect_values.h"
+#include "efEffect/prelude_rings.h"
 #include "efEffect/random_vectors.h"
 #include "efEffect/rotate_attack.h"
 #include "efEffect/thunder_ball.h"
@@ -107,9 +108,8 @@ bool CreateThunderAttack(const D3DXVECTOR3& target, float power, double delay) {
 bool CreateThunderStrike(const D3DXVECTOR3& point, float power) {
   if (!UsablePower(power)) return false;
   const float x = power;
-  SpawnGrowPrimitiveSqrt(point, "circle_11", 2 * x, 0x646464C8, nullptr, 0.4);
-  Delayed(SpawnGrowPrimitiveSqrt(point, "circle_11", 2 * x, 0x646464C8, nullptr, 0.4), 0.08);
-  SpawnGrowPrimitiveSqrt(point, "circle_04", 4 * x, 0x64FFFFFF, nullptr, 0.4);
+  SpawnPreludePrimitives(point, {.ringSize = 2 * x, .ringColour = 0x646464C8, .glowSize = 4 * x},
+                         nullptr);
   StartTask<efEffect::CRotateAttack>(x / 3, x, 0xC83232C8u, 0xC83241C8u, 0xC83232C8u, 1.3, point);
   const bool made = StartTask<CThunderBall>(point, 0.9f * x, 0.7f, true, 1.5) != nullptr;
   for (int32_t k = 0; k < kStrikeBolts; ++k) RunBolt(point, x);

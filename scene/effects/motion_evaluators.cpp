@@ -177,3 +177,13 @@ bool SpiralFallVec3(float* c, const float* s, double t, double T, const MotionAr
   c[2] = fall[2] + radius * std::sin(phase) * static_cast<float>(std::cos(turn));
   return true;
 }
+
+bool TrackPivotSweep(float* c, const float* s, double t, double T, const MotionArgument& a,
+                     const float* d1, const float*) {
+  const float k = Curve(a, Fraction(t, T));
+  const float angle = s[0] + k * (s[1] - s[0]);
+  const float radius = d1[0] + k * (d1[1] - d1[0]);
+  c[0] = radius * std::sin(angle);
+  c[1] = -radius * std::cos(angle);
+  return true;
+}

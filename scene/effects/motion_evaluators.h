@@ -54,5 +54,8 @@ MotionFunction OrbitVec3;
 // Straight to data 1 while circling: data 2 is (angular speed per second, radius, phase), the
 // circle tilted by the phase about the vertical.
 MotionFunction SpiralFallVec3;
+// A quad's anchor round a circle: with k = curve(u) the angle runs from start[0] to start[1] and the
+// radius from data1[0] to data1[1]; the anchor is (radius sin angle, -radius cos angle).
+MotionFunction TrackPivotSweep;
 
 inline constexpr MotionEvaluator kNoMotion{NoMotion, {}, {}, {}};
