@@ -25,6 +25,7 @@ constexpr double kPuffPeriod = 0.04, kBubblesFrom = 0.6, kSmokeLife = 1.2;
 constexpr double kStreakPeriod = 0.015;
 constexpr int32_t kStreakCount = 60;
 constexpr uint32_t kDownerColour = 0xC8C85032;
+constexpr uint32_t kDownerCode78Colour = 0xC83232C8;
 constexpr int32_t kWispCount = 60;
 
 D3DXVECTOR3 Point(const float* p) { return {p[0], p[1], p[2]}; }
@@ -137,6 +138,10 @@ bool CreateBatFailItem(const D3DXVECTOR3& target, float power) {
 
 bool CreateDowner(const D3DXVECTOR3& target, float power) {
   return StartDowner(target, power, kDownerColour) != nullptr;
+}
+
+bool CreateDownerCode78(const D3DXVECTOR3& target, float power) {
+  return StartDowner(target, power, kDownerCode78Colour) != nullptr;
 }
 
 bool CreateRisingSparks(const D3DXVECTOR3& target, float power) {

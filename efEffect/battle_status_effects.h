@@ -76,6 +76,8 @@ bool CreateRisingSparks(const D3DXVECTOR3& target, float power);
 bool CreateThunderBall(const D3DXVECTOR3& target, float power);
 bool CreateBatFailItem(const D3DXVECTOR3& target, float power);
 bool CreateDowner(const D3DXVECTOR3& target, float power);
+// The downer of code 78, in blue.
+bool CreateDownerCode78(const D3DXVECTOR3& target, float power);
 
 // One "wind_00" wisp circling the point four times a second at radius `radius` from the phase,
 // growing from size `size` to `endSize`, living `life` seconds; whether it was made.

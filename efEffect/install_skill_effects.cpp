@@ -4,6 +4,7 @@
 #include "efEffect/battle_status_effects.h"
 #include "efEffect/bombs.h"
 #include "efEffect/burst_hit.h"
+#include "efEffect/camera_track.h"
 #include "efEffect/combo.h"
 #include "efEffect/concentrate.h"
 #include "efEffect/cure_bad_status.h"
@@ -16,6 +17,7 @@
 #include "efEffect/fire.h"
 #include "efEffect/fire_breath.h"
 #include "efEffect/glaciation.h"
+#include "efEffect/god_power_sakura.h"
 #include "efEffect/healing.h"
 #include "efEffect/hit_parts.h"
 #include "efEffect/hit_spark.h"
@@ -146,6 +148,11 @@ void InstallSkillEffectServices() {
   table.CreateWindBlade = CreateWindBlade;
   table.CreateKnifeHit = CreateKnifeHit;
   table.CreateRotateBlowBall = CreateRotateBlowBall;
+  table.CreateGodPower = CreateGodPower;
+  table.CreateSakura = CreateSakura;
+  table.CreateDownerCode78 = CreateDownerCode78;
+  table.StepCameraTrack = StepCameraTrack;
+  table.ClearCameraTrack = ClearCameraTrack;
   table.CreatePopup = CreatePopup;
   table.CreateDamagePopup = CreateDamagePopup;
   table.CreateHealPopup = CreateHealPopup;
