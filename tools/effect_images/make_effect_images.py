@@ -131,6 +131,44 @@ def wind(size):
     return rows
 
 
+def wind_puff(size):
+    """A soft swirl of wind: a disc whose brightness runs in two arcs that curl toward the centre."""
+    half = size / 2
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            dx, dy = x + 0.5 - half, y + 0.5 - half
+            d = math.hypot(dx, dy) / half
+            arc = 0.5 + 0.5 * math.sin(2 * math.atan2(dy, dx) + d * 7)
+            strength = max(0.0, 1.0 - d) ** 0.7 * arc
+            row.append((235, 245, 255, int(255 * strength)))
+        rows.append(row)
+    return rows
+
+
+def blossom(size, colour):
+    """A blossom of five round petals with a notch at each tip and a pale heart."""
+    half = size / 2
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            dx, dy = x + 0.5 - half, y + 0.5 - half
+            d = math.hypot(dx, dy) / half
+            a = math.atan2(dy, dx)
+            petal = 0.55 + 0.4 * abs(math.cos(2.5 * a))
+            notch = 0.08 * max(0.0, math.cos(5 * a)) ** 8
+            edge = petal - notch
+            strength = max(0.0, min(1.0, (edge - d) * 8))
+            heart = max(0.0, 1.0 - d / 0.25)
+            r, g, b = colour
+            row.append((int(r + (255 - r) * heart), int(g + (240 - g) * heart),
+                        int(b + (200 - b) * heart), int(255 * strength)))
+        rows.append(row)
+    return rows
+
+
 def band(width, height):
     """The ring model's texture: bright across its middle rows, repeating round the ring."""
     return [[(255, 255, 255, int(255 * (0.6 + 0.4 * math.sin(x / width * 2 * math.pi))
@@ -501,6 +539,8 @@ def main(root):
         "circle_18": (64, 64, ring(64, 0.7, 0.3, (255, 255, 255))),
         "circle_30": (64, 64, ring(64, 0.85, 0.08, (255, 255, 255))),
         "wind_00": (64, 64, wind(64)),
+        "wind_03": (64, 64, wind_puff(64)),
+        "sakura": (32, 32, blossom(32, (255, 190, 210))),
         "effect06": (64, 16, band(64, 16)),
         "hit1": (32, 64, streak(32, 64, (255, 255, 255), 1.5)),
         "hit2": (16, 64, streak(16, 64, (255, 250, 230), 2.0)),

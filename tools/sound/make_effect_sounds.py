@@ -16,7 +16,9 @@ its shimmer), "ef044" (a sharp stab) and "ef078c" (a gathering swell), and the c
 "ef112" (its chime and its brighter flash), "ef014" and "ef228" (the chimes of a filled gauge), and
 the cues of the laser and the last attacks: "ef925b" (a laser's charge), "ef077c" (its hum), "ef048"
 (its crackle), "ef075" (a gathering drone), "ef104" (a deepening pulse), "ef929" (a blast), "ef078"
-and "ef079" (its roar and its echo), and of game events: "ef105" (a splash)."""
+and "ef079" (its roar and its echo), and of game events: "ef105" (a splash), and of the bombs,
+storms and knife bursts: "ef929b" and "ef078b" (an explosion's blast and roar), "ef121" (a howling
+wind) and "se907" (a light swish)."""
 import math
 import os
 import random
@@ -104,6 +106,10 @@ def main(root):
     noise(at("ef078"), 1.0, 0.9, 0.7, 78)
     noise(at("ef079"), 1.5, 0.98, 0.5, 79)
     noise(at("ef105"), 0.6, 0.6, 0.5, 105)
+    noise(at("ef929b"), 1.0, 0.95, 0.85, 9292)
+    noise(at("ef078b"), 0.9, 0.92, 0.65, 782)
+    noise(at("ef121"), 1.4, 0.7, 0.4, 121)
+    noise(at("se907"), 0.15, 0.3, 0.45, 907)
 
 
 if __name__ == "__main__":
