@@ -41,8 +41,9 @@ struct playerinf_t {
   float exp_offset;
   item_id first_item;
   item_id second_item;
-  uint8_t battle_data24[12];
-  int32_t portrait;  // an image id
+  uint8_t battle_data24[4];
+  int32_t tab_images[2];  // image ids: the character's two pictures over the status menu's tabs
+  int32_t portrait;       // an image id
   uint8_t battle_data40[12];
 
   using _less_race = key_less<&playerinf_t::race>;
@@ -140,10 +141,11 @@ inline constexpr field_layout_t kPlayerLayout[] = {
     ORVANE_FIELD(playerinf_t, race),          ORVANE_FIELD(playerinf_t, exp_start),
     ORVANE_FIELD(playerinf_t, exp_growth),    ORVANE_FIELD(playerinf_t, exp_offset),
     ORVANE_FIELD(playerinf_t, first_item),    ORVANE_FIELD(playerinf_t, second_item),
-    ORVANE_FIELD(playerinf_t, battle_data24), ORVANE_FIELD(playerinf_t, portrait),
-    ORVANE_FIELD(playerinf_t, battle_data40),
+    ORVANE_FIELD(playerinf_t, battle_data24), ORVANE_FIELD(playerinf_t, tab_images),
+    ORVANE_FIELD(playerinf_t, portrait),      ORVANE_FIELD(playerinf_t, battle_data40),
 };
 static_assert(sizeof(playerinf_t) == 52 && is_tight_layout(kPlayerLayout, 52));
+static_assert(offsetof(playerinf_t, tab_images) == 28 && offsetof(playerinf_t, portrait) == 36);
 
 inline constexpr field_layout_t kEnemyLayout[] = {
     ORVANE_FIELD(enemyinf_t, race),         ORVANE_FIELD(enemyinf_t, flags),

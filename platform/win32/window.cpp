@@ -263,6 +263,7 @@ constexpr int kCaptionHeight = 23;
 constexpr int kMenuHeight = kMenuBarHeight;
 constexpr int kHeadlessScreenWidth = 1920;
 constexpr int kHeadlessScreenHeight = 1080;
+constexpr int kDragDistance = 4;
 // Show commands, numbered as the dialog layer numbers them.
 constexpr int kHide = 0;
 constexpr int kShowNormal = 1;
@@ -564,6 +565,7 @@ BOOL SetForegroundWindow(HWND hwnd) {
 }
 
 int GetSystemMetrics(int index) {
+  if (index == SM_CXDRAG || index == SM_CYDRAG) return kDragDistance;
   SDL_DisplayMode mode{};
   const bool display = EnsureSdlVideo() && SDL_GetDesktopDisplayMode(0, &mode) == 0;
   if (index == SM_CXSCREEN) return display ? mode.w : kHeadlessScreenWidth;

@@ -102,6 +102,8 @@ inline const HWND HWND_NOTOPMOST = reinterpret_cast<HWND>(static_cast<intptr_t>(
 
 inline constexpr int SM_CXSCREEN = 0;
 inline constexpr int SM_CYSCREEN = 1;
+inline constexpr int SM_CXDRAG = 68;
+inline constexpr int SM_CYDRAG = 69;
 
 // WM_SIZE's wParam, WM_ACTIVATE's low word and WM_SYSCOMMAND's commands.
 inline constexpr WPARAM SIZE_RESTORED = 0;
@@ -159,7 +161,8 @@ BOOL SetForegroundWindow(HWND hwnd);
 // (no window of the program has the focus, or another thread's has it).
 HWND GetActiveWindow();
 
-// SM_CXSCREEN and SM_CYSCREEN: the desktop of the first display, or 1920 x 1080 without one.
+// SM_CXSCREEN and SM_CYSCREEN: the desktop of the first display, or 1920 x 1080 without one;
+// SM_CXDRAG and SM_CYDRAG: 4 pixels, the distance a pressed pointer moves before a drag starts.
 int GetSystemMetrics(int index);
 // The bounds of every display in desktop coordinates, the primary one first; none without a
 // display.

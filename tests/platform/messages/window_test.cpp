@@ -131,4 +131,9 @@ TEST_F(WindowTest, WindowValuesAndDefaultClose) {
   EXPECT_EQ(GetWindowLongPtrA(hwnd, GWLP_USERDATA), 0);
 }
 
+TEST(SystemMetricsTest, APressedPointerMayMoveFourPixelsBeforeADragStarts) {
+  EXPECT_EQ(GetSystemMetrics(SM_CXDRAG), 4);
+  EXPECT_EQ(GetSystemMetrics(SM_CYDRAG), 4);
+}
+
 }  // namespace
