@@ -18,6 +18,7 @@
 #include "efEffect/install_skill_effects.h"
 #include "efEffect/last_attacks.h"
 #include "scene/effects/effect_table.h"
+#include "scene/effects/vertex_manager.h"
 #include "script/running_battle.h"
 #include "services/skill_effects.h"
 #include "tests/battle/battle_road_fixture.h"
@@ -181,6 +182,32 @@ TEST_F(HookEffectsRoad, TheFinishingSkillsLastBombIsTheBattlesLastAttack) {
   EXPECT_NE(dynamic_cast<efEffect::CLastBomb*>(FindEffect(battle_->last_attack->effect)), nullptr);
   EXPECT_EQ(player_->guard.lock(), battle_->last_attack) << "the acting unit guards it";
   EXPECT_EQ(output_.find("error"), std::string::npos) << output_;
+}
+
+// Every code of the dispatcher fired once at a point on the road from another: each makes its effect,
+// and twenty seconds of effect steps later every task and quad has ended without an error line.
+TEST_F(HookEffectsRoad, EveryCodeMakesItsEffectAndAllHaveEndedTwentySecondsLater) {
+  const auto held = [] {
+    size_t n = 0;
+    for (CVertexMgr* manager : g_billboardManagers)
+      if (manager != nullptr)
+        for (const CBillboard* b : manager->billboards) n += b != nullptr;
+    return n;
+  };
+  const auto tasks = [] { return EffectTableCount() - FreeEffectIndexCount(); };
+  const int32_t tasksBefore = tasks();
+  const size_t quadsBefore = held();
+  const orvane::field::field_location_t target{1, 6, 0, 6}, source{1, 2, 0, 2};
+  output_.clear();
+  for (int32_t code = 0; code <= 78; ++code)
+    EXPECT_TRUE(battle_->create_action_effect(target, source, 6, 0.5, code)) << "code " << code;
+  EXPECT_GT(tasks(), tasksBefore + 70);
+  UpdateEffects(0);
+  for (int frame = 0; frame < 20 * 60; ++frame) UpdateEffects(1.0 / 60);
+  EXPECT_EQ(tasks(), tasksBefore);
+  EXPECT_EQ(held(), quadsBefore);
+  EXPECT_EQ(output_.find("error"), std::string::npos) << output_;
+  EXPECT_EQ(output_.find("not found"), std::string::npos) << output_;
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "efEffect/explode.h"
 #include "efEffect/glaciation.h"
 #include "efEffect/hit_spark.h"
+#include "efEffect/ice_needle.h"
 #include "efEffect/last_attacks.h"
 #include "efEffect/popup.h"
 #include "efEffect/quib_strike.h"
@@ -190,6 +191,29 @@ TEST_F(SkillEffectPixels, GlaciationAtThreeTenthsStandsItsCrystalsAboveTheTarget
   // Its lower half is clear: nothing below the target but the sparkles' reach.
   const POINT below = ScreenOf(target + D3DXVECTOR3(0, -4.5f, 0));
   EXPECT_LT(Brightness(Pixel(below.x, below.y)), 30);
+  EXPECT_EQ(Brightness(Pixel(2, 2)), 0);
+}
+
+TEST_F(SkillEffectPixels, IceNeedleStandsItsSpikeAboveItsPointOverBlack) {
+  Clear(0xFF000000);
+  const D3DXVECTOR3 point(0, -5, 0);
+  ASSERT_TRUE(CreateIceNeedle(point, 9, std::numbers::pi_v<float> / 2));  // one spike of unit 3.5
+  device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+  device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+  device_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+  device_->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+  device_->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+  UpdateEffects(0);
+  for (int frame = 0; frame < 12; ++frame) UpdateEffects(1.0 / 60);  // grown, not yet shattered
+  DrawEffects(3, 0xFFFFFFFF);
+  Save("skill_effect_ice_needle.png");
+  // The spike rises 10.5 above its point, opaque toward its tip, above the reach of its glows.
+  const POINT shaft = ScreenOf(point + D3DXVECTOR3(0, 7.5f, 0));
+  const D3DCOLOR ice = Pixel(shaft.x, shaft.y);
+  EXPECT_GT(Brightness(ice), 60);
+  EXPECT_GE(int(ice & 0xFF), int((ice >> 16) & 0xFF));  // blue at least as strong as red
+  const POINT beside = ScreenOf(point + D3DXVECTOR3(6, 7.5f, 0));
+  EXPECT_LT(Brightness(Pixel(beside.x, beside.y)), 20);
   EXPECT_EQ(Brightness(Pixel(2, 2)), 0);
 }
 
