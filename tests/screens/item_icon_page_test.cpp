@@ -166,6 +166,9 @@ TEST_F(SyntheticSelectorTest, RareMaterialsAreOnlyUsedAfterTheWarning) {
   selector_ = new recorded_t<synthetic_selector_t>(&closed_);
   const int32_t number = DecideIngot();
   ASSERT_GE(number, 0);
+  const auto& prompt = *selector_->open_prompts.back().menu;
+  EXPECT_EQ(Cp932ToUtf8(prompt.begin()->text), "3回 (2個ずつ、計6個)")
+      << "the most syntheses on top";
   ASSERT_TRUE(selector_->resolve_prompt(number, 2));  // exact materials make one
   ASSERT_EQ(selector_->open_prompts.size(), 1u) << "the warning";
   sounds.clear();
