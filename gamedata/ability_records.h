@@ -35,6 +35,9 @@ struct availinf_t {
   bool is_group() const { return kind == kGroup; }
   double first_value() const { return values[1]; }
   double second_value() const { return values[2]; }
+  // A summoning effect: the three races (0 = none) one of which each summoned enemy is drawn from.
+  static constexpr int kSummonRaceCount = 3;
+  double summon_race(int i) const { return values[3 + i]; }
 
   using _less_avail = key_less<&availinf_t::id>;
 };

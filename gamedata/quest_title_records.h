@@ -23,7 +23,7 @@ struct questinf_t {
   static constexpr uint32_t kBulk = 1u << 14;
 
   int32_t id;
-  int32_t value4;
+  int32_t order;  // the order number the board sorts by
   int32_t rank;
   char name[48];
   uint32_t kind_flags;  // the kind in the low byte
@@ -32,7 +32,11 @@ struct questinf_t {
   int32_t target;  // delivery: the item to deliver; battle: the battle stage
   int32_t amount;  // delivery: the count to deliver; battle: the battle spot
   int32_t battle_time;
-  uint8_t board_data[356];
+  // What the board shows of the quest beside its name.
+  int32_t board_image;    // the picture's id in the interface image table
+  char board_title[32];   // a short heading
+  char board_client[64];  // the client's line
+  char board_text[256];   // the description
 
   int32_t kind() const { return static_cast<int32_t>(kind_flags & 0xFF); }
   bool is_delivery() const { return kind() == kDelivery; }
@@ -84,7 +88,7 @@ using imageinf_less = key_less<&signed_image_id>;
 
 inline constexpr field_layout_t kQuestLayout[] = {
     ORVANE_FIELD(questinf_t, id),
-    ORVANE_FIELD(questinf_t, value4),
+    ORVANE_FIELD(questinf_t, order),
     ORVANE_FIELD(questinf_t, rank),
     ORVANE_FIELD(questinf_t, name),
     ORVANE_FIELD(questinf_t, kind_flags),
@@ -93,8 +97,14 @@ inline constexpr field_layout_t kQuestLayout[] = {
     ORVANE_FIELD(questinf_t, target),
     ORVANE_FIELD(questinf_t, amount),
     ORVANE_FIELD(questinf_t, battle_time),
-    ORVANE_FIELD(questinf_t, board_data),
+    ORVANE_FIELD(questinf_t, board_image),
+    ORVANE_FIELD(questinf_t, board_title),
+    ORVANE_FIELD(questinf_t, board_client),
+    ORVANE_FIELD(questinf_t, board_text),
 };
+static_assert(offsetof(questinf_t, board_text) + sizeof(questinf_t::board_text) -
+                  offsetof(questinf_t, board_image) ==
+              356);
 static_assert(sizeof(questinf_t) == 444 && is_tight_layout(kQuestLayout, 444));
 
 inline constexpr field_layout_t kQuestItemLayout[] = {

@@ -50,7 +50,7 @@ std::span<const ScriptRow> SaveMenuFunctionRows();    // _SaveMenu .. _IsAvailab
 std::span<const ScriptRow> VoiceFunctionRows();       // _playvoice .. _fadevoice, _RecordLog
 std::span<const ScriptRow> ChoiceFunctionRows();      // _select .. _InitVar
 std::span<const ScriptRow> SceneFunctionRows();       // _SceneExec .. _SceneSetFov
-std::span<const ScriptRow> ScreenOpenerRows();        // show_quest_result_ .. show_title_selector_
+std::span<const ScriptRow> ScreenOpenerRows();        // show_quest_result_ .. show_quest_order_
 // One registration step registers the following families, one after the other in this order.
 std::span<const ScriptRow> ScenarioSystemAndUtilityRows();
 std::span<const ScriptRow> GameCodeConstantRows();           // GINFID_SIZE .. ITEM_EXTERNAL_MAX

@@ -1,6 +1,7 @@
-// The script functions that open the result notices, the title selector, the room browser, the shop
-// and the synthesis selector over the scenario. Each returns true once its screen stands on the process stack; the script runs on
-// after the screen has closed and reads how it ended with get_menu_state_.
+// The script functions that open the result notices, the title selector, the room browser, the shop,
+// the synthesis selector, the fixture selector and the quest board over the scenario. Each returns
+// true once its screen stands on the process stack; the script runs on after the screen has closed
+// and reads how it ended with get_menu_state_.
 #include "script/script_api.h"
 #include "script/script_binder.h"
 #include "services/game_modes.h"
@@ -47,6 +48,15 @@ bool show_synthetic_selector() {
                        [] { return GameScreensServices().CreateSyntheticSelector() != nullptr; });
 }
 
+bool show_fixture_selector(int32_t item, int32_t pave) {
+  return RunGameNative(
+      false, [&] { return GameScreensServices().CreateFixtureSelector(item, pave) != nullptr; });
+}
+
+bool show_quest_order(int32_t n) {
+  return RunGameNative(false, [&] { return GameScreensServices().CreateQuestOrder(n) != nullptr; });
+}
+
 bool show_room_selector(bool flag) {
   return RunGameNative(false, [&] { return OnlineServices().CreateRoomSelector(flag) != nullptr; });
 }
@@ -61,6 +71,8 @@ constexpr ScriptRow kRows[] = {
     ScriptFunction<"show_room_selector_", show_room_selector>,
     ScriptFunction<"show_shop_", show_shop>,
     ScriptFunction<"show_synthetic_selector_", show_synthetic_selector>,
+    ScriptFunction<"show_fixture_selector_", show_fixture_selector>,
+    ScriptFunction<"show_quest_order_", show_quest_order>,
 };
 
 }  // namespace

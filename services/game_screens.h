@@ -3,11 +3,17 @@
 // null when it could not be made.
 #pragma once
 
+#include <cstdint>
+
 class CProcess;
 
 struct game_screens_services {
   CProcess* (*CreateShopMenu)();           // kind 4, "shop_menu"
   CProcess* (*CreateSyntheticSelector)();  // kind 8, "synthetic_selector"
+  // kind 2, "fixture_selector": the packed item to put the cursor on (id 0: the one remembered)
+  // and the pave switch (< 0 off, > 0 on, 0 as remembered)
+  CProcess* (*CreateFixtureSelector)(int32_t item, int32_t pave);
+  CProcess* (*CreateQuestOrder)(int32_t n);  // kind 5, "quest_order"
 };
 
 // The one table; interim bodies open nothing until the game screens install their own.

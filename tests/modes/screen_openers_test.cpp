@@ -13,6 +13,7 @@
 #include "modes/install_game_modes.h"
 #include "platform/win32/debug_output.h"
 #include "services/game_modes.h"
+#include "services/game_screens.h"
 #include "tests/modes/notice_fixture.h"
 #include "tests/script/script_test_support.h"
 
@@ -98,6 +99,32 @@ TEST_F(ScreenOpeners, AFailedOpeningIsLoggedAndFalse) {
   EXPECT_NE(log_.find("error: no room for the notice"), std::string::npos) << log_;
   GameModesServices().CreateHarvestResult = [](bool) -> CProcess* { return nullptr; };
   EXPECT_FALSE(Bool("show_harvest_result_()"));
+}
+
+TEST_F(ScreenOpeners, TheFixtureSelectorAndQuestBoardGetTheirTruncatedArguments) {
+  const game_screens_services saved = GameScreensServices();
+  static int32_t got[3];
+  got[0] = got[1] = got[2] = -7;
+  GameScreensServices().CreateFixtureSelector = [](int32_t item, int32_t pave) -> CProcess* {
+    got[0] = item;
+    got[1] = pave;
+    return new modes_test::script_stand_in_t;
+  };
+  GameScreensServices().CreateQuestOrder = [](int32_t n) -> CProcess* {
+    got[2] = n;
+    return nullptr;
+  };
+  EXPECT_TRUE(Bool("show_fixture_selector_(65540.7, -2.9)"));
+  EXPECT_EQ(got[0], 65540);
+  EXPECT_EQ(got[1], -2);
+  EXPECT_FALSE(Bool("show_quest_order_(3.5)")) << "nothing was opened";
+  EXPECT_EQ(got[2], 3);
+  got[2] = -7;
+  const std::string error =
+      lua_->Text("select(2, pcall(function() show_quest_order_('board') end))");
+  EXPECT_NE(error.find("show_quest_order_"), std::string::npos) << error;
+  EXPECT_EQ(got[2], -7);
+  GameScreensServices() = saved;
 }
 
 TEST_F(ScreenOpeners, MissingArgumentsAreScriptErrors) {
