@@ -11,6 +11,7 @@
 
 #include "bench/bench_device.h"
 #include "bench/best_ratio.h"
+#include "bench/effect_bench_parts.h"
 #include "bench/glow_texture.h"
 #include "efEffect/action_effects.h"
 #include "efEffect/effect_spawners.h"
@@ -93,16 +94,6 @@ size_t EffectsFrame(GlDevice* device) {
   return 1;
 }
 
-size_t PlainFrame(GlDevice* device, CVertexMgr* plain) {
-  plain->Update(kStep);
-  TextureStageStateGuard colour;  // as the effect layer draws
-  colour.Set(0, D3DTSS_COLOROP, D3DTOP_MODULATE2X);
-  plain->Draw();
-  device->FlushBatch();
-  glFinish();
-  return 1;
-}
-
 }  // namespace
 
 int main() {
@@ -118,9 +109,8 @@ int main() {
   EffectsFrame(device);  // the first steps, the programs and the buffers made
   EffectsFrame(device);
   CVertexMgr* plain = PlainCopies();
-  PlainFrame(device, plain);
-  const best_times_t best = BestTimes([&] { return EffectsFrame(device); },
-                                      [&] { return PlainFrame(device, plain); }, 60);
+  const best_times_t best = TimeAgainstPlain(
+      device, [&] { return EffectsFrame(device); }, plain, kStep);
   std::printf(
       "%zu billboards and %d ring models of the skill effects: %.3f ms a frame; the same quads as "
       "plain billboards: %.3f ms; ratio %.2f (at most 1.3 wanted)\n",

@@ -13,6 +13,7 @@
 #include "battle/units/skin/skin.h"
 #include "battle/units/status_block.h"
 #include "bench/best_ratio.h"
+#include "bench/conditioned_units.h"
 #include "bench/meadow_battle.h"
 #include "efEffect/install_skill_effects.h"
 #include "gamedata/item_effect_type.h"
@@ -31,25 +32,6 @@ using orvane::battle::unit_t;
 constexpr int kUnits = 50;
 constexpr double kStep = 1.0 / 60;
 constexpr int kFrames = 60;  // a second of steps: every stream and ring emits in it
-
-std::vector<std::shared_ptr<unit_t>> MakeUnits(orvane::battle::system_t* battle) {
-  std::vector<std::shared_ptr<unit_t>> units;
-  for (int i = 0; i < kUnits; ++i) {
-    auto unit = std::make_shared<unit_t>(battle, 2);
-    unit->max_hp = unit->hp = 100;
-    unit->body.skin = orvane::battle::make_null_skin(battle, nullptr);
-    unit->body.skin->position = D3DXVECTOR3(float(i % 10) * 2 - 9, 0, float(i / 10) * 2 - 5);
-    // Set directly: through the usual way invincibility would clear the ailments.
-    for (int32_t condition = 1; condition <= orvane::item_effect_type::quick_down; ++condition) {
-      unit_t::status_entry_t& entry = unit->status_entries()[condition];
-      entry.active = true;
-      entry.value0 = entry.value2 = 1.0f;
-      entry.applications.push_back({1.0f, 0.0f, 1.0f, 1e9});
-    }
-    units.push_back(unit);
-  }
-  return units;
-}
 
 // One second of the units' steps; the pieces they made are deleted after each step.
 size_t VisualsSecond(std::vector<std::shared_ptr<unit_t>>& units) {
@@ -174,7 +156,7 @@ int main() {
   std::vector<D3DTexture*> pictures;
   for (const char* name : {"bubble_00", "B_confueffect", "B_paralyseffect", "smoke_00", "ball_02"})
     LoadEffectTexture(name, &pictures.emplace_back());
-  std::vector<std::shared_ptr<unit_t>> units = MakeUnits(battle);
+  std::vector<std::shared_ptr<unit_t>> units = MakeConditionedUnits(battle, kUnits, 0, -5);
   const std::vector<std::vector<Made>> frames = RecordSecond(units);
   size_t pieces = 0;
   for (const auto& made : frames) pieces += made.size();
