@@ -14,6 +14,7 @@
 #include "battle/hud/hud.h"
 #include "battle/mode/battle_system.h"
 #include "battle/units/hit_point_ratios.h"
+#include "core/random.h"
 #include "efEffect/drain_beam.h"
 #include "efEffect/install_skill_effects.h"
 #include "efEffect/last_attacks.h"
@@ -199,9 +200,14 @@ TEST_F(HookEffectsRoad, EveryCodeMakesItsEffectAndAllHaveEndedTwentySecondsLater
   const size_t quadsBefore = held();
   const orvane::field::field_location_t target{1, 6, 0, 6}, source{1, 2, 0, 2};
   output_.clear();
+  GetRandomState() = SeedStateFrom(0x01D9'0000'0000'0000, 11);
   for (int32_t code = 0; code <= 78; ++code)
     EXPECT_TRUE(battle_->create_action_effect(target, source, 6, 0.5, code)) << "code " << code;
   EXPECT_GT(tasks(), tasksBefore + 70);
+  // Broken and huge powers make nothing or what their caps allow, and end like the rest.
+  for (const float power : {NAN, INFINITY, 1e30f})
+    for (int32_t code = 0; code <= 78; ++code)
+      battle_->create_action_effect(target, source, power, 0.5, code);
   UpdateEffects(0);
   for (int frame = 0; frame < 20 * 60; ++frame) UpdateEffects(1.0 / 60);
   EXPECT_EQ(tasks(), tasksBefore);
