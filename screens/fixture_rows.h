@@ -1,0 +1,50 @@
+// The rows of the fixture selector: every fixture item the player owns in its normal and rare
+// style, their texts, the placement, type and colour filters, the two orders with their separator
+// rows, and the row the cursor goes to for an item.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "screens/item_rows.h"
+
+namespace orvane::usual {
+
+// One item variant of the selector. `enabled` (from itemdat_t) holds whether one of it is free,
+// that is not placed in the guild; `texts[0]` holds the row text.
+struct fixture_row_t : itemdat_t {
+  bool owned = false;  // the recipe, once had, or at least one held
+};
+
+struct fixture_filters_t {
+  int32_t locate = 0;  // 0 all, 1 neither flag 0x04 nor 0x08, 2 flag 0x04, 3 flag 0x08
+  int32_t style = 0;   // 0 all, 1 walls, 2 floors, 3 flag 0x20, 4 flag 0x10 or subtype 500,
+                       // 5 weapons, 6 none of 1 to 4
+  int32_t color2 = 0;  // 0 both styles, 1 normal, 2 rare
+};
+
+// The key item decides the kind-5 form of the count column; `free_count` is the free count of
+// the row's own style. Names longer than their column are not cut.
+std::string fixture_row_text(const item_t& key, const item_t& item, int32_t free_count);
+
+// Every item of the stock that is free, known as a recipe or once had, and is a fixture item, one
+// row per style with a listed count (free plus lent to the guild) of at least 1, in item order.
+std::vector<fixture_row_t> build_fixture_rows(const user_t& user);
+
+// Whether the filters keep the row.
+bool fixture_row_listed(const fixture_row_t& row, const fixture_filters_t& filters);
+
+// Sorts the rows (stably, in name or number order) after dropping any separator among them, then
+// heads them with the separator rows of that order. True when a separator is on the top row.
+bool arrange_fixture_rows(std::vector<item_row_t>& rows, bool name_order,
+                          separator_rows_t& separators, std::span<const separatorinf_t> records);
+
+// The row the cursor goes to for the item: the same id, style and plus level; else the same id
+// and style; else the same id and plus level; else the same id; else row 0. None for item id 0
+// or no rows.
+std::optional<size_t> fixture_cursor_row(const std::vector<item_row_t>& rows, item_id item);
+
+}  // namespace orvane::usual

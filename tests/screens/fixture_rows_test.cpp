@@ -1,0 +1,201 @@
+// The fixture selector's rows over the sample pack's items and fixture records: which stock makes a
+// row and how it reads, the three filters, the two orders with their separators, and the cursor row.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "gamedata/action_tables.h"
+#include "gamedata/item_display_name.h"
+#include "gamedata/item_records.h"
+#include "gamedata/player/user.h"
+#include "gamedata/resolved_item.h"
+#include "modes/item_list_order.h"
+#include "screens/fixture_rows.h"
+#include "tests/scene/sample_pack_fixture.h"
+
+namespace {
+
+using namespace orvane;
+using namespace orvane::usual;
+
+class FixtureRowsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    scene_test::MountSamplePack();
+    if (HasFatalFailure()) return;
+    clear_users();
+    user_ = current_user();
+  }
+  void TearDown() override {
+    user_.reset();
+    clear_users();
+    scene_test::UnmountSamplePack();
+  }
+  void Stock(item_id id, int32_t free, int32_t placed = 0, bool had = false) {
+    item_stock_t& stock = user_->stock_for_write(id);
+    stock.count = free;
+    stock.rentals[0] = placed;
+    stock.total = free + placed;
+    stock.had = had;
+  }
+  static fixture_row_t Row(item_id id) {
+    fixture_row_t row;
+    row.item = resolve_item(id);
+    return row;
+  }
+  static std::vector<fixture_row_t> Rows(std::initializer_list<item_id> ids) {
+    std::vector<fixture_row_t> rows;
+    for (item_id id : ids) rows.push_back(Row(id));
+    return rows;
+  }
+  static std::vector<item_row_t> Pointers(const std::vector<fixture_row_t>& rows) {
+    std::vector<item_row_t> list;
+    for (const fixture_row_t& row : rows) list.push_back(&row);
+    return list;
+  }
+  // 0 for a separator row.
+  static std::vector<uint32_t> Ids(const std::vector<item_row_t>& rows) {
+    std::vector<uint32_t> ids;
+    for (item_row_t row : rows) ids.push_back(row->separator != nullptr ? 0 : row->item.id);
+    return ids;
+  }
+
+  std::shared_ptr<user_t> user_;
+};
+
+TEST_F(FixtureRowsTest, OnlyOwnedFixtureItemsMakeRowsPerStyle) {
+  EXPECT_TRUE(build_fixture_rows(*user_).empty()) << "no fixture items";
+
+  Stock({32, 0, 0}, 2);           // a kind-4 cup
+  Stock({33, 0, 0}, 0, 1, true);  // a shelf, all placed: not free
+  Stock({34, 0, 0}, 0, 0, true);  // a rug once had, none left: no listed count
+  Stock({50, 0, 0}, 1);           // kind 5, subtype 501
+  Stock({20011, 0, 0}, 1);        // kind 5 without a fixture record: a facility item
+  Stock({10, 0, 0}, 5);           // a material
+  Stock({40, 0, 0}, 5);           // a usable item
+  Stock({20, 0, 0}, 1);           // kind 3, subtype 330: a decoration
+  Stock({1, 1, 0}, 1);            // the rare sword only
+  const std::vector<fixture_row_t> rows = build_fixture_rows(*user_);
+  std::vector<item_id> ids;
+  for (const fixture_row_t& row : rows) ids.push_back(id_of(row.item));
+  const std::vector<item_id> expected = {{1, 1, 0}, {32, 0, 0}, {33, 0, 0}, {50, 0, 0}};
+  EXPECT_EQ(ids, expected);
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_TRUE(rows[1].enabled && rows[1].owned);
+  EXPECT_FALSE(rows[2].enabled) << "all placed";
+  EXPECT_TRUE(rows[2].owned);
+  EXPECT_EQ(rows[1].texts[0], "320   " + item_name(rows[1].item) +
+                                  std::string(20 - item_name(rows[1].item).size(), ' ') +
+                                  "      2");
+  EXPECT_EQ(rows[2].texts[0].substr(rows[2].texts[0].size() - 5), "    0");
+  // The sample's UI text 7, six bytes: wider than the column, so not padded.
+  EXPECT_EQ(rows[3].texts[0].substr(28), "\x90\xdd\x92\x75\x92\x86")
+      << "a free kind-5 map shows UI text 7";
+}
+
+TEST_F(FixtureRowsTest, RowTextsCountBytesAndNeverCutLongNames) {
+  for (size_t length : {size_t{0}, size_t{19}, size_t{20}, size_t{27}, size_t{31}}) {
+    iteminf_t info{};
+    info.sort_number = 7;
+    info.kind = 4;
+    std::memset(info.name, 'x', length);
+    const item_t item{item_id{77, 0, 0}.bits(), &info};
+    const std::string text = fixture_row_text(item, item, 12345);
+    EXPECT_EQ(text.size(), 3 + 1 + 2 + std::max<size_t>(20, length) + 2 + 5) << length;
+    EXPECT_EQ(text.substr(0, 6), "  7   ") << length;
+    EXPECT_EQ(text.substr(6, length), std::string(length, 'x')) << length;
+    EXPECT_EQ(text.substr(text.size() - 7), "  12345") << length;
+  }
+  iteminf_t map{};
+  map.kind = 5;
+  map.subtype = 501;
+  const item_t key{item_id{50, 0, 0}.bits(), &map};
+  EXPECT_EQ(fixture_row_text(key, key, 0).substr(28), "    0") << "none free: a plain 0";
+}
+
+TEST_F(FixtureRowsTest, FiltersByColourPlacementAndType) {
+  struct Case {
+    fixture_filters_t filters;
+    std::vector<int16_t> kept;
+  };
+  // The sample's fixture records: 30 wall 0x04, 31 furniture 0x05, 32 furniture 0x09, 33 wall,
+  // 34 floor decoration, 35 furniture, 36 floor tile, 37 furniture 0x22, 38 furniture 0x41.
+  const Case cases[] = {
+      {{0, 0, 0}, {1, 30, 31, 32, 33, 34, 35, 36, 37, 38}},
+      {{1, 0, 0}, {33, 34, 35, 36, 37, 38}},
+      {{2, 0, 0}, {30, 31}},
+      {{3, 0, 0}, {32}},
+      {{0, 1, 0}, {30, 33}},
+      {{0, 2, 0}, {34, 36}},
+      {{0, 3, 0}, {37}},
+      {{0, 4, 0}, {}},
+      {{0, 6, 0}, {31, 32, 35, 38}},
+      {{2, 1, 0}, {30}},
+      {{0, 0, 1},
+       {30, 31, 32, 33, 34, 35, 36, 37, 38}},  // a record is needed once any filter is on
+      {{0, 0, 2}, {}},
+  };
+  std::vector<fixture_row_t> rows = Rows({{1, 0, 0}});
+  for (int16_t id = 30; id <= 38; ++id) rows.push_back(Row({id, 0, 0}));
+  for (const Case& c : cases) {
+    std::vector<int16_t> kept;
+    for (const fixture_row_t& row : rows)
+      if (fixture_row_listed(row, c.filters)) kept.push_back(id_of(row.item).id);
+    EXPECT_EQ(kept, c.kept) << c.filters.locate << " " << c.filters.style << " "
+                            << c.filters.color2;
+  }
+  fixture_row_t rare = Row({1, 1, 0});
+  EXPECT_FALSE(fixture_row_listed(rare, {0, 5, 0})) << "a sword without a fixture record";
+}
+
+TEST_F(FixtureRowsTest, OrdersHeadTheirGroupsWithSeparators) {
+  const std::vector<fixture_row_t> rows = Rows({{50, 0, 0}, {33, 0, 0}, {1, 1, 0}, {32, 0, 0}});
+  std::vector<item_row_t> list = Pointers(rows);
+  separator_rows_t separators;
+  EXPECT_TRUE(arrange_fixture_rows(list, false, separators, separator_rows()))
+      << "the arms' separator heads the list";
+  const std::vector<uint32_t> by_number = {0, item_id{1, 1, 0}.bits(), 0, 32, 33, 0, 50};
+  EXPECT_EQ(Ids(list), by_number);
+
+  arrange_fixture_rows(list, true, separators, separator_rows());
+  std::vector<item_row_t> items = Pointers(rows);
+  std::stable_sort(items.begin(), items.end(),
+                   [](item_row_t a, item_row_t b) { return item_name_less(a->item, b->item); });
+  std::vector<uint32_t> names = Ids(list);
+  std::erase(names, 0u);
+  EXPECT_EQ(names, Ids(items)) << "the old separators dropped, the items in name order";
+  for (item_row_t row : list) {
+    if (row->separator != nullptr) {
+      EXPECT_EQ(row->separator->list_kind, 1);
+    }
+  }
+
+  std::vector<item_row_t> empty;
+  EXPECT_FALSE(arrange_fixture_rows(empty, false, separators, separator_rows()));
+  EXPECT_TRUE(empty.empty());
+}
+
+TEST_F(FixtureRowsTest, TheCursorPrefersTheClosestVariant) {
+  const std::vector<fixture_row_t> rows = Rows({{32, 0, 0}, {3, 0, 2}, {3, 0, 0}, {1, 1, 0}});
+  const std::vector<item_row_t> list = Pointers(rows);
+  struct Case {
+    item_id item;
+    std::optional<size_t> row;
+  };
+  const Case cases[] = {
+      {{3, 0, 0}, 2},
+      {{3, 0, 2}, 1},
+      {{3, 0, 1}, 1},
+      {{1, 0, 0}, 3},
+      {{1, 0, 4}, 3},
+      {{99, 0, 0}, 0},
+      {{0, 0, 0}, std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(fixture_cursor_row(list, c.item), c.row) << c.item.bits();
+  EXPECT_EQ(fixture_cursor_row({}, {3, 0, 0}), std::nullopt);
+}
+
+}  // namespace
