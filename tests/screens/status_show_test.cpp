@@ -13,6 +13,8 @@
 #include "gamedata/player/unit.h"
 #include "gamedata/player/user.h"
 #include "gamedata/resolved_item.h"
+#include "gamedata/title_ref.h"
+#include "media/fonts/d3d_font.h"
 #include "modes/dialog_helpers.h"
 #include "tests/media/back_buffer_picture.h"
 #include "tests/screens/item_page_fixture.h"
@@ -179,6 +181,29 @@ TEST_F(StatusShowTest, WeaponLinesComeFirstAndADecorAloneLeadsTheLines) {
   EXPECT_TRUE(alone->weapon_name.empty());
   EXPECT_TRUE(alone->first_line.empty());
   EXPECT_TRUE(alone->weapon_icon.empty());
+}
+
+TEST_F(StatusShowTest, ATitleLineTooWideGetsASmallerFontThatFits) {
+  const auto width_in = [](const SharedFont& font, const std::string& text) {
+    int32_t width = 0, height = 0;
+    font->GetTextExtent(text.c_str(), &width, &height);
+    return width;
+  };
+  unit->titles = {1, 2, 3, 1};
+  const auto short_line = Shown(unit);
+  ASSERT_FALSE(short_line->title_text.empty());
+  EXPECT_EQ(short_line->title_height, 16);
+
+  const uint32_t sword_title = (orvane::title_ref_t::kWeaponTitle << 24) | 1;
+  unit->titles = {sword_title, sword_title, sword_title, sword_title};
+  const auto long_line = Shown(unit);
+  const std::string& text = long_line->title_text;
+  ASSERT_GT(width_in(GetSharedFont(16, kInterfaceFaceGothic, true), text), 356) << text;
+  EXPECT_LT(long_line->title_height, 16);
+  EXPECT_GE(long_line->title_height, 5);
+  EXPECT_LE(width_in(long_line->title_font, text), 356);
+  EXPECT_GT(width_in(GetSharedFont(long_line->title_height + 1, kInterfaceFaceGothic, true), text),
+            356);
 }
 
 TEST_F(StatusShowTest, SlotsShowTheFreeCountUpToTheBattleLimit) {
