@@ -284,6 +284,21 @@ TEST_F(StatusShowTest, HoverShowsAgainAfterItWasCleared) {
   EXPECT_EQ(panel->hover_ref, (status_show_t::entry_ref{1, 0}));
 }
 
+TEST_F(StatusShowTest, ImageIdsWithoutRowsLeaveTheirQuadsEmpty) {
+  std::erase_if(images(), [](const orvane::imageinf_t& record) {
+    return record.image_id == 708 || record.image_id == 503 || record.image_id == 502;
+  });
+  const auto panel = Shown(unit);
+  EXPECT_TRUE(panel->portrait.empty());
+  EXPECT_FALSE(panel->level_text.empty());
+  panel->set_hover({1, 0});
+  EXPECT_TRUE(panel->hover_frame.empty());
+  EXPECT_EQ(panel->hover_ref, (status_show_t::entry_ref{1, 0}));
+  EXPECT_FALSE(panel->set_selection({1, 0}, false));
+  EXPECT_TRUE(panel->selection_frame.empty());
+  EXPECT_EQ(panel->selection_ref, (status_show_t::entry_ref{1, 0}));
+}
+
 TEST_F(StatusShowTest, AFrameDrawsPortraitTextsAndFrames) {
   Own(kPotion, 3);
   user->itemslots[0] = kPotion;
