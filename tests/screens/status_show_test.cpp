@@ -15,6 +15,7 @@
 #include "gamedata/resolved_item.h"
 #include "gamedata/title_ref.h"
 #include "media/fonts/d3d_font.h"
+#include "menu2/interface_draw_states.h"
 #include "modes/dialog_helpers.h"
 #include "tests/media/back_buffer_picture.h"
 #include "tests/screens/item_page_fixture.h"
@@ -307,6 +308,7 @@ TEST_F(StatusShowTest, AFrameDrawsPortraitTextsAndFrames) {
   panel->set_hover({0, 0});
   device_->BeginScene();
   device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xffffffff, 1.0f, 0);
+  SetBlendedPointDrawing(device_);  // as the dialogs draw their pages
   panel->draw(nullptr);
   device_->EndScene();
   media_test::SaveBackBufferPicture(device_, CORVALIS_ARTEFACT_DIR, "status_panel.png");
