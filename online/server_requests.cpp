@@ -38,6 +38,12 @@ bool StartsWithHttps(const std::string& address) {
   return true;
 }
 
+}  // namespace
+
+bool HasStoredAccount() { return StoredAccount().size() > kAccountHeaderSize; }
+
+namespace {
+
 // Everything a request needs before anything is sent; empty when the request is refused.
 struct Prepared {
   std::string base;

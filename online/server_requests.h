@@ -24,6 +24,9 @@ bool ServerGetTopPage(char* buffer, uint32_t limit, uint32_t* count = nullptr);
 bool ServerPost(const char* page, const FormData& form, char* buffer, uint32_t limit,
                 uint32_t* count = nullptr, const std::atomic<bool>* stop = nullptr);
 
+// Whether an account is stored for the requests to carry.
+bool HasStoredAccount();
+
 // A text setting of the "main" section (a server's address, a certificate file); empty when unset.
 std::string ReadTextSetting(const char* name);
 

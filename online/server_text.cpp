@@ -39,4 +39,11 @@ std::string CleanServerText(std::string_view text, size_t limit) {
   return clean;
 }
 
+void CleanShownRoomFields(std::multimap<std::string, std::string>& room) {
+  for (auto& [field, value] : room) {
+    if (field == "nickname" || field == "title") value = CleanServerText(value, kServerNameLimit);
+    if (field == "comment") value = CleanServerText(value, kServerCommentLimit);
+  }
+}
+
 }  // namespace online

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -17,5 +18,9 @@ inline constexpr size_t kServerCommentLimit = 512;  // comments and messages
 // `limit` bytes on a character boundary; a first character '+', '@', '*' or '[' gets a space
 // before it (within the limit).
 std::string CleanServerText(std::string_view text, size_t limit);
+
+// The shown fields of a room of the list, cleaned in place: "nickname" and "title" to
+// kServerNameLimit, "comment" to kServerCommentLimit; the others stay as they came.
+void CleanShownRoomFields(std::multimap<std::string, std::string>& room);
 
 }  // namespace online

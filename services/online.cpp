@@ -41,7 +41,12 @@ online_services MakeInterim() {
   };
   t.UrlEncode = UrlEncodeText;
   t.UrlDecode = UrlDecodeText;
-  t.QueueRoomUpload = [](std::span<const uint8_t>, const char*) {};
+  t.QueueRoomUpload = [](std::span<const uint8_t>, const char*) { return false; };
+  t.QueryRooms = [](const char*, std::vector<SharedRoom>&, int32_t* total) {
+    if (total != nullptr) *total = -1;
+    return false;
+  };
+  t.DownloadRoom = [](const char*, uint32_t) { return std::vector<uint8_t>(); };
   t.CreateRoomSelector = [](bool) -> CProcess* { return nullptr; };
   return t;
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -14,6 +15,10 @@
 #include "platform/win32/types.h"
 
 class CProcess;
+
+// The main window's command that the room upload queue posts (no menu item): the window runs the
+// upload on the main thread.
+inline constexpr WORD kCmdUploadRoom = 105;
 
 // A form field as callers pass it: the value is a text, or for a file field the file's path.
 struct FormField {
@@ -40,6 +45,9 @@ struct LoginReply {
   std::array<LoginReplyPair, kMaxLoginReplyPairs> pairs{};
   int32_t count = 0;
 };
+
+// A shared room as its fields came: each field name with its values in the reply's order.
+using SharedRoom = std::multimap<std::string, std::string>;
 
 struct online_services {
   // Asks for a newer version and lets the user take it; 1 when the program must end for the
@@ -75,8 +83,15 @@ struct online_services {
   // A percent sign and two hexadecimal digits become that byte; everything else, "+" included, is
   // copied.
   std::string (*UrlDecode)(std::string_view text);
-  // Keeps copies of the room backup and the text and asks the main window to start the upload.
-  void (*QueueRoomUpload)(std::span<const uint8_t> backup, const char* text);
+  // Keeps copies of the room backup and the text and asks the main window to start the upload;
+  // false only when the copy cannot be made.
+  bool (*QueueRoomUpload)(std::span<const uint8_t> backup, const char* text);
+  // The rooms of a room-list query ("sr_query.php" with the extra query), at most as many as the
+  // reply says it holds, and the total it names (-1 without one); false when the request failed or
+  // the reply was no list.
+  bool (*QueryRooms)(const char* extraQuery, std::vector<SharedRoom>& rooms, int32_t* total);
+  // A stored room file of at most `limit` bytes, its visit reported; empty on any failure.
+  std::vector<uint8_t> (*DownloadRoom)(const char* name, uint32_t limit);
   // The online room browser, kind 12, process name "room_selector"; null when it could not be made.
   CProcess* (*CreateRoomSelector)(bool flag);
 };

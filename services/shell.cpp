@@ -17,6 +17,7 @@ shell_services MakeInterim() {
   t.ToggleScreenMode = [] {};
   t.OpenSettingsDialog = [](int32_t) {};
   t.MainMenu = [] { return HMENU{nullptr}; };
+  t.SaveScreenshot = [](int32_t, char*, size_t) { return false; };
   return t;
 }
 

@@ -1,9 +1,10 @@
 // What the libraries below the shell call of it: the stored account that requests to the
 // information server carry, the purge of every resource cache, the GDI mode, the cursor, the typed
-// word, the screen mode, the settings dialog and the main menu. The values the shell keeps for them
+// word, the screen mode, the settings dialog, the main menu and the screenshot. The values the shell keeps for them
 // are plain values in shell_core. Main thread only, but for the two marked.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -34,6 +35,10 @@ struct shell_services {
   void (*OpenSettingsDialog)(int32_t startCommand);
   // The main window's menu, whether or not the window shows it now; null before it is loaded.
   HMENU (*MainMenu)();
+  // Saves the letterboxed screen as an image file of the format (0 bitmap, 1 JPEG, 2 TGA, 3 PNG)
+  // under an automatic name in the screenshot folder, or as `path` when it names one; the path
+  // saved to comes back in `path`. Whether it was saved.
+  bool (*SaveScreenshot)(int32_t format, char* path, size_t pathSize);
 };
 
 // The one table; interim bodies until the shell installs its own.

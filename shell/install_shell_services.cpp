@@ -6,6 +6,7 @@
 #include "shell/cursor/cursor.h"
 #include "shell/frame_loop.h"
 #include "shell/launcher/account_store.h"
+#include "shell/screenshot/screenshot.h"
 #include "shell/settings_dialog/settings_dialog.h"
 #include "shell/window/main_window.h"
 
@@ -22,4 +23,7 @@ void InstallShellServices() {
   t.ToggleScreenMode = ToggleScreenMode;
   t.OpenSettingsDialog = OpenSettingsDialog;
   t.MainMenu = [] { return MainMenu; };
+  t.SaveScreenshot = [](int32_t format, char* path, size_t pathSize) {
+    return ::SaveScreenshot(format, path, pathSize);
+  };
 }

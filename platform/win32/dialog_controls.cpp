@@ -52,15 +52,18 @@ int ClampPosition(const ControlState& control, LPARAM position) {
 }
 
 // Text longer than the edit box's limit is cut, never in the middle of a double-byte character.
+// The limit counts bytes, or characters where the box asked for that.
 std::string LimitText(const ControlState& control, const std::string& text) {
   if (control.kind != ControlKind::Edit || control.limit == 0 || text.size() <= control.limit) {
     return text;
   }
-  size_t end = 0;
+  size_t end = 0, characters = 0;
   while (end < text.size()) {
     const size_t step = IsDBCSLeadByte(static_cast<unsigned char>(text[end])) ? 2 : 1;
-    if (end + step > control.limit) break;
+    const size_t counted = control.limitInCharacters ? characters + 1 : end + step;
+    if (counted > control.limit) break;
     end += step;
+    ++characters;
   }
   return text.substr(0, end);
 }
@@ -201,7 +204,12 @@ LRESULT CommonMessage(ControlState& control, UINT message, WPARAM wParam, LPARAM
       Refresh(control);
       return 0;
     case BM_CLICK: UserClick(control.hwnd); return 0;
-    case EM_SETLIMITTEXT: control.limit = wParam; return 0;
+    case EM_SETLIMITTEXT:
+    case EM_SETCHARLIMIT:
+      control.limit = wParam;
+      control.limitInCharacters = message == EM_SETCHARLIMIT;
+      Refresh(control);
+      return 0;
     case EM_GETLIMITTEXT: return static_cast<LRESULT>(control.limit ? control.limit : 30000);
     case EM_SETSEL:
     case EM_SCROLLCARET: return 0;

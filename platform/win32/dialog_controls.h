@@ -46,7 +46,8 @@ struct ControlState {
   int selection = -1;
   int rangeMin = 0, rangeMax = 100, position = 0;
   int ticFrequency = 1;
-  size_t limit = 0;  // 0: no limit
+  size_t limit = 0;                // 0: no limit
+  bool limitInCharacters = false;  // the limit counts characters, not bytes
   int droppedWidth = 0;
   bool enabled = true;
   bool visible = true;

@@ -73,6 +73,9 @@ inline constexpr UINT EM_SETSEL = 0x00B1;
 inline constexpr UINT EM_SCROLLCARET = 0x00B7;
 inline constexpr UINT EM_SETLIMITTEXT = 0x00C5;
 inline constexpr UINT EM_GETLIMITTEXT = 0x00D5;
+// Ours: an edit box's limit counted in characters (a double-byte character is one), where
+// EM_SETLIMITTEXT counts bytes.
+inline constexpr UINT EM_SETCHARLIMIT = 0xB0C5;
 
 // Combo boxes (drop-down lists).
 inline constexpr DWORD CBS_DROPDOWNLIST = 0x0003;

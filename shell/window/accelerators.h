@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/win32/types.h"
+#include "services/online.h"  // kCmdUploadRoom
 
 inline constexpr WORD kCmdExit = 40001;
 inline constexpr WORD kCmdVersion = 40005;
@@ -36,8 +37,6 @@ inline constexpr WORD kCmdCaptureBitmap = 41034;
 inline constexpr WORD kCmdScreenshotFolder = 41035;
 inline constexpr WORD kCmdQuickLoad = 41039;
 inline constexpr WORD kCmdQuickSave = 41040;
-// Posted by the room upload queue, not a menu item.
-inline constexpr WORD kCmdUploadRoom = 105;
 
 // Makes table 104; the main loop offers every message to it.
 HACCEL LoadMainAccelerators();

@@ -1,7 +1,8 @@
-// A room-sharing server for the room browser's tests, on the loopback https server: a list of
-// rooms sorted and paged by "sr_query.php", stored files described by "query.php" and served
-// under "files/", visits and favourite changes counted, a route that hangs until released and one
-// that trickles. The settings and account the requests need are set by Arrange().
+// A room-sharing server for the room tests, on the loopback https server: a list of rooms sorted
+// and paged by "sr_query.php", stored files described by "query.php" and served under "files/",
+// visits and favourite changes counted, a route that hangs until released and one that trickles;
+// uploads kept by "upload.php", the rules of "sr_regulation.php" and rooms registered by
+// "sr_regist.php". The settings and account the requests need are set by Arrange().
 #pragma once
 
 #include <gtest/gtest.h>
@@ -26,9 +27,15 @@
 
 namespace room_test {
 
+// A file that reached "upload.php": its kind ("name"), the "ext" field and its bytes.
+struct Upload {
+  std::string kind, ext;
+  std::string bytes;
+};
+
 struct Room {
   int id = 0;
-  std::string nickname, title, comment, ss;
+  std::string nickname, title, comment, ss, room;
   int visitor = 0, favorite = 0, mark = 0, player = 0;
 };
 
@@ -66,6 +73,16 @@ class RoomServer {
                   }
                   r.set_content("100 OK\n", "text/plain");
                 });
+    server.Page("/corvalis_plus/upload.php",
+                [this](const httplib::Request& q, httplib::Response& r) { Store(q, r); });
+    server.Page("/corvalis_plus/sr_regulation.php",
+                [this](const httplib::Request&, httplib::Response& r) {
+                  std::lock_guard hold(mutex);
+                  ++rule_requests;
+                  r.set_content(rules, "text/plain");
+                });
+    server.Page("/corvalis_plus/sr_regist.php",
+                [this](const httplib::Request& q, httplib::Response& r) { Register(q, r); });
     server.Page("/corvalis_plus/files_hang/(.*)",
                 [this](const httplib::Request&, httplib::Response& r) {
                   std::unique_lock hold(mutex);
@@ -148,6 +165,11 @@ class RoomServer {
     return hangs;
   }
 
+  std::vector<Upload> Uploads() {
+    std::lock_guard hold(mutex);
+    return uploads;
+  }
+
   LoopbackServer server{true};
   std::mutex mutex;
   std::condition_variable released;
@@ -165,6 +187,14 @@ class RoomServer {
   int queries = 0;
   std::map<std::string, int> visits, downloads;
   int hangs = 0;
+  // The upload side: what was stored, a kind whose upload is refused, the rules' reply, the
+  // registrations' queries and the reply that answers them.
+  std::vector<Upload> uploads;
+  std::string refused_upload;
+  std::string rules = "*rooms are shared as they are\nno names of others\n";
+  int rule_requests = 0;
+  std::vector<std::string> registrations;  // each query as it came
+  std::string register_reply = "100 registered\n";
 
  private:
   void Query(const httplib::Request& q, httplib::Response& r) {
@@ -176,6 +206,11 @@ class RoomServer {
       return;
     }
     std::vector<Room> sorted = rooms;
+    // One room asked for by its id.
+    if (q.has_param("id")) {
+      const int id = std::stoi(q.get_param_value("id"));
+      std::erase_if(sorted, [id](const Room& room) { return room.id != id; });
+    }
     // "newcomer": newest (highest id) first; every other order: by visitors, most first.
     if (q.get_param_value("sort") == "newcomer") {
       std::sort(sorted.begin(), sorted.end(), [](auto& a, auto& b) { return a.id > b.id; });
@@ -183,8 +218,10 @@ class RoomServer {
       std::sort(sorted.begin(), sorted.end(),
                 [](auto& a, auto& b) { return a.visitor > b.visitor; });
     }
-    const int start = std::stoi(q.get_param_value("start"));
-    const int num = std::stoi(q.get_param_value("num"));
+    // Without a page asked for, the list starts at its first room and holds them all.
+    const int start = q.has_param("start") ? std::stoi(q.get_param_value("start")) : 0;
+    const int num =
+        q.has_param("num") ? std::stoi(q.get_param_value("num")) : static_cast<int>(sorted.size());
     std::string reply = "100 OK\n";
     const int count = std::max(0, std::min<int>(num, static_cast<int>(sorted.size()) - start));
     reply += "count=" + std::to_string(count) + "\n";
@@ -203,8 +240,42 @@ class RoomServer {
       reply += n + "favorite=" + std::to_string(room.favorite) + "\n";
       reply += n + "mark=" + std::to_string(room.mark) + "\n";
       reply += n + "player=" + std::to_string(room.player) + "\n";
+      if (!room.room.empty()) reply += n + "room=" + room.room + "\n";
     }
     r.set_content(reply, "text/plain");
+  }
+
+  static std::string PartOf(const httplib::Request& q, const char* name) {
+    return q.has_file(name) ? q.get_file_value(name).content : std::string();
+  }
+
+  // Keeps the file under a name of its own; a refused kind gets the server's message.
+  void Store(const httplib::Request& q, httplib::Response& r) {
+    std::lock_guard hold(mutex);
+    const std::string kind = PartOf(q, "name");
+    if (kind == refused_upload) {
+      r.set_content("300 the file was not stored\n", "text/plain");
+      return;
+    }
+    uploads.push_back({kind, PartOf(q, "ext"), PartOf(q, "data")});
+    const std::string name = kind + std::to_string(uploads.size());
+    const std::string& bytes = uploads.back().bytes;
+    files[name] = std::vector<uint8_t>(bytes.begin(), bytes.end());
+    r.set_content("100 OK\nfilename=" + name + "\n", "text/plain");
+  }
+
+  // A registered room joins the list, its nickname "own".
+  void Register(const httplib::Request& q, httplib::Response& r) {
+    std::lock_guard hold(mutex);
+    registrations.push_back(q.target.substr(q.target.find('?') + 1));
+    Room room;
+    room.id = static_cast<int>(rooms.size()) + 1;
+    room.nickname = "own";
+    room.comment = q.get_param_value("comment");
+    room.ss = q.get_param_value("ss");
+    room.room = q.get_param_value("room");
+    rooms.push_back(room);
+    r.set_content(register_reply, "text/plain");
   }
 
   void Describe(const httplib::Request& q, httplib::Response& r) {

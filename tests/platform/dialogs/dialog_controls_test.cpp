@@ -141,6 +141,27 @@ TEST_F(ControlsTest, EditBoxLimitNeverSplitsACharacterAndNotifiesChanges) {
   EXPECT_STREQ(small, "ab");
 }
 
+// A box limited in characters takes as many double-byte characters as single ones; a box limited
+// in bytes still stops at its bytes, whether the program or the user sets the text.
+TEST_F(ControlsTest, ACharacterLimitCountsDoubleByteCharactersOnce) {
+  std::string kana;
+  for (int i = 0; i < 40; ++i) kana += "\x82\xA0";  // あ
+  struct Case {
+    UINT message;
+    size_t bytes;
+  } cases[] = {{EM_SETCHARLIMIT, 64}, {EM_SETLIMITTEXT, 32}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    Send(12, c.message, 32);
+    UserEditText(GetDlgItem(dialog_, 12), kana);
+    char text[128];
+    EXPECT_EQ(GetDlgItemTextA(dialog_, 12, text, sizeof text), c.bytes);
+    SetDlgItemTextA(dialog_, 12, ("a" + kana).c_str());
+    EXPECT_EQ(GetDlgItemTextA(dialog_, 12, text, sizeof text),
+              c.message == EM_SETCHARLIMIT ? 63u : 31u);
+  }
+}
+
 TEST_F(ControlsTest, ClicksToggleCheckBoxesAndSkipDisabledButtons) {
   CheckDlgButton(dialog_, 13, BST_CHECKED);
   EXPECT_EQ(IsDlgButtonChecked(dialog_, 13), static_cast<UINT>(BST_CHECKED));

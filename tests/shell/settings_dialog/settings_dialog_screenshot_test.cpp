@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/settings.h"
+#include "online/publish_dialog.h"
 #include "online/update_dialog.h"
 #include "platform/win32/dialog.h"
 #include "platform/win32/dialog_hooks.h"
@@ -86,6 +87,7 @@ TEST(SettingsDialogScreenshotTest, EveryTemplateKeepsItsRectangles) {
   RegisterCrashNoticeTemplate();
   RegisterPostScreenshotTemplate();
   online::RegisterUpdateDialogTemplate();
+  online::RegisterPublishDialogTemplate();
   const std::vector<int> ids = RegisteredDialogTemplates();
   EXPECT_GE(ids.size(), 12u);
   for (const int id : ids) {
