@@ -9,6 +9,7 @@
 #include "guild/guild_state.h"
 #include "guild/influence.h"
 #include "guild/layout_block.h"
+#include "guild/room_sharing.h"
 #include "guild/scene_block.h"
 #include "guild/script_api/guild_script_functions.h"
 #include "script/script_api.h"
@@ -68,6 +69,7 @@ void InstallGuildServices() {
   services.CheckGuildScene = pellix::CheckGuildScene;
   services.LoadGuildScene = pellix::LoadGuildScene;
   services.SetHeldItem = pellix::SetHeldItem;
+  services.ClearGuildBackup = pellix::ClearGuildBackup;
 }
 
 void InstallGuildScriptApi() {
@@ -79,5 +81,5 @@ void InstallGuildScriptApi() {
   api.guildInformationClass = pellix::RegisterInfluenceRecordClass;
   api.guildEffectFunctions =
       JoinedRows<pellix::InfluenceFunctionRows, pellix::ItemEffectFunctionRows,
-                 pellix::ItemMenuFunctionRows>;
+                 pellix::SharingFunctionRows, pellix::ItemMenuFunctionRows>;
 }

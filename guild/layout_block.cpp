@@ -184,7 +184,12 @@ bool SaveGuildLayout(std::vector<uint8_t>& buffer) {
   AppendWord(buffer, kLayoutVersion);
   AppendWord(buffer, static_cast<uint32_t>(guild.currentMapTag));
   AppendWord(buffer, static_cast<uint32_t>(guild.lastMapTag));
-  AppendMaps(buffer, guild.maps);
+  // While another player's room is visited, the save holds the player's own guild from the backup.
+  MapList own;
+  const bool visiting =
+      !guild.backup.empty() &&
+      ReadMaps(guild.backup.data(), guild.backup.data() + guild.backup.size(), own) != nullptr;
+  AppendMaps(buffer, visiting ? own : guild.maps);
   AppendWord(buffer, static_cast<uint32_t>(guild.layoutSlots.size()));
   for (const MapList& slot : guild.layoutSlots) AppendMaps(buffer, slot);
   return true;

@@ -70,7 +70,8 @@ void ResetScenario() {
   ClearGameData();
   ClearGameData();
   GameDatabaseServices().clear_users();
-  GuildHallServices().GuildBackupLayout().clear();
+  // A visited room gives the player's own guild back before the backup goes.
+  GuildHallServices().ClearGuildBackup();
   DestroyOlderWindows();
   // The background colour, the switches and the message state back to their defaults.
   ScenarioBackgroundColor = 0xFF000000;

@@ -8,6 +8,9 @@
 struct guild_hall_services {
   // The saved layout the guild hall keeps aside; the scenario reset empties it.
   std::vector<uint8_t>& (*GuildBackupLayout)();
+  // Empties the layout kept aside; while it holds the player's own guild (another room is
+  // visited), that guild is brought back first.
+  void (*ClearGuildBackup)();
   // Clears and reloads the guild tables.
   void (*reload_guild_tables)();
 

@@ -25,6 +25,7 @@ std::span<const ScriptRow> FurnishingFunctionRows();
 std::span<const ScriptRow> GuildSaveFunctionRows();   // GLD_SaveData, GLD_LoadData
 std::span<const ScriptRow> InfluenceFunctionRows();   // GLD_GetInfluence .. GLD_CheckAlchemy
 std::span<const ScriptRow> ItemEffectFunctionRows();  // EFT_ItemThrow .. EFT_Failed
+std::span<const ScriptRow> SharingFunctionRows();     // GLD_Clear .. GLD_DownloadIDMenu
 std::span<const ScriptRow> ItemMenuFunctionRows();  // GLD_GetItemMenuListId .. _GLD_CreateTileMenu
 // The guild functions' order of registration, by name.
 std::span<const char* const> GuildFunctionOrder();

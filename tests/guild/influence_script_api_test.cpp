@@ -69,13 +69,33 @@ TEST_F(InfluenceScriptTest, TheFunctionsStandAtTheirPlaces) {
                                             "GLD_HarvestItem", "GLD_SetBgmNo", "GLD_GetBgmNo",
                                             "GLD_IsPlayingBgm", "GLD_GetLocalTime",
                                             "GLD_GetLocalHour", "GLD_GetLocalMinute"}));
-  EXPECT_EQ(
-      StepNames(kGuildEffectStep),
-      (std::vector<std::string>{
-          "GLD_GetInfluence", "GLD_GetItemInf", "GLD_GetAlhemyPer", "GLD_ResetAlchemyResultData",
-          "GLD_CheckAlchemy", "EFT_ItemThrow", "EFT_ItemPop", "EFT_ReleaseItemPop", "EFT_Splash",
-          "EFT_Succeed", "EFT_Failed", "GLD_GetItemMenuListId", "GLD_GetItemMenuListName",
-          "_GLD_CreateItemMenu", "_GLD_CreateHouseMenu", "_GLD_CreateTileMenu"}));
+  EXPECT_EQ(StepNames(kGuildEffectStep), (std::vector<std::string>{"GLD_GetInfluence",
+                                                                   "GLD_GetItemInf",
+                                                                   "GLD_GetAlhemyPer",
+                                                                   "GLD_ResetAlchemyResultData",
+                                                                   "GLD_CheckAlchemy",
+                                                                   "EFT_ItemThrow",
+                                                                   "EFT_ItemPop",
+                                                                   "EFT_ReleaseItemPop",
+                                                                   "EFT_Splash",
+                                                                   "EFT_Succeed",
+                                                                   "EFT_Failed",
+                                                                   "GLD_Clear",
+                                                                   "GLD_BackupGuild",
+                                                                   "GLD_IsBackupGuild",
+                                                                   "GLD_RestoreGuild",
+                                                                   "GLD_IsUpload",
+                                                                   "GLD_UploadGuild",
+                                                                   "GLD_DownloadGuild",
+                                                                   "GLD_EncodeUrlString",
+                                                                   "GLD_DownloadPlayerID",
+                                                                   "GLD_RandomDownloadID",
+                                                                   "GLD_DownloadIDMenu",
+                                                                   "GLD_GetItemMenuListId",
+                                                                   "GLD_GetItemMenuListName",
+                                                                   "_GLD_CreateItemMenu",
+                                                                   "_GLD_CreateHouseMenu",
+                                                                   "_GLD_CreateTileMenu"}));
 }
 
 TEST_F(InfluenceScriptTest, RecordsAreFilledOrLeftOut) {
