@@ -1,0 +1,148 @@
+// The player's interactive step in the sample garden with 60 placed objects (a floor of 40 tiles,
+// two rows of plants) and the placement grid shown for a plant: the step and the placement
+// cursor's draw, flushed and finished, as a share of a 60 Hz frame (goal 0.5 %).
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "bench/bench_device.h"
+#include "bench/best_ratio.h"
+#include "core/canvas.h"
+#include "core/log.h"
+#include "core/pack.h"
+#include "core/path_table.h"
+#include "core/process.h"
+#include "gamedata/guild_tables.h"
+#include "guild/guild_process.h"
+#include "guild/housing_geometry.h"
+#include "guild/housing_maps.h"
+#include "guild/housing_placement.h"
+#include "guild/placement_cursor.h"
+#include "guild/schedule.h"
+#include "media/input/input.h"
+#include "platform/dinput/input_feed.h"
+#include "platform/fs/paths.h"
+#include "tests/media/input/sdl_input_events.h"
+
+namespace {
+
+using namespace pellix;
+
+constexpr int32_t kTile = 36, kPlant = 37, kHeldPlant = 39;
+constexpr int32_t kGarden = 2;
+constexpr double kFrame = 1.0 / 60;
+
+// The garden with its floor tiled and its two far rows planted; the number of placed objects, 0
+// when the garden could not be built.
+size_t FurnishGarden(CGuild*& scene) {
+  LogEnabled = 0;
+  SetDataRoots("BrenlowWorks\\corvalis_plus", "BrenlowWorks\\corvalis");
+  MountPacks(platform::ToGamePath(CORVALIS_SAMPLE_PACK).c_str());
+  ThePack().JoinMergeThreads();
+  orvane::reload_guild_tables();
+  new CProcess("Script");  // the stack holds it
+  if (!CreateGuildProcess()) return 0;
+  scene = GuildProcessSlot()->scene.get();
+  if (!scene->Build(10, kGarden, 1, false)) return 0;
+  MapDefinition& garden = *scene->housingMap;
+  FillMap(kTile, garden, 0);
+  for (int32_t row = 3; row <= 4; ++row) {
+    for (int32_t col = 0; col < garden.width; ++col) CreateObjData(garden, kPlant, col, row, 0);
+  }
+  // Rebuilt with what is placed, the player on the first row, facing the plants.
+  if (!CreateGuildProcess()) return 0;
+  scene = GuildProcessSlot()->scene.get();
+  if (!scene->Build(10, kGarden, 1, false) || !BeginGuild()) return 0;
+  const std::shared_ptr<CObject> player = scene->player.lock();
+  if (player == nullptr) return 0;
+  RemoveSchedule(*player);
+  player->SetPosV(CellCenter(*scene->housingMap, {4, 1}));
+  player->SetDirID(4);
+  scene->heldItem = kHeldPlant;
+  scene->placementGrid = true;
+  return GetMapObjects(0).size();
+}
+
+}  // namespace
+
+int main() {
+  GlDevice* device = OpenBenchDevice(true);
+  if (device == nullptr) {
+    std::printf("no GL device\n");
+    return 1;
+  }
+  LetterboxRect = {0, 0, 1024, 576};
+  CanvasScale = 1.0;
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  ResetInputFeed();
+  SetInputWindow(reinterpret_cast<HWND>(0x5678));
+  if (DIApplication::Create(nullptr) != S_OK || TheDIApplication->SetMouseDevice() != S_OK ||
+      TheDIApplication->SetKeyboardDevice() != S_OK) {
+    std::printf("no input devices\n");
+    return 1;
+  }
+  CGuild* scene = nullptr;
+  const size_t placed = FurnishGarden(scene);
+  if (placed == 0) {
+    std::printf("the garden could not be built\n");
+    return 1;
+  }
+  PlaceInFront spot;
+  const bool marked =
+      FindPlaceInFront(*scene->player.lock(), kHeldPlant, *scene->housingMap, &spot);
+  // The pointer over the floor before the player: every step picks the cell under it.
+  input_events::MoveTo(512, 330);
+  scene->Update(kFrame);
+  scene->Draw();
+  device->FlushBatch();
+
+  double clock = 0;
+  const auto step = [&] {
+    clock += kFrame;
+    TheDIApplication->inputClock = clock;
+    TheDIApplication->Poll();
+    scene->Interact(kFrame);
+    DrawPlacementCursor(*scene);
+    device->FlushBatch();
+    glFinish();
+    return size_t{1};
+  };
+  const auto finishOnly = [&] {
+    device->FlushBatch();
+    glFinish();
+    return size_t{1};
+  };
+  // The two halves alone, to say where the time goes.
+  const auto interactOnly = [&] {
+    clock += kFrame;
+    TheDIApplication->inputClock = clock;
+    TheDIApplication->Poll();
+    scene->Interact(kFrame);
+    return size_t{1};
+  };
+  const auto cursorOnly = [&] {
+    DrawPlacementCursor(*scene);
+    device->FlushBatch();
+    glFinish();
+    return size_t{1};
+  };
+  double best = 1e9, bare = 1e9, interact = 1e9, cursor = 1e9;
+  for (int round = 0; round < 300; ++round) {
+    best = std::min(best, SecondsOf(step));
+    bare = std::min(bare, SecondsOf(finishOnly));
+    interact = std::min(interact, SecondsOf(interactOnly));
+    cursor = std::min(cursor, SecondsOf(cursorOnly));
+  }
+  std::printf("placed objects: %zu; the cursor marks a spot: %s\n", placed, marked ? "yes" : "no");
+  std::printf("interactive step with the placement cursor: %.1f us (an empty flush: %.1f us)\n",
+              best * 1e6, bare * 1e6);
+  std::printf("of it: the step %.1f us, the cursor drawn and finished %.1f us\n", interact * 1e6,
+              cursor * 1e6);
+  std::printf("share of a 60 Hz frame: %.3f %% (goal 0.5 %%)\n", best / kFrame * 100);
+  device->EndScene();
+  GuildProcessSlot()->Release();
+  DIApplication::Destroy();
+  return 0;
+}
