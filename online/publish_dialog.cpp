@@ -73,6 +73,7 @@ void FetchRules(HWND dialog) {
   }
   SetDlgItemTextA(dialog, kPublishRules, ShownRules(reply).c_str());
   SendDlgItemMessageA(dialog, kPublishText, EM_SETCHARLIMIT, kPublishTextLimit, 0);
+  SetFocus(GetDlgItem(dialog, kPublishText));
 }
 
 void Confirm(HWND dialog) {

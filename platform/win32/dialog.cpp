@@ -34,6 +34,7 @@ struct DialogRecord {
   bool enabled = true;
   bool visible = false;
   std::vector<HWND> controls;
+  HWND focus = nullptr;  // the control the procedure gave the focus
 };
 
 struct DialogTable {
@@ -208,7 +209,11 @@ void RunHeadless(HWND dialog, DialogRecord& record) {
 void RunShown(HWND dialog, DialogRecord& record) {
   record.visible = true;
   ShowDialogWidgets(dialog, true, true);
-  if (const HWND button = DefaultButton(record)) FocusControlWidget(button);
+  if (record.focus != nullptr) {
+    FocusControlWidget(record.focus);
+  } else if (const HWND button = DefaultButton(record)) {
+    FocusControlWidget(button);
+  }
   RunDialogShownHook(dialog, record.templateId);
   const bool quitSeen = !RunModalLoop([&] { return record.ended || !IsWindow(dialog); });
   if (quitSeen && !record.ended) record.result = IDCANCEL;
@@ -457,6 +462,16 @@ int GetWindowTextA(HWND hwnd, char* buffer, int size) {
   }
   const auto hook = Table().foreign.getText;
   return hook ? hook(hwnd, buffer, size) : 0;
+}
+
+HWND SetFocus(HWND control) {
+  const ControlState* state = FindControlState(control);
+  const auto record = state != nullptr ? FindDialog(state->dialog) : nullptr;
+  if (record == nullptr) return nullptr;
+  const HWND before = record->focus;
+  record->focus = control;
+  if (record->visible) FocusControlWidget(control);
+  return before;
 }
 
 HWND GetParent(HWND hwnd) {

@@ -42,6 +42,10 @@ LRESULT SendDlgItemMessageA(HWND dialog, int id, UINT message, WPARAM wParam, LP
 BOOL CheckDlgButton(HWND dialog, int id, UINT check);
 UINT IsDlgButtonChecked(HWND dialog, int id);
 
+// Gives a dialog's control the keyboard focus, now when the dialog is shown, else once it shows (in
+// place of its default button); the control that had been given it before, null for none.
+HWND SetFocus(HWND control);
+
 // Dialogs and controls: enabled state, visibility, title, parent, place. Other windows (the main
 // window) are handed to the hooks their owner installs. SW_SHOWNOACTIVATE shows a dialog and leaves
 // the focus where it is.
