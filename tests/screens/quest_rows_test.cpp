@@ -8,7 +8,7 @@
 #include "gamedata/player/user.h"
 #include "gamedata/quest_title_tables.h"
 #include "screens/quest_rows.h"
-#include "tests/gamedata/quest_title_player_tables.h"
+#include "tests/screens/quest_tables_fixture.h"
 
 namespace {
 
@@ -18,35 +18,24 @@ using namespace orvane::usual;
 constexpr uint32_t kUrgent = 1u << 8, kFree = 1u << 9;
 
 questinf_t Quest(int32_t id, uint32_t kind_flags, int32_t rank, int32_t order) {
-  questinf_t row = gamedata_test::QuestRow(id, 0, rank, 0, 0);
-  row.kind_flags = kind_flags;
+  questinf_t row = screens_test::NamedQuest(id, kind_flags, rank);
   row.order = order;
-  std::snprintf(row.name, sizeof row.name, "quest %d", id);
   return row;
 }
 
-class QuestRowsTest : public gamedata_test::PlayerTables {
+class QuestRowsTest : public screens_test::QuestTables {
  protected:
   void SetUp() override {
     PlayerTables::SetUp();
-    WriteTable("btlQuest", gamedata_test::Fld1Of(std::vector{
-                               Quest(1, 1, 1, 30), Quest(2, 2 | kUrgent | 1u << 12, 2, 10),
-                               Quest(3, 3 | kFree | 1u << 10 | 1u << 11 | 1u << 13, 5, 20),
-                               Quest(7, 5, 10, 50), Quest(500, 1, 3, 5),
-                               Quest(10000, 2 | kFree, 1, 60), Quest(10500, 2 | kFree, 2, 40)}));
-    user_ = current_user();
-  }
-  void TearDown() override {
-    user_.reset();
-    clear_users();
-    PlayerTables::TearDown();
+    WriteQuests({Quest(1, 1, 1, 30), Quest(2, 2 | kUrgent | 1u << 12, 2, 10),
+                 Quest(3, 3 | kFree | 1u << 10 | 1u << 11 | 1u << 13, 5, 20), Quest(7, 5, 10, 50),
+                 Quest(500, 1, 3, 5), Quest(10000, 2 | kFree, 1, 60),
+                 Quest(10500, 2 | kFree, 2, 40)});
   }
   void Board(std::initializer_list<int32_t> ids) {
     for (int32_t id : ids) user_->set_quest_on_board(id, true);
   }
   quest_row_t Row(int32_t id) const { return make_quest_row(*user_, *find_questinf(id)); }
-
-  std::shared_ptr<user_t> user_;
 };
 
 TEST_F(QuestRowsTest, ListsAndTheFirstPage) {
