@@ -14,49 +14,19 @@
 #include "core/random.h"
 #include "gamedata/ability_records.h"
 #include "gamedata/ability_tables.h"
+#include "tests/battle/stage_bytes.h"
 #include "tests/scene/sample_pack_fixture.h"
 
 namespace {
 
 using namespace orvane;
 using namespace orvane::battle;
+using namespace battle_test;
 
 constexpr item_id kOre{10, 0, 0}, kIngot{11, 0, 0}, kCharcoal{12, 0, 0};
 
-// One 124-byte record: 31 words, word 21 a float.
-struct record_t {
-  std::array<int32_t, 31> words{};
-  record_t& word(size_t at, int32_t value) {
-    words[at] = value;
-    return *this;
-  }
-  record_t& repeat(float value) {
-    std::memcpy(&words[21], &value, sizeof value);
-    return *this;
-  }
-};
-
-record_t Command(int32_t command) { return record_t{}.word(0, command); }
-// A drop entry, box or boxes of one item at 100 % with a fixed count.
-record_t Drop(int32_t command, item_id item, int32_t count) {
-  record_t r = Command(command).word(7, static_cast<int32_t>(item.bits())).word(13, 0);
-  const float rate = 100.0f, amount = static_cast<float>(count);
-  std::memcpy(&r.words[13], &rate, 4);
-  std::memcpy(&r.words[19], &amount, 4);
-  std::memcpy(&r.words[20], &amount, 4);
-  return r;
-}
 record_t Spawn(int32_t race, int32_t low, int32_t count = 0) {
   return Command(count == 0 ? 10 : 11).word(4, race).word(5, low).word(6, count);
-}
-
-std::vector<uint8_t> Bytes(std::initializer_list<record_t> records) {
-  std::vector<uint8_t> bytes;
-  for (const record_t& r : records) {
-    const auto* at = reinterpret_cast<const uint8_t*>(r.words.data());
-    bytes.insert(bytes.end(), at, at + 124);
-  }
-  return bytes;
 }
 
 stage_rewards_t Walk(const std::vector<uint8_t>& bytes) {
