@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <map>
 
@@ -154,6 +155,59 @@ std::optional<size_t> fixture_cursor_row(const std::vector<item_row_t>& rows, it
     }
   }
   return 0;
+}
+
+fixture_settings_t read_fixture_settings(const j2b::value_t* state, item_id item, int32_t pave) {
+  fixture_settings_t settings;
+  settings.item = item;
+  settings.pave = pave >= 0;
+  if (state == nullptr || state->get_object() == nullptr) return settings;
+  const auto number = [&](const char* key) -> std::optional<double> {
+    const double* value = state->find_number(key);
+    if (value == nullptr || !std::isfinite(*value)) return std::nullopt;
+    return *value;
+  };
+  const auto clamped = [&](const char* key, int32_t high) -> std::optional<int32_t> {
+    const std::optional<double> value = number(key);
+    if (!value) return std::nullopt;
+    return static_cast<int32_t>(std::clamp(std::trunc(*value), 0.0, static_cast<double>(high)));
+  };
+  const std::optional<int32_t> sort = clamped("sort", 1), locate = clamped("locate", 3),
+                               style = clamped("style", 6), color = clamped("color2", 2);
+  settings.sort = sort.value_or(0);
+  settings.filters = {locate.value_or(0), style.value_or(0), 0};
+  if (sort && locate && style && color) settings.remembered = {{*sort, *locate, *style, *color}};
+  if (pave == 0) {
+    if (const unsigned char* flag = state->find_bool("pave")) settings.pave = *flag != 0;
+  }
+  if (item.id == 0) {
+    if (const std::optional<double> packed = number("item"); packed && std::fabs(*packed) < 4.3e9)
+      settings.item = item_id::from_bits(static_cast<uint32_t>(static_cast<int64_t>(*packed)));
+  }
+  settings.scroll = static_cast<float>(number("scroll").value_or(0.0));
+  return settings;
+}
+
+j2b::value_t write_fixture_settings(int32_t sort, const fixture_filters_t& filters, bool pave,
+                                    float scroll, uint32_t item) {
+  j2b::value_t document;
+  document.reset_type(j2b::type_object);
+  const auto put = [&](const char* key, double value) {
+    j2b::value_t member;
+    member.set_number(value);
+    document.set_member(key, member);
+  };
+  put("version", 1);
+  put("sort", sort);
+  put("locate", filters.locate);
+  put("style", filters.style);
+  put("color2", filters.color2);
+  j2b::value_t flag;
+  flag.set_bool(pave ? 1 : 0);
+  document.set_member("pave", flag);
+  put("scroll", scroll);
+  put("item", item);
+  return document;
 }
 
 }  // namespace orvane::usual

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/value.h"
 #include "screens/item_rows.h"
 
 namespace orvane::usual {
@@ -46,5 +47,27 @@ bool arrange_fixture_rows(std::vector<item_row_t>& rows, bool name_order,
 // and style; else the same id and plus level; else the same id; else row 0. None for item id 0
 // or no rows.
 std::optional<size_t> fixture_cursor_row(const std::vector<item_row_t>& rows, item_id item);
+
+// What the selector keeps between openings (the state document of its dialog kind).
+struct fixture_settings_t {
+  int32_t sort = 0;  // 0 number order, 1 name order
+  fixture_filters_t filters;
+  bool pave = true;
+  item_id item;  // the row to put the cursor on
+  // The four settings as the document held them, when it held all four as numbers: the list's
+  // scroll is restored only when the page opens with the same four.
+  std::optional<std::array<int32_t, 4>> remembered;
+  float scroll = 0.0f;
+};
+
+// The settings an opening starts from: the item and pave switch given by the script (item id 0:
+// the remembered item; pave < 0 off, > 0 on, 0 the remembered switch, else on), the document's
+// sort and filters clamped to their ranges, and the colour filter back at 0. A member that is
+// missing, of another type or not a finite number leaves its default.
+fixture_settings_t read_fixture_settings(const j2b::value_t* state, item_id item, int32_t pave);
+
+// The document: version 1, the settings, the scroll and the cursor row's packed item.
+j2b::value_t write_fixture_settings(int32_t sort, const fixture_filters_t& filters, bool pave,
+                                    float scroll, uint32_t item);
 
 }  // namespace orvane::usual

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -196,6 +197,80 @@ TEST_F(FixtureRowsTest, TheCursorPrefersTheClosestVariant) {
   };
   for (const Case& c : cases) EXPECT_EQ(fixture_cursor_row(list, c.item), c.row) << c.item.bits();
   EXPECT_EQ(fixture_cursor_row({}, {3, 0, 0}), std::nullopt);
+}
+
+TEST_F(FixtureRowsTest, SettingsAreReadBackClampedAndTheColourStartsAtZero) {
+  const double nan = std::nan("");
+  const auto document = [](std::initializer_list<std::pair<const char*, double>> numbers,
+                           int pave) {
+    j2b::value_t state;
+    state.reset_type(j2b::type_object);
+    for (const auto& [key, value] : numbers) {
+      j2b::value_t member;
+      member.set_number(value);
+      state.set_member(key, member);
+    }
+    if (pave >= 0) {
+      j2b::value_t flag;
+      flag.set_bool(static_cast<unsigned char>(pave));
+      state.set_member("pave", flag);
+    }
+    return state;
+  };
+  const j2b::value_t full = document({{"sort", 1.7},
+                                      {"locate", 9},
+                                      {"style", -2},
+                                      {"color2", 2},
+                                      {"item", 0x10020},
+                                      {"scroll", 34.5}},
+                                     0);
+  fixture_settings_t s = read_fixture_settings(&full, {}, 0);
+  EXPECT_EQ(s.sort, 1);
+  EXPECT_EQ(s.filters.locate, 3);
+  EXPECT_EQ(s.filters.style, 0);
+  EXPECT_EQ(s.filters.color2, 0) << "the colour filter starts at 0";
+  EXPECT_EQ(s.remembered, (std::array<int32_t, 4>{1, 3, 0, 2}));
+  EXPECT_FALSE(s.pave) << "pave 0: as remembered";
+  EXPECT_EQ(s.item, (item_id{32, 1, 0}));
+  EXPECT_FLOAT_EQ(s.scroll, 34.5f);
+
+  s = read_fixture_settings(&full, {5, 0, 0}, 1);
+  EXPECT_EQ(s.item, (item_id{5, 0, 0})) << "the script's item wins";
+  EXPECT_TRUE(s.pave);
+  EXPECT_FALSE(read_fixture_settings(&full, {}, -1).pave);
+  EXPECT_TRUE(read_fixture_settings(nullptr, {}, 0).pave) << "nothing remembered: on";
+
+  struct Case {
+    const char* what;
+    j2b::value_t state;
+    bool remembered;
+    uint32_t item;
+    int32_t sort = 0;
+  };
+  const Case cases[] = {
+      {"no colour: the scroll is not taken",
+       document({{"sort", 1}, {"locate", 1}, {"style", 2}}, -1), false, 0, 1},
+      {"a NaN sort is missing",
+       document({{"sort", nan}, {"locate", 1}, {"style", 2}, {"color2", 1}}, -1), false, 0},
+      {"a saved 0xffff", document({{"item", 0xffff}}, -1), false, 0xffff},
+      {"a saved 0", document({{"item", 0}}, -1), false, 0},
+      {"an item out of range", document({{"item", 1e300}}, -1), false, 0},
+  };
+  for (const Case& c : cases) {
+    const fixture_settings_t read = read_fixture_settings(&c.state, {}, 0);
+    EXPECT_EQ(read.remembered.has_value(), c.remembered) << c.what;
+    EXPECT_EQ(read.item.bits(), c.item) << c.what;
+    EXPECT_EQ(read.sort, c.sort) << c.what;
+  }
+
+  const j2b::value_t written = write_fixture_settings(1, {2, 4, 1}, false, 12.0f, 0x10021);
+  s = read_fixture_settings(&written, {}, 0);
+  EXPECT_EQ(s.remembered, (std::array<int32_t, 4>{1, 2, 4, 1}));
+  EXPECT_EQ(s.item.bits(), 0x10021u);
+  EXPECT_FALSE(s.pave);
+  EXPECT_FLOAT_EQ(s.scroll, 12.0f);
+  ASSERT_NE(written.find_number("version"), nullptr);
+  EXPECT_EQ(*written.find_number("version"), 1.0);
 }
 
 }  // namespace
