@@ -157,6 +157,47 @@ std::optional<size_t> fixture_cursor_row(const std::vector<item_row_t>& rows, it
   return 0;
 }
 
+fixture_button_result_t press_fixture_button(int32_t id, int32_t& sort, fixture_filters_t& filters,
+                                             bool& pave) {
+  fixture_button_result_t result;
+  const auto set = [&](int32_t& field, int32_t value) {
+    result.known = true;
+    if (field == value) return false;
+    field = value;
+    result.changed = true;
+    return true;
+  };
+  switch (id) {
+    case 1:
+    case 2: set(sort, id - 1); break;
+    case 3: set(filters.locate, 0); break;
+    case 4: set(filters.locate, 1); break;
+    case 5: set(filters.locate, 2); break;
+    case 6: set(filters.locate, 3); break;
+    case 7: set(filters.style, 0); break;
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+      if (set(filters.style, id - 7)) filters.locate = 0;
+      break;
+    case 12: set(filters.style, 6); break;
+    case 16: set(filters.style, 5); break;
+    case 29:
+    case 30:
+    case 31: set(filters.color2, id - 29); break;
+    case 32:
+      result.known = true;
+      if (pave_enabled(filters)) {
+        pave = !pave;
+        result.changed = result.pave_changed = true;
+      }
+      break;
+    default: break;
+  }
+  return result;
+}
+
 fixture_settings_t read_fixture_settings(const j2b::value_t* state, item_id item, int32_t pave) {
   fixture_settings_t settings;
   settings.item = item;

@@ -48,6 +48,32 @@ bool arrange_fixture_rows(std::vector<item_row_t>& rows, bool name_order,
 // or no rows.
 std::optional<size_t> fixture_cursor_row(const std::vector<item_row_t>& rows, item_id item);
 
+// What a filter or sort button of the selector does to the settings.
+struct fixture_button_result_t {
+  bool known = false;    // one of the seventeen buttons: "se001" whether or not anything changed
+  bool changed = false;  // the rows are listed again
+  bool pave_changed = false;
+};
+fixture_button_result_t press_fixture_button(int32_t id, int32_t& sort, fixture_filters_t& filters,
+                                             bool& pave);
+
+// Whether the pave switch can be used: with the type filter at all or floors.
+inline bool pave_enabled(const fixture_filters_t& filters) {
+  return filters.style == 0 || filters.style == 2;
+}
+
+// On opening, when the filters hide the item asked for: the colour filter off, then also the
+// placement and type filters, and when still hidden the filters as they were.
+template <class Shows>
+fixture_filters_t relax_fixture_filters(const fixture_filters_t& filters, Shows shows) {
+  if (shows(filters)) return filters;
+  fixture_filters_t relaxed = filters;
+  relaxed.color2 = 0;
+  if (shows(relaxed)) return relaxed;
+  relaxed.locate = relaxed.style = 0;
+  return shows(relaxed) ? relaxed : filters;
+}
+
 // What the selector keeps between openings (the state document of its dialog kind).
 struct fixture_settings_t {
   int32_t sort = 0;  // 0 number order, 1 name order

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "gamedata/action_tables.h"
@@ -271,6 +272,56 @@ TEST_F(FixtureRowsTest, SettingsAreReadBackClampedAndTheColourStartsAtZero) {
   EXPECT_FLOAT_EQ(s.scroll, 12.0f);
   ASSERT_NE(written.find_number("version"), nullptr);
   EXPECT_EQ(*written.find_number("version"), 1.0);
+}
+
+TEST_F(FixtureRowsTest, ButtonsChangeTheSettingsAndRelaxationUndoesWhatHidesTheItem) {
+  struct Case {
+    int32_t id;
+    fixture_filters_t before;
+    bool pave_before;
+    fixture_filters_t after;
+    int32_t sort_after;
+    bool pave_after, known, changed;
+  };
+  const Case cases[] = {
+      {2, {}, true, {}, 1, true, true, true},
+      {1, {}, true, {}, 0, true, true, false},  // already so: the sound only
+      {5, {1, 3, 0}, true, {2, 3, 0}, 0, true, true, true},
+      {8, {3, 0, 0}, true, {0, 1, 0}, 0, true, true, true},  // a style 1 to 4 clears locate
+      {12, {3, 0, 0}, true, {3, 6, 0}, 0, true, true, true},
+      {16, {2, 6, 0}, true, {2, 5, 0}, 0, true, true, true},
+      {7, {2, 6, 0}, true, {2, 0, 0}, 0, true, true, true},
+      {31, {}, true, {0, 0, 2}, 0, true, true, true},
+      {32, {0, 2, 0}, true, {0, 2, 0}, 0, false, true, true},
+      {32, {0, 1, 0}, true, {0, 1, 0}, 0, true, true, false},  // walls: no pave
+      {13, {1, 1, 1}, true, {1, 1, 1}, 0, true, false, false},
+  };
+  for (const Case& c : cases) {
+    int32_t sort = 0;
+    fixture_filters_t filters = c.before;
+    bool pave = c.pave_before;
+    const fixture_button_result_t result = press_fixture_button(c.id, sort, filters, pave);
+    EXPECT_EQ(result.known, c.known) << c.id;
+    EXPECT_EQ(result.changed, c.changed) << c.id;
+    EXPECT_EQ(sort, c.sort_after) << c.id;
+    EXPECT_EQ(std::tie(filters.locate, filters.style, filters.color2),
+              std::tie(c.after.locate, c.after.style, c.after.color2))
+        << c.id;
+    EXPECT_EQ(pave, c.pave_after) << c.id;
+  }
+
+  const fixture_filters_t start{2, 3, 1};
+  const auto when = [](bool (*shows)(const fixture_filters_t&)) {
+    return relax_fixture_filters({2, 3, 1}, shows);
+  };
+  const auto same = [](const fixture_filters_t& a, const fixture_filters_t& b) {
+    return a.locate == b.locate && a.style == b.style && a.color2 == b.color2;
+  };
+  EXPECT_TRUE(same(when([](const fixture_filters_t&) { return true; }), start));
+  EXPECT_TRUE(same(when([](const fixture_filters_t& f) { return f.color2 == 0; }), {2, 3, 0}));
+  EXPECT_TRUE(same(when([](const fixture_filters_t& f) { return f.locate == 0; }), {0, 0, 0}));
+  EXPECT_TRUE(same(when([](const fixture_filters_t&) { return false; }), start))
+      << "still hidden: the filters as they were";
 }
 
 }  // namespace
