@@ -2,6 +2,7 @@
 #include "screens/quest_rows.h"
 
 #include <algorithm>
+#include <cmath>
 #include <tuple>
 
 #include "gamedata/player/user.h"
@@ -104,6 +105,17 @@ int32_t first_quest_page(const user_t& user, int32_t guild_rank, int32_t remembe
   if (const int32_t page = quest_rank_band(guild_rank); has_page(user, page)) return page;
   if (has_page(user, remembered)) return remembered;
   return 1;
+}
+
+int32_t quest_name_font_height(std::string_view name, int32_t kind, double scale,
+                               const std::function<float(int32_t height)>& width) {
+  const bool battle = kind == 2 || kind == 3;
+  const auto start = static_cast<int32_t>(scale * 18.0);
+  if (name.size() <= (battle ? 26u : 32u)) return start;
+  const float limit = std::nearbyint(static_cast<float>(scale * (battle ? 253.0 : 295.0)));
+  for (int32_t height = start; height >= 2; --height)
+    if (width(height) <= limit) return height;
+  return start;
 }
 
 }  // namespace orvane::usual

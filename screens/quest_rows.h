@@ -4,9 +4,11 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "gamedata/quest_title_records.h"
@@ -48,5 +50,11 @@ std::optional<size_t> quest_row_first(std::span<const quest_row_t* const> rows, 
 // taken battle or delivery in slot 0 when that page holds it, else the page of the guild's rank,
 // else the remembered page, else 1.
 int32_t first_quest_page(const user_t& user, int32_t guild_rank, int32_t remembered);
+
+// The height of the font a quest's name is drawn with at scale S: trunc(S * 18), unless the name
+// is longer than 26 bytes (battle quests) or 32 (others); then the largest height down to 2 whose
+// width for the name is within Snap(S * 253) or Snap(S * 295), else trunc(S * 18) after all.
+int32_t quest_name_font_height(std::string_view name, int32_t kind, double scale,
+                               const std::function<float(int32_t height)>& width);
 
 }  // namespace orvane::usual

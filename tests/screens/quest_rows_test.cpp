@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "gamedata/player/user.h"
@@ -133,6 +134,27 @@ TEST_F(QuestRowsTest, RowOrderAndTheRowTheCursorStartsOn) {
     EXPECT_EQ(list[*first]->id, c.first) << c.taken << " " << c.guild_rank;
   }
   EXPECT_FALSE(quest_row_first({}, 1).has_value());
+}
+
+TEST(QuestNameFont, LongNamesTakeTheLargestHeightThatFits) {
+  // Each byte 0.6 of the height wide.
+  struct Case {
+    size_t bytes;
+    int32_t kind;
+    double scale;
+    int32_t height;
+  };
+  const Case cases[] = {
+      {32, 1, 1.0, 18}, {33, 1, 1.0, 14},   // 33 * 0.6 * 14 <= 295
+      {26, 2, 1.0, 18}, {27, 3, 1.0, 15},   // 27 * 0.6 * 15 <= 253
+      {33, 1, 1.5, 22}, {400, 2, 1.0, 18},  // nothing fits: the first height
+  };
+  for (const Case& c : cases) {
+    const std::string name(c.bytes, 'n');
+    const auto width = [&](int32_t height) { return static_cast<float>(c.bytes * 0.6 * height); };
+    EXPECT_EQ(quest_name_font_height(name, c.kind, c.scale, width), c.height)
+        << c.bytes << " " << c.kind << " " << c.scale;
+  }
 }
 
 }  // namespace
