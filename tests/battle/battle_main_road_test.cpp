@@ -33,37 +33,12 @@ namespace {
 using orvane::battle::system_t;
 using orvane::battle::unit_t;
 
-constexpr int32_t kFightRace = 101;
 constexpr int32_t kHealAction = 8;             // the swordsman's heal
 constexpr orvane::point_t kEnemyCell{30, 45};  // the stage's enemy command
 
 class BattleMainRoad : public battle_test::BattleRoadFixture {
  protected:
   void SetUp() override { SetUpRoad("fight"); }
-
-  // Frames until the battle is gone; how many it took, or -1 when it stayed for a minute.
-  int FramesUntilTheBattleEnds() {
-    for (int frame = 0; frame < 3600; ++frame) {
-      if (current_battle_system() == nullptr) return frame;
-      Frame();
-    }
-    return -1;
-  }
-
-  // The caller's script goes on after the battle's module has returned.
-  void ExpectTheScriptWentOnWith(int32_t result, int32_t defeated) {
-    for (int frame = 0; frame < 10 && GetScriptVar("RoadDone") == 0; ++frame) Frame();
-    EXPECT_EQ(GetScriptVar("BtlResult"), result);
-    const std::string lines[] = {"battle: BtlResult " + std::to_string(result) +
-                                     ", race 101 defeated " + std::to_string(defeated),
-                                 "road: back with BtlResult " + std::to_string(result)};
-    size_t at = 0;
-    for (const std::string& line : lines) {
-      at = output_.find(line, at);
-      ASSERT_NE(at, std::string::npos) << line << "\n" << output_;
-    }
-    EXPECT_EQ(output_.find("error"), std::string::npos) << output_;
-  }
 
   // The unit holds its cell on the entry grid and its skin stands at the cell's centre.
   static void ExpectStandingOnItsCell(const unit_t& unit) {
@@ -90,6 +65,7 @@ TEST_F(BattleMainRoad, TheFightClearsPlaysItsEndingAndIsSettledAsAWin) {
   const std::shared_ptr<unit_t> enemy = UnitOfRace(*battle, kFightRace);
   ASSERT_TRUE(enemy);
   ASSERT_EQ(battle->current_units->units().size(), 3u) << "the player, the enemy and the box";
+  enemy->controller.reset();  // held on its cell: what is looked at here is the end
 
   for (int frame = 0; frame < 30; ++frame) Frame();
   ASSERT_EQ(current_battle_system(), battle) << "nothing ends a battle by itself";

@@ -1,8 +1,12 @@
-// What the battle's display suites share: the battle mode while its process runs, and the enemy
-// of its current field.
+// What the battle's display suites share: the battle mode while its process runs, the enemy of its
+// current field, whether the fight is up, and where a unit's cell lies on the screen.
 #pragma once
 
+#include <cmath>
 #include <memory>
+
+#include "battle/field/cell_centre.h"
+#include "battle/field/field.h"
 
 #include "battle/mode/battle_system.h"
 #include "battle/unit.h"
@@ -22,6 +26,20 @@ inline std::shared_ptr<orvane::battle::unit_t> FirstEnemy(const orvane::battle::
   for (const auto& unit : battle.current_units->units())
     if (unit->side == 2 && unit->race_id() != orvane::battle::RACE_TreasureBox) return unit;
   return nullptr;
+}
+
+// The battle runs with its head-up display and an enemy on the field.
+inline bool FightShown(const orvane::battle::system_t* battle) {
+  return battle != nullptr && battle->battle_state == orvane::battle::system_t::state_running &&
+         battle->hud != nullptr && FirstEnemy(*battle) != nullptr;
+}
+
+// The client pixel of the centre of the unit's cell in the frame drawn last.
+inline POINT CellOnScreen(const orvane::battle::system_t& battle,
+                          const orvane::battle::unit_t& unit) {
+  const D3DXVECTOR3 at = battle.project_point(
+      orvane::field::cell_centre(*battle.current_field->grid(), unit.cell, 0.0f));
+  return {static_cast<LONG>(std::lround(at.x)), static_cast<LONG>(std::lround(at.y))};
 }
 
 }  // namespace display_test

@@ -33,6 +33,7 @@ class BattleRoadFixture : public scenario_test::ScenarioHarness {
  protected:
   using system_t = orvane::battle::system_t;
   using unit_t = orvane::battle::unit_t;
+  static constexpr int32_t kFightRace = 101;  // the kobold of the stage "fight" runs
 
   // `label`: the battle module's entry the caller calls.
   void SetUpRoad(const std::string& label) {
@@ -98,6 +99,31 @@ class BattleRoadFixture : public scenario_test::ScenarioHarness {
     }
     ADD_FAILURE() << "the battle never started\n" << output_;
     return nullptr;
+  }
+
+  // Frames until the battle is gone; how many it took, or -1 when it stayed for a minute.
+  int FramesUntilTheBattleEnds() {
+    for (int frame = 0; frame < 3600; ++frame) {
+      if (current_battle_system() == nullptr) return frame;
+      Frame();
+    }
+    return -1;
+  }
+
+  // The caller's script goes on after the battle's module has returned: the battle's module
+  // logged the result and the defeated kobolds, then the caller its result.
+  void ExpectTheScriptWentOnWith(int32_t result, int32_t defeated) {
+    for (int frame = 0; frame < 10 && GetScriptVar("RoadDone") == 0; ++frame) Frame();
+    EXPECT_EQ(GetScriptVar("BtlResult"), result);
+    const std::string lines[] = {"battle: BtlResult " + std::to_string(result) +
+                                     ", race 101 defeated " + std::to_string(defeated),
+                                 "road: back with BtlResult " + std::to_string(result)};
+    size_t at = 0;
+    for (const std::string& line : lines) {
+      at = output_.find(line, at);
+      ASSERT_NE(at, std::string::npos) << line << "\n" << output_;
+    }
+    EXPECT_EQ(output_.find("error"), std::string::npos) << output_;
   }
 
   static std::shared_ptr<unit_t> UnitOfRace(system_t& battle, int32_t race) {

@@ -1,8 +1,9 @@
-// The player's control of the sample fight in the whole program on a virtual display: the pointer
-// over the enemy marks it and turns the cursor into the enemy shape (3); the pointer on the skill
-// slot and a click there neither move the player nor, with an empty gauge, use the skill; Escape
-// opens the pause panel over the dimmed field and closes it again. Pictures of each in artefacts/
-// (battle_control_enemy.png, battle_control_skill.png, battle_control_pause.png); "xwon" ends it.
+// The player's control of the sample fight in the whole program on a virtual display, the enemy
+// held on its cell: the pointer over the enemy marks it and turns the cursor into the enemy shape
+// (3); the pointer on the skill slot and a click there neither move the player nor, with an empty
+// gauge, use the skill; Escape opens the pause panel over the dimmed field and closes it again.
+// Pictures of each in artefacts/ (battle_control_enemy.png, battle_control_skill.png,
+// battle_control_pause.png); "xwon" ends it.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,7 +11,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "battle/field/cell_centre.h"
 #include "battle/hud/hud.h"
 #include "battle/mode/battle_system.h"
 #include "battle/unit.h"
@@ -69,19 +69,16 @@ class Player : public display_test::StepPlayer<StepId> {
         step_ = kBattleShown;
         return;
       case kBattleShown:
-        if (battle == nullptr || battle->battle_state != orvane::battle::system_t::state_running ||
-            battle->hud == nullptr || !display_test::FirstEnemy(*battle))
-          return;
+        if (!display_test::FightShown(battle)) return;
+        // The kobold is held where it stands: it would come up and knock the player off his cell,
+        // and only the player's own control may move him here.
+        display_test::FirstEnemy(*battle)->controller.reset();
         WaitFrames(kSecond);
         step_ = kPointEnemy;
         return;
       case kPointEnemy: {
-        const auto enemy = display_test::FirstEnemy(*battle);
-        const D3DXVECTOR3 at = battle->project_point(
-            orvane::field::cell_centre(*battle->current_field->grid(), enemy->cell, 0.0f));
-        Act(display_test::MoveToClient(window_, static_cast<int>(std::lround(at.x)),
-                                       static_cast<int>(std::lround(at.y))),
-            kEnemyMarked);
+        const POINT at = display_test::CellOnScreen(*battle, *display_test::FirstEnemy(*battle));
+        Act(display_test::MoveToClient(window_, at.x, at.y), kEnemyMarked);
         return;
       }
       case kEnemyMarked:

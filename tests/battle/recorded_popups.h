@@ -10,6 +10,7 @@ namespace popup_test {
 struct Popup {
   bool damage;
   double amount;
+  bool party = false;  // shown over a unit of the player's party
 };
 
 inline std::vector<Popup>& Popups() {
@@ -21,8 +22,8 @@ class PopupRecorder {
  public:
   PopupRecorder() : saved_(SkillEffectsServices()) {
     Popups().clear();
-    SkillEffectsServices().CreateDamagePopup = [](const D3DXVECTOR3&, double amount, bool) {
-      Popups().push_back({true, amount});
+    SkillEffectsServices().CreateDamagePopup = [](const D3DXVECTOR3&, double amount, bool party) {
+      Popups().push_back({true, amount, party});
       return true;
     };
     SkillEffectsServices().CreateHealPopup = [](const D3DXVECTOR3&, double amount) {

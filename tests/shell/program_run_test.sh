@@ -67,11 +67,12 @@ wait_logged "demo: cancel label demo_cancel, cancel input false"
 wait_logged "start: restarting"
 wait_logged "start: entered at restart"
 wait_logged "start: back from demo" 2
-# After the restart the battle's module runs stage 1 and ends it with a win. The battle's end draws
-# its last frame over the meadow, for which the software renderer compiles the field's shaders: on
-# a loaded machine that has taken a minute.
-wait_logged "battle: stage 1 read, event 7 true"
-wait_logged "battle: BtlResult 1, race 101 defeated 1" 1 180
+# After the restart the battle's module runs the sample fight. Nobody clicks: the kobold comes up
+# to the idle player and bites until he falls, the battle ends as a defeat and the script goes on
+# to its save points. The software renderer compiles the field's shaders on the way: on a loaded
+# machine that has taken a minute.
+wait_logged "battle: BtlResult -1, race 101 defeated 0" 1 180
+wait_logged "start: entered at first_save" 1 30
 sleep 0.5
 [ "$(grep -c "start: restarting" "$log")" -eq 1 ] || fail "restarted more than once"
 # The running copy goes on logging its pages: its log so far must stay the start of the log.

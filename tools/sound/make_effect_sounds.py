@@ -18,7 +18,8 @@ the cues of the laser and the last attacks: "ef925b" (a laser's charge), "ef077c
 (its crackle), "ef075" (a gathering drone), "ef104" (a deepening pulse), "ef929" (a blast), "ef078"
 and "ef079" (its roar and its echo), and of game events: "ef105" (a splash), and of the bombs,
 storms and knife bursts: "ef929b" and "ef078b" (an explosion's blast and roar), "ef121" (a howling
-wind) and "se907" (a light swish)."""
+wind) and "se907" (a light swish), and of a fight: "sb005" (the dull thump of a knocked-back unit
+landing) and "sb200" (the chime of a found item reaching the item box)."""
 import math
 import os
 import random
@@ -110,6 +111,8 @@ def main(root):
     noise(at("ef078b"), 0.9, 0.92, 0.65, 782)
     noise(at("ef121"), 1.4, 0.7, 0.4, 121)
     noise(at("se907"), 0.15, 0.3, 0.45, 907)
+    noise(at("sb005"), 0.15, 0.9, 0.6, 5)
+    tone(at("sb200"), 0.2, 1200, 1800, 0.35)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,331 @@
+// The sample fight fought to its end as a player fights it, frame by frame: clicks on the kobold
+// walk the swordsman up to it and swing his sword; each hit shows its number, the kobold's bites
+// knock him back and make him cry out, and once the kobold has fallen the script reads a win. The
+// hits show their effects with their sounds: the swordsman's a spark, the kobold's fire. A drain
+// whose visual cannot be made heals the drainer once, at once.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/field/cell_centre.h"
+#include "battle/field/field.h"
+#include "battle/mode/battle_system.h"
+#include "battle/units/hit_record.h"
+#include "battle/units/voice_samples.h"
+#include "core/settings.h"
+#include "efEffect/install_skill_effects.h"
+#include "media/sound/sound.h"
+#include "platform/dsound/sound_device.h"
+#include "scenario/voice_groups.h"
+#include "scene/effects/effect_sound.h"
+#include "script/running_battle.h"
+#include "services/skill_effects.h"
+#include "tests/battle/battle_road_fixture.h"
+#include "tests/battle/recorded_popups.h"
+#include "tests/battle/recording_skill_effects.h"
+#include "tests/media/input/sdl_input_events.h"
+
+namespace {
+
+using orvane::battle::system_t;
+using orvane::battle::unit_t;
+
+constexpr int32_t kSwordsmansAttack = 1;
+constexpr size_t kMixPerFrame = 735;  // 44.1 kHz over 1/60 s
+
+// The sound layer on a device without an output, whose mix the test pulls frame by frame, with
+// the sound-effect and voice levels the test sets and every voice group at full volume; all put
+// back when it goes.
+class PulledSound {
+ public:
+  PulledSound(HWND window, int32_t se_level, int32_t voice_level)
+      : saved_se_(SeLevel), saved_voice_(VoiceLevel) {
+    IDirectSound8* device = nullptr;
+    made_ =
+        CreatePulledDirectSound8(&device) == DS_OK && DirectSound::CreateOn(window, device) == S_OK;
+    device_ = device;
+    SeLevel = se_level;
+    VoiceLevel = voice_level;
+    for (int32_t group = 0; group < kVoiceGroupCount; ++group)
+      VoiceGroupWords()[group] = MakeVoiceGroupWord(100, true, true);
+  }
+  ~PulledSound() {
+    orvane::battle::voice_cache_clear();
+    DirectSound::Destroy();
+    ForgetVoiceGroups();
+    SeLevel = saved_se_;
+    VoiceLevel = saved_voice_;
+  }
+  PulledSound(const PulledSound&) = delete;
+  PulledSound& operator=(const PulledSound&) = delete;
+
+  bool made() const { return made_; }
+  // How many sounds were ever started on the layer.
+  static uint32_t Started() { return TheDirectSound->nextSoundId; }
+  // The loudest sample of the next frames of the mix.
+  int Peak(size_t frames) {
+    std::vector<int16_t> mix(frames * 2);
+    if (!device_->MixInto(mix.data(), frames)) return -1;
+    int peak = 0;
+    for (const int16_t s : mix) peak = std::max(peak, std::abs(int{s}));
+    return peak;
+  }
+
+ private:
+  bool made_ = false;
+  IDirectSound8* device_ = nullptr;  // owned by the layer
+  int32_t saved_se_, saved_voice_;
+};
+
+class BattleFight : public battle_test::BattleRoadFixture {
+ protected:
+  void SetUp() override { SetUpRoad("fight"); }
+
+  // A click on the unit as a player makes it on the frame drawn last: the pointer moved onto it in
+  // a frame of its own, then the button held down for two frames and let go. False once the
+  // battle has ended on the way.
+  bool ClickOn(system_t& battle, const unit_t& unit) {
+    battle.Draw();
+    const D3DXVECTOR3 at = battle.project_point(
+        orvane::field::cell_centre(*battle.current_field->grid(), unit.cell, 0.0f));
+    const int x = static_cast<int>(std::lround(at.x)), y = static_cast<int>(std::lround(at.y));
+    input_events::MoveTo(x, y);
+    if (!FrameOf(battle)) return false;
+    input_events::MouseButton(SDL_BUTTON_LEFT, true, x, y);
+    if (!FrameOf(battle) || !FrameOf(battle)) return false;
+    input_events::MouseButton(SDL_BUTTON_LEFT, false, x, y);
+    return FrameOf(battle);
+  }
+  // The attack command (Z) held for two frames, as a player strikes at the target he clicked.
+  bool Strike(const system_t& battle) {
+    Key(SDL_SCANCODE_Z, true);
+    if (!FrameOf(battle) || !FrameOf(battle)) return false;
+    Key(SDL_SCANCODE_Z, false);
+    return FrameOf(battle);
+  }
+  // One frame; false once the battle is gone.
+  bool FrameOf(const system_t& battle) {
+    Frame();
+    return current_battle_system() == &battle;
+  }
+};
+
+// What a fight showed, frame by frame.
+struct FightLog {
+  int clicks = 0, strikes = 0;
+  bool walked = false;
+  int player_attacks = 0, enemy_attacks = 0;
+  int player_hits = 0, enemy_hits = 0;  // hits the player took, hits the enemy took
+  bool knocked_back = false;
+  std::vector<uint32_t> sounds_at_player_hits, sounds_at_enemy_hits;
+  std::vector<int> peaks_after_first_player_hit;
+  int frames = 0;
+};
+
+TEST_F(BattleFight, AClickingPlayerWalksUpFellsTheKoboldAndIsKnockedBackByItsBitesAndWins) {
+  // Sound effects silent, voices full: every sound started is a unit's voice line.
+  PulledSound sound(window_, 0, 10000);
+  ASSERT_TRUE(sound.made());
+  skill_effects_test::RecordingSkillEffects effects;
+  popup_test::PopupRecorder popups;
+  system_t* battle = StartBattle();
+  ASSERT_NE(battle, nullptr);
+  const std::shared_ptr<unit_t> player = battle->player_control.unit();
+  const std::shared_ptr<unit_t> enemy = UnitOfRace(*battle, kFightRace);
+  ASSERT_TRUE(player && enemy);
+
+  FightLog log;
+  const orvane::actioninf_t* player_action = nullptr;
+  const orvane::actioninf_t* enemy_action = nullptr;
+  float player_hp = player->hp, enemy_hp = enemy->hp;
+  for (; log.frames < 60 * 60 && current_battle_system() == battle; ++log.frames) {
+    const bool idle = player->skill.action == nullptr && !player->is_moving() && !player->acting;
+    // A click on the kobold makes it the player's target and walks him up to it; once its first
+    // bite has thrown him back, the attack command strikes.
+    if (idle && !enemy->dying && enemy->list != nullptr && log.clicks + log.strikes < 80) {
+      bool went_on = true;
+      if (!player->has_target()) {
+        ++log.clicks;
+        went_on = ClickOn(*battle, *enemy);
+      } else if (log.knocked_back) {
+        ++log.strikes;
+        went_on = Strike(*battle);
+      }
+      if (!went_on) break;
+    }
+    const uint32_t started = PulledSound::Started();
+    Frame();
+    if (current_battle_system() != battle) break;
+    const uint32_t made = PulledSound::Started() - started;
+    const int peak = sound.Peak(kMixPerFrame);
+    log.walked = log.walked || player->path.walking;
+    log.knocked_back = log.knocked_back || player->knocked;
+    if (player->skill.action != player_action) {
+      player_action = player->skill.action;
+      if (player_action != nullptr && player_action->id == kSwordsmansAttack) ++log.player_attacks;
+    }
+    if (enemy->skill.action != enemy_action) {
+      enemy_action = enemy->skill.action;
+      if (enemy_action != nullptr) ++log.enemy_attacks;
+    }
+    if (player->hp < player_hp) {
+      ++log.player_hits;
+      log.sounds_at_player_hits.push_back(made);
+    }
+    if (enemy->hp < enemy_hp) {
+      ++log.enemy_hits;
+      log.sounds_at_enemy_hits.push_back(made);
+    }
+    if (log.player_hits > 0 && log.peaks_after_first_player_hit.size() < 6)
+      log.peaks_after_first_player_hit.push_back(peak);
+    player_hp = player->hp;
+    enemy_hp = enemy->hp;
+  }
+  const std::string summary =
+      "clicks " + std::to_string(log.clicks) + ", strikes " + std::to_string(log.strikes) +
+      ", attacks " + std::to_string(log.player_attacks) + "/" + std::to_string(log.enemy_attacks) +
+      ", hits taken " + std::to_string(log.player_hits) + "/" + std::to_string(log.enemy_hits) +
+      ", frames " + std::to_string(log.frames) + ", player hp " + std::to_string(player->hp);
+  EXPECT_EQ(current_battle_system(), nullptr) << summary << "\n" << output_;
+  EXPECT_TRUE(log.walked);
+  EXPECT_GE(log.player_attacks, 2) << summary;
+  EXPECT_GE(log.enemy_hits, 2) << summary;
+  EXPECT_GE(log.enemy_attacks, 1) << summary;
+  ASSERT_GE(log.player_hits, 1) << summary;
+  EXPECT_TRUE(log.knocked_back) << "the kobold's hit always knocks back";
+  EXPECT_TRUE(enemy->dying);
+
+  // One number a hit over each unit, the player's in his party's colours.
+  int party_numbers = 0, enemy_numbers = 0;
+  for (const popup_test::Popup& popup : popup_test::Popups()) {
+    if (!popup.damage) continue;
+    EXPECT_GT(popup.amount, 0.0);
+    ++(popup.party ? party_numbers : enemy_numbers);
+  }
+  EXPECT_EQ(party_numbers, log.player_hits) << summary;
+  EXPECT_EQ(enemy_numbers, log.enemy_hits) << summary;
+
+  // Each of his hits shows the swordsman's spark (the kobold's fire is the next test's).
+  const auto made = [](const char* creator) {
+    return std::ranges::count(skill_effects_test::RecordedEffects(), std::string(creator),
+                              &skill_effects_test::RecordedEffect::creator);
+  };
+  EXPECT_EQ(made("CreateHitSpark"), log.enemy_hits);
+
+  // The swordsman cries out at the first bite and the mix carries his voice; the kobold is silent.
+  EXPECT_GE(log.sounds_at_player_hits.front(), 1u);
+  EXPECT_GT(*std::ranges::max_element(log.peaks_after_first_player_hit), 0);
+  for (const uint32_t made : log.sounds_at_enemy_hits) EXPECT_EQ(made, 0u) << "the kobold";
+
+  ExpectTheScriptWentOnWith(1, 1);
+}
+
+// Each hit's effect through the skill effects, and the sounds that effect started.
+struct ShownEffect {
+  std::string creator;
+  uint32_t sounds = 0;
+};
+std::vector<ShownEffect>& ShownEffects() {
+  static std::vector<ShownEffect> shown;
+  return shown;
+}
+skill_effects_services& RealEffects() {
+  static skill_effects_services real;
+  return real;
+}
+
+TEST_F(BattleFight, TheSwordsmansHitShowsASparkAndTheKoboldsFireEachWithItsSounds) {
+  PulledSound sound(window_, 10000, 0);
+  ASSERT_TRUE(sound.made());
+  const skill_effects_services saved = SkillEffectsServices();
+  InstallSkillEffectServices();
+  ClearRecentSounds();  // no name is held back by an earlier test's sounds
+  RealEffects() = SkillEffectsServices();
+  ShownEffects().clear();
+  SkillEffectsServices().CreateHitSpark = [](const D3DXVECTOR3& point, float power,
+                                             uint32_t colour) {
+    const uint32_t before = PulledSound::Started();
+    const bool made = RealEffects().CreateHitSpark(point, power, colour);
+    ShownEffects().push_back({"spark", PulledSound::Started() - before});
+    return made;
+  };
+  SkillEffectsServices().CreateFire = [](const D3DXVECTOR3& point, float power) {
+    const uint32_t before = PulledSound::Started();
+    const bool made = RealEffects().CreateFire(point, power);
+    ShownEffects().push_back({"fire", PulledSound::Started() - before});
+    return made;
+  };
+  system_t* battle = StartBattle();
+  ASSERT_NE(battle, nullptr);
+  const std::shared_ptr<unit_t> player = battle->player_control.unit();
+  const std::shared_ptr<unit_t> enemy = UnitOfRace(*battle, kFightRace);
+  ASSERT_TRUE(player && enemy);
+
+  // The kobold comes up to the idle player and bites; then he strikes back.
+  int peak = 0;
+  auto shown = [](const char* creator) {
+    return std::ranges::count(ShownEffects(), std::string(creator), &ShownEffect::creator);
+  };
+  for (int frame = 0; frame < 1800 && shown("fire") == 0 && player->hp >= 1; ++frame) {
+    Frame();
+    peak = std::max(peak, sound.Peak(kMixPerFrame));
+  }
+  player->order_attack(enemy, nullptr, 0);
+  for (int frame = 0; frame < 600 && shown("spark") == 0 && player->hp >= 1; ++frame) {
+    Frame();
+    peak = std::max(peak, sound.Peak(kMixPerFrame));
+    if (player->skill.action == nullptr && !player->is_moving() && !player->acting)
+      battle->player_control.command(1, false);
+  }
+  ASSERT_GE(shown("spark"), 1) << output_;
+  ASSERT_GE(shown("fire"), 1) << output_;
+  // The first spark plays its one sound, the first fire its two (a larger one more).
+  const auto first = [](const char* creator) {
+    return std::ranges::find(ShownEffects(), std::string(creator), &ShownEffect::creator)->sounds;
+  };
+  EXPECT_GE(first("spark"), 1u);
+  EXPECT_GE(first("fire"), 2u);
+  EXPECT_GT(peak, 0) << "heard in the mix";
+  EXPECT_EQ(output_.find("error"), std::string::npos) << output_;
+  SkillEffectsServices() = saved;
+}
+
+// Where nobody clicks (a run without a window), the kobold comes up to the idle player and bites
+// until he falls: a defeat within half a minute, and the script goes on.
+TEST_F(BattleFight, AnIdlePlayerIsDefeatedByTheKoboldWithinHalfAMinute) {
+  system_t* battle = StartBattle();
+  ASSERT_NE(battle, nullptr);
+  const int frames = FramesUntilTheBattleEnds();
+  EXPECT_GT(frames, 0);
+  EXPECT_LE(frames, 30 * 60);
+  ExpectTheScriptWentOnWith(-1, 0);
+}
+
+TEST_F(BattleFight, ADrainWhoseVisualCannotBeMadeHealsTheDrainerOnceAndAtOnce) {
+  system_t* battle = StartBattle();
+  ASSERT_NE(battle, nullptr);
+  const std::shared_ptr<unit_t> player = battle->player_control.unit();
+  const std::shared_ptr<unit_t> enemy = UnitOfRace(*battle, kFightRace);
+  ASSERT_TRUE(player && enemy);
+  player->hp = 50;
+  // The player's drain on the kobold: 12 taken, paid by the drain's factor when it closes.
+  std::shared_ptr<int32_t> pending;
+  orvane::battle::hit_record_t record = orvane::battle::open_hit_record(*player, *enemy, 0);
+  ASSERT_TRUE(orvane::battle::add_absorb(pending, record, 12.0f));
+  ASSERT_TRUE(record.start_drain());
+  const float healed = player->hp - 50;
+  EXPECT_GT(healed, 0.0f) << "paid at once";
+  EXPECT_TRUE(battle->drain_queue.empty()) << "nothing waits for a visual";
+  EXPECT_FALSE(record.start_drain());
+  for (int frame = 0; frame < 30; ++frame) Frame();
+  EXPECT_LE(player->hp, 50 + healed) << "paid once";
+}
+
+}  // namespace

@@ -1,0 +1,172 @@
+// The sample fight fought in the whole program on a virtual display: once the battle's module runs
+// at "fight", the pointer goes onto the kobold and clicks it, which makes it the swordsman's target
+// and walks him up to it; whenever he stands idle the attack key (Z) strikes, until the kobold
+// falls and the script reads a win. Pictures in artefacts/: the swordsman on his way
+// (fight_walk.png), just after his first swing hit (fight_attack.png) and both units side by side
+// once the kobold has been struck, each over its shadow (fight_mid.png).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "battle/mode/battle_system.h"
+#include "battle/unit.h"
+#include "script/script_vars.h"
+#include "services/scenario.h"
+#include "tests/battle/battle_on_display.h"
+#include "tests/scenario/program_on_display.h"
+
+namespace {
+
+enum StepId {
+  kLeaveTitle,
+  kBattleShown,
+  kPoint,
+  kPress,
+  kRelease,
+  kStrikeUp,
+  kWatch,
+  kEnded,
+  kDone
+};
+
+constexpr int kSecond = 60;  // frames
+constexpr int kMostInputs = 60;
+
+using orvane::battle::unit_t;
+
+class Player : public display_test::StepPlayer<StepId> {
+ public:
+  Player() : StepPlayer(kLeaveTitle, kDone, std::chrono::seconds(240)) {}
+
+  int clicks = 0;
+  int strikes = 0;
+  int attacks = 0;
+  bool walked = false;
+  bool enemyFell = false;
+  int32_t result = 0;
+  int pictures = 0;
+
+ private:
+  void EveryFrame() override {
+    orvane::battle::system_t* battle = display_test::RunningBattle();
+    if (battle == nullptr || step_ < kPoint || step_ == kEnded) return;
+    const std::shared_ptr<unit_t> player = battle->player_control.unit();
+    const std::shared_ptr<unit_t> enemy = display_test::FirstEnemy(*battle);
+    if (!player) return;
+    if (player->path.walking && !walked) {
+      walked = true;
+      walkFrames_ = 0;
+    }
+    // A few frames into the walk, and just after the first swing that lasts that long has hit.
+    if (walked && ++walkFrames_ == 12) Picture("fight_walk.png");
+    const bool attacking = player->skill.action != nullptr && player->skill.action->id == 1;
+    if (attacking && !attacking_) ++attacks;
+    attacking_ = attacking;
+    if (attacking && !swingPictured_ && player->skill.elapsed >= 0.32) {
+      swingPictured_ = true;
+      Picture("fight_attack.png");
+    }
+    // Mid-fight: both standing side by side once the kobold has been struck.
+    if (!midPictured_ && enemy && !enemy->dying && enemy->hp < enemy->max_hp && !player->knocked &&
+        !player->is_moving()) {
+      midPictured_ = true;
+      Picture("fight_mid.png");
+    }
+    if (enemy && enemy->dying) enemyFell = true;
+  }
+
+  void Step() override {
+    orvane::battle::system_t* battle = display_test::RunningBattle();
+    switch (step_) {
+      case kLeaveTitle:
+        if (!LeaveTitleForScript()) return;
+        ScenarioServices().ExecScript("battle", "fight");
+        step_ = kBattleShown;
+        return;
+      case kBattleShown:
+        if (!display_test::FightShown(battle)) return;
+        WaitFrames(kSecond / 2);
+        step_ = kPoint;
+        return;
+      case kPoint: {
+        if (Ended(battle)) return;
+        const auto enemy = display_test::FirstEnemy(*battle);
+        const auto player = battle->player_control.unit();
+        if (!Idle(*player)) return;
+        if (player->has_target()) {
+          ++strikes;
+          Act("keydown z", kStrikeUp);
+          return;
+        }
+        const POINT at = display_test::CellOnScreen(*battle, *enemy);
+        Act(display_test::MoveToClient(window_, at.x, at.y), kPress);
+        return;
+      }
+      // The button and the key are held until the battle has read them down.
+      case kPress:
+        ++clicks;
+        Act("mousedown 1", kRelease);
+        return;
+      case kRelease: Act("mouseup 1", kWatch); return;
+      case kStrikeUp: Act("keyup z", kWatch); return;
+      case kWatch: {
+        if (Ended(battle)) return;
+        const auto player = battle->player_control.unit();
+        // The next click once the order or the swing it started is done.
+        if (Idle(*player) && ++idleFrames_ >= 3) {
+          idleFrames_ = 0;
+          step_ = clicks + strikes < kMostInputs ? kPoint : kEnded;
+        }
+        return;
+      }
+      case kEnded:
+        if (battle != nullptr || GetScriptVar("BattleRunning") != 0) return;
+        result = GetScriptVar("BtlResult");
+        step_ = kDone;
+        return;
+      case kDone: return;
+    }
+  }
+
+  // The battle is over or its enemy has fallen: nothing more to click.
+  bool Ended(orvane::battle::system_t* battle) {
+    const auto enemy = battle != nullptr ? display_test::FirstEnemy(*battle) : nullptr;
+    if (battle != nullptr && enemy && !enemy->dying &&
+        battle->battle_state == orvane::battle::system_t::state_running)
+      return false;
+    step_ = kEnded;
+    return true;
+  }
+
+  static bool Idle(const unit_t& player) {
+    return player.skill.action == nullptr && !player.is_moving() && !player.acting &&
+           !player.knocked;
+  }
+
+  void Picture(const char* name) {
+    pictures += display_test::SaveScreenshotAs(CORVALIS_ARTEFACT_DIR, name) ? 1 : 0;
+  }
+
+  bool attacking_ = false;
+  bool midPictured_ = false;
+  int walkFrames_ = 0;
+  bool swingPictured_ = false;
+  int idleFrames_ = 0;
+};
+
+TEST(BattleFightOnDisplayTest, ClicksOnTheKoboldWalkUpStrikeUntilItFallsAndTheScriptReadsAWin) {
+  SKIP_WITHOUT_DISPLAY();
+  Player player;
+  display_test::PlayToTheEnd(player);
+  EXPECT_TRUE(player.walked);
+  EXPECT_GE(player.clicks, 1);
+  EXPECT_GE(player.attacks, 2) << player.strikes << " strikes";
+  EXPECT_TRUE(player.enemyFell) << player.clicks << " clicks, " << player.strikes << " strikes, "
+                                << player.attacks << " attacks";
+  EXPECT_EQ(player.result, 1);
+  EXPECT_EQ(player.pictures, 3);
+}
+
+}  // namespace
