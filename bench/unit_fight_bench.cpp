@@ -1,10 +1,10 @@
 // A fight of 50 units on the sample meadow: 25 pairs of sample kobolds on two sides, each driven by
 // the enemy controller toward the other of its pair, walking up, biting (a hit that always knocks
-// back and poisons), reacting and knocked back. A unit is healed before a bite could fell it, so
-// that all 50 fight throughout. One battle frame of unit updates (the unit list's step, the
-// controllers within it) as a share of a 60 Hz frame, and the same frame under tenfold
-// fast-forward (ten unit steps in one frame); goal under 5 % for the frame. Prints what the
-// fight did: attacks begun, hits taken, knockbacks.
+// back and poisons), reacting and knocked back. A unit is healed before a bite could fell it and
+// counts as a split half already, so that the same 50 fight throughout. One battle frame of unit
+// updates (the unit list's step, the controllers within it) as a share of a 60 Hz frame, and the
+// same frame under tenfold fast-forward (ten unit steps in one frame); goal under 5 % for the
+// frame. Prints what the fight did: attacks begun, hits taken, knockbacks.
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -48,6 +48,7 @@ std::shared_ptr<unit_t> PlaceKobold(orvane::battle::system_t& battle, int32_t si
   auto unit = unit_t::construct_enemy(&battle, orvane::find_raceinf(kKobold),
                                       orvane::find_enemyinf(kKobold), kLevel, false, false, false);
   if (!unit) return nullptr;
+  unit->ratio_a = unit->ratio_b = 0.5f;  // as a split half: no hit splits it again
   if (side == 1) {
     unit->side = unit->team = 1;
     unit->is_party = true;

@@ -1,6 +1,7 @@
 // The sample fight fought to its end as a player fights it, frame by frame: clicks on the kobold
-// walk the swordsman up to it and swing his sword; each hit shows its number, the kobold's bites
-// knock him back and make him cry out, and once the kobold has fallen the script reads a win. The
+// walk the swordsman up to it and the attack command swings his sword; each hit shows its number,
+// the kobold's bites knock him back and make him cry out, his first blow splits the kobold in two,
+// and once both halves have fallen the script reads a win. The
 // hits show their effects with their sounds: the swordsman's a spark, the kobold's fire. A drain
 // whose visual cannot be made heals the drainer once, at once.
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -122,14 +124,32 @@ struct FightLog {
   int clicks = 0, strikes = 0;
   bool walked = false;
   int player_attacks = 0, enemy_attacks = 0;
-  int player_hits = 0, enemy_hits = 0;  // hits the player took, hits the enemy took
+  int player_hits = 0, enemy_hits = 0;  // hits the player took, hits the kobolds took
+  size_t most_kobolds = 0;
   bool knocked_back = false;
   std::vector<uint32_t> sounds_at_player_hits, sounds_at_enemy_hits;
   std::vector<int> peaks_after_first_player_hit;
   int frames = 0;
 };
 
-TEST_F(BattleFight, AClickingPlayerWalksUpFellsTheKoboldAndIsKnockedBackByItsBitesAndWins) {
+constexpr int32_t kKobold = 101;
+
+// The kobolds of the fight that still stand: the first, and after its split both halves.
+std::vector<std::shared_ptr<unit_t>> StandingKobolds(const system_t& battle) {
+  std::vector<std::shared_ptr<unit_t>> kobolds;
+  for (const auto& unit : battle.current_units->units())
+    if (unit && unit->race_id() == kKobold && unit->is_alive() && !unit->dying)
+      kobolds.push_back(unit);
+  return kobolds;
+}
+
+float HitPointsOf(const std::vector<std::shared_ptr<unit_t>>& units) {
+  float sum = 0;
+  for (const auto& unit : units) sum += unit->hp;
+  return sum;
+}
+
+TEST_F(BattleFight, AClickingPlayerWalksUpFellsTheKoboldsAndIsKnockedBackByTheirBitesAndWins) {
   // Sound effects silent, voices full: every sound started is a unit's voice line.
   PulledSound sound(window_, 0, 10000);
   ASSERT_TRUE(sound.made());
@@ -138,22 +158,24 @@ TEST_F(BattleFight, AClickingPlayerWalksUpFellsTheKoboldAndIsKnockedBackByItsBit
   system_t* battle = StartBattle();
   ASSERT_NE(battle, nullptr);
   const std::shared_ptr<unit_t> player = battle->player_control.unit();
-  const std::shared_ptr<unit_t> enemy = UnitOfRace(*battle, kFightRace);
-  ASSERT_TRUE(player && enemy);
+  ASSERT_TRUE(player && UnitOfRace(*battle, kFightRace));
 
   FightLog log;
   const orvane::actioninf_t* player_action = nullptr;
-  const orvane::actioninf_t* enemy_action = nullptr;
-  float player_hp = player->hp, enemy_hp = enemy->hp;
+  float player_hp = player->hp, kobolds_hp = HitPointsOf(StandingKobolds(*battle));
+  size_t kobolds_seen = 1;
+  std::map<const unit_t*, const orvane::actioninf_t*> kobold_actions;
   for (; log.frames < 60 * 60 && current_battle_system() == battle; ++log.frames) {
+    const auto kobolds = StandingKobolds(*battle);
     const bool idle = player->skill.action == nullptr && !player->is_moving() && !player->acting;
-    // A click on the kobold makes it the player's target and walks him up to it; once its first
-    // bite has thrown him back, the attack command strikes.
-    if (idle && !enemy->dying && enemy->list != nullptr && log.clicks + log.strikes < 80) {
+    // A click on a kobold makes it the player's target and walks him up to it; once the first bite
+    // has thrown him back, the attack command strikes.
+    if (idle && !kobolds.empty() && log.clicks + log.strikes < 80) {
+      const auto target = player->get_target();
       bool went_on = true;
-      if (!player->has_target()) {
+      if (!target || !target->is_alive() || target->dying) {
         ++log.clicks;
-        went_on = ClickOn(*battle, *enemy);
+        went_on = ClickOn(*battle, *kobolds.front());
       } else if (log.knocked_back) {
         ++log.strikes;
         went_on = Strike(*battle);
@@ -171,22 +193,28 @@ TEST_F(BattleFight, AClickingPlayerWalksUpFellsTheKoboldAndIsKnockedBackByItsBit
       player_action = player->skill.action;
       if (player_action != nullptr && player_action->id == kSwordsmansAttack) ++log.player_attacks;
     }
-    if (enemy->skill.action != enemy_action) {
-      enemy_action = enemy->skill.action;
-      if (enemy_action != nullptr) ++log.enemy_attacks;
+    const auto standing = StandingKobolds(*battle);
+    log.most_kobolds = std::max(log.most_kobolds, standing.size());
+    for (const auto& kobold : standing) {
+      const orvane::actioninf_t*& seen = kobold_actions[kobold.get()];
+      if (kobold->skill.action != seen && kobold->skill.action != nullptr) ++log.enemy_attacks;
+      seen = kobold->skill.action;
     }
     if (player->hp < player_hp) {
       ++log.player_hits;
       log.sounds_at_player_hits.push_back(made);
     }
-    if (enemy->hp < enemy_hp) {
+    // A kobold struck, or fallen, or split in two: their hit points dropped, or one more stands.
+    const float now_hp = HitPointsOf(standing);
+    if (now_hp < kobolds_hp || standing.size() < kobolds.size() || standing.size() > kobolds_seen) {
       ++log.enemy_hits;
       log.sounds_at_enemy_hits.push_back(made);
     }
+    kobolds_seen = standing.size();
     if (log.player_hits > 0 && log.peaks_after_first_player_hit.size() < 6)
       log.peaks_after_first_player_hit.push_back(peak);
     player_hp = player->hp;
-    enemy_hp = enemy->hp;
+    kobolds_hp = now_hp;
   }
   const std::string summary =
       "clicks " + std::to_string(log.clicks) + ", strikes " + std::to_string(log.strikes) +
@@ -198,11 +226,11 @@ TEST_F(BattleFight, AClickingPlayerWalksUpFellsTheKoboldAndIsKnockedBackByItsBit
   EXPECT_GE(log.player_attacks, 2) << summary;
   EXPECT_GE(log.enemy_hits, 2) << summary;
   EXPECT_GE(log.enemy_attacks, 1) << summary;
+  EXPECT_EQ(log.most_kobolds, 2u) << "the first blow that leaves the kobold standing splits it";
   ASSERT_GE(log.player_hits, 1) << summary;
-  EXPECT_TRUE(log.knocked_back) << "the kobold's hit always knocks back";
-  EXPECT_TRUE(enemy->dying);
+  EXPECT_TRUE(log.knocked_back) << "the kobold's bite always knocks back";
 
-  // One number a hit over each unit, the player's in his party's colours.
+  // The numbers over the player, in his party's colours, and over the kobolds.
   int party_numbers = 0, enemy_numbers = 0;
   for (const popup_test::Popup& popup : popup_test::Popups()) {
     if (!popup.damage) continue;
@@ -210,21 +238,26 @@ TEST_F(BattleFight, AClickingPlayerWalksUpFellsTheKoboldAndIsKnockedBackByItsBit
     ++(popup.party ? party_numbers : enemy_numbers);
   }
   EXPECT_EQ(party_numbers, log.player_hits) << summary;
-  EXPECT_EQ(enemy_numbers, log.enemy_hits) << summary;
+  EXPECT_GE(enemy_numbers, 3) << "a number for each blow: the split, and each half felled";
 
   // Each of his hits shows the swordsman's spark (the kobold's fire is the next test's).
   const auto made = [](const char* creator) {
     return std::ranges::count(skill_effects_test::RecordedEffects(), std::string(creator),
                               &skill_effects_test::RecordedEffect::creator);
   };
-  EXPECT_EQ(made("CreateHitSpark"), log.enemy_hits);
+  EXPECT_EQ(made("CreateHitSpark"), enemy_numbers);
 
-  // The swordsman cries out at the first bite and the mix carries his voice; the kobold is silent.
+  // The swordsman cries out at the first bite and the mix carries his voice; the kobolds are
+  // silent.
   EXPECT_GE(log.sounds_at_player_hits.front(), 1u);
   EXPECT_GT(*std::ranges::max_element(log.peaks_after_first_player_hit), 0);
-  for (const uint32_t made : log.sounds_at_enemy_hits) EXPECT_EQ(made, 0u) << "the kobold";
+  for (const uint32_t made_then : log.sounds_at_enemy_hits)
+    EXPECT_EQ(made_then, 0u) << "the kobolds";
 
-  ExpectTheScriptWentOnWith(1, 1);
+  for (int frame = 0; frame < 10 && GetScriptVar("RoadDone") == 0; ++frame) Frame();
+  EXPECT_EQ(GetScriptVar("BtlResult"), 1) << output_;
+  EXPECT_NE(output_.find("road: back with BtlResult 1"), std::string::npos) << output_;
+  EXPECT_EQ(output_.find("error"), std::string::npos) << output_;
 }
 
 // Each hit's effect through the skill effects, and the sounds that effect started.

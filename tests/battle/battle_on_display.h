@@ -28,6 +28,18 @@ inline std::shared_ptr<orvane::battle::unit_t> FirstEnemy(const orvane::battle::
   return nullptr;
 }
 
+// The first enemy of the current field, not a treasure box, that still stands (neither fallen nor
+// falling).
+inline std::shared_ptr<orvane::battle::unit_t> StandingEnemy(
+    const orvane::battle::system_t& battle) {
+  if (battle.current_units == nullptr) return nullptr;
+  for (const auto& unit : battle.current_units->units())
+    if (unit->side == 2 && unit->race_id() != orvane::battle::RACE_TreasureBox &&
+        unit->is_alive() && !unit->dying)
+      return unit;
+  return nullptr;
+}
+
 // The battle runs with its head-up display and an enemy on the field.
 inline bool FightShown(const orvane::battle::system_t* battle) {
   return battle != nullptr && battle->battle_state == orvane::battle::system_t::state_running &&

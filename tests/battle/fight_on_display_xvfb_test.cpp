@@ -1,7 +1,7 @@
 // The sample fight fought in the whole program on a virtual display: once the battle's module runs
-// at "fight", the pointer goes onto the kobold and clicks it, which makes it the swordsman's target
-// and walks him up to it; whenever he stands idle the attack key (Z) strikes, until the kobold
-// falls and the script reads a win. Pictures in artefacts/: the swordsman on his way
+// at "fight", the pointer goes onto a standing kobold and clicks it, which makes it the swordsman's
+// target and walks him up to it; whenever he stands idle the attack key (Z) strikes, until the
+// kobold and the halves it splits into have fallen and the script reads a win. Pictures in artefacts/: the swordsman on his way
 // (fight_walk.png), just after his first swing hit (fight_attack.png) and both units side by side
 // once the kobold has been struck, each over its shadow (fight_mid.png).
 #include <gtest/gtest.h>
@@ -44,7 +44,7 @@ class Player : public display_test::StepPlayer<StepId> {
   int strikes = 0;
   int attacks = 0;
   bool walked = false;
-  bool enemyFell = false;
+  bool enemiesFell = false;
   int32_t result = 0;
   int pictures = 0;
 
@@ -53,7 +53,7 @@ class Player : public display_test::StepPlayer<StepId> {
     orvane::battle::system_t* battle = display_test::RunningBattle();
     if (battle == nullptr || step_ < kPoint || step_ == kEnded) return;
     const std::shared_ptr<unit_t> player = battle->player_control.unit();
-    const std::shared_ptr<unit_t> enemy = display_test::FirstEnemy(*battle);
+    const std::shared_ptr<unit_t> enemy = display_test::StandingEnemy(*battle);
     if (!player) return;
     if (player->path.walking && !walked) {
       walked = true;
@@ -68,13 +68,13 @@ class Player : public display_test::StepPlayer<StepId> {
       swingPictured_ = true;
       Picture("fight_attack.png");
     }
-    // Mid-fight: both standing side by side once the kobold has been struck.
-    if (!midPictured_ && enemy && !enemy->dying && enemy->hp < enemy->max_hp && !player->knocked &&
+    // Mid-fight: both standing side by side once a kobold has been struck.
+    if (!midPictured_ && enemy && enemy->hp < enemy->max_hp && !player->knocked &&
         !player->is_moving()) {
       midPictured_ = true;
       Picture("fight_mid.png");
     }
-    if (enemy && enemy->dying) enemyFell = true;
+    if (attacks > 0 && !enemy) enemiesFell = true;
   }
 
   void Step() override {
@@ -92,10 +92,11 @@ class Player : public display_test::StepPlayer<StepId> {
         return;
       case kPoint: {
         if (Ended(battle)) return;
-        const auto enemy = display_test::FirstEnemy(*battle);
+        const auto enemy = display_test::StandingEnemy(*battle);
         const auto player = battle->player_control.unit();
         if (!Idle(*player)) return;
-        if (player->has_target()) {
+        const auto target = player->get_target();
+        if (target && target->is_alive() && !target->dying) {
           ++strikes;
           Act("keydown z", kStrikeUp);
           return;
@@ -130,10 +131,9 @@ class Player : public display_test::StepPlayer<StepId> {
     }
   }
 
-  // The battle is over or its enemy has fallen: nothing more to click.
+  // The battle is over or no enemy stands: nothing more to click.
   bool Ended(orvane::battle::system_t* battle) {
-    const auto enemy = battle != nullptr ? display_test::FirstEnemy(*battle) : nullptr;
-    if (battle != nullptr && enemy && !enemy->dying &&
+    if (battle != nullptr && display_test::StandingEnemy(*battle) &&
         battle->battle_state == orvane::battle::system_t::state_running)
       return false;
     step_ = kEnded;
@@ -156,15 +156,16 @@ class Player : public display_test::StepPlayer<StepId> {
   int idleFrames_ = 0;
 };
 
-TEST(BattleFightOnDisplayTest, ClicksOnTheKoboldWalkUpStrikeUntilItFallsAndTheScriptReadsAWin) {
+TEST(BattleFightOnDisplayTest,
+     ClicksOnTheKoboldWalkUpStrikeUntilItsHalvesFallAndTheScriptReadsAWin) {
   SKIP_WITHOUT_DISPLAY();
   Player player;
   display_test::PlayToTheEnd(player);
   EXPECT_TRUE(player.walked);
   EXPECT_GE(player.clicks, 1);
   EXPECT_GE(player.attacks, 2) << player.strikes << " strikes";
-  EXPECT_TRUE(player.enemyFell) << player.clicks << " clicks, " << player.strikes << " strikes, "
-                                << player.attacks << " attacks";
+  EXPECT_TRUE(player.enemiesFell) << player.clicks << " clicks, " << player.strikes << " strikes, "
+                                  << player.attacks << " attacks";
   EXPECT_EQ(player.result, 1);
   EXPECT_EQ(player.pictures, 3);
 }

@@ -117,6 +117,10 @@ TEST_F(HookEffectsRoad, TheKoboldSplitsOnceUnderTheBlowsAndCallsASlime) {
   }
   EXPECT_EQ(most, 2u) << "the first blow that leaves it standing splits it";
   EXPECT_FLOAT_EQ(kobold_->ratio_a, 0.5f);
+  // The halves stand still, as the kobold did: their bites would throw the player out of the
+  // call's reach.
+  for (const auto& unit : battle_->current_units->units())
+    if (unit && unit->race_id() == kKobold) unit->controller.reset();
   for (int frame = 0; frame < 300; ++frame) {
     Frame();
     most = std::max(most, CountOfRace(kKobold));
