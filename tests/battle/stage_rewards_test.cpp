@@ -54,9 +54,9 @@ TEST_F(StageRewardsTest, EnemiesTakeTheirKeysDropEntryElseTheirRacesDrops) {
        Bytes({Spawn(0x7000000 | 102, 0), Spawn(0x10064, 0, 2)}),
        {{kOre, 1.5f}, {kIngot, 0.3f}}},
       {"a group of 0 and race 0 are no spawn", Bytes({Spawn(100, 0, -1), Spawn(0, 0)}), {}},
-      {"race 101 summons races 5 and 9 by its action: half of 5's entry, times factor 6",
+      {"race 101 summons races 5 and 9 by its action: half of 5's entry, times factor 12",
        Bytes({Drop(12, kOre, 2).word(1, 5).word(2, 3), Spawn(101, 3)}),
-       {{kOre, 6.0f}}},
+       {{kOre, 12.0f}}},
       {"boxes: one, 2.5 random, a level",
        Bytes({Drop(14, kOre, 1), Drop(13, kCharcoal, 2).repeat(2.5f), Command(21).word(1, -4)}),
        {{kOre, 1.0f}, {kCharcoal, 5.0f}}},
@@ -85,7 +85,7 @@ TEST_F(StageRewardsTest, ASummonerOfOneRaceKeepsItsWholeShare) {
       Walk(Bytes({Drop(12, kOre, 2).word(1, 5).word(2, 3), Spawn(101, 3)}));
   effect->values[5] = nine;
   ASSERT_EQ(rewards.drops.size(), 1u);
-  EXPECT_NEAR(rewards.drops.at(kOre), 12.0f, 1e-4);
+  EXPECT_NEAR(rewards.drops.at(kOre), 24.0f, 1e-4) << "the whole entry, times factor 12";
 }
 
 TEST_F(StageRewardsTest, OnlyWholeRecordsAreWalked) {
