@@ -97,6 +97,9 @@ class EffectCodesPlayer : public StepPlayer<EffectCodeStep> {
         const orvane::battle::system_t* battle = RunningBattle();
         if (battle == nullptr || battle->battle_state != orvane::battle::system_t::state_running)
           return;
+        // The kobold stands still: left to its controller it would fell the idle player before
+        // the last code.
+        if (const auto enemy = FirstEnemy(*battle)) enemy->controller.reset();
         WaitFrames(kOneSecond);
         step_ = kEffect;
         return;
