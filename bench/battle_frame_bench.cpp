@@ -75,10 +75,7 @@ void AddEvents(orvane::battle::system_t& battle, std::mt19937& random) {
 int main() {
   LogEnabled = 0;
   SetDataRoots("BrenlowWorks\\corvalis_plus", "BrenlowWorks\\corvalis");
-  if (OpenBenchDevice(true) == nullptr) {
-    std::printf("no device\n");
-    return 1;
-  }
+  if (OpenBenchDevice(true) == nullptr) return 1;
   InstallBattleServices();
   InstallBattleUnitServices();
   orvane::usual::users().push_back(std::make_shared<orvane::usual::user_t>());

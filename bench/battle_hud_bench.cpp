@@ -205,10 +205,7 @@ struct prebuilt_t {
 int main() {
   SetDataRoots("BrenlowWorks\\corvalis_plus", "BrenlowWorks\\corvalis");
   GlDevice* device = OpenBenchDevice(true);
-  if (device == nullptr) {
-    std::printf("no GL device\n");
-    return 1;
-  }
+  if (device == nullptr) return 1;
   make_images();
   hud_frame_t hud(hud_layout_t::current());
   hud.advance(1);

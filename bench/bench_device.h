@@ -1,7 +1,11 @@
 // The GL device the benches draw on: a 1024 x 576 back buffer, with a depth and stencil buffer for
-// the menus (they clip through the stencil), its scene begun. Null when no device can be made.
+// the menus (they clip through the stencil), its scene begun. Null, with a line said, when no device
+// can be made.
 #pragma once
 
+#include <epoxy/gl.h>
+
+#include <cstdio>
 #include <numbers>
 
 #include "media/device/d3d_application.h"
@@ -16,7 +20,10 @@ inline GlDevice* OpenBenchDevice(bool depth_stencil) {
     PresentSettings.EnableAutoDepthStencil = TRUE;
     PresentSettings.AutoDepthStencilFormat = D3DFMT_D24S8;
   }
-  if (D3D_CreateApplication() != 1 || FAILED(D3DApp::SetDevice(0, D3DDEVTYPE_HAL))) return nullptr;
+  if (D3D_CreateApplication() != 1 || FAILED(D3DApp::SetDevice(0, D3DDEVTYPE_HAL))) {
+    std::printf("no GL device\n");
+    return nullptr;
+  }
   auto* device = static_cast<GlDevice*>(TheD3DApplication->device);
   device->BeginScene();
   return device;
@@ -32,4 +39,11 @@ inline void SetFrontCamera(GlDevice* device, D3DBLEND destination_blend) {
   device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
   device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
   device->SetRenderState(D3DRS_DESTBLEND, destination_blend);
+}
+
+// Waits until the device has drawn everything sent so far, so that a timed round ends with its frame
+// really drawn.
+inline void FinishBenchDrawing() {
+  static_cast<GlDevice*>(TheD3DApplication->device)->FlushBatch();
+  glFinish();
 }

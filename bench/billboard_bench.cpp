@@ -129,10 +129,7 @@ struct BareQuads {
 
 int main() {
   GlDevice* device = OpenBenchDevice(true);
-  if (device == nullptr) {
-    std::printf("no GL device\n");
-    return 1;
-  }
+  if (device == nullptr) return 1;
   SetFrontCamera(device, D3DBLEND_INVSRCALPHA);
   D3DTexture* texture = GlowTexture();
   if (texture == nullptr) return 1;

@@ -80,10 +80,7 @@ void InstallArrivingUnits() {
 int main() {
   LogEnabled = 0;
   SetDataRoots("BrenlowWorks\\corvalis_plus", "BrenlowWorks\\corvalis");
-  if (OpenBenchDevice(true) == nullptr) {
-    std::printf("no device\n");
-    return 1;
-  }
+  if (OpenBenchDevice(true) == nullptr) return 1;
   WriteActions();
   InstallBattleServices();
   InstallBattleUnitServices();

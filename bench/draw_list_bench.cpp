@@ -38,10 +38,7 @@ struct BareSort {
 }  // namespace
 
 int main() {
-  if (OpenBenchDevice(false) == nullptr) {
-    std::printf("no device\n");
-    return 1;
-  }
+  if (OpenBenchDevice(false) == nullptr) return 1;
   D3D_SetView({0, 80, -120}, {0, 0, 0}, {0, 1, 0});
   D3D_SetProjection(0.8f, 16.0f / 9.0f, 1, 2000);
   D3DXMATRIX identity;

@@ -124,10 +124,7 @@ size_t DirectFrame() {
 }  // namespace
 
 int main() {
-  if (OpenBenchDevice(false) == nullptr || !MountBenchSamplePack()) {
-    std::printf("no GL device or no sample pack\n");
-    return 1;
-  }
+  if (OpenBenchDevice(false) == nullptr || !MountBenchSamplePack()) return 1;
   // One count of each picture held for the whole run, so that no frame decodes them again.
   D3DTexture* pictures[3] = {};
   LoadEffectTexture("smoke_00", &pictures[0]);

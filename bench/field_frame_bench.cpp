@@ -123,15 +123,9 @@ class BareFill {
 }  // namespace
 
 int main() {
-  if (!MountBenchSamplePack()) {
-    std::printf("no sample pack\n");
-    return 1;
-  }
+  if (!MountBenchSamplePack()) return 1;
   GlDevice* device = OpenBenchDevice(true);
-  if (device == nullptr) {
-    std::printf("no GL device\n");
-    return 1;
-  }
+  if (device == nullptr) return 1;
   PlaceMeadowCamera();
   SFieldEnv environment;
   LoadFieldEnvironment(BenchMeshPath("map\\meadow\\meadow_env.txt").c_str(), &environment);

@@ -99,15 +99,9 @@ size_t Frames(GlDevice* device, Draw draw) {
 }  // namespace
 
 int main() {
-  if (!MountBenchSamplePack()) {
-    std::printf("no sample pack\n");
-    return 1;
-  }
+  if (!MountBenchSamplePack()) return 1;
   GlDevice* device = OpenBenchDevice(true);
-  if (device == nullptr) {
-    std::printf("no GL device\n");
-    return 1;
-  }
+  if (device == nullptr) return 1;
   PlaceMeadowCamera();
   device->SetRenderState(D3DRS_LIGHTING, TRUE);
   device->SetRenderState(D3DRS_AMBIENT, 0xFFFFFFFF);

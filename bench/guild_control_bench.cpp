@@ -69,10 +69,7 @@ size_t FurnishGarden(CGuild*& scene) {
 
 int main() {
   GlDevice* device = OpenBenchDevice(true);
-  if (device == nullptr) {
-    std::printf("no GL device\n");
-    return 1;
-  }
+  if (device == nullptr) return 1;
   LetterboxRect = {0, 0, 1024, 576};
   CanvasScale = 1.0;
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");

@@ -51,10 +51,7 @@ CGuild* BuildStudio() {
 
 int main() {
   GlDevice* device = OpenBenchDevice(true);
-  if (device == nullptr) {
-    std::printf("no GL device\n");
-    return 1;
-  }
+  if (device == nullptr) return 1;
   LetterboxRect = {0, 0, 1024, 576};
   CanvasScale = 1.0;
   CGuild* scene = BuildStudio();

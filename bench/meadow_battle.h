@@ -2,7 +2,6 @@
 // services installed, on the bench device over the built sample pack.
 #pragma once
 
-#include <cstdio>
 #include <memory>
 
 #include "battle/install_battle_services.h"
@@ -14,10 +13,7 @@
 
 // The battle, its current field the meadow; null (with a line said) without a device or the pack.
 inline orvane::battle::system_t* OpenMeadowBattle(const char* name) {
-  if (OpenBenchDevice(true) == nullptr || !MountBenchSamplePack()) {
-    std::printf("no device or no sample pack\n");
-    return nullptr;
-  }
+  if (OpenBenchDevice(true) == nullptr || !MountBenchSamplePack()) return nullptr;
   InstallBattleServices();
   InstallBattleUnitServices();
   orvane::usual::users().push_back(std::make_shared<orvane::usual::user_t>());

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "core/pack.h"
@@ -10,10 +11,13 @@
 #include "media/device/d3d_application.h"
 #include "platform/fs/paths.h"
 
-// Mounts the built sample pack; false when it is not there.
+// Mounts the built sample pack; false, with a line said, when it is not there.
 inline bool MountBenchSamplePack() {
   SetDataRoots("BrenlowWorks\\corvalis_plus", "BrenlowWorks\\corvalis");
-  if (MountPacks(platform::ToGamePath(CORVALIS_SAMPLE_PACK).c_str()) != 1) return false;
+  if (MountPacks(platform::ToGamePath(CORVALIS_SAMPLE_PACK).c_str()) != 1) {
+    std::printf("no sample pack\n");
+    return false;
+  }
   ThePack().JoinMergeThreads();
   return true;
 }

@@ -60,10 +60,7 @@ int main() {
   // nothing and the cells are what is measured).
   SetDataRoots("BrenlowWorks\\corvalis_plus", "BrenlowWorks\\corvalis");
   GlDevice* device = OpenBenchDevice(true);
-  if (device == nullptr) {
-    std::printf("no GL device\n");
-    return 1;
-  }
+  if (device == nullptr) return 1;
   auto shortMenu = MakeMenu(20);
   auto longMenu = MakeMenu(500);
   // The best of alternating runs, each menu shown alone; the first pair warms the glyph cache.

@@ -78,10 +78,7 @@ double Measure(GlDevice* device, int secondGroupFrom) {
 
 int main() {
   GlDevice* device = OpenBenchDevice(true);
-  if (device == nullptr) {
-    std::printf("no GL device\n");
-    return 1;
-  }
+  if (device == nullptr) return 1;
   const double plain = Measure(device, kMenus);
   const double layered = Measure(device, kMenus / 2);
   device->EndScene();

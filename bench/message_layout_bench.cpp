@@ -122,10 +122,7 @@ double DirectQuads(GlDevice* device, const std::vector<GlyphRecord>& glyphs, int
 
 int main() {
   GlDevice* device = OpenBenchDevice(false);
-  if (device == nullptr) {
-    std::printf("no GL device\n");
-    return 1;
-  }
+  if (device == nullptr) return 1;
   UiScale = 20;
   CanvasScale = 1.0;
   LetterboxRect = RECT{0, 0, 1024, 576};

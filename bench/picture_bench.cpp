@@ -155,10 +155,7 @@ double DirectFrame(GlDevice* device, const Scene& scene) {
 
 int main() {
   GlDevice* device = OpenBenchDevice(false);
-  if (device == nullptr) {
-    std::printf("no GL device\n");
-    return 1;
-  }
+  if (device == nullptr) return 1;
   SetDataRoots("BrenlowWorks\\corvalis_plus", "BrenlowWorks\\corvalis");
   CanvasScale = 1.0;
   LetterboxRect = RECT{0, 0, 1024, 576};

@@ -6,8 +6,6 @@
 #include <epoxy/gl.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
@@ -15,8 +13,8 @@
 
 #include "bench/bench_device.h"
 #include "bench/best_ratio.h"
+#include "bench/private_home.h"
 #include "core/canvas.h"
-#include "core/path_table.h"
 #include "core/process.h"
 #include "core/settings.h"
 #include "gamedata/player/user.h"
@@ -167,24 +165,12 @@ drawn_lists_t ListsOf(room_selector_phase_t& phase) {
   return lists;
 }
 
-void Finish() {
-  static_cast<GlDevice*>(TheD3DApplication->device)->FlushBatch();
-  glFinish();
-}
-
 }  // namespace
 
 int main() {
-  const std::string home = std::filesystem::temp_directory_path() / "room_browser_bench";
-  std::filesystem::remove_all(home);
-  setenv("HOME", home.c_str(), 1);
-  setenv("XDG_DOCUMENTS_DIR", (home + "/Documents").c_str(), 1);
-  SetDataRoots("BrenlowWorks\\corvalis_plus", "BrenlowWorks\\corvalis");
+  const private_home_t home("room_browser_bench");
   GlDevice* device = OpenBenchDevice(true);
-  if (device == nullptr) {
-    std::printf("no GL device\n");
-    return 1;
-  }
+  if (device == nullptr) return 1;
   CanvasScale = 1.0;
   LetterboxRect = {0, 0, 1024, 576};
   GameDatabaseServices().btl_images = [] {
@@ -219,7 +205,7 @@ int main() {
       menu2::DrawMenus(root);
       menu2::StepMenuFrameCounter(root);
     }
-    Finish();
+    FinishBenchDrawing();
     return phase->cells.size();
   };
   const auto browser = [&] {
@@ -245,6 +231,5 @@ int main() {
   device->EndScene();
   D3D_ReleaseAllFonts();
   D3D_DestroyApplication();
-  std::filesystem::remove_all(home);
   return 0;
 }

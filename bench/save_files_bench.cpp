@@ -5,8 +5,6 @@
 #include <zlib.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -14,7 +12,7 @@
 #include <vector>
 
 #include "bench/best_ratio.h"
-#include "core/path_table.h"
+#include "bench/private_home.h"
 #include "core/zblock.h"
 #include "platform/fs/file.h"
 #include "platform/fs/paths.h"
@@ -72,11 +70,7 @@ size_t InflateFiles(const std::vector<std::string>& files) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string home = std::filesystem::temp_directory_path() / "save_files_bench";
-  std::filesystem::remove_all(home);
-  setenv("HOME", home.c_str(), 1);
-  setenv("XDG_DOCUMENTS_DIR", (home + "/Documents").c_str(), 1);
-  SetDataRoots("BrenlowWorks\\corvalis_plus", "BrenlowWorks\\corvalis");
+  const private_home_t home("save_files_bench");
 
   std::vector<std::string> diskFiles;
   for (int32_t slot = 0; slot < kSlotCount; ++slot) {
@@ -113,7 +107,6 @@ int main(int argc, char** argv) {
       "one save written, its block's write, sync and rename apart / deflate alone, time: "
       "%.2f (goal 2 or less); write, sync and rename %.2f ms\n",
       (save - written) / deflated, written * 1e3);
-  std::filesystem::remove_all(home);
   benchmark::Initialize(&argc, argv);
   benchmark::Shutdown();
   return 0;

@@ -69,10 +69,7 @@ int DrawnParticles() {
 
 int main() {
   GlDevice* device = g_device = OpenBenchDevice(true);
-  if (device == nullptr) {
-    std::printf("no GL device\n");
-    return 1;
-  }
+  if (device == nullptr) return 1;
   SetFrontCamera(device, D3DBLEND_ONE);
   StartStreaks();
   for (int i = 0; i < 120; ++i) Frame(kScenarioGroup);  // to the steady state and its camera

@@ -5,17 +5,15 @@
 #include <epoxy/gl.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/bench_device.h"
 #include "bench/best_ratio.h"
+#include "bench/private_home.h"
 #include "core/canvas.h"
 #include "core/pack.h"
-#include "core/path_table.h"
 #include "core/process.h"
 #include "gamedata/install_game_database.h"
 #include "gamedata/item_records.h"
@@ -93,24 +91,12 @@ std::vector<drawn_row_t> RowsOf(shop_menu_phase_t& page) {
   return rows;
 }
 
-void Finish() {
-  static_cast<GlDevice*>(TheD3DApplication->device)->FlushBatch();
-  glFinish();
-}
-
 }  // namespace
 
 int main() {
-  const std::string home = std::filesystem::temp_directory_path() / "shop_page_bench";
-  std::filesystem::remove_all(home);
-  setenv("HOME", home.c_str(), 1);
-  setenv("XDG_DOCUMENTS_DIR", (home + "/Documents").c_str(), 1);
-  SetDataRoots("BrenlowWorks\\corvalis_plus", "BrenlowWorks\\corvalis");
+  const private_home_t home("shop_page_bench");
   GlDevice* device = OpenBenchDevice(true);
-  if (device == nullptr) {
-    std::printf("no GL device\n");
-    return 1;
-  }
+  if (device == nullptr) return 1;
   if (MountPacks(platform::ToGamePath(CORVALIS_SAMPLE_PACK).c_str()) != 1) {
     std::printf("no sample pack\n");
     return 1;
@@ -152,7 +138,7 @@ int main() {
       menu2::DrawMenus(root);
       menu2::StepMenuFrameCounter(root);
     }
-    Finish();
+    FinishBenchDrawing();
     return 0;
   };
   const auto shop_rows = [&] {
@@ -185,6 +171,5 @@ int main() {
   D3D_DestroyApplication();
   ThePack().UnmountAll();
   CloseMountEvents();
-  std::filesystem::remove_all(home);
   return 0;
 }

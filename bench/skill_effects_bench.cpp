@@ -98,10 +98,7 @@ size_t EffectsFrame(GlDevice* device) {
 
 int main() {
   GlDevice* device = OpenBenchDevice(true);
-  if (device == nullptr) {
-    std::printf("no GL device\n");
-    return 1;
-  }
+  if (device == nullptr) return 1;
   SetFrontCamera(device, D3DBLEND_ONE);
   D3DTexture* texture = GlowTexture();
   if (texture == nullptr) return 1;

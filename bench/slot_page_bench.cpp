@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "bench/best_ratio.h"
+#include "bench/private_home.h"
 #include "core/path_table.h"
 #include "media/device/d3d_application.h"
 #include "media/device/d3d_texture.h"
@@ -91,16 +91,9 @@ int main() {
   // order of the frees, and either path's time swung by two between otherwise equal rounds.
   mallopt(M_MMAP_THRESHOLD, 64 << 20);
   mallopt(M_TRIM_THRESHOLD, 256 << 20);
-  const std::string home = std::filesystem::temp_directory_path() / "slot_page_bench";
-  std::filesystem::remove_all(home);
-  setenv("HOME", home.c_str(), 1);
-  setenv("XDG_DOCUMENTS_DIR", (home + "/Documents").c_str(), 1);
-  SetDataRoots("BrenlowWorks\\corvalis_plus", "BrenlowWorks\\corvalis");
+  const private_home_t home("slot_page_bench");
   IDirect3DDevice9* device = OpenSlotPageDevice();
-  if (device == nullptr) {
-    std::printf("no GL device\n");
-    return 1;
-  }
+  if (device == nullptr) return 1;
   std::filesystem::create_directories(
       std::filesystem::path(platform::ToDiskPath(SlotSavePath(0))).parent_path());
   if (!WriteSaves()) {
@@ -141,6 +134,5 @@ int main() {
   held.clear();
   device->EndScene();
   D3D_ReleaseAllFonts();
-  std::filesystem::remove_all(home);
   return 0;
 }

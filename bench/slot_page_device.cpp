@@ -1,12 +1,7 @@
 // The slot page bench's device, apart from the saves' headers, whose names the GL device's own
 // headers also use.
-#include <epoxy/gl.h>
-
 #include "bench/bench_device.h"
 
 IDirect3DDevice9* OpenSlotPageDevice() { return OpenBenchDevice(true); }
 
-void FinishSlotPageDrawing() {
-  static_cast<GlDevice*>(TheD3DApplication->device)->FlushBatch();
-  glFinish();
-}
+void FinishSlotPageDrawing() { FinishBenchDrawing(); }

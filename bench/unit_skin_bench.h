@@ -15,10 +15,7 @@
 inline GlDevice* OpenUnitSkinBench() {
   LogEnabled = 0;
   GlDevice* device = OpenBenchDevice(true);
-  if (device == nullptr || !MountBenchSamplePack()) {
-    std::printf("no GL device or no sample pack\n");
-    return nullptr;
-  }
+  if (device == nullptr || !MountBenchSamplePack()) return nullptr;
   InstallBattleServices();
   InstallBattleUnitServices();
   PlaceMeadowCamera();

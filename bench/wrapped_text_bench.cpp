@@ -63,10 +63,7 @@ double Best(GlDevice* device, Draw draw) {
 
 int main() {
   GlDevice* device = OpenBenchDevice(true);
-  if (device == nullptr) {
-    std::printf("no GL device\n");
-    return 1;
-  }
+  if (device == nullptr) return 1;
   LOGFONTA key{};
   key.lfHeight = 20;
   key.lfWeight = FW_NORMAL;
