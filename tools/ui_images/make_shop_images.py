@@ -68,6 +68,8 @@ def window_pixel(x, y):
 
 
 def glyph_on(text, x, y, scale):
+    if x < 0 or y < 0:
+        return False
     letter, cx = divmod(x // scale, 6)
     cy = y // scale
     if letter >= len(text) or cx >= 5 or cy >= 7:
