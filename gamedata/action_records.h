@@ -40,7 +40,8 @@ struct actioninf_t {
   float power;                   // the size its effects are shown at
   float hit_time;                // seconds from its start to a hit its timeline does not time
   int32_t critical_effect_code;  // 65537 + k shows effect k on a critical hit; -1 for none
-  uint8_t battle_data48[12];
+  // Shown under a weapon whose pattern starts with the action.
+  char name[12];
   int32_t ability;       // the first row of the effect set applied to each target
   int32_t self_ability;  // the first row of the effect set applied once to the acting unit
   char effect_name[16];  // the screen effect it starts, with kScreenEffect
@@ -52,6 +53,7 @@ struct actioninf_t {
   int32_t effect_code;  // 65537 + k shows effect k; -1 the unit's default
   char sound_name[32];  // "*" the unit's default
 
+  std::string_view name_text() const { return field_text(name); }
   std::string_view effect_name_text() const { return field_text(effect_name); }
 
   using _less_action = key_less<&actioninf_t::id>;
@@ -177,7 +179,7 @@ inline constexpr field_layout_t kActionLayout[] = {
     ORVANE_FIELD(actioninf_t, power),
     ORVANE_FIELD(actioninf_t, hit_time),
     ORVANE_FIELD(actioninf_t, critical_effect_code),
-    ORVANE_FIELD(actioninf_t, battle_data48),
+    ORVANE_FIELD(actioninf_t, name),
     ORVANE_FIELD(actioninf_t, ability),
     ORVANE_FIELD(actioninf_t, self_ability),
     ORVANE_FIELD(actioninf_t, effect_name),
@@ -190,6 +192,7 @@ inline constexpr field_layout_t kActionLayout[] = {
     ORVANE_FIELD(actioninf_t, sound_name),
 };
 static_assert(sizeof(actioninf_t) == 140 && is_tight_layout(kActionLayout, 140));
+static_assert(offsetof(actioninf_t, name) == 48);
 static_assert(offsetof(actioninf_t, flags) == 4 && offsetof(actioninf_t, flags2) == 8 &&
               offsetof(actioninf_t, reach_bound) == 84 && offsetof(actioninf_t, area_bound) == 88 &&
               offsetof(actioninf_t, pursue_bound) == 92 && offsetof(actioninf_t, ability) == 60 &&
