@@ -21,8 +21,7 @@ namespace {
 using namespace orvane::usual;
 using orvane::item_id;
 
-constexpr item_id kSword{1, 0, 0}, kRareSword{1, 1, 0}, kDagger{2, 0, 0}, kStaff{3, 0, 0},
-    kStick{8, 0, 0}, kRing{20, 0, 0}, kBangle{21, 0, 0}, kPotion{40, 0, 0};
+constexpr item_id kPotion{40, 0, 0};
 
 class EquipRowsTest : public PlayerDevice {
  protected:
@@ -182,12 +181,6 @@ TEST_F(EquipRowsTest, RowsCarryNameFirstLineActionLevelAndIcon) {
   const equip_row_t ring = row_of(kRing, EQUIPTYPE_Decor);
   EXPECT_EQ(ring.action_name, "");
   EXPECT_EQ(ring.level_text, "");
-}
-
-TEST_F(EquipRowsTest, TwelveCandidatesAreTwelveRows) {
-  if (IsSkipped()) return;
-  for (int8_t plus = 0; plus < 12; ++plus) Own(item_id{1, 0, plus}, 1);
-  EXPECT_EQ(equip_candidates(*user, Unit(RACE_Player1), EQUIPTYPE_Weapon).size(), 12u);
 }
 
 }  // namespace

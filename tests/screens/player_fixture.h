@@ -11,6 +11,10 @@
 
 namespace screens_test {
 
+// Items of the sample pack the equipment and slot tests give.
+constexpr orvane::item_id kSword{1, 0, 0}, kRareSword{1, 1, 0}, kDagger{2, 0, 0}, kStaff{3, 0, 0},
+    kStick{8, 0, 0}, kRing{20, 0, 0}, kBangle{21, 0, 0};
+
 class PlayerDevice : public ItemPageDevice {
  protected:
   void SetUp() override {

@@ -3,6 +3,8 @@
 // sound, and when the left button and the decide keys decide.
 #include "screens/slot_moves.h"
 
+#include "screens/slot_pick.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -148,6 +150,39 @@ TEST_F(SlotMovesTest, ListMovesOnlyShiftTheSelectionAndAVanishedSourceStops) {
   EXPECT_TRUE(stopped.sounds.empty());
   EXPECT_EQ(stopped.ends, 0);
   EXPECT_EQ(user->itemslots[0], kNone);
+}
+
+TEST_F(SlotMovesTest, APickHidesItsIconCarriesACopyAndMarksWhatReleasingWouldDo) {
+  if (IsSkipped()) return;
+  user->itemslots = {kNone, kNone, kA, kNone, kB};
+  auto panel = Shown();
+  slot_pick_t pick(*panel, *panel->slots[2], 1.0f);
+  EXPECT_EQ(panel->selection_ref, (entry_ref{0, 2}));
+  ASSERT_NE(pick.carried_icon, nullptr);
+  EXPECT_EQ(orvane::id_of(pick.carried_icon->item), kA);
+  EXPECT_FALSE(pick.watch.button_held);
+  EXPECT_TRUE(pick.watch.key_held);
+  struct row_t {
+    entry_ref over;
+    float no_drop, remove;
+  };
+  const entry_ref list_b{1, IndexOf(*panel, kB)};
+  for (const row_t& row : {row_t{kNoEntry, 0, 1}, row_t{{0, 4}, 0, 0}, row_t{list_b, 0, 0}}) {
+    pick.update_marks(row.over, panel->find_entry(row.over));
+    EXPECT_EQ(pick.no_drop_mark->alpha, row.no_drop) << row.over.kind << row.over.index;
+    EXPECT_EQ(pick.remove_mark->alpha, row.remove) << row.over.kind << row.over.index;
+  }
+  pick.follow({300, 200});
+  EXPECT_EQ(pick.carried_icon->offset_x, 300);
+  EXPECT_EQ(pick.remove_mark->offset_y, 200);
+
+  // A grid entry over another shows the no-drop mark; the closing entry carries the remove picture.
+  slot_pick_t from_list(*panel, *panel->find_entry({1, IndexOf(*panel, kA)}), 1.0f);
+  from_list.update_marks(list_b, panel->find_entry(list_b));
+  EXPECT_EQ(from_list.no_drop_mark->alpha, 1);
+  slot_pick_t closing(*panel, *panel->find_entry(panel->empty_entry), 1.0f);
+  ASSERT_NE(closing.carried_icon, nullptr);
+  EXPECT_TRUE(orvane::is_no_item(closing.carried_icon->item));
 }
 
 TEST(DecideWatch, ReleaseAfterHoldAndKeysPressedAfterThePickDecide) {
