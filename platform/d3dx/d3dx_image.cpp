@@ -103,6 +103,23 @@ void PickNearest(const uint8_t* bgra, uint32_t width, uint32_t height, uint32_t 
   }
 }
 
+// The mean of each two-by-two box, as `AverageBoxes` rounds it: the step of every mipmap level
+// of an even-sized picture, written for speed since start-up makes the levels of every texture.
+void HalveBoxes(const uint8_t* bgra, uint32_t pitch, uint32_t targetWidth, uint32_t targetHeight,
+                uint8_t* out) {
+  for (uint32_t y = 0; y < targetHeight; ++y) {
+    const uint8_t* upper = bgra + size_t(y) * 2 * pitch;
+    const uint8_t* lower = upper + pitch;
+    uint8_t* pixel = out + size_t(y) * targetWidth * 4;
+    for (uint32_t x = 0; x < targetWidth * 4; x += 4) {
+      for (uint32_t c = 0; c < 4; ++c) {
+        const uint32_t at = x * 2 + c;
+        pixel[x + c] = uint8_t((upper[at] + upper[at + 4] + lower[at] + lower[at + 4] + 2) / 4);
+      }
+    }
+  }
+}
+
 // Each target pixel is the mean of the source pixels of its box (at least one pixel each way).
 void AverageBoxes(const uint8_t* bgra, uint32_t width, uint32_t height, uint32_t pitch,
                   uint32_t targetWidth, uint32_t targetHeight, uint8_t* out) {
@@ -138,6 +155,8 @@ std::vector<uint8_t> ScaleImage(const uint8_t* bgra, uint32_t width, uint32_t he
     CopyOverlap(bgra, width, height, pitch, targetWidth, targetHeight, out.data());
   } else if (kind == D3DX_FILTER_POINT || (targetWidth >= width && targetHeight >= height)) {
     PickNearest(bgra, width, height, pitch, targetWidth, targetHeight, out.data());
+  } else if (width == targetWidth * 2 && height == targetHeight * 2) {
+    HalveBoxes(bgra, pitch, targetWidth, targetHeight, out.data());
   } else {
     AverageBoxes(bgra, width, height, pitch, targetWidth, targetHeight, out.data());
   }

@@ -219,4 +219,24 @@ TEST(ImageFiles, ScalersAverageBoxesPickPointsOrCopyTheOverlap) {
   EXPECT_EQ(ArgbOf(padded, 8), 0u);
 }
 
+TEST(ImageFiles, HalvingRoundsEachBoxMeanAndHonoursThePitch) {
+  // Rows of 6 pixels with 2 unused pixels each, so that a scaler reading the pitch wrong shows.
+  const uint32_t width = 6, height = 4, pitch = 8 * 4;
+  std::vector<uint8_t> picture(size_t(pitch) * height);
+  for (size_t at = 0; at < picture.size(); ++at) picture[at] = uint8_t(at * 37 % 251);
+  const auto halved = ScaleImage(picture.data(), width, height, pitch, 3, 2, D3DX_FILTER_BOX);
+  for (uint32_t y = 0; y < 2; ++y) {
+    for (uint32_t x = 0; x < 3; ++x) {
+      for (uint32_t c = 0; c < 4; ++c) {
+        const auto source = [&](uint32_t sx, uint32_t sy) {
+          return picture[size_t(sy) * pitch + sx * 4 + c];
+        };
+        const uint32_t sum = source(2 * x, 2 * y) + source(2 * x + 1, 2 * y) +
+                             source(2 * x, 2 * y + 1) + source(2 * x + 1, 2 * y + 1);
+        EXPECT_EQ(halved[(y * 3 + x) * 4 + c], (sum + 2) / 4) << x << "," << y << " channel " << c;
+      }
+    }
+  }
+}
+
 }  // namespace
