@@ -5,6 +5,9 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <filesystem>
+#include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -45,6 +48,24 @@ TEST_F(DummyOutput, ListsTheDefaultThenGuidsThatOpen) {
   IDirectSound8* device = nullptr;
   EXPECT_EQ(DirectSoundCreate8(&unknown, &device, nullptr), DSERR_NODRIVER);
   EXPECT_EQ(device, nullptr);
+}
+
+// The ids of this process's threads; a device's thread is among them while it is open.
+std::set<std::string> Threads() {
+  std::set<std::string> threads;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+    threads.insert(task.path().filename());
+  return threads;
+}
+
+TEST_F(DummyOutput, AReleasedOutputIsReusedByTheNextOpenOfIt) {
+  IDirectSound8* device = nullptr;
+  ASSERT_EQ(DirectSoundCreate8(nullptr, &device, nullptr), DS_OK);
+  const std::set<std::string> threads = Threads();
+  device->Release();
+  ASSERT_EQ(DirectSoundCreate8(nullptr, &device, nullptr), DS_OK);
+  EXPECT_EQ(Threads(), threads) << "the device's thread lived on and serves again";
+  device->Release();
 }
 
 TEST_F(DummyOutput, PlayCursorAdvancesWithTheOutput) {
