@@ -13,6 +13,8 @@
 #include "gamedata/player/unit.h"
 #include "gamedata/player/user.h"
 #include "gamedata/resolved_item.h"
+#include "menu2/draw_menus.h"
+#include "tests/media/back_buffer_picture.h"
 #include "tests/screens/player_fixture.h"
 
 namespace screens_test {
@@ -21,6 +23,8 @@ namespace {
 using namespace orvane::usual;
 using orvane::item_id;
 
+constexpr D3DCOLOR kWindowColour = 0xfff0e8d0, kDetailColour = 0xffd0e0f0, kMarkColour = 0xff20a040;
+
 class EquipListTest : public PlayerDevice {
  protected:
   void SetUp() override {
@@ -28,6 +32,15 @@ class EquipListTest : public PlayerDevice {
     if (IsSkipped() || HasFatalFailure()) return;
     CanvasScale = 1.0;
     LetterboxRect = RECT{0, 0, 1024, 576};
+    using modes_test::ImageRecord;
+    images().push_back(ImageRecord(404, 380, 330, "equip_test_detail.png", -190, -170));
+    images().push_back(ImageRecord(520, 420, 566, "equip_test_window.png", -190, 0));
+    images().push_back(ImageRecord(521, 40, 40, "equip_test_mark.png", -20, -20));
+    std::sort(images().begin(), images().end(),
+              [](const auto& a, const auto& b) { return a.image_id < b.image_id; });
+    WriteSolidPicture("equip_test_detail.png", 380, 330, kDetailColour);
+    WriteSolidPicture("equip_test_window.png", 420, 566, kWindowColour);
+    WriteSolidPicture("equip_test_mark.png", 40, 40, kMarkColour);
   }
   std::unique_ptr<equip_list_t> List(int32_t race, int32_t slot) {
     return std::make_unique<equip_list_t>(
@@ -98,6 +111,38 @@ TEST_F(EquipListTest, DecorListLeadsWithTheUnequipRowWhoseDetailIsEmpty) {
   EXPECT_EQ(sounds, std::vector<std::string>{"se003"});
   list->show_detail({0, 1});
   EXPECT_EQ(list->detail.name_text(), orvane::item_name(orvane::resolve_item(kRing)));
+}
+
+TEST_F(EquipListTest, TheWindowLiesUnderTheRowsWithTheDetailBesideIt) {
+  if (IsSkipped()) return;
+  for (item_id id : {kSword, kDagger, kStick}) Own(id, 1);
+  ASSERT_TRUE(
+      user->units.at(RACE_Player1)->equip(orvane::make_equip_item(kDagger, RACE_Player1)).allowed);
+  auto list = List(RACE_Player1, EQUIPTYPE_Weapon);
+  device_->BeginScene();
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xff000000, 1.0f, 0);
+  menu2::DrawMenus(menu2::GetMenuRoot());
+  device_->EndScene();
+  const std::vector<D3DCOLOR> pixels = ReadBackBuffer();
+  media_test::SaveBackBufferPicture(device_, CORVALIS_ARTEFACT_DIR, "equip_list.png");
+  const auto pixel = [&](float x, float y) {
+    return pixels[static_cast<size_t>(y) * 1024 + static_cast<size_t>(x)];
+  };
+  // The window from 190 left of the anchor (792, 0); the detail panel's backdrop round (392, 380).
+  EXPECT_EQ(list->anchor.x, 792.0f);
+  EXPECT_EQ(pixel(610, 560), kWindowColour);
+  EXPECT_EQ(pixel(210, 530), kDetailColour);
+  EXPECT_EQ(pixel(100, 100), 0xff000000u);
+  // Each of the three rows draws its name over the window: white, and green for the worn dagger.
+  int32_t white = 0, green = 0;
+  for (int y = 34; y < 34 + 3 * 51; ++y) {
+    for (int x = 614; x < 955; ++x) {
+      white += pixel(x, y) == 0xffffffffu ? 1 : 0;
+      green += pixel(x, y) == 0xff44ffc7u ? 1 : 0;
+    }
+  }
+  EXPECT_GT(white, 20);
+  EXPECT_GT(green, 10);
 }
 
 }  // namespace

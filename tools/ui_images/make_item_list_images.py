@@ -3,7 +3,8 @@
 ui_item_list, a sheet of 28 x 28 cells: the 31 assortment buttons in four rows (normal, on,
 hovered, pressed: image ids n, n + 40, n + 80, n + 120), the on row doubling as the attribute tags
 of the item detail panel (ids 44 to 71, the rare mark 71 among them); and ui_item_icons, one
-64 x 64 large icon per item icon name of the icon table (each its own file under bmp\\icon)."""
+64 x 64 large icon per item icon name of the icon table (each its own file under bmp\\icon) with
+its 32 x 32 small icon beside it (the name followed by "_s"), which lists and panels show."""
 import os
 import sys
 
@@ -17,6 +18,7 @@ CLEAR = (0, 0, 0, 0)
 # Per assortment group: order, fixture flags, kind, equipment, style.
 GROUP_COLOURS = [(70, 110, 170), (150, 110, 60), (80, 140, 80), (150, 70, 70), (120, 80, 150)]
 ICON = 64
+SMALL_ICON = 32
 ICON_COLOURS = [(170, 120, 60), (90, 140, 180), (120, 160, 90), (180, 90, 110), (140, 110, 170)]
 
 
@@ -49,12 +51,12 @@ def sheet_pixel(x, y):
     return (red, green, blue, 255)
 
 
-def icon_pixel(index):
+def icon_pixel(index, size=ICON):
     red, green, blue = ICON_COLOURS[index % len(ICON_COLOURS)]
 
     def pixel(x, y):
-        dx, dy = x - ICON / 2 + 0.5, y - ICON / 2 + 0.5
-        if dx * dx + dy * dy > (ICON / 2 - 2) ** 2:
+        dx, dy = x - size / 2 + 0.5, y - size / 2 + 0.5
+        if dx * dx + dy * dy > (size / 2 - 2 * size / ICON) ** 2:
             return CLEAR
         shade = 1.0 if dx + dy < 0 else 0.75
         return (int(red * shade), int(green * shade), int(blue * shade), 255)
@@ -93,6 +95,8 @@ def main(root):
     write(os.path.join(bmp, "ui_item_list.png"), CELL * BUTTONS, CELL * STATES, sheet_pixel)
     for index, name in enumerate(icon_names(root)):
         write(os.path.join(bmp, "icon", name + ".png"), ICON, ICON, icon_pixel(index))
+        write(os.path.join(bmp, "icon", name + "_s.png"), SMALL_ICON, SMALL_ICON,
+              icon_pixel(index, SMALL_ICON))
     print("\n".join(image_rows()))
 
 
