@@ -89,8 +89,18 @@ void PixelsToBgra(D3DFORMAT format, const uint8_t* pixels, uint32_t count, uint8
 void PixelsFromBgra(D3DFORMAT format, const uint8_t* bgra, uint32_t count, uint8_t* pixels) {
   const Layout* layout = LayoutOf(format);
   if (layout == nullptr) return;
-  if (format == D3DFMT_A8R8G8B8) {
+  // The formats of whole bytes in BGRA order, which every picture and save thumbnail uses, are
+  // copies; the loop below gives the same bytes, a channel's scaling being 255/255.
+  if (format == D3DFMT_A8R8G8B8 || format == D3DFMT_X8R8G8B8) {
     std::memcpy(pixels, bgra, size_t{count} * 4);
+    if (format == D3DFMT_X8R8G8B8) {
+      for (uint32_t i = 0; i < count; ++i) pixels[size_t{i} * 4 + 3] = 0xFF;
+    }
+    return;
+  }
+  if (format == D3DFMT_R8G8B8) {
+    for (uint32_t i = 0; i < count; ++i)
+      std::memcpy(pixels + size_t{i} * 3, bgra + size_t{i} * 4, 3);
     return;
   }
   for (uint32_t i = 0; i < count; ++i) {
