@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "core/canvas.h"
 #include "core/utilities.h"
@@ -195,6 +196,23 @@ void book_style_dialog_t::write_selected_tab(j2b::value_t& state) const {
   j2b::value_t selected;
   selected.set_int(page ? page->tab : 0);
   state.set_member("select", selected);
+}
+
+void book_style_dialog_t::write_group_selection(j2b::value_t& state, int32_t group_count) const {
+  const auto put = [&](const char* name, int32_t value) {
+    j2b::value_t member;
+    member.set_int(value);
+    state.set_member(name, member);
+  };
+  for (int32_t group = 0; group < group_count; ++group) {
+    const auto remembered = remembered_tabs.find(group);
+    char name[32];
+    std::snprintf(name, sizeof name, "group%d_tab", group);
+    put(name, remembered != remembered_tabs.end() ? remembered->second : 0);
+  }
+  const std::shared_ptr<bs_phase_t> page = current_page();
+  put("select_group", page ? page->group : 0);
+  put("select_tab", page ? page->tab : 0);
 }
 
 }  // namespace orvane::usual

@@ -59,6 +59,9 @@ class book_style_dialog_t : public dialog_t {
   void save_state(const state_writer_t& writer, int32_t document_kind);
   // The writer of single-level books: "select", the shown page's tab (0 without one).
   void write_selected_tab(j2b::value_t& state) const;
+  // The writer of grouped books: "group%d_tab", the remembered tab of each of the groups (0 when
+  // none), then "select_group" and "select_tab" of the shown page (0 and 0 without one).
+  void write_group_selection(j2b::value_t& state, int32_t group_count) const;
 
   void draw_phase(drawable_phase_t& phase) override;
   // Selects the group tab of the shown page's group.

@@ -51,7 +51,7 @@ void save_pad_bindings(const int32_t* codes) {
   if (!name.empty()) input::save_input_binding_set(name.c_str(), codes);
 }
 
-mouse_config_phase_t::mouse_config_phase_t(dialog_t* owner, std::shared_ptr<unit_t> unit)
+mouse_config_phase_t::mouse_config_phase_t(book_style_dialog_t* owner, std::shared_ptr<unit_t> unit)
     : config_phase_t(owner, std::move(unit),
                      {10, 0, "mouse", input::load_mouse_bindings, save_mouse_bindings}) {
   items[4].code = -1;
@@ -79,7 +79,7 @@ bool mouse_config_phase_t::is_cancel_input(const input_t& pressed) const {
          any_down(pressed, kPadInputs, kCancelPadButtons);
 }
 
-key_config_phase_t::key_config_phase_t(dialog_t* owner, std::shared_ptr<unit_t> unit)
+key_config_phase_t::key_config_phase_t(book_style_dialog_t* owner, std::shared_ptr<unit_t> unit)
     : config_phase_t(owner, std::move(unit),
                      {12, 524, "key", input::load_keyboard_bindings, save_keyboard_bindings}) {
   build_list();
@@ -103,7 +103,7 @@ bool key_config_phase_t::is_cancel_input(const input_t& pressed) const {
          any_down(pressed, kPadInputs, kCancelPadButtons);
 }
 
-pad_config_phase_t::pad_config_phase_t(dialog_t* owner, std::shared_ptr<unit_t> unit)
+pad_config_phase_t::pad_config_phase_t(book_style_dialog_t* owner, std::shared_ptr<unit_t> unit)
     : config_phase_t(owner, std::move(unit),
                      {11, 523, "pad", input::load_pad_bindings, save_pad_bindings}) {
   build_list();

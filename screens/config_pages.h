@@ -20,7 +20,7 @@ void save_pad_bindings(const int32_t* codes);
 // The next-slot and previous-slot rows are grey and never bound.
 class mouse_config_phase_t final : public config_phase_t {
  public:
-  mouse_config_phase_t(dialog_t* owner, std::shared_ptr<unit_t> unit);
+  mouse_config_phase_t(book_style_dialog_t* owner, std::shared_ptr<unit_t> unit);
 
   std::string action_name(int32_t action) const override;
   std::string device_text() const override;
@@ -31,7 +31,7 @@ class mouse_config_phase_t final : public config_phase_t {
 
 class key_config_phase_t final : public config_phase_t {
  public:
-  key_config_phase_t(dialog_t* owner, std::shared_ptr<unit_t> unit);
+  key_config_phase_t(book_style_dialog_t* owner, std::shared_ptr<unit_t> unit);
 
   // The scan code in two hexadecimal digits.
   std::string code_text(int32_t code) const override;
@@ -43,7 +43,7 @@ class key_config_phase_t final : public config_phase_t {
 
 class pad_config_phase_t final : public config_phase_t {
  public:
-  pad_config_phase_t(dialog_t* owner, std::shared_ptr<unit_t> unit);
+  pad_config_phase_t(book_style_dialog_t* owner, std::shared_ptr<unit_t> unit);
 
   std::string device_text() const override;
   std::string cancel_text() const override;

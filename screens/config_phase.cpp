@@ -49,17 +49,17 @@ screen_point_t page_anchor() {
 
 }  // namespace
 
-config_phase_t::config_phase_t(dialog_t* owner, std::shared_ptr<unit_t> unit,
+config_phase_t::config_phase_t(book_style_dialog_t* owner, std::shared_ptr<unit_t> unit,
                                const page_def_t& page)
-    : sub_tab_phase_t(owner, std::move(unit), page.tab_id, page_anchor()),
-      scale(static_cast<float>(CanvasScale)),
-      list_position{round_even(anchor.x + 4.0f * scale), round_even(anchor.y + 64.0f * scale)},
+    : sub_tab_phase_t(owner, page.tab_id, std::move(unit), page_anchor()),
+      list_position{round_even(image_point.x + 4.0f * scale),
+                    round_even(image_point.y + 64.0f * scale)},
       list_cell{round_even(127.0f * scale), 32.75f * scale},
       list_font_height(static_cast<int32_t>(round_even(18.0f * scale))),
       list_size{list_cell.x, 7.0f * list_cell.y},
       store(page.store),
       code_names(read_code_names(page.name)),
-      picture(find_imageinf(page.image_id), anchor, scale) {
+      picture(find_imageinf(page.image_id), image_point, scale) {
   binding_set_t codes{};
   page.load(codes.data());
   for (size_t i = 0; i < items.size(); ++i) {

@@ -45,7 +45,7 @@ class config_phase_t : public sub_tab_phase_t {
   // Lays the page out against the letterboxed canvas, reads the code names and the binding set;
   // `unit` is the character of the status panel. The page's own constructor then calls
   // `build_list`.
-  config_phase_t(dialog_t* owner, std::shared_ptr<unit_t> unit, const page_def_t& page);
+  config_phase_t(book_style_dialog_t* owner, std::shared_ptr<unit_t> unit, const page_def_t& page);
   // Stores the seven codes, changed or not.
   ~config_phase_t() override;
 
@@ -72,7 +72,6 @@ class config_phase_t : public sub_tab_phase_t {
 
   void draw() override;
 
-  const float scale;
   screen_point_t list_position;
   screen_point_t list_cell;  // width, row height
   int32_t list_font_height;

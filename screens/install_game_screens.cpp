@@ -2,6 +2,7 @@
 #include "screens/install_game_screens.h"
 
 #include "screens/shop_menu.h"
+#include "screens/status_menu.h"
 #include "screens/synthetic_selector.h"
 #include "services/game_screens.h"
 
@@ -11,5 +12,8 @@ void InstallGameScreenServices() {
   t.CreateShopMenu = []() -> CProcess* { return new orvane::usual::shop_menu_t(); };
   t.CreateSyntheticSelector = []() -> CProcess* {
     return new orvane::usual::synthetic_selector_t();
+  };
+  t.CreateStatusMenu = [](int32_t race) -> CProcess* {
+    return new orvane::usual::status_menu_t(race);
   };
 }

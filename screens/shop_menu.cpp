@@ -99,24 +99,7 @@ shop_menu_t::shop_menu_t()
 
 shop_menu_t::~shop_menu_t() {
   if (!constructed) return;
-  save_state(
-      [this](j2b::value_t& state) {
-        const auto number = [&](const std::string& key, int32_t value) {
-          j2b::value_t member;
-          member.set_int(value);
-          state.set_member(key, member);
-        };
-        for (int32_t group = 0; group < 3; ++group) {
-          const auto remembered = remembered_tabs.find(group);
-          char key[32];
-          std::snprintf(key, sizeof key, "group%d_tab", group);
-          number(key, remembered != remembered_tabs.end() ? remembered->second : 0);
-        }
-        const std::shared_ptr<bs_phase_t> page = current_page();
-        number("select_group", page ? page->group : 0);
-        number("select_tab", page ? page->tab : 0);
-      },
-      kind);
+  save_state([this](j2b::value_t& state) { write_group_selection(state, 3); }, kind);
 }
 
 std::vector<button_t> shop_menu_t::group_buttons() const {

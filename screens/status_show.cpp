@@ -276,6 +276,7 @@ void status_show_t::refresh_stats() {
   }
 
   description_lines.clear();
+  oracle_line_ = false;
   weapon_name.clear();
   decor_name.clear();
   first_line.clear();
@@ -309,6 +310,7 @@ void status_show_t::refresh_stats() {
     const std::string name(oracle->name_text());
     text_value_t line = format_btl_text(44, {std::string_view(name)});
     description_lines.push_back(line.found ? line.text : "Oracle:" + name);
+    oracle_line_ = true;
   }
   stats_level = 0;
 }
@@ -341,13 +343,29 @@ void status_show_t::refresh_slots() {
     if (!is_no_item(item) && item.info != nullptr && item.extra != nullptr) {
       const int64_t free = user_->stock(id).count;
       const auto count = static_cast<int32_t>(std::min<int64_t>(item.extra->count_limit, free));
-      slots[i] = std::make_unique<food_t>(entry_ref{0, i}, item, count, *this);
+      *slots[i] = food_t(entry_ref{0, i}, item, count, *this);
     } else {
-      slots[i] = std::make_unique<food_t>(entry_ref{0, i}, *this);
+      *slots[i] = food_t(entry_ref{0, i}, *this);
     }
     if (selected != nullptr && selected->kind == 0 && selected->index == i) selected = nullptr;
   }
   slots_stale = false;
+}
+
+std::vector<const std::string*> status_show_t::drawn_lines() const {
+  // The lines stand in the column of the rank, reliability and money below them: those that would
+  // reach the rank's row are left out, keeping the oracle line as the last one.
+  size_t room = description_lines.size();
+  if (line_step_ > 0)
+    room = static_cast<size_t>(std::max(0, (rank_at_.y - lines_at_.y) / line_step_));
+  std::vector<const std::string*> lines;
+  const size_t kept = description_lines.size() <= room ? description_lines.size()
+                      : oracle_line_ && room > 0       ? room - 1
+                                                       : room;
+  for (size_t i = 0; i < kept; ++i) lines.push_back(&description_lines[i]);
+  if (kept < description_lines.size() && oracle_line_ && room > 0)
+    lines.push_back(&description_lines.back());
+  return lines;
 }
 
 void status_show_t::rebuild_texts() {
@@ -364,9 +382,9 @@ void status_show_t::rebuild_texts() {
   add_aligned_text(critical_font_, left_bottom, upper_texts_, critical_at_, critical_text);
   add_outlined(title_font, left_bottom, upper_texts_, title_at_, title_text);
   text_position_t at = lines_at_;
-  for (const std::string& line : description_lines) {
-    if (!line.empty() && line_font_)
-      upper_texts_.push_back({line_font_, at.x, at.y, line, kOpaqueBlack, 0});
+  for (const std::string* line : drawn_lines()) {
+    if (!line->empty() && line_font_)
+      upper_texts_.push_back({line_font_, at.x, at.y, *line, kOpaqueBlack, 0});
     at.y += line_step_;
   }
   add_outlined(name_font_, left_top, name_texts_, weapon_name_at_, weapon_name);

@@ -74,6 +74,9 @@ class status_show_t {
   void set_hover(entry_ref ref);
   // True only when the selection was cleared; with hide the selected entry's icon is hidden.
   bool set_selection(entry_ref ref, bool hide);
+  // The five slots read again from the player data; each entry keeps its place, so that what points
+  // at it (a button's key) stays valid.
+  void refresh_slots();
 
   // The character shown (none: empty) and what became stale.
   std::shared_ptr<unit_t> unit;
@@ -91,6 +94,8 @@ class status_show_t {
   std::string rank_text, reliability_text, money_text;
   std::string level_text, next_level_text, hp_text, power_text, critical_text;
   std::vector<std::string> description_lines;
+  // Those of them drawn: the ones that fit above the rank, the oracle line kept last.
+  std::vector<const std::string*> drawn_lines() const;
   std::string weapon_name, decor_name, first_line;
   std::string title_text;
   SharedFont title_font;
@@ -108,7 +113,6 @@ class status_show_t {
   friend class food_t;
   void refresh_stats();
   void refresh_titles();
-  void refresh_slots();
   // The text lists drawn every frame, made again after a refresh.
   void rebuild_texts();
   text_position_t layout(float x, float y) const;
@@ -118,6 +122,7 @@ class status_show_t {
   SharedFont rank_font_, reliability_font_, money_font_, level_font_, next_level_font_, hp_font_,
       power_font_, critical_font_, line_font_, name_font_, first_line_font_, title_base_font_;
   int32_t title_base_height_ = 0;
+  bool oracle_line_ = false;  // the last description line is the oracle's
   text_position_t rank_at_, reliability_at_, money_at_, level_at_, next_level_at_, hp_at_,
       power_at_, critical_at_, lines_at_, weapon_name_at_, decor_name_at_, first_line_at_,
       title_at_;

@@ -1,4 +1,4 @@
-// The tab page beside the status panel: its anchor, tab picture and ending.
+// The sub tab beside the character panel: its panel, tab picture and ending.
 #include "screens/sub_tab_phase.h"
 
 #include <utility>
@@ -6,7 +6,6 @@
 #include "core/canvas.h"
 #include "core/utilities.h"
 #include "menu2/image_source.h"
-#include "modes/book_phase.h"
 #include "modes/book_style_dialog.h"
 #include "modes/interface_sound.h"
 
@@ -19,40 +18,55 @@ screen_point_t rounded(screen_point_t point) {
   return {RoundHalfEvenF(point.x), RoundHalfEvenF(point.y)};
 }
 
-// The book's page with the tab id; none when the owner is no book or has no such page.
-std::shared_ptr<bs_phase_t> page_of_tab(dialog_t* owner, int32_t tab_id) {
-  auto* book = dynamic_cast<book_style_dialog_t*>(owner);
+image_quad_t tab_picture(screen_point_t at, float scale) {
+  const imageinf_t* record = find_imageinf(kTabPictureId);
+  return record != nullptr ? image_quad_t(record, at, scale) : image_quad_t{};
+}
+
+// The status page (group 0, tab 0) of the book; none when the book has none.
+std::shared_ptr<bs_phase_t> status_page_of(const book_style_dialog_t* book) {
   if (book == nullptr) return nullptr;
-  for (const std::shared_ptr<bs_phase_t>& page : book->all_pages()) {
-    if (page->tab == tab_id) return page;
-  }
+  for (const std::shared_ptr<bs_phase_t>& page : book->all_pages())
+    if (page->group == 0 && page->tab == 0) return page;
   return nullptr;
 }
 
 }  // namespace
 
-sub_tab_phase_t::sub_tab_phase_t(dialog_t* owner, std::shared_ptr<unit_t> unit, int32_t tab_id,
-                                 screen_point_t anchor)
-    : buttonable_phase_t(owner),
-      unit(std::move(unit)),
-      tab_id(tab_id),
-      anchor(rounded(anchor)),
-      tab_picture(find_imageinf(kTabPictureId), this->anchor, static_cast<float>(CanvasScale)) {}
+sub_tab_phase_t::sub_tab_phase_t(book_style_dialog_t* dialog, int32_t key,
+                                 std::shared_ptr<unit_t> unit, screen_point_t image_point)
+    : groupable_phase_t(dialog, 0),
+      dialog(dialog),
+      user(dialog != nullptr ? dialog->player.lock() : nullptr),
+      key(key),
+      scale(static_cast<float>(CanvasScale)),
+      panel(scale, user, dialog != nullptr ? dialog->origin : screen_point_t{}),
+      image_point(rounded(image_point)),
+      image(tab_picture(this->image_point, scale)) {
+  if (panel.unit != unit) {
+    panel.unit = std::move(unit);
+    panel.stats_level = 2;
+    panel.titles_stale = true;
+  }
+}
 
 void sub_tab_phase_t::end(int32_t value) {
-  // Ending may drop this phase, and the dialog with its last group: a book that holds the tab's page
-  // stays open, and what follows uses only copies.
-  const std::shared_ptr<bs_phase_t> tab = page_of_tab(owner, tab_id);
-  buttonable_phase_t::end(value);
+  // Ending drops this page, and a dialog without another group with it: only a book that holds the
+  // status page stays open, and what follows uses copies.
+  book_style_dialog_t* const book = dialog;
+  const std::shared_ptr<bs_phase_t> status = status_page_of(book);
+  groupable_phase_t::end(value);
+  if (status != nullptr && book->switch_to_page(0, 0)) {
+    book->remember_tab(0, 0);
+    book->refresh_tabs();
+  }
   system::play_interface_sound("se002");
-  if (tab == nullptr) return;
-  if (tab->book->switch_to_page(tab->group, tab->tab)) tab->book->focus_current_page();
 }
 
 void sub_tab_phase_t::draw() {
-  buttonable_phase_t::draw();
-  draw_status_panel();
-  tab_picture.draw(true);
+  groupable_phase_t::draw();
+  panel.draw(nullptr);
+  image.draw(true);
 }
 
 }  // namespace orvane::usual

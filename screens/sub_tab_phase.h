@@ -1,36 +1,41 @@
-// `orvane::usual::sub_tab_phase_t`: a tab page of the status menu that stands beside its status
-// panel, such as the input-config pages. It keeps its anchor in whole pixels, draws its tab picture
-// there, and when it ends with a value it plays "se002" and hands the focus back to its tab.
+// `orvane::usual::sub_tab_phase_t`: a page the status menu pushes over its book as a phase group of
+// its own, such as the input-config pages. It shows the character panel of the menu's character
+// beside its own content and its tab picture on a point in whole pixels; when it ends it shows the
+// status page again with "se002".
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
 #include "menu2/image_quad.h"
-#include "modes/phase.h"
+#include "modes/book_phase.h"
 #include "modes/phase_tags.h"
+#include "screens/status_show.h"
 
 namespace orvane::usual {
 
 class unit_t;
+class user_t;
 
-class sub_tab_phase_t : public buttonable_phase_t, public main_phase_tag {
+class sub_tab_phase_t : public groupable_phase_t, public main_phase_tag {
  public:
-  // `unit` is the character the status panel shows; the anchor is rounded, ties to even.
-  sub_tab_phase_t(dialog_t* owner, std::shared_ptr<unit_t> unit, int32_t tab_id,
-                  screen_point_t anchor);
+  // `unit` is the character the panel shows; the image point is rounded, ties to even.
+  sub_tab_phase_t(book_style_dialog_t* dialog, int32_t key, std::shared_ptr<unit_t> unit,
+                  screen_point_t image_point);
 
-  // Reports the end to the dialog, then plays "se002" and focuses the tab with this page's id.
+  // Reports the end to the dialog, shows the status page with its tab highlighted again, then
+  // plays "se002".
   void end(int32_t value) override;
-  // The status panel, then the tab picture.
+  // The book's page, the panel, then the tab picture.
   void draw() override;
-  // The character's panel beside the page; the status screens draw it.
-  virtual void draw_status_panel() {}
 
-  const std::shared_ptr<unit_t> unit;
-  const int32_t tab_id;
-  const screen_point_t anchor;
-  image_quad_t tab_picture;
+  book_style_dialog_t* const dialog;
+  const std::shared_ptr<user_t> user;
+  const int32_t key;  // 10 mouse, 11 pad, 12 keyboard
+  const float scale;
+  status_show_t panel;
+  const screen_point_t image_point;
+  image_quad_t image;
 };
 
 }  // namespace orvane::usual

@@ -3,6 +3,7 @@
 
 #include "core/canvas.h"
 #include "gamedata/player/user.h"
+#include "modes/button_key.h"
 #include "modes/dialog.h"
 #include "services/save_menus.h"
 
@@ -74,8 +75,8 @@ void title_phase_t::titles_changed() {
   SaveMenusServices().PushGameData(nullptr, nullptr, false);
 }
 
-void title_phase_t::take_pointer(bool flag, button_t::key_t key) {
-  if (flag && page != nullptr) page->buttons->move_pointer_to(key, false, true);
+void title_phase_t::finish(bool sound, buttons_t& buttons) {
+  if (sound && page != nullptr) buttons.move_pointer_to(button_key(page->title_key), false, true);
 }
 
 void title_phase_t::draw() { draw_title_page(); }

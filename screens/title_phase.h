@@ -37,7 +37,8 @@ class title_phase_t : public status_menu_phase_t::sub_phase_t,
   ~title_phase_t() override;
 
   void titles_changed() override;
-  void take_pointer(bool flag, button_t::key_t key) override;
+  // On a cancel the pointer goes back to the page's title line.
+  void finish(bool sound, buttons_t& buttons) override;
   void draw() override;
 };
 

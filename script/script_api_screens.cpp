@@ -1,7 +1,7 @@
 // The script functions that open the result notices, the title selector, the room browser, the shop,
-// the synthesis selector, the fixture selector and the quest board over the scenario. Each returns
-// true once its screen stands on the process stack; the script runs on after the screen has closed
-// and reads how it ended with get_menu_state_.
+// the synthesis selector, the fixture selector, the quest board and the status menu over the
+// scenario. Each returns true once its screen stands on the process stack; the script runs on after
+// the screen has closed and reads how it ended with get_menu_state_.
 #include "script/script_api.h"
 #include "script/script_binder.h"
 #include "services/game_modes.h"
@@ -57,6 +57,11 @@ bool show_quest_order(int32_t n) {
   return RunGameNative(false, [&] { return GameScreensServices().CreateQuestOrder(n) != nullptr; });
 }
 
+bool show_status(int32_t race) {
+  return RunGameNative(false,
+                       [&] { return GameScreensServices().CreateStatusMenu(race) != nullptr; });
+}
+
 bool show_room_selector(bool flag) {
   return RunGameNative(false, [&] { return OnlineServices().CreateRoomSelector(flag) != nullptr; });
 }
@@ -73,6 +78,7 @@ constexpr ScriptRow kRows[] = {
     ScriptFunction<"show_synthetic_selector_", show_synthetic_selector>,
     ScriptFunction<"show_fixture_selector_", show_fixture_selector>,
     ScriptFunction<"show_quest_order_", show_quest_order>,
+    ScriptFunction<"show_status_", show_status>,
 };
 
 }  // namespace

@@ -7,6 +7,7 @@ game_screens_services& GameScreensServices() {
       []() -> CProcess* { return nullptr; },
       [](int32_t, int32_t) -> CProcess* { return nullptr; },
       [](int32_t) -> CProcess* { return nullptr; },
+      [](int32_t) -> CProcess* { return nullptr; },
   };
   return table;
 }

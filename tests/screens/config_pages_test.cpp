@@ -34,9 +34,10 @@ namespace {
 using namespace orvane::usual;
 namespace input = orvane::input;
 
-class host_dialog_t : public dialog_t {
+// A book without background or pages under the page.
+class host_dialog_t : public book_style_dialog_t {
  public:
-  host_dialog_t() : dialog_t(MENUTYPE_Status, "config_host", 16) {}
+  host_dialog_t() : book_style_dialog_t("config_host", MENUTYPE_Status, 0, 16, {0.0f, 0.0f}) {}
 };
 
 void WriteDataFile(const char* name, const std::string& bytes) {
@@ -297,25 +298,30 @@ TEST_F(ConfigPages, PageStandsOnItsRoundedAnchorAndEndsWithTheCancelSound) {
   // 1024 - 340 x 1.125 = 641.5: a tie, rounded to even.
   CanvasScale = 1.125;
   Open<key_config_phase_t>();
-  EXPECT_EQ(page->anchor.x, 642.0f);
-  EXPECT_EQ(page->anchor.y, 0.0f);
-  EXPECT_EQ(page->tab_id, 12);
+  EXPECT_EQ(page->image_point.x, 642.0f);
+  EXPECT_EQ(page->image_point.y, 0.0f);
+  EXPECT_EQ(page->key, 12);
   page->end(1);
   EXPECT_EQ(FindProcess("config_host"), nullptr) << "its last group ended: the dialog closed";
   ASSERT_FALSE(sounds.empty());
   EXPECT_EQ(sounds.back(), "se002");
 }
 
-TEST_F(ConfigPages, AnEndedPageHandsTheFocusBackToItsTab) {
+TEST_F(ConfigPages, AnEndedPageShowsTheStatusPageAgain) {
   auto* book = new book_test::test_book_t();
+  const auto status = book->add_page(0, 0);
   book->add_page(0, 10);
-  const auto key_tab = book->add_page(0, 12);
+  book->add_page(0, 12);
   book->layout_tabs({});
-  ASSERT_TRUE(book->switch_to_page(0, 10));
+  ASSERT_TRUE(book->select_group_page({0, 12}));
   const auto key_page = std::make_shared<key_config_phase_t>(book, nullptr);
   book->push_group(key_page);
-  key_page->end(1);
-  EXPECT_EQ(book->current_page(), key_tab);
+  sounds.clear();
+  key_page->end(0);
+  EXPECT_EQ(book->groups.size(), 1u);
+  EXPECT_EQ(book->current_page(), status);
+  EXPECT_EQ(book->remembered_tabs[0], 0);
+  EXPECT_EQ(sounds, std::vector<std::string>{"se002"});
   book->close(0);
 }
 

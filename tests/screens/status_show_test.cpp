@@ -162,6 +162,27 @@ TEST_F(StatusShowTest, WithoutUnitOnlyTheOracleLineRemains) {
   EXPECT_TRUE(Shown(nullptr)->description_lines.empty());
 }
 
+TEST_F(StatusShowTest, LinesThatWouldReachTheRankAreLeftOutButTheOracleLine) {
+  // At scale 1 the rank stands 114 below the first line: seven lines of 15 fit above it.
+  struct row_t {
+    int32_t oracle;
+    bool oracle_drawn;
+  };
+  for (const row_t row : {row_t{11, true}, row_t{0, false}}) {
+    user->oracle = row.oracle;
+    const auto panel = Shown(unit);
+    const std::vector<std::string>& lines = panel->description_lines;
+    ASSERT_GT(lines.size(), 7u) << "the sample's sword and ring";
+    const std::vector<const std::string*> drawn = panel->drawn_lines();
+    ASSERT_EQ(drawn.size(), 7u) << row.oracle;
+    EXPECT_EQ(drawn.front(), &lines.front());
+    EXPECT_EQ(drawn.back() == &lines.back(), row.oracle_drawn) << row.oracle;
+  }
+  user->oracle = 11;
+  const auto alone = Shown(nullptr);
+  ASSERT_EQ(alone->drawn_lines().size(), 1u);
+}
+
 TEST_F(StatusShowTest, WeaponLinesComeFirstAndADecorAloneLeadsTheLines) {
   const orvane::item_t weapon = unit->equips[EQUIPTYPE_Weapon];
   const orvane::item_t decor = unit->equips[EQUIPTYPE_Decor];

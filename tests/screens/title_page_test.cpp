@@ -331,7 +331,7 @@ TEST_F(TitlePages, AChangeInTheTitleTabRefreshesTheUnitPagesAndCapturesTheSaveDa
 
   Choose(*tab, {2, 0});  // W1
   EXPECT_EQ(unit.titles[0], kW1);
-  EXPECT_TRUE(status->titles_stale);
+  EXPECT_TRUE(status->panel.titles_stale);
   EXPECT_EQ(other->title_notices, 1);
   EXPECT_EQ(captures_.calls, 1);
   EXPECT_TRUE(captures_.plain);

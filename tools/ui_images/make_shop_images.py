@@ -7,8 +7,8 @@ arrows, and the list marker."""
 import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "cursor"))
-from make_cursor_data import png  # noqa: E402
+import sheet
+from sheet import image_row, write_picture
 
 CLEAR = (0, 0, 0, 0)
 BOOK = (800, 440)
@@ -112,35 +112,25 @@ def part_pixel(name, cx, cy, w, h):
 
 
 def sheet_pixel(x, y):
-    for name, (left, top, w, h) in PARTS.items():
-        if left <= x < left + w and top <= y < top + h:
-            return part_pixel(name, x - left, y - top, w, h)
-    return CLEAR
-
-
-def write(root, name, width, height, pixel):
-    rows = [[pixel(x, y) for x in range(width)] for y in range(height)]
-    with open(os.path.join(root, "data", "pack", "bmp", name + ".png"), "wb") as out:
-        out.write(png(width, height, rows))
+    return sheet.sheet_pixel(PARTS, part_pixel, x, y)
 
 
 def image_rows():
     lines = []
     for image_id, part, origin_x, origin_y in ROWS:
         if part is None:
-            file, (left, top, w, h) = ("ui_shop_book", (0, 0) + BOOK) if image_id == 600 else (
+            file, box = ("ui_shop_book", (0, 0) + BOOK) if image_id == 600 else (
                 "ui_shop_window", (0, 0) + WINDOW)
         else:
-            file, (left, top, w, h) = "ui_shop", PARTS[part]
-        lines.append("image_id=%d origin_x=%d origin_y=%d left=%d top=%d right=%d bottom=%d file=%s"
-                     % (image_id, origin_x, origin_y, left, top, left + w, top + h, file))
+            file, box = "ui_shop", PARTS[part]
+        lines.append(image_row(image_id, (origin_x, origin_y), box, file))
     return lines
 
 
 def main(root):
-    write(root, "ui_shop_book", BOOK[0], BOOK[1], book_pixel)
-    write(root, "ui_shop_window", WINDOW[0], WINDOW[1], window_pixel)
-    write(root, "ui_shop", SHEET[0], SHEET[1], sheet_pixel)
+    write_picture(root, "ui_shop_book", BOOK[0], BOOK[1], book_pixel)
+    write_picture(root, "ui_shop_window", WINDOW[0], WINDOW[1], window_pixel)
+    write_picture(root, "ui_shop", SHEET[0], SHEET[1], sheet_pixel)
     print("\n".join(image_rows()))
 
 

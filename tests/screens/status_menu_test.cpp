@@ -1,0 +1,342 @@
+// The status menu over the sample pack and the sample player's two characters on the headless
+// device: the group tabs by the save switches, the other character's tab, the remembered page and
+// bad remembered states, the item group of an empty store, moving over the group tabs, the two
+// cancels, the notices that refresh the save image, the sub tabs, and the opener of the script.
+#include "screens/status_menu.h"
+
+#include <gtest/gtest.h>
+
+#include "core/process.h"
+#include "gamedata/player/unit.h"
+#include "gamedata/player/user.h"
+#include "menu2/ui_pointer.h"
+#include "modes/button_key.h"
+#include "scenario/switches.h"
+#include "screens/config_pages.h"
+#include "screens/install_game_screens.h"
+#include "services/game_screens.h"
+#include "services/save_menus.h"
+#include "tests/screens/item_page_fixture.h"
+
+namespace screens_test {
+namespace {
+
+using namespace orvane::usual;
+using orvane::button_t;
+using orvane::buttons_t;
+using orvane::item_id;
+
+constexpr item_id kOldMap{50, 0, 0};  // kind 5: tab list 5
+
+POINT g_pointer{0, 0};
+std::vector<POINT> g_placed;
+bool g_can_open = true;
+int g_saves = 0, g_loads = 0, g_pushes = 0;
+
+class StatusMenuTest : public ItemPageDevice {
+ protected:
+  void SetUp() override {
+    ItemPageDevice::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    using modes_test::ImageRecord;
+    // The group tabs stand in a column, 50 apart, each 60 x 40.
+    for (uint32_t group = 0; group < 6; ++group)
+      images().push_back(ImageRecord(405 + group, 60, 40, "screens_button.png", 0,
+                                     -50.0f * static_cast<float>(group)));
+    std::sort(images().begin(), images().end(),
+              [](const auto& a, const auto& b) { return a.image_id < b.image_id; });
+    saved_pointer_ = UiPointer;
+    UiPointer.position = [](POINT* out) {
+      *out = g_pointer;
+      return true;
+    };
+    UiPointer.place = [](POINT at) {
+      g_pointer = at;
+      g_placed.push_back(at);
+    };
+    saved_save_menus_ = SaveMenusServices();
+    g_can_open = true;
+    g_saves = g_loads = g_pushes = 0;
+    g_placed.clear();
+    SaveMenusServices().can_open_system_menu = [] { return g_can_open; };
+    SaveMenusServices().open_save_menu = [](int32_t) { return ++g_saves, true; };
+    SaveMenusServices().open_load_menu = [](int32_t) { return ++g_loads, true; };
+    SaveMenusServices().PushGameData = [](const char*, const char*, bool) { return ++g_pushes, 0; };
+    SetSystemFlag(0, true);
+    SetSystemFlag(1, true);
+    clear_users();
+    user = current_user();
+  }
+  void TearDown() override {
+    ReleaseAllProcesses();
+    UiPointer = saved_pointer_;
+    SaveMenusServices() = saved_save_menus_;
+    user.reset();
+    clear_users();
+    ItemPageDevice::TearDown();
+  }
+
+  status_menu_t* Open(int32_t race = 10) {
+    sounds.clear();
+    return new status_menu_t(race);
+  }
+  static status_menu_phase_t& StatusPage(status_menu_t& menu) {
+    for (const auto& page : menu.all_pages())
+      if (auto* status = dynamic_cast<status_menu_phase_t*>(page.get())) return *status;
+    throw std::logic_error("no status page");
+  }
+  static button_t* GroupTab(status_menu_t& menu, int32_t group) {
+    buttons_t& buttons = *StatusPage(menu).buttons;
+    for (button_t& button : buttons) {
+      const auto* record = key_as<bs_phase_t::group_data_t>(button.key);
+      if (record != nullptr && record->group == group) return &button;
+    }
+    return nullptr;
+  }
+  static page_key_t Shown(status_menu_t& menu) {
+    const auto page = menu.current_page();
+    return page ? page_key_t{page->group, page->tab} : page_key_t{-1, -1};
+  }
+  // Clicks a group tab from the status page.
+  static void ClickGroup(status_menu_t& menu, int32_t group) {
+    button_t* tab = GroupTab(menu, group);
+    ASSERT_NE(tab, nullptr);
+    StatusPage(menu).on_click(true, tab);
+  }
+  void Own(item_id id, int32_t count) {
+    auto& stock = user->stock_for_write(id);
+    stock.count = stock.total = count;
+    stock.had = true;
+  }
+  // A remembered "dialog" state with the group and tab as numbers, or as a text and an array.
+  void Remember(double group, double tab, bool wrong_types = false) {
+    using orvane::j2b::value_t;
+    value_t state;
+    state.reset_type(orvane::j2b::type_object);
+    value_t group_value, tab_value;
+    if (wrong_types) {
+      group_value.set_string("1");
+      tab_value.reset_type(orvane::j2b::type_array);
+    } else {
+      group_value.set_number(group);
+      tab_value.set_number(tab);
+    }
+    state.set_member("select_group", group_value);
+    state.set_member("select_tab", tab_value);
+    auto document = std::make_shared<value_t>();
+    document->reset_type(orvane::j2b::type_object);
+    document->set_member("dialog", state);
+    user->dialog_documents[MENUTYPE_Status] = document;
+  }
+
+  std::shared_ptr<user_t> user;
+  UiPointerAccess saved_pointer_{};
+  save_menus_services saved_save_menus_{};
+};
+
+TEST_F(StatusMenuTest, SaveAndLoadTabsFollowTheSwitchesAndTheSystemMenu) {
+  struct row_t {
+    bool can_open, save, load;
+    bool save_present, load_present;
+  };
+  for (const row_t row :
+       {row_t{true, true, true, true, true}, row_t{true, false, true, false, true},
+        row_t{true, true, false, true, false}, row_t{false, true, true, false, false}}) {
+    g_can_open = row.can_open;
+    SetSystemFlag(1, row.save);
+    SetSystemFlag(0, row.load);
+    g_saves = g_loads = 0;
+    status_menu_t* menu = Open();
+    EXPECT_EQ(GroupTab(*menu, 2) != nullptr, row.save_present) << row.can_open << row.save;
+    EXPECT_EQ(GroupTab(*menu, 3) != nullptr, row.load_present) << row.can_open << row.load;
+    if (row.load_present) {
+      ClickGroup(*menu, 3);
+      EXPECT_EQ(g_loads, 1);
+      EXPECT_EQ(sounds.back(), "se001");
+    }
+    if (row.save_present) {
+      ClickGroup(*menu, 2);
+      EXPECT_EQ(g_saves, 1);
+    }
+    menu->close(0);
+  }
+}
+
+TEST_F(StatusMenuTest, TheOtherCharacterTabSwitchesBetweenTheTwoRaces) {
+  status_menu_t* menu = Open(10);
+  ASSERT_NE(menu->unit, nullptr);
+  EXPECT_EQ(menu->unit->race(), 10);
+  ClickGroup(*menu, 5);
+  EXPECT_EQ(menu->unit->race(), 20);
+  EXPECT_EQ(menu->state_words[0], 20);
+  EXPECT_EQ(sounds.back(), "se001");
+  EXPECT_EQ(StatusPage(*menu).panel.unit, menu->unit) << "the page heard of it";
+  ClickGroup(*menu, 5);
+  EXPECT_EQ(menu->unit->race(), 10);
+  menu->close(0);
+
+  user->units.erase(20);
+  menu = Open(10);
+  ClickGroup(*menu, 5);
+  EXPECT_EQ(menu->unit->race(), 10);
+  EXPECT_EQ(sounds.back(), "se003");
+  menu->close(0);
+  // A race without a character falls back to race 10.
+  menu = Open(20);
+  EXPECT_EQ(menu->unit->race(), 10);
+  menu->close(0);
+}
+
+TEST_F(StatusMenuTest, TheRememberedPageOpensWhenItStillExistsElseTheStatusPage) {
+  struct row_t {
+    double group, tab;
+    bool wrong_types, holds_map;
+    int32_t shown_group, shown_tab;
+  };
+  for (const row_t row : {row_t{1, 5, false, true, 1, 5}, row_t{1, 5, false, false, 0, 0},
+                          row_t{1.9, 5.7, false, true, 1, 5}, row_t{1, 5, true, true, 0, 0},
+                          row_t{3, 0, false, true, 0, 0}, row_t{0, 12, false, true, 0, 12}}) {
+    user->items.clear();
+    if (row.holds_map) Own(kOldMap, 1);
+    Remember(row.group, row.tab, row.wrong_types);
+    status_menu_t* menu = Open();
+    const page_key_t shown = Shown(*menu);
+    EXPECT_EQ(shown.group, row.shown_group)
+        << row.group << ", " << row.tab << ", " << row.holds_map;
+    EXPECT_EQ(shown.tab, row.shown_tab) << row.group << ", " << row.tab << ", " << row.holds_map;
+    menu->close(0);
+  }
+  // A dialog member that is no object.
+  auto document = std::make_shared<orvane::j2b::value_t>();
+  document->reset_type(orvane::j2b::type_object);
+  orvane::j2b::value_t seven;
+  seven.set_number(7);
+  document->set_member("dialog", seven);
+  user->dialog_documents[MENUTYPE_Status] = document;
+  status_menu_t* menu = Open();
+  EXPECT_EQ(Shown(*menu).group, 0);
+  EXPECT_EQ(Shown(*menu).tab, 0);
+  menu->close(0);
+}
+
+TEST_F(StatusMenuTest, TheShownPageIsStoredWhenTheMenuCloses) {
+  Own(kOldMap, 1);
+  status_menu_t* menu = Open();
+  ASSERT_TRUE(menu->select_group_page({1, 5}));
+  menu->close(1);
+  ASSERT_EQ(FindProcess("status_menu"), nullptr);
+  menu = Open();
+  EXPECT_EQ(Shown(*menu).group, 1);
+  EXPECT_EQ(Shown(*menu).tab, 5);
+  menu->close(0);
+}
+
+TEST_F(StatusMenuTest, AnEmptyStoreStillHasOneItemPageAndNoPadHasNoPadTab) {
+  user->items.clear();
+  status_menu_t* menu = Open();
+  std::vector<int32_t> item_tabs, status_tabs;
+  for (const auto& page : menu->all_pages())
+    (page->group == 1 ? item_tabs : status_tabs).push_back(page->tab);
+  std::sort(status_tabs.begin(), status_tabs.end());
+  EXPECT_EQ(item_tabs, std::vector<int32_t>{1});
+  EXPECT_EQ(status_tabs, (std::vector<int32_t>{0, 10, 12}));
+  menu->close(0);
+}
+
+TEST_F(StatusMenuTest, UpAndDownMoveOverThePresentGroupTabs) {
+  SetSystemFlag(1, false);  // group 2 absent
+  status_menu_t* menu = Open();
+  buttons_t& buttons = *StatusPage(*menu).buttons;
+  const auto point_at = [&](int32_t group) {
+    const auto [left, top, right, bottom] = GroupTab(*menu, group)->bounds();
+    g_pointer = {static_cast<LONG>((left + right) / 2), static_cast<LONG>((top + bottom) / 2)};
+  };
+  const auto inside = [&](int32_t group) {
+    const auto [left, top, right, bottom] = GroupTab(*menu, group)->bounds();
+    return g_pointer.x >= left && g_pointer.x < right && g_pointer.y >= top && g_pointer.y < bottom;
+  };
+  point_at(3);
+  EXPECT_TRUE(menu->navigate_group_tabs(2, buttons));
+  EXPECT_TRUE(inside(4));
+  point_at(3);
+  EXPECT_TRUE(menu->navigate_group_tabs(1, buttons));
+  EXPECT_TRUE(inside(3)) << "group 2 is absent";
+  EXPECT_TRUE(menu->navigate_group_tabs(4, buttons));
+  EXPECT_FALSE(menu->navigate_group_tabs(3, buttons));
+  g_pointer = {-100, -100};
+  EXPECT_FALSE(menu->navigate_group_tabs(2, buttons)) << "over no group tab";
+  menu->close(0);
+}
+
+TEST_F(StatusMenuTest, AFirstCancelPutsBackWhatThePageHoldsTheSecondCloses) {
+  status_menu_t* menu = Open();
+  for (int i = 0; i < 2; ++i) menu->update_mode(0.02);
+  StatusPage(*menu).open_title_page();
+  menu->on_input(kEscapeCommand);
+  ASSERT_NE(FindProcess("status_menu"), nullptr);
+  EXPECT_EQ(StatusPage(*menu).sub_phase, nullptr);
+  EXPECT_EQ(sounds.back(), "se002");
+  menu->on_input(kEscapeCommand);
+  EXPECT_EQ(FindProcess("status_menu"), nullptr);
+  EXPECT_EQ(user->dialog_states[MENUTYPE_Status].results[0], 10) << "the race shown last";
+}
+
+TEST_F(StatusMenuTest, NoticesRefreshTheSaveImageAndSubTabsOpenByKey) {
+  status_menu_t* menu = Open();
+  menu->notify_stats_changed();
+  menu->notify_slots_changed();
+  EXPECT_EQ(g_pushes, 2);
+  EXPECT_FALSE(menu->open_sub_tab(13));
+  ASSERT_TRUE(menu->open_sub_tab(12));
+  EXPECT_NE(dynamic_cast<key_config_phase_t*>(menu->top_phase().get()), nullptr);
+  EXPECT_EQ(menu->groups.size(), 2u);
+  menu->close(0);
+}
+
+TEST_F(StatusMenuTest, ASubTabShowsTheCharacterShownAndACancelReturnsToTheStatusPage) {
+  status_menu_t* menu = Open(20);
+  std::shared_ptr<bs_phase_t> starter;
+  for (const auto& page : menu->all_pages())
+    if (page->tab == 12) starter = page;
+  ASSERT_NE(starter, nullptr);
+  EXPECT_EQ(StatusPage(*menu).select_page(*starter), 1);
+  auto* sub_tab = dynamic_cast<key_config_phase_t*>(menu->top_phase().get());
+  ASSERT_NE(sub_tab, nullptr) << "switching to the starter opened its sub tab";
+  EXPECT_EQ(sub_tab->panel.unit, menu->unit);
+  EXPECT_EQ(sub_tab->panel.unit->race(), 20);
+  sounds.clear();
+  menu->on_input(kEscapeCommand);
+  EXPECT_EQ(menu->groups.size(), 1u);
+  ASSERT_NE(menu->current_page(), nullptr);
+  EXPECT_EQ(menu->current_page()->tab, 0);
+  EXPECT_EQ(menu->current_group, 0);
+  EXPECT_EQ(sounds, std::vector<std::string>{"se002"});
+  menu->close(0);
+}
+
+TEST_F(StatusMenuTest, TheScriptOpenerShowsTheRaceOrFallsBack) {
+  InstallGameScreenServices();
+  user->units.erase(20);
+  CProcess* opened = GameScreensServices().CreateStatusMenu(20);
+  auto* menu = dynamic_cast<status_menu_t*>(opened);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->unit->race(), 10);
+  EXPECT_EQ(menu->kind, MENUTYPE_Status);
+  menu->close(0);
+}
+
+TEST_F(StatusMenuTest, TheTitleSelectorStandsOnTheCanvasBottom) {
+  const double saved_scale = CanvasScale;
+  const RECT saved_letterbox = LetterboxRect;
+  CanvasScale = 1.125;
+  LetterboxRect = {10, 20, 1034, 596};
+  const title_selector_origin_t origin = title_selector_origin();
+  EXPECT_EQ(origin.user, current_user());
+  EXPECT_EQ(origin.x, 584.0f);  // 10 + 573.75
+  EXPECT_EQ(origin.y, 596.0f);
+  CanvasScale = saved_scale;
+  LetterboxRect = saved_letterbox;
+}
+
+}  // namespace
+}  // namespace screens_test

@@ -1,0 +1,248 @@
+// The status menu in the whole program on a virtual display, opened as the sample's "status" module
+// opens it and driven by xdotool as a player would: the menu shows the first character; a click on
+// the other-character tab shows the second; a click on the keyboard tab opens its page beside the
+// panel, where Return on the first row and then Q bind Q to the attack, and Escape goes back to the
+// status page, storing the set; a click on the title line opens the title tab, which Escape closes
+// again; a click on the close tab closes the menu with the second character as the one shown last. Pictures in artefacts/:
+// status_menu_on_display.png, _other_character.png, _keyboard_tab.png and _title_tab.png. Buttons
+// and keys are held for a few frames: the game reads their state once a frame.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "core/process.h"
+#include "gamedata/player/unit.h"
+#include "gamedata/player/user.h"
+#include "media/input/command_bindings.h"
+#include "modes/button_key.h"
+#include "platform/dinput/dik_codes.h"
+#include "screens/config_pages.h"
+#include "screens/status_menu.h"
+#include "screens/title_phase.h"
+#include "services/scenario.h"
+#include "tests/scenario/program_on_display.h"
+
+namespace {
+
+using namespace orvane::usual;
+using orvane::button_t;
+
+enum StepId {
+  kLeaveTitle,
+  kWaitMenu,
+  kOpened,
+  kPressOther,
+  kReleaseOther,
+  kOtherShown,
+  kPressKeyboardTab,
+  kReleaseKeyboardTab,
+  kKeyboardTab,
+  kReleaseReturn,
+  kPressQ,
+  kReleaseQ,
+  kPressEscape,
+  kReleaseEscape,
+  kBackOnStatusPage,
+  kPressTitle,
+  kReleaseTitle,
+  kTitleTab,
+  kReleaseTitleEscape,
+  kTitleClosed,
+  kPressClose,
+  kReleaseClose,
+  kClosed,
+  kDone
+};
+
+class Player : public display_test::StepPlayer<StepId> {
+ public:
+  Player() : StepPlayer(kLeaveTitle, kDone, std::chrono::seconds(150)) {}
+
+  int32_t first_race = -1, other_race = -1;
+  bool keyboard_page = false, prompt_seen = false, back_on_status_page = false;
+  bool title_tab = false, title_closed = false;
+  int32_t attack = -2, stored_attack = -2;
+  int32_t closed_race = -1;
+  bool closed_open_flag = true;
+  int pictures = 0;
+
+ private:
+  void Step() override {
+    switch (step_) {
+      case kLeaveTitle:
+        if (!LeaveTitleForScript()) return;
+        ScenarioServices().ExecScript("status", "top");
+        step_ = kWaitMenu;
+        return;
+      case kWaitMenu:
+        menu_ = dynamic_cast<status_menu_t*>(FindProcess("status_menu"));
+        if (menu_ == nullptr) return;
+        step_ = kOpened;
+        WaitFrames(20);
+        return;
+      case kOpened:
+        if (menu_->unit) first_race = menu_->unit->race();
+        Picture("status_menu_on_display.png");
+        PointAt(GroupTab(5), kPressOther);
+        return;
+      case kPressOther: Press(kReleaseOther); return;
+      case kReleaseOther: Release(kOtherShown); return;
+      case kOtherShown:
+        if (menu_->unit) other_race = menu_->unit->race();
+        Picture("status_menu_other_character.png");
+        PointAt(StarterTab(12), kPressKeyboardTab);
+        return;
+      case kPressKeyboardTab: Press(kReleaseKeyboardTab); return;
+      case kReleaseKeyboardTab: Release(kKeyboardTab); return;
+      case kKeyboardTab: {
+        auto* page = dynamic_cast<key_config_phase_t*>(menu_->top_phase().get());
+        if (page == nullptr) {
+          step_ = kDone;
+          return;
+        }
+        keyboard_page = true;
+        if (!menu_->open_prompts.empty()) {
+          prompt_seen = true;
+          Picture("status_menu_keyboard_tab.png");
+          step_ = kPressQ;
+          return;
+        }
+        Act("keydown Return", kReleaseReturn);
+        WaitFrames(3);
+        return;
+      }
+      case kReleaseReturn: Act("keyup Return", kKeyboardTab); return;
+      case kPressQ:
+        if (menu_->open_prompts.empty()) {
+          if (auto* page = dynamic_cast<key_config_phase_t*>(menu_->top_phase().get()))
+            attack = page->items[0].code;
+          step_ = kPressEscape;
+          return;
+        }
+        Act("keydown q", kReleaseQ);
+        WaitFrames(3);
+        return;
+      case kReleaseQ: Act("keyup q", kPressQ); return;
+      case kPressEscape:
+        Act("keydown Escape", kReleaseEscape);
+        WaitFrames(3);
+        return;
+      case kReleaseEscape: Act("keyup Escape", kBackOnStatusPage); return;
+      case kBackOnStatusPage: {
+        const auto page = menu_->current_page();
+        back_on_status_page = menu_->groups.size() == 1 && page && page->tab == 0;
+        orvane::input::binding_set_t codes{};
+        if (orvane::input::load_keyboard_bindings(codes.data())) stored_attack = codes[0];
+        if (status_ == nullptr) {
+          step_ = kDone;
+          return;
+        }
+        PointAt(status_->title_button, kPressTitle);
+        return;
+      }
+      case kPressTitle: Press(kReleaseTitle); return;
+      case kReleaseTitle: Release(kTitleTab); return;
+      case kTitleTab:
+        title_tab = status_ != nullptr && dynamic_cast<title_phase_t*>(status_->sub_phase.get());
+        Picture("status_menu_title_tab.png");
+        Act("keydown Escape", kReleaseTitleEscape);
+        WaitFrames(3);
+        return;
+      case kReleaseTitleEscape: Act("keyup Escape", kTitleClosed); return;
+      case kTitleClosed:
+        title_closed = status_ != nullptr && status_->sub_phase == nullptr &&
+                       FindProcess("status_menu") != nullptr;
+        PointAt(GroupTab(4), kPressClose);
+        return;
+      case kPressClose: Press(kReleaseClose); return;
+      case kReleaseClose: Release(kClosed); return;
+      case kClosed:
+        if (FindProcess("status_menu") != nullptr) return;
+        menu_ = nullptr;
+        if (const auto user = current_user()) {
+          closed_race = user->dialog_states[MENUTYPE_Status].results[0];
+          closed_open_flag = user->dialog_states[MENUTYPE_Status].open;
+        }
+        step_ = kDone;
+        return;
+      case kDone: return;
+    }
+  }
+
+  void Picture(const char* name) {
+    if (display_test::SaveScreenshotAs(CORVALIS_ARTEFACT_DIR, name)) ++pictures;
+  }
+  status_menu_phase_t* StatusPage() {
+    for (const auto& page : menu_->all_pages())
+      if (auto* status = dynamic_cast<status_menu_phase_t*>(page.get())) return status_ = status;
+    return nullptr;
+  }
+  button_t* GroupTab(int32_t group) {
+    status_menu_phase_t* page = StatusPage();
+    if (page == nullptr) return nullptr;
+    for (button_t& button : *page->buttons) {
+      const auto* record = key_as<orvane::usual::bs_phase_t::group_data_t>(button.key);
+      if (record != nullptr && record->group == group) return &button;
+    }
+    return nullptr;
+  }
+  button_t* StarterTab(int32_t key) {
+    status_menu_phase_t* page = StatusPage();
+    if (page == nullptr) return nullptr;
+    for (button_t& button : *page->buttons) {
+      const auto* starter = dynamic_cast<sub_tab_starter_phase_t*>(menu_->page_of_key(button.key));
+      if (starter != nullptr && starter->key == key) return &button;
+    }
+    return nullptr;
+  }
+  // The pointer goes to the button's middle in a step of its own.
+  void PointAt(button_t* button, StepId next) {
+    if (button == nullptr) {
+      step_ = kDone;
+      return;
+    }
+    const auto [left, top, right, bottom] = button->bounds();
+    Act(display_test::MoveToClient(window_, static_cast<int>((left + right) / 2),
+                                   static_cast<int>((top + bottom) / 2)),
+        next);
+  }
+  void Press(StepId next) {
+    Act("mousedown 1", next);
+    WaitFrames(3);
+  }
+  void Release(StepId next) {
+    Act("mouseup 1", next);
+    WaitFrames(10);
+  }
+
+  void Finish() override { menu_ = nullptr; }
+
+  status_menu_t* menu_ = nullptr;
+  status_menu_phase_t* status_ = nullptr;
+};
+
+TEST(StatusMenuOnDisplayTest, TheSampleModuleOpensTheMenuAndThePlayerWalksItsTabs) {
+  SKIP_WITHOUT_DISPLAY();
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  Player player;
+  EXPECT_EQ(display_test::RunSampleProgram([&] { player.Frame(); }), 0);
+
+  EXPECT_EQ(player.step_, kDone);
+  EXPECT_EQ(player.first_race, 10);
+  EXPECT_EQ(player.other_race, 20);
+  EXPECT_TRUE(player.keyboard_page);
+  EXPECT_TRUE(player.prompt_seen);
+  EXPECT_EQ(player.attack, DIK_Q);
+  EXPECT_EQ(player.stored_attack, DIK_Q);
+  EXPECT_TRUE(player.back_on_status_page);
+  EXPECT_TRUE(player.title_tab);
+  EXPECT_TRUE(player.title_closed) << "the first Escape only closes the title tab";
+  EXPECT_EQ(player.closed_race, 20);
+  EXPECT_FALSE(player.closed_open_flag);
+  EXPECT_EQ(player.pictures, 4);
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+#!/usr/bin/env python3
+"""Writes the sample game's status menu pictures under data/pack/bmp that the interface image table
+names: ui_status_book (the menu's open book, 800 x 440: a blue cover round two cream pages, the
+left page with the portrait's recess, the right one with the equipment rows and the item grid's
+recess) and ui_status, a sheet of the small parts: the six group tabs and their highlights, the
+characters' tab badges and previews, the three sub-tab starters' tabs in both states, the
+pointers of the command rows, and the hover and selection frames. Prints the image rows."""
+import os
+import sys
+
+import sheet
+from sheet import image_row, write_picture
+
+CLEAR = (0, 0, 0, 0)
+BOOK = (800, 440)
+SHEET = (512, 320)
+GROUP_TAB = (80, 40)
+HIGHLIGHT = (88, 48)
+# Group tabs: status, items, save, load, close, other character.
+GROUP_COLOURS = [(70, 110, 170), (170, 120, 60), (80, 150, 90), (90, 130, 150), (150, 70, 70),
+                 (130, 90, 160)]
+CHARACTER_COLOURS = [(60, 100, 200), (200, 70, 60)]  # race 10, race 20
+STARTER_COLOURS = [(110, 110, 150), (110, 150, 110), (150, 120, 100)]  # mouse, pad, keyboard
+
+
+def parts():
+    """Name -> (left, top, width, height) on the sheet."""
+    table = {}
+    for g in range(6):
+        table["tab%d" % g] = (g * 80, 0) + GROUP_TAB
+        table["high%d" % g] = (g * 88 if g < 5 else 0, 40 if g < 5 else 88) + HIGHLIGHT
+    for r in range(2):
+        table["badge%d" % r] = (88 + r * 28, 88, 28, 28)
+        table["preview%d" % r] = (144 + r * 64, 88, 64, 64)
+    for s in range(3):
+        table["starter%d" % s] = (s * 96, 160) + (96, 48)
+        table["starter_on%d" % s] = (s * 96, 208) + (96, 48)
+    for p in range(3):
+        table["pointer%d" % p] = (288 + p * 20, 160, 20, 20)
+    table["selection"] = (360, 160, 36, 36)
+    table["hover"] = (396, 160, 36, 36)
+    return table
+
+
+PARTS = parts()
+ANCHOR = (904, 284)  # the group tabs' point in the book
+
+
+def group_origin(g, size):
+    """The tab of group g stands right of the book, 46 below the one before."""
+    left, top = 830 - (size[0] - GROUP_TAB[0]) // 2, 30 + 46 * g - (size[1] - GROUP_TAB[1]) // 2
+    return left - ANCHOR[0], top - ANCHOR[1]
+
+
+# The image rows: id, part (None: the book), origin x and y (the anchor's place in the picture).
+ROWS = [(500, None, 0, 0)]
+ROWS += [(405 + g, "tab%d" % g) + group_origin(g, GROUP_TAB) for g in range(6)]
+ROWS += [(411 + g, "high%d" % g) + group_origin(g, HIGHLIGHT) for g in range(6)]
+# Each character's badge between the book and the other-character tab, and the other character's
+# preview right of the tabs.
+ROWS += [(504, "badge0", -103, -18), (505, "preview1", 8, -44),
+         (506, "badge1", -103, -18), (507, "preview0", 8, -44)]
+ROWS += [(508, "starter0", 0, -40), (509, "starter1", 0, -40), (510, "starter2", 0, -40),
+         (514, "starter_on0", 0, -40), (515, "starter_on1", 0, -40), (516, "starter_on2", 0, -40)]
+ROWS += [(517, "pointer0", -30, -10), (518, "pointer1", -30, -10), (519, "pointer2", -30, -10)]
+ROWS += [(502, "selection", -18, -18), (503, "hover", -18, -18)]
+
+
+def book_pixel(x, y):
+    width, height = BOOK
+    if x < 3 or y < 3 or x >= width - 3 or y >= height - 3:
+        return (30, 40, 80, 255)
+    if x < 16 or y < 16 or x >= width - 16 or y >= height - 16:
+        return (50, 70, 130, 255)
+    if abs(x - width // 2) < 4:
+        return (120, 130, 150, 255)
+    if 24 <= x < 214 and 110 <= y < 400:
+        return (214, 206, 184, 255)  # the portrait's recess
+    if 426 <= x < 780 and 140 <= y < 160 or 426 <= x < 780 and 186 <= y < 206:
+        return (226, 218, 196, 255)  # the equipment rows
+    if 430 <= x < 770 and 280 <= y < 424:
+        return (222, 214, 190, 255)  # the item grid
+    return (238, 232, 210, 255)
+
+
+def framed(cx, cy, w, h, fill, edge, thickness=2):
+    inside = thickness <= cx < w - thickness and thickness <= cy < h - thickness
+    return fill if inside else edge
+
+
+def part_pixel(name, cx, cy, w, h):
+    if name.startswith("tab"):
+        colour = GROUP_COLOURS[int(name[3:])]
+        return framed(cx, cy, w, h, colour + (255,), (30, 30, 30, 255))
+    if name.startswith("high"):
+        return framed(cx, cy, w, h, CLEAR, (255, 220, 60, 255), 4)
+    if name.startswith("badge"):
+        colour = CHARACTER_COLOURS[int(name[5:])]
+        return colour + (255,) if (cx - 14) ** 2 + (cy - 14) ** 2 <= 144 else CLEAR
+    if name.startswith("preview"):
+        colour = CHARACTER_COLOURS[int(name[7:])]
+        return framed(cx, cy, w, h, colour + (230,), (250, 250, 250, 255), 3)
+    if name.startswith("starter_on"):
+        colour = tuple(min(255, c + 70) for c in STARTER_COLOURS[int(name[10:])])
+        return framed(cx, cy, w, h, colour + (255,), (40, 40, 40, 255))
+    if name.startswith("starter"):
+        return framed(cx, cy, w, h, STARTER_COLOURS[int(name[7:])] + (255,), (40, 40, 40, 255))
+    if name.startswith("pointer"):
+        # A triangle pointing right.
+        return (220, 60, 60, 255) if cx < 18 and abs(cy - 10) <= (18 - cx) // 2 else CLEAR
+    if name == "selection":
+        return framed(cx, cy, w, h, CLEAR, (60, 200, 240, 255), 3)
+    if name == "hover":
+        return framed(cx, cy, w, h, CLEAR, (250, 200, 40, 255), 2)
+    return CLEAR
+
+
+def sheet_pixel(x, y):
+    return sheet.sheet_pixel(PARTS, part_pixel, x, y)
+
+
+def image_rows():
+    lines = []
+    for image_id, part, origin_x, origin_y in sorted(ROWS):
+        if part is None:
+            lines.append(image_row(image_id, (origin_x, origin_y), (0, 0) + BOOK, "ui_status_book"))
+        else:
+            lines.append(image_row(image_id, (origin_x, origin_y), PARTS[part], "ui_status"))
+    return lines
+
+
+def main(root):
+    write_picture(root, "ui_status_book", BOOK[0], BOOK[1], book_pixel)
+    write_picture(root, "ui_status", SHEET[0], SHEET[1], sheet_pixel)
+    print("\n".join(image_rows()))
+
+
+if __name__ == "__main__":
+    main(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", ".."))
