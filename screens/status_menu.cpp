@@ -14,6 +14,7 @@
 #include "modes/interface_sound.h"
 #include "scenario/switches.h"
 #include "screens/config_pages.h"
+#include "screens/status_item_lists.h"
 #include "services/save_menus.h"
 
 namespace orvane::usual {

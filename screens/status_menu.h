@@ -90,11 +90,7 @@ struct title_selector_origin_t {
 };
 title_selector_origin_t title_selector_origin();
 
-// The item pages, made by the status item pages.
-// The player's items as the menu's tab lists hold them.
-std::vector<itemchoice_t> status_choice_lister(const user_t& user);
-// The assortment buttons of a tab list.
-const std::vector<int32_t>& status_assortment_lister(int32_t tab);
+// An item page of the menu's item group, made by the status item pages.
 std::shared_ptr<bs_phase_t> make_status_item_page(status_menu_t& menu,
                                                   const item_page_desc_t& contents,
                                                   const page_desc_t& desc);

@@ -1,10 +1,8 @@
 // Stand-ins for the status page's equipment list and item moves and for the status menu's item
 // pages, until those are built: each sub-phase ends on its first frame, no entry is ever carried,
-// and the item group shows one browsing list of every item the player holds or once held.
+// and each item page only browses its list.
 #include <memory>
 
-#include "gamedata/player/user.h"
-#include "gamedata/resolved_item.h"
 #include "screens/item_selector_phase_l2.h"
 #include "screens/status_menu.h"
 
@@ -30,22 +28,6 @@ class browsing_item_page_t final : public item_selector_phase_l2_t, public statu
 };
 
 }  // namespace
-
-std::vector<itemchoice_t> status_choice_lister(const user_t& user) {
-  std::vector<itemchoice_t> choices;
-  for (const auto& [id, stock] : user.items) {
-    if (id.id == 0 || (stock.total <= 0 && !stock.had)) continue;
-    const item_t item = resolve_item(id);
-    if (item.info == nullptr) continue;
-    choices.push_back({item, stock.total > 0 ? 1 : -1, {stock.total}, false});
-  }
-  return choices;
-}
-
-const std::vector<int32_t>& status_assortment_lister(int32_t) {
-  static const std::vector<int32_t> ids{1, 2};
-  return ids;
-}
 
 std::shared_ptr<bs_phase_t> make_status_item_page(status_menu_t& menu,
                                                   const item_page_desc_t& contents,

@@ -65,6 +65,11 @@ void sub_tab_phase_t::end(int32_t value) {
 
 void sub_tab_phase_t::draw() {
   groupable_phase_t::draw();
+  // The book draws its picture over the tabs only for its own pages: the shown page's, here.
+  if (dialog != nullptr) {
+    if (const std::shared_ptr<bs_phase_t> page = dialog->current_page())
+      page->backdrop.quad.draw(false);
+  }
   panel.draw(nullptr);
   image.draw(true);
 }

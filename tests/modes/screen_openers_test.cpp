@@ -127,6 +127,23 @@ TEST_F(ScreenOpeners, TheFixtureSelectorAndQuestBoardGetTheirTruncatedArguments)
   GameScreensServices() = saved;
 }
 
+TEST_F(ScreenOpeners, TheStatusMenuGetsItsRaceAndAFailedOpeningIsLogged) {
+  const game_screens_services saved = GameScreensServices();
+  static int32_t race = -7;
+  GameScreensServices().CreateStatusMenu = [](int32_t shown) -> CProcess* {
+    race = shown;
+    return new modes_test::script_stand_in_t;
+  };
+  EXPECT_TRUE(Bool("show_status_(20)"));
+  EXPECT_EQ(race, 20);
+  GameScreensServices().CreateStatusMenu = [](int32_t) -> CProcess* {
+    throw std::runtime_error("no player unit. 10");
+  };
+  EXPECT_FALSE(Bool("show_status_(10)"));
+  EXPECT_NE(log_.find("error: no player unit. 10"), std::string::npos) << log_;
+  GameScreensServices() = saved;
+}
+
 TEST_F(ScreenOpeners, MissingArgumentsAreScriptErrors) {
   const std::string error = lua_->Text("select(2, pcall(function() show_quest_result_() end))");
   EXPECT_NE(error.find("show_quest_result_"), std::string::npos) << error;

@@ -93,7 +93,7 @@ TEST_F(ScriptApiTest, RegistrationWalksEveryRowInStepOrder) {
       {6, "QuietNaN", "QuietNaN", 1},
       {8, "SKILL_SIZE", "SKILL_NONE", 2},
       // The screen openers, nothing installed.
-      {9, "show_quest_result_", "show_quest_order_", 11},
+      {9, "show_quest_result_", "show_status_", 12},
       {10, "MLUA_H", "MLUA_H", 1},
       {11, "NaN", "NaN", 1},
       {12, "T_SIZE", "DIR_L", 46},

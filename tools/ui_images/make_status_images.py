@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Writes the sample game's status menu pictures under data/pack/bmp that the interface image table
-names: ui_status_book (the menu's open book, 800 x 440: a blue cover round two cream pages, the
-left page with the portrait's recess, the right one with the equipment rows and the item grid's
-recess) and ui_status, a sheet of the small parts: the six group tabs and their highlights, the
-characters' tab badges and previews, the three sub-tab starters' tabs in both states, the
-pointers of the command rows, and the hover and selection frames. Prints the image rows."""
+names: ui_status_book (the menu's open book, 800 x 480: a blue cover round two cream pages, the
+left page with the recess of the portrait and numbers, the right one with those of the equipment
+rows, the battle slots and the item grid) and ui_status, a sheet of the small parts: the six group
+tabs and their highlights, the characters' tab badges and previews, the three sub-tab starters'
+tabs in both states, the pointers of the command rows, and the hover and selection frames. Prints
+the image rows."""
 import os
 import sys
 
@@ -12,7 +13,7 @@ import sheet
 from sheet import image_row, write_picture
 
 CLEAR = (0, 0, 0, 0)
-BOOK = (800, 440)
+BOOK = (800, 480)
 SHEET = (512, 320)
 GROUP_TAB = (80, 40)
 HIGHLIGHT = (88, 48)
@@ -74,11 +75,13 @@ def book_pixel(x, y):
         return (50, 70, 130, 255)
     if abs(x - width // 2) < 4:
         return (120, 130, 150, 255)
-    if 24 <= x < 214 and 110 <= y < 400:
-        return (214, 206, 184, 255)  # the portrait's recess
-    if 426 <= x < 780 and 140 <= y < 160 or 426 <= x < 780 and 186 <= y < 206:
-        return (226, 218, 196, 255)  # the equipment rows
-    if 430 <= x < 770 and 280 <= y < 424:
+    if 24 <= x < 232 and 60 <= y < 460:
+        return (214, 206, 184, 255)  # the portrait's and the numbers' recess
+    if 426 <= x < 780 and (80 <= y < 122 or 126 <= y < 168):
+        return (226, 218, 196, 255)  # the weapon and decor rows
+    if 500 <= x < 700 and 236 <= y < 272:
+        return (226, 218, 196, 255)  # the battle slots
+    if 430 <= x < 770 and 280 <= y < 464:
         return (222, 214, 190, 255)  # the item grid
     return (238, 232, 210, 255)
 
