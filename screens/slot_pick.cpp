@@ -3,9 +3,7 @@
 
 #include <climits>
 
-#include "core/shell_state.h"
-#include "menu2/widget_utilities.h"
-#include "platform/win32/cursor.h"
+#include "menu2/ui_pointer.h"
 
 namespace orvane::usual {
 
@@ -28,7 +26,10 @@ slot_pick_t::slot_pick_t(status_show_t& panel, status_show_t::food_t& entry, flo
 }
 
 void slot_pick_t::update_marks(entry_ref ref, const status_show_t::food_t* entry) {
-  const int32_t kind = classify_target(panel, *carried, ref, entry);
+  show_marks(classify_target(panel, *carried, ref, entry));
+}
+
+void slot_pick_t::show_marks(int32_t kind) {
   no_drop_mark->set_alpha(kind == kDropNothing ? 1.0f : 0.0f);
   remove_mark->set_alpha(kind == kDropEmpty ? 1.0f : 0.0f);
 }
@@ -47,10 +48,8 @@ void slot_pick_t::draw() {
 }
 
 screen_point_t pick_pointer() {
-  if (!IsMainWindowActive()) return {static_cast<float>(INT_MIN), static_cast<float>(INT_MIN)};
   POINT point{};
-  GetCursorPos(&point);
-  ScreenToClient(MainWindow, &point);
+  if (!UiPointer.position(&point)) point = {INT_MIN, INT_MIN};
   return {static_cast<float>(point.x), static_cast<float>(point.y)};
 }
 

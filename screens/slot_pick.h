@@ -21,6 +21,8 @@ class slot_pick_t {
 
   // The mark of what releasing over the entry would do.
   void update_marks(entry_ref ref, const status_show_t::food_t* entry);
+  // The marks of a drop class (`classify_target`).
+  void show_marks(int32_t kind);
   // The carried icon and both marks move to the pointer.
   void follow(screen_point_t pointer);
   void draw();

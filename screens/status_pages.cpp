@@ -107,22 +107,24 @@ status_show_t::food_t* status_menu_phase_t::entry_of_key(button_t::key_t key) co
   return key_as<food_t>(key);
 }
 
-void status_menu_phase_t::start_sub_phase(std::shared_ptr<sub_phase_t> next) {
+void status_menu_phase_t::start_sub_phase(
+    const std::function<std::shared_ptr<sub_phase_t>()>& make) {
   system::play_interface_sound("se001");
   panel.set_selection(kNoEntry, false);
   if (sub_phase) cancel_pick(false);
-  sub_phase = std::move(next);
+  sub_phase = make();
 }
 
 void status_menu_phase_t::open_title_page() {
-  start_sub_phase(std::make_shared<title_phase_t>(*this, unit));
+  start_sub_phase([this] { return std::make_shared<title_phase_t>(*this, unit); });
 }
 
 void status_menu_phase_t::on_click(bool confirmed, button_t* button) {
   if (confirmed && button != nullptr) {
     const button_t::key_t key = button->key;
     if (key == button_key(weapon_key) || key == button_key(decor_key)) {
-      start_sub_phase(make_equip_phase(*this, key == button_key(weapon_key) ? 0 : 1));
+      const int32_t slot = key == button_key(weapon_key) ? 0 : 1;
+      start_sub_phase([this, slot] { return make_equip_phase(*this, slot); });
       return;
     }
     if (key == button_key(title_key)) {
@@ -135,7 +137,7 @@ void status_menu_phase_t::on_click(bool confirmed, button_t* button) {
         return;
       }
       if (is_drag_phase(sub_phase.get())) return;
-      start_sub_phase(make_move_phase(*this, *entry, false));
+      start_sub_phase([this, entry] { return make_move_phase(*this, *entry, false); });
       return;
     }
     panel.set_selection(kNoEntry, false);

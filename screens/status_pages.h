@@ -8,6 +8,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "menu2/buttons.h"
@@ -102,8 +103,9 @@ class status_menu_phase_t : public bs_phase_t, public status_base_phase_t {
   void rebind_slot_buttons();
   // The title tab over the shown character becomes the sub-phase.
   void open_title_page();
-  // Clears the selection and replaces the running sub-phase (silently cancelled) with the new one.
-  void start_sub_phase(std::shared_ptr<sub_phase_t> next);
+  // Clears the selection and replaces the running sub-phase (silently cancelled) with the one made
+  // then: a move's sub-phase selects its entry as it is made.
+  void start_sub_phase(const std::function<std::shared_ptr<sub_phase_t>()>& make);
 
   id_virtual_t weapon_key{1}, decor_key{2}, title_key{3};
   button_t* weapon_button = nullptr;

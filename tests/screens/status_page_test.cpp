@@ -170,10 +170,10 @@ TEST_F(StatusPageTest, CommandButtonsStartSubPhasesAndACancelPutsThemAway) {
   EXPECT_EQ(page->sub_phase, nullptr);
   EXPECT_EQ(sounds.back(), "se003");
 
-  // The stand-in sub-phases end on their first frame.
+  // The equipment list stays through frames until the page ends it.
   page->on_click(true, page->weapon_button);
   page->tick(0.02);
-  EXPECT_EQ(page->sub_phase, nullptr);
+  EXPECT_NE(page->sub_phase, nullptr);
 }
 
 TEST_F(StatusPageTest, NoticesMarkThePanelStale) {

@@ -4,8 +4,10 @@ names: ui_status_book (the menu's open book, 800 x 480: a blue cover round two c
 left page with the recess of the portrait and numbers, the right one with those of the equipment
 rows, the battle slots and the item grid) and ui_status, a sheet of the small parts: the six group
 tabs and their highlights, the characters' tab badges and previews, the three sub-tab starters'
-tabs in both states, the pointers of the command rows, and the hover and selection frames. Prints
-the image rows."""
+tabs in both states, the pointers of the command rows, the hover and selection frames, the no-drop
+mark beside a carried item and the equipment list's decor mark; and the equipment list's own
+pictures: ui_equip_window (420 x 566, the window at the canvas's right edge) and ui_equip_detail
+(380 x 330, behind the item detail beside it). Prints the image rows."""
 import os
 import sys
 
@@ -40,6 +42,8 @@ def parts():
         table["pointer%d" % p] = (288 + p * 20, 160, 20, 20)
     table["selection"] = (360, 160, 36, 36)
     table["hover"] = (396, 160, 36, 36)
+    table["no_drop"] = (432, 160, 24, 24)
+    table["decor_mark"] = (456, 160, 40, 40)
     return table
 
 
@@ -65,6 +69,14 @@ ROWS += [(508, "starter0", 0, -40), (509, "starter1", 0, -40), (510, "starter2",
          (514, "starter_on0", 0, -40), (515, "starter_on1", 0, -40), (516, "starter_on2", 0, -40)]
 ROWS += [(517, "pointer0", -30, -10), (518, "pointer1", -30, -10), (519, "pointer2", -30, -10)]
 ROWS += [(502, "selection", -18, -18), (503, "hover", -18, -18)]
+# Below right of the pointer; the decor mark centred on its point, which the list mirrors.
+ROWS += [(421, "no_drop", 4, 4), (521, "decor_mark", -20, -20)]
+EQUIP_WINDOW = (420, 566)
+EQUIP_DETAIL = (380, 330)
+# Whole pictures: id, file, size, origin. The window stands 190 left of the list's anchor, the
+# detail's backdrop round the detail panel's point.
+PICTURES = [(404, "ui_equip_detail", EQUIP_DETAIL, (-190, -170)),
+            (520, "ui_equip_window", EQUIP_WINDOW, (-190, 0))]
 
 
 def book_pixel(x, y):
@@ -84,6 +96,25 @@ def book_pixel(x, y):
     if 430 <= x < 770 and 280 <= y < 464:
         return (222, 214, 190, 255)  # the item grid
     return (238, 232, 210, 255)
+
+
+def equip_window_pixel(x, y):
+    """A dark wooden frame round a cream sheet, with a band at the top above the list."""
+    width, height = EQUIP_WINDOW
+    edge = min(x, y, width - 1 - x, height - 1 - y)
+    if edge < 3:
+        return (60, 40, 24, 255)
+    if edge < 10:
+        return (120, 84, 50, 255)
+    if y < 34:
+        return (150, 110, 70, 255)
+    return (244, 236, 214, 240)
+
+
+def equip_detail_pixel(x, y):
+    width, height = EQUIP_DETAIL
+    edge = min(x, y, width - 1 - x, height - 1 - y)
+    return (90, 70, 50, 255) if edge < 2 else (250, 246, 232, 230)
 
 
 def framed(cx, cy, w, h, fill, edge, thickness=2):
@@ -115,6 +146,28 @@ def part_pixel(name, cx, cy, w, h):
         return framed(cx, cy, w, h, CLEAR, (60, 200, 240, 255), 3)
     if name == "hover":
         return framed(cx, cy, w, h, CLEAR, (250, 200, 40, 255), 2)
+    if name == "no_drop":
+        # A red ring crossed by a slash over a pale disc.
+        r = (w - 1) / 2
+        dx, dy = cx - r, cy - r
+        if dx * dx + dy * dy > r * r:
+            return CLEAR
+        if dx * dx + dy * dy > (r - 3) ** 2 or abs(dx - dy) < 2.2:
+            return (210, 30, 30, 255)
+        return (255, 255, 255, 120)
+    if name == "decor_mark":
+        # A round badge with a gold ring and a blue stone on it.
+        r = (w - 1) / 2
+        dx, dy = cx - r, cy - r
+        if dx * dx + dy * dy > r * r:
+            return CLEAR
+        if dx * dx + dy * dy > (r - 2.5) ** 2:
+            return (90, 60, 30, 255)
+        if 7 ** 2 <= dx * dx + (dy - 2.5) ** 2 <= 10 ** 2:
+            return (230, 190, 60, 255)
+        if dx * dx + (dy + 9.5) ** 2 <= 9:
+            return (120, 200, 230, 255)
+        return (170, 120, 70, 255)
     return CLEAR
 
 
@@ -124,17 +177,23 @@ def sheet_pixel(x, y):
 
 def image_rows():
     lines = []
-    for image_id, part, origin_x, origin_y in sorted(ROWS):
+    for image_id, part, origin_x, origin_y in ROWS:
         if part is None:
-            lines.append(image_row(image_id, (origin_x, origin_y), (0, 0) + BOOK, "ui_status_book"))
+            lines.append((image_id, image_row(image_id, (origin_x, origin_y), (0, 0) + BOOK,
+                                              "ui_status_book")))
         else:
-            lines.append(image_row(image_id, (origin_x, origin_y), PARTS[part], "ui_status"))
-    return lines
+            lines.append((image_id, image_row(image_id, (origin_x, origin_y), PARTS[part],
+                                              "ui_status")))
+    for image_id, file, size, origin in PICTURES:
+        lines.append((image_id, image_row(image_id, origin, (0, 0) + size, file)))
+    return [line for _, line in sorted(lines)]
 
 
 def main(root):
     write_picture(root, "ui_status_book", BOOK[0], BOOK[1], book_pixel)
     write_picture(root, "ui_status", SHEET[0], SHEET[1], sheet_pixel)
+    write_picture(root, "ui_equip_window", EQUIP_WINDOW[0], EQUIP_WINDOW[1], equip_window_pixel)
+    write_picture(root, "ui_equip_detail", EQUIP_DETAIL[0], EQUIP_DETAIL[1], equip_detail_pixel)
     print("\n".join(image_rows()))
 
 
