@@ -41,6 +41,12 @@ class StatusMovesTest : public PlayerDevice {
   void SetUp() override {
     PlayerDevice::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
+    // The item pages' tabs, 60 x 30 pictures at their tab places.
+    using modes_test::ImageRecord;
+    for (uint32_t id = 551; id <= 564; ++id)
+      images().push_back(ImageRecord(id, 60, 30, "screens_button.png"));
+    std::sort(images().begin(), images().end(),
+              [](const auto& a, const auto& b) { return a.image_id < b.image_id; });
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     ASSERT_EQ(DIApplication::Create(nullptr), S_OK);
     pointer_ = UiPointer;
@@ -187,6 +193,7 @@ TEST_F(StatusMovesTest, ItemPagesBrowseSilentlyAndRememberTheirPlace) {
   status_item_phase_t* items = ItemPage(1);
   ASSERT_NE(items, nullptr);
   ASSERT_GE(items->list->GetRowCount(), 3u);
+  ASSERT_TRUE(items->select_assortment(2, true));  // name order
   items->list->SetCursor({0, 2});
   const auto* entry = items->entry_of(*items->list->GetCursorItem());
   ASSERT_NE(entry, nullptr);
@@ -203,6 +210,7 @@ TEST_F(StatusMovesTest, ItemPagesBrowseSilentlyAndRememberTheirPlace) {
   const auto* again = items->entry_of(*items->list->GetCursorItem());
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(orvane::id_of(again->item), kept);
+  EXPECT_TRUE(items->assortment_on(2)) << "the name order came back";
   menu->close(0);
 }
 
@@ -227,23 +235,38 @@ TEST_F(StatusMovesTest, AnItemPageStateOfTheWrongTypeKeepsTheDefaults) {
   menu->close(0);
 }
 
-TEST_F(StatusMovesTest, LeftFromAnAssortmentButtonBringsThePointerIntoTheList) {
+TEST_F(StatusMovesTest, LeftFromAnAssortmentButtonAndDownFromAPageTabEnterTheList) {
   if (IsSkipped()) return;
   Open();
+  ASSERT_TRUE(menu->select_group(1));
   status_item_phase_t* items = ItemPage(1);
   ASSERT_NE(items, nullptr);
-  button_t* order = nullptr;
-  for (button_t& button : *items->buttons)
+  button_t *order = nullptr, *page_tab = nullptr;
+  for (button_t& button : *items->buttons) {
     if (items->assortment_of_button(&button) == std::pair<int32_t, bool>{1, true}) order = &button;
+    const bs_phase_t* keyed = menu->page_of_key(button.key);
+    if (keyed != nullptr && keyed->group == 1 && keyed != items) page_tab = &button;
+  }
   ASSERT_NE(order, nullptr);
-  const auto [left, top, right, bottom] = order->bounds();
-  g_at = {static_cast<LONG>((left + right) / 2), static_cast<LONG>((top + bottom) / 2)};
+  ASSERT_NE(page_tab, nullptr);
+  const auto point_at = [](button_t* button) {
+    const auto [left, top, right, bottom] = button->bounds();
+    g_at = {static_cast<LONG>((left + right) / 2), static_cast<LONG>((top + bottom) / 2)};
+  };
+  const auto on_cursor_row = [&] {
+    const menu2::CellRect cell = items->list->GetCellRect(items->list->GetCursor());
+    return !g_placed_at.empty() && g_placed_at.back().y >= cell.top &&
+           g_placed_at.back().y < cell.bottom;
+  };
+  point_at(order);
   EXPECT_FALSE(items->input_hook(menu2::INPUT_RIGHT));
   EXPECT_TRUE(items->input_hook(menu2::INPUT_LEFT));
-  ASSERT_FALSE(g_placed_at.empty());
-  const menu2::CellRect cell = items->list->GetCellRect(items->list->GetCursor());
-  EXPECT_GE(g_placed_at.back().y, cell.top);
-  EXPECT_LT(g_placed_at.back().y, cell.bottom);
+  EXPECT_TRUE(on_cursor_row());
+  g_placed_at.clear();
+  point_at(page_tab);
+  EXPECT_FALSE(items->input_hook(menu2::INPUT_LEFT));
+  EXPECT_TRUE(items->input_hook(menu2::INPUT_DOWN));
+  EXPECT_TRUE(on_cursor_row());
   menu->close(0);
 }
 
