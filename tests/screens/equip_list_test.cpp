@@ -145,5 +145,21 @@ TEST_F(EquipListTest, TheWindowLiesUnderTheRowsWithTheDetailBesideIt) {
   EXPECT_GT(green, 10);
 }
 
+TEST_F(EquipListTest, TheDecorListShowsItsMarkMirroredOnItsPoint) {
+  if (IsSkipped()) return;
+  Own(kRing, 1);
+  auto list = List(RACE_Player2, EQUIPTYPE_Decor);
+  EXPECT_FALSE(list->decor_mark.empty());
+  EXPECT_TRUE(List(RACE_Player2, EQUIPTYPE_Weapon)->decor_mark.empty());
+  device_->BeginScene();
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xff000000, 1.0f, 0);
+  menu2::DrawMenus(menu2::GetMenuRoot());
+  device_->EndScene();
+  const std::vector<D3DCOLOR> pixels = ReadBackBuffer();
+  // Centred on (792 - 184, 11): mirrored, it still covers its point.
+  EXPECT_EQ(pixels[11 * 1024 + 608], kMarkColour);
+  EXPECT_EQ(pixels[11 * 1024 + 560], 0xff000000u);
+}
+
 }  // namespace
 }  // namespace screens_test
