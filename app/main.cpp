@@ -1,16 +1,18 @@
-// The program: reads the arguments, starts what runs before `WinMain` (the random seed, the cache
-// registry's purge thread, the event feed), installs every subsystem's services, runs `WinMain` and
-// stops what it started.
+// The program: reads the arguments, makes what exists before `WinMain` (the list of static values,
+// with the cache registry's purge thread and the random seed), starts the event feed, installs every
+// subsystem's services, runs `WinMain` and stops what it started.
 #include "app/main.h"
 
 #include <cstdio>
+#include <utility>
+
+#include "app/static_values.h"
 
 #include "battle/install_battle_services.h"
 #include "battle/script_api/install_battle_script_api.h"
 #include "battle/units/install_battle_units.h"
 #include "core/cache_registry.h"
 #include "core/pack.h"
-#include "core/random.h"
 #include "efEffect/install_skill_effects.h"
 #include "gamedata/install_game_database.h"
 #include "gamedata/script_api/install_game_script_api.h"
@@ -30,6 +32,8 @@
 #include "shell/startup.h"
 
 namespace {
+
+std::function<void()> winMainEntryHook;
 
 // Each subsystem puts its bodies into the service tables here as it lands.
 void InstallServices() {
@@ -61,10 +65,10 @@ int RunProgram(int argc, char** argv) {
     std::fputs(arguments.standardOutput.c_str(), stdout);
     return 0;
   }
-  SeedRandom();
-  StartCacheRegistry();
+  MakeStaticValues();
   StartSdlEvents();
   InstallServices();
+  if (winMainEntryHook) winMainEntryHook();
   const int code = WinMain(nullptr, nullptr, argc > 1 ? argv[1] : nullptr, 1);
   InternetCancelRequests();
   StopSdlEvents();
@@ -73,3 +77,5 @@ int RunProgram(int argc, char** argv) {
   StopCacheRegistry();
   return code;
 }
+
+void SetWinMainEntryHook(std::function<void()> hook) { winMainEntryHook = std::move(hook); }

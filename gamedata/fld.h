@@ -123,6 +123,9 @@ class fld_t {
   fld_t(const fld_t&) = delete;
   fld_t& operator=(const fld_t&) = delete;
 
+  // The loaders not run yet, in registration order; empty once the table is read.
+  const std::vector<std::unique_ptr<loader_t>>& pending_loaders() const { return pending; }
+
   // Runs the loaders on the first call; every accessor calls it.
   void prepare() {
     if (!pending.empty()) load();

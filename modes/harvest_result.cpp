@@ -7,6 +7,7 @@
 #include "core/launch_settings.h"
 #include "core/utilities.h"
 #include "gamedata/player/user.h"
+#include "modes/dialog_names.h"
 #include "modes/phase_tags.h"
 
 namespace orvane::usual {
@@ -52,7 +53,7 @@ void harvest_result_phase_t::draw() {
 }
 
 harvest_result_t::harvest_result_t(bool harvest)
-    : dialog_t(harvest ? MENUTYPE_HarvestResult : MENUTYPE_Lacks, "harvest_result", 16) {
+    : dialog_t(harvest ? MENUTYPE_HarvestResult : MENUTYPE_Lacks, dialog_name(MENUTYPE_Lacks), 16) {
   push_phase(
       std::make_shared<main_phase_t<notice_phase_tag, harvest_result_phase_t>>(this, harvest));
   constructed = true;

@@ -7,6 +7,7 @@
 #include "core/utilities.h"
 #include "gamedata/player/user.h"
 #include "media/fonts/d3d_font.h"
+#include "modes/dialog_names.h"
 #include "modes/phase_tags.h"
 
 namespace orvane::usual {
@@ -64,7 +65,8 @@ void quest_result_phase_t::draw_content() {
   }
 }
 
-quest_result_t::quest_result_t(int32_t race) : dialog_t(MENUTYPE_QuestResult, "quest_result", 16) {
+quest_result_t::quest_result_t(int32_t race)
+    : dialog_t(MENUTYPE_QuestResult, dialog_name(MENUTYPE_QuestResult), 16) {
   push_phase(std::make_shared<main_phase_t<notice_phase_tag, quest_result_phase_t>>(this, race));
   constructed = true;
 }

@@ -5,6 +5,7 @@
 
 #include "core/utilities.h"
 #include "gamedata/player/user.h"
+#include "modes/dialog_names.h"
 #include "modes/phase_tags.h"
 
 namespace orvane::usual {
@@ -66,7 +67,7 @@ void timeattack_result_phase_t::draw_content() {
 }
 
 timeattack_result_t::timeattack_result_t(int32_t race, int32_t rank)
-    : dialog_t(MENUTYPE_TimeAttackResult, "timeattack_result", 16) {
+    : dialog_t(MENUTYPE_TimeAttackResult, dialog_name(MENUTYPE_TimeAttackResult), 16) {
   // The notice tag: Return or the left button close it, as every other notice.
   push_phase(std::make_shared<main_phase_t<notice_phase_tag, timeattack_result_phase_t>>(
       this, race, rank, false));
@@ -74,7 +75,7 @@ timeattack_result_t::timeattack_result_t(int32_t race, int32_t rank)
 }
 
 timeattack_result_t::timeattack_result_t(best_record_t)
-    : dialog_t(MENUTYPE_TimeAttackResult, "timeattack_result", 16) {
+    : dialog_t(MENUTYPE_TimeAttackResult, dialog_name(MENUTYPE_TimeAttackResult), 16) {
   push_phase(std::make_shared<main_phase_t<notice_phase_tag, timeattack_result_phase_t>>(this, 0, 0,
                                                                                          true));
   constructed = true;

@@ -4,6 +4,7 @@
 #include "core/canvas.h"
 #include "core/utilities.h"
 #include "gamedata/player/user.h"
+#include "modes/dialog_names.h"
 #include "modes/phase_tags.h"
 
 namespace orvane::usual {
@@ -50,7 +51,7 @@ void title_selector_phase_t::draw() {
 }
 
 title_selector_t::title_selector_t(bool flag, int32_t n)
-    : dialog_t(MENUTYPE_TitleSelector, "title_selector", 16) {
+    : dialog_t(MENUTYPE_TitleSelector, dialog_name(MENUTYPE_TitleSelector), 16) {
   push_phase(std::make_shared<main_phase_t<main_phase_tag, title_selector_phase_t>>(this, flag, n));
   constructed = true;
 }

@@ -24,12 +24,20 @@ struct RegistryEntry {
   HttpRequest* record;
   HINTERNET internet;
 };
-std::mutex registryMutex;
-std::list<RegistryEntry> registry;
+struct RequestRegistry {
+  std::mutex mutex;
+  std::list<RegistryEntry> entries;
+};
+
+RequestRegistry& Registry() {
+  static RequestRegistry registry;
+  return registry;
+}
 
 void Register(HttpRequest* record, HINTERNET internet) {
-  std::lock_guard lock(registryMutex);
-  for (RegistryEntry& entry : registry) {
+  RequestRegistry& registry = Registry();
+  std::lock_guard lock(registry.mutex);
+  for (RegistryEntry& entry : registry.entries) {
     if (entry.record == record) entry.internet = internet;
   }
 }
@@ -71,8 +79,9 @@ HttpRequest::HttpRequest() : HttpRequest(nullptr) {}
 
 HttpRequest::HttpRequest(const std::atomic<bool>* stop) : stop(stop) {
   {
-    std::lock_guard lock(registryMutex);
-    registry.push_back({this, nullptr});
+    RequestRegistry& registry = Registry();
+    std::lock_guard lock(registry.mutex);
+    registry.entries.push_back({this, nullptr});
   }
   Open();
 }
@@ -102,8 +111,9 @@ void HttpRequest::Close() {
 }
 
 void HttpRequest::Unregister() {
-  std::lock_guard lock(registryMutex);
-  registry.remove_if([&](const RegistryEntry& entry) { return entry.record == this; });
+  RequestRegistry& registry = Registry();
+  std::lock_guard lock(registry.mutex);
+  registry.entries.remove_if([&](const RegistryEntry& entry) { return entry.record == this; });
 }
 
 void HttpRequest::CloseRequest() {
@@ -285,14 +295,21 @@ void HttpStatusCallback(HINTERNET internet, DWORD_PTR context, DWORD status, voi
                         DWORD length) {
   StatusHandler handler;
   {
-    std::lock_guard lock(registryMutex);
-    auto found = std::find_if(registry.begin(), registry.end(), [&](const RegistryEntry& entry) {
-      return entry.internet == internet;
-    });
-    if (found == registry.end() || !found->record->statusHandler) return;
+    RequestRegistry& registry = Registry();
+    std::lock_guard lock(registry.mutex);
+    auto found =
+        std::find_if(registry.entries.begin(), registry.entries.end(),
+                     [&](const RegistryEntry& entry) { return entry.internet == internet; });
+    if (found == registry.entries.end() || !found->record->statusHandler) return;
     handler = found->record->statusHandler;
   }
   handler(internet, context, status, information, length);
+}
+
+size_t RegisteredRequestCount() {
+  RequestRegistry& registry = Registry();
+  std::lock_guard lock(registry.mutex);
+  return registry.entries.size();
 }
 
 }  // namespace online

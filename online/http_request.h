@@ -68,4 +68,7 @@ class HttpRequest {
 void HttpStatusCallback(HINTERNET internet, DWORD_PTR context, DWORD status, void* information,
                         DWORD length);
 
+// The records in the request registry now.
+size_t RegisteredRequestCount();
+
 }  // namespace online

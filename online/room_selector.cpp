@@ -17,6 +17,7 @@
 #include "media/graphic/render_guards.h"
 #include "menu2/balloon_factories.h"
 #include "menu2/image_source.h"
+#include "modes/dialog_names.h"
 #include "modes/dialog_text.h"
 #include "modes/input_snapshot.h"
 #include "modes/interface_sound.h"
@@ -674,7 +675,7 @@ void room_selector_phase_t::end(int32_t value) {
 }
 
 room_selector_t::room_selector_t(bool restore)
-    : dialog_t(MENUTYPE_RoomSelector, "room_selector", 16) {
+    : dialog_t(MENUTYPE_RoomSelector, dialog_name(MENUTYPE_RoomSelector), 16) {
   push_phase(std::make_shared<main_phase_t<main_phase_tag, room_selector_phase_t>>(this, restore));
   constructed = true;
 }

@@ -13,6 +13,7 @@
 #include "gamedata/resolved_item.h"
 #include "menu2/menu2_item.h"
 #include "modes/button_key.h"
+#include "modes/dialog_names.h"
 #include "modes/interface_sound.h"
 #include "modes/phase_state_entry.h"
 #include "screens/row_icon.h"
@@ -55,7 +56,8 @@ int32_t sell_tab_of_kind(int32_t kind) {
 // ---- The dialog ----
 
 shop_menu_t::shop_menu_t()
-    : book_style_dialog_t("shop_menu", MENUTYPE_Shop, kBackgroundImage, 16, {0.0f, 0.0f}),
+    : book_style_dialog_t(dialog_name(MENUTYPE_Shop), MENUTYPE_Shop, kBackgroundImage, 16,
+                          {0.0f, 0.0f}),
       item_selector_t(current_user().get()),
       corner{static_cast<float>(LetterboxRect.right), static_cast<float>(LetterboxRect.top)} {
   sync_recipe_books(*user);

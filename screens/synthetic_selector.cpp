@@ -15,6 +15,7 @@
 #include "gamedata/item_records.h"
 #include "gamedata/player/user.h"
 #include "gamedata/resolved_item.h"
+#include "modes/dialog_names.h"
 #include "modes/interface_sound.h"
 #include "modes/phase_state_entry.h"
 #include "screens/shop_menu.h"
@@ -107,8 +108,8 @@ std::string rare_color_warning(const user_t& user, const item_t& product, int32_
 // ---- The dialog ----
 
 synthetic_selector_t::synthetic_selector_t()
-    : book_style_dialog_t("synthetic_selector", MENUTYPE_SyntheticSelector, kBackgroundImage, 16,
-                          {100.0f, 0.0f}),
+    : book_style_dialog_t(dialog_name(MENUTYPE_SyntheticSelector), MENUTYPE_SyntheticSelector,
+                          kBackgroundImage, 16, {100.0f, 0.0f}),
       item_selector_t(current_user().get()) {
   build_tab_list(lists, 1, make_synthetic_itemdat, list_synthetic_choices);
   int32_t position = 0, first = 0;
