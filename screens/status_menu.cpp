@@ -11,6 +11,7 @@
 #include "gamedata/race_records.h"
 #include "media/input/input.h"
 #include "modes/button_key.h"
+#include "modes/dialog_names.h"
 #include "modes/interface_sound.h"
 #include "scenario/switches.h"
 #include "screens/config_pages.h"
@@ -78,7 +79,8 @@ sub_tab_starter_phase_t::sub_tab_starter_phase_t(book_style_dialog_t* book, cons
 // ---- The menu ----
 
 status_menu_t::status_menu_t(int32_t race)
-    : book_style_dialog_t("status_menu", MENUTYPE_Status, kBackgroundImage, 16, {0.0f, 0.0f}),
+    : book_style_dialog_t(dialog_name(MENUTYPE_Status), MENUTYPE_Status, kBackgroundImage, 16,
+                          {0.0f, 0.0f}),
       item_selector_t(player.lock().get()),
       tab_anchor{RoundHalfEvenF(origin.x + scale * 904.0f),
                  RoundHalfEvenF(origin.y + scale * 284.0f)} {
