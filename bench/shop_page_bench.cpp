@@ -11,19 +11,12 @@
 
 #include "bench/bench_device.h"
 #include "bench/best_ratio.h"
+#include "bench/menu_bench.h"
 #include "bench/private_home.h"
-#include "core/canvas.h"
-#include "core/pack.h"
-#include "core/process.h"
-#include "gamedata/install_game_database.h"
 #include "gamedata/item_records.h"
 #include "gamedata/item_tables.h"
 #include "gamedata/player/user.h"
-#include "media/fonts/fonts.h"
-#include "media/graphic/texture_family.h"
-#include "menu2/draw_menus.h"
 #include "modes/dialog_text.h"
-#include "platform/fs/paths.h"
 #include "screens/shop_menu.h"
 
 namespace {
@@ -34,11 +27,6 @@ using orvane::usual::shop_menu_phase_t;
 
 constexpr int kRows = 15;
 constexpr int kFramesPerRound = 10;
-
-class script_stand_in_t : public CProcess {
- public:
-  script_stand_in_t() : CProcess("Script") {}
-};
 
 // One shown row: its icon and its three texts at their places.
 struct drawn_row_t {
@@ -95,16 +83,8 @@ std::vector<drawn_row_t> RowsOf(shop_menu_phase_t& page) {
 
 int main() {
   const private_home_t home("shop_page_bench");
-  GlDevice* device = OpenBenchDevice(true);
+  GlDevice* device = OpenMenuBench(CORVALIS_SAMPLE_PACK);
   if (device == nullptr) return 1;
-  if (MountPacks(platform::ToGamePath(CORVALIS_SAMPLE_PACK).c_str()) != 1) {
-    std::printf("no sample pack\n");
-    return 1;
-  }
-  ThePack().JoinMergeThreads();
-  InstallGameDatabaseServices();
-  CanvasScale = 1.0;
-  LetterboxRect = {0, 0, 1024, 576};
   auto user = std::make_shared<orvane::usual::user_t>();
   orvane::usual::users().push_back(user);
   user->money = 1000000;
@@ -121,55 +101,20 @@ int main() {
     return 1;
   }
   menu2::CWidgets* root = menu2::GetMenuRoot();
-  std::vector<menu2::CWidget*> others;
-  root->Walk(false, [&](menu2::CWidget* widget) {
-    if (widget != page->list.get()) others.push_back(widget);
-    return false;
-  });
-  for (menu2::CWidget* widget : others) widget->shown = 0;
+  ShowOnly(root, {page->list.get()});
   // The first frame loads the icons.
   menu2::DrawMenus(root);
   auto rows = std::make_shared<rows_widget_t>(RowsOf(*page), page->list->GetFont());
   std::printf("rows drawn: %zu of %zu in the list\n", RowsOf(*page).size(),
               page->list->GetRowCount());
-  const auto frames = [&] {
-    for (int frame = 0; frame < kFramesPerRound; ++frame) {
-      device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0, 1.0f, 0);
-      menu2::DrawMenus(root);
-      menu2::StepMenuFrameCounter(root);
-    }
-    FinishBenchDrawing();
-    return 0;
-  };
-  const auto shop_rows = [&] {
-    page->list->shown = 1;
-    rows->shown = 0;
-    return frames();
-  };
-  const auto bare_rows = [&] {
-    page->list->shown = 0;
-    rows->shown = 1;
-    return frames();
-  };
-  const best_times_t best = BestTimes(shop_rows, bare_rows, 100);
+  const best_times_t best =
+      CompareMenuDraws(device, root, {page->list.get()}, {rows.get()}, kFramesPerRound, 100);
   std::printf("buy page rows: %.3f ms, the same icons and texts drawn bare: %.3f ms\n",
               best.a * 1e3 / kFramesPerRound, best.b * 1e3 / kFramesPerRound);
   std::printf("buy page / bare draws: %.2fx (at most 1.5x)\n", best.ratio());
   rows.reset();
   page.reset();
-  ReleaseAllProcesses();
   user.reset();
-  orvane::usual::clear_users();
-  {
-    // The cached icons go before the device that made them.
-    orvane::graphic::texture_cache_t& cache = orvane::graphic::texture_cache();
-    std::lock_guard<CriticalSection> hold(cache.lock());
-    cache.PurgeUnused(0);
-  }
-  device->EndScene();
-  D3D_ReleaseAllFonts();
-  D3D_DestroyApplication();
-  ThePack().UnmountAll();
-  CloseMountEvents();
+  CloseMenuBench(device);
   return 0;
 }

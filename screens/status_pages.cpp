@@ -25,8 +25,11 @@ constexpr uint32_t kEmptyEntryText = 98;
 constexpr int32_t kDragWidthMetric = 68, kDragHeightMetric = 69;
 constexpr status_show_t::entry_ref kNoEntry{0, -1};
 
+// A hit area only: fully transparent, and at alpha 0 its draws are skipped.
 image_quad_t transparent_rect(const status_show_t::rect_t& box) {
-  return menu2::make_solid_image_rect({box.left, box.top, box.right, box.bottom}, 0);
+  image_quad_t rect = menu2::make_solid_image_rect({box.left, box.top, box.right, box.bottom}, 0);
+  rect.set_alpha(0.0);
+  return rect;
 }
 
 button_t covering_button(button_t::key_t key, uint32_t flags, BalloonFactory balloon,

@@ -96,6 +96,9 @@ class status_show_t {
   std::vector<std::string> description_lines;
   // Those of them drawn: the ones that fit above the rank, the oracle line kept last.
   std::vector<const std::string*> drawn_lines() const;
+  // The texts as drawn: the numbers, title and lines, then the equipment names and first line.
+  const text_entries_t& upper_texts() const { return upper_texts_; }
+  const text_entries_t& name_texts() const { return name_texts_; }
   std::string weapon_name, decor_name, first_line;
   std::string title_text;
   SharedFont title_font;
