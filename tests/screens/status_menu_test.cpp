@@ -9,6 +9,7 @@
 #include "core/process.h"
 #include "gamedata/player/unit.h"
 #include "gamedata/player/user.h"
+#include "menu2/interface_draw_states.h"
 #include "menu2/ui_pointer.h"
 #include "modes/button_key.h"
 #include "scenario/switches.h"
@@ -16,6 +17,7 @@
 #include "screens/install_game_screens.h"
 #include "services/game_screens.h"
 #include "services/save_menus.h"
+#include "tests/media/back_buffer_picture.h"
 #include "tests/screens/item_page_fixture.h"
 
 namespace screens_test {
@@ -311,6 +313,50 @@ TEST_F(StatusMenuTest, ASubTabShowsTheCharacterShownAndACancelReturnsToTheStatus
   EXPECT_EQ(menu->current_page()->tab, 0);
   EXPECT_EQ(menu->current_group, 0);
   EXPECT_EQ(sounds, std::vector<std::string>{"se002"});
+  menu->close(0);
+}
+
+TEST_F(StatusMenuTest, ThePageTabShowsTheBadgeTheGroupHighlightsAndThePreviewOfTheOtherTab) {
+  using modes_test::ImageRecord;
+  // Drawn at the tab anchor (904, 284): the highlights of groups 0 and 1 and race 10's badge and
+  // preview of the other character, each in a colour and a place of its own.
+  constexpr D3DCOLOR kHigh0 = 0xffe0e020, kHigh1 = 0xff20e020, kBadge = 0xff2020e0,
+                     kPreview = 0xffe02020;
+  images().push_back(ImageRecord(411, 40, 20, "status_high0.png", -300, -200));
+  images().push_back(ImageRecord(412, 40, 20, "status_high1.png", -300, -150));
+  images().push_back(ImageRecord(504, 20, 20, "status_badge.png", -300, -100));
+  images().push_back(ImageRecord(505, 20, 20, "status_preview.png", -300, -50));
+  std::sort(images().begin(), images().end(),
+            [](const auto& a, const auto& b) { return a.image_id < b.image_id; });
+  WriteSolidPicture("status_high0.png", 40, 20, kHigh0);
+  WriteSolidPicture("status_high1.png", 40, 20, kHigh1);
+  WriteSolidPicture("status_badge.png", 20, 20, kBadge);
+  WriteSolidPicture("status_preview.png", 20, 20, kPreview);
+  status_menu_t* menu = Open(10);
+  status_menu_phase_t& page = StatusPage(*menu);
+  const auto frame = [&] {
+    device_->BeginScene();
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xffffffff, 1.0f, 0);
+    SetBlendedPointDrawing(device_);
+    page.draw();
+    device_->EndScene();
+    const auto pixels = ReadBackBuffer();
+    return std::array<D3DCOLOR, 4>{pixels[94 * 1024 + 624], pixels[144 * 1024 + 624],
+                                   pixels[194 * 1024 + 614], pixels[244 * 1024 + 614]};
+  };
+  // The current group is highlighted, the pointer is over no group tab.
+  g_pointer = {-100, -100};
+  EXPECT_EQ(frame(), (std::array<D3DCOLOR, 4>{kHigh0, 0xffffffff, kBadge, 0xffffffff}));
+  // Over group 1's tab: its highlight too.
+  menu->on_tab_hover(page.buttons.get(), GroupTab(*menu, 1));
+  EXPECT_EQ(frame(), (std::array<D3DCOLOR, 4>{kHigh0, kHigh1, kBadge, 0xffffffff}));
+  // Over the other character's tab: the preview, and no highlight of group 5.
+  const auto [left, top, right, bottom] = GroupTab(*menu, 5)->bounds();
+  g_pointer = {static_cast<LONG>((left + right) / 2), static_cast<LONG>((top + bottom) / 2)};
+  menu->on_tab_hover(page.buttons.get(), GroupTab(*menu, 5));
+  EXPECT_EQ(menu->pointed_group, 5);
+  EXPECT_EQ(frame(), (std::array<D3DCOLOR, 4>{kHigh0, 0xffffffff, kBadge, kPreview}));
+  media_test::SaveBackBufferPicture(device_, CORVALIS_ARTEFACT_DIR, "status_menu_tabs.png");
   menu->close(0);
 }
 
