@@ -284,7 +284,13 @@ TEST_F(StatusMenuTest, AFirstCancelPutsBackWhatThePageHoldsTheSecondCloses) {
 }
 
 TEST_F(StatusMenuTest, NoticesRefreshTheSaveImageAndSubTabsOpenByKey) {
+  images().push_back(modes_test::ImageRecord(510, 96, 48, "screens_button.png", 0, -40));
+  std::sort(images().begin(), images().end(),
+            [](const auto& a, const auto& b) { return a.image_id < b.image_id; });
   status_menu_t* menu = Open();
+  // The keyboard starter's tab takes the pointer; no tab has key 13.
+  EXPECT_TRUE(menu->move_pointer_to_sub_tab(12));
+  EXPECT_FALSE(menu->move_pointer_to_sub_tab(13));
   menu->notify_stats_changed();
   menu->notify_slots_changed();
   EXPECT_EQ(g_pushes, 2);
