@@ -8,6 +8,8 @@
 #include "battle/mode/battle_system.h"
 #include "battle/units/action_timelines.h"
 #include "battle/units/derived_values.h"
+#include "battle/units/unit_actions.h"
+#include "battle/units/unit_step_driver.h"
 #include "gamedata/action_tables.h"
 #include "gamedata/player/user.h"
 #include "script/script_vars.h"
@@ -105,6 +107,30 @@ TEST_F(MeadowUnits, TheSampleActionsHaveTheirTimelines) {
   EXPECT_TRUE(std::isnan(hit.reaction_rate));
   const orvane::action2inf_t* sound = find_action_timeline(4, 10)->entries.rbegin()->second;
   EXPECT_EQ(sound->event().sound_text(), "se101");
+}
+
+// The showcase's 79 effect events, 0.6 s apart, all run: the swordsman's motion for it lasts
+// beyond the last, and the skill ends with that motion.
+TEST_F(MeadowUnits, TheShowcaseSkillRunsEveryEventBeforeItsMotionEnds) {
+  orvane::battle::clear_action_timelines();
+  battle->place_player_at_entrance(1);
+  const std::shared_ptr<unit_t> player = battle->player_control.unit();
+  ASSERT_TRUE(player);
+  const orvane::actioninf_t* showcase = orvane::find_actioninf(13);
+  ASSERT_NE(showcase, nullptr);
+  ASSERT_TRUE(orvane::battle::begin_approach(*player, showcase, {30, 45}, -1));
+  ASSERT_EQ(player->skill.events.size(), 80u) << "the camera's event and one a code";
+  const auto run = [&](double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i)
+      orvane::battle::update_unit(*player, 1.0 / 60);
+  };
+  run(47.2);
+  EXPECT_EQ(player->skill.events.size(), 1u) << "the last code is due at 47.4 s";
+  run(0.4);
+  EXPECT_TRUE(player->skill.events.empty());
+  EXPECT_EQ(player->skill.action, showcase) << "the skill outlives its last event";
+  run(2.0);
+  EXPECT_EQ(player->skill.action, nullptr) << "and ends with its motion";
 }
 
 TEST_F(MeadowUnits, MissingRowsFailThePlacementAndAddNoUnit) {
