@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "guild/furnishing.h"
+#include "guild/guild_process.h"
 #include "guild/guild_state.h"
 #include "guild/influence.h"
 #include "guild/layout_block.h"
@@ -68,7 +69,11 @@ void InstallGuildServices() {
   services.SaveGuildScene = pellix::SaveGuildScene;
   services.CheckGuildScene = pellix::CheckGuildScene;
   services.LoadGuildScene = pellix::LoadGuildScene;
-  services.SetHeldItem = pellix::SetHeldItem;
+  services.SetHeldItem = [](int32_t item) {
+    if (pellix::LiveGuildScene() == nullptr) return false;
+    pellix::SetHeldItem(item);
+    return true;
+  };
   services.ClearGuildBackup = pellix::ClearGuildBackup;
 }
 

@@ -1,6 +1,8 @@
 // The game screens' openers.
 #include "screens/install_game_screens.h"
 
+#include "screens/fixture_selector.h"
+#include "screens/quest_order.h"
 #include "screens/shop_menu.h"
 #include "screens/status_menu.h"
 #include "screens/synthetic_selector.h"
@@ -16,4 +18,9 @@ void InstallGameScreenServices() {
   t.CreateStatusMenu = [](int32_t race) -> CProcess* {
     return new orvane::usual::status_menu_t(race);
   };
+  t.CreateFixtureSelector = [](int32_t item, int32_t pave) -> CProcess* {
+    return new orvane::usual::fixture_selector_t(
+        orvane::item_id::from_bits(static_cast<uint32_t>(item)), pave);
+  };
+  t.CreateQuestOrder = [](int32_t n) -> CProcess* { return new orvane::usual::quest_order_t(n); };
 }

@@ -135,6 +135,6 @@ guild_hall_services& GuildHallServices() {
                                          std::fill_n(rates, 2, 0.0);
                                          return false;
                                        },
-                                   .SetHeldItem = [](int32_t) {}};
+                                   .SetHeldItem = [](int32_t) { return false; }};
   return table;
 }

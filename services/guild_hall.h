@@ -41,9 +41,9 @@ struct guild_hall_services {
   // an alchemy row.
   bool (*GetAlchemyPer)(uint32_t item, double rates[2]);
 
-  // The item the guild hall holds for placing, whose free spot its placement cursor shows;
-  // nothing without a guild hall.
-  void (*SetHeldItem)(int32_t item);
+  // The item the guild hall holds for placing, whose free spot its placement cursor shows; false,
+  // changing nothing, without a guild hall.
+  bool (*SetHeldItem)(int32_t item);
 };
 
 // The one table; interim bodies until the guild hall installs its own.

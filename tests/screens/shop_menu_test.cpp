@@ -1,6 +1,6 @@
 // The shop over the sample's items on the headless device: the pages it opens, purchases and sales
 // through the quantity window and what they change on every page, the back command's gate, the
-// remembered pages, refused decisions, and the shop opened through show_shop_ from a script.
+// remembered pages, refused decisions, and the shop and the other screens opened from a script.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -243,13 +243,19 @@ TEST_F(ShopTest, TheShopIsDrawnWithItsRowsMoneyAndQuantityWindow) {
   EXPECT_EQ(pixel(512 - 200, 288 + 60), kWindowColour) << "the window in the middle";
 }
 
-TEST_F(ShopTest, AScriptOpensTheShop) {
+TEST_F(ShopTest, ScriptsOpenTheShopAndTheOtherScreens) {
   InstallGameScriptApi();
   LuaFixtureState lua;
   EXPECT_TRUE(lua.Eval("show_shop_()")[0].boolean);
   EXPECT_TRUE(lua.Eval("get_menu_state_(MENUTYPE_Shop).open")[0].boolean);
   EXPECT_TRUE(lua.Eval("show_synthetic_selector_()")[0].boolean);
   EXPECT_TRUE(lua.Eval("get_menu_state_(MENUTYPE_SyntheticSelector).open")[0].boolean);
+  user->set_quest_on_board(5, true);
+  EXPECT_TRUE(lua.Eval("show_quest_order_(0)")[0].boolean);
+  EXPECT_TRUE(lua.Eval("get_menu_state_(MENUTYPE_QuestOrder).open")[0].boolean);
+  user->add_item_count({50, 0, 0}, 1);
+  EXPECT_TRUE(lua.Eval("show_fixture_selector_(0, 0)")[0].boolean);
+  EXPECT_TRUE(lua.Eval("get_menu_state_(MENUTYPE_FixtureSelector).open")[0].boolean);
 }
 
 }  // namespace

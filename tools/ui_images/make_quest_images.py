@@ -1,0 +1,141 @@
+#!/usr/bin/env python3
+"""Writes the sample game's quest board and fixture selector pictures under data/pack/bmp and
+prints their interface image rows: ui_quest_book (the board's book, 940 x 520, a cork board round
+two parchment pages), ui_quest, a sheet of the board's parts (the kind and flag icons, the cleared
+mark, the tabs, the quest pictures and the deliver button), and ui_fixture (the fixture selector's
+backdrop and its pave button in the four states of the item list's buttons)."""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_shop_images import write  # noqa: E402
+
+CLEAR = (0, 0, 0, 0)
+BOOK = (940, 520)
+SHEET = (512, 256)
+FIXTURE = (320, 432)
+# Parts of the board's sheet: name -> (left, top, width, height).
+PARTS = {
+    "flag10": (0, 0, 24, 24), "flag11": (24, 0, 24, 24), "flag12": (48, 0, 24, 24),
+    "flag13": (72, 0, 24, 24), "urgent": (96, 0, 24, 24),
+    "delivery": (120, 0, 24, 24), "battle": (144, 0, 24, 24), "battle3": (168, 0, 24, 24),
+    "cleared": (192, 0, 40, 24),
+    "tab1": (0, 32, 96, 48), "tab2": (96, 32, 96, 48), "tab3": (192, 32, 96, 48),
+    "tab1_on": (0, 80, 96, 48), "tab2_on": (96, 80, 96, 48), "tab3_on": (192, 80, 96, 48),
+    "deliver": (288, 32, 44, 72), "deliver_on": (336, 32, 44, 72),
+    "picture_slime": (0, 136, 160, 64), "picture_kobold": (160, 136, 160, 64),
+    "picture_map": (320, 136, 160, 64), "picture_spare": (392, 32, 100, 64),
+}
+ICON_COLOURS = {
+    "flag10": (200, 170, 40), "flag11": (60, 160, 200), "flag12": (160, 90, 200),
+    "flag13": (90, 90, 90), "urgent": (220, 50, 40),
+    "delivery": (70, 150, 70), "battle": (190, 80, 50), "battle3": (120, 60, 160),
+}
+# The image rows: id, part, origin x and y (the anchor's place in the picture).
+ROWS = [
+    (800, None, 0, 0),
+    (801, "flag10", -28, -12), (802, "flag11", -28, -12), (803, "flag12", -28, -12),
+    (804, "flag13", -28, -12), (805, "urgent", -28, -12),
+    (806, "delivery", -28, -12), (807, "battle", -28, -12), (808, "battle3", -28, -12),
+    (810, "cleared", -300, -12),
+    (811, "tab1", 0, -40), (812, "tab2", 0, -40), (813, "picture_slime", 0, 0),
+    (814, "picture_kobold", 0, 0), (815, "picture_map", 0, 0), (816, "deliver", 0, 0),
+    (817, "tab1_on", 0, -40), (818, "tab2_on", 0, -40), (819, "tab3", 0, -40),
+    (820, "tab3_on", 0, -40), (821, "picture_spare", 0, 0), (822, "deliver_on", 0, 0),
+]
+BUTTON = 28
+PAVE = (300, 0)  # the pave button's four states, one below the other, right of the backdrop
+
+
+def book_pixel(x, y):
+    width, height = BOOK
+    if x < 4 or y < 4 or x >= width - 4 or y >= height - 4:
+        return (70, 45, 25, 255)
+    if x < 18 or y < 18 or x >= width - 18 or y >= height - 18:
+        spot = (x * 7 + y * 13) % 11 == 0
+        return (150, 105, 60, 255) if spot else (180, 130, 80, 255)
+    if abs(x - 410) < 4:
+        return (140, 110, 80, 255)
+    return (244, 232, 200, 255)
+
+
+def framed(cx, cy, w, h, fill, edge, border=2):
+    return edge if cx < border or cy < border or cx >= w - border or cy >= h - border else fill
+
+
+def part_pixel(name, cx, cy, w, h):
+    if name in ICON_COLOURS:
+        if (cx - 12) ** 2 + (cy - 12) ** 2 > 121:
+            return CLEAR
+        return framed(cx, cy, w, h, ICON_COLOURS[name] + (255,), (30, 30, 30, 255), 3)
+    if name == "cleared":
+        return framed(cx, cy, w, h, CLEAR, (200, 40, 40, 230), 3) if cy % 8 else (200, 40, 40, 230)
+    if name.startswith("tab"):
+        base = (150, 100, 60) if name.startswith("tab1") else (90, 120, 150)
+        if name.startswith("tab3"):
+            base = (110, 140, 90)
+        if name.endswith("_on"):
+            base = tuple(min(255, c + 60) for c in base)
+        return framed(cx, cy, w, h, base + (255,), (40, 30, 20, 255))
+    if name.startswith("deliver"):
+        base = (70, 140, 80) if name == "deliver" else (110, 190, 120)
+        return framed(cx, cy, w, h, base + (255,), (30, 50, 30, 255), 3)
+    if name.startswith("picture"):
+        sky = (150, 200, 230, 255)
+        ground = (110, 160, 80, 255)
+        colour = {"picture_slime": (60, 120, 220), "picture_kobold": (140, 90, 60),
+                  "picture_map": (200, 170, 110), "picture_spare": (160, 160, 160)}[name]
+        if (cx - w // 2) ** 2 * 4 + (cy - h * 2 // 3) ** 2 * 9 < (h // 3) ** 2 * 9:
+            return colour + (255,)
+        return framed(cx, cy, w, h, ground if cy > h * 2 // 3 else sky, (60, 40, 20, 255))
+    return CLEAR
+
+
+def sheet_pixel(x, y):
+    for name, (left, top, w, h) in PARTS.items():
+        if left <= x < left + w and top <= y < top + h:
+            return part_pixel(name, x - left, y - top, w, h)
+    return CLEAR
+
+
+def fixture_pixel(x, y):
+    if x < PAVE[0]:
+        if y >= 400:
+            return CLEAR
+        return framed(x, y, 300, 400, (250, 244, 228, 204), (110, 80, 50, 255), 3)
+    cx, (state, cy) = x - PAVE[0], divmod(y, BUTTON)
+    if state >= 4 or cx >= BUTTON or cx < 1 or cy < 1 or cx >= BUTTON - 1 or cy >= BUTTON - 1:
+        return CLEAR
+    base = [(150, 110, 60), (210, 170, 90), (180, 140, 80), (120, 90, 50)][state]
+    # A floor of four tiles.
+    if 7 <= cx <= 20 and 7 <= cy <= 20 and (cx == 13 or cy == 13 or cx in (7, 20) or cy in (7, 20)):
+        return (60, 40, 20, 255)
+    return framed(cx, cy, BUTTON, BUTTON, base + (255,), (40, 30, 20, 255))
+
+
+def image_rows():
+    lines = []
+    for image_id, part, origin_x, origin_y in ROWS:
+        file, (left, top, w, h) = ("ui_quest_book", (0, 0) + BOOK) if part is None else (
+            "ui_quest", PARTS[part])
+        lines.append("image_id=%d origin_x=%d origin_y=%d left=%d top=%d right=%d bottom=%d file=%s"
+                     % (image_id, origin_x, origin_y, left, top, left + w, top + h, file))
+    lines.append("image_id=404 origin_x=-150 origin_y=-200 left=0 top=0 right=300 bottom=400 "
+                 "file=ui_fixture")
+    for state in range(4):
+        top = state * BUTTON
+        lines.append("image_id=%d origin_x=0 origin_y=0 left=%d top=%d right=%d bottom=%d "
+                     "file=ui_fixture" % (32 + 40 * state, PAVE[0], top, PAVE[0] + BUTTON,
+                                          top + BUTTON))
+    return lines
+
+
+def main(root):
+    write(root, "ui_quest_book", BOOK[0], BOOK[1], book_pixel)
+    write(root, "ui_quest", SHEET[0], SHEET[1], sheet_pixel)
+    write(root, "ui_fixture", FIXTURE[0], FIXTURE[1], fixture_pixel)
+    print("\n".join(image_rows()))
+
+
+if __name__ == "__main__":
+    main(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", ".."))
