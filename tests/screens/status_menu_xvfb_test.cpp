@@ -3,22 +3,27 @@
 // the other-character tab shows the second; a click on the keyboard tab opens its page beside the
 // panel, where Return on the first row and then Q bind Q to the attack, and Escape goes back to the
 // status page, storing the set; a click on the title line opens the title tab, which Escape closes
-// again; a click on the close tab closes the menu with the second character as the one shown last. Pictures in artefacts/:
-// status_menu_on_display.png, _other_character.png, _keyboard_tab.png and _title_tab.png. Buttons
-// and keys are held for a few frames: the game reads their state once a frame.
+// again; a click on the close tab closes the menu with the second character as the one shown last,
+// which the module logs. Pictures in artefacts/: status_menu_on_display.png, _other_character.png,
+// _keyboard_tab.png and _title_tab.png. Buttons and keys are held for a few frames: the game reads
+// their state once a frame.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
+#include "core/path_table.h"
 #include "core/process.h"
 #include "gamedata/player/unit.h"
 #include "gamedata/player/user.h"
 #include "media/input/command_bindings.h"
 #include "modes/button_key.h"
 #include "platform/dinput/dik_codes.h"
+#include "platform/fs/paths.h"
 #include "screens/config_pages.h"
 #include "screens/status_menu.h"
 #include "screens/title_phase.h"
@@ -54,8 +59,16 @@ enum StepId {
   kPressClose,
   kReleaseClose,
   kClosed,
+  kLogged,
   kDone
 };
+
+// The program's log as written so far.
+std::string LogText() {
+  std::ifstream file(platform::ToDiskPath(BuildPath(PathKey::kUserFile, "corvalis_plus.log")),
+                     std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
 
 class Player : public display_test::StepPlayer<StepId> {
  public:
@@ -67,6 +80,7 @@ class Player : public display_test::StepPlayer<StepId> {
   int32_t attack = -2, stored_attack = -2;
   int32_t closed_race = -1;
   bool closed_open_flag = true;
+  bool logged = false;
   int pictures = 0;
 
  private:
@@ -166,7 +180,12 @@ class Player : public display_test::StepPlayer<StepId> {
           closed_race = user->dialog_states[MENUTYPE_Status].results[0];
           closed_open_flag = user->dialog_states[MENUTYPE_Status].open;
         }
-        step_ = kDone;
+        step_ = kLogged;
+        return;
+      case kLogged:
+        // The module logs how the menu closed once the script runs again.
+        logged = LogText().find("status: closed: [20,0,0,0]") != std::string::npos;
+        if (logged || ++log_frames_ > 600) step_ = kDone;
         return;
       case kDone: return;
     }
@@ -222,6 +241,7 @@ class Player : public display_test::StepPlayer<StepId> {
 
   status_menu_t* menu_ = nullptr;
   status_menu_phase_t* status_ = nullptr;
+  int log_frames_ = 0;
 };
 
 TEST(StatusMenuOnDisplayTest, TheSampleModuleOpensTheMenuAndThePlayerWalksItsTabs) {
@@ -242,6 +262,7 @@ TEST(StatusMenuOnDisplayTest, TheSampleModuleOpensTheMenuAndThePlayerWalksItsTab
   EXPECT_TRUE(player.title_closed) << "the first Escape only closes the title tab";
   EXPECT_EQ(player.closed_race, 20);
   EXPECT_FALSE(player.closed_open_flag);
+  EXPECT_TRUE(player.logged) << "the module's log line of the closed menu";
   EXPECT_EQ(player.pictures, 4);
 }
 
