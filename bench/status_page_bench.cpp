@@ -3,7 +3,8 @@
 // drawn from lists built beforehand: the book, its tabs, the group tabs with the badge and the
 // highlight, the panel's portrait, texts, equipment icons, slot and grid icons and hover frame. Both
 // up to glFinish, over the sample pack's tables and pictures. Prints both times and the ratio (at
-// most 1.3x).
+// most 1.3x). Then the page's frame while a grid entry is dragged, its icon and mark following the
+// pointer over the grid every frame, against the same frame with nothing carried (at most 1.15x).
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -15,8 +16,10 @@
 #include "bench/private_home.h"
 #include "gamedata/player/unit.h"
 #include "gamedata/player/user.h"
+#include "menu2/ui_pointer.h"
 #include "modes/button_key.h"
 #include "modes/dialog_text.h"
+#include "screens/slot_move_phase.h"
 #include "screens/status_menu.h"
 
 namespace {
@@ -27,6 +30,7 @@ using orvane::usual::status_menu_phase_t;
 using orvane::usual::status_show_t;
 
 constexpr int kFramesPerRound = 10;
+POINT g_pointer{560, 420};
 
 // What the page shows, as quads, icons and text lists made beforehand.
 class drawn_page_t : public menu2::CWidget {
@@ -115,6 +119,31 @@ int main() {
   std::printf("status page: %.3f ms, the same quads, icons and texts drawn bare: %.3f ms\n",
               best.a * 1e3 / kFramesPerRound, best.b * 1e3 / kFramesPerRound);
   std::printf("status page / bare draws: %.2fx (at most 1.3x)\n", best.ratio());
+
+  // A drag: the pointer wanders over the grid, the carried icon and its mark follow it.
+  UiPointer.position = [](POINT* out) { return *out = g_pointer, true; };
+  drawn->shown = 0;
+  page->widget->shown = page->buttons->shown = 1;
+  const std::shared_ptr<status_menu_phase_t::sub_phase_t> drag =
+      orvane::usual::make_move_phase(*page, *page->panel.list[1], true);
+  const auto frames = [&](bool dragging) {
+    page->sub_phase = dragging ? drag : nullptr;
+    for (int frame = 0; frame < kFramesPerRound; ++frame) {
+      g_pointer.x = 560 + frame % 5 * 7;
+      if (dragging) drag->update(1.0 / 60);
+      device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0, 1.0f, 0);
+      menu2::DrawMenus(root);
+      menu2::StepMenuFrameCounter(root);
+    }
+    FinishBenchDrawing();
+    return 0;
+  };
+  const best_times_t dragged =
+      BestTimes([&] { return frames(true); }, [&] { return frames(false); }, 300);
+  std::printf("status page while dragging: %.3f ms, the steady page: %.3f ms\n",
+              dragged.a * 1e3 / kFramesPerRound, dragged.b * 1e3 / kFramesPerRound);
+  std::printf("dragging / steady: %.2fx (at most 1.15x)\n", dragged.ratio());
+  page->sub_phase.reset();
   drawn.reset();
   page.reset();
   user.reset();

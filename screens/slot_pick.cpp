@@ -43,8 +43,9 @@ void slot_pick_t::follow(screen_point_t at) {
 
 void slot_pick_t::draw() {
   if (carried_icon != nullptr) carried_icon->draw();
-  no_drop_mark->draw();
-  remove_mark->draw();
+  // A mark at alpha 0 shows nothing: it costs no draw.
+  if (no_drop_mark->alpha != 0.0f) no_drop_mark->draw();
+  if (remove_mark->alpha != 0.0f) remove_mark->draw();
 }
 
 screen_point_t pick_pointer() {
