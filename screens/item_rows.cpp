@@ -128,7 +128,16 @@ const separator_pattern_t& separator_rows_t::pattern_of(const separatorinf_t& re
 bool separator_rows_t::heads(const separatorinf_t& record, const itemdat_t* entry,
                              bool name_order) {
   if (entry == nullptr || entry->separator != nullptr || entry->item.info == nullptr) return false;
-  if (name_order) return pattern_of(record).matches(item_reading(entry->item));
+  if (name_order) {
+    // A rebuild asks again about the same readings: each is matched once per record.
+    const std::string_view reading = item_reading(entry->item);
+    std::map<std::string, bool, std::less<>>& known = matched_[&record];
+    const auto found = known.find(reading);
+    if (found != known.end()) return found->second;
+    const bool matches = pattern_of(record).matches(reading);
+    known.emplace(std::string(reading), matches);
+    return matches;
+  }
   const int32_t number = entry->item.info->sort_number;
   return number >= record.values[0] && number < record.values[1];
 }

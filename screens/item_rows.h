@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "screens/item_selector.h"
@@ -57,6 +58,7 @@ class separator_rows_t {
 
   std::map<const separatorinf_t*, itemdat_t> entries_;
   std::map<const separatorinf_t*, std::unique_ptr<separator_pattern_t>> patterns_;
+  std::map<const separatorinf_t*, std::map<std::string, bool, std::less<>>> matched_;
 };
 
 // Filters and sorts the rows (the separators among them dropped first).
