@@ -99,10 +99,12 @@ class Player : public display_test::StepPlayer<StepId> {
       case kWaitBoard:
         board_ = dynamic_cast<quest_order_t*>(FindProcess("quest_order"));
         if (board_ == nullptr) return;
-        // The row the board put the cursor on, before the pointer glides over the list.
+        // The row the board put the cursor on and its preview, before the pointer glides over the list.
         if (auto* page = dynamic_cast<quest_order_phase_t*>(board_->current_page().get())) {
           if (const quest_row_t* row = page->row_of(*page->list, page->list->GetCursor().row))
             boardCursorQuest = row->id;
+          levelText = page->level_text;
+          rewardIcons = page->reward_icons_shown.size();
         }
         step_ = kBoardShown;
         WaitFrames(60);
@@ -110,8 +112,6 @@ class Player : public display_test::StepPlayer<StepId> {
       case kBoardShown: {
         auto* page = dynamic_cast<quest_order_phase_t*>(board_->current_page().get());
         if (page == nullptr) return;
-        levelText = page->level_text;
-        rewardIcons = page->reward_icons_shown.size();
         page_ = page;
         Picture("quest_board_on_display");
         // The pointer rests on the battle quest's row, which takes the cursor there.
