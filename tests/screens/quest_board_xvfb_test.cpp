@@ -53,6 +53,7 @@ enum StepId {
   kClickDown,
   kClickUp,
   kPlaced,
+  kLanded,
   kDone
 };
 
@@ -207,9 +208,12 @@ class Player : public display_test::StepPlayer<StepId> {
         if (FindProcess("fixture_selector") != nullptr) return;
         if (PlacedRecord(decidedItem) == nullptr) return;
         placed = true;
-        WaitFrames(60);
-        step_ = kDone;
+        WaitFrames(60);  // the piece flies into place
+        step_ = kLanded;
+        return;
+      case kLanded:
         Picture("furnish_placed");
+        step_ = kDone;
         return;
       case kDone: return;
     }

@@ -3,17 +3,18 @@
 prints their interface image rows: ui_quest_book (the board's book, 940 x 520, a cork board round
 two parchment pages), ui_quest, a sheet of the board's parts (the kind and flag icons, the cleared
 mark, the tabs, the quest pictures and the deliver button), and ui_fixture (the fixture selector's
-backdrop and its pave button in the four states of the item list's buttons)."""
+pave button in the four states of the item list's buttons). The selector's backdrop, image 404,
+is the detail panel's backdrop of the equipment page."""
 import os
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_shop_images import write  # noqa: E402
+import sheet
+from sheet import image_row, write_picture
 
 CLEAR = (0, 0, 0, 0)
 BOOK = (940, 520)
 SHEET = (512, 256)
-FIXTURE = (320, 432)
+FIXTURE = (28, 112)
 # Parts of the board's sheet: name -> (left, top, width, height).
 PARTS = {
     "flag10": (0, 0, 24, 24), "flag11": (24, 0, 24, 24), "flag12": (48, 0, 24, 24),
@@ -44,7 +45,7 @@ ROWS = [
     (820, "tab3_on", 0, -40), (821, "picture_spare", 0, 0), (822, "deliver_on", 0, 0),
 ]
 BUTTON = 28
-PAVE = (300, 0)  # the pave button's four states, one below the other, right of the backdrop
+PAVE = (0, 0)  # the pave button's four states, one below the other
 
 
 def book_pixel(x, y):
@@ -92,17 +93,10 @@ def part_pixel(name, cx, cy, w, h):
 
 
 def sheet_pixel(x, y):
-    for name, (left, top, w, h) in PARTS.items():
-        if left <= x < left + w and top <= y < top + h:
-            return part_pixel(name, x - left, y - top, w, h)
-    return CLEAR
+    return sheet.sheet_pixel(PARTS, part_pixel, x, y)
 
 
 def fixture_pixel(x, y):
-    if x < PAVE[0]:
-        if y >= 400:
-            return CLEAR
-        return framed(x, y, 300, 400, (250, 244, 228, 204), (110, 80, 50, 255), 3)
     cx, (state, cy) = x - PAVE[0], divmod(y, BUTTON)
     if state >= 4 or cx >= BUTTON or cx < 1 or cy < 1 or cx >= BUTTON - 1 or cy >= BUTTON - 1:
         return CLEAR
@@ -116,24 +110,18 @@ def fixture_pixel(x, y):
 def image_rows():
     lines = []
     for image_id, part, origin_x, origin_y in ROWS:
-        file, (left, top, w, h) = ("ui_quest_book", (0, 0) + BOOK) if part is None else (
-            "ui_quest", PARTS[part])
-        lines.append("image_id=%d origin_x=%d origin_y=%d left=%d top=%d right=%d bottom=%d file=%s"
-                     % (image_id, origin_x, origin_y, left, top, left + w, top + h, file))
-    lines.append("image_id=404 origin_x=-150 origin_y=-200 left=0 top=0 right=300 bottom=400 "
-                 "file=ui_fixture")
+        file, box = ("ui_quest_book", (0, 0) + BOOK) if part is None else ("ui_quest", PARTS[part])
+        lines.append(image_row(image_id, (origin_x, origin_y), box, file))
     for state in range(4):
-        top = state * BUTTON
-        lines.append("image_id=%d origin_x=0 origin_y=0 left=%d top=%d right=%d bottom=%d "
-                     "file=ui_fixture" % (32 + 40 * state, PAVE[0], top, PAVE[0] + BUTTON,
-                                          top + BUTTON))
+        box = (PAVE[0], PAVE[1] + state * BUTTON, BUTTON, BUTTON)
+        lines.append(image_row(32 + 40 * state, (0, 0), box, "ui_fixture"))
     return lines
 
 
 def main(root):
-    write(root, "ui_quest_book", BOOK[0], BOOK[1], book_pixel)
-    write(root, "ui_quest", SHEET[0], SHEET[1], sheet_pixel)
-    write(root, "ui_fixture", FIXTURE[0], FIXTURE[1], fixture_pixel)
+    write_picture(root, "ui_quest_book", BOOK[0], BOOK[1], book_pixel)
+    write_picture(root, "ui_quest", SHEET[0], SHEET[1], sheet_pixel)
+    write_picture(root, "ui_fixture", FIXTURE[0], FIXTURE[1], fixture_pixel)
     print("\n".join(image_rows()))
 
 
