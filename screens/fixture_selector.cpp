@@ -20,6 +20,7 @@
 #include "menu2/shared_font.h"
 #include "menu2/widget_utilities.h"
 #include "modes/button_key.h"
+#include "modes/dialog_names.h"
 #include "modes/interface_sound.h"
 #include "modes/phase_tags.h"
 #include "screens/row_icon.h"
@@ -121,7 +122,7 @@ fixture_layout_t make_fixture_layout(double s, int32_t client_width, int32_t cli
 // ---- The dialog ----
 
 fixture_selector_t::fixture_selector_t(item_id item, int32_t pave)
-    : dialog_t(MENUTYPE_FixtureSelector, "fixture_selector",
+    : dialog_t(MENUTYPE_FixtureSelector, dialog_name(MENUTYPE_FixtureSelector),
                static_cast<uint32_t>(list_font_size(CanvasScale))) {
   auto phase = std::make_shared<main_phase_t<main_phase_tag, fixture_select_phase_t>>(
       this, item, pave, [this](int32_t chosen) { state_words[0] = chosen; },

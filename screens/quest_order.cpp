@@ -19,6 +19,7 @@
 #include "menu2/recipe_balloon.h"
 #include "modes/button_key.h"
 #include "modes/dialog_helpers.h"
+#include "modes/dialog_names.h"
 #include "modes/interface_sound.h"
 #include "modes/wrapped_text.h"
 #include "platform/text/sjis_text.h"
@@ -52,7 +53,8 @@ std::string record_text(const char* text, size_t size) {
 // ---- The board ----
 
 quest_order_t::quest_order_t(int32_t argument)
-    : book_style_dialog_t("quest_order", MENUTYPE_QuestOrder, kBackground, 18, {40.0f, 0.0f}),
+    : book_style_dialog_t(dialog_name(MENUTYPE_QuestOrder), MENUTYPE_QuestOrder, kBackground, 18,
+                          {40.0f, 0.0f}),
       argument(argument) {
   const std::shared_ptr<user_t> user = current_user();
   const auto lists = board_quest_lists(*user);
