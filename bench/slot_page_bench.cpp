@@ -1,8 +1,9 @@
 // The slot screen: building the load menu on a page of ten saves with thumbnails and drawing it
 // once, against reading and decoding the ten thumbnails alone, both up to glFinish. The menu layer
-// stands already, as it does when the screen is opened from the system menu. Prints the times and
-// the ratio, once with the screen's fonts made anew and once with them held elsewhere, as the
-// menus already open hold theirs.
+// stands already, as it does when the screen is opened from the system menu, and holds the screen's
+// pictures from their first opening on, as when the screen opens again or turns to its other kind.
+// Prints the times and the ratio, once with the screen's fonts made anew and once with them held
+// elsewhere, as the menus already open hold theirs.
 #include <malloc.h>
 
 #include <algorithm>

@@ -43,6 +43,7 @@ toplevel_t::~toplevel_t() {
   scene_.show_sprites_and_balloons();
   menu2::CWidget::SetFloorGroup(nullptr);
   inputBlocker_.reset();
+  pictures_.clear();
   scene_.restore_windows();
   background.reset();
   if (TheDIApplication != nullptr) TheDIApplication->Poll();
@@ -59,6 +60,12 @@ int32_t toplevel_t::Draw() {
 
 LRESULT toplevel_t::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return dispatch(hwnd, msg, wParam, lParam) ? 1 : 0;
+}
+
+menu2::UiImage toplevel_t::picture(const std::string& name) {
+  const auto [entry, added] = pictures_.try_emplace(name);
+  if (added) entry->second = menu2::LoadUiImageShared(name.c_str());
+  return entry->second;
 }
 
 void toplevel_t::OnRelease() {

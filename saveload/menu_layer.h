@@ -9,8 +9,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "core/process.h"
+#include "menu2/appearance.h"
 #include "menu2/menu2.h"
 #include "platform/win32/types.h"
 #include "saveload/menu_layer_background.h"
@@ -45,6 +47,11 @@ class toplevel_t : public CProcess, public std::enable_shared_from_this<toplevel
   // The handlers in ascending key order (newest first), empty ones skipped, until one returns false.
   bool dispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
+  // The interface picture of the name, loaded at the first request and held while the layer
+  // stands (null when it is missing, which is not looked for again): a screen opened once more, or
+  // turned to its other kind through its mode tabs, decodes none of its pictures again.
+  menu2::UiImage picture(const std::string& name);
+
   int32_t next_hook_key = 0;
   std::map<int32_t, menu_handler_t> hooks;
   menu_background_t background;  // none when the capture failed
@@ -52,6 +59,7 @@ class toplevel_t : public CProcess, public std::enable_shared_from_this<toplevel
  private:
   hidden_scene_t scene_;
   std::shared_ptr<menu2::CMenu2> inputBlocker_;
+  std::map<std::string, menu2::UiImage> pictures_;
 };
 
 // Unregisters its handler (empties it) when destroyed, while the layer lives.

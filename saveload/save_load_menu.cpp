@@ -141,10 +141,14 @@ void save_load_menu_t::load_fonts_and_colours() {
 }
 
 void save_load_menu_t::load_images() {
-  new_image = menu2::LoadUiImageShared("new");
-  quick_image = menu2::LoadUiImageShared("quick");
-  title_image = menu2::LoadUiImageShared(KindRow(kind).title_image);
-  if (!is_earlier_game) bin_image = menu2::LoadUiImageShared("bin");
+  new_image = picture("new");
+  quick_image = picture("quick");
+  title_image = picture(KindRow(kind).title_image);
+  if (!is_earlier_game) bin_image = picture("bin");
+}
+
+menu2::UiImage save_load_menu_t::picture(const char* name) const {
+  return layer != nullptr ? layer->picture(name) : menu2::LoadUiImageShared(name);
 }
 
 void save_load_menu_t::place_bin() {
@@ -160,8 +164,7 @@ void save_load_menu_t::place_bin() {
 
 void save_load_menu_t::build_frame() {
   const auto appearance = std::make_shared<frame_appearance_t>(
-      geometry, menu2::LoadUiImageShared(is_write ? "frame0_save" : "frame0_load"), page_count,
-      is_write);
+      geometry, picture(is_write ? "frame0_save" : "frame0_load"), page_count, is_write);
   frame = menu2::CMenu2::Create({geometry.frame_x, geometry.frame_y},
                                 {geometry.frame_width, geometry.frame_height}, nullptr);
   frame->SetFrameAppearance(appearance);

@@ -242,6 +242,8 @@ class save_load_menu_t : public toplevel_menu_t {
  private:
   void load_fonts_and_colours();
   void load_images();
+  // The interface picture of the name, as the layer holds it.
+  menu2::UiImage picture(const char* name) const;
   void place_bin();
   void build_frame();
   void build_mode_tabs_or_title();

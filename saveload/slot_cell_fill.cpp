@@ -96,7 +96,7 @@ void save_load_menu_t::place_runs(slot_cell_t& cell) const {
 
 const menu2::UiImage& save_load_menu_t::empty_thumbnail() {
   // Looked for once: a missing picture is not searched for again on every frame.
-  if (!empty_thumbnail_loaded_) empty_thumbnail_image = menu2::LoadUiImageShared("thumbnail_empty");
+  if (!empty_thumbnail_loaded_) empty_thumbnail_image = picture("thumbnail_empty");
   empty_thumbnail_loaded_ = true;
   return empty_thumbnail_image;
 }

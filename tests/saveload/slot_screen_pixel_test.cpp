@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/canvas.h"
+#include "core/path_table.h"
 #include "media/fonts/d3d_font.h"
 #include "menu2/draw_menus.h"
+#include "platform/d3dx/d3dx_image.h"
 #include "platform/fs/paths.h"
 #include "platform/text/sjis_text.h"
 #include "tests/saveload/slot_screen_fixture.h"
@@ -170,6 +173,29 @@ TEST_F(SlotScreenPixels, AThumbnailTextWiderThanItsRoomIsCutWithoutEllipsis) {
   EXPECT_EQ(kana.compare(0, cut.size(), cut), 0);
   EXPECT_LE(width(cut), 202);
   EXPECT_GT(width(kana.substr(0, cut.size() + 2)), 202);
+}
+
+TEST_F(SlotScreenPixels, TheLayerDecodesTheScreensPicturesOnceWhileItStands) {
+  const std::string disk = platform::ToDiskPath(BuildPath(PathKey::kBitmap, "new"));
+  const std::vector<uint8_t> bgra(4 * 4 * 4, 0xFF);
+  std::vector<uint8_t> png;
+  ASSERT_TRUE(EncodeImageFile(D3DXIFF_PNG, bgra.data(), 4, 4, 16, true, &png));
+  std::filesystem::create_directories(std::filesystem::path(disk).parent_path());
+  save_test::WriteDisk(disk, png);
+  std::shared_ptr<toplevel_t> layer = get_menu_layer();  // as the system menu holds it
+
+  Open(kSlotMenuLoad);
+  const std::weak_ptr<D3DTexture> first = menu->new_image;
+  ASSERT_FALSE(first.expired());
+  menu->close(true);
+  Open(kSlotMenuSave);  // the mode tabs' other kind, in place of the first screen
+  EXPECT_EQ(menu->new_image, first.lock());
+
+  menu->close(true);
+  menu.reset();
+  layer.reset();
+  std::filesystem::remove(disk);
+  EXPECT_TRUE(first.expired());  // the layer ended, and its pictures with it
 }
 
 TEST_F(SlotScreenPixels, TheCaptionCentresOnTheScreenUnderALetterbox) {
