@@ -247,12 +247,11 @@ HRESULT D3DFont::Create(const LOGFONTA& font, uint32_t cellTextureSize, uint32_t
   lineHeight = std::max(lineHeight, cellHeight);
   if (cellCount == 0) return D3D_OK;
   cellBitmap_ = std::make_unique<Gdiplus::Bitmap>(cellWidth, cellHeight);
-  for (size_t i = 0; i < GlyphWorkerCount(); ++i) {
-    auto face = std::make_unique<Gdiplus::Font>(key);
-    if (face->GetLastStatus() != Gdiplus::Ok) break;
-    workerFaces_.push_back(std::move(face));
-    workerBitmaps_.push_back(std::make_unique<Gdiplus::Bitmap>(cellWidth, cellHeight));
-  }
+  // A glyph worker's face and bitmap are made when it first renders: opening a face costs as much
+  // as measuring the whole atlas, and most fonts never draw a text with enough new glyphs at once
+  // to call the workers.
+  workerFaces_.resize(GlyphWorkerCount());
+  workerBitmaps_.resize(GlyphWorkerCount());
   return D3D_OK;
 }
 

@@ -85,6 +85,9 @@ class D3DFont {
   // (on the glyph workers when there are several) before any of the text's quads is issued.
   void PrepareCells(const char* text);
   void RenderCells(const std::vector<size_t>& taken);
+  // Makes the glyph worker's face and bitmap on its first run (each worker only its own); false
+  // when its face cannot be opened.
+  bool WorkerReady(size_t thread);
   void RasterizeCell(const Gdiplus::Font& face, Gdiplus::Bitmap& bitmap, uint32_t code,
                      uint8_t* texels, int32_t pitch) const;
   bool RasterizeCellDirectly(const Gdiplus::Font& face, uint32_t code, uint8_t* texels,
@@ -100,7 +103,8 @@ class D3DFont {
   std::unique_ptr<Gdiplus::Bitmap> cellBitmap_;
   // Where each cached code lives in the cell table.
   std::unordered_map<uint32_t, size_t> cellIndex_;
-  // One face and bitmap for each glyph worker: a face draws on one thread at a time.
+  // One face and bitmap for each glyph worker (null until it first renders): a face draws on one
+  // thread at a time.
   std::vector<std::unique_ptr<Gdiplus::Font>> workerFaces_;
   std::vector<std::unique_ptr<Gdiplus::Bitmap>> workerBitmaps_;
 };

@@ -333,6 +333,15 @@ void D3DFont::PrepareCells(const char* text) {
   if (!taken.empty()) RenderCells(taken);
 }
 
+bool D3DFont::WorkerReady(size_t thread) {
+  if (workerFaces_[thread] != nullptr) return true;
+  auto face = std::make_unique<Gdiplus::Font>(key);
+  if (face->GetLastStatus() != Gdiplus::Ok) return false;
+  workerBitmaps_[thread] = std::make_unique<Gdiplus::Bitmap>(cellWidth, cellHeight);
+  workerFaces_[thread] = std::move(face);
+  return true;
+}
+
 void D3DFont::RenderCells(const std::vector<size_t>& taken) {
   // The glyphs are drawn into texels of their own first, then each is written into its cell by a
   // lock of that cell alone: a batch still drawing other cells is left waiting.
@@ -343,6 +352,7 @@ void D3DFont::RenderCells(const std::vector<size_t>& taken) {
   std::atomic<size_t> next{0};
   const auto render = [&](size_t thread) {
     const bool helper = thread < workerFaces_.size();
+    if (helper && !WorkerReady(thread)) return;  // the other threads take its glyphs
     const Gdiplus::Font& face = helper ? *workerFaces_[thread] : *face_;
     Gdiplus::Bitmap& bitmap = helper ? *workerBitmaps_[thread] : *cellBitmap_;
     for (size_t job = next++; job < taken.size(); job = next++)

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <unordered_map>
 
 namespace Gdiplus {
 
@@ -69,6 +70,8 @@ FT_Error OpenFace(FT_Library library, const FaceFile& file, FT_Face* face) {
 
 // The slant of a face made italic from an upright one: about 12 degrees.
 constexpr FT_Fixed kSlant = 0x0366A;
+// More than a Japanese interface meets in a session.
+constexpr size_t kMostLaidOutGlyphs = 8192;
 
 }  // namespace
 
@@ -76,6 +79,10 @@ struct Font::Face {
   FT_Face face = nullptr;
   bool embolden = false;
   FT_Pos emboldenStrength = 0;  // 1/64 pixel
+  // Glyphs laid out so far, without their coverage, by character and fitting: text is measured
+  // again and again (a font's atlas measures each character twice before it draws it), and a
+  // loaded outline costs far more than a lookup. Bounded, for a face that meets many characters.
+  std::unordered_map<uint64_t, GlyphRaster> laidOut;
   ~Face() {
     if (face == nullptr) return;
     std::lock_guard<std::mutex> hold(TheLibrary().lock);
@@ -161,6 +168,15 @@ INT Font::LineSpacing() const {
 bool Font::LoadGlyph(char32_t character, bool oneBit, bool render, GlyphRaster* out,
                      bool gridFit) const {
   if (!face_ || out == nullptr) return false;
+  const bool fitted = oneBit || gridFit;
+  const uint64_t laidOutKey = uint64_t{character} | uint64_t{oneBit} << 32 | uint64_t{fitted} << 33;
+  if (!render) {
+    const auto found = face_->laidOut.find(laidOutKey);
+    if (found != face_->laidOut.end()) {
+      *out = found->second;
+      return true;
+    }
+  }
   FT_Face face = face_->face;
   FT_Int32 flags = FT_LOAD_NO_BITMAP | (oneBit ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL);
   if (!oneBit && !gridFit) flags |= FT_LOAD_NO_HINTING;
@@ -184,6 +200,7 @@ bool Font::LoadGlyph(char32_t character, bool oneBit, bool render, GlyphRaster* 
     out->inkTop = static_cast<INT>(-((box.yMax + 63) >> 6));
     out->inkBottom = static_cast<INT>(-(box.yMin >> 6));
   }
+  if (face_->laidOut.size() < kMostLaidOutGlyphs) face_->laidOut.emplace(laidOutKey, *out);
   if (!render || !out->hasInk) return true;
 
   if (FT_Render_Glyph(slot, oneBit ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0)

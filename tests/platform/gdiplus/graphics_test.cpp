@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -252,6 +253,41 @@ TEST(Font, ANegativeHeightIsTheCharacterHeight) {
   ASSERT_EQ(negative.GetLastStatus(), Ok);
   EXPECT_EQ(negative.GetSize(), positive.GetSize());
   EXPECT_EQ(negative.LineSpacing(), positive.LineSpacing());
+}
+
+// A glyph's layout is kept once loaded: whatever the font loaded before, each fitting of a
+// character lays out as on a font that loads it first.
+TEST(Font, AGlyphLaysOutTheSameWhateverTheFontLoadedBefore) {
+  struct fitting_t {
+    bool oneBit, render, gridFit;
+  };
+  const fitting_t fittings[] = {
+      {false, false, true}, {false, true, true}, {false, false, false},
+      {true, false, true},  {true, true, true},  {false, true, false},
+  };
+  const Font busy(Key(kGothicFaceCp932, kHeight, FW_BOLD));
+  for (const char32_t character : {U'A', U'g', U'漢'}) {
+    for (const fitting_t& loaded_first : fittings) {
+      GlyphRaster ignored;
+      ASSERT_TRUE(busy.LoadGlyph(character, loaded_first.oneBit, loaded_first.render, &ignored,
+                                 loaded_first.gridFit));
+    }
+    for (const fitting_t& fitting : fittings) {
+      const Font fresh(Key(kGothicFaceCp932, kHeight, FW_BOLD));
+      GlyphRaster expected, laid_out;
+      ASSERT_TRUE(fresh.LoadGlyph(character, fitting.oneBit, false, &expected, fitting.gridFit));
+      ASSERT_TRUE(busy.LoadGlyph(character, fitting.oneBit, false, &laid_out, fitting.gridFit));
+      const auto what = "U+" + std::to_string(static_cast<uint32_t>(character)) + " one bit " +
+                        std::to_string(fitting.oneBit) + " fitted " +
+                        std::to_string(fitting.gridFit);
+      EXPECT_EQ(laid_out.advance26_6, expected.advance26_6) << what;
+      EXPECT_EQ(laid_out.inkLeft, expected.inkLeft) << what;
+      EXPECT_EQ(laid_out.inkRight, expected.inkRight) << what;
+      EXPECT_EQ(laid_out.inkTop, expected.inkTop) << what;
+      EXPECT_EQ(laid_out.inkBottom, expected.inkBottom) << what;
+      EXPECT_EQ(laid_out.coverage, nullptr) << what;
+    }
+  }
 }
 
 TEST(Font, AnUnknownFaceStillDraws) {
