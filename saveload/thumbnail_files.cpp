@@ -2,6 +2,7 @@
 // read, renumbered when a save moves to another slot.
 #include "saveload/thumbnail_files.h"
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -18,14 +19,27 @@
 
 namespace {
 
-// The file's bytes; none, without a log line, when it is missing.
+// The file's bytes; none, without a log line, when it is missing. Thumbnails lie in the save
+// folders on disk, never in a pack: the file is opened once, as a look-up of a path reads its
+// folder, and read straight into the bytes returned.
 std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path) {
-  platform::FileFacts facts;
-  if (!platform::GetFileFacts(path, &facts)) return std::nullopt;
-  uint32_t size = 0;
-  const FileBlock block = ReadWholeFile(0, path.c_str(), &size);
-  if (!block) return std::nullopt;
-  return std::vector<uint8_t>(block.get(), block.get() + size);
+  platform::File file;
+  if (!file.Open(path, platform::File::Access::Read, platform::File::Disposition::OpenExisting,
+                 platform::File::Hint::Sequential))
+    return std::nullopt;
+  const int64_t size = file.Size();
+  if (size < 0 || size > int64_t{UINT32_MAX}) return std::nullopt;
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  size_t total = 0;
+  while (total < bytes.size()) {
+    uint32_t got = 0;
+    if (!file.Read(bytes.data() + total, static_cast<uint32_t>(bytes.size() - total), &got))
+      return std::nullopt;
+    if (got == 0) break;
+    total += got;
+  }
+  bytes.resize(total);
+  return bytes;
 }
 
 // The texture as a BMP in memory; empty when it cannot be encoded.
