@@ -229,12 +229,21 @@ void CopyText(char (&field)[N], const std::string& text) {
   field[length] = '\0';
 }
 
+// The one processor the measurement is pinned to: the one the thread runs on where the process may
+// run there (pinned elsewhere, the thread would first wait for that processor, some milliseconds
+// when it is busy), else the lowest the process may use.
+uint64_t MeasuringProcessor(uint64_t processMask) {
+  const uint32_t current = GetCurrentProcessorNumber();
+  if (current < 64 && (processMask & (uint64_t{1} << current)) != 0) return uint64_t{1} << current;
+  return processMask & (~processMask + 1);
+}
+
 // Ticks of the time-stamp counter over at least 500 microseconds, pinned to one processor.
 uint32_t MeasureClock() {
   uint64_t processMask = 0, systemMask = 0;
   uint64_t previousAffinity = 0;
   if (GetProcessAffinityMask(&processMask, &systemMask) && processMask != 0) {
-    previousAffinity = SetThreadAffinityMask(processMask & (~processMask + 1));
+    previousAffinity = SetThreadAffinityMask(MeasuringProcessor(processMask));
   }
   Sleep(0);
   const int previousPriority = GetThreadPriority();

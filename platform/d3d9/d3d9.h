@@ -458,3 +458,6 @@ HRESULT DeviceCooperativeLevelForTest();
 
 // Makes the 3D object; null for another SDK version.
 IDirect3D9* Direct3DCreate9(uint32_t sdkVersion);
+// Starts loading the GL driver on a thread of its own, so that the first device or caps query
+// finds it loaded; nothing where the null object is chosen. For the program's start.
+void PrepareDirect3D();

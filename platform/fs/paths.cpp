@@ -1,5 +1,5 @@
-// Game paths to disk paths and back, and the user's folders. Existing names are matched
-// case-insensitively through folder listings cached per folder, so a miss costs one stat a folder.
+// Game paths to disk paths and back, and the user's folders. An exact name costs one lstat; other
+// names are matched case-insensitively through folder listings cached per folder.
 #include "platform/fs/paths.h"
 
 #include <dirent.h>
@@ -127,9 +127,23 @@ ListingCache& Cache() {
   return cache;
 }
 
+// Whether the folder holds an entry of exactly this name (a link counts, whatever it points to).
+bool HoldsExactName(const std::string& folder, const std::string& utf8Name) {
+  struct stat st {};
+  const std::string path = folder.back() == '/' ? folder + utf8Name : folder + '/' + utf8Name;
+  return lstat(path.c_str(), &st) == 0;
+}
+
 // The disk name of one component in a folder: the exact name, else the one equal after lowering.
+// The exact name is asked for first, so that only a name written in another case lists the
+// folder: a folder that keeps changing (a shared temporary folder) would be listed again at every
+// lookup, since its listing is never old enough to be trusted.
 bool FindOnDisk(const std::string& folder, std::string_view cp932Name, const std::string& utf8Name,
                 std::string* found) {
+  if (HoldsExactName(folder.empty() ? std::string(".") : folder, utf8Name)) {
+    *found = utf8Name;
+    return true;
+  }
   auto listing = Cache().Get(folder.empty() ? std::string(".") : folder);
   if (!listing) return false;
   if (listing->exact.count(utf8Name)) {

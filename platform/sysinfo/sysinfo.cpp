@@ -160,6 +160,11 @@ uint64_t SetThreadAffinityMask(uint64_t mask) {
   return MaskOfSet(previous);
 }
 
+uint32_t GetCurrentProcessorNumber() {
+  const int cpu = sched_getcpu();
+  return cpu < 0 ? 0 : static_cast<uint32_t>(cpu);
+}
+
 int GetThreadPriority() {
   errno = 0;
   const int nice = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));

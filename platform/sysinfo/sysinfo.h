@@ -27,6 +27,8 @@ bool GetProcessAffinityMask(uint64_t* processMask, uint64_t* systemMask);
 // Restricts the calling thread to the mask; the previous mask, or 0 (and nothing changed) when that
 // failed or the previous mask reached beyond the first 64 processors.
 uint64_t SetThreadAffinityMask(uint64_t mask);
+// The processor the calling thread runs on at this moment; 0 when it cannot be told.
+uint32_t GetCurrentProcessorNumber();
 
 inline constexpr int THREAD_PRIORITY_NORMAL = 0;
 inline constexpr int THREAD_PRIORITY_TIME_CRITICAL = 15;

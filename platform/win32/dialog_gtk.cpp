@@ -21,6 +21,7 @@
 #include "platform/win32/list_view_gtk.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/timers.h"
+#include "platform/win32/toolkit_library.h"
 #include "platform/win32/window.h"
 
 namespace {
@@ -406,6 +407,7 @@ bool StartGtk() {
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if ((!display || !*display) && (!wayland || !*wayland)) return false;
+    if (!OpenToolkitLibraries()) return false;
     // Numbers and byte case stay in the C locale.
     gtk_disable_setlocale();
     return gtk_init_check(nullptr, nullptr) != FALSE;

@@ -11,6 +11,7 @@
 #include "platform/text/cp932.h"
 #include "platform/win32/dialog_mnemonic.h"
 #include "platform/win32/popup_menu.h"
+#include "platform/win32/toolkit_library.h"
 
 namespace {
 
@@ -80,6 +81,7 @@ std::vector<MenuBarTitle> LayOut(PangoContext* context, HMENU bar, Use use) {
 }  // namespace
 
 std::vector<MenuBarTitle> LayOutMenuBar(HMENU bar) {
+  if (!OpenToolkitLibraries()) return {};
   PangoContext* context = pango_font_map_create_context(pango_cairo_font_map_get_default());
   std::vector<MenuBarTitle> titles =
       LayOut(context, bar, [](PangoLayout*, const MenuBarTitle&, int) {});
@@ -88,7 +90,7 @@ std::vector<MenuBarTitle> LayOutMenuBar(HMENU bar) {
 }
 
 std::vector<uint8_t> PaintMenuBar(HMENU bar, int width) {
-  if (GetMenuItemCount(bar) < 0 || width < 1) return {};
+  if (GetMenuItemCount(bar) < 0 || width < 1 || !OpenToolkitLibraries()) return {};
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, kMenuBarHeight);
   cairo_t* cairo = cairo_create(surface);
   cairo_set_source_rgb(cairo, kBackground, kBackground, kBackground);

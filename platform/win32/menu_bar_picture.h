@@ -16,8 +16,9 @@ struct MenuBarTitle {
   char key = 0;   // the access letter in lower case; 0 for none
 };
 
-// The titles of the menu's items in order, in pixels from the bar's left.
+// The titles of the menu's items in order, in pixels from the bar's left; none without the toolkit's
+// libraries.
 std::vector<MenuBarTitle> LayOutMenuBar(HMENU bar);
 // The bar `width` pixels wide and kMenuBarHeight high, as rows of BGRA bytes from the top; empty
-// for an unknown menu or a width below 1.
+// for an unknown menu, a width below 1 or without the toolkit's libraries.
 std::vector<uint8_t> PaintMenuBar(HMENU bar, int width);

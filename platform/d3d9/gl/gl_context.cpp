@@ -6,10 +6,13 @@
 #include <epoxy/egl.h>
 #include <epoxy/gl.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/d3d9/formats.h"
@@ -67,7 +70,126 @@ std::mutex contextsMutex;
 std::unique_ptr<GlContext> contexts[2];
 bool tried[2] = {false, false};
 
+EGLDisplay SurfacelessDisplay() {
+  return eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+}
+
+const EGLint kContextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION,
+                                     3,
+                                     EGL_CONTEXT_MINOR_VERSION,
+                                     3,
+                                     EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                                     EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                                     EGL_NONE};
+
+// One triangle into a small framebuffer with a program of its own, everything deleted after.
+void DrawOnce() {
+  static const char* const kVertex =
+      "#version 330 core\nlayout(location = 0) in vec4 p;\nvoid main() { gl_Position = p; }\n";
+  static const char* const kFragment =
+      "#version 330 core\nout vec4 c;\nuniform vec4 k;\nvoid main() { c = k; }\n";
+  GLuint texture = 0, framebuffer = 0, array = 0, buffer = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 16, 16, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+  glGenFramebuffers(1, &framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+  const GLuint vertex = glCreateShader(GL_VERTEX_SHADER);
+  const GLuint fragment = glCreateShader(GL_FRAGMENT_SHADER);
+  glShaderSource(vertex, 1, &kVertex, nullptr);
+  glShaderSource(fragment, 1, &kFragment, nullptr);
+  glCompileShader(vertex);
+  glCompileShader(fragment);
+  const GLuint program = glCreateProgram();
+  glAttachShader(program, vertex);
+  glAttachShader(program, fragment);
+  glLinkProgram(program);
+  glUseProgram(program);
+  glGenVertexArrays(1, &array);
+  glBindVertexArray(array);
+  glGenBuffers(1, &buffer);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  const float corners[] = {-1, -1, 0, 1, 1, -1, 0, 1, 0, 1, 0, 1};
+  glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 0, nullptr);
+  glViewport(0, 0, 16, 16);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glFinish();
+  glDeleteBuffers(1, &buffer);
+  glDeleteVertexArrays(1, &array);
+  glDeleteProgram(program);
+  glDeleteShader(vertex);
+  glDeleteShader(fragment);
+  glDeleteFramebuffers(1, &framebuffer);
+  glDeleteTextures(1, &texture);
+}
+
+class DriverLoad;
+std::atomic<DriverLoad*> driverLoad{nullptr};
+
+// The driver's loading thread: it initializes the display, then draws once in a context of its
+// own, which is gone afterwards: the driver's first program and draw in a process cost several
+// times what later ones do (its compiler starts), and the device's first frame would pay that.
+// Contexts are made once the display is initialized; the draw goes on beside them. Made after the
+// display, so that it is joined at exit before the EGL library tears its displays down.
+class DriverLoad {
+ public:
+  explicit DriverLoad(EGLDisplay display) : thread_([this, display] { Run(display); }) {}
+  ~DriverLoad() {
+    driverLoad = nullptr;
+    thread_.join();
+  }
+
+  void WaitForDisplay() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    initialized_.wait(lock, [this] { return displayDone_; });
+  }
+
+ private:
+  void Run(EGLDisplay display) {
+    const bool ready = eglInitialize(display, nullptr, nullptr) && eglBindAPI(EGL_OPENGL_API);
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      displayDone_ = true;
+    }
+    initialized_.notify_all();
+    if (!ready) return;
+    const EGLContext context =
+        eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, kContextAttributes);
+    if (context == EGL_NO_CONTEXT) return;
+    if (eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
+      DrawOnce();
+      eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    }
+    eglDestroyContext(display, context);
+    eglReleaseThread();
+  }
+
+  std::mutex mutex_;
+  std::condition_variable initialized_;
+  bool displayDone_ = false;
+  std::thread thread_;  // last: it starts once the rest is made
+};
+
+std::once_flag driverLoadStarted;
+
+// Every display is made after the driver's loading thread has initialized its own.
+void WaitForDriverLoad() {
+  if (DriverLoad* load = driverLoad.load()) load->WaitForDisplay();
+}
+
 }  // namespace
+
+void GlContext::StartDriverLoad() {
+  std::call_once(driverLoadStarted, [] {
+    const EGLDisplay display = SurfacelessDisplay();
+    if (display == EGL_NO_DISPLAY) return;
+    static DriverLoad load(display);
+    driverLoad = &load;
+  });
+}
 
 GlContext* GlContext::ForDeviceType(D3DDEVTYPE type) {
   const int slot = type == D3DDEVTYPE_REF ? 1 : 0;
@@ -81,23 +203,16 @@ GlContext* GlContext::ForDeviceType(D3DDEVTYPE type) {
 }
 
 bool GlContext::Create(bool software) {
+  WaitForDriverLoad();
   EGLDisplay display = software ? SoftwareDisplay() : EGL_NO_DISPLAY;
-  if (display == EGL_NO_DISPLAY) {
-    display = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-  }
+  if (display == EGL_NO_DISPLAY) display = SurfacelessDisplay();
   if (display == EGL_NO_DISPLAY) return false;
   EGLint major = 0;
   EGLint minor = 0;
   if (!eglInitialize(display, &major, &minor)) return false;
   if (!eglBindAPI(EGL_OPENGL_API)) return false;
-  const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION,
-                               3,
-                               EGL_CONTEXT_MINOR_VERSION,
-                               3,
-                               EGL_CONTEXT_OPENGL_PROFILE_MASK,
-                               EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
-                               EGL_NONE};
-  EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
+  EGLContext context =
+      eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, kContextAttributes);
   if (context == EGL_NO_CONTEXT) return false;
   display_ = display;
   context_ = context;
@@ -108,6 +223,7 @@ bool GlContext::Create(bool software) {
 
 std::unique_ptr<GlContext> GlContext::ForWindow(SDL_Window* window) {
   if (window == nullptr || (SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL) == 0) return nullptr;
+  WaitForDriverLoad();
   // The attributes the window was made with: the back buffer and its depth stay off-screen.
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
