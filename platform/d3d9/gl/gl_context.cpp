@@ -82,58 +82,12 @@ const EGLint kContextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION,
                                      EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
                                      EGL_NONE};
 
-// One triangle into a small framebuffer with a program of its own, everything deleted after.
-void DrawOnce() {
-  static const char* const kVertex =
-      "#version 330 core\nlayout(location = 0) in vec4 p;\nvoid main() { gl_Position = p; }\n";
-  static const char* const kFragment =
-      "#version 330 core\nout vec4 c;\nuniform vec4 k;\nvoid main() { c = k; }\n";
-  GLuint texture = 0, framebuffer = 0, array = 0, buffer = 0;
-  glGenTextures(1, &texture);
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 16, 16, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
-  glGenFramebuffers(1, &framebuffer);
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-  const GLuint vertex = glCreateShader(GL_VERTEX_SHADER);
-  const GLuint fragment = glCreateShader(GL_FRAGMENT_SHADER);
-  glShaderSource(vertex, 1, &kVertex, nullptr);
-  glShaderSource(fragment, 1, &kFragment, nullptr);
-  glCompileShader(vertex);
-  glCompileShader(fragment);
-  const GLuint program = glCreateProgram();
-  glAttachShader(program, vertex);
-  glAttachShader(program, fragment);
-  glLinkProgram(program);
-  glUseProgram(program);
-  glGenVertexArrays(1, &array);
-  glBindVertexArray(array);
-  glGenBuffers(1, &buffer);
-  glBindBuffer(GL_ARRAY_BUFFER, buffer);
-  const float corners[] = {-1, -1, 0, 1, 1, -1, 0, 1, 0, 1, 0, 1};
-  glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 0, nullptr);
-  glViewport(0, 0, 16, 16);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  glFinish();
-  glDeleteBuffers(1, &buffer);
-  glDeleteVertexArrays(1, &array);
-  glDeleteProgram(program);
-  glDeleteShader(vertex);
-  glDeleteShader(fragment);
-  glDeleteFramebuffers(1, &framebuffer);
-  glDeleteTextures(1, &texture);
-}
-
 class DriverLoad;
 std::atomic<DriverLoad*> driverLoad{nullptr};
 
-// The driver's loading thread: it initializes the display, then draws once in a context of its
-// own, which is gone afterwards: the driver's first program and draw in a process cost several
-// times what later ones do (its compiler starts), and the device's first frame would pay that.
-// Contexts are made once the display is initialized; the draw goes on beside them. Made after the
-// display, so that it is joined at exit before the EGL library tears its displays down.
+// The driver's loading thread: it initializes the display, which loads the driver, most of a
+// context's making; contexts are made once it is done. Made after the display, so that it is
+// joined at exit before the EGL library tears its displays down.
 class DriverLoad {
  public:
   explicit DriverLoad(EGLDisplay display) : thread_([this, display] { Run(display); }) {}
@@ -144,32 +98,23 @@ class DriverLoad {
 
   void WaitForDisplay() {
     std::unique_lock<std::mutex> lock(mutex_);
-    initialized_.wait(lock, [this] { return displayDone_; });
+    initialized_.wait(lock, [this] { return done_; });
   }
 
  private:
   void Run(EGLDisplay display) {
-    const bool ready = eglInitialize(display, nullptr, nullptr) && eglBindAPI(EGL_OPENGL_API);
+    eglInitialize(display, nullptr, nullptr);
+    eglReleaseThread();
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      displayDone_ = true;
+      done_ = true;
     }
     initialized_.notify_all();
-    if (!ready) return;
-    const EGLContext context =
-        eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, kContextAttributes);
-    if (context == EGL_NO_CONTEXT) return;
-    if (eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
-      DrawOnce();
-      eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    }
-    eglDestroyContext(display, context);
-    eglReleaseThread();
   }
 
   std::mutex mutex_;
   std::condition_variable initialized_;
-  bool displayDone_ = false;
+  bool done_ = false;
   std::thread thread_;  // last: it starts once the rest is made
 };
 

@@ -21,8 +21,8 @@ class GlContext {
   // make one on EGL (the surfaceless contexts live on EGL too, and the two must not clash).
   static std::unique_ptr<GlContext> ForWindow(SDL_Window* window);
   // Initializes the surfaceless display on a thread of its own (loading the driver is most of a
-  // context's making) and draws once there, once; contexts are made after the display is
-  // initialized. The thread ends before the program does.
+  // context's making), once; contexts are made after that. The thread ends before the program
+  // does.
   static void StartDriverLoad();
   ~GlContext();
   GlContext(const GlContext&) = delete;
