@@ -21,7 +21,6 @@
 #include "menu2/install_widget_toolkit.h"
 #include "modes/install_game_modes.h"
 #include "online/install_online.h"
-#include "platform/d3d9/d3d9.h"
 #include "platform/win32/sdl_events.h"
 #include "platform/wininet/wininet.h"
 #include "saveload/install_saveload_services.h"
@@ -66,8 +65,6 @@ int RunProgram(int argc, char** argv) {
     std::fputs(arguments.standardOutput.c_str(), stdout);
     return 0;
   }
-  // The GL driver loads meanwhile: the launcher's caps query is the first to need it.
-  PrepareDirect3D();
   MakeStaticValues();
   StartSdlEvents();
   InstallServices();

@@ -26,6 +26,7 @@
 #include "media/movie/movie.h"
 #include "media/sound/music.h"
 #include "media/sound/sound.h"
+#include "platform/d3d9/d3d9.h"
 #include "platform/fs/paths.h"
 #include "platform/gdiplus/startup.h"
 #include "platform/registry/registry.h"
@@ -310,6 +311,8 @@ int WinMain(HINSTANCE instance, HINSTANCE, char*, int) {
     std::fputs("corvalis_plus: the game is already running; this copy ends.\n", stderr);
     return 0;
   }
+  // The GL driver loads meanwhile: the launcher's caps query is the first to need it.
+  PrepareDirect3D();
   RunGame(instance);
   ReleaseInstance();
   return 0;
