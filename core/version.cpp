@@ -20,9 +20,6 @@
 
 namespace {
 
-// Values start 4-byte aligned, so the fixed record can be read in place.
-size_t Aligned(size_t offset) { return (offset + 3) & ~size_t{3}; }
-
 // Another program file is read only this far; a version resource lies well within it.
 constexpr uint32_t kMaxProgramFileBytes = 64u << 20;
 
@@ -65,7 +62,7 @@ bool IsProgramFile(const char* path) {
   return path != nullptr && lstrcmpiA(path, GetModulePath()) == 0;
 }
 
-uint32_t ReadU32(const uint8_t* bytes) {
+uint32_t VersionReadU32(const uint8_t* bytes) {
   uint32_t value;
   std::memcpy(&value, bytes, 4);
   return value;
@@ -102,9 +99,9 @@ bool QueryVersionValue(std::span<const uint8_t> block, const char* subBlock, con
     offset += 2;
     if (block.size() - offset < nameLength) return false;
     const std::string name(reinterpret_cast<const char*>(block.data() + offset), nameLength);
-    offset = Aligned(offset + nameLength);
+    offset = VersionAligned(offset + nameLength);
     if (offset > block.size() || block.size() - offset < 4) return false;
-    const uint32_t valueLength = ReadU32(block.data() + offset);
+    const uint32_t valueLength = VersionReadU32(block.data() + offset);
     offset += 4;
     if (block.size() - offset < valueLength) return false;
     if (lstrcmpiA(name.c_str(), subBlock) == 0) {
@@ -112,7 +109,7 @@ bool QueryVersionValue(std::span<const uint8_t> block, const char* subBlock, con
       *size = valueLength;
       return true;
     }
-    offset = std::min(Aligned(offset + valueLength), block.size());
+    offset = std::min(VersionAligned(offset + valueLength), block.size());
   }
   return false;
 }

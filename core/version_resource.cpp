@@ -20,8 +20,6 @@ constexpr size_t kSectionHeaderSize = 40;
 constexpr int kMaxNodeDepth = 3;
 constexpr uint16_t kTextNode = 1;
 
-size_t Aligned(size_t offset) { return (offset + 3) & ~size_t{3}; }
-
 template <typename Word>
 bool ReadWord(std::span<const uint8_t> bytes, size_t offset, Word* value) {
   if (offset > bytes.size() || bytes.size() - offset < sizeof(Word)) return false;
@@ -139,11 +137,11 @@ std::optional<VersionNode> ReadNode(std::span<const uint8_t> resource, size_t of
     if (unit == 0) break;
     node.key.push_back(static_cast<char16_t>(unit));
   }
-  const size_t valueStart = std::min(Aligned(pos + 2), node.end);
+  const size_t valueStart = std::min(VersionAligned(pos + 2), node.end);
   const size_t valueBytes = node.type == kTextNode ? size_t{valueLength} * 2 : valueLength;
   const size_t valueEnd = std::min(valueStart + valueBytes, node.end);
   node.value = resource.subspan(valueStart, valueEnd - valueStart);
-  node.children = std::min(Aligned(valueEnd), node.end);
+  node.children = std::min(VersionAligned(valueEnd), node.end);
   return node;
 }
 
@@ -176,7 +174,7 @@ void AppendNode(std::span<const uint8_t> resource, const VersionNode& node, cons
     if (!child) break;
     const std::string childPath = path + "\\" + Utf8ToCp932(platform::Utf16ToUtf8(child->key));
     AppendNode(resource, *child, childPath, depth + 1, block);
-    offset = Aligned(child->end);
+    offset = VersionAligned(child->end);
   }
 }
 
@@ -218,10 +216,10 @@ void AppendVersionValue(std::vector<uint8_t>& block, std::string_view name, cons
   const auto* lengthBytes = reinterpret_cast<const uint8_t*>(&nameLength);
   block.insert(block.end(), lengthBytes, lengthBytes + 2);
   block.insert(block.end(), name.begin(), name.begin() + nameLength);
-  block.resize(Aligned(block.size()));
+  block.resize(VersionAligned(block.size()));
   const auto* sizeBytes = reinterpret_cast<const uint8_t*>(&size);
   block.insert(block.end(), sizeBytes, sizeBytes + 4);
   const auto* valueBytes = static_cast<const uint8_t*>(value);
   block.insert(block.end(), valueBytes, valueBytes + size);
-  block.resize(Aligned(block.size()));
+  block.resize(VersionAligned(block.size()));
 }

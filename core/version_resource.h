@@ -2,10 +2,14 @@
 // version block's list of named values, every offset and length checked against the bytes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
 #include <vector>
+
+// A version block's names and values start on a multiple of 4 bytes.
+inline size_t VersionAligned(size_t offset) { return (offset + 3) & ~size_t{3}; }
 
 // The first version resource (type 16) of a PE file, as a span of the file's bytes; empty when the
 // file is no PE file, has no resources or none of that type, or a header or directory does not

@@ -19,8 +19,6 @@
 #include "scene/effects/effect_table.h"
 
 namespace {
-
-constexpr float kPi = std::numbers::pi_v<float>;
 constexpr double kPuffPeriod = 0.04, kBubblesFrom = 0.6, kSmokeLife = 1.2;
 constexpr double kStreakPeriod = 0.015;
 constexpr int32_t kStreakCount = 60;
@@ -28,7 +26,7 @@ constexpr uint32_t kDownerColour = 0xC8C85032;
 constexpr uint32_t kDownerCode78Colour = 0xC83232C8;
 constexpr int32_t kWispCount = 60;
 
-D3DXVECTOR3 Point(const float* p) { return {p[0], p[1], p[2]}; }
+D3DXVECTOR3 BattleStatusEffectsPoint(const float* p) { return {p[0], p[1], p[2]}; }
 
 }  // namespace
 
@@ -96,7 +94,7 @@ CDowner::CDowner(const D3DXVECTOR3& anchor, float size, uint32_t colour)
   PlaySoundEffect(0, 100, "ef098");
 }
 
-void CDowner::SetPosition(const float* point) { anchor = Point(point); }
+void CDowner::SetPosition(const float* point) { anchor = BattleStatusEffectsPoint(point); }
 
 bool CDowner::Update(double step) {
   for (int32_t n = ticks_crossed(localTime, step, kStreakPeriod); n > 0; --n) {
@@ -152,7 +150,8 @@ bool CreateRisingSparks(const D3DXVECTOR3& target, float power) {
     const float q = (1.1f + 0.3f * RandomFloatClosed()) * power * d;
     const double life = 1.2 + 0.3 * RandomFloatClosed();
     made = SpawnSpiralWisp(target + D3DXVECTOR3(0, 2.2f * power * d, 0), q, q,
-                           std::sin(kPi * d) * power / 5, 4 * kPi * d, life) ||
+                           std::sin(std::numbers::pi_v<float> * d) * power / 5,
+                           4 * std::numbers::pi_v<float> * d, life) ||
            made;
   }
   PlaySoundEffect(0, 100, "ef073");
@@ -169,21 +168,22 @@ bool CreateThunderBall(const D3DXVECTOR3& target, float power) {
 
 bool SpawnSpiralWisp(const D3DXVECTOR3& point, float size, float endSize, float radius, float phase,
                      double life) {
-  const float angle = 2 * kPi * RandomFloatClosed();
+  const float angle = 2 * std::numbers::pi_v<float> * RandomFloatClosed();
   const float u = (NextRandom() & 1) != 0 ? 1.0f : 0.0f;
   const float v = (NextRandom() & 1) != 0 ? 1.0f : 0.0f;
-  const auto turns = static_cast<float>(8 * kPi * life);
-  CPrimitive* wisp = BillboardBuilder(3, life)
-                         .at(point)
-                         .size(size)
-                         .angle(angle)
-                         .colour(0x50C86432)
-                         .uv(u, v, 1 - u, 1 - v)
-                         .texture("wind_00")
-                         .grow_to(endSize, endSize, t_pow2)
-                         .turn_to(angle + static_cast<float>(2 * kPi * life), t_lerp)
-                         .fade(0.2f, 0.8f)
-                         .spawn_primitive();
+  const auto turns = static_cast<float>(8 * std::numbers::pi_v<float> * life);
+  CPrimitive* wisp =
+      BillboardBuilder(3, life)
+          .at(point)
+          .size(size)
+          .angle(angle)
+          .colour(0x50C86432)
+          .uv(u, v, 1 - u, 1 - v)
+          .texture("wind_00")
+          .grow_to(endSize, endSize, t_pow2)
+          .turn_to(angle + static_cast<float>(2 * std::numbers::pi_v<float> * life), t_lerp)
+          .fade(0.2f, 0.8f)
+          .spawn_primitive();
   if (wisp == nullptr) return false;
   wisp->positionTrack =
       MotionTrack(OrbitVec3, t_lerp, {phase, 0, radius}, {phase + turns, 0, radius});

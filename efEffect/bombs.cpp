@@ -18,8 +18,6 @@
 #include "scene/effects/effect_table.h"
 
 namespace {
-
-constexpr float kPi = std::numbers::pi_v<float>;
 constexpr double kEmberInterval = 0.05;
 constexpr float kBombPower = 17;
 constexpr double kBombDuration = 3;
@@ -41,7 +39,8 @@ Channels ChannelsOf(uint32_t argb) {
 // A flat "s_ring0" of half size `half` at the point.
 BillboardBuilder BombRing(const D3DXVECTOR3& at, float half, uint32_t colour, double life) {
   BillboardBuilder ring(3, life);
-  ring.texture("s_ring0").at(at).size(half).colour(colour).turn_to(0.07f * kPi, t_lerp);
+  ring.texture("s_ring0").at(at).size(half).colour(colour).turn_to(
+      0.07f * std::numbers::pi_v<float>, t_lerp);
   return ring;
 }
 
@@ -49,7 +48,7 @@ BillboardBuilder BombRing(const D3DXVECTOR3& at, float half, uint32_t colour, do
 // upward over its life.
 BillboardBuilder& ThrowEmber(BillboardBuilder& ember, float s, double life) {
   const float k = 5 * RandomFloatClosed();
-  const float c = 2 * kPi * RandomFloat();
+  const float c = 2 * std::numbers::pi_v<float> * RandomFloat();
   const D3DXVECTOR3 D(k * s * std::cos(c), 0, k * s * std::sin(c));
   const float u = -(1.3f + 0.3f * RandomFloatClosed());
   const float B = 5 + 3 * RandomFloatClosed();
@@ -70,7 +69,7 @@ BillboardBuilder EmberQuad(const D3DXVECTOR3& at, float h, uint32_t colour, doub
   ember.texture("ball_02")
       .at(at)
       .size(h)
-      .angle(RandomFloatClosed() * 2 * kPi)
+      .angle(RandomFloatClosed() * 2 * std::numbers::pi_v<float>)
       .colour(colour)
       .fade(0.2f, 0.6f);
   return ember;
@@ -82,9 +81,12 @@ struct SpikeRow {
   float angle;  // NAN: straight up at the centre
   float size;
 };
-const SpikeRow kSpikes[] = {{0.3, kPi / 3, 0.4f},   {0.36, kPi, 0.4f},
-                            {0.42, -kPi / 3, 0.4f}, {0.48, 2 * kPi / 3, 0.4f},
-                            {0.54, 0, 0.4f},        {0.62, -2 * kPi / 3, 0.4f},
+const SpikeRow kSpikes[] = {{0.3, std::numbers::pi_v<float> / 3, 0.4f},
+                            {0.36, std::numbers::pi_v<float>, 0.4f},
+                            {0.42, -std::numbers::pi_v<float> / 3, 0.4f},
+                            {0.48, 2 * std::numbers::pi_v<float> / 3, 0.4f},
+                            {0.54, 0, 0.4f},
+                            {0.62, -2 * std::numbers::pi_v<float> / 3, 0.4f},
                             {0.82, NAN, 0.6f}};
 
 }  // namespace
@@ -114,7 +116,8 @@ void CBomb::Gather() const {
         .spawn_primitive();
     return;
   }
-  for (const float a : {kPi / 3, -kPi / 3, kPi})
+  for (const float a :
+       {std::numbers::pi_v<float> / 3, -std::numbers::pi_v<float> / 3, std::numbers::pi_v<float>})
     BombRing(ground + D3DXVECTOR3(std::cos(a), 0, std::sin(a)) * (6 * p), p, look_.ringColour,
              duration)
         .fade(0.2f, 0.9f)
@@ -142,7 +145,7 @@ void CBomb::Burst() const {
   const float p = power;
   const double D = duration;
   for (int32_t k = 0; k < 16; ++k) {
-    const float a = float(k) * kPi / 8;
+    const float a = float(k) * std::numbers::pi_v<float> / 8;
     const D3DXVECTOR3 v(std::cos(a), 0, std::sin(a));
     const double outer = (0.3 + 0.4 * RandomDouble01()) * D;
     const double inner = (0.3 + 0.4 * RandomDouble01()) * D;
@@ -244,7 +247,7 @@ bool SpawnEmberRing(const D3DXVECTOR3& point, float radius, float size) {
   if (!UsablePower(radius) || !UsablePower(size)) return false;
   bool made = false;
   for (int k = 0; k < 10; ++k) {
-    const float c = 2 * kPi * RandomFloat();
+    const float c = 2 * std::numbers::pi_v<float> * RandomFloat();
     made |= SpawnFireEmber(point + D3DXVECTOR3(std::cos(c), 0, std::sin(c)) * (0.6f * radius), size,
                            1) != nullptr;
   }

@@ -16,9 +16,8 @@
 
 namespace {
 
-constexpr int32_t kEffectLayer = 3;
+constexpr int32_t kBurstHitEffectLayer = 3;
 constexpr uint32_t kBurstColour = 0xC8DC4669;
-constexpr float kPi = std::numbers::pi_v<float>;
 
 // (sin angle, cos angle, 0) turned from the z axis onto the viewing direction: a direction in the
 // screen plane.
@@ -44,7 +43,7 @@ bool SpawnStreaks(const D3DXVECTOR3& target, float power, float angle, float str
                   const D3DXVECTOR3& v) {
   bool made = true;
   for (int32_t i = 0; i < 3; ++i)
-    made &= BillboardBuilder(kEffectLayer, 0.2)
+    made &= BillboardBuilder(kBurstHitEffectLayer, 0.2)
                 .delay(0.05 * i)
                 .at(target - v * stretch)
                 .size(0.06f * power, 0.06f * power * stretch)
@@ -84,12 +83,13 @@ bool SpawnScreenSmokeSpiral(const D3DXVECTOR3& centre, float size, uint32_t colo
   for (int32_t i = 0; i < 40; ++i) {
     const float l = float(i) / 40;
     for (int32_t j = 0; j < 4; ++j) {
-      const float phi = sense * l * kPi + float(j) * kPi / 2;
+      const float phi =
+          sense * l * std::numbers::pi_v<float> + float(j) * std::numbers::pi_v<float> / 2;
       const D3DXVECTOR3 arm(std::sin(phi), std::cos(phi), 0);
       D3DXVECTOR3 offset;
       D3DXVec3TransformNormal(&offset, &arm, &turn);
       made &= SpawnSmokeParticle(centre + offset * (l * radius), size, colour, nullptr, false, 5,
-                                 kEffectLayer, 0.3, -(0.1 + 0.5 * l)) != nullptr;
+                                 kBurstHitEffectLayer, 0.3, -(0.1 + 0.5 * l)) != nullptr;
     }
   }
   return made;

@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr int32_t kEffectLayer = 3;
-constexpr int32_t kRingLimit = 4;
+constexpr int32_t kComboEffectLayer = 3;
+constexpr int32_t kComboRingLimit = 4;
 constexpr int32_t kBandRingLimit = 3;
 constexpr float kBandTurn = 0.15707963f;
 
@@ -33,7 +33,7 @@ namespace efEffect {
 
 CCombo::CCombo(const D3DXVECTOR3& position, float power)
     : CEffect(kNeverDrawnLayer), centre(position + D3DXVECTOR3(0, 0.3f, 0)), power(power) {
-  BillboardBuilder(kEffectLayer, 2 * duration)
+  BillboardBuilder(kComboEffectLayer, 2 * duration)
       .at(centre)
       .size(2 * power)
       .colour(0xFFFFFFFF)
@@ -46,14 +46,14 @@ CCombo::CCombo(const D3DXVECTOR3& position, float power)
 bool CCombo::Update(double step) {
   const int32_t sparks = ticks_crossed(localTime, step, 0.02);
   for (int32_t i = 0; i < sparks; ++i) ThrowSpark();
-  const int32_t rings = Allowed(ticks_crossed(localTime, step, 0.1), ringsEmitted, kRingLimit);
+  const int32_t rings = Allowed(ticks_crossed(localTime, step, 0.1), ringsEmitted, kComboRingLimit);
   for (int32_t i = 0; i < rings; ++i) PulseRing();
   ringsEmitted += rings;
   const int32_t bands =
       Allowed(ticks_crossed(localTime, step, 0.07), bandRingsEmitted, kBandRingLimit);
   for (int32_t i = 0; i < bands; ++i) SpreadBandRing();
   bandRingsEmitted += bands;
-  return ringsEmitted < kRingLimit;
+  return ringsEmitted < kComboRingLimit;
 }
 
 void CCombo::ThrowSpark() const {
@@ -68,7 +68,7 @@ void CCombo::ThrowSpark() const {
                            1.25f * k * power * out.z);
   const auto alpha = static_cast<uint32_t>(std::lround((0.6 + 0.4 * RandomFloatClosed()) * 255));
   const double life = (0.4 + 0.2 * RandomDouble01()) * duration;
-  BillboardBuilder look(kEffectLayer, life);
+  BillboardBuilder look(kComboEffectLayer, life);
   look.size(w, l)
       .colour((sparkColour & 0x00FFFFFF) | alpha << 24)
       .texture("effect06")
@@ -78,7 +78,7 @@ void CCombo::ThrowSpark() const {
 
 void CCombo::PulseRing() const {
   SpawnGrowFloorRing(centre, "circle_18", 1.6f * power, ringColour, duration);
-  BandRing(kEffectLayer, duration,
+  BandRing(kComboEffectLayer, duration,
            {.segments = 12,
             .top = 1.5f,
             .bottom = 1.0f,
@@ -96,7 +96,7 @@ void CCombo::PulseRing() const {
 void CCombo::SpreadBandRing() const {
   const float V = 2.6f * power;
   SpawnGroundRing18(centre, 0.48f * V, 1.6f * V, sparkColour, duration);
-  BandRing(kEffectLayer, duration,
+  BandRing(kComboEffectLayer, duration,
            {.segments = 24,
             .top = 1.3f,
             .bottom = 1.0f,
@@ -123,7 +123,7 @@ bool CreateCombo(const D3DXVECTOR3& position, float power) {
 
 CPrimitive* SpawnGroundRing18(const D3DXVECTOR3& position, float from, float to, uint32_t colour,
                               double life) {
-  return BillboardBuilder(kEffectLayer, life)
+  return BillboardBuilder(kComboEffectLayer, life)
       .at(position)
       .size(from)
       .colour(colour)

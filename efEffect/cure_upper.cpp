@@ -17,9 +17,7 @@
 #include "scene/effects/effect_table.h"
 
 namespace {
-
-constexpr float kPi = std::numbers::pi_v<float>;
-constexpr int32_t kEffectLayer = 3;
+constexpr int32_t kCureUpperEffectLayer = 3;
 constexpr uint32_t kCureColour = 0xC8C85032;
 constexpr int32_t kBandPalette = 0, kStreakPalette = 1, kSparklePalette = 2;
 constexpr int32_t kLastStreak = 59;
@@ -66,16 +64,16 @@ bool CCure::Update(double step) {
 }
 
 void CCure::SpinWindRing(const D3DXVECTOR3& centre) const {
-  const float u = 2 * kPi * RandomFloat();
-  const float v = 2 * kPi * RandomFloat();
+  const float u = 2 * std::numbers::pi_v<float> * RandomFloat();
+  const float v = 2 * std::numbers::pi_v<float> * RandomFloat();
   const D3DXVECTOR3 axis(std::cos(u) * std::cos(v), std::sin(u), std::sin(v) * std::cos(u));
-  BillboardBuilder(kEffectLayer, 0.5)
+  BillboardBuilder(kCureUpperEffectLayer, 0.5)
       .at(centre)
       .size(0)
       .colour(colour)
       .texture("wind_00")
       .grow_to(1.4f * size, 1.4f * size, t_lerp)
-      .turn_to(2 * kPi, t_lerp)
+      .turn_to(2 * std::numbers::pi_v<float>, t_lerp)
       .fade(0.1f, 0.8f)
       .spawn_primitive(axis, true, false);
 }
@@ -86,7 +84,7 @@ void CCure::Burst(const D3DXVECTOR3& centre) const {
     const double life = 0.6 + 0.1 * RandomFloatClosed();
     D3DXVECTOR3 out;
     RandomVectorInShell(out, 1.5f * size, 0.7f * size);
-    BillboardBuilder(kEffectLayer, life)
+    BillboardBuilder(kCureUpperEffectLayer, life)
         .at(centre)
         .size(h)
         .colour(HalfAlpha(colour))
@@ -96,7 +94,7 @@ void CCure::Burst(const D3DXVECTOR3& centre) const {
         .spawn();
   }
   auto star = [&](float angle) {
-    BillboardBuilder(kEffectLayer, 0.7)
+    BillboardBuilder(kCureUpperEffectLayer, 0.7)
         .at(centre)
         .angle(angle)
         .colour(Opaque(colour))
@@ -106,13 +104,13 @@ void CCure::Burst(const D3DXVECTOR3& centre) const {
         .depth_test(false)
         .spawn();
   };
-  star(kPi / 4);
+  star(std::numbers::pi_v<float> / 4);
   if (!finish) {
     PlaySoundEffect(0.1, 100, "ef228");
     return;
   }
   star(0);
-  BillboardBuilder(kEffectLayer, 0.7)
+  BillboardBuilder(kCureUpperEffectLayer, 0.7)
       .at(centre)
       .colour(colour)
       .texture("circle_30")
@@ -142,17 +140,17 @@ bool CUpper::Update(double step) {
 }
 
 void CUpper::SpreadBand() const {
-  const float angle = 2 * kPi * RandomFloat();
+  const float angle = 2 * std::numbers::pi_v<float> * RandomFloat();
   const uint32_t shown = NextPaletteColour(kBandPalette, colour);
   const auto alpha = static_cast<uint32_t>(std::lround((shown >> 24) * 0.8));
-  BandRingAt(kEffectLayer, 0.3,
+  BandRingAt(kCureUpperEffectLayer, 0.3,
              {.segments = 12,
               .top = 1.5f,
               .bottom = 1.0f,
               .repeat = 3,
               .colour = Argb(alpha, shown),
               .alphaScale = 1.0f,
-              .turn = kPi / 20},
+              .turn = std::numbers::pi_v<float> / 20},
              angle)
       .at(position)
       .scale(0.7f * size, 4 * size, 0.7f * size)
@@ -164,14 +162,14 @@ void CUpper::SpreadBand() const {
 void CUpper::ThrowStreak() {
   const float W = (0.4f + 0.4f * RandomFloatClosed()) * size;
   const float k = 0.3f + 0.7f * RandomFloatClosed();
-  const float th = 2 * kPi * RandomFloat();
+  const float th = 2 * std::numbers::pi_v<float> * RandomFloat();
   const D3DXVECTOR3 out(std::cos(th), 0, std::sin(th));
   const D3DXVECTOR3 from = position + out * (k * size);
   const uint32_t shown = NextPaletteColour(kStreakPalette, colour);
   D3DXVECTOR3 to = position + out * (1.25f * k * size) +
                    D3DXVECTOR3(0, (1 + 0.5f * RandomFloatClosed()) * size, 0);
   to += (to - from) * 2;
-  BillboardBuilder look(kEffectLayer, 0.3);
+  BillboardBuilder look(kCureUpperEffectLayer, 0.3);
   look.size(0.6f * W, 2 * W).colour(shown).texture("ball_02").fade(0.2f, 0.8f);
   SpawnAxisStreak(look, from, to, t_lerp);
   ++streaks;
@@ -197,7 +195,7 @@ void SpawnStatusSparkle(uint32_t colour, const D3DXVECTOR3& point, float size) {
   if (!UsablePower(size)) return;
   const float W = (0.4f + 0.4f * RandomFloatClosed()) * size;
   const float k = 0.5f + 0.3f * RandomFloatClosed();
-  const float th = 2 * kPi * RandomFloat();
+  const float th = 2 * std::numbers::pi_v<float> * RandomFloat();
   const D3DXVECTOR3 out(std::cos(th), 0, std::sin(th));
   D3DXVECTOR3 from = point + out * (k * size);
   from.y += size * 0.5f * RandomFloatClosed();
@@ -205,7 +203,7 @@ void SpawnStatusSparkle(uint32_t colour, const D3DXVECTOR3& point, float size) {
   D3DXVECTOR3 to = point + out * (1.25f * k * size);
   to.y += size * (1 + 0.5f * RandomFloatClosed());
   to += (to - from) * 0.8f;
-  BillboardBuilder look(kEffectLayer, 0.4);
+  BillboardBuilder look(kCureUpperEffectLayer, 0.4);
   look.size(0.8f * W, 2 * W).colour(shown).texture("ball_02").fade(0.3f, 0.7f);
   SpawnAxisStreak(look, from, to, t_lerp);
 }

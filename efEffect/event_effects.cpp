@@ -21,8 +21,6 @@
 #include "scene/effects/vertex_manager.h"
 
 namespace {
-
-constexpr float kPi = std::numbers::pi_v<float>;
 // A call emits at most this many items, whatever its clock says.
 constexpr double kMostPerCall = 1000;
 
@@ -38,18 +36,20 @@ void ShowIcon(CBillboard* billboard, D3DTexture* texture) {
 }
 
 // A turn within plus or minus 0.2 pi.
-float SmallTurn() { return (0.4f * RandomFloatClosed() - 0.2f) * kPi; }
+float SmallTurn() { return (0.4f * RandomFloatClosed() - 0.2f) * std::numbers::pi_v<float>; }
 
 void SpawnSparkle(const D3DXVECTOR3& position, float a, uint32_t colour) {
   const float s = (0.3f + 0.3f * RandomFloat()) * a;
-  const float angle = 2 * kPi * RandomFloat();
-  const float around = 2 * kPi * RandomFloat();
+  const float angle = 2 * std::numbers::pi_v<float> * RandomFloat();
+  const float around = 2 * std::numbers::pi_v<float> * RandomFloat();
   const float away = a * RandomFloat();
   const D3DXVECTOR3 start = position + D3DXVECTOR3(std::cos(around), 0, std::sin(around)) * away;
   BillboardBuilder sparkle(3, (0.5 + 0.3 * RandomFloat()) * 2.2);
   sparkle.at(start).size(s).angle(angle).colour(colour & 0x00FFFFFF).texture("cross_00");
   sparkle.move_to(start + D3DXVECTOR3(0, a * (2 + 0.5f * RandomFloat()), 0), t_lerp);
-  sparkle.turn_to(angle + 4 * kPi * RandomFloat() - 2 * kPi, t_lerp);
+  sparkle.turn_to(
+      angle + 4 * std::numbers::pi_v<float> * RandomFloat() - 2 * std::numbers::pi_v<float>,
+      t_lerp);
   const float peak = float((NextRandom() % 127) + 128) * float(colour >> 24) / 255 / 255;
   sparkle.alpha_to(peak, PulseCurve10).spawn();
 }
@@ -57,9 +57,9 @@ void SpawnSparkle(const D3DXVECTOR3& position, float a, uint32_t colour) {
 void SpawnNote(const D3DXVECTOR3& position, float a) {
   const uint32_t k = NextRandom() % 12;
   const float u = 0.25f * float(k % 4), v = 0.25f * float(k / 4);
-  const float angle = (0.2f * RandomFloat() - 0.1f) * kPi;
+  const float angle = (0.2f * RandomFloat() - 0.1f) * std::numbers::pi_v<float>;
   const float rise = (1 + RandomFloat()) * a;
-  const float around = 2 * kPi * RandomFloat();
+  const float around = 2 * std::numbers::pi_v<float> * RandomFloat();
   const float away = 2 * a * std::sqrt(RandomFloat());
   const D3DXVECTOR3 start =
       position + D3DXVECTOR3(std::cos(around) * away, rise, std::sin(around) * away);
@@ -206,8 +206,8 @@ CBillboard* SpawnParSpark(const D3DXVECTOR3& position, float speed, float size, 
   const float* cell = kCells[kind >= 0 && kind < 4 ? kind : 0];
   float angle = 0;
   if (kind == 1) angle = SmallTurn();
-  if (kind == 2) angle = kPi / 4;
-  if (kind == 3) angle = 2 * kPi * RandomFloat();
+  if (kind == 2) angle = std::numbers::pi_v<float> / 4;
+  if (kind == 3) angle = 2 * std::numbers::pi_v<float> * RandomFloat();
   D3DXVECTOR3 way;
   RandomDirection(way);
   const D3DXVECTOR3 velocity =

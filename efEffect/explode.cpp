@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr float kTwoPi = 2 * std::numbers::pi_v<float>;
+constexpr float kExplodeTwoPi = 2 * std::numbers::pi_v<float>;
 
 D3DXVECTOR3 Flat(float angle) { return {std::cos(angle), 0, std::sin(angle)}; }
 
@@ -43,13 +43,13 @@ D3DXVECTOR3 CExplode::RingDirection() const {
   D3DXVECTOR3 d;
   if (ball != 0) return RandomVectorInShell(d, 0.8f, 1.2f);
   const float length = 1.2f - 0.4f * RandomFloat();
-  return Flat(RandomFloat() * kTwoPi) * length;
+  return Flat(RandomFloat() * kExplodeTwoPi) * length;
 }
 
 D3DXVECTOR3 CExplode::FillDirection() const {
   D3DXVECTOR3 d;
   if (ball != 0) return RandomDirection(d);
-  return Flat(RandomFloat() * kTwoPi);
+  return Flat(RandomFloat() * kExplodeTwoPi);
 }
 
 bool CExplode::Update(double step) {
@@ -74,7 +74,7 @@ bool CExplode::Update(double step) {
 
 CBillboard* SpawnExplodeBillboard(efEffect::CExplode& explode, const D3DXVECTOR3& position) {
   const uint32_t alpha = (explode.colour >> 24) * (100 + NextRandom() % 100) / 255;
-  const float rotation = RandomFloatClosed() * kTwoPi;
+  const float rotation = RandomFloatClosed() * kExplodeTwoPi;
   const double life = 0.6 + 0.3 * RandomFloatClosed();
   const float rise = RandomFloatClosed() * 0.4f * explode.flameSize;
   const float g = explode.flameSize * (0.7f + 0.7f * RandomFloatClosed());

@@ -24,9 +24,7 @@
 #include "scene/effects/effect_texture.h"
 
 namespace {
-
-constexpr float kPi = std::numbers::pi_v<float>;
-constexpr double kWindInterval = 0.1;
+constexpr double kExplosionWindInterval = 0.1;
 constexpr double kExplosionLife = 1.5;
 constexpr double kFlameInterval = 0.01;
 constexpr double kTrailInterval = 1.0 / 60;
@@ -65,9 +63,14 @@ CExplosion::CExplosion(const D3DXVECTOR3& position, float power, bool sound)
       .spawn_primitive();
   for (int32_t i = 0; i < 3; ++i) {
     const float e = float(5 - i) / 5 * p;
-    const float a = RandomFloatClosed() * 2 * kPi;
-    const BandRingLook look{12, 1.3f + float(i) / 15,     1, 4, 0x78C85032,
-                            1,  float(i - 1) * 0.1f * kPi};
+    const float a = RandomFloatClosed() * 2 * std::numbers::pi_v<float>;
+    const BandRingLook look{12,
+                            1.3f + float(i) / 15,
+                            1,
+                            4,
+                            0x78C85032,
+                            1,
+                            float(i - 1) * 0.1f * std::numbers::pi_v<float>};
     RingModelBuilder ring = BandRingAt(3, kExplosionLife, look, a);
     ring.at(position).scale(0, e, 0).scale_to(p, e / 2, p, t_sqrt).fade(0.2f, 0.6f).spawn();
   }
@@ -80,7 +83,7 @@ CExplosion::CExplosion(const D3DXVECTOR3& position, float power, bool sound)
 }
 
 bool CExplosion::Update(double step) {
-  const int32_t due = ticks_crossed(localTime, step, kWindInterval);
+  const int32_t due = ticks_crossed(localTime, step, kExplosionWindInterval);
   for (int32_t k = 0; k < due; ++k) {
     const double D = 1.4 + 0.4 * RandomDouble01();
     const float g = (0.9f + 0.3f * RandomFloatClosed()) * 1.5f * power;
@@ -160,7 +163,9 @@ bool CPirouBombMeteo::Update(double step) {
   if (trail == nullptr) return alive;
   const double e = std::min(t / fallTime, 1.0);
   if (big != 0 && e < 0.5) return alive;
-  const D3DXVECTOR3 Q(target.x, target.y + float(std::fabs(std::sin(kPi * e))) * height, target.z);
+  const D3DXVECTOR3 Q(target.x,
+                      target.y + float(std::fabs(std::sin(std::numbers::pi_v<float> * e))) * height,
+                      target.z);
   if (ticks_crossed(t, step, kTrailInterval) > 0) trail->AddPoint(Q);
   if (t >= fallTime / 2 && t < fallTime) {
     const int32_t due = ticks_crossed(t, step, kFlameInterval);
@@ -190,7 +195,7 @@ CEffectModel* SpawnExplosionShell(float power, int32_t layer, double life, uint3
 CPrimitive* SpawnFlameStreak(const D3DXVECTOR3& point, float size, double lifeFactor) {
   const float a = size;
   const double life = (0.4 + 0.2 * RandomDouble01()) * lifeFactor;
-  const float c = 2 * kPi * RandomFloat();
+  const float c = 2 * std::numbers::pi_v<float> * RandomFloat();
   const float q = (0.7f + 0.2f * RandomFloatClosed()) * a;
   const D3DXVECTOR3 out(std::cos(c), 0, std::sin(c));
   const D3DXVECTOR3 S = point + out * q;

@@ -18,10 +18,8 @@
 #include "scene/effects/effect_table.h"
 
 namespace {
-
-constexpr float kPi = std::numbers::pi_v<float>;
 constexpr double kBallInterval = 0.02;
-constexpr double kConeInterval = 0.1;
+constexpr double kGodPowerSakuraConeInterval = 0.1;
 constexpr double kPetalInterval = 0.01;
 constexpr uint32_t kRainbowBalls = 24;
 constexpr uint32_t kLateCones = 3;
@@ -92,7 +90,7 @@ bool CGodPower::Update(double step) {
         .fade(0.1f, 0.7f)
         .depth_test(false)
         .spawn();
-  const int32_t cones_due = ticks_crossed(t, step, kConeInterval);
+  const int32_t cones_due = ticks_crossed(t, step, kGodPowerSakuraConeInterval);
   for (int32_t k = 0; k < cones_due && cones < kLateCones; ++k, ++cones)
     GodCone(0.4, position + direction * (0.8f * p), 0.8f * p, -8, direction, position, 4.8f * p, -2,
             t_pow2);
@@ -121,8 +119,8 @@ bool CSakura::Update(double step) {
 
 void CSakura::Petal() const {
   const double L = 2.7 + 0.6 * Random53();
-  const float a = 2 * kPi * RandomFloat();
-  const float b = 2 * kPi * RandomFloat();
+  const float a = 2 * std::numbers::pi_v<float> * RandomFloat();
+  const float b = 2 * std::numbers::pi_v<float> * RandomFloat();
   D3DXVECTOR3 d(0.7f * std::cos(a), std::fabs(std::sin(b)), 0.7f * std::sin(a));
   D3DXVec3Normalize(&d, &d);
   const D3DXVECTOR3 S = position + d;
@@ -132,7 +130,7 @@ void CSakura::Petal() const {
                           .texture(texture.c_str())
                           .at(S)
                           .size(s)
-                          .angle(2 * kPi * RandomFloat())
+                          .angle(2 * std::numbers::pi_v<float> * RandomFloat())
                           .colour(colour)
                           .fade(0, 0.9f)
                           .spawn_primitive();
@@ -143,8 +141,8 @@ void CSakura::Petal() const {
   const auto phase = static_cast<int32_t>((NextRandom() / 2) % 100);
   petal->positionTrack =
       MotionEvaluator{SwingVec3, {nullptr, phase}, {A.x, A.y, A.z}, {B.x, B.y, B.z}};
-  const float tilt = kPi * (0.6f * RandomFloatClosed() - 0.3f);
-  const float sweep = kPi * (16 * RandomFloatClosed() - 8);
+  const float tilt = std::numbers::pi_v<float> * (0.6f * RandomFloatClosed() - 0.3f);
+  const float sweep = std::numbers::pi_v<float> * (16 * RandomFloatClosed() - 8);
   petal->sizeTrack = MotionEvaluator{SwingVec2, {}, {0, s}, {tilt, sweep}};
 }
 

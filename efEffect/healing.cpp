@@ -17,8 +17,6 @@
 #include "scene/effects/effect_table.h"
 
 namespace {
-
-constexpr float kPi = std::numbers::pi_v<float>;
 constexpr double kSpiralTick = 1.0 / 150, kSpiralEnd = 7.0 / 15, kAfterglowTick = 0.05;
 constexpr int32_t kBurstCrosses = 32;
 constexpr double kCrossAgeRate = 1.5;
@@ -34,7 +32,7 @@ constexpr std::array<efEffect::HealingLook, 5> kStrongerLooks = {{
 }};
 constexpr efEffect::HealingLook kPlainLook{0.7f, 0, 0};
 
-uint32_t Opaque(uint32_t colour) { return colour | 0xFF000000; }
+uint32_t HealingOpaque(uint32_t colour) { return colour | 0xFF000000; }
 
 }  // namespace
 
@@ -69,8 +67,8 @@ bool CHealing::Update(double step) {
     Burst();
     if (afterglowTicks == 0) return false;
     if (flashSize > 0) {
-      SpawnCrossSparkle(position + D3DXVECTOR3(0, height / 2, 0), flashSize, kPi / 4,
-                        Opaque(colour), kFlashLife);
+      SpawnCrossSparkle(position + D3DXVECTOR3(0, height / 2, 0), flashSize,
+                        std::numbers::pi_v<float> / 4, HealingOpaque(colour), kFlashLife);
     }
     if (sound) PlaySoundEffect(0, 100, flashSize > 0 ? "ef112" : "ef108");
   }
@@ -83,7 +81,7 @@ void CHealing::Spiral(double t, double step) const {
   for (int32_t i = 0; i < ticks; ++i) {
     const double tau = std::min(t - step + i * kSpiralTick, kSpiralEnd);
     const auto u = static_cast<float>(tau / kSpiralEnd);
-    const float w = 4 * kPi * u;
+    const float w = 4 * std::numbers::pi_v<float> * u;
     const float r = radius * std::pow(1 - u, 0.25f);
     const D3DXVECTOR3 centre = position + D3DXVECTOR3(0, u * height, 0);
     const D3DXVECTOR3 offset(std::cos(w) * r, 0, std::sin(w) * r);
@@ -99,12 +97,14 @@ float CHealing::CrossAlpha() const {
 void CHealing::SpawnCross(const D3DXVECTOR3& at) const {
   const double life = 2 * (0.5 + 0.3 * RandomFloatClosed());
   const float size = (0.4f + 0.6f * RandomFloatClosed()) * crossScale;
-  const float angle = 2 * kPi * RandomFloatClosed();
+  const float angle = 2 * std::numbers::pi_v<float> * RandomFloatClosed();
   BillboardBuilder cross(3, life);
   cross.at(at).size(size).colour(colour).angle(angle).texture("cross_00");
   cross.move_to(at - D3DXVECTOR3(0, 1 + RandomFloatClosed(), 0), t_pow2);
   const float sign = (NextRandom() & 1) != 0 ? -1.0f : 1.0f;
-  cross.turn_to(angle + sign * (2 * kPi - kPi * RandomFloatClosed()), t_lerp);
+  cross.turn_to(angle + sign * (2 * std::numbers::pi_v<float> -
+                                std::numbers::pi_v<float> * RandomFloatClosed()),
+                t_lerp);
   cross.alpha_to(CrossAlpha(), PulseCurve10);
   if (CBillboard* made = cross.spawn()) made->timeScale = kCrossAgeRate;
 }
@@ -116,10 +116,10 @@ void CHealing::Burst() const {
 
 void CHealing::SpawnBurstCross(const D3DXVECTOR3& at) const {
   const float size = (0.4f + 0.6f * RandomFloatClosed()) * crossScale;
-  const float angle = 2 * kPi * RandomFloatClosed();
+  const float angle = 2 * std::numbers::pi_v<float> * RandomFloatClosed();
   const double life = 2 * (0.5 + 0.3 * RandomFloatClosed());
   const float speed = radius * RandomFloatClosed();
-  const float heading = 2 * kPi * RandomFloat();
+  const float heading = 2 * std::numbers::pi_v<float> * RandomFloat();
   const D3DXVECTOR3 velocity(std::cos(heading) * speed, 5 + 3 * RandomFloatClosed(),
                              std::sin(heading) * speed);
   BillboardBuilder cross(3, life);
@@ -135,13 +135,14 @@ bool CHealing::Afterglow(double step) {
   for (int32_t n = ticks_crossed(afterglowTime, step, kAfterglowTick); n > 0; --n) {
     for (const float scale : {2.6f, 4.0f}) {
       const double life = (0.5 * RandomDouble52() * 0x1p-52 + 1) / 1.5;
-      const float g = 2 * kPi * RandomFloat();
-      const float e = 2 * kPi * RandomFloat();
+      const float g = 2 * std::numbers::pi_v<float> * RandomFloat();
+      const float e = 2 * std::numbers::pi_v<float> * RandomFloat();
       const D3DXVECTOR3 direction(std::cos(e) * std::cos(g), std::sin(e),
                                   std::cos(e) * std::sin(g));
       const float reach = (0.7f + 0.8f * RandomFloatClosed()) * radius;
       const float size = (0.4f + 0.4f * RandomFloatClosed()) * scale * crossScale;
-      SpawnCrossSparkle(middle + direction * reach, size, kPi / 4, Opaque(colour), life);
+      SpawnCrossSparkle(middle + direction * reach, size, std::numbers::pi_v<float> / 4,
+                        HealingOpaque(colour), life);
     }
     if (++afterglowTicksDone >= afterglowTicks) return true;
   }

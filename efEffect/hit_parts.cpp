@@ -11,29 +11,29 @@
 
 namespace {
 
-constexpr float kTwoPi = 2 * std::numbers::pi_v<float>;
-constexpr int32_t kEffectLayer = 3;
+constexpr float kHitPartsTwoPi = 2 * std::numbers::pi_v<float>;
+constexpr int32_t kHitPartsEffectLayer = 3;
 
 // What sets the hit flash and the ball streaks apart.
-struct StreakLook {
+struct HitPartsStreakLook {
   const char* texture;
   float widthScale;
   float lengthScale;
 };
 
-bool SpawnStreaks(const StreakLook& look, int32_t count, const D3DXVECTOR3& position, float width,
-                  float length, uint32_t colour, float life, double delay) {
+bool SpawnStreaks(const HitPartsStreakLook& look, int32_t count, const D3DXVECTOR3& position,
+                  float width, float length, uint32_t colour, float life, double delay) {
   if (!UsablePower(width) || !UsablePower(length)) return false;
   bool made = false;
   for (int32_t i = 0; i < count; ++i) {
     const float w = (1.4f + 0.7f * RandomFloat()) * width * look.widthScale;
     const float h = (0.4f + 0.2f * RandomFloat()) * length * look.lengthScale;
-    const float angle = kTwoPi * RandomFloat();
+    const float angle = kHitPartsTwoPi * RandomFloat();
     D3DXVECTOR3 direction;
     RandomDirection(direction);
     const float k = -1.2f - 0.6f * RandomFloat();
     const double wait = 0.05 * life * RandomDouble01() + delay;
-    BillboardBuilder streak(kEffectLayer, 0.35 * life);
+    BillboardBuilder streak(kHitPartsEffectLayer, 0.35 * life);
     streak.at(position)
         .size(w, 0)
         .angle(angle)
@@ -65,7 +65,7 @@ bool SpawnSlashFlash(const D3DXVECTOR3& position, float size, float angle, uint3
                      uint32_t colour2, float stretch, bool sideStreaks, double delay) {
   if (!UsablePower(size) || !UsablePower(stretch)) return false;
   auto slash = [&](uint32_t colour) {
-    BillboardBuilder part(kEffectLayer, 0.2);
+    BillboardBuilder part(kHitPartsEffectLayer, 0.2);
     part.at(position).angle(angle).colour(colour).depth_test(false).delay(delay);
     return part;
   };

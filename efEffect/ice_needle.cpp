@@ -22,8 +22,6 @@
 #include "scene/effects/effect_table.h"
 
 namespace {
-
-constexpr float kPi = std::numbers::pi_v<float>;
 constexpr double kCrushInterval = 0.01;
 // The longest texture title a shatter names its pieces by.
 constexpr size_t kTitleLength = 511;
@@ -45,8 +43,8 @@ std::string TextureTitle(const D3DTexture* texture) {
 void ThrowIceShard(const D3DXVECTOR3& from, float z, float rise) {
   const float half = (0.1f - 0.06f * RandomFloatClosed()) * z;
   const double life = 0.4 + 0.1 * RandomDouble01();
-  const float turn = 2 * kPi * RandomFloatClosed();
-  const float g = 2 * kPi * RandomFloatClosed();
+  const float turn = 2 * std::numbers::pi_v<float> * RandomFloatClosed();
+  const float g = 2 * std::numbers::pi_v<float> * RandomFloatClosed();
   const float reach = (0.7f + 0.6f * RandomFloatClosed()) * z;
   const D3DXVECTOR3 to = from + D3DXVECTOR3(std::cos(g), rise, std::sin(g)) * reach;
   BillboardBuilder(3, life)
@@ -175,7 +173,7 @@ void CCrushIce::Raise() const {
     SpawnIceGlow(position + direction * (RandomFloatClosed() * 3 * s), 0.4f * s, 0xA0643296, R);
     SpawnIceGlow(position + direction * (RandomFloatClosed() * 3 * s), 0.4f * s, 0xA03232C8, R);
     SpawnCrossSparkle(position + direction * (RandomFloatClosed() * 3 * s),
-                      (2 + 2 * RandomFloatClosed()) * s, kPi / 4, 0xFF6464C8,
+                      (2 + 2 * RandomFloatClosed()) * s, std::numbers::pi_v<float> / 4, 0xFF6464C8,
                       1.5 + 0.7 * RandomFloatClosed());
   }
 }

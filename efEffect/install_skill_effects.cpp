@@ -47,7 +47,7 @@
 namespace {
 
 // The handle the units keep of a task they attach; none when it was not made.
-effect_handle_t HandleOf(const CEffect* task) {
+effect_handle_t InstallSkillEffectsHandleOf(const CEffect* task) {
   return task != nullptr ? EffectHandleOf(*task) : effect_handle_t{};
 }
 
@@ -61,29 +61,29 @@ void InstallUnitStatusEffects(skill_effects_services& table) {
   table.CreateCure = CreateCure;
   table.CreateHealing = [](const D3DXVECTOR3& point, float radius, float height, float scale,
                            int32_t ticks, float flash) {
-    return HandleOf(StartHealing(point, radius, height, scale, ticks, flash));
+    return InstallSkillEffectsHandleOf(StartHealing(point, radius, height, scale, ticks, flash));
   };
   table.CreateHealingVariant = [](const D3DXVECTOR3& point, float radius, float height,
                                   int32_t variant) {
-    return HandleOf(StartHealingVariant(point, radius, height, variant));
+    return InstallSkillEffectsHandleOf(StartHealingVariant(point, radius, height, variant));
   };
   table.CreateUpper = [](const D3DXVECTOR3& point, float size, uint32_t colour) {
-    return HandleOf(StartUpper(point, size, colour));
+    return InstallSkillEffectsHandleOf(StartUpper(point, size, colour));
   };
   table.CreateCureEffect = [](const D3DXVECTOR3& point, float size, uint32_t colour, bool finish) {
-    return HandleOf(StartCure(point, size, colour, finish));
+    return InstallSkillEffectsHandleOf(StartCure(point, size, colour, finish));
   };
   table.CreateCureBadStatus = [](const D3DXVECTOR3& point, float strength, uint32_t colour) {
-    return HandleOf(StartCureBadStatus(point, strength, colour));
+    return InstallSkillEffectsHandleOf(StartCureBadStatus(point, strength, colour));
   };
   table.CreateDownerEffect = [](const D3DXVECTOR3& point, float size, uint32_t colour) {
-    return HandleOf(StartDowner(point, size, colour));
+    return InstallSkillEffectsHandleOf(StartDowner(point, size, colour));
   };
   table.CreateBatPoisonEffect = [](const D3DXVECTOR3& point, float size) {
-    return HandleOf(StartBatPoison(point, size));
+    return InstallSkillEffectsHandleOf(StartBatPoison(point, size));
   };
   table.CreateBatFailItemEffect = [](const D3DXVECTOR3& point, float size) {
-    return HandleOf(StartBatFailItem(point, size));
+    return InstallSkillEffectsHandleOf(StartBatFailItem(point, size));
   };
   table.SpawnPoisonBubbles = SpawnPoisonBubbles;
   table.SpawnConfusionMarks = SpawnConfusionMarks;

@@ -20,8 +20,6 @@
 namespace efEffect {
 
 namespace {
-
-constexpr float kPi = std::numbers::pi_v<float>;
 constexpr uint32_t kLaserOrange = 0xC86432;
 constexpr double kMuzzlePeriod = 0.05;
 constexpr double kSparkPeriod = 0.03;
@@ -78,7 +76,7 @@ void CLaser::SpawnMuzzle() const {
       .grow_to(1.1f * o, 1.1f * o, t_sqrt2)
       .fade(0, 0.7f);
   ring.spawn_primitive(direction, true, true);
-  const float angle = 2 * kPi * RandomFloatClosed();
+  const float angle = 2 * std::numbers::pi_v<float> * RandomFloatClosed();
   RingModelBuilder band(3, 0.3);
   band.ring(12, 1.5f, 1.0f)
       .texture("effect09")
@@ -140,8 +138,8 @@ bool CLastBomb::Gather(double t, double dt) {
 }
 
 void CLastBomb::SpawnGatheringSpark() const {
-  const float a1 = 2 * kPi * RandomFloat();
-  const float a2 = 2 * kPi * RandomFloat();
+  const float a1 = 2 * std::numbers::pi_v<float> * RandomFloat();
+  const float a2 = 2 * std::numbers::pi_v<float> * RandomFloat();
   const D3DXVECTOR3 way(std::cos(a2) * std::cos(a1), std::sin(a1), std::sin(a2) * std::cos(a1));
   const float distance = (10 + 5 * RandomFloatClosed()) * s;
   BillboardBuilder spark(3, 0.8 + 0.2 * RandomDouble01());
@@ -181,7 +179,7 @@ void CLastBomb::SpawnPillars(double t, int32_t ticks) const {
         .texture("ball_02")
         .depth_test(false)
         .grow_to(1.25f * m, 5 * m, t_lerp)
-        .turn_to(k % 2 != 0 ? kPi : -kPi, t_sqrt)
+        .turn_to(k % 2 != 0 ? std::numbers::pi_v<float> : -std::numbers::pi_v<float>, t_sqrt)
         .fade(0.4f, 0.9f);
     pillar.spawn();
   }

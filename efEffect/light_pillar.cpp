@@ -15,15 +15,15 @@
 
 namespace {
 
-constexpr int32_t kEffectLayer = 3;
+constexpr int32_t kLightPillarEffectLayer = 3;
 constexpr double kPillarLife = 1.0;
 constexpr float kPillarHeight = 40;
-const D3DXVECTOR3 kUp(0, 1, 0);
+const D3DXVECTOR3 kLightPillarUp(0, 1, 0);
 
 }  // namespace
 
 CPrimitive* SpawnPillarBeam(const D3DXVECTOR3& anchor, float x, const char* texture) {
-  return BillboardBuilder(kEffectLayer, kPillarLife)
+  return BillboardBuilder(kLightPillarEffectLayer, kPillarLife)
       .at(anchor)
       .size(0, kPillarHeight)
       .pivot(0, 1)
@@ -32,18 +32,18 @@ CPrimitive* SpawnPillarBeam(const D3DXVECTOR3& anchor, float x, const char* text
       .texture(texture)
       .grow_to(0.25f * x, kPillarHeight, QuickEnvelopeCurve)
       .scroll_uv(0, -5, 0, -5, t_lerp)
-      .spawn_primitive(kUp, false, true);
+      .spawn_primitive(kLightPillarUp, false, true);
 }
 
 bool SpawnPillarDiscs(const D3DXVECTOR3& anchor, float x, uint32_t colour) {
   bool made = true;
   for (const float g : {x, 1.2f * x, 1.44f * x})
-    made &= BillboardBuilder(kEffectLayer, kPillarLife)
+    made &= BillboardBuilder(kLightPillarEffectLayer, kPillarLife)
                 .at(anchor)
                 .colour(colour)
                 .texture("ball_02")
                 .grow_to(g, g, QuickEnvelopeCurve)
-                .spawn_primitive(kUp) != nullptr;
+                .spawn_primitive(kLightPillarUp) != nullptr;
   return made;
 }
 
@@ -61,7 +61,7 @@ bool SpawnPillarDiscsAndVolts(const D3DXVECTOR3& anchor, float x) {
 }
 
 CEffectModel* SpawnPillarCone(const D3DXVECTOR3& anchor, float x, uint32_t colour) {
-  return BandRing(kEffectLayer, 0.4,
+  return BandRing(kLightPillarEffectLayer, 0.4,
                   {.segments = 12,
                    .top = 1.5f,
                    .bottom = 1,

@@ -13,11 +13,7 @@
 #include "scene/effects/effect_table.h"
 #include "scene/field/field_map.h"
 
-namespace {
-
-constexpr float kPi = std::numbers::pi_v<float>;
-
-}  // namespace
+namespace {}  // namespace
 
 namespace efEffect {
 
@@ -50,7 +46,7 @@ void CQuibStrike::Place(const D3DXVECTOR3& scales, float turn, const D3DXVECTOR3
 D3DXVECTOR3 CQuibStrike::ScalesAt(double t) const {
   const double squash = 0.7 * holdTime;
   if (t < fallTime || t >= fallTime + squash) return {scale, scale, scale};
-  const auto h = static_cast<float>(std::sin((t - fallTime) / squash * kPi));
+  const auto h = static_cast<float>(std::sin((t - fallTime) / squash * std::numbers::pi_v<float>));
   return {scale * (1 + h), scale * (0.5f + 0.5f * (1 - h)), scale * (1 + h)};
 }
 
@@ -76,5 +72,6 @@ void CQuibStrike::Land() const {
 
 bool CreateQuibStrike(const D3DXVECTOR3& target, float power, float angle) {
   if (!UsablePower(power) || !std::isfinite(angle)) return false;
-  return StartTask<efEffect::CQuibStrike>(target, power, angle + kPi, 0.5, 0.5, 0.5) != nullptr;
+  return StartTask<efEffect::CQuibStrike>(target, power, angle + std::numbers::pi_v<float>, 0.5,
+                                          0.5, 0.5) != nullptr;
 }

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr float kTwoPi = 2 * std::numbers::pi_v<float>;
+constexpr float kRingPulseTwoPi = 2 * std::numbers::pi_v<float>;
 constexpr uint32_t kLinkBlue = 0x901420F0;
 constexpr int32_t kSprayRounds = 60;
 
@@ -28,7 +28,7 @@ struct RisingStreak {
 RisingStreak DrawRisingStreak(const D3DXVECTOR3& p, float size) {
   const float X = (0.2f + 0.2f * RandomFloatClosed()) * size;
   const float k = 0.9f + 0.1f * RandomFloatClosed();
-  const float th = kTwoPi * RandomFloat();
+  const float th = kRingPulseTwoPi * RandomFloat();
   const D3DXVECTOR3 out(std::cos(th), 0, std::sin(th));
   const D3DXVECTOR3 from = p + out * (k * size);
   const D3DXVECTOR3 toward(p.x + 1.25f * k * size * out.x,
@@ -119,7 +119,7 @@ bool CreateBallSpray(const D3DXVECTOR3& p, float x) {
   bool made = false;
   for (int32_t i = 0; i < kSprayRounds; ++i) {
     const double delay = 0.01 * i;
-    const float th = kTwoPi * RandomFloat();
+    const float th = kRingPulseTwoPi * RandomFloat();
     const D3DXVECTOR3 from =
         p + D3DXVECTOR3(std::cos(th), 0, std::sin(th)) * (RandomFloatClosed() * x);
     const float v = (0.2f + 0.2f * RandomFloatClosed()) * x;

@@ -13,11 +13,7 @@
 #include "scene/effects/effect_sound.h"
 #include "scene/effects/effect_table.h"
 
-namespace {
-
-constexpr float kPi = std::numbers::pi_v<float>;
-
-}  // namespace
+namespace {}  // namespace
 
 namespace efEffect {
 
@@ -28,7 +24,7 @@ CRotateAttack::CRotateAttack(float radius, float power, uint32_t flashColour, ui
       anchor(anchor),
       radius(radius),
       flashColour(flashColour) {
-  const auto turns = static_cast<float>(4 * kPi * duration);
+  const auto turns = static_cast<float>(4 * std::numbers::pi_v<float> * duration);
   SpawnSpinCone(turns, duration, coneColour, anchor, radius, 1.5f * radius);
   SpawnSpinCone(-turns, duration, coneColour, anchor, 1.5f * radius, radius);
   StartTask<CRotateHit>(anchor, power, hitColour, duration - 0.3);

@@ -17,9 +17,7 @@
 #include "scene/effects/effect_table.h"
 
 namespace {
-
-constexpr float kPi = std::numbers::pi_v<float>;
-const D3DXVECTOR3 kUp(0, 1, 0);
+const D3DXVECTOR3 kRotateBlowUp(0, 1, 0);
 
 struct BlowColours {
   uint32_t colour;
@@ -66,11 +64,11 @@ bool CRotateBlow::Update(double step) {
 void CRotateBlow::RaiseWind(double moment) const {
   const auto h = static_cast<float>(std::clamp(moment / duration, 0.0, 1.0));
   const float to = (0.8f + 0.9f * RandomFloatClosed()) * power;
-  const float angle = 2 * kPi * RandomFloatClosed();
+  const float angle = 2 * std::numbers::pi_v<float> * RandomFloatClosed();
   const uint32_t alpha = 100 + NextRandom() % 50;
   const double life = 0.35 + 0.15 * RandomDouble01();
   SpawnWindSwirl(anchor + D3DXVECTOR3(0, 2 * power * h + 1, 0), 1, to, angle,
-                 0x00FFFFFF | alpha << 24, &kUp, life);
+                 0x00FFFFFF | alpha << 24, &kRotateBlowUp, life);
 }
 
 void CRotateBlow::ThrowSpark() const {
@@ -84,7 +82,7 @@ void CRotateBlow::ThrowSpark() const {
   const float pivot = 2.7f + 0.5f * RandomFloatClosed();
   const double life = 0.3 + 0.05 * RandomDouble01();
   SpawnSparkStreak(anchor, size, width, kVariants[variant].sparkRgb | alpha << 24,
-                   sign * kPi / 5 * q1, pivot, life);
+                   sign * std::numbers::pi_v<float> / 5 * q1, pivot, life);
 }
 
 }  // namespace efEffect

@@ -12,7 +12,7 @@
 namespace {
 
 constexpr float kBandTurnRate = 0.3f * std::numbers::pi_v<float>;
-const D3DXVECTOR3 kUp(0, 1, 0);
+const D3DXVECTOR3 kRotateHitUp(0, 1, 0);
 
 }  // namespace
 
@@ -34,7 +34,8 @@ bool CRotateHit::Update(double step) {
     const float angle = 2 * std::numbers::pi_v<float> * RandomFloatClosed();
     const uint32_t alpha = 100 + NextRandom() % 50;
     const double life = 0.35 + 0.15 * RandomDouble01();
-    SpawnWindSwirl(position + kUp, 1, to, angle, 0x00FFFFFF | alpha << 24, &kUp, life);
+    SpawnWindSwirl(position + kRotateHitUp, 1, to, angle, 0x00FFFFFF | alpha << 24, &kRotateHitUp,
+                   life);
   }
   return duration > localTime;
 }

@@ -17,8 +17,7 @@
 
 namespace {
 
-constexpr int32_t kEffectLayer = 3;
-constexpr float kPi = std::numbers::pi_v<float>;
+constexpr int32_t kSkillHit1EffectLayer = 3;
 
 }  // namespace
 
@@ -31,7 +30,7 @@ CSkillHit1::CSkillHit1(const D3DXVECTOR3& anchor, float x)
 
 bool CSkillHit1::Update(double) {
   OpenFunnels();
-  BillboardBuilder(kEffectLayer, 0.25)
+  BillboardBuilder(kSkillHit1EffectLayer, 0.25)
       .at(anchor)
       .colour(colour)
       .texture("circle_18")
@@ -49,13 +48,13 @@ bool CSkillHit1::Update(double) {
 
 // Both open toward the viewer, turning slowly against each other.
 void CSkillHit1::OpenFunnels() const {
-  for (const float rate : {-kPi / 10, kPi / 10})
-    RingModelBuilder(kEffectLayer, 0.25)
+  for (const float rate : {-std::numbers::pi_v<float> / 10, std::numbers::pi_v<float> / 10})
+    RingModelBuilder(kSkillHit1EffectLayer, 0.25)
         .ring(16, 1, 0.3f)
         .texture("effect06")
         .at(anchor)
         .scale(0.3f * size, 0, 0.3f * size)
-        .angle(2 * kPi * RandomFloatClosed())
+        .angle(2 * std::numbers::pi_v<float> * RandomFloatClosed())
         .row_colours(colour, colour & 0x00FFFFFF)
         .fade_alpha_rows(int32_t(colour >> 24), 0, t_lerp)
         .uv(0, 0, 5, 0.75f)
@@ -68,13 +67,13 @@ void CSkillHit1::OpenFunnels() const {
 }
 
 void CSkillHit1::ShootBlades() const {
-  const float base = 2 * kPi * RandomFloatClosed();
+  const float base = 2 * std::numbers::pi_v<float> * RandomFloatClosed();
   for (int32_t i = 0; i < 5; ++i)
-    BillboardBuilder(kEffectLayer, 0.3)
+    BillboardBuilder(kSkillHit1EffectLayer, 0.3)
         .at(anchor)
         .size(0.3f, 0)
         .pivot(0, 0.8f)
-        .angle(base + float(i) * 2 * kPi / 5)
+        .angle(base + float(i) * 2 * std::numbers::pi_v<float> / 5)
         .colour(colour | 0xFF000000)
         .texture("ball_05")
         .depth_test(false)

@@ -19,15 +19,15 @@
 
 namespace {
 
-constexpr int32_t kEffectLayer = 3;
-constexpr float kTwoPi = 2 * std::numbers::pi_v<float>;
+constexpr int32_t kSkillHit10EffectLayer = 3;
+constexpr float kSkillHit10TwoPi = 2 * std::numbers::pi_v<float>;
 constexpr uint32_t kSky = 0x87CDEB, kEmber = 0xC85032, kCircleColour = 0x64C89664;
-const D3DXVECTOR3 kUp(0, 1, 0);
+const D3DXVECTOR3 kSkillHit10Up(0, 1, 0);
 
 // A funnel of 16 segments in "effect06" about the axis, its rows tinted from `tint` to white.
 RingModelBuilder Funnel(double life, float first, float last, uint32_t tint, uint32_t alphaFirst,
                         uint32_t alphaLast, const D3DXVECTOR3& axis) {
-  RingModelBuilder funnel(kEffectLayer, life);
+  RingModelBuilder funnel(kSkillHit10EffectLayer, life);
   funnel.ring(16, first, last)
       .texture("effect06")
       .row_colours(Argb(alphaFirst, tint), Argb(alphaLast, 0xFFFFFF))
@@ -78,13 +78,13 @@ void CSkillHit10::EmitFunnel(double moment) const {
   Funnel(0.37, 1.0f, 0.4f, 0x1E91FF, 100, 150, axis)
       .at(at)
       .scale(0, -1, 0)
-      .angle(kTwoPi * RandomFloatClosed())
+      .angle(kSkillHit10TwoPi * RandomFloatClosed())
       .uv(0, 0, 6, 1)
       .scale_to(reach, -1, reach, t_sqrt)
       .fade(0.35f, 0.4f)
       .spawn();
   const float ring = std::sqrt(1 - l) * 7.2f * base;
-  BillboardBuilder(kEffectLayer, 0.37)
+  BillboardBuilder(kSkillHit10EffectLayer, 0.37)
       .at(at - axis * (0.2f * base))
       .colour(0xC83232C8)
       .texture("circle_11")
@@ -96,9 +96,9 @@ void CSkillHit10::EmitFunnel(double moment) const {
 void CSkillHit10::EmitWind(double moment) const {
   const float l = Progress(moment);
   const double life = std::sqrt(1 - l) * (0.3 + 0.7 * RandomDouble01());
-  const float angle = kTwoPi * RandomFloatClosed();
+  const float angle = kSkillHit10TwoPi * RandomFloatClosed();
   const uint32_t alpha = 100 + NextRandom() % 50;
-  BillboardBuilder(kEffectLayer, life)
+  BillboardBuilder(kSkillHit10EffectLayer, life)
       .at(EmissionPoint(l))
       .angle(angle)
       .colour(Argb(alpha, 0xC83232))
@@ -112,7 +112,7 @@ void CSkillHit10::EmitCylinder() const {
   RisingCylinder(0.29, kSky, kEmber)
       .at(anchor)
       .scale(0.35f * size, 0, 0.35f * size)
-      .angle(kTwoPi * RandomFloatClosed())
+      .angle(kSkillHit10TwoPi * RandomFloatClosed())
       .axis(axis, true)
       .scale_to(0, 2 * size, 0, t_sqrt)
       .spawn();
@@ -136,13 +136,13 @@ bool CreateCircleModelEffect(const D3DXVECTOR3& target, float power) {
     made |= Delayed(RisingCylinder(0.4, kSky, kEmber)
                         .at(target)
                         .scale(0, 1.6f * power, 0)
-                        .angle(kTwoPi * RandomFloatClosed())
-                        .axis(kUp, true)
+                        .angle(kSkillHit10TwoPi * RandomFloatClosed())
+                        .axis(kSkillHit10Up, true)
                         .scale_to(0.4f * power, 0.2f * power, 0.4f * power, t_lerp)
                         .spawn(),
                     0.05 * i) != nullptr;
-    made |= Delayed(SpawnCylinderRing(target, kUp, 0.5f * power, kCircleColour, 0.29), 0.05 * i) !=
-            nullptr;
+    made |= Delayed(SpawnCylinderRing(target, kSkillHit10Up, 0.5f * power, kCircleColour, 0.29),
+                    0.05 * i) != nullptr;
   }
   made |=
       SpawnGroundBurst(target, 1.5f * power, 0.0625f * power, 0.5f * power, 0x78F0F0F0, 0.012, 0.2);
@@ -155,5 +155,5 @@ bool CreateSkillHit10(const D3DXVECTOR3& target, float power) {
   for (const double delay : {0.0, 0.08})
     Delayed(SpawnGrowPrimitiveSqrt(target, "circle_04", 2 * power, 0x64FFFFFF, nullptr, 0.4),
             delay);
-  return StartTask<efEffect::CSkillHit10>(kUp, target, 0.1f * power) != nullptr;
+  return StartTask<efEffect::CSkillHit10>(kSkillHit10Up, target, 0.1f * power) != nullptr;
 }

@@ -11,9 +11,9 @@
 
 namespace {
 
-constexpr float kTwoPi = 2 * std::numbers::pi_v<float>;
+constexpr float kSmokeParticlesTwoPi = 2 * std::numbers::pi_v<float>;
 constexpr int32_t kSmokeLayer = 1;
-constexpr int32_t kEffectLayer = 3;
+constexpr int32_t kSmokeParticlesEffectLayer = 3;
 
 // What every puff shares: a textured quad of `half` size swelling to `growth` times it over its
 // life, fading in and out.
@@ -52,7 +52,7 @@ struct Motion {
 };
 
 Motion Drift(const DriftLook& look, float a) {
-  const float th = kTwoPi * RandomFloat();
+  const float th = kSmokeParticlesTwoPi * RandomFloat();
   const float k = look.spread * RandomFloatClosed();
   Motion m;
   m.velocity = D3DXVECTOR3(std::cos(th), 0, std::sin(th)) * (k * a);
@@ -75,7 +75,7 @@ CBillboard* SpawnSmokeParticle(const D3DXVECTOR3& position, float size, uint32_t
                                double life, double start) {
   if (!UsablePower(size) || !UsablePower(spread)) return nullptr;
   const float half = (0.4f + 0.2f * RandomFloatClosed()) * size;
-  const float angle = kTwoPi * RandomFloatClosed();
+  const float angle = kSmokeParticlesTwoPi * RandomFloatClosed();
   Motion m = Drift({.spread = spread, .rise = 1, .lift = 5, .liftJitter = 3}, size);
   if (wind != nullptr) {
     m.velocity += *wind * 2;
@@ -90,7 +90,8 @@ CBillboard* SpawnSmokeParticle(const D3DXVECTOR3& position, float size, uint32_t
 
 CBillboard* SpawnDefaultSmoke(uint32_t colour, const D3DXVECTOR3& position, float size,
                               double life) {
-  return SpawnSmokeParticle(position, size, colour, nullptr, true, 2, kEffectLayer, life, 0);
+  return SpawnSmokeParticle(position, size, colour, nullptr, true, 2, kSmokeParticlesEffectLayer,
+                            life, 0);
 }
 
 CBillboard* SpawnBreathPuff(const D3DXVECTOR3& position, float size, uint32_t colour, int32_t layer,
@@ -115,7 +116,7 @@ CBillboard* SpawnHeartParticle(const D3DXVECTOR3& position, float size, double l
   if (D3DXVec3Length(&offset) > 0) D3DXVec3Normalize(&outward, &offset);
   const D3DXVECTOR3 from = position + offset;
   const D3DXVECTOR3 to = from + outward * ((2 + 2 * RandomFloatClosed()) * size);
-  return SwellingPuff(from, {.layer = kEffectLayer,
+  return SwellingPuff(from, {.layer = kSmokeParticlesEffectLayer,
                              .life = life,
                              .texture = "heart_01",
                              .colour = 0xA0C85A78,
@@ -128,7 +129,7 @@ CBillboard* SpawnSmokeBurstParticle(const D3DXVECTOR3& position, float size, flo
                                     double life) {
   if (!UsablePower(size) || !UsablePower(spread)) return nullptr;
   const float half = (0.8f + 0.4f * RandomFloatClosed()) * size;
-  const float angle = kTwoPi * RandomFloatClosed();
+  const float angle = kSmokeParticlesTwoPi * RandomFloatClosed();
   D3DXVECTOR3 offset;
   RandomFlatVector(offset, spread);
   const D3DXVECTOR3 from = position + offset;
@@ -148,13 +149,13 @@ bool SpawnSmokeCloud(const D3DXVECTOR3& position, float size, uint32_t colour,
                      const D3DXVECTOR3* extraVelocity, bool depthTest, double startAge,
                      double lifeDivisor) {
   if (!UsablePower(size)) return false;
-  const float base = RandomFloatClosed() * kTwoPi;
+  const float base = RandomFloatClosed() * kSmokeParticlesTwoPi;
   bool made = false;
   for (int i = 0; i < 3; ++i) {
     const float half = (0.4f + 0.2f * RandomFloat()) * size;
-    const float rotation = RandomFloat() * kTwoPi;
+    const float rotation = RandomFloat() * kSmokeParticlesTwoPi;
     const double life = (0.8 + 0.4 * RandomDouble01()) / lifeDivisor;
-    const float q = base + float(i) * kTwoPi / 3;
+    const float q = base + float(i) * kSmokeParticlesTwoPi / 3;
     const float speed = 1.5f + RandomFloat();
     D3DXVECTOR3 velocity = D3DXVECTOR3(std::cos(q), 0, std::sin(q)) * (speed * size);
     if (extraVelocity != nullptr) velocity += *extraVelocity;

@@ -13,8 +13,6 @@
 #include "efEffect/smoke_particles.h"
 
 namespace {
-
-constexpr float kPi = std::numbers::pi_v<float>;
 constexpr int32_t kStreamLayer = 1, kBubbleLayer = 3;
 constexpr falling_streak_t kStatDownStreak{0.5f, 0.3f, 1, 0.5f, 0.4f, 0.3f, 0.7f};
 constexpr uint32_t kBubbleColour = 0x7832C832, kSmokeColour = 0xA0C86432;
@@ -43,7 +41,7 @@ void SpawnConfusionMark(const D3DXVECTOR3& point, float size) {
   RandomVectorInShell(v, 0.3f, 0.1f);
   const D3DXVECTOR3 at = point + D3DXVECTOR3(v.x * size, 0.2f * v.y * size, v.z * size);
   const float h = (0.15f + 0.15f * RandomFloatClosed()) * size;
-  const float angle = (0.4f * RandomFloatClosed() - 0.2f) * kPi;
+  const float angle = (0.4f * RandomFloatClosed() - 0.2f) * std::numbers::pi_v<float>;
   const float rise = (0.3f + 0.2f * RandomFloatClosed()) * size;
   BillboardBuilder(kStreamLayer, 0.7)
       .at(at)
@@ -84,7 +82,7 @@ void SpawnParalysisSparks(const D3DXVECTOR3& point, float size, double life) {
         .at(point)
         .size(c * size / 3, size / 3)
         .pivot(0.6f * c * size, 0)
-        .angle(c > 0 ? kPi : 0.0f)
+        .angle(c > 0 ? std::numbers::pi_v<float> : 0.0f)
         .colour(0xFFFFFFFF)
         .texture("B_paralyseffect")
         .pivot_to(0.7f * c * size, -0.1f * c * size, RandomStepCurve)

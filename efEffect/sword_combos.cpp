@@ -24,10 +24,8 @@
 #include "scene/effects/effect_table.h"
 
 namespace {
-
-constexpr float kPi = std::numbers::pi_v<float>;
 constexpr double kConeInterval = 0.1;
-constexpr double kSmokeInterval = 0.01;
+constexpr double kSwordCombosSmokeInterval = 0.01;
 constexpr uint32_t kPillarCones = 6;
 
 // The camera's view direction on the ground; straight ahead when it looks straight down.
@@ -53,7 +51,7 @@ bool SlashComboAt(const SlashCombo& combo, const D3DXVECTOR3& point, float x, fl
   GetRotationAxisAngle(&axis, &forward, &turn, &view);
   D3DXMATRIX T;
   D3DXMatrixRotationAxis(&T, &axis, turn);
-  const float c = angle - 0.9f * kPi;
+  const float c = angle - 0.9f * std::numbers::pi_v<float>;
   const D3DXVECTOR3 side(std::sin(c), std::cos(c), 0);
   D3DXVECTOR3 o;
   D3DXVec3TransformNormal(&o, &side, &T);
@@ -90,10 +88,10 @@ bool CSwordSkill04::Update(double step) {
     SpawnPillarCone(position, x, 0x78C85032);
     if (++rings >= kPillarCones) return false;
   }
-  const int32_t puffs = ticks_crossed(localTime, step, kSmokeInterval);
+  const int32_t puffs = ticks_crossed(localTime, step, kSwordCombosSmokeInterval);
   for (int32_t k = 0; k < puffs; ++k) {
     const float m = (0.4f + 0.1f * RandomFloatClosed()) * 0.8f * x;
-    const float a = 2 * kPi * RandomFloat();
+    const float a = 2 * std::numbers::pi_v<float> * RandomFloat();
     const float d = m / 2 + (m - m / 2) * RandomFloatClosed();
     SpawnRisingSmoke(position + D3DXVECTOR3(std::cos(a), 0, std::sin(a)) * d, m / 3, 4 * x,
                      0x64C83232, 10, 0.4);
@@ -109,10 +107,11 @@ bool CSwordSkill05::Update(double) {
   // Emissions are counted against the clock, not step by step, so that no rounding of the steps
   // loses or repeats one: 100 in its second however the updates fall.
   const double clock = std::min(localTime, duration);
-  const auto due = static_cast<uint32_t>(std::max(0.0, std::floor(clock / kSmokeInterval + 1e-6)));
+  const auto due =
+      static_cast<uint32_t>(std::max(0.0, std::floor(clock / kSwordCombosSmokeInterval + 1e-6)));
   for (; steps < due; ++steps) {
     const float u = float(steps) * 0.01f;
-    const float a = 4 * kPi * u;
+    const float a = 4 * std::numbers::pi_v<float> * u;
     const float g = (0.5f * u + 0.5f) * p;
     const D3DXVECTOR3 arm = D3DXVECTOR3(std::sin(a), 0, std::cos(a)) * g;
     for (const D3DXVECTOR3& at : {position + arm, position - arm})
@@ -144,7 +143,7 @@ bool CreateSmokeBurst(const D3DXVECTOR3& point, float x) {
 bool CreateSkillHit10Sound(const D3DXVECTOR3& point, float x) {
   if (!CreateSkillHit10(point, x)) return false;
   for (int32_t i = 0; i < 6; ++i) {
-    const float a = float(i) * kPi / 3;
+    const float a = float(i) * std::numbers::pi_v<float> / 3;
     StartTask<efEffect::CSkillHit10>(D3DXVECTOR3(0, 1, 0),
                                      point + D3DXVECTOR3(std::cos(a), 0, std::sin(a)) * (0.8f * x),
                                      0.06f * x);

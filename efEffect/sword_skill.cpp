@@ -15,9 +15,9 @@
 
 namespace {
 
-constexpr int32_t kEffectLayer = 3;
+constexpr int32_t kSwordSkillEffectLayer = 3;
 constexpr uint32_t kSweepColour = 0x786464C8;
-const D3DXVECTOR3 kUp(0, 1, 0);
+const D3DXVECTOR3 kSwordSkillUp(0, 1, 0);
 
 }  // namespace
 
@@ -52,7 +52,7 @@ bool CSwordSkill::Update(double step) {
 void CSwordSkill::Sweep() const {
   const D3DXVECTOR3 centre = anchor + direction() * power;
   const float length = power - 2;
-  BandRingAt(kEffectLayer, 0.4,
+  BandRingAt(kSwordSkillEffectLayer, 0.4,
              {.segments = 12,
               .top = 1.5f,
               .bottom = 1,
@@ -67,15 +67,15 @@ void CSwordSkill::Sweep() const {
       .scroll_uv(0.5f, 0, 0.5f, 0, t_lerp)
       .fade(0.2f, 0.8f)
       .spawn();
-  BillboardBuilder(kEffectLayer, 0.4)
+  BillboardBuilder(kSwordSkillEffectLayer, 0.4)
       .at(centre)
       .size(1.5f, 1.5f * length)
       .angle(angle)
       .colour(kSweepColour)
       .texture("ball_02")
       .fade(0.2f, 0.8f)
-      .spawn_primitive(kUp);
-  BillboardBuilder(kEffectLayer, 0.4)
+      .spawn_primitive(kSwordSkillUp);
+  BillboardBuilder(kSwordSkillEffectLayer, 0.4)
       .at(centre)
       .size(0, length)
       .angle(angle)
@@ -83,7 +83,7 @@ void CSwordSkill::Sweep() const {
       .texture("circle_11")
       .grow_to(1.4f, 1.2f * length, t_sqrt)
       .fade(0, 0.8f)
-      .spawn_primitive(kUp);
+      .spawn_primitive(kSwordSkillUp);
 }
 
 void CSwordSkill::RaiseSpark() const {
@@ -95,7 +95,7 @@ void CSwordSkill::RaiseSpark() const {
   const D3DXVECTOR3 from = anchor + u * (side * along * power);
   const D3DXVECTOR3 to = anchor + u * (side * 1.2f * along * power) +
                          D3DXVECTOR3(0, (0.6f + 0.3f * RandomFloatClosed()) * reach, 0);
-  BillboardBuilder look(kEffectLayer, 0.2 + 0.1 * RandomDouble01());
+  BillboardBuilder look(kSwordSkillEffectLayer, 0.2 + 0.1 * RandomDouble01());
   look.size(w, h).colour(0x646464C8).texture("effect06").fade(0.2f, 0.8f);
   SpawnAxisStreak(look, from, to, t_lerp);
 }

@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr int32_t kEffectLayer = 3;
-constexpr float kTwoPi = 2 * std::numbers::pi_v<float>;
+constexpr int32_t kThrownSparksEffectLayer = 3;
+constexpr float kThrownSparksTwoPi = 2 * std::numbers::pi_v<float>;
 
 // A colour's RGB with the alpha byte `alpha`.
 uint32_t WithAlphaByte(uint32_t rgb, uint32_t alpha) { return (rgb & 0x00FFFFFF) | alpha << 24; }
@@ -20,7 +20,7 @@ uint32_t WithAlphaByte(uint32_t rgb, uint32_t alpha) { return (rgb & 0x00FFFFFF)
 }  // namespace
 
 CBillboard* ThrowSpark(const D3DXVECTOR3& point, const SparkThrow& spark) {
-  BillboardBuilder ball(kEffectLayer, spark.life);
+  BillboardBuilder ball(kThrownSparksEffectLayer, spark.life);
   ball.at(point + spark.direction * spark.from)
       .size(spark.half)
       .colour(spark.colour)
@@ -100,7 +100,7 @@ bool SpawnThrustSparkRing(float power, const D3DXVECTOR3& point) {
     const float length = (1.6f + 0.9999999f * RandomFloatClosed()) * 1.5f * 0.35f * power;
     const float width = length * (0.002f + 0.018f * RandomFloatClosed());
     const uint32_t colour = WithAlphaByte(0xFFFFFF, 160 + NextRandom() % 80);
-    const float angle = kTwoPi * RandomFloatClosed();
+    const float angle = kThrownSparksTwoPi * RandomFloatClosed();
     const float pivot = 2.7f + 0.5f * RandomFloatClosed();
     const double life = 0.4 + 0.1 * RandomDouble01();
     CBillboard* streak = SpawnSparkStreak(point, length, width, colour, angle, pivot, life);

@@ -18,8 +18,7 @@
 
 namespace {
 
-constexpr int32_t kEffectLayer = 3;
-constexpr float kPi = std::numbers::pi_v<float>;
+constexpr int32_t kThrustEffectLayer = 3;
 
 // The tints of the rows (RGB) and the spikes' ring colour.
 struct ThrustColours {
@@ -58,7 +57,7 @@ D3DXMATRIX UpOnto(const D3DXVECTOR3& direction) {
 // A shard flying from `from` to `to`, starting up to 0.2 s late.
 void ThrowShard(const ShardThrust& look, const D3DXVECTOR3& from, float half, double life,
                 float angle, const D3DXVECTOR3& to) {
-  BillboardBuilder(kEffectLayer, life)
+  BillboardBuilder(kThrustEffectLayer, life)
       .at(from)
       .size(half)
       .angle(angle)
@@ -79,19 +78,19 @@ void ThrowShards(const ShardThrust& look, const D3DXVECTOR3& point, float s,
   for (int32_t i = 0; i < 12; ++i) {
     const float half = (0.05f - 0.03f * RandomFloatClosed()) * s;
     const double life = 0.4 + 0.1 * RandomDouble01();
-    const float c = 2 * kPi * RandomFloat();
+    const float c = 2 * std::numbers::pi_v<float> * RandomFloat();
     const D3DXVECTOR3 flat(0.6f * s * std::cos(c), 0, 0.6f * s * std::sin(c));
     D3DXVECTOR3 offset;
     D3DXVec3TransformNormal(&offset, &flat, &turn);
-    const float angle = 2 * kPi * RandomFloatClosed();
+    const float angle = 2 * std::numbers::pi_v<float> * RandomFloatClosed();
     const D3DXVECTOR3 to = point + offset + direction * ((1.2f + 1.2f * RandomFloatClosed()) * s);
     ThrowShard(look, point + offset, half, life, angle, to);
   }
   for (int32_t i = 0; i < 12; ++i) {
     const float half = (0.07f + 0.13f * RandomFloatClosed()) * s;
     const double life = 0.4 + 0.1 * RandomDouble01();
-    const float angle = 2 * kPi * RandomFloatClosed();
-    const float c = 2 * kPi * RandomFloat();
+    const float angle = 2 * std::numbers::pi_v<float> * RandomFloatClosed();
+    const float c = 2 * std::numbers::pi_v<float> * RandomFloat();
     const D3DXVECTOR3 out(std::sin(c), std::cos(c), 0);
     ThrowShard(look, point, half, life, angle,
                point + out * ((0.8f + 0.4f * RandomFloatClosed()) * s));
@@ -144,19 +143,20 @@ bool CHitThrust2::Update(double step) {
 bool CHitThrust2::MakeBackCones() const {
   const ThrustColours& colours = ColoursOf(ice);
   for (const float sense : {1.0f, -1.0f}) {
-    const bool made = RingModelBuilder(kEffectLayer, 0.3)
-                          .ring(16, 0.1f, 1.4f)
-                          .texture("effect06")
-                          .at(position - direction * 2.25f)
-                          .scale(0, 3, 0)
-                          .row_colours(Argb(100, 0xFFFFFF), Argb(100, colours.backConeTint))
-                          .fade_colour_rows(t_lerp)
-                          .uv(0, 0.01f, 2, 1)
-                          .axis(direction, true)
-                          .scale_to(2 * power, 3, 2 * power, t_sqrt)
-                          .turn_to(sense * RandomFloatClosed() * kPi / 4, t_lerp)
-                          .fade(0.3f, 0.4f)
-                          .spawn() != nullptr;
+    const bool made =
+        RingModelBuilder(kThrustEffectLayer, 0.3)
+            .ring(16, 0.1f, 1.4f)
+            .texture("effect06")
+            .at(position - direction * 2.25f)
+            .scale(0, 3, 0)
+            .row_colours(Argb(100, 0xFFFFFF), Argb(100, colours.backConeTint))
+            .fade_colour_rows(t_lerp)
+            .uv(0, 0.01f, 2, 1)
+            .axis(direction, true)
+            .scale_to(2 * power, 3, 2 * power, t_sqrt)
+            .turn_to(sense * RandomFloatClosed() * std::numbers::pi_v<float> / 4, t_lerp)
+            .fade(0.3f, 0.4f)
+            .spawn() != nullptr;
     if (!made) return false;
   }
   return true;
@@ -166,12 +166,12 @@ bool CHitThrust2::MakeBackCones() const {
 bool CHitThrust2::MakeWaveRing() const {
   const auto f = static_cast<float>(1 - std::min(localTime / 0.35, 1.0));
   const float spread = 2 * power * std::sqrt(f);
-  return RingModelBuilder(kEffectLayer, 0.225)
+  return RingModelBuilder(kThrustEffectLayer, 0.225)
              .ring(20, 0.4f, 1)
              .texture("effect06")
              .at(position + direction * (3 * power * f))
              .scale(0, 2, 0)
-             .angle(2 * kPi * RandomFloatClosed())
+             .angle(2 * std::numbers::pi_v<float> * RandomFloatClosed())
              .row_colours(Argb(150, 0xFFFFFF), Argb(100, 0x1E91FF))
              .fade_colour_rows(t_lerp)
              .uv(0, 0.01f, 6, 1)
@@ -186,7 +186,7 @@ bool CHitThrust2::MakeSpike() const {
   const bool made = RisingCylinder(0.2, colours.spikeTint, colours.spikeTint)
                         .at(position)
                         .scale(power, 0, power)
-                        .angle(2 * kPi * RandomFloatClosed())
+                        .angle(2 * std::numbers::pi_v<float> * RandomFloatClosed())
                         .uv(0, 0.01f, 3, 0.8f)
                         .axis(direction, true)
                         .scale_to(0, 6 * power, 0, t_sqrt)

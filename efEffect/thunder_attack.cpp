@@ -20,8 +20,6 @@
 #include "scene/effects/effect_texture.h"
 
 namespace {
-
-constexpr float kPi = std::numbers::pi_v<float>;
 constexpr int32_t kStrikeBolts = 30;
 
 // One bolt of the strike running from P out to a random point 2 x away, up to 0.8 s late.
@@ -29,8 +27,8 @@ void RunBolt(const D3DXVECTOR3& P, float x) {
   const double life = 0.2 + 0.15 * RandomFloatClosed();
   const float jitter = (0.1f + 0.1f * RandomFloatClosed()) * x;
   const float width = (0.03f + 0.03f * RandomFloatClosed()) * x;
-  const float a = 2 * kPi * RandomFloat();
-  const float e = 2 * kPi * RandomFloat();
+  const float a = 2 * std::numbers::pi_v<float> * RandomFloat();
+  const float e = 2 * std::numbers::pi_v<float> * RandomFloat();
   const D3DXVECTOR3 E =
       P + D3DXVECTOR3(std::cos(a) * std::cos(e), std::sin(e), std::sin(a) * std::cos(e)) * (2 * x);
   D3DXVECTOR3 bend;
@@ -80,7 +78,7 @@ bool CThunderAttack::Update(double step) {
   for (int32_t i = -2; i < int32_t(count); ++i) {
     D3DXVECTOR3 at = position;
     if (i >= 0) {
-      const float a = 2 * kPi * float(i) / float(count);
+      const float a = 2 * std::numbers::pi_v<float> * float(i) / float(count);
       at += D3DXVECTOR3(std::cos(a), 0, std::sin(a)) * radius;
     }
     Strike(at);

@@ -18,11 +18,9 @@
 #include "scene/effects/effect_table.h"
 
 namespace {
-
-constexpr float kPi = std::numbers::pi_v<float>;
 constexpr double kSheetInterval = 0.02;
 constexpr int32_t kSheetsPerTick = 5;
-constexpr double kPuffInterval = 0.2;
+constexpr double kTornadoPuffInterval = 0.2;
 constexpr double kBurstInterval = 0.1;
 constexpr uint32_t kFireBursts = 6;
 
@@ -56,13 +54,13 @@ bool CTornado::Update(double step) {
     const int32_t n = kSheetsPerTick * ticks_crossed(t, step, kSheetInterval);
     for (int32_t i = 0; i < n && emitted != total; ++i, ++emitted) {
       const float k = float(emitted) / float(total);
-      const float v = std::sin(kPi * k);
+      const float v = std::sin(std::numbers::pi_v<float> * k);
       const float s = (0.9f + 0.2f * RandomFloatClosed()) * width * (2 - v) / 2;
       SpawnTornadoSheet(position + D3DXVECTOR3(0, height * k, 0), s, s, 0xA0FFFFFF, width / 5 * v,
-                        4 * kPi * k, 1, 2 + 0.4 * RandomFloatClosed());
+                        4 * std::numbers::pi_v<float> * k, 1, 2 + 0.4 * RandomFloatClosed());
     }
   }
-  const int32_t puffs = ticks_crossed(t, step, kPuffInterval);
+  const int32_t puffs = ticks_crossed(t, step, kTornadoPuffInterval);
   for (int32_t i = 0; i < puffs; ++i)
     SpawnTornadoPuff(top, 3 * width, 0, 1.6 + 0.4 * RandomFloatClosed());
   return !(emitted == total && t > 1);
@@ -92,14 +90,16 @@ bool CFireStorm::Update(double step) {
       const float s = (0.9f + 0.2f * RandomFloatClosed()) * q / 2;
       const D3DXVECTOR3 at = position + D3DXVECTOR3(0, height * k, 0);
       const double L = 0.7 + 0.2 * RandomFloatClosed();
-      SpawnTornadoSheet(at, s, 2 * s, 0x46C86432, q / 20, 4 * kPi * k, 3, 0.33 * L);
-      SpawnTornadoSheet(at, s, 2 * s, 0x55C85032, q / 20, 4 * kPi * k, 3, 0.66 * L);
-      SpawnTornadoSheet(at, s, 2 * s, 0x64C83232, q / 20, 4 * kPi * k, 3, L);
+      SpawnTornadoSheet(at, s, 2 * s, 0x46C86432, q / 20, 4 * std::numbers::pi_v<float> * k, 3,
+                        0.33 * L);
+      SpawnTornadoSheet(at, s, 2 * s, 0x55C85032, q / 20, 4 * std::numbers::pi_v<float> * k, 3,
+                        0.66 * L);
+      SpawnTornadoSheet(at, s, 2 * s, 0x64C83232, q / 20, 4 * std::numbers::pi_v<float> * k, 3, L);
     }
   }
   for (int32_t i = 0; i < 3 * ticks; ++i) {
     const float m = (0.4f + 0.1f * RandomFloatClosed()) * q;
-    const float a = 2 * kPi * RandomFloat();
+    const float a = 2 * std::numbers::pi_v<float> * RandomFloat();
     const float d = m / 2 + (m - m / 2) * RandomFloatClosed();
     SpawnRisingSmoke(AroundOnTheGround(position, d, a), m / 3, height, 0x64C85032, 4, 0.4);
   }
@@ -112,7 +112,7 @@ bool CFireStorm::Update(double step) {
 
 void CFireStorm::Burst() const {
   const float q = radius;
-  const float a = 2 * kPi * RandomFloat();
+  const float a = 2 * std::numbers::pi_v<float> * RandomFloat();
   const float d = q + 0.4f * q * RandomFloatClosed();
   const float size = (0.4f + 0.4f * RandomFloatClosed()) * 2 * q;
   const float rise = (0.2f + 0.2f * RandomFloatClosed()) * 2 * q;
@@ -123,7 +123,7 @@ void CFireStorm::Burst() const {
 
 CPrimitive* SpawnTornadoSheet(const D3DXVECTOR3& centre, float from, float to, uint32_t colour,
                               float orbit, float startAngle, int32_t layer, double life) {
-  const float g = RandomFloatClosed() * 2 * kPi;
+  const float g = RandomFloatClosed() * 2 * std::numbers::pi_v<float>;
   const float b1 = float(NextRandom() & 1);
   const float b2 = float(NextRandom() & 1);
   const float L = float(life);
@@ -135,18 +135,18 @@ CPrimitive* SpawnTornadoSheet(const D3DXVECTOR3& centre, float from, float to, u
                           .colour(colour)
                           .uv(1 - b1, 1 - b2, b1, b2)
                           .grow_to(to, to, t_pow2)
-                          .turn_to(g + 2 * kPi * L, t_lerp)
+                          .turn_to(g + 2 * std::numbers::pi_v<float> * L, t_lerp)
                           .fade(0.2f, 0.8f)
                           .spawn_primitive();
   if (sheet == nullptr) return nullptr;
-  sheet->positionTrack =
-      MotionTrack(OrbitVec3, t_lerp, {startAngle, 0, orbit}, {startAngle + kPi * L, 0, orbit});
+  sheet->positionTrack = MotionTrack(OrbitVec3, t_lerp, {startAngle, 0, orbit},
+                                     {startAngle + std::numbers::pi_v<float> * L, 0, orbit});
   sheet->color &= 0x00FFFFFF;  // clear until its fade starts
   return sheet;
 }
 
 CBillboard* SpawnTornadoPuff(const D3DXVECTOR3& point, float from, float to, double life) {
-  const float g = RandomFloatClosed() * 2 * kPi;
+  const float g = RandomFloatClosed() * 2 * std::numbers::pi_v<float>;
   return BillboardBuilder(1, life)
       .texture("wind_03")
       .at(point)
@@ -154,7 +154,7 @@ CBillboard* SpawnTornadoPuff(const D3DXVECTOR3& point, float from, float to, dou
       .angle(g)
       .colour(0x64FFFFFF)
       .grow_to(to, to, to > from ? t_sqrt : t_pow2)
-      .turn_to(g + 2 * kPi * float(life), t_lerp)
+      .turn_to(g + 2 * std::numbers::pi_v<float> * float(life), t_lerp)
       .fade(0.3f, 0.7f)
       .depth_test(false)
       .spawn();

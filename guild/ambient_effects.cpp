@@ -24,7 +24,7 @@ constexpr double kEmitPeriod = 0.1;
 constexpr double kEmberPeriod = 0.2;
 constexpr double kSmokeLife = 1.2;
 constexpr int32_t kSmokeLayer = 3;
-constexpr uint32_t kHarvestable = 0x20;
+constexpr uint32_t kAmbientEffectsHarvestable = 0x20;
 constexpr int32_t kBrightSparkleHarvests = 10;
 
 const orvane::gldeffectinf_t* FirstEffectRow(uint32_t item) {
@@ -85,7 +85,7 @@ void HarvestOrMusic(const CObject& object, const ObjData& placed, const ObjectFr
                     const orvane::gldeffectinf_t& row, double clock, double step) {
   const GuildEffectSpawners& spawners = TheGuildEffectSpawners();
   const D3DXVECTOR3 point = frame(OffsetOf(row));
-  if (ObjectHasFlag(placed, kHarvestable) && placed.pendingHarvests > 0) {
+  if (ObjectHasFlag(placed, kAmbientEffectsHarvestable) && placed.pendingHarvests > 0) {
     const orvane::gldeffectinf_t* twinkle = FindTwinkleEffect(placed.fixtureId);
     const uint32_t colour =
         placed.pendingHarvests < kBrightSparkleHarvests ? 0xFF787878u : 0xFFFF6464u;

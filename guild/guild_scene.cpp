@@ -39,8 +39,8 @@ namespace {
 
 constexpr double kLongestStep = 0.125;
 constexpr double kFastRate = 1.25;
-constexpr uint32_t kHarvestable = 0x20;
-constexpr uint32_t kMusic = 0x40;
+constexpr uint32_t kGuildSceneHarvestable = 0x20;
+constexpr uint32_t kGuildSceneMusic = 0x40;
 constexpr int32_t kFirstObjectUnit = 10;
 constexpr int32_t kPadFastButton = 2;
 constexpr double kIconGrowTime = 0.15;
@@ -58,8 +58,8 @@ bool IsTarget(int32_t tag) {
   if (placed == nullptr) return false;
   const orvane::fixtureinf_t* fixture = FindGldFixtureRow(static_cast<uint32_t>(placed->fixtureId));
   if (fixture == nullptr) return false;
-  return ((fixture->flags & kHarvestable) != 0 && placed->pendingHarvests > 0) ||
-         (fixture->flags & kMusic) != 0 || fixture->event != 0;
+  return ((fixture->flags & kGuildSceneHarvestable) != 0 && placed->pendingHarvests > 0) ||
+         (fixture->flags & kGuildSceneMusic) != 0 || fixture->event != 0;
 }
 
 }  // namespace

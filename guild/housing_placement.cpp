@@ -15,8 +15,8 @@ namespace {
 
 constexpr uint32_t kIndoor = 0x01;
 constexpr uint32_t kOutdoor = 0x02;
-constexpr uint32_t kTakesChildren = 0x04;
-constexpr uint32_t kStandsOnOthers = 0x08;
+constexpr uint32_t kHousingPlacementTakesChildren = 0x04;
+constexpr uint32_t kHousingPlacementStandsOnOthers = 0x08;
 constexpr float kHalfPi = 1.57079632679f;
 
 bool Related(const ObjData& other, const ObjData* moving) {
@@ -30,8 +30,8 @@ bool Conflicts(const orvane::fixtureinf_t& placed, const ObjData& other) {
   const orvane::fixtureinf_t* theirs = FixtureOf(other.fixtureId);
   if (theirs == nullptr) return false;
   if (placed.placement == 1) {
-    return theirs->placement == 1 &&
-           ((placed.flags & kStandsOnOthers) == 0 || (theirs->flags & kTakesChildren) == 0);
+    return theirs->placement == 1 && ((placed.flags & kHousingPlacementStandsOnOthers) == 0 ||
+                                      (theirs->flags & kHousingPlacementTakesChildren) == 0);
   }
   return placed.placement >= 2 && placed.placement <= 4 && theirs->placement == placed.placement;
 }
@@ -181,7 +181,7 @@ bool MoveObject(int32_t tag, const MapDefinition& definition, int32_t direction)
   if (object == nullptr) return false;
   const GridStep step = GridStepOfDirection(direction);
   const Cell target{object->col + step.dx, object->row + step.dy};
-  if (ObjectHasFlag(*object, kStandsOnOthers)) {
+  if (ObjectHasFlag(*object, kHousingPlacementStandsOnOthers)) {
     const MapCell* c = definition.CellAt(target.col, target.row);
     if (c == nullptr || (c->flags & kCellWalkable) == 0) return false;
   }

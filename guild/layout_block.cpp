@@ -18,7 +18,7 @@ namespace pellix {
 namespace {
 
 constexpr uint32_t kMapRecordSize = sizeof(MapRecord);
-constexpr uint32_t kHarvestable = 0x20;
+constexpr uint32_t kLayoutBlockHarvestable = 0x20;
 
 void AppendWord(std::vector<uint8_t>& out, uint32_t value) {
   for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<uint8_t>(value >> shift));
@@ -126,7 +126,7 @@ void LowerHarvests(MapList& maps, int32_t limit) {
   for (MapData& map : maps) {
     for (ObjData& object : map.objects) {
       const orvane::fixtureinf_t* fixture = FixtureOf(object.fixtureId);
-      if (fixture != nullptr && (fixture->flags & kHarvestable) != 0)
+      if (fixture != nullptr && (fixture->flags & kLayoutBlockHarvestable) != 0)
         object.pendingHarvests = std::min(object.pendingHarvests, limit);
     }
   }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "guild/guild_field_map.h"
 #include "scene/field/field_map.h"
@@ -12,8 +13,6 @@
 namespace pellix {
 
 namespace {
-
-constexpr float kPi = 3.14159265358979f;
 
 template <typename Visit>
 void ForEachMaterial(CModel* model, Visit&& visit) {
@@ -31,8 +30,8 @@ D3DXMATRIX ModelWorldMatrix(const CObject& object) {
   const float size = object.row.size;
   D3DXMatrixScaling(&scaling, size * object.scale.x, size * object.scale.y, size * object.scale.z);
   D3DXQUATERNION rotation;
-  D3DXQuaternionRotationYawPitchRoll(&rotation, object.angle.y + kPi, object.angle.x,
-                                     object.angle.z);
+  D3DXQuaternionRotationYawPitchRoll(&rotation, object.angle.y + std::numbers::pi_v<float>,
+                                     object.angle.x, object.angle.z);
   const D3DXVECTOR3 place = object.pos + object.offset;
   D3DXMatrixAffineTransformation(&turn, 1, &object.center, &rotation, &place);
   return scaling * turn;

@@ -39,8 +39,8 @@ constexpr float kRestRight = 72;
 constexpr float kRestBottom = 96;
 constexpr double kAlignToFixture = 0.3;
 constexpr float kFixtureShift = 1.5f;
-constexpr uint32_t kHarvestable = 0x20;
-constexpr uint32_t kMusic = 0x40;
+constexpr uint32_t kPlayerControlHarvestable = 0x20;
+constexpr uint32_t kPlayerControlMusic = 0x40;
 constexpr int32_t kDebugResults = 3;
 
 bool Near(const POINT& a, const POINT& b, LONG slack) {
@@ -242,9 +242,10 @@ void PlayerControl::FixtureAction() {
   if (placed == nullptr) return;
   const orvane::fixtureinf_t* fixture = FindGldFixtureRow(static_cast<uint32_t>(placed->fixtureId));
   const uint32_t flags = fixture != nullptr ? fixture->flags : 0;
-  const int32_t result = (flags & kHarvestable) != 0 && placed->pendingHarvests > 0 ? GLDRSL_HARVEST
-                         : (flags & kMusic) != 0                                    ? GLDRSL_JUKEBOX
-                                                                                    : GLDRSL_EVENT;
+  const int32_t result = (flags & kPlayerControlHarvestable) != 0 && placed->pendingHarvests > 0
+                             ? GLDRSL_HARVEST
+                         : (flags & kPlayerControlMusic) != 0 ? GLDRSL_JUKEBOX
+                                                              : GLDRSL_EVENT;
   scene_.walk = D3DXVECTOR3(0, 0, 0);
   RaiseGuildResult(scene_, result, target, fixture != nullptr ? fixture->event : 0);
 }

@@ -21,7 +21,7 @@ namespace pellix {
 
 namespace {
 
-constexpr LONG kDragSlack = 12;
+constexpr LONG kPlayerGrabDragSlack = 12;
 constexpr float kCarryDeadRadius = 112;
 constexpr double kCarryStepTime = 0.5;
 constexpr double kTurnRest = 0.2;
@@ -65,8 +65,8 @@ void PlayerControl::Grabbing() {
     const bool held = MouseDown(kLeftButton) || KeyDown(DIK_RETURN) || PadDown(kPadDecide);
     if (released || !held) scene_.busy = false;
     if (scene_.dragStarted && cursorSeen_ &&
-        (std::abs(cursor_.x - scene_.pressPoint.x) > kDragSlack ||
-         std::abs(cursor_.y - scene_.pressPoint.y) > kDragSlack)) {
+        (std::abs(cursor_.x - scene_.pressPoint.x) > kPlayerGrabDragSlack ||
+         std::abs(cursor_.y - scene_.pressPoint.y) > kPlayerGrabDragSlack)) {
       scene_.dragStarted = false;
       scene_.dragTarget = 0;
       shape_ = shape_ == 5 ? 4 : 2;

@@ -35,7 +35,7 @@ std::string FieldOf(const SharedRoom& room, const char* field) {
 }
 
 // A number the server sent, as far as it reads as one within 32 bits; 0 otherwise.
-int32_t NumberOf(const std::string& text) {
+int32_t RoomSharingNumberOf(const std::string& text) {
   int32_t value = 0;
   const char* start = text.c_str();
   while (*start == ' ') ++start;
@@ -69,13 +69,13 @@ bool PageRooms(const char* query, int32_t page, int32_t count, std::vector<Share
 
 void AddRoomItem(const SharedRoom& room) {
   const std::string nickname = FieldOf(room, "nickname");
-  const char* player = orvane::script_unit_name(NumberOf(FieldOf(room, "player")));
+  const char* player = orvane::script_unit_name(RoomSharingNumberOf(FieldOf(room, "player")));
   const std::string title = FieldOf(room, "title"), comment = FieldOf(room, "comment");
   char tip[1024];
   std::snprintf(tip, sizeof tip,
                 SjisText("オーナー名：%s/プレイヤー：%s/　 称号 　：%s/ コメント ：%s"),
                 nickname.c_str(), player != nullptr ? player : "", title.c_str(), comment.c_str());
-  RoomChoiceItems()(("+" + nickname).c_str(), NumberOf(FieldOf(room, "id")), tip);
+  RoomChoiceItems()(("+" + nickname).c_str(), RoomSharingNumberOf(FieldOf(room, "id")), tip);
 }
 
 }  // namespace
@@ -120,7 +120,7 @@ int32_t RandomDownloadId(const char* query) {
   const std::vector<SharedRoom> rooms = RoomsOf(query);
   if (rooms.empty()) return 0;
   const auto pick = static_cast<size_t>(random_uint31()) % rooms.size();
-  return NumberOf(FieldOf(rooms[pick], "id"));
+  return RoomSharingNumberOf(FieldOf(rooms[pick], "id"));
 }
 
 bool DownloadPlayerId(const char* field, const char* query, std::string* value) {

@@ -32,12 +32,14 @@ void AppendBytes(std::vector<uint8_t>& out, const void* bytes, size_t n) {
   out.insert(out.end(), first, first + n);
 }
 
-void AppendWord(std::vector<uint8_t>& out, uint32_t value) { AppendBytes(out, &value, 4); }
+void SceneBlockAppendWord(std::vector<uint8_t>& out, uint32_t value) {
+  AppendBytes(out, &value, 4);
+}
 
 // A cursor that never reads past its end; once it fails it stays failed.
-class Reader {
+class SceneBlockReader {
  public:
-  Reader(const uint8_t* at, const uint8_t* end) : at_(at), end_(end) {}
+  SceneBlockReader(const uint8_t* at, const uint8_t* end) : at_(at), end_(end) {}
   bool Bytes(void* out, uint64_t n) {
     if (at_ == nullptr || n > Left()) return Fail();
     if (n != 0) std::memcpy(out, at_, n);
@@ -64,7 +66,7 @@ class Reader {
 
 // The pairs of a block of version 2 and later. A count is refused when the bytes left cannot
 // hold it: the data decide, not the count.
-bool ReadPairs(Reader& reader, uint32_t version, SceneFields& fields) {
+bool ReadPairs(SceneBlockReader& reader, uint32_t version, SceneFields& fields) {
   uint32_t count = 0;
   if (!reader.Bytes(fields.seeds.data(), 16) || !reader.Word(&count)) return false;
   if (count > reader.Left() / 8) return false;
@@ -79,7 +81,7 @@ bool ReadPairs(Reader& reader, uint32_t version, SceneFields& fields) {
 }
 
 // The block after its magic into `fields`: the position after it, or null.
-const uint8_t* ReadFields(Reader& reader, SceneFields& fields) {
+const uint8_t* ReadFields(SceneBlockReader& reader, SceneFields& fields) {
   uint32_t version = 0;
   if (!reader.Word(&version) || !reader.Bytes(&fields.savedSpot, 12) ||
       !reader.Bytes(&fields.savedFacing, 4))
@@ -96,7 +98,7 @@ const uint8_t* ReadFields(Reader& reader, SceneFields& fields) {
 
 enum class Magic { kBlock, kOther, kCut };
 
-Magic ReadMagic(Reader& reader) {
+Magic ReadMagic(SceneBlockReader& reader) {
   uint32_t magic = 0;
   if (!reader.Word(&magic)) return Magic::kCut;
   return magic == kSceneBlockMagic ? Magic::kBlock : Magic::kOther;
@@ -108,7 +110,7 @@ const uint8_t* ReadScene(const uint8_t* at, const uint8_t* end, SceneFields& fie
     magic = Magic::kCut;
     return nullptr;
   }
-  Reader reader(at, end);
+  SceneBlockReader reader(at, end);
   magic = ReadMagic(reader);
   if (magic == Magic::kOther) return at;
   const uint8_t* after = magic == Magic::kBlock ? ReadFields(reader, fields) : nullptr;
@@ -120,17 +122,17 @@ const uint8_t* ReadScene(const uint8_t* at, const uint8_t* end, SceneFields& fie
 
 void SaveGuildScene(std::vector<uint8_t>& buffer) {
   const GuildState& guild = TheGuild();
-  AppendWord(buffer, kSceneBlockMagic);
-  AppendWord(buffer, kSceneBlockVersion);
+  SceneBlockAppendWord(buffer, kSceneBlockMagic);
+  SceneBlockAppendWord(buffer, kSceneBlockVersion);
   AppendBytes(buffer, &guild.savedSpot, 12);
   AppendBytes(buffer, &guild.savedFacing, 4);
   for (const GuildCameraSet& set : guild.cameraSets) AppendBytes(buffer, set.data(), sizeof set);
-  AppendWord(buffer, guild.flags);
+  SceneBlockAppendWord(buffer, guild.flags);
   AppendBytes(buffer, guild.seeds.data(), sizeof guild.seeds);
-  AppendWord(buffer, static_cast<uint32_t>(guild.pairs.size()));
+  SceneBlockAppendWord(buffer, static_cast<uint32_t>(guild.pairs.size()));
   for (const auto& [first, second] : guild.pairs) {
-    AppendWord(buffer, first);
-    AppendWord(buffer, second);
+    SceneBlockAppendWord(buffer, first);
+    SceneBlockAppendWord(buffer, second);
   }
 }
 

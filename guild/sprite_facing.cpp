@@ -2,15 +2,14 @@
 #include "guild/sprite_facing.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "guild/object_directions.h"
 
 namespace pellix {
 
 namespace {
-
-constexpr float kPi = 3.14159265358979f;
-constexpr float kDegreesPerRadian = 57.2957763671875f;
+constexpr float kSpriteFacingDegreesPerRadian = 57.2957763671875f;
 
 bool Within(int32_t b, int32_t low, int32_t high) { return b >= low && b <= high; }
 bool Beyond179(int32_t c) { return static_cast<uint32_t>(c) > 179u; }
@@ -68,11 +67,12 @@ int32_t FourWayUnmirroredVariant(int32_t p) {
 }  // namespace
 
 SpriteFacing FacePatternSprite(float relative, float previous, int32_t directions) {
-  const auto b = static_cast<int32_t>(relative * kDegreesPerRadian);
-  const auto c = static_cast<int32_t>(previous * kDegreesPerRadian);
+  const auto b = static_cast<int32_t>(relative * kSpriteFacingDegreesPerRadian);
+  const auto c = static_cast<int32_t>(previous * kSpriteFacingDegreesPerRadian);
   const int32_t snappedDegrees = SnapDegrees(b, c);
-  const float snapped = snappedDegrees < 0 ? relative : snappedDegrees * (kPi / 180);
-  const float deg = snappedDegrees < 0 ? WrapAngle(relative * kDegreesPerRadian, 360.0f)
+  const float snapped =
+      snappedDegrees < 0 ? relative : snappedDegrees * (std::numbers::pi_v<float> / 180);
+  const float deg = snappedDegrees < 0 ? WrapAngle(relative * kSpriteFacingDegreesPerRadian, 360.0f)
                                        : static_cast<float>(snappedDegrees);
   const auto p = static_cast<int32_t>(deg / 90);
   const auto q = static_cast<int32_t>((deg + 22.5f) / -45);
@@ -93,8 +93,8 @@ SpriteFacing FacePatternSprite(float relative, float previous, int32_t direction
 }
 
 SpriteFacing FacePlainSprite(float relative) {
-  const float kept = WrapAngle(relative, 2 * kPi);
-  return {kept, 0, kept * kDegreesPerRadian < 180};
+  const float kept = WrapAngle(relative, 2 * std::numbers::pi_v<float>);
+  return {kept, 0, kept * kSpriteFacingDegreesPerRadian < 180};
 }
 
 bool IsFacingPattern(const std::string& name) {

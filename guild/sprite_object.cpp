@@ -18,7 +18,7 @@ namespace pellix {
 
 namespace {
 
-constexpr float kTwoPi = 2 * 3.14159265358979f;
+constexpr float kSpriteObjectTwoPi = 2 * 3.14159265358979f;
 constexpr uint32_t kPlayLooping = kSpriteAutoDraw | kSpritePlaying | kSpriteLoop;
 constexpr uint32_t kPlayOnce = kSpriteAutoDraw | kSpritePlaying;
 
@@ -93,7 +93,8 @@ void CSpriteObj::Update(double step) {
 void CSpriteObj::ShowFacing(double step) {
   const float cameraYaw = GuildFieldEnvironment().camera.yaw;
   const float relative =
-      WrapAngle(WrapAngle(GetYaw(), kTwoPi) - WrapAngle(cameraYaw, kTwoPi), kTwoPi);
+      WrapAngle(WrapAngle(GetYaw(), kSpriteObjectTwoPi) - WrapAngle(cameraYaw, kSpriteObjectTwoPi),
+                kSpriteObjectTwoPi);
   const bool pattern = IsFacingPattern(requested_);
   const SpriteFacing facing =
       pattern ? FacePatternSprite(relative, snapped_, row.directions) : FacePlainSprite(relative);

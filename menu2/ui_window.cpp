@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr uint32_t kGlyphCellTexture = 256;
+constexpr uint32_t kUiWindowGlyphCellTexture = 256;
 
 int32_t WheelResetValue() { return TheDIApplication != nullptr ? TheDIApplication->wheelBias : 0; }
 
@@ -41,7 +41,7 @@ void ReadFrameMetricsOnce() {
 
 SharedFont MakeGlyphFont(const LOGFONTA& description) {
   D3DFont* font = nullptr;
-  const HRESULT hr = D3D_CreateFont(&font, description, kGlyphCellTexture, 0);
+  const HRESULT hr = D3D_CreateFont(&font, description, kUiWindowGlyphCellTexture, 0);
   if (font == nullptr) return nullptr;
   SharedFont shared(font, [](D3DFont* record) { record->Release(); });
   return SUCCEEDED(hr) ? shared : nullptr;

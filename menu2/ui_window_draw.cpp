@@ -17,11 +17,11 @@
 
 namespace {
 
-constexpr D3DCOLOR kWhite = 0xFFFFFFFF;
+constexpr D3DCOLOR kUiWindowDrawWhite = 0xFFFFFFFF;
 constexpr D3DCOLOR kHighlightColour = 0x4040A0;
 constexpr float kWindowDepthStep = 0.01f;
 constexpr uint32_t kAlphaTestReference = 0x60;
-constexpr uint32_t kGlyphCellTexture = 256;
+constexpr uint32_t kUiWindowDrawGlyphCellTexture = 256;
 
 // The window's content and margins as the drawing uses them.
 struct Box {
@@ -84,7 +84,7 @@ void DrawStretched(D3DTexture* image, int32_t sl, int32_t st, int32_t sr, int32_
                            static_cast<float>(sb)};
   const float destination[4] = {static_cast<float>(at.left), static_cast<float>(at.top),
                                 static_cast<float>(at.right), static_cast<float>(at.bottom)};
-  D3DTexture::DrawRect(destination, source, image, kWhite);
+  D3DTexture::DrawRect(destination, source, image, kUiWindowDrawWhite);
 }
 
 void DrawThumb(UiWindow* window, const Box& x, D3DTexture* parts, int32_t qw, int32_t qh) {
@@ -104,8 +104,8 @@ void DrawThumb(UiWindow* window, const Box& x, D3DTexture* parts, int32_t qw, in
   if (thumb.bottom <= thumb.top || thumb.right <= thumb.left) return;
   DrawStretched(parts, qw, 1, 2 * qw, qh - 1, thumb);
   const int32_t cap = qh / 2;
-  DrawUnscaled(parts, 0, 0, qw, cap, left, top - cap, kWhite);
-  DrawUnscaled(parts, 0, cap, qw, 2 * cap, left, thumb.bottom, kWhite);
+  DrawUnscaled(parts, 0, 0, qw, cap, left, top - cap, kUiWindowDrawWhite);
+  DrawUnscaled(parts, 0, cap, qw, 2 * cap, left, thumb.bottom, kUiWindowDrawWhite);
   window->thumbRect = RECT{thumb.left, thumb.top - cap, thumb.right, thumb.bottom + cap};
 }
 
@@ -118,12 +118,12 @@ void DrawArrows(UiWindow* window, const Box& x, D3DTexture* parts, int32_t qw, i
   if (window->scrollOffset + x.h < window->contentHeight && window->selection < lastRow) {
     const int32_t left = centred + m.downArrowX, top = m.downArrowY + x.h + x.ct;
     window->arrowDownRect = RECT{left, top, left + qw, top + qh};
-    DrawUnscaled(parts, 0, qh, qw, 2 * qh, left, top, kWhite);
+    DrawUnscaled(parts, 0, qh, qw, 2 * qh, left, top, kUiWindowDrawWhite);
   }
   if (window->scrollOffset >= 1 && window->selection >= 1) {
     const int32_t left = centred + m.upArrowX, top = m.upArrowY + x.ct - qh;
     window->arrowUpRect = RECT{left, top, left + qw, top + qh};
-    DrawUnscaled(parts, qw, qh, 2 * qw, 2 * qh, left, top, kWhite);
+    DrawUnscaled(parts, qw, qh, 2 * qw, 2 * qh, left, top, kUiWindowDrawWhite);
   }
 }
 
@@ -238,7 +238,7 @@ bool UiWindow_Draw(UiWindow* window) {
   SetBlendedPointDrawing(device);
   if (!window->items.empty() && window->font == nullptr) {
     D3DFont* font = nullptr;
-    if (FAILED(D3D_CreateFont(&font, window->fontDescription, kGlyphCellTexture, 0))) {
+    if (FAILED(D3D_CreateFont(&font, window->fontDescription, kUiWindowDrawGlyphCellTexture, 0))) {
       if (font != nullptr) font->Release();
       return false;
     }

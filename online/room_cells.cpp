@@ -5,7 +5,7 @@ namespace online {
 
 namespace {
 
-bool IsLead(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || byte >= 0xE0; }
+bool RoomCellsIsLead(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || byte >= 0xE0; }
 
 }  // namespace
 
@@ -29,7 +29,7 @@ std::string FormatOneValue(std::string_view format, std::string_view value) {
       }
     }
     out += c;
-    if (IsLead(static_cast<unsigned char>(c)) && i + 1 < format.size()) out += format[++i];
+    if (RoomCellsIsLead(static_cast<unsigned char>(c)) && i + 1 < format.size()) out += format[++i];
   }
   return out;
 }
@@ -38,7 +38,7 @@ std::string BalloonPlain(std::string_view text) {
   std::string out;
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
-    if (IsLead(static_cast<unsigned char>(c)) && i + 1 < text.size()) {
+    if (RoomCellsIsLead(static_cast<unsigned char>(c)) && i + 1 < text.size()) {
       out += c;
       out += text[++i];
       continue;

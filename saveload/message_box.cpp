@@ -20,8 +20,8 @@
 
 namespace {
 
-constexpr int32_t kIdOk = 1, kIdCancel = 2, kIdAbort = 3, kIdRetry = 4, kIdIgnore = 5, kIdYes = 6,
-                  kIdNo = 7, kIdHelp = 9, kIdTryAgain = 10, kIdContinue = 11;
+constexpr int32_t kIdOk = 1, kIdCancel = 2, kIdAbort = 3, kIdRetry = 4, kIdIgnore = 5,
+                  kMessageBoxIdYes = 6, kIdNo = 7, kIdHelp = 9, kIdTryAgain = 10, kIdContinue = 11;
 
 constexpr D3DCOLOR kTextOnlyColour = 0xFF734D44;
 constexpr D3DCOLOR kQuestionColour = 0xFF398E90;
@@ -46,8 +46,8 @@ const ButtonSet& ButtonSetOf(uint32_t type) {
       {{}, 0, kIdOk},
       {{{{"ＯＫ", kIdOk}, {"キャンセル", kIdCancel}}}, 2, kIdCancel},
       {{{{"中止", kIdAbort}, {"再試行", kIdRetry}, {"無視", kIdIgnore}}}, 3, 0},
-      {{{{"はい", kIdYes}, {"いいえ", kIdNo}, {"キャンセル", kIdCancel}}}, 3, kIdCancel},
-      {{{{"はい", kIdYes}, {"いいえ", kIdNo}}}, 2, kIdNo},
+      {{{{"はい", kMessageBoxIdYes}, {"いいえ", kIdNo}, {"キャンセル", kIdCancel}}}, 3, kIdCancel},
+      {{{{"はい", kMessageBoxIdYes}, {"いいえ", kIdNo}}}, 2, kIdNo},
       {{{{"再試行", kIdRetry}, {"キャンセル", kIdCancel}}}, 2, kIdCancel},
       {{{{"キャンセル", kIdCancel}, {"再実行", kIdTryAgain}, {"続行", kIdContinue}}}, 3, kIdCancel},
   }};
@@ -70,7 +70,7 @@ struct Shortcut {
 constexpr std::array<Shortcut, 8> kShortcuts = {{{0x1E, kIdAbort},
                                                  {0x13, kIdRetry},
                                                  {0x17, kIdIgnore},
-                                                 {0x15, kIdYes},
+                                                 {0x15, kMessageBoxIdYes},
                                                  {0x31, kIdNo},
                                                  {0x23, kIdHelp},
                                                  {0x14, kIdTryAgain},

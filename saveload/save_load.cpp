@@ -26,7 +26,7 @@
 namespace {
 
 constexpr int32_t kLoaded = 0;
-constexpr int32_t kUnreadable = 1;
+constexpr int32_t kSaveLoadUnreadable = 1;
 constexpr int32_t kNotRestored = 3;
 constexpr int32_t kNoSlot = 4;
 constexpr int32_t kRefused = 5;
@@ -50,14 +50,15 @@ int32_t ReadSlot(bool takeover, int32_t slot, bool interactive, SaveData* save) 
   if (RollBackKeptSlotWork() && ReadSaveFile(SlotFileName(key, slot), save)) return kLoaded;
   if (interactive)
     ShowSaveBox(SjisText("ゲームデータのロードに失敗しました。"), SjisText("警告！"), MB_OK);
-  return kUnreadable;
+  return kSaveLoadUnreadable;
 }
 
 // Everything is decoded and checked before the game changes.
 int32_t CheckSave(const SaveData& save, bool replays, DecodedBody* decoded) {
   const int32_t body = DecodeSaveBody(save.body, decoded);
   if (body != kLoaded) return body;
-  if (replays && !save.replay.empty() && !IsWholeReplayRecord(save.replay)) return kUnreadable;
+  if (replays && !save.replay.empty() && !IsWholeReplayRecord(save.replay))
+    return kSaveLoadUnreadable;
   return IsStartableScript(save.header) ? kLoaded : kNotRestored;
 }
 

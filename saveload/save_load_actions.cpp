@@ -24,28 +24,28 @@
 
 namespace {
 
-constexpr int32_t kIdYes = 6;
+constexpr int32_t kSaveLoadActionsIdYes = 6;
 constexpr SAVELOAD_RESULT kDeclined = -1;
 // A yes/no question whose no plays nothing of its own: the action plays "se002" itself.
 constexpr uint32_t kQuestionType = MB_SILENT | MB_YESNO;
 
-void open_box(bool closable, const char* text, const char* caption, uint32_t type,
-              messagebox_t::result_callback on_answer = {}) {
+void save_load_actions_open_box(bool closable, const char* text, const char* caption, uint32_t type,
+                                messagebox_t::result_callback on_answer = {}) {
   open_menus().push_back(
       std::make_shared<messagebox_t>(closable, text, caption, type, std::move(on_answer)));
 }
 
 void confirm(bool closable, const char* text, messagebox_t::result_callback process) {
-  open_box(closable, text, GetProductName(), kQuestionType, std::move(process));
+  save_load_actions_open_box(closable, text, GetProductName(), kQuestionType, std::move(process));
 }
 
 void warn(bool closable, const char* text) {
   play_menu_sound("se003");
-  open_box(closable, text, SjisText("警告！"), MB_OK);
+  save_load_actions_open_box(closable, text, SjisText("警告！"), MB_OK);
 }
 
 void notify(bool closable, const char* text) {
-  open_box(closable, text, SjisText("お知らせ"), MB_OK);
+  save_load_actions_open_box(closable, text, SjisText("お知らせ"), MB_OK);
 }
 
 void tell(const saveload_result_callback& on_result, SAVELOAD_RESULT result) {
@@ -97,7 +97,7 @@ struct pending_t {
 
   // Any answer but yes: the caller hears -1 and "se002" plays.
   bool declined(int32_t answer) const {
-    if (answer == kIdYes) return false;
+    if (answer == kSaveLoadActionsIdYes) return false;
     tell(on_result, kDeclined);
     play_menu_sound("se002");
     return true;
@@ -170,7 +170,7 @@ void SaveAndNotify(int32_t slot, int32_t command, bool closable, int32_t ask, in
   const saving::process_t process{{slot, command, closable, notice, runner, std::move(on_result)}};
   if (ask < 0 || !holds_ordinary_save(slot)) {
     run_system_hook("voice_pre_save_no_ask", runner, nullptr);
-    process(kIdYes);
+    process(kSaveLoadActionsIdYes);
     return;
   }
   run_system_hook("voice_pre_save", runner, nullptr);
@@ -187,7 +187,7 @@ void LoadAndNotify(int32_t slot, int32_t command, bool closable, int32_t ask, in
                                    takeover};
   if (ask < 0 || slot >= kFirstAutoSlot) {  // automatic slots never ask
     run_system_hook("voice_pre_load_no_ask", runner, nullptr);
-    process(kIdYes);
+    process(kSaveLoadActionsIdYes);
     return;
   }
   char text[kMenuTextSize];

@@ -21,8 +21,8 @@ namespace {
 
 constexpr int32_t kSaved = 0;
 constexpr int32_t kWriteFailed = 2;
-constexpr int32_t kNoSlot = 4;
-constexpr int32_t kRefused = 5;
+constexpr int32_t kSaveWriteNoSlot = 4;
+constexpr int32_t kSaveWriteRefused = 5;
 
 bool MayOverwrite(int32_t slot, bool interactive) {
   if (!interactive) return false;
@@ -52,7 +52,7 @@ void RecordSavedSlot(int32_t slot) {
 
 int32_t SaveGameData(int32_t saveCommand, bool interactive, bool force) {
   const int32_t slot = SlotOfSaveCommand(saveCommand);
-  if (slot < 0) return kNoSlot;
+  if (slot < 0) return kSaveWriteNoSlot;
   SaveData& current = CurrentSaveData();
   // A save without a save point could not be loaded, and would replace a good one.
   if (current.header.size == 0) {
@@ -62,7 +62,7 @@ int32_t SaveGameData(int32_t saveCommand, bool interactive, bool force) {
   LoadSlotHeaders();
   const bool automatic = IsAutoSlot(slot);
   if (!force && !automatic && SlotTable()[slot].exists && !MayOverwrite(slot, interactive))
-    return kRefused;
+    return kSaveWriteRefused;
   current.replay.clear();
   WriteReplayBlock(current.replay);
   const std::string path = SlotSavePath(slot);

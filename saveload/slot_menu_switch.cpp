@@ -15,14 +15,18 @@
 
 namespace {
 
-constexpr int32_t kLoadSwitch = 0;
-constexpr int32_t kSaveSwitch = 1;
+constexpr int32_t kSlotMenuSwitchLoadSwitch = 0;
+constexpr int32_t kSlotMenuSwitchSaveSwitch = 1;
 
 // Whether a menu of the kind may open now; a refusal may come with the text to show.
 bool may_open(int32_t kind, const char** refusal) {
   switch (kind) {
-    case kSlotMenuLoad: *refusal = SjisText("ロード禁止です。"); return GetSystemFlag(kLoadSwitch);
-    case kSlotMenuSave: *refusal = SjisText("セーブ禁止です。"); return GetSystemFlag(kSaveSwitch);
+    case kSlotMenuLoad:
+      *refusal = SjisText("ロード禁止です。");
+      return GetSystemFlag(kSlotMenuSwitchLoadSwitch);
+    case kSlotMenuSave:
+      *refusal = SjisText("セーブ禁止です。");
+      return GetSystemFlag(kSlotMenuSwitchSaveSwitch);
     case kSlotMenuImport:
     case kSlotMenuExportSource:
     case kSlotMenuExportDestination: return port_menu_check_passed(kind, refusal);

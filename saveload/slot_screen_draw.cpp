@@ -9,7 +9,7 @@
 namespace {
 
 constexpr D3DCOLOR kCurrentMark = 0x3C00FFA0;
-constexpr D3DCOLOR kSourceMark = 0x3CC0FF00;
+constexpr D3DCOLOR kSlotScreenDrawSourceMark = 0x3CC0FF00;
 constexpr D3DCOLOR kTextOutline = 0x80000000;
 constexpr D3DCOLOR kCaptionOutline = 0xFF000000;
 constexpr D3DCOLOR kCaptionColour = 0xFFC8FFFF;
@@ -45,7 +45,7 @@ void save_load_menu_t::draw_page_tab(const menu2::CMenu2& bar,
   const int32_t page = params.item->value;
   const bool holds_source = source_slot >= 0 && source_slot / kSlotsPerPage == page;
   const bool current = page == current_page;
-  if (holds_source) PaintCellMark(params, kSourceMark);
+  if (holds_source) PaintCellMark(params, kSlotScreenDrawSourceMark);
   if (!holds_source && current) PaintCellMark(params, kCurrentMark);
   DrawMarkedItem(bar, params, current);
 }

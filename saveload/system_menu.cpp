@@ -17,7 +17,7 @@
 namespace {
 
 enum Command : int32_t {
-  kRefused = 0,
+  kSystemMenuRefused = 0,
   kSave = 1,
   kLoad = 2,
   kScreenMode = 3,
@@ -29,7 +29,7 @@ enum Command : int32_t {
 constexpr WORD kSettingsCommand = 40077;
 constexpr WORD kReturnToTitleCommand = 40012;
 constexpr WORD kScreenModeCommand = 40100;
-constexpr int32_t kLoadSwitch = 0, kSaveSwitch = 1, kTitleSwitch = 2;
+constexpr int32_t kSystemMenuLoadSwitch = 0, kSystemMenuSaveSwitch = 1, kTitleSwitch = 2;
 constexpr D3DCOLOR kEnabledColour = 0xFF734D44;
 constexpr D3DCOLOR kDisabledColour = 0xFF808080;
 constexpr int32_t kPadMenuSlot = 11;
@@ -42,7 +42,7 @@ const char* ScreenModeText() {
 menu2::CMenu2Item Row(const char* text, int32_t command, bool enabled) {
   return menu2::CMenu2Item::ConstructColored(text, menu2::kItemCentred,
                                              enabled ? kEnabledColour : kDisabledColour,
-                                             enabled ? command : kRefused, "");
+                                             enabled ? command : kSystemMenuRefused, "");
 }
 
 void PostCommand(WORD command) { PostMessageA(MainWindow, WM_COMMAND, command, 0); }
@@ -57,8 +57,8 @@ int32_t PadMenuButton() {
 
 system_menu_t::system_menu_t() : toplevel_menu_ex(true) {
   const bool noSlotMenu = !is_slot_menu_open();
-  menu->AddItem(Row(SjisText("セーブ"), kSave, noSlotMenu && GetSystemFlag(kSaveSwitch)));
-  menu->AddItem(Row(SjisText("ロード"), kLoad, noSlotMenu && GetSystemFlag(kLoadSwitch)));
+  menu->AddItem(Row(SjisText("セーブ"), kSave, noSlotMenu && GetSystemFlag(kSystemMenuSaveSwitch)));
+  menu->AddItem(Row(SjisText("ロード"), kLoad, noSlotMenu && GetSystemFlag(kSystemMenuLoadSwitch)));
   menu->AddItem(Row(ScreenModeText(), kScreenMode, true));
   menu->AddItem(Row(SjisText("環境設定"), kSettings, true));
   menu->AddItem(Row(SjisText("タイトルに戻る"), kTitle, GetSystemFlag(kTitleSwitch)));

@@ -18,7 +18,7 @@ constexpr size_t kTextBytes = 108;
 constexpr size_t kStoredTextLimit = 106;
 constexpr size_t kCrcAt = 124;
 
-uint32_t WordAt(const uint8_t* at) {
+uint32_t ThumbnailChunkWordAt(const uint8_t* at) {
   return at[0] | at[1] << 8 | at[2] << 16 | static_cast<uint32_t>(at[3]) << 24;
 }
 
@@ -43,7 +43,7 @@ size_t StoredTextLength(std::string_view text) {
 // Nothing when that lies outside the file.
 std::optional<size_t> ChunkOffset(const uint8_t* file, size_t size) {
   if (size <= kSmallestBmp) return std::nullopt;
-  const uint64_t infoSize = WordAt(file + kInfoHeaderAt);
+  const uint64_t infoSize = ThumbnailChunkWordAt(file + kInfoHeaderAt);
   const unsigned bits = file[kBitsPerPixelAt] | file[kBitsPerPixelAt + 1] << 8;
   const uint64_t palette = bits <= 8 ? 4ull << bits : 0;
   const uint64_t at = kInfoHeaderAt + infoSize + palette;
@@ -52,9 +52,11 @@ std::optional<size_t> ChunkOffset(const uint8_t* file, size_t size) {
 }
 
 bool ChunkChecks(const uint8_t* chunk, uint32_t expectedSlot) {
-  return WordAt(chunk) == kChunkMagic && WordAt(chunk + 4) == kThumbnailChunkSize &&
-         WordAt(chunk + 8) == kChunkVersion && WordAt(chunk + 12) == expectedSlot &&
-         WordAt(chunk + kCrcAt) == ChunkCrc(chunk);
+  return ThumbnailChunkWordAt(chunk) == kChunkMagic &&
+         ThumbnailChunkWordAt(chunk + 4) == kThumbnailChunkSize &&
+         ThumbnailChunkWordAt(chunk + 8) == kChunkVersion &&
+         ThumbnailChunkWordAt(chunk + 12) == expectedSlot &&
+         ThumbnailChunkWordAt(chunk + kCrcAt) == ChunkCrc(chunk);
 }
 
 // The chunk's offset when it lies wholly before the pixels and the pixels inside the file, and
@@ -62,7 +64,7 @@ bool ChunkChecks(const uint8_t* chunk, uint32_t expectedSlot) {
 std::optional<size_t> CheckedChunk(const uint8_t* file, size_t size, uint32_t expectedSlot) {
   const std::optional<size_t> at = ChunkOffset(file, size);
   if (!at) return std::nullopt;
-  const uint64_t pixels = WordAt(file + kPixelOffsetAt);
+  const uint64_t pixels = ThumbnailChunkWordAt(file + kPixelOffsetAt);
   if (*at + kThumbnailChunkSize > pixels || pixels > size) return std::nullopt;
   if (!ChunkChecks(file + *at, expectedSlot)) return std::nullopt;
   return at;
@@ -73,7 +75,7 @@ std::optional<size_t> CheckedChunk(const uint8_t* file, size_t size, uint32_t ex
 std::vector<uint8_t> InsertThumbnailChunk(const uint8_t* bmp, size_t size, uint32_t slot,
                                           std::string_view text) {
   if (bmp == nullptr || size <= kSmallestBmp) return {};
-  const uint32_t pixels = WordAt(bmp + kPixelOffsetAt);
+  const uint32_t pixels = ThumbnailChunkWordAt(bmp + kPixelOffsetAt);
   if (pixels < kSmallestBmp || pixels > size) return {};
   uint8_t chunk[kThumbnailChunkSize] = {};
   PutWord(chunk, kChunkMagic);
@@ -103,7 +105,7 @@ std::optional<ThumbnailContents> ExtractThumbnail(const uint8_t* file, size_t si
   contents.bmp.insert(contents.bmp.end(), file, file + *at);
   contents.bmp.insert(contents.bmp.end(), file + *at + kThumbnailChunkSize, file + size);
   PutWord(contents.bmp.data() + kPixelOffsetAt,
-          WordAt(file + kPixelOffsetAt) - kThumbnailChunkSize);
+          ThumbnailChunkWordAt(file + kPixelOffsetAt) - kThumbnailChunkSize);
   return contents;
 }
 

@@ -36,7 +36,7 @@ constexpr uint32_t kPrefixCentred = 4;
 constexpr uint32_t kPrefixDisabled = 8;
 constexpr uint32_t kPrefixNotDecidable = 16;
 
-const char* TextOrEmpty(const char* text) { return text != nullptr ? text : ""; }
+const char* ChoiceWindowTextOrEmpty(const char* text) { return text != nullptr ? text : ""; }
 
 int32_t RowHeight() { return static_cast<int32_t>(UiScale * 1.2); }
 
@@ -207,7 +207,7 @@ void ShowChoices(int32_t id, bool cancel, int32_t initial,
 void AddSelectItem(const char* text, int32_t code, const char* tip) {
   if (IsReplaying()) return;
   UiWindow* window = PendingOrNewWindow();
-  text = TextOrEmpty(text);
+  text = ChoiceWindowTextOrEmpty(text);
   uint32_t flags = 0;
   uint32_t color = kChoiceRowColor;
   bool preselect = false;
@@ -233,7 +233,7 @@ void AddSelectItem(const char* text, int32_t code, const char* tip) {
     return;
   }
   if (window == nullptr) return;
-  AddRow(window, text, flags, color, TextOrEmpty(tip), code);
+  AddRow(window, text, flags, color, ChoiceWindowTextOrEmpty(tip), code);
   if (preselect && UiWindow_IsAlive(window)) {
     const auto row = static_cast<int32_t>(window->items.size()) - 1;
     // A disabled row cannot be reached by moving: it is selected directly.

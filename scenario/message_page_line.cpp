@@ -21,14 +21,14 @@
 
 namespace {
 
-constexpr int32_t kFacePictureColumns = 6;
+constexpr int32_t kMessagePageLineFacePictureColumns = 6;
 constexpr uint32_t kAlreadyReadColor = 0xFF00C0FF;
 
 // A page's lines past the last one that fits are dropped; said once a page.
 bool OverflowLogged = false;
 
 int32_t FaceShift(const MessageMetrics& m) {
-  return FacePlane() != nullptr ? kFacePictureColumns * m.cellSize : 0;
+  return FacePlane() != nullptr ? kMessagePageLineFacePictureColumns * m.cellSize : 0;
 }
 
 void StartPage() {

@@ -59,7 +59,7 @@ void ForgetTornDownBackground() {
   backgroundMadeIn = ResourceGeneration();
 }
 
-void PlaceClientPoint(POINT point) {
+void MessageWindowPlaceClientPoint(POINT point) {
   ClientToScreen(MainWindow, &point);
   SetCursorPos(point.x, point.y);
 }
@@ -169,7 +169,7 @@ uint32_t WithAlpha(uint32_t colour, int32_t alpha) {
 
 }  // namespace
 
-MessageWindowOutputs MessageWindowOutput{PlayScenarioSe, PlaceClientPoint};
+MessageWindowOutputs MessageWindowOutput{PlayScenarioSe, MessageWindowPlaceClientPoint};
 
 WindowMeasures CurrentWindowMeasures() {
   WindowMeasures m;

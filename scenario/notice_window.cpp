@@ -51,7 +51,7 @@ int32_t NoticeRow(double y) {
 int32_t NoticeLineHeight() { return static_cast<int32_t>(static_cast<float>(UiScale) * 1.2); }
 
 // The wheel movement and the click that led here, or that closed the notice, act on nothing else.
-void ResetWheelAndPoll() {
+void NoticeWindowResetWheelAndPoll() {
   TheScenarioState.wheelAccumulator = WheelResetValue();
   SwallowInput();
 }
@@ -97,7 +97,7 @@ void ShowNotice(const char* text, bool flag, double y) {
     item.text = std::move(line.text);
     UiWindow_AddItem(item, window);
   }
-  ResetWheelAndPoll();
+  NoticeWindowResetWheelAndPoll();
   UiWindow_SetFocus(window);
   ScenarioServices().RecordBacklog(backlogText.c_str(), "", "", "");
 }
@@ -117,7 +117,7 @@ int32_t NoticeHandler(UiWindow* window, int32_t message, intptr_t value, void* c
       if (value > 0) return CloseNotice(window, context);
       OpenBacklogCommand();
       return 1;
-    case kUiMessageDestroyed: ResetWheelAndPoll(); return 0;
+    case kUiMessageDestroyed: NoticeWindowResetWheelAndPoll(); return 0;
     default: return 0;
   }
 }

@@ -21,11 +21,11 @@ namespace {
 constexpr int32_t kScenarioEffectLayer = 3;
 constexpr uint32_t kScenarioEffectMask = 0x80000000u;
 
-struct BackBufferSize {
+struct PictureDrawBackBufferSize {
   float width, height;
 };
 
-BackBufferSize BackBuffer() {
+PictureDrawBackBufferSize BackBuffer() {
   const D3DPRESENT_PARAMETERS& p = TheD3DApplication->presentParameters;
   return {static_cast<float>(p.BackBufferWidth), static_cast<float>(p.BackBufferHeight)};
 }

@@ -27,14 +27,14 @@ constexpr int kChosenChoiceFile = 901;
 constexpr int32_t kMaxRecordedNumber = 1 << 20;
 
 template <typename Entry>
-struct Record {
+struct ReadPageRecordsRecord {
   bool loaded = false;
   std::vector<Entry> entries;
 };
 
-Record<ReadPageEntry> readPages;
+ReadPageRecordsRecord<ReadPageEntry> readPages;
 bool readPagesUnsaved = false;  // a page was marked unread since save 900 was last written
-Record<ChosenChoiceEntry> chosenChoices;
+ReadPageRecordsRecord<ChosenChoiceEntry> chosenChoices;
 
 // The script's bare module name: no folder and no extension.
 std::string ScriptKey(const char* scriptPath) {
@@ -45,7 +45,7 @@ std::string ScriptKey(const char* scriptPath) {
 }
 
 template <typename Entry>
-Entry* FindEntry(Record<Entry>& record, const std::string& key) {
+Entry* FindEntry(ReadPageRecordsRecord<Entry>& record, const std::string& key) {
   auto it = std::find_if(record.entries.begin(), record.entries.end(), [&](const Entry& entry) {
     return lstrcmpiA(entry.key.c_str(), key.c_str()) == 0;
   });
@@ -60,7 +60,7 @@ std::string SaveFilePath(int number) {
 // Loads the save file into the record on its first use; an absent file is an empty record. False
 // while the file cannot be read: the record stays unloaded and the next use tries again.
 template <typename Entry, typename Parse>
-bool LoadOnce(Record<Entry>& record, int number, Parse parse) {
+bool LoadOnce(ReadPageRecordsRecord<Entry>& record, int number, Parse parse) {
   if (record.loaded) return true;
   record.entries.clear();
   const std::string path = SaveFilePath(number);

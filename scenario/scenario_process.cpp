@@ -66,7 +66,7 @@ namespace {
 constexpr const char* kScriptName = "Script";
 constexpr const char* kSystemMenuName = "SystemMenu";
 constexpr WPARAM kSystemMenuCommand = 40102;
-constexpr uint32_t kScenarioEffectMask = 0x80000000u;
+constexpr uint32_t kScenarioProcessScenarioEffectMask = 0x80000000u;
 
 bool IsNamed(const CProcess* process, const char* name) { return process->name() == name; }
 
@@ -143,7 +143,7 @@ void CancelLinkWait() {
 }
 
 // Pad input as key messages while links wait, with the keyboard's repeat timing.
-void PadToKeys(double step) {
+void ScenarioProcessPadToKeys(double step) {
   ScenarioState& s = TheScenarioState;
   s.padRepeatSeconds = std::max(0.0, s.padRepeatSeconds - step);
   const int32_t t = StickThreshold();
@@ -356,7 +356,7 @@ void CollectWheel(bool locked, bool consumed) {
 void AdvanceScenarioEffects(double step) {
   SceneRendererServices().CaptureEffectView();
   SkillEffectsServices().ApplyEffectLights();
-  SceneRendererServices().UpdateEffects(step, kScenarioEffectMask);
+  SceneRendererServices().UpdateEffects(step, kScenarioProcessScenarioEffectMask);
   SceneRendererServices().ClearEffectViewCapture();
 }
 
@@ -511,7 +511,7 @@ int32_t CScriptProcess::Update(double step) {
       PostMessage(MainWindow, WM_COMMAND, kSystemMenuCommand, 0);
 
     // The pad works as keys while links wait.
-    if (!TheEngineSwitches.links.empty()) PadToKeys(step);
+    if (!TheEngineSwitches.links.empty()) ScenarioProcessPadToKeys(step);
 
     // The pad's skip button toggles skip mode.
     if (!consumed && !IsSystemLayerMenuOpen() && PadBindingPressed(7)) {

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr LONG kSilentVolume = -10000;
+constexpr LONG kSoundCommandsSilentVolume = -10000;
 
 // The looping sounds `_playsound` started, in the order started; each holds the reference the
 // sound was made with.
@@ -28,7 +28,7 @@ bool HasName(const char* name) { return name != nullptr && name[0] != '\0'; }
 // The sound's own volume for `percent` of the sound-effect volume, in hundredths of a decibel.
 LONG EffectVolumeOf(int32_t percent) {
   const int64_t volume = static_cast<int64_t>(percent) * SeLevel / 100 - 10000;
-  return static_cast<LONG>(std::clamp<int64_t>(volume, kSilentVolume, 0));
+  return static_cast<LONG>(std::clamp<int64_t>(volume, kSoundCommandsSilentVolume, 0));
 }
 
 // A sound is still the manager's: the sound teardown may have deleted it behind the list's back.

@@ -7,7 +7,7 @@
 
 namespace {
 
-uint32_t ReadWord(const uint8_t* bytes) {
+uint32_t StaffRollRecordsReadWord(const uint8_t* bytes) {
   return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
          static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
 }
@@ -30,8 +30,8 @@ std::optional<std::vector<StaffRecord>> ReadStaffRecords(const uint8_t* data, si
   for (size_t i = 0; i < records.size(); ++i) {
     const uint8_t* bytes = data + i * kStaffRecordSize;
     StaffRecord& record = records[i];
-    record.command = ReadWord(bytes);
-    record.value = static_cast<int32_t>(ReadWord(bytes + 4));
+    record.command = StaffRollRecordsReadWord(bytes);
+    record.value = static_cast<int32_t>(StaffRollRecordsReadWord(bytes + 4));
     record.alignment = static_cast<char>(bytes[8]);
     record.text = ReadText(bytes + 9);
   }

@@ -85,7 +85,7 @@ void MoveToPlace(PictureEntry& entry, int32_t position, double seconds, int32_t 
 }
 
 // What the new picture replaces and where it goes.
-struct Placement {
+struct StandPicturesPlacement {
   std::string oldName;  // empty: nothing replaced
   CLayer* old = nullptr;
   int32_t position = 0;
@@ -104,8 +104,8 @@ PictureEntry* FindByStandPosition(int32_t position) {
   return nullptr;
 }
 
-Placement PlaceFor(PictureEntry* replaced, int32_t position) {
-  Placement place;
+StandPicturesPlacement PlaceFor(PictureEntry* replaced, int32_t position) {
+  StandPicturesPlacement place;
   place.position = position;
   if (replaced != nullptr) {
     place.oldName = replaced->name;
@@ -185,7 +185,7 @@ CLayer* ShowStandingPicture(const char* image, int32_t position, double seconds,
     if (position == kStandKeepPlace) position = kStandCentre;
     replaced = FindByStandPosition(position);
   }
-  const Placement place = PlaceFor(replaced, position);
+  const StandPicturesPlacement place = PlaceFor(replaced, position);
 
   std::vector<MotionRecord> fadeIn;
   if (place.old == nullptr) {

@@ -18,11 +18,11 @@ namespace {
 
 constexpr int32_t kPickPageUp = 1001;
 constexpr int32_t kPickPageDown = 1002;
-constexpr WPARAM kSystemMenuCommand = 40102;
+constexpr WPARAM kTitleCursorSystemMenuCommand = 40102;
 constexpr size_t kDecideKey = 4;  // indexes of `CCursor::keys` after the four directions
 constexpr size_t kCancelKey = 5;
 
-bool Contains(const RECT& rect, POINT point) {
+bool TitleCursorContains(const RECT& rect, POINT point) {
   return point.x >= rect.left && point.x < rect.right && point.y >= rect.top &&
          point.y < rect.bottom;
 }
@@ -118,7 +118,7 @@ void CCursor::ComputeNeighbours() {
 
 int32_t CCursor::TargetFromPointer(POINT pointer, int32_t direction) const {
   const auto ahead = Nearest(hotSpots, pointer, [&](const TitleHotSpot& p, int32_t) {
-    return LiesToward(pointer, p.hot, direction) && !Contains(p.rect, pointer);
+    return LiesToward(pointer, p.hot, direction) && !TitleCursorContains(p.rect, pointer);
   });
   if (ahead) return *ahead;
   return *Nearest(hotSpots, pointer, [](const TitleHotSpot&, int32_t) { return true; });
@@ -137,7 +137,7 @@ bool CCursor::OnKey(HWND window, POINT pointer, int32_t key) {
 
   int32_t target = -1;
   for (const TitleHotSpot& spot : hotSpots) {
-    if (!Contains(spot.rect, pointer)) continue;
+    if (!TitleCursorContains(spot.rect, pointer)) continue;
     target = spot.neighbours[*direction];
     break;
   }
@@ -202,7 +202,7 @@ void PostPressedButtons() {
   if (ScenarioMousePressed(3) || ScenarioPadPressed(4) || ScenarioPadPressed(6)) PostKey(VK_PRIOR);
   if (ScenarioMousePressed(4) || ScenarioPadPressed(5) || ScenarioPadPressed(7)) PostKey(VK_NEXT);
   if (ScenarioPadPressed(8) || ScenarioPadPressed(9))
-    PostMessageA(MainWindow, WM_COMMAND, kSystemMenuCommand, 0);
+    PostMessageA(MainWindow, WM_COMMAND, kTitleCursorSystemMenuCommand, 0);
 }
 
 }  // namespace

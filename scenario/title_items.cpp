@@ -287,14 +287,14 @@ void AdvanceTitleMotions(TitleMenu& menu, double step) {
 
 namespace {
 
-bool Contains(const RECT& r, POINT p) {
+bool TitleItemsContains(const RECT& r, POINT p) {
   return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }
 
 template <typename Wanted>
 int32_t LastItemAt(const TitleMenu& menu, POINT point, Wanted wanted) {
   for (size_t i = menu.items.size(); i-- > 0;)
-    if (Contains(menu.items[i]->screen, point) && wanted(*menu.items[i]))
+    if (TitleItemsContains(menu.items[i]->screen, point) && wanted(*menu.items[i]))
       return static_cast<int32_t>(i);
   return -1;
 }
@@ -316,7 +316,7 @@ int32_t TopRightPickableItemAt(const TitleMenu& menu, POINT point) {
 void UpdateHover(TitleMenu& menu, POINT point) {
   int32_t hover = TopItemAt(menu, point);
   if (menu.pressed >= 0 && static_cast<size_t>(menu.pressed) < menu.items.size())
-    hover = Contains(menu.items[menu.pressed]->screen, point) ? menu.pressed : -1;
+    hover = TitleItemsContains(menu.items[menu.pressed]->screen, point) ? menu.pressed : -1;
   if (hover == menu.hover) return;
   menu.hover = hover;
   menu.hoverTime = 0;

@@ -16,7 +16,7 @@ namespace {
 
 constexpr int32_t kEffectItemLayer = 8;
 constexpr int32_t kTitleEffectLayer = 3;
-constexpr uint32_t kEveryEffect = 0xFFFFFFFFu;
+constexpr uint32_t kTitleScreenDrawEveryEffect = 0xFFFFFFFFu;
 
 void SetScreenStates(IDirect3DDevice9* device) {
   D3DXMATRIX identity;
@@ -50,7 +50,7 @@ void DrawEffectLayer(IDirect3DDevice9* device) {
   SceneRendererServices().CaptureEffectView();
   SkillEffectsServices().ApplyEffectLights();
   device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
-  SceneRendererServices().DrawEffects(kTitleEffectLayer, kEveryEffect);
+  SceneRendererServices().DrawEffects(kTitleEffectLayer, kTitleScreenDrawEveryEffect);
   device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
   SceneRendererServices().ClearEffectViewCapture();
 }

@@ -20,7 +20,7 @@ namespace {
 constexpr uint32_t kInfoRowFlags = menu2::kItemCentred | menu2::kItemRefusesDecide |
                                    menu2::kItemSkipped | menu2::kItemNoCursor;  // 0x1001a
 constexpr int32_t kAssigned = 1;
-constexpr int32_t kCancelled = 2;
+constexpr int32_t kConfigPhaseCancelled = 2;
 
 struct action_text_t {
   uint32_t number;
@@ -176,7 +176,7 @@ void config_phase_t::poll_capture(item_t& item, int32_t prompt,
   }
   input_t pressed = changed;
   pressed &= current;
-  if (is_cancel_input(pressed) && owner->resolve_prompt(prompt, kCancelled)) {
+  if (is_cancel_input(pressed) && owner->resolve_prompt(prompt, kConfigPhaseCancelled)) {
     system::play_interface_sound("se002");
     return;
   }

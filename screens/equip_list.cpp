@@ -19,9 +19,9 @@ namespace {
 
 constexpr uint32_t kWindowImage = 520, kDecorMarkImage = 521, kDetailBackgroundImage = 404;
 constexpr int32_t kUnequipText = 97;
-constexpr D3DCOLOR kListItemColour = 0xFF734D44, kDisabledColour = 0xFF606060;
-constexpr D3DCOLOR kBlack = 0xFF000000, kWhite = 0xFFFFFFFF, kEquippedColour = 0xFF44FFC7;
-constexpr D3DCOLOR kDisabledOutline = 0x60A0A0A0;
+constexpr D3DCOLOR kListItemColour = 0xFF734D44, kEquipListDisabledColour = 0xFF606060;
+constexpr D3DCOLOR kBlack = 0xFF000000, kEquipListWhite = 0xFFFFFFFF, kEquippedColour = 0xFF44FFC7;
+constexpr D3DCOLOR kEquipListDisabledOutline = 0x60A0A0A0;
 constexpr text_alignment_t kLeftTop{-1, -1}, kRightTop{1, -1};
 
 float round(double value) { return static_cast<float>(RoundHalfEven(value)); }
@@ -119,7 +119,7 @@ void equip_list_t::rebuild() {
     }
     const int32_t value = static_cast<int32_t>(row - rows.data()) + 1;
     list->AddItem(menu2::CMenu2Item::ConstructColored(
-        row->name.c_str(), 0, row->enabled ? kListItemColour : kDisabledColour, value));
+        row->name.c_str(), 0, row->enabled ? kListItemColour : kEquipListDisabledColour, value));
   }
 
   list->SetScroll(scroll.x, scroll.y);
@@ -163,13 +163,13 @@ void equip_list_t::draw_row(const menu2::CMenu2&, const menu2::CMenu2Item::SDraw
     if (!list_font) return;
     const screen_point_t name = at(name_offset);
     draw_text_outlined_rounded(param.item->text.c_str(), *list_font, name.x, name.y, kLeftTop,
-                               kWhite, kBlack);
+                               kEquipListWhite, kBlack);
     return;
   }
   image_quad_t& icon = const_cast<equip_row_t*>(row)->icon;
   place_quad(icon, {cx, cy});
   icon.draw(true);
-  const D3DCOLOR ink = row->enabled ? kBlack : kDisabledColour;
+  const D3DCOLOR ink = row->enabled ? kBlack : kEquipListDisabledColour;
   if (small_font) {
     if (slot == EQUIPTYPE_Weapon) {
       const screen_point_t action = at(action_offset), level = at(level_offset);
@@ -181,10 +181,12 @@ void equip_list_t::draw_row(const menu2::CMenu2&, const menu2::CMenu2Item::SDraw
   }
   if (list_font) {
     const bool worn = id_of(row->item) == equipped;
-    const D3DCOLOR colour = !row->enabled ? kDisabledColour : worn ? kEquippedColour : kWhite;
+    const D3DCOLOR colour = !row->enabled ? kEquipListDisabledColour
+                            : worn        ? kEquippedColour
+                                          : kEquipListWhite;
     const screen_point_t name = at(name_offset);
     draw_text_outlined_rounded(row->name.c_str(), *list_font, name.x, name.y, kLeftTop, colour,
-                               row->enabled ? kBlack : kDisabledOutline);
+                               row->enabled ? kBlack : kEquipListDisabledOutline);
   }
 }
 

@@ -29,15 +29,15 @@
 namespace orvane::usual {
 namespace {
 
-constexpr uint32_t kBackgroundImage = 404;
-constexpr uint32_t kRareMarkImage = 71;
+constexpr uint32_t kFixtureSelectorBackgroundImage = 404;
+constexpr uint32_t kFixtureSelectorRareMarkImage = 71;
 constexpr int32_t kRowWidth = 33;  // number 4, gap 2, name 20, gap 2, count 5
 constexpr uint32_t kGreyFlag = 0x10;
-constexpr uint32_t kSeparatorFlags = 0x1a;
+constexpr uint32_t kFixtureSelectorSeparatorFlags = 0x1a;
 constexpr uint32_t kSkippedFlag = 0x08, kTopSeparatorFlag = 0x100;
-constexpr D3DCOLOR kGreyColour = 0xff606060, kSeparatorColour = 0xff4040ff;
-constexpr uint32_t kNoEntry = 0xffff;
-constexpr int32_t kTaken = 0x7fff;
+constexpr D3DCOLOR kGreyColour = 0xff606060, kFixtureSelectorSeparatorColour = 0xff4040ff;
+constexpr uint32_t kFixtureSelectorNoEntry = 0xffff;
+constexpr int32_t kFixtureSelectorTaken = 0x7fff;
 const float kNoScroll = std::numeric_limits<float>::quiet_NaN();
 
 // Button id, help text, and place: columns 1 to 10 beside the list, then rows 1 to 7 above it.
@@ -61,7 +61,7 @@ float r(double v) { return RoundHalfEvenF(static_cast<float>(v)); }
 
 double list_font_size(double s) { return ((s - 1.0) * 0.7 + 1.0) * 18.0 / s; }
 
-const ITEMSTOCK& no_stock() {
+const ITEMSTOCK& fixture_selector_no_stock() {
   static const ITEMSTOCK stock{};
   return stock;
 }
@@ -144,7 +144,8 @@ fixture_select_phase_t::fixture_select_phase_t(dialog_t* owner, item_id item, in
       detail(scale, layout.detail_anchor.x, layout.detail_anchor.y) {
   if (owner != nullptr) owner->reset_input();
   detail_font.set_size(18.0f);
-  background = image_quad_t(find_imageinf(kBackgroundImage), layout.detail_anchor, scale);
+  background =
+      image_quad_t(find_imageinf(kFixtureSelectorBackgroundImage), layout.detail_anchor, scale);
 
   pave = pave_given >= 0;
   const std::shared_ptr<user_t> user = current_user();
@@ -228,7 +229,7 @@ void fixture_select_phase_t::save_settings() {
     const int32_t row = list->GetCursor().row;
     if (row >= 0 && static_cast<size_t>(row) < list->GetRowCount()) {
       const itemdat_t* entry = entry_of(list->RowAt(static_cast<size_t>(row)));
-      packed = entry == nullptr ? kNoEntry : entry->item.id;
+      packed = entry == nullptr ? kFixtureSelectorNoEntry : entry->item.id;
     }
   }
   const std::shared_ptr<user_t> user = current_user();
@@ -382,8 +383,8 @@ const itemdat_t* fixture_select_phase_t::entry_of(const menu2::CMenu2Item& row) 
 menu2::CMenu2Item fixture_select_phase_t::make_row(const itemdat_t* entry) {
   if (entry != nullptr && entry->separator != nullptr) {
     const std::string label(entry->separator->label());
-    return menu2::CMenu2Item::ConstructColored(label.c_str(), kSeparatorFlags, kSeparatorColour,
-                                               key_of(entry));
+    return menu2::CMenu2Item::ConstructColored(label.c_str(), kFixtureSelectorSeparatorFlags,
+                                               kFixtureSelectorSeparatorColour, key_of(entry));
   }
   const std::string text = entry != nullptr ? entry->texts[0] : std::string();
   if (entry != nullptr && !entry->enabled)
@@ -509,12 +510,12 @@ int32_t fixture_select_phase_t::on_buttons_input(int32_t id, bool, bool by_mouse
                         id == menu2::INPUT_NEXT_WIDGET || id == menu2::INPUT_PREV_WIDGET;
   if (!consumed) return 0;
   if (!by_mouse && list) list->RequestPointer(false, false);
-  return kTaken;
+  return kFixtureSelectorTaken;
 }
 
 menu2::Input_ID fixture_select_phase_t::on_list_input(menu2::CMenu2& menu, menu2::Input_ID id, bool,
                                                       bool by_mouse) {
-  const auto taken = static_cast<menu2::Input_ID>(kTaken);
+  const auto taken = static_cast<menu2::Input_ID>(kFixtureSelectorTaken);
   if (id == menu2::INPUT_NEXT_WIDGET || id == menu2::INPUT_PREV_WIDGET) {
     if (!by_mouse && buttons) buttons->RequestPointer(false, false);
     return taken;
@@ -539,7 +540,8 @@ void fixture_select_phase_t::on_decide(menu2::CMenu2& menu, bool pressed,
   if (item_chosen) item_chosen(0);
   const itemdat_t* entry = entry_of(menu.RowAt(static_cast<size_t>(cell->row)));
   if (entry != nullptr && entry->separator != nullptr) return;
-  if (item_chosen) item_chosen(entry != nullptr ? static_cast<int32_t>(entry->item.id) : kNoEntry);
+  if (item_chosen)
+    item_chosen(entry != nullptr ? static_cast<int32_t>(entry->item.id) : kFixtureSelectorNoEntry);
   end(1);
 }
 
@@ -553,7 +555,7 @@ void fixture_select_phase_t::on_cursor_moved(menu2::CMenu2& menu, const menu2::G
   }
   const auto* row = static_cast<const fixture_row_t*>(entry);
   const std::shared_ptr<user_t> user = current_user();
-  const ITEMSTOCK* stock = &no_stock();
+  const ITEMSTOCK* stock = &fixture_selector_no_stock();
   if (user) {
     const auto found = user->items.find(id_of(row->item));
     if (found != user->items.end()) stock = &found->second;
@@ -576,7 +578,7 @@ void fixture_select_phase_t::draw_row(const menu2::CMenu2& menu,
     } else {
       const screen_point_t cell{param.x, param.y};
       if (id_of(entry.item).style == 1) {
-        show_mark(entry.rare_mark, kRareMarkImage, layout.rare_mark_scale * scale,
+        show_mark(entry.rare_mark, kFixtureSelectorRareMarkImage, layout.rare_mark_scale * scale,
                   {cell.x + layout.rare_mark_offset.x, cell.y + layout.rare_mark_offset.y});
         entry.rare_mark.draw(true);
       } else {

@@ -14,7 +14,7 @@ namespace {
 
 constexpr int32_t kNameOrderKind = 1, kNumberOrderKind = 2;
 
-bool subtype_in(const item_t& item, int32_t low, int32_t high) {
+bool item_rows_subtype_in(const item_t& item, int32_t low, int32_t high) {
   return item.info != nullptr && item.info->subtype >= low && item.info->subtype <= high;
 }
 
@@ -40,7 +40,7 @@ bool fixture_filter_removes(const item_t& item, const assortment_choices_t& choi
   const int32_t type = fixture != nullptr ? fixture->placement : 0;
   const uint32_t flags = fixture != nullptr ? fixture->flags : 0;
   const bool wall = type == 2, floor = type == 3 || type == 4, harvest = (flags & 0x20) != 0;
-  const bool stand = (flags & 0x10) != 0 || subtype_in(item, 500, 500);
+  const bool stand = (flags & 0x10) != 0 || item_rows_subtype_in(item, 500, 500);
   switch (choices.kind) {
     case 8:
       if (!wall) return true;
@@ -61,10 +61,10 @@ bool fixture_filter_removes(const item_t& item, const assortment_choices_t& choi
       if (item.extra == nullptr) return true;
       break;
     case 23:
-      if (!subtype_in(item, 100, 109)) return true;
+      if (!item_rows_subtype_in(item, 100, 109)) return true;
       break;
     case 24:
-      if (!subtype_in(item, 110, 115)) return true;
+      if (!item_rows_subtype_in(item, 110, 115)) return true;
       break;
     default: break;
   }
@@ -81,7 +81,7 @@ bool row_hidden(const itemdat_t* entry, const assortment_choices_t& choices) {
   const item_t& item = entry->item;
   if ((choices.fixture_flags != 3 || choices.kind != 7) && fixture_filter_removes(item, choices))
     return true;
-  if (choices.equipment == 28 && !subtype_in(item, 330, 330)) return true;
+  if (choices.equipment == 28 && !item_rows_subtype_in(item, 330, 330)) return true;
   if (choices.equipment == 26 && equipment_hidden(item, 10)) return true;
   if (choices.equipment == 27 && equipment_hidden(item, 20)) return true;
   const int8_t style = id_of(item).style;

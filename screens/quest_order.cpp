@@ -33,7 +33,7 @@ namespace {
 
 constexpr uint32_t kBackground = 800;
 constexpr uint32_t kDeliverImage = 816, kDeliverHoverImage = 822;
-constexpr int32_t kTaken = 0x7fff;
+constexpr int32_t kQuestOrderTaken = 0x7fff;
 constexpr double kInputLock = 0.1;
 constexpr D3DCOLOR kRowColour = 0xff734d44, kQuestionColour = 0xff398e90;
 constexpr D3DCOLOR kSelectableText = 0xffffffff, kSelectableOutline = 0xff000000;
@@ -455,7 +455,7 @@ int32_t quest_order_phase_t::filter_input(int32_t id) {
   const bool on_tab = board->page_of_key(under->key) != nullptr;
   if ((on_deliver && id == menu2::INPUT_LEFT) || (on_tab && id == menu2::INPUT_DOWN)) {
     list->MovePointerToCursor(false, true);
-    return kTaken;
+    return kQuestOrderTaken;
   }
   return 0;
 }

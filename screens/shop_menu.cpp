@@ -22,23 +22,23 @@
 namespace orvane::usual {
 namespace {
 
-constexpr uint32_t kBackgroundImage = 600;
+constexpr uint32_t kShopMenuBackgroundImage = 600;
 constexpr uint32_t kMoneyPanelImage = 601;
-constexpr uint32_t kMarkerImage = 809, kRareMarkImage = 71;
+constexpr uint32_t kShopMenuMarkerImage = 809, kShopMenuRareMarkImage = 71;
 // Per group: normal, pressed and selected, hovered.
 constexpr std::array<std::array<uint32_t, 3>, 3> kGroupImages = {
     {{604, 608, 602}, {605, 609, 603}, {606, 610, 610}}};
 constexpr D3DCOLOR kEnabledRow = 0xff734d44, kDisabledRow = 0xff606060;
-constexpr D3DCOLOR kEnabledText = 0xffffffff, kEnabledOutline = 0xff000000;
-constexpr D3DCOLOR kDisabledText = 0xff606060, kDisabledOutline = 0x60a0a0a0;
+constexpr D3DCOLOR kShopMenuEnabledText = 0xffffffff, kShopMenuEnabledOutline = 0xff000000;
+constexpr D3DCOLOR kShopMenuDisabledText = 0xff606060, kShopMenuDisabledOutline = 0x60a0a0a0;
 constexpr int32_t kBackCommand = 10;
 constexpr double kBackGate = 0.1;
-constexpr int32_t kTaken = 0x7fff;
-constexpr uint32_t kSeparatorFlag = 0x10;
+constexpr int32_t kShopMenuTaken = 0x7fff;
+constexpr uint32_t kShopMenuSeparatorFlag = 0x10;
 
-float rounded(float v) { return RoundHalfEvenF(v); }
+float shop_menu_rounded(float v) { return RoundHalfEvenF(v); }
 
-std::string format_money(int64_t value) {
+std::string shop_menu_format_money(int64_t value) {
   char text[32];
   std::snprintf(text, sizeof text, "%lld", static_cast<long long>(value));
   return text;
@@ -56,7 +56,7 @@ int32_t sell_tab_of_kind(int32_t kind) {
 // ---- The dialog ----
 
 shop_menu_t::shop_menu_t()
-    : book_style_dialog_t(dialog_name(MENUTYPE_Shop), MENUTYPE_Shop, kBackgroundImage, 16,
+    : book_style_dialog_t(dialog_name(MENUTYPE_Shop), MENUTYPE_Shop, kShopMenuBackgroundImage, 16,
                           {0.0f, 0.0f}),
       item_selector_t(current_user().get()),
       corner{static_cast<float>(LetterboxRect.right), static_cast<float>(LetterboxRect.top)} {
@@ -174,7 +174,7 @@ void notify_money_changed(shop_menu_t& shop) {
 // ---- List hooks ----
 
 menu2::Input_ID synthetic_list_input(buttons_t* buttons, menu2::CMenu2& menu, menu2::Input_ID id) {
-  const auto taken = static_cast<menu2::Input_ID>(kTaken);
+  const auto taken = static_cast<menu2::Input_ID>(kShopMenuTaken);
   if (id == menu2::INPUT_UP && menu.GetCursor().row == 0) {
     if (buttons != nullptr) buttons->move_pointer_by_direction(std::atan2(-1.0f, -0.5f));
     return taken;
@@ -213,7 +213,7 @@ void install_list_hooks(item_selector_phase_l1_t& page) {
     return synthetic_list_input(page.buttons.get(), menu, id);
   };
   page.buttons->on_input = [&page](buttons_t&, int32_t id, bool, bool) {
-    return shop_buttons_input(page, id) ? kTaken : 0;
+    return shop_buttons_input(page, id) ? kShopMenuTaken : 0;
   };
 }
 
@@ -231,16 +231,19 @@ shop_menu_phase_t::shop_menu_phase_t(shop_menu_t* shop, const item_page_desc_t& 
   const float s = shop->scale;
   const float right = static_cast<float>(LetterboxRect.right);
   const float bottom = static_cast<float>(LetterboxRect.bottom);
-  money_anchor = {rounded(right), rounded(bottom - 44.0f * s)};
-  money_point = {rounded(money_anchor.x - 52.0f * s), rounded(money_anchor.y + 19.0f * s)};
-  icon_box = {rounded(16.0f * s - 10.0f * (s - 1.0f)), rounded(13.0f * s - 10.0f * (s - 1.0f))};
+  money_anchor = {shop_menu_rounded(right), shop_menu_rounded(bottom - 44.0f * s)};
+  money_point = {shop_menu_rounded(money_anchor.x - 52.0f * s),
+                 shop_menu_rounded(money_anchor.y + 19.0f * s)};
+  icon_box = {shop_menu_rounded(16.0f * s - 10.0f * (s - 1.0f)),
+              shop_menu_rounded(13.0f * s - 10.0f * (s - 1.0f))};
   icon_scale = 0.85f * s;
-  rare_mark_offset = {rounded(192.0f * s), rounded(13.0f * s)};
+  rare_mark_offset = {shop_menu_rounded(192.0f * s), shop_menu_rounded(13.0f * s)};
   rare_mark_scale = 0.75f * s;
-  marker_offset = {rounded(-4.0f * s), rounded(13.0f * s)};
+  marker_offset = {shop_menu_rounded(-4.0f * s), shop_menu_rounded(13.0f * s)};
   marker_scale = 0.75f * s;
-  money_font = GetSharedFont(static_cast<int32_t>(rounded(19.0f * s)), kInterfaceFaceGothic, true);
-  money_text = format_money(shop->user != nullptr ? shop->user->money : 0);
+  money_font =
+      GetSharedFont(static_cast<int32_t>(shop_menu_rounded(19.0f * s)), kInterfaceFaceGothic, true);
+  money_text = shop_menu_format_money(shop->user != nullptr ? shop->user->money : 0);
   money_panel = image_quad_t(find_imageinf(kMoneyPanelImage), money_anchor, s);
 }
 
@@ -257,7 +260,7 @@ void shop_menu_phase_t::finish_construction(const char* state_format) {
   for (size_t row = 0; row < list->GetRowCount(); ++row) {
     const menu2::CMenu2Item& item = list->RowAt(row);
     const itemdat_t* entry = entry_of(item);
-    if ((item.flags & kSeparatorFlag) != 0 || entry == nullptr || !entry->enabled) continue;
+    if ((item.flags & kShopMenuSeparatorFlag) != 0 || entry == nullptr || !entry->enabled) continue;
     list->SetCursorRow(static_cast<int32_t>(row));
     list->ScrollIntoView(list->GetCursor());
     break;
@@ -296,7 +299,7 @@ void shop_menu_phase_t::draw() {
 }
 
 void shop_menu_phase_t::on_money_changed() {
-  money_text = format_money(shop->user != nullptr ? shop->user->money : 0);
+  money_text = shop_menu_format_money(shop->user != nullptr ? shop->user->money : 0);
 }
 
 int32_t shop_menu_phase_t::row_of(const itemdat_t* entry) const {
@@ -323,7 +326,7 @@ void shop_menu_phase_t::draw_shop_row(const menu2::CMenu2&,
   }
   const screen_point_t cell{param.x, param.y};
   if (entry.marked) {
-    show_mark(entry.marker, kMarkerImage, marker_scale,
+    show_mark(entry.marker, kShopMenuMarkerImage, marker_scale,
               {cell.x + marker_offset.x, cell.y + marker_offset.y});
     // The marker may stand out of the cell.
     const int32_t level = param.clip != nullptr ? param.clip->level : 0;
@@ -332,7 +335,7 @@ void shop_menu_phase_t::draw_shop_row(const menu2::CMenu2&,
     if (param.clip != nullptr) restore_clip_rect(*param.clip, level);
   }
   if (id_of(entry.item).style == 1) {
-    show_mark(entry.rare_mark, kRareMarkImage, rare_mark_scale,
+    show_mark(entry.rare_mark, kShopMenuRareMarkImage, rare_mark_scale,
               {cell.x + rare_mark_offset.x, cell.y + rare_mark_offset.y});
     entry.rare_mark.draw(true);
   }
@@ -343,8 +346,8 @@ void shop_menu_phase_t::draw_shop_row(const menu2::CMenu2&,
     entry.icon.draw(true);
     name_column = 28.0f * s;
   }
-  const D3DCOLOR colour = entry.enabled ? kEnabledText : kDisabledText;
-  const D3DCOLOR outline = entry.enabled ? kEnabledOutline : kDisabledOutline;
+  const D3DCOLOR colour = entry.enabled ? kShopMenuEnabledText : kShopMenuDisabledText;
+  const D3DCOLOR outline = entry.enabled ? kShopMenuEnabledOutline : kShopMenuDisabledOutline;
   draw_text_outlined_rounded(entry.texts[0].c_str(), *param.font, param.x + name_column, middle,
                              {-1, 0}, colour, outline);
   draw_text_outlined_rounded(entry.texts[1].c_str(), *param.font, param.x + 241.0f * s, middle,

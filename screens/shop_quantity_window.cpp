@@ -22,7 +22,7 @@ namespace {
 constexpr uint32_t kBackgroundImage = 650, kBuyMarkImage = 651;
 constexpr uint32_t kUpFrameImage = 451, kDownFrameImage = 452;
 constexpr uint32_t kUpImage = 453, kDownImage = 454, kOkLabelImage = 656;
-constexpr uint32_t kMoneyAmountText = 7;
+constexpr uint32_t kShopQuantityWindowMoneyAmountText = 7;
 // An input id no widget acts on: the filter has taken the input.
 constexpr int32_t kTaken = 0x7fff;
 
@@ -88,8 +88,9 @@ shop_quantity_window_t::shop_quantity_window_t(shop_menu_phase_t* owner, user_t*
   text_at(fonts[0], {0, 1}, at(-227, -12), item_number_text(item));
   text_at(fonts[0], {-1, 1}, at(-202, -12), item_name(item));
   text_at(fonts[1], {1, 1}, at(47, -14), format_money(unit_price));
-  const std::string count_text =
-      is_unique_item(item) && count != 0 ? btl_text(kMoneyAmountText, "") : std::to_string(count);
+  const std::string count_text = is_unique_item(item) && count != 0
+                                     ? btl_text(kShopQuantityWindowMoneyAmountText, "")
+                                     : std::to_string(count);
   text_at(fonts[2], {1, 1}, at(198, -42), count_text);
 
   backdrop = std::make_shared<window_backdrop_t>(*this);
@@ -156,7 +157,8 @@ screen_point_t shop_quantity_window_t::at(float dx, float dy) const {
 void shop_quantity_window_t::fill_spinner() {
   const uint32_t flags = menu2::kItemRight;
   if (single_copy(item)) {
-    const std::string text = is_unique_item(item) ? btl_text(kMoneyAmountText, "") : "1";
+    const std::string text =
+        is_unique_item(item) ? btl_text(kShopQuantityWindowMoneyAmountText, "") : "1";
     spinner->PushBackRow(menu2::CMenu2Item::ConstructColored(text.c_str(), flags, kOpaqueBlack, 1));
   } else {
     for (int32_t quantity = 1; quantity <= maximum; ++quantity) {

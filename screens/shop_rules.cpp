@@ -21,7 +21,7 @@ namespace {
 
 constexpr int32_t kNotForSale = 2;
 constexpr uint32_t kRareFactorEntry = 2;
-constexpr uint32_t kMoneyAmountText = 7;
+constexpr uint32_t kShopRulesMoneyAmountText = 7;
 
 const ITEMSTOCK& stock_of(const user_t& user, item_id id) { return user.stock(id); }
 
@@ -137,7 +137,7 @@ std::vector<itemchoice_t> shop_list_sell_choices(const user_t& user) {
 }
 
 std::string shop_amount_text(const item_t& item, int64_t count) {
-  if (is_unique_item(item) && count != 0) return btl_text(kMoneyAmountText, "");
+  if (is_unique_item(item) && count != 0) return btl_text(kShopRulesMoneyAmountText, "");
   if (is_recipe_book(item)) return count > 0 ? "1" : "0";
   return std::to_string(count);
 }

@@ -10,7 +10,7 @@ namespace orvane::usual {
 namespace {
 
 constexpr float kExtraListWidth = -8.0f;
-constexpr int32_t kTaken = 0x7fff;  // the input was used
+constexpr int32_t kStatusItemPhaseTaken = 0x7fff;  // the input was used
 
 item_page_desc_t narrower(item_page_desc_t contents) {
   contents.extra_width = kExtraListWidth;
@@ -31,7 +31,7 @@ status_item_phase_t::status_item_phase_t(status_menu_t* menu, const item_page_de
   }
   if (buttons) {
     buttons->on_input = [this](buttons_t&, int32_t id, bool, bool) {
-      return input_hook(id) ? kTaken : 0;
+      return input_hook(id) ? kStatusItemPhaseTaken : 0;
     };
   }
   if (const j2b::value_t* state = phase_state_entry(*this, "sip_%d_%d", group, tab)) {

@@ -21,14 +21,14 @@
 namespace orvane::usual {
 namespace {
 
-constexpr uint32_t kBackgroundImage = 500;
+constexpr uint32_t kStatusMenuBackgroundImage = 500;
 constexpr uint32_t kFirstGroupTabImage = 405, kFirstHighlightImage = 411;
 constexpr int32_t kGroupCount = 6;
 constexpr int32_t kNoGroup = 6;
 // The key of an absent group's tab: a number, which no page or record answers.
 constexpr button_t::key_t kAbsentGroupKey = 0x100;
 constexpr int32_t kSaveSwitch = 1, kLoadSwitch = 0;
-constexpr int32_t kTaken = 0x7fff;
+constexpr int32_t kStatusMenuTaken = 0x7fff;
 
 bool system_menus_open() {
   const auto can_open = SaveMenusServices().can_open_system_menu;
@@ -40,7 +40,7 @@ bool may_load() { return system_menus_open() && GetSystemFlag(kLoadSwitch); }
 
 bool pad_open() { return TheDIApplication != nullptr && TheDIApplication->padDevice != nullptr; }
 
-image_quad_t image_at(uint32_t id, screen_point_t at, float scale) {
+image_quad_t status_menu_image_at(uint32_t id, screen_point_t at, float scale) {
   const imageinf_t* record = find_imageinf(id);
   return record != nullptr ? image_quad_t(record, at, scale) : image_quad_t{};
 }
@@ -79,8 +79,8 @@ sub_tab_starter_phase_t::sub_tab_starter_phase_t(book_style_dialog_t* book, cons
 // ---- The menu ----
 
 status_menu_t::status_menu_t(int32_t race)
-    : book_style_dialog_t(dialog_name(MENUTYPE_Status), MENUTYPE_Status, kBackgroundImage, 16,
-                          {0.0f, 0.0f}),
+    : book_style_dialog_t(dialog_name(MENUTYPE_Status), MENUTYPE_Status, kStatusMenuBackgroundImage,
+                          16, {0.0f, 0.0f}),
       item_selector_t(player.lock().get()),
       tab_anchor{RoundHalfEvenF(origin.x + scale * 904.0f),
                  RoundHalfEvenF(origin.y + scale * 284.0f)} {
@@ -144,9 +144,9 @@ std::vector<button_t> status_menu_t::group_tab_buttons() {
   std::vector<button_t> buttons;
   for (int32_t group = 0; group < kGroupCount; ++group) {
     const auto g = static_cast<size_t>(group);
-    const image_quad_t tab = image_at(kFirstGroupTabImage + g, tab_anchor, scale);
+    const image_quad_t tab = status_menu_image_at(kFirstGroupTabImage + g, tab_anchor, scale);
     if (group_present[g]) {
-      group_highlights[g] = image_at(kFirstHighlightImage + g, tab_anchor, scale);
+      group_highlights[g] = status_menu_image_at(kFirstHighlightImage + g, tab_anchor, scale);
       buttons.push_back(button_t::with_id(button_key(groups_data[g]), 0, nullptr,
                                           {tab, tab, tab, tab, tab, tab}));
     } else {
@@ -188,9 +188,9 @@ bool status_menu_t::set_unit(int32_t race) {
   state_words[0] = race;
   const playerinf_t* record = unit->player_record;
   const auto tab_image = [&](size_t i) {
-    return record != nullptr
-               ? image_at(static_cast<uint32_t>(record->tab_images[i]), tab_anchor, scale)
-               : image_quad_t{};
+    return record != nullptr ? status_menu_image_at(static_cast<uint32_t>(record->tab_images[i]),
+                                                    tab_anchor, scale)
+                             : image_quad_t{};
   };
   const image_quad_t first = tab_image(0), second = tab_image(1);
   for (auto group = groups.begin(); group != groups.end(); ++group) {
@@ -350,7 +350,8 @@ bool status_menu_phase_t::select_group(int32_t group) {
 void status_menu_phase_t::install_input_hook() {
   buttons->on_input = [this](buttons_t& group, int32_t id, bool, bool) {
     auto* menu = dynamic_cast<status_menu_t*>(book);
-    return id >= 1 && menu != nullptr && menu->navigate_group_tabs(id, group) ? kTaken : 0;
+    return id >= 1 && menu != nullptr && menu->navigate_group_tabs(id, group) ? kStatusMenuTaken
+                                                                              : 0;
   };
 }
 

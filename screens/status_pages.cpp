@@ -23,7 +23,7 @@ namespace {
 constexpr uint32_t kTitleHoverImage = 517, kWeaponHoverImage = 518, kDecorHoverImage = 519;
 constexpr uint32_t kEmptyEntryText = 98;
 constexpr int32_t kDragWidthMetric = 68, kDragHeightMetric = 69;
-constexpr status_show_t::entry_ref kNoEntry{0, -1};
+constexpr status_show_t::entry_ref kStatusPagesNoEntry{0, -1};
 
 // A hit area only: fully transparent, and at alpha 0 its draws are skipped.
 image_quad_t transparent_rect(const status_show_t::rect_t& box) {
@@ -113,7 +113,7 @@ status_show_t::food_t* status_menu_phase_t::entry_of_key(button_t::key_t key) co
 void status_menu_phase_t::start_sub_phase(
     const std::function<std::shared_ptr<sub_phase_t>()>& make) {
   system::play_interface_sound("se001");
-  panel.set_selection(kNoEntry, false);
+  panel.set_selection(kStatusPagesNoEntry, false);
   if (sub_phase) cancel_pick(false);
   sub_phase = make();
 }
@@ -135,7 +135,7 @@ void status_menu_phase_t::on_click(bool confirmed, button_t* button) {
       return;
     }
     if (food_t* entry = entry_of_key(key)) {
-      if (panel.selection_ref != kNoEntry) {
+      if (panel.selection_ref != kStatusPagesNoEntry) {
         if (!is_move_phase(sub_phase.get())) drop_entry(*this, panel.selection_ref, *entry);
         return;
       }
@@ -143,7 +143,7 @@ void status_menu_phase_t::on_click(bool confirmed, button_t* button) {
       start_sub_phase([this, entry] { return make_move_phase(*this, *entry, false); });
       return;
     }
-    panel.set_selection(kNoEntry, false);
+    panel.set_selection(kStatusPagesNoEntry, false);
     if (sub_phase) cancel_pick(false);
   }
   bs_phase_t::on_click(confirmed, button);
@@ -170,8 +170,8 @@ void status_menu_phase_t::tick(double step) {
       if (moving) update_move_marks(*sub_phase, ref, under);
       panel.set_hover(ref);
     } else {
-      if (moving) update_move_marks(*sub_phase, kNoEntry, nullptr);
-      panel.set_hover(kNoEntry);
+      if (moving) update_move_marks(*sub_phase, kStatusPagesNoEntry, nullptr);
+      panel.set_hover(kStatusPagesNoEntry);
     }
   }
   if (sub_phase) {
@@ -183,7 +183,7 @@ void status_menu_phase_t::tick(double step) {
   const bool down = left_button_down();
   const bool pressed = down && !button_held;
   button_held = down;
-  if (!sub_phase && panel.selection_ref == kNoEntry) {
+  if (!sub_phase && panel.selection_ref == kStatusPagesNoEntry) {
     if (press_candidate == nullptr) {
       food_t* hovered = panel.find_entry(panel.hover_ref);
       if (pressed && hovered != nullptr && (hovered->item.id != 0 || hovered->kind == 1)) {
@@ -199,7 +199,7 @@ void status_menu_phase_t::tick(double step) {
       food_t* dragged = press_candidate;
       press_candidate = nullptr;
       system::play_interface_sound("se001");
-      panel.set_selection(kNoEntry, false);
+      panel.set_selection(kStatusPagesNoEntry, false);
       sub_phase = make_move_phase(*this, *dragged, true);
       return;
     }
@@ -241,7 +241,7 @@ void status_menu_phase_t::titles_changed() {
 }
 
 bool status_menu_phase_t::cancel_pick(bool sound) {
-  panel.set_selection(kNoEntry, false);
+  panel.set_selection(kStatusPagesNoEntry, false);
   if (!sub_phase) return false;
   if (sound) system::play_interface_sound("se002");
   const std::shared_ptr<sub_phase_t> running = std::move(sub_phase);
@@ -251,17 +251,17 @@ bool status_menu_phase_t::cancel_pick(bool sound) {
 
 void status_menu_phase_t::fail_pick() {
   system::play_interface_sound("se003");
-  panel.set_selection(kNoEntry, false);
+  panel.set_selection(kStatusPagesNoEntry, false);
   if (!sub_phase) return;
   const std::shared_ptr<sub_phase_t> running = std::move(sub_phase);
   running->finish(true, *buttons);
 }
 
 void status_menu_phase_t::hover_under_pointer() {
-  panel.set_selection(kNoEntry, false);
+  panel.set_selection(kStatusPagesNoEntry, false);
   const button_t* under = buttons->button_under_mouse();
   const food_t* entry = under != nullptr ? entry_of_key(under->key) : nullptr;
-  panel.set_hover(entry != nullptr ? entry_ref{entry->kind, entry->index} : kNoEntry);
+  panel.set_hover(entry != nullptr ? entry_ref{entry->kind, entry->index} : kStatusPagesNoEntry);
 }
 
 void status_menu_phase_t::rebind_slot_buttons() {

@@ -24,9 +24,9 @@
 namespace orvane::usual {
 namespace {
 
-constexpr uint32_t kBackgroundImage = 550;
+constexpr uint32_t kSyntheticSelectorBackgroundImage = 550;
 constexpr uint32_t kCountText = 37, kWarningHead = 45, kWarningLine = 46, kWarningTail = 47;
-constexpr int32_t kBackCommand = 10;
+constexpr int32_t kSyntheticSelectorBackCommand = 10;
 constexpr int32_t kCancelled = INT32_MIN;
 constexpr int32_t kSyntheticTabMode = 3;
 
@@ -109,7 +109,7 @@ std::string rare_color_warning(const user_t& user, const item_t& product, int32_
 
 synthetic_selector_t::synthetic_selector_t()
     : book_style_dialog_t(dialog_name(MENUTYPE_SyntheticSelector), MENUTYPE_SyntheticSelector,
-                          kBackgroundImage, 16, {100.0f, 0.0f}),
+                          kSyntheticSelectorBackgroundImage, 16, {100.0f, 0.0f}),
       item_selector_t(current_user().get()) {
   build_tab_list(lists, 1, make_synthetic_itemdat, list_synthetic_choices);
   int32_t position = 0, first = 0;
@@ -141,7 +141,8 @@ synthetic_selector_t::~synthetic_selector_t() {
 }
 
 bool synthetic_selector_t::on_input(int32_t command) {
-  if (command != kBackCommand && command != kRightButtonCommand) return dialog_t::on_input(command);
+  if (command != kSyntheticSelectorBackCommand && command != kRightButtonCommand)
+    return dialog_t::on_input(command);
   if (open_prompts.empty() && groups.size() <= 1) close(0);
   return false;
 }

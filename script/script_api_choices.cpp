@@ -12,7 +12,7 @@ namespace {
 
 using S = const char*;
 
-constexpr ScriptRow kFunctions[] = {
+constexpr ScriptRow kScriptApiChoicesFunctions[] = {
     ScriptFunction<"_select",
                    [](int32_t id, bool cancel, int32_t initial, S i1, S i2, S i3, S i4, S i5, S i6,
                       S i7, S i8, S i9, S i10, S i11, S i12, S i13, S i14, S i15, S i16) {
@@ -48,4 +48,4 @@ constexpr ScriptRow kFunctions[] = {
 
 }  // namespace
 
-std::span<const ScriptRow> ChoiceFunctionRows() { return kFunctions; }
+std::span<const ScriptRow> ChoiceFunctionRows() { return kScriptApiChoicesFunctions; }

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr ScriptRow kFunctions[] = {
+constexpr ScriptRow kScriptApiMessageFunctions[] = {
     ScriptFunction<"_text",
                    [](const char* text) { return ScenarioServices().QueueMessageText(text); }>,
     ScriptFunction<"_page",
@@ -42,4 +42,4 @@ constexpr ScriptRow kFunctions[] = {
 
 }  // namespace
 
-std::span<const ScriptRow> MessageFunctionRows() { return kFunctions; }
+std::span<const ScriptRow> MessageFunctionRows() { return kScriptApiMessageFunctions; }

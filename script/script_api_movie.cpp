@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr ScriptRow kFunctions[] = {
+constexpr ScriptRow kScriptApiMovieFunctions[] = {
     ScriptFunction<"_SetMemory", [](const char* name) { ScenarioServices().SetMemory(name); }>,
     ScriptFunction<"_playmovie",
                    [](const char* file) { return ScenarioServices().PlayScenarioMovie(file); }>,
@@ -20,4 +20,4 @@ constexpr ScriptRow kFunctions[] = {
 
 }  // namespace
 
-std::span<const ScriptRow> MovieFunctionRows() { return kFunctions; }
+std::span<const ScriptRow> MovieFunctionRows() { return kScriptApiMovieFunctions; }

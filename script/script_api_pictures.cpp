@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr ScriptRow kFunctions[] = {
+constexpr ScriptRow kScriptApiPicturesFunctions[] = {
     ScriptFunction<"_setbgcolor",
                    [](int32_t r, int32_t g, int32_t b) {
                      ScenarioServices().SetBackgroundColor(r, g, b);
@@ -71,4 +71,4 @@ constexpr ScriptRow kFunctions[] = {
 
 }  // namespace
 
-std::span<const ScriptRow> PictureFunctionRows() { return kFunctions; }
+std::span<const ScriptRow> PictureFunctionRows() { return kScriptApiPicturesFunctions; }

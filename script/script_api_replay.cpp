@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr ScriptRow kFunctions[] = {
+constexpr ScriptRow kScriptApiReplayFunctions[] = {
     ScriptFunction<"_playmusic",
                    [](int32_t number, int32_t mode, int32_t volume) {
                      ScenarioServices().PlayScenarioMusic(number, mode, volume);
@@ -43,4 +43,4 @@ constexpr ScriptRow kFunctions[] = {
 
 }  // namespace
 
-std::span<const ScriptRow> ReplayFunctionRows() { return kFunctions; }
+std::span<const ScriptRow> ReplayFunctionRows() { return kScriptApiReplayFunctions; }

@@ -17,7 +17,7 @@ constexpr uint32_t kExportVersion = 0x01030000;
 // Menus a script opens stay until they close themselves: the player's close keys leave them.
 constexpr int32_t kFromScript = 1;
 
-constexpr ScriptRow kFunctions[] = {
+constexpr ScriptRow kScriptApiSaveMenusFunctions[] = {
     ScriptFunction<"_SaveMenu", [] { return SaveMenusServices().open_save_menu(kFromScript); }>,
     ScriptFunction<"_LoadMenu", [] { return SaveMenusServices().open_load_menu(kFromScript); }>,
     ScriptFunction<"_ImportMenu", [] { return SaveMenusServices().open_import_menu(); }>,
@@ -30,4 +30,4 @@ constexpr ScriptRow kFunctions[] = {
 
 }  // namespace
 
-std::span<const ScriptRow> SaveMenuFunctionRows() { return kFunctions; }
+std::span<const ScriptRow> SaveMenuFunctionRows() { return kScriptApiSaveMenusFunctions; }

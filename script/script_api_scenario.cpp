@@ -22,7 +22,7 @@ void QuitGame(bool now) {
   SendMessageA(MainWindow, now ? kMsgClose : WM_CLOSE, 0, 0);
 }
 
-constexpr ScriptRow kFunctions[] = {
+constexpr ScriptRow kScriptApiScenarioFunctions[] = {
     ScriptFunction<"_SetCancelLabel",
                    [](const char* label) { ScenarioServices().SetCancelLabel(label); }>,
     ScriptFunction<"_GetCancelLabel", [] { return ScenarioServices().GetCancelLabel(); }>,
@@ -36,4 +36,4 @@ constexpr ScriptRow kFunctions[] = {
 
 }  // namespace
 
-std::span<const ScriptRow> ScenarioFunctionRows() { return kFunctions; }
+std::span<const ScriptRow> ScenarioFunctionRows() { return kScriptApiScenarioFunctions; }

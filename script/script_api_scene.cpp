@@ -8,7 +8,7 @@ namespace {
 
 constexpr float kRadiansPerDegree = 0.017453292f;
 
-constexpr ScriptRow kFunctions[] = {
+constexpr ScriptRow kScriptApiSceneFunctions[] = {
     ScriptFunction<"_SceneExec",
                    [](bool prewarm) { SceneRendererServices().ExecSceneManager(prewarm); }>,
     ScriptFunction<"_SceneRelease", [] { SceneRendererServices().ReleaseSceneManager(); }>,
@@ -33,4 +33,4 @@ constexpr ScriptRow kFunctions[] = {
 
 }  // namespace
 
-std::span<const ScriptRow> SceneFunctionRows() { return kFunctions; }
+std::span<const ScriptRow> SceneFunctionRows() { return kScriptApiSceneFunctions; }

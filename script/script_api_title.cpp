@@ -17,7 +17,7 @@ void CaptureTitle() {
   ScenarioServices().CaptureLayer("title", nullptr, 1, 1.0f);
 }
 
-constexpr ScriptRow kFunctions[] = {
+constexpr ScriptRow kScriptApiTitleFunctions[] = {
     ScriptFunction<"InitTitle", [] { ScenarioServices().CreateTitleMenu(); }>,
     ScriptFunction<"BeginAddTitleItem", [] { ScenarioServices().BeginAddTitleItem(); }>,
     ScriptFunction<"_AddTitleItem",
@@ -47,4 +47,4 @@ constexpr ScriptRow kFunctions[] = {
 
 }  // namespace
 
-std::span<const ScriptRow> TitleFunctionRows() { return kFunctions; }
+std::span<const ScriptRow> TitleFunctionRows() { return kScriptApiTitleFunctions; }

@@ -13,7 +13,7 @@ const char* VoiceTimeName(const char* name) {
   return name != nullptr && std::strcmp(name, "*") == 0 ? nullptr : name;
 }
 
-constexpr ScriptRow kFunctions[] = {
+constexpr ScriptRow kScriptApiVoicesFunctions[] = {
     ScriptFunction<"_playvoice", [](const char* name) { ScenarioServices().PlayVoice(name); }>,
     ScriptFunction<"_stopvoice", [] { ScenarioServices().StopAllVoices(); }>,
     ScriptFunction<"_getvoicetime",
@@ -36,4 +36,4 @@ constexpr ScriptRow kFunctions[] = {
 
 }  // namespace
 
-std::span<const ScriptRow> VoiceFunctionRows() { return kFunctions; }
+std::span<const ScriptRow> VoiceFunctionRows() { return kScriptApiVoicesFunctions; }

@@ -23,10 +23,10 @@ void SetMenuDefaultFrame(const char* name) {
     WidgetToolkitServices().LoadUiFrameImages(path);
 }
 
-constexpr ScriptRow kFunctions[] = {
+constexpr ScriptRow kScriptApiWidgetsFunctions[] = {
     ScriptFunction<"_SetMenuDefaultFrame", SetMenuDefaultFrame>,
 };
 
 }  // namespace
 
-std::span<const ScriptRow> WidgetFunctionRows() { return kFunctions; }
+std::span<const ScriptRow> WidgetFunctionRows() { return kScriptApiWidgetsFunctions; }

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr ScriptRow kFunctions[] = {
+constexpr ScriptRow kScriptApiWindowFunctions[] = {
     ScriptFunction<"_Message", [](const char* text, bool flag,
                                   double y) { ScenarioServices().ShowNotice(text, flag, y); }>,
     ScriptFunction<"_SetEnterCursor",
@@ -36,4 +36,4 @@ constexpr ScriptRow kFunctions[] = {
 
 }  // namespace
 
-std::span<const ScriptRow> WindowFunctionRows() { return kFunctions; }
+std::span<const ScriptRow> WindowFunctionRows() { return kScriptApiWindowFunctions; }

@@ -10,7 +10,7 @@ using orvane::item_t;
 
 namespace {
 
-game_database_services MakeInterim() {
+game_database_services GameDatabaseMakeInterim() {
   game_database_services t{};
   t.btl_images = [] { return std::span<const orvane::imageinf_t>(); };
   t.resolve_item = [](uint32_t itemId) { return item_t{.id = itemId}; };
@@ -35,7 +35,7 @@ game_database_services MakeInterim() {
 }  // namespace
 
 game_database_services& GameDatabaseServices() {
-  static game_database_services table = MakeInterim();
+  static game_database_services table = GameDatabaseMakeInterim();
   return table;
 }
 

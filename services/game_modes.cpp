@@ -4,7 +4,7 @@
 
 namespace {
 
-game_modes_services MakeInterim() {
+game_modes_services GameModesMakeInterim() {
   game_modes_services t{};
   t.FindBattleProcess = []() -> orvane::system::system_t* { return nullptr; };
   t.DestroyBattleProcess = [] { return false; };
@@ -20,6 +20,6 @@ game_modes_services MakeInterim() {
 }  // namespace
 
 game_modes_services& GameModesServices() {
-  static game_modes_services table = MakeInterim();
+  static game_modes_services table = GameModesMakeInterim();
   return table;
 }

@@ -23,7 +23,7 @@ void FillForm(FormList& form, std::span<const FormField> texts, std::span<const 
   for (const FormField& field : files) form.files.push_back(CopyOf(field));
 }
 
-online_services MakeInterim() {
+online_services OnlineMakeInterim() {
   online_services t{};
   t.CheckUpdate = [](HWND) -> int32_t { return 0; };
   t.UploadRoom = [] {};
@@ -54,6 +54,6 @@ online_services MakeInterim() {
 }  // namespace
 
 online_services& OnlineServices() {
-  static online_services table = MakeInterim();
+  static online_services table = OnlineMakeInterim();
   return table;
 }

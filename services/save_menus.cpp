@@ -17,7 +17,7 @@ void QuitAtOnce() {
   if (HWND window = FindWindowA(kMainWindowClass, nullptr)) PostMessageA(window, kMsgClose, 0, 0);
 }
 
-save_menus_services MakeInterim() {
+save_menus_services SaveMenusMakeInterim() {
   save_menus_services t{};
   t.do_slot_command = [](int32_t, int32_t, int32_t) {};
   t.UpdateSaveMenus = [](HMENU) {};
@@ -55,6 +55,6 @@ save_menus_services MakeInterim() {
 }  // namespace
 
 save_menus_services& SaveMenusServices() {
-  static save_menus_services table = MakeInterim();
+  static save_menus_services table = SaveMenusMakeInterim();
   return table;
 }

@@ -156,7 +156,7 @@ void InstallChanceAndTitle(scenario_services& t) {
   t.CreateStaffProcess = [](const char*, bool) -> CStaffProcess* { return nullptr; };
 }
 
-scenario_services MakeInterim() {
+scenario_services ScenarioMakeInterim() {
   scenario_services t{};
   InstallFrameAndLifeCycle(t);
   InstallScriptsAndMessages(t);
@@ -168,6 +168,6 @@ scenario_services MakeInterim() {
 }  // namespace
 
 scenario_services& ScenarioServices() {
-  static scenario_services table = MakeInterim();
+  static scenario_services table = ScenarioMakeInterim();
   return table;
 }

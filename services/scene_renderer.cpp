@@ -3,7 +3,7 @@
 
 namespace {
 
-scene_renderer_services MakeInterim() {
+scene_renderer_services SceneRendererMakeInterim() {
   scene_renderer_services t{};
   t.LoadModel = [](CModel*, const char*, void*, bool) { return E_FAIL; };
   t.DrawModelMeshes = [](CModel*) {};
@@ -25,6 +25,6 @@ scene_renderer_services MakeInterim() {
 }  // namespace
 
 scene_renderer_services& SceneRendererServices() {
-  static scene_renderer_services table = MakeInterim();
+  static scene_renderer_services table = SceneRendererMakeInterim();
   return table;
 }

@@ -4,7 +4,7 @@
 
 namespace {
 
-shell_services MakeInterim() {
+shell_services ShellMakeInterim() {
   shell_services t{};
   t.CurrentAccount = [] { return std::vector<uint8_t>(); };
   t.PurgeAllCaches = [] {};
@@ -24,6 +24,6 @@ shell_services MakeInterim() {
 }  // namespace
 
 shell_services& ShellServices() {
-  static shell_services table = MakeInterim();
+  static shell_services table = ShellMakeInterim();
   return table;
 }

@@ -18,8 +18,6 @@
 namespace orvane::battle {
 
 namespace {
-
-constexpr float kPi = std::numbers::pi_v<float>;
 constexpr int32_t kUsable = 2;
 constexpr int32_t kControllerWalk = 4;
 
@@ -109,7 +107,8 @@ bool default_manipulator_t::approach_by_shape(const std::shared_ptr<unit_t>& tar
     return true;
   }
   const float a = std::atan2(static_cast<float>(-d.y), static_cast<float>(-d.x));
-  const int32_t k = round_direction((kPi / 2 - a) / (kPi / 4));
+  const int32_t k =
+      round_direction((std::numbers::pi_v<float> / 2 - a) / (std::numbers::pi_v<float> / 4));
   if (const std::optional<point_t> centre = shape_centre(entry->hit_shape, k)) {
     const point_t c = plus(target->cell, *centre);
     if (grid->cell_state(0, unit_, c) >= kUsable) {

@@ -13,9 +13,9 @@ namespace orvane::battle {
 
 namespace {
 
-constexpr uint32_t kPopulationCapped = 0x100;
-constexpr int32_t kBossFieldCap = 10;
-constexpr int32_t kFieldCap = 100;
+constexpr uint32_t kGeneratorManipulatorPopulationCapped = 0x100;
+constexpr int32_t kGeneratorManipulatorBossFieldCap = 10;
+constexpr int32_t kGeneratorManipulatorFieldCap = 100;
 
 }  // namespace
 
@@ -43,10 +43,11 @@ void generator_manipulator_t::step(double step, change_t) {
 }
 
 bool generator_manipulator_t::field_allows_spawn() const {
-  if ((spawn_action->flags & kPopulationCapped) == 0) return true;
+  if ((spawn_action->flags & kGeneratorManipulatorPopulationCapped) == 0) return true;
   battle::field_t* field = battle_ != nullptr ? battle_->current_battle_field() : nullptr;
   if (field == nullptr) return true;
-  const int32_t cap = field->boss_here ? kBossFieldCap : kFieldCap;
+  const int32_t cap =
+      field->boss_here ? kGeneratorManipulatorBossFieldCap : kGeneratorManipulatorFieldCap;
   if (count_ordinary_units(field->units) > cap) return false;
   return !field->boss_here || any_living_boss(field->units);
 }

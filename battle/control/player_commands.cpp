@@ -17,7 +17,7 @@ namespace orvane::battle {
 
 namespace {
 
-constexpr int32_t kSlotCount = 5;
+constexpr int32_t kPlayerCommandsSlotCount = 5;
 constexpr float kGaugeSegment = 20.0f;
 constexpr uint32_t kChainable = 0x100000;
 constexpr uint32_t kSlotBlocked = 0x1;
@@ -176,7 +176,8 @@ void player_control_t::tick_cooldowns(double step) {
       ++it;
       continue;
     }
-    if (it->first >= 0 && it->first < kSlotCount) set_command_slot_ready(*battle_, it->first, true);
+    if (it->first >= 0 && it->first < kPlayerCommandsSlotCount)
+      set_command_slot_ready(*battle_, it->first, true);
     it = cooldowns.erase(it);
   }
 }

@@ -16,8 +16,6 @@
 namespace orvane::battle {
 
 namespace {
-
-constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kHeldStrength = 0.5f;
 constexpr double kRepeatSeconds = 0.2;
 constexpr int32_t kWalkCells = 5;
@@ -26,7 +24,8 @@ constexpr float kStartDelayDefault = 0.1f;
 constexpr int32_t kCursorNormal = 1;
 
 // Order kinds.
-constexpr int32_t kFollow = 0, kClick = 1, kDirectionWalk = 2, kStopThenAct = 5, kToLink = 7;
+constexpr int32_t kFollow = 0, kClick = 1, kDirectionWalk = 2, kPlayerSteeringStopThenAct = 5,
+                  kToLink = 7;
 
 // Cells of one direction walk, by direction 0 to 7.
 constexpr point_t kWalkOffsets[8] = {{0, 1},  {1, 1},   {1, 0},  {1, -1},
@@ -40,7 +39,8 @@ double start_delay() {
 
 // A screen direction, clockwise from up, as a facing on the field seen with the camera's yaw.
 int32_t facing_of_screen_angle(float angle, float camera_yaw) {
-  return round_direction((kPi / 2 - (camera_yaw - angle)) / (kPi / 4));
+  return round_direction((std::numbers::pi_v<float> / 2 - (camera_yaw - angle)) /
+                         (std::numbers::pi_v<float> / 4));
 }
 
 bool debug_turn_keys_held() {
@@ -134,7 +134,7 @@ void player_control_t::release_hold_move(bool direction_held) {
   if (battle_->running && !transition_running(*battle_) && repeat_timer <= 0.0 && cell) {
     unit_->order_move(*cell, kClick);
   } else if (!unit_->has_target()) {
-    unit_->order_move(unit_->path.cell, kStopThenAct);
+    unit_->order_move(unit_->path.cell, kPlayerSteeringStopThenAct);
   }
 }
 

@@ -14,8 +14,8 @@ namespace orvane::field {
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
-constexpr float kPitchLimit = 1.569051f;
-constexpr float kNearestDistance = 0.1f;
+constexpr float kFieldFreeCameraPitchLimit = 1.569051f;
+constexpr float kFieldFreeCameraNearestDistance = 0.1f;
 constexpr float kMoveRate = 0.15f;  // of the view distance per second
 
 using keys = free_camera_keys_t;
@@ -34,10 +34,13 @@ void turn_and_zoom(const keys& k, float dt, const graphic::raw_camera_t& view,
   offset.yaw = wrap_angle(offset.yaw + axis(k, keys::left, keys::right) * d);
   const float pitch_step = axis(k, keys::down, keys::up) * d;
   if (pitch_step != 0.0f)
-    offset.pitch += std::clamp(view.pitch + pitch_step, -kPitchLimit, kPitchLimit) - view.pitch;
+    offset.pitch += std::clamp(view.pitch + pitch_step, -kFieldFreeCameraPitchLimit,
+                               kFieldFreeCameraPitchLimit) -
+                    view.pitch;
   const float zoom = axis(k, keys::page_up, keys::page_down) * view.distance * 0.5f * dt;
   if (zoom != 0.0f)
-    offset.distance += std::max(view.distance + zoom, kNearestDistance) - view.distance;
+    offset.distance +=
+        std::max(view.distance + zoom, kFieldFreeCameraNearestDistance) - view.distance;
 }
 
 void move(const keys& k, float dt, const graphic::raw_camera_t& view,

@@ -11,7 +11,8 @@ namespace {
 
 constexpr float kMarkHeight = 0.1f;
 constexpr uint32_t kMarkFvf = 0x042;
-constexpr graphic::raw_blend_t kDarken{D3DBLEND_ZERO, D3DBLEND_INVSRCCOLOR, D3DBLENDOP_ADD};
+constexpr graphic::raw_blend_t kGroundMarksDarken{D3DBLEND_ZERO, D3DBLEND_INVSRCCOLOR,
+                                                  D3DBLENDOP_ADD};
 
 uint32_t level(double value) {
   return static_cast<uint32_t>(std::clamp(value * 255.0, 0.0, 255.0));
@@ -76,7 +77,7 @@ void ground_marks_t::draw() {
   const graphic::texture_guard_t no_texture(0);
   for (const entry_t& entry : entries) {
     if (entry.indices.empty()) continue;
-    graphic::apply_blend(kDarken);
+    graphic::apply_blend(kGroundMarksDarken);
     draw_list(*device, entry.pale, entry.indices);
     graphic::apply_blend(kAddBlend);
     draw_list(*device, entry.coloured, entry.indices);

@@ -6,7 +6,7 @@ namespace orvane::battle {
 
 namespace {
 
-constexpr int32_t kPointerCursor = 2;
+constexpr int32_t kHudPointerPointerCursor = 2;
 
 }  // namespace
 
@@ -53,7 +53,7 @@ void hud_pointer_t::follow(screen_point_t point, bool in_bar, bool in_icons) {
       kind = command_slot;
       host.select_slot(index);
       if (index < command_bar_t::kItemSlots && bar.control.slot_count(index) > 0)
-        cursor_request = kPointerCursor;
+        cursor_request = kHudPointerPointerCursor;
     }
   } else if (in_icons) {
     index = icons.hit_test(point);

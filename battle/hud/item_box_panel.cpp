@@ -13,7 +13,7 @@ constexpr uint32_t kFrameImage = 331;
 constexpr uint32_t kUnlitImage = 332;
 constexpr uint32_t kLitImage = 333;
 constexpr double kAfterglow = 0.5;
-constexpr int32_t kPointerCursor = 2;
+constexpr int32_t kItemBoxPanelPointerCursor = 2;
 
 const imageinf_t* either(const imageinf_t* first, const imageinf_t* second) {
   return first != nullptr ? first : second;
@@ -41,7 +41,7 @@ bool item_box_panel_t::hover(screen_point_t point, bool pointer_flag) {
     last_flag = pointer_flag;
     last_pointer = point;
   }
-  cursor_request = kPointerCursor;
+  cursor_request = kItemBoxPanelPointerCursor;
   host.request_cursor(cursor_request);
   return true;
 }

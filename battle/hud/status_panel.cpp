@@ -13,9 +13,9 @@ namespace orvane::battle {
 
 namespace {
 
-constexpr uint32_t kFrameImage = 300;
+constexpr uint32_t kStatusPanelFrameImage = 300;
 constexpr uint32_t kHpBarImage = 303;
-constexpr uint32_t kBombImage = 312;
+constexpr uint32_t kStatusPanelBombImage = 312;
 constexpr uint32_t kSkillFrameImage = 330;
 constexpr uint32_t kFirstChargeImage = 175;
 constexpr uint32_t kSeparatorImage = 170;
@@ -89,7 +89,7 @@ void status_panel_t::set_unit(std::shared_ptr<unit_t> shown) {
   unit = std::move(shown);
   if (!unit) return;
   style = std::clamp(static_cast<int32_t>(unit->fgauge_max / kSegmentCapacity) - 1, 0, 2);
-  frame.assign_image(hud_image(kFrameImage + style), origin, s);
+  frame.assign_image(hud_image(kStatusPanelFrameImage + style), origin, s);
   const int32_t portrait_id = unit->info != nullptr
                                   ? static_cast<int32_t>(unit->info->race) + kPortraitBase
                                   : kPortraitBase;
@@ -213,7 +213,7 @@ void status_panel_t::draw_hp(float value, float maximum) {
 
 void status_panel_t::draw_bombs(int32_t count, bool animate) {
   const auto wanted = static_cast<size_t>(std::clamp(count, 0, kMaxBombIcons));
-  const imageinf_t* image = hud_image(kBombImage + static_cast<uint32_t>(style));
+  const imageinf_t* image = hud_image(kStatusPanelBombImage + static_cast<uint32_t>(style));
   if (!animate) settled_bombs.clear();
   while (settled_bombs.size() > wanted) {
     const screen_point_t position = settled_bombs.back().position;

@@ -22,7 +22,7 @@ bool has_cells(const battle::field_t& field) {
   return grid.width > 0 && grid.depth > 0;
 }
 
-double cell_distance(point_t a, point_t b) {
+double encounters_cell_distance(point_t a, point_t b) {
   const double dx = static_cast<double>(a.x) - b.x, dy = static_cast<double>(a.y) - b.y;
   return std::sqrt(dx * dx + dy * dy);
 }
@@ -72,7 +72,7 @@ bool system_t::spawn_random_enemy(battle::field_t& field, int32_t race, int32_t 
     point_t cell;
     cell.x = static_cast<int32_t>(NextRandom() % static_cast<uint32_t>(grid.width));
     cell.y = static_cast<int32_t>(NextRandom() % static_cast<uint32_t>(grid.depth));
-    if (player && !(cell_distance(cell, player->cell) > kPlayerDistance)) continue;
+    if (player && !(encounters_cell_distance(cell, player->cell) > kPlayerDistance)) continue;
     if (!probe.fits(*field.entry_grid(), cell)) continue;
     add_enemy(key, level, false, field.number(), {}, {cell, true}, facing);
     return true;

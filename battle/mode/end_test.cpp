@@ -12,7 +12,7 @@ namespace orvane::battle {
 
 namespace {
 
-constexpr int32_t kResultLose = -1;
+constexpr int32_t kEndTestResultLose = -1;
 constexpr int32_t kPromptTargets = 2, kPromptEnemies = 1;
 constexpr double kVoiceAt = 0.5, kRequestAt = 1.0, kEndAt = 2.5;
 
@@ -67,7 +67,7 @@ void system_t::offer_exit() {
 }
 
 void system_t::lose() {
-  result = kResultLose;
+  result = kEndTestResultLose;
   hide_hud_panels(*this);
 }
 

@@ -16,7 +16,7 @@ namespace orvane::battle {
 
 namespace {
 
-constexpr uint32_t kRandomEncounterVariant = 2;
+constexpr uint32_t kEnemyPlacementRandomEncounterVariant = 2;
 constexpr int32_t kFallbackLevels = 5;
 
 int32_t facing_or_0(int32_t facing) { return facing >= 0 && facing <= 7 ? facing : 0; }
@@ -88,7 +88,7 @@ bool system_t::add_enemy(const styled_race_id& key, int32_t level, bool boss, in
   battle::field_t& field = loaded_field(field_id);
   facing = facing_or_0(facing);
   const enemy_rows_t rows = find_enemy_rows(key);
-  const bool random_encounter = key.variant() == kRandomEncounterVariant;
+  const bool random_encounter = key.variant() == kEnemyPlacementRandomEncounterVariant;
   if (side == 0) side = random_encounter ? 1 : -1;
   if (boss) boss_anywhere = true;
   if (current_field.get() != &field) {

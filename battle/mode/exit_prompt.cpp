@@ -19,7 +19,7 @@ namespace orvane::battle {
 
 namespace {
 
-constexpr int32_t kResultEscape = 0;
+constexpr int32_t kExitPromptResultEscape = 0;
 constexpr uint32_t kExitQuestionText = 15, kFirstKindText = 12, kNoQuestText = 14;
 constexpr uint32_t kQuestionFlags = 0x1a;  // no cursor, skipped, refuses a decide
 constexpr D3DCOLOR kQuestionColour = 0xFF398E90;
@@ -87,7 +87,7 @@ void system_t::confirm_exit() {
 void system_t::escape() {
   if (battle_state <= state_running) battle_state = state_escaped;
   if (quest == nullptr || quest_kind_is_2()) {
-    result = kResultEscape;
+    result = kExitPromptResultEscape;
     hide_hud_panels(*this);
   } else {
     settle(false);  // result WIN

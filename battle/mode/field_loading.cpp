@@ -25,7 +25,9 @@ void add_treasure_spots(const battle::field_t& field, spot_lists_t& lists) {
   }
 }
 
-float given_or(float value, float fallback) { return std::isnan(value) ? fallback : value; }
+float field_loading_given_or(float value, float fallback) {
+  return std::isnan(value) ? fallback : value;
+}
 
 }  // namespace
 
@@ -59,9 +61,9 @@ void system_t::set_camera_override(int32_t id, float yaw, float pitch, float dis
     if (!std::isnan(value)) override_values[slot] = value;
   if (current_field.get() != &field) return;
   const SFieldCamera& own = field.environment.camera;
-  replace_camera_record(given_or(override_values[0], own.yaw),
-                        given_or(override_values[1], own.pitch),
-                        given_or(override_values[2], own.distance));
+  replace_camera_record(field_loading_given_or(override_values[0], own.yaw),
+                        field_loading_given_or(override_values[1], own.pitch),
+                        field_loading_given_or(override_values[2], own.distance));
 }
 
 void system_t::replace_camera_record(float yaw, float pitch, float distance) {

@@ -14,13 +14,13 @@ namespace orvane::battle {
 
 namespace {
 
-constexpr int32_t kDefeated = 0, kLeft = 1, kEndTest = 2;
+constexpr int32_t kUnitNotificationsDefeated = 0, kLeft = 1, kEndTest = 2;
 constexpr float kLightSize = 0.18f;
 
 }  // namespace
 
 void system_t::notify_unit(unit_t& unit, int32_t kind) {
-  if (kind == kDefeated) {
+  if (kind == kUnitNotificationsDefeated) {
     unit_defeated(unit);
   } else if (kind == kLeft) {
     unit_left(unit);

@@ -22,7 +22,8 @@ namespace orvane::battle {
 namespace {
 
 // The results a script ends a battle with.
-constexpr int32_t kResultWin = 1, kResultEscape = 0, kResultLose = -1;
+constexpr int32_t kBattleScriptFunctionsResultWin = 1, kBattleScriptFunctionsResultEscape = 0,
+                  kBattleScriptFunctionsResultLose = -1;
 // The signal the boss waits for.
 constexpr int32_t kBossSignal = 2147483647;
 
@@ -81,11 +82,13 @@ bool change_field(int32_t field, uint32_t cell, int32_t direction) {
 // its next update, which writes the result into "BtlResult".
 bool end(int32_t result) {
   return on_running_battle([result](system_t& battle) {
-    if (result == kResultWin) {
+    if (result == kBattleScriptFunctionsResultWin) {
       battle.settle(true);
     } else {
       battle.result = result;
-      if (result == kResultLose || result == kResultEscape) hide_hud_panels(battle);
+      if (result == kBattleScriptFunctionsResultLose ||
+          result == kBattleScriptFunctionsResultEscape)
+        hide_hud_panels(battle);
     }
     battle.running = false;
     battle.end_request = true;

@@ -19,8 +19,8 @@ namespace orvane::battle {
 
 namespace {
 
-constexpr uint32_t kGaugeCost = 0x3;
-constexpr uint32_t kGaugeUnit = 0x4;
+constexpr uint32_t kActionStartGaugeCost = 0x3;
+constexpr uint32_t kActionStartGaugeUnit = 0x4;
 constexpr uint32_t kMayWander = 0x10;
 constexpr uint32_t kMayDivert = 0x30;  // either bit lets confusion divert the action
 constexpr int32_t kFreeState = 2;
@@ -85,8 +85,8 @@ confusion_outcome divert(unit_t& unit, const actioninf_t& action) {
 }
 
 double turn_chance(const unit_t& unit, const actioninf_t& action) {
-  if ((action.flags & kGaugeCost) != 0) return chance_of(kGaugeCostTurnChance);
-  if ((action.flags & kGaugeUnit) != 0) return chance_of(kGaugeUnitTurnChance);
+  if ((action.flags & kActionStartGaugeCost) != 0) return chance_of(kGaugeCostTurnChance);
+  if ((action.flags & kActionStartGaugeUnit) != 0) return chance_of(kGaugeUnitTurnChance);
   return chance_of(unit.is_party ? kPartyTurnChance : kOtherTurnChance);
 }
 

@@ -14,12 +14,12 @@ namespace orvane::battle {
 namespace {
 
 constexpr uint32_t kWanderChance = 67, kTurnChance = 68;
-constexpr float kMissingChance = 0.5f;
+constexpr float kConfusedWanderMissingChance = 0.5f;
 constexpr int32_t kConfusedMode = 1;  // start_action's flag: no confusion of its own, no turning
 
 struct wander_chances_t {
-  float wander = btl_config_float(kWanderChance, kMissingChance);
-  float turn = btl_config_float(kTurnChance, kMissingChance);
+  float wander = btl_config_float(kWanderChance, kConfusedWanderMissingChance);
+  float turn = btl_config_float(kTurnChance, kConfusedWanderMissingChance);
 };
 
 std::optional<wander_chances_t>& cached_chances() {

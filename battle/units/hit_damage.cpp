@@ -21,7 +21,7 @@ using type = item_effect_type;
 constexpr uint32_t kNoDamageEvent = 1u << 17;
 constexpr float kDefeatThreshold = 0.1f;
 
-enum avail_kind : int32_t {
+enum hit_damage_avail_kind : int32_t {
   kWeaponDamage = 1,
   kSkillDamage = 2,
   kBombDamage = 3,
@@ -32,7 +32,9 @@ enum avail_kind : int32_t {
   kControllerSignal = 9,
 };
 
-float p(const availinf_t& avail, int n) { return static_cast<float>(avail.values[n - 1]); }
+float hit_damage_p(const availinf_t& avail, int n) {
+  return static_cast<float>(avail.values[n - 1]);
+}
 
 float hundredths(float value) { return static_cast<float>(RoundHalfAway(value * 100.0) / 100.0); }
 
@@ -49,33 +51,34 @@ void weapon_damage(avail_target_t& hit, const availinf_t& avail) {
   const unit_t& a = hit.attacker;
   const float base = (1.0f + a.bonus_rate(type::offence, 0.0f)) * a.power + weapon_attack(a) +
                      a.bonus_flat(type::offence, 0.0f);
-  const float value = hundredths(base * (1.0f + a.status_value(type::offence, 0.0f)) * p(avail, 1));
+  const float value =
+      hundredths(base * (1.0f + a.status_value(type::offence, 0.0f)) * hit_damage_p(avail, 1));
   const critical_record_t roll =
       roll_critical(a, hit.target, a.player ? a.player->critical_base : 0.0f);
   hit.critical = roll.critical();
   std::function<float(float)> modifier;
   if (hit.critical) modifier = [](float v) { return hit_config().critical_weapon * v; };
-  deal_damage(hit, value, modifier, p(avail, 2));
+  deal_damage(hit, value, modifier, hit_damage_p(avail, 2));
 }
 
 // The weapon attack counts twice here, as the skills were tuned with it.
 void skill_damage(avail_target_t& hit, const availinf_t& avail) {
   const unit_t& a = hit.attacker;
   float value = 0.0f;
-  if (p(avail, 1) != 0.0f || p(avail, 2) != 0.0f) {
-    value = (a.power + 2.0f * weapon_attack(a)) * p(avail, 1) *
+  if (hit_damage_p(avail, 1) != 0.0f || hit_damage_p(avail, 2) != 0.0f) {
+    value = (a.power + 2.0f * weapon_attack(a)) * hit_damage_p(avail, 1) *
                 (1.0f + a.bonus_rate(type::skill_up, 0.0f)) +
-            p(avail, 2);
+            hit_damage_p(avail, 2);
   }
-  deal_damage(hit, value, {}, p(avail, 3));
+  deal_damage(hit, value, {}, hit_damage_p(avail, 3));
 }
 
 void bomb_damage(avail_target_t& hit, const availinf_t& avail) {
   const unit_t& a = hit.attacker;
   const float attack = a.player ? a.player->attack : 0.0f;
-  const float value =
-      (attack + weapon_attack(a)) * p(avail, 1) * (1.0f + a.bonus_rate(type::bomb_up, 0.0f));
-  deal_damage(hit, value, {}, p(avail, 3));
+  const float value = (attack + weapon_attack(a)) * hit_damage_p(avail, 1) *
+                      (1.0f + a.bonus_rate(type::bomb_up, 0.0f));
+  deal_damage(hit, value, {}, hit_damage_p(avail, 3));
   hit.bomb_hit = true;
 }
 
@@ -84,22 +87,23 @@ void power_damage(avail_target_t& hit, const availinf_t& avail) {
   const float d =
       hit.target.bonus_flat(type::defence, 0.0f) - hit.target.bonus_flat(type::defence_down, 0.0f);
   const double factor = a.system != nullptr ? a.system->damage_factor : 1.0;
-  const float value =
-      static_cast<float>(hundredths((a.power - d * a.power) * (p(avail, 1) + 1.0f)) * factor);
-  const critical_record_t roll = roll_critical(a, hit.target, p(avail, 2));
+  const float value = static_cast<float>(
+      hundredths((a.power - d * a.power) * (hit_damage_p(avail, 1) + 1.0f)) * factor);
+  const critical_record_t roll = roll_critical(a, hit.target, hit_damage_p(avail, 2));
   hit.critical = roll.critical();
   std::function<float(float)> modifier;
   if (hit.critical) {
     const float c = roll.chance();
     modifier = [c](float v) { return c * (hit_config().critical_power * v) + v * (1.0f - c); };
   }
-  deal_damage(hit, value, modifier, p(avail, 3));
+  deal_damage(hit, value, modifier, hit_damage_p(avail, 3));
 }
 
 void defeat(avail_target_t& hit, const availinf_t& avail) {
   unit_t& target = hit.target;
   const bool self = &target == &hit.attacker;
-  const float threshold = (hit.event_flags & kNoDamageEvent) != 0 ? p(avail, 2) : p(avail, 1);
+  const float threshold =
+      (hit.event_flags & kNoDamageEvent) != 0 ? hit_damage_p(avail, 2) : hit_damage_p(avail, 1);
   if (!(threshold > kDefeatThreshold) || (!self && hit.blocked)) return;
   if (hit.record != nullptr) hit.record->add_damage(target.max_hp);
   if (hit.drain != nullptr)
@@ -115,8 +119,8 @@ void defeat(avail_target_t& hit, const availinf_t& avail) {
 
 void signal_controller(avail_target_t& hit, const availinf_t& avail) {
   if (!hit.attacker.controller) return;
-  const float first = p(avail, 1);
-  hit.attacker.controller->hold(first + RandomFloat() * (p(avail, 2) - first));
+  const float first = hit_damage_p(avail, 1);
+  hit.attacker.controller->hold(first + RandomFloat() * (hit_damage_p(avail, 2) - first));
 }
 
 }  // namespace

@@ -22,8 +22,6 @@
 namespace orvane::battle {
 
 namespace {
-
-constexpr float kPi = std::numbers::pi_v<float>;
 constexpr uint32_t kActionKnockFromConfig = 1u << 2, kActionCancelledByHits = 1u << 18,
                    kActionEffectOnKnockOnly = 1u << 21, kActionQueuesSound = 1u << 22,
                    kActionStrong = 1u << 25, kActionCriticalVoice = 1u << 27,
@@ -32,7 +30,7 @@ constexpr uint32_t kEventAlwaysKnocks = 1u << 16, kEventNoEffect = 1u << 17,
                    kEventSweeps = 1u << 22, kEventDeadStayStill = 1u << 23, kEventShakes = 1u << 25;
 constexpr float kDefaultReactionRate = 0.5f;
 constexpr float kPinch = 0.2f;
-constexpr int32_t kHurtVoice = 4, kCriticalVoice = 5, kPinchVoice = 6;
+constexpr int32_t kHitReactionsHurtVoice = 4, kCriticalVoice = 5, kPinchVoice = 6;
 constexpr int32_t kFirstEffectCode = 65537, kLastEffectCode = 65537 + 78;
 
 float random_float() { return RandomFloat(); }
@@ -56,19 +54,22 @@ float knock_angle(const unit_t& attacker, const unit_t& target) {
   const auto dx = static_cast<float>(int64_t{target.cell.x} - attacker.skill.cell.x);
   const auto dy = static_cast<float>(int64_t{target.cell.y} - attacker.skill.cell.y);
   const float angle = dx == 0.0f && dy == 0.0f
-                          ? kPi / 2 - static_cast<float>(attacker.facing) * kPi / 4
+                          ? std::numbers::pi_v<float> / 2 -
+                                static_cast<float>(attacker.facing) * std::numbers::pi_v<float> / 4
                           : std::atan2(dy, dx);
-  return angle + (random_float() * 30.0f - 15.0f) * kPi / 180.0f;
+  return angle + (random_float() * 30.0f - 15.0f) * std::numbers::pi_v<float> / 180.0f;
 }
 
 // Turned off the attacker's facing toward the side the target leaves on: 68 to 180 degrees.
 float swept_angle(float angle, int32_t facing) {
-  const float f = kPi / 2 - static_cast<float>(facing) * kPi / 4;
-  float a = wrap_mod(angle, 2 * kPi);
-  const float b = wrap_mod(f, 2 * kPi);
-  if (a < b) a += 2 * kPi;
-  const float diff = wrap_mod(a - b + kPi, 2 * kPi) - kPi;
-  const float share = std::fabs(diff) / kPi;
+  const float f =
+      std::numbers::pi_v<float> / 2 - static_cast<float>(facing) * std::numbers::pi_v<float> / 4;
+  float a = wrap_mod(angle, 2 * std::numbers::pi_v<float>);
+  const float b = wrap_mod(f, 2 * std::numbers::pi_v<float>);
+  if (a < b) a += 2 * std::numbers::pi_v<float>;
+  const float diff = wrap_mod(a - b + std::numbers::pi_v<float>, 2 * std::numbers::pi_v<float>) -
+                     std::numbers::pi_v<float>;
+  const float share = std::fabs(diff) / std::numbers::pi_v<float>;
   const float k = share * share * 1.9547688961029053f + 1.186823844909668f;
   return f + std::copysign(k, diff);
 }
@@ -126,11 +127,11 @@ void choose_voice(const unit_t& target, const unit_t::action_event_t& event, hit
     facts.voice = {kPinchVoice, 1.0f, 0.0f};
   } else if (facts.voice.category == 0) {
     const bool critical = facts.critical || (event.action->flags & kActionCriticalVoice) != 0;
-    facts.voice = {critical ? kCriticalVoice : kHurtVoice, 1.0f, 0.0f};
+    facts.voice = {critical ? kCriticalVoice : kHitReactionsHurtVoice, 1.0f, 0.0f};
   }
 }
 
-D3DXVECTOR3 skin_point(const unit_t& unit) {
+D3DXVECTOR3 hit_reactions_skin_point(const unit_t& unit) {
   return unit.body.skin ? unit.body.skin->position : D3DXVECTOR3{0, 0, 0};
 }
 
@@ -138,12 +139,12 @@ void show_effect(unit_t& attacker, const unit_t& target, const unit_t::action_ev
                  const hit_facts_t& facts) {
   int32_t code = event.effect_code;
   if (facts.critical && event.critical_effect_code != -1) code = event.critical_effect_code;
-  D3DXVECTOR3 origin = skin_point(attacker);
+  D3DXVECTOR3 origin = hit_reactions_skin_point(attacker);
   const auto field = attacker.get_field();
   if (target.cell != event.aim_cell && field)
     origin = field::cell_centre(*field->grid(), event.aim_cell, 0.0f);
-  spawn_hit_effect(skin_point(target), origin - attacker.body.offsets.centre(), attacker, code,
-                   target, 1.0f);
+  spawn_hit_effect(hit_reactions_skin_point(target), origin - attacker.body.offsets.centre(),
+                   attacker, code, target, 1.0f);
 }
 
 void shake(const unit_t& attacker, const unit_t::action_event_t& event) {
@@ -218,7 +219,7 @@ void spawn_hit_effect(const D3DXVECTOR3& at, const D3DXVECTOR3& origin, const un
   const float r =
       std::min(distance - (size(attacker) - 0.7f) * 2.5f, (size(target) - 0.9f) * 2.5f) +
       (random_float() - 0.5f) * 2.5f * 0.25f;
-  angle += (random_float() - 0.5f) * kPi / 4;
+  angle += (random_float() - 0.5f) * std::numbers::pi_v<float> / 4;
   const float y = (random_float() - 0.5f) * height(target) * 0.5f +
                   ((height(target) - height(attacker)) * 0.5f + height(attacker)) * 0.5f;
   const D3DXVECTOR3 offset{std::cos(angle) * r, y, std::sin(angle) * r};

@@ -38,7 +38,7 @@ namespace {
 constexpr uint32_t kActionAnnounces = 1u << 2, kActionHitsSelf = 1u << 9,
                    kActionHitsOwnSide = 1u << 10, kActionAreaMode = 1u << 11,
                    kActionFillsGauge = 1u << 19, kActionSpecialUnits = 1u << 23,
-                   kActionMultiHit = 1u << 29;
+                   kHitResolutionActionMultiHit = 1u << 29;
 constexpr uint32_t kEventScatterOnFirst = 1u << 14, kEventNoDamage = 1u << 17,
                    kEventQuiet = 1u << 18, kEventTurns = 1u << 19, kEventAtOrigin = 1u << 20,
                    kEventAtAim = 1u << 21, kEventScatterNext = 1u << 26, kEventSampled = 1u << 28;
@@ -48,7 +48,7 @@ constexpr int32_t kDrainAvail = 8;
 constexpr int32_t kConfusedReach = 110;
 constexpr uint32_t kAnnounceText = 40;
 constexpr uint32_t kLastHitFeat = 1u << 3;
-constexpr float kPinch = 0.2f;
+constexpr float kHitResolutionPinch = 0.2f;
 
 std::vector<const availinf_t*> expand_avails(int32_t set) {
   std::vector<const availinf_t*> avails = collect_avails(set, 0);
@@ -230,7 +230,7 @@ void apply_target_avails(unit_t& attacker, unit_t::action_event_t& event, unit_t
     apply_avails(target, avails, &record, facts.blocked, display, 1);
   }
   const float hp_after_avails = target.hp;
-  const bool multi_hit = (event.action->flags & kActionMultiHit) != 0;
+  const bool multi_hit = (event.action->flags & kHitResolutionActionMultiHit) != 0;
   avail_target_t hit{attacker,
                      target,
                      &record,
@@ -300,7 +300,7 @@ void run_order(unit_t& attacker, unit_t::action_event_t& event) {
                                                  centre.cell, hit_shape, centre.direction));
     }
     facts.alive = target.is_alive();
-    facts.pinch = target.hp / target.max_hp < kPinch;
+    facts.pinch = target.hp / target.max_hp < kHitResolutionPinch;
     facts.blocked = target.is_invulnerable();
     facts.can_knock = area_mode && !facts.blocked;
     if (event.target_avails != 0 && facts.alive)

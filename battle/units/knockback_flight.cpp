@@ -16,7 +16,7 @@ namespace orvane::battle {
 namespace {
 
 constexpr float kFirstLandingVolume = 0.5f, kLastLandingVolume = 0.25f;
-constexpr float kRestingGravity = 9.8f;
+constexpr float kKnockbackFlightRestingGravity = 9.8f;
 constexpr int32_t kLanded = 2;
 
 struct arc_t {
@@ -51,7 +51,7 @@ void land(unit_t& unit) {
     unit.knocked = false;
     unit.body.rise_speed = 0.0f;
     unit.body.height = 0.0f;
-    unit.body.gravity = kRestingGravity;
+    unit.body.gravity = kKnockbackFlightRestingGravity;
     volume = kLastLandingVolume;
   } else {
     unit.knock_elapsed = 0.0;

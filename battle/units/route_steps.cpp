@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <memory>
+#include <numbers>
 
 #include "battle/facing.h"
 #include "battle/field/enter.h"
@@ -16,9 +17,8 @@ namespace orvane::battle {
 
 namespace {
 
-constexpr int32_t kDestinationMustBeFree = 1;  // mode bits
+constexpr int32_t kRouteStepsDestinationMustBeFree = 1;  // mode bits
 constexpr int32_t kOneStep = 2;
-constexpr float kPi = 3.14159265358979f;
 constexpr float kAhead = 1.553343f;      // 89 degrees either side of the heading
 constexpr float kInTheWay = 0.7679449f;  // 44 degrees
 
@@ -56,7 +56,7 @@ class route_planner_t {
 
  private:
   int required_state(point_t cell) const {
-    return (mode_ & kDestinationMustBeFree) != 0 && cell == destination_ ? 2 : 1;
+    return (mode_ & kRouteStepsDestinationMustBeFree) != 0 && cell == destination_ ? 2 : 1;
   }
   bool reaches_required(point_t cell) const {
     return grid_.shape_state(footprint_, cell, &unit_, 0) >= required_state(cell);
@@ -66,7 +66,8 @@ class route_planner_t {
   }
   float angle_from_heading(point_t offset) const {
     const float angle = std::atan2(float(offset.y), float(offset.x));
-    return std::fabs(wrap_difference(-kPi, kPi, heading_, angle));
+    return std::fabs(
+        wrap_difference(-std::numbers::pi_v<float>, std::numbers::pi_v<float>, heading_, angle));
   }
   // A party unit stepping one cell at a time stops before an enemy nearly straight in its way.
   bool stops_before(point_t offset, point_t cell) const {
@@ -96,7 +97,9 @@ class route_planner_t {
         }
         if (stops_before(offset, cell)) {
           route.cells.clear();
-          route.facing = round_direction((kPi / 2 - std::atan2(float(dy), float(dx))) / (kPi / 4));
+          route.facing =
+              round_direction((std::numbers::pi_v<float> / 2 - std::atan2(float(dy), float(dx))) /
+                              (std::numbers::pi_v<float> / 4));
           return false;
         }
         refused.insert(refused.end(), {cell, {cell.x + dx, cell.y + dy}});

@@ -17,15 +17,15 @@ namespace orvane::battle {
 
 namespace {
 
-constexpr uint32_t kInterruptible = 0x10000;
+constexpr uint32_t kRunningSkillInterruptible = 0x10000;
 constexpr uint32_t kAimsAgain = 0x20000;
 
 bool skin_playing(const unit_t& unit) { return unit.body.skin && unit.body.skin->playing; }
 
 bool skill_finished(const unit_t& unit) {
   if (!skin_playing(unit)) return true;
-  return unit.path.pending_action != nullptr && (unit.skill.action->flags & kInterruptible) != 0 &&
-         can_interrupt(unit);
+  return unit.path.pending_action != nullptr &&
+         (unit.skill.action->flags & kRunningSkillInterruptible) != 0 && can_interrupt(unit);
 }
 
 // A paralysed unit starts no further action of its combo; the paralysis runs without the action.

@@ -41,8 +41,8 @@ constexpr int32_t kLastAttack = 0x1000;
 constexpr int32_t kScattered = 0x2000;
 constexpr int32_t kRequiredCell = 0x4000;
 
-constexpr int32_t kFirstEffectCode = 65537;
-constexpr int32_t kLastEffectCode = 65615;
+constexpr int32_t kSkillEventEffectFirstEffectCode = 65537;
+constexpr int32_t kSkillEventEffectLastEffectCode = 65615;
 constexpr int32_t kLastDispatcherCode = 78;
 constexpr int32_t kLastBombCode = 65602;
 constexpr int32_t kLastCurseCode = 65603;
@@ -120,7 +120,7 @@ void strike_scattered_cells(unit_t& unit, const action2_event_t& row, const fiel
     }
   }
   const std::vector<point_t> cells = random_area_cells(unit, key, field, required);
-  const int32_t code = row.code - kFirstEffectCode;
+  const int32_t code = row.code - kSkillEventEffectFirstEffectCode;
   if (code < 0 || code > kLastDispatcherCode || unit.system == nullptr) return;
   for (const point_t& cell : cells) {
     const grid_location_t at{static_cast<float>(cell.x) + 0.5f, static_cast<float>(cell.y) + 0.5f};
@@ -230,9 +230,11 @@ void show_skill_event_effect(unit_t& unit, const action2_event_t& row) {
     keep_last_attack(unit, row, world_of(grid, target));
     return;
   }
-  if (row.code < kFirstEffectCode || row.code > kLastEffectCode || unit.system == nullptr) return;
+  if (row.code < kSkillEventEffectFirstEffectCode || row.code > kSkillEventEffectLastEffectCode ||
+      unit.system == nullptr)
+    return;
   unit.system->create_action_effect(target.location(), base.location(), 1.0f, row.value,
-                                    row.code - kFirstEffectCode);
+                                    row.code - kSkillEventEffectFirstEffectCode);
 }
 
 }  // namespace orvane::battle

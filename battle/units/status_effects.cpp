@@ -29,7 +29,7 @@ float bonus_flat_or_zero(const unit_t& unit, int32_t index) {
   return bonus != nullptr ? bonus->flat : 0.0f;
 }
 
-void refresh_move_speed(unit_t& unit) {
+void status_effects_refresh_move_speed(unit_t& unit) {
   const float up = boosted_strength(unit, item_effect_type::speed, 1.0f);
   const float down = boosted_strength(unit, item_effect_type::speed_down, 0.0f);
   const float bonus = bonus_flat_or_zero(unit, item_effect_type::speed) +
@@ -78,7 +78,7 @@ void refresh_status_value(unit_t& unit, int32_t index) {
   }
   switch (index) {
     case item_effect_type::speed:
-    case item_effect_type::speed_down: refresh_move_speed(unit); break;
+    case item_effect_type::speed_down: status_effects_refresh_move_speed(unit); break;
     case item_effect_type::invincibility: refresh_invincible_fade(unit); break;
     default: break;
   }

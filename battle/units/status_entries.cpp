@@ -13,7 +13,7 @@ namespace {
 
 constexpr int32_t kFirstAilment = item_effect_type::poison;
 constexpr int32_t kLastAilment = item_effect_type::speed_down;
-constexpr int32_t kShownIcons = 14;
+constexpr int32_t kStatusEntriesShownIcons = 14;
 
 bool is_ailment(int32_t index) { return index >= kFirstAilment && index <= kLastAilment; }
 
@@ -117,7 +117,8 @@ void clear_unit_status(unit_t& unit, int32_t index) {
   release_idle_records(unit.status);
   refresh_status_value(unit, 0);
   if (!unit.is_focused()) return;
-  for (int32_t icon = 1; icon <= kShownIcons; ++icon) refresh_status_icon(*unit.system, icon);
+  for (int32_t icon = 1; icon <= kStatusEntriesShownIcons; ++icon)
+    refresh_status_icon(*unit.system, icon);
   refresh_status_overlay(*unit.system);
 }
 

@@ -17,7 +17,7 @@ struct intervals_t {
   std::optional<double> auto_heal;
 };
 
-intervals_t& cached() {
+intervals_t& status_intervals_cached() {
   static intervals_t intervals;
   return intervals;
 }
@@ -29,11 +29,13 @@ double read_once(std::optional<double>& slot, uint32_t index) {
 
 }  // namespace
 
-double poison_interval() { return read_once(cached().poison, kPoisonInterval); }
+double poison_interval() { return read_once(status_intervals_cached().poison, kPoisonInterval); }
 
-double auto_heal_interval() { return read_once(cached().auto_heal, kAutoHealInterval); }
+double auto_heal_interval() {
+  return read_once(status_intervals_cached().auto_heal, kAutoHealInterval);
+}
 
-void reset_status_intervals() { cached() = {}; }
+void reset_status_intervals() { status_intervals_cached() = {}; }
 
 bool interval_reached(double& clock, double step, double interval) {
   clock += step;

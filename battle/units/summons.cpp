@@ -19,8 +19,6 @@
 namespace orvane::battle {
 
 namespace {
-
-constexpr float kPi = std::numbers::pi_v<float>;
 constexpr uint32_t kSplitFlag = 1u << 4;
 constexpr uint32_t kCloneFlag = 1u << 5;
 constexpr uint32_t kSplitAgainFlag = 1u << 8;
@@ -31,13 +29,13 @@ constexpr uint32_t kRaceBits = 0xFFFFFF;
 constexpr int32_t kPopulation = 50;  // units of a field before its living enemies are counted
 constexpr int32_t kCloneLimit = 200;
 constexpr int32_t kSplitMarkLimit = 10;
-constexpr int32_t kFreeState = 2;
+constexpr int32_t kSummonsFreeState = 2;
 constexpr int32_t kTakenState = 1;
 constexpr int32_t kTries = 10;
 constexpr float kSummonWait = 0.75f;
 constexpr float kComboPower = 3.0f;
 
-double p(const availinf_t& avail, int n) { return avail.values[n - 1]; }
+double summons_p(const availinf_t& avail, int n) { return avail.values[n - 1]; }
 
 // The value rounded half to even as an int when it is finite and within [lo, hi]; none otherwise.
 std::optional<int64_t> rounded_within(double value, double lo, double hi) {
@@ -76,7 +74,7 @@ std::shared_ptr<unit_t> add_unit(system_t& system, uint32_t race, int32_t level,
 // A cell around the summoner its footprint enters: ten tries on free cells, then ten on cells of
 // its own side, then its own cell unless that is closed.
 std::optional<point_t> summon_cell(const unit_t& summoner, const field::enter_t& grid) {
-  for (const int32_t least : {kFreeState, kTakenState}) {
+  for (const int32_t least : {kSummonsFreeState, kTakenState}) {
     for (int32_t i = 0; i < kTries; ++i) {
       const int32_t y = summoner.cell.y + static_cast<int32_t>(NextRandom() % 9) - 4;
       const int32_t x = summoner.cell.x + static_cast<int32_t>(NextRandom() % 9) - 4;
@@ -93,18 +91,19 @@ std::optional<point_t> summon_cell(const unit_t& summoner, const field::enter_t&
 int32_t facing_towards(point_t from, point_t to) {
   const float angle =
       std::atan2(static_cast<float>(to.y - from.y), static_cast<float>(to.x - from.x));
-  return round_direction((kPi / 2 - angle) / (kPi / 4));
+  return round_direction((std::numbers::pi_v<float> / 2 - angle) / (std::numbers::pi_v<float> / 4));
 }
 
 void throw_new_unit(unit_t& unit) {
-  knock_back(unit, false, RandomFloat() * kPi - kPi / 2, 4.0f, 5.0f, 1.0);
+  knock_back(unit, false, RandomFloat() * std::numbers::pi_v<float> - std::numbers::pi_v<float> / 2,
+             4.0f, 5.0f, 1.0);
 }
 
 }  // namespace
 
 void summon_from_avail(unit_t& attacker, unit_t&, const availinf_t& avail) {
   system_t* system = attacker.system;
-  const double offset = p(avail, 1);
+  const double offset = summons_p(avail, 1);
   if (system == nullptr || !std::isfinite(offset)) return;
   int64_t level = attacker.level;
   if (offset != 0) {
@@ -114,7 +113,7 @@ void summon_from_avail(unit_t& attacker, unit_t&, const availinf_t& avail) {
   }
   level = std::clamp<int64_t>(level, 1, INT32_MAX);
   const double r = RandomFloat();
-  const double low = p(avail, 2), high = p(avail, 3);
+  const double low = summons_p(avail, 2), high = summons_p(avail, 3);
   const double wanted = low == high ? low : low + r * (high - low);
   // Without the limit switch the count is bounded by the field's population all the same.
   if (!std::isfinite(wanted)) return;
@@ -134,7 +133,7 @@ void summon_from_avail(unit_t& attacker, unit_t&, const availinf_t& avail) {
     const std::optional<point_t> cell = summon_cell(attacker, *grid);
     if (!cell) continue;
     const auto race =
-        rounded_within(p(avail, 4 + static_cast<int>(NextRandom() % 3)), 0, 0xFFFFFFFF);
+        rounded_within(summons_p(avail, 4 + static_cast<int>(NextRandom() % 3)), 0, 0xFFFFFFFF);
     if (!race) continue;
     const int32_t side = row != nullptr && (row->flags & kOtherSideFlag) != 0 ? -1 : 1;
     const std::shared_ptr<unit_t> made =

@@ -19,7 +19,7 @@ namespace {
 constexpr int32_t kDeathVoice = 7;
 constexpr int32_t kLeft = 1;
 constexpr int32_t kLoseMotion = 3, kDamageMotion = 4;
-constexpr double kBoxFade = 1.5, kFade = 0.5;
+constexpr double kBoxFade = 1.5, kUnitDeathFade = 0.5;
 
 bool busy(const unit_t& unit) { return unit.acting || unit.stagger_pending || unit.victory_pose; }
 
@@ -104,7 +104,7 @@ bool advance_death(unit_t& unit, double dt) {
   }
   unit.death_time += dt;
   if (unit.death_fade_key == 0) unit.death_fade_key = unit.add_fade_request(1.0f);
-  const double length = unit.race_id() == RACE_TreasureBox ? kBoxFade : kFade;
+  const double length = unit.race_id() == RACE_TreasureBox ? kBoxFade : kUnitDeathFade;
   const bool focused = unit.is_focused();
   if (unit.death_time < length) {
     show_fade(unit, static_cast<float>(1.0 - unit.death_time / length), focused);

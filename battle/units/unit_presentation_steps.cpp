@@ -14,7 +14,7 @@ namespace orvane::battle {
 
 namespace {
 
-constexpr int32_t kStandMotion = 0, kWalkMotion = 1;
+constexpr int32_t kUnitPresentationStepsStandMotion = 0, kUnitPresentationStepsWalkMotion = 1;
 
 void sync_offset_point(unit_t& unit, const unit_step_t& step) {
   skin_t* skin = unit.body.skin.get();
@@ -76,10 +76,10 @@ void advance_walk(unit_t& unit, unit_step_t& step) {
   walk_unit(unit, step.dt);
   step.walked = true;
   if (unit.path.sliding) {
-    unit.body.idle_motion = kWalkMotion;
+    unit.body.idle_motion = kUnitPresentationStepsWalkMotion;
     unit.body.idle_motion_pending = true;
   } else if (!unit.path.walking) {
-    unit.body.idle_motion = kStandMotion;
+    unit.body.idle_motion = kUnitPresentationStepsStandMotion;
     unit.body.idle_motion_pending = true;
     step.owe_zero_step = true;
   }

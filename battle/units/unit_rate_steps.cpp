@@ -16,7 +16,7 @@ namespace orvane::battle {
 namespace {
 
 constexpr float kFallHeight = 0.5f;
-constexpr float kRestingGravity = 9.8f;
+constexpr float kUnitRateStepsRestingGravity = 9.8f;
 constexpr float kHeightScale = 2.5f;
 
 void hold_for_hit_stop(unit_t& unit, unit_step_t& step) {
@@ -30,7 +30,7 @@ void hold_for_hit_stop(unit_t& unit, unit_step_t& step) {
 void start_fall(unit_t& unit) {
   if (unit.body.offsets.position.y > kFallHeight && unit.is_alive() && !unit.knocked &&
       !unit.victory_pose && !unit.forced_move && unit.body.height <= 0.0f)
-    add_jump(unit, 0.0f, kRestingGravity);
+    add_jump(unit, 0.0f, kUnitRateStepsRestingGravity);
 }
 
 void rise_and_fall(unit_t& unit, unit_step_t& step) {
@@ -42,7 +42,7 @@ void rise_and_fall(unit_t& unit, unit_step_t& step) {
   if (body.height <= 0.0f) {
     body.height = 0.0f;
     body.rise_speed = 0.0f;
-    body.gravity = kRestingGravity;
+    body.gravity = kUnitRateStepsRestingGravity;
   }
   const D3DXVECTOR3& at = body.offsets.position;
   move_skin_to(unit, step, {at.x, body.height * kHeightScale, at.z});

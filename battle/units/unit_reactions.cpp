@@ -15,11 +15,11 @@ namespace orvane::battle {
 
 namespace {
 
-constexpr uint32_t kNeverReacts = 0x1;         // of the enemy row's flags
-constexpr uint32_t kUninterruptible = 0x1000;  // of the running action's flags
-constexpr uint32_t kSkillLock = 0x40000;       // likewise
-constexpr double kEndMotionLead = 0.25;        // the end motion starts this much before the time
-constexpr double kKnockedHold = 0.1;           // a knocked unit's reaction waits for the landing
+constexpr uint32_t kNeverReacts = 0x1;                 // of the enemy row's flags
+constexpr uint32_t kUninterruptible = 0x1000;          // of the running action's flags
+constexpr uint32_t kUnitReactionsSkillLock = 0x40000;  // likewise
+constexpr double kEndMotionLead = 0.25;  // the end motion starts this much before the time
+constexpr double kKnockedHold = 0.1;     // a knocked unit's reaction waits for the landing
 constexpr int32_t kWinMotion = 2;
 
 struct reaction_motions_t {
@@ -47,7 +47,7 @@ bool skill_allows(const unit_t& unit, bool ignore_skill_lock) {
   if (unit.skill.action == nullptr) return true;
   const uint32_t flags = unit.skill.action->flags;
   if ((flags & kUninterruptible) != 0) return false;
-  return ignore_skill_lock || (flags & kSkillLock) == 0;
+  return ignore_skill_lock || (flags & kUnitReactionsSkillLock) == 0;
 }
 
 void set_motion_speed(unit_t& unit, float speed) {
@@ -61,7 +61,9 @@ void complete(unit_t& unit) {
   if (done) done();
 }
 
-bool skin_playing(const unit_t& unit) { return unit.body.skin && unit.body.skin->playing; }
+bool unit_reactions_skin_playing(const unit_t& unit) {
+  return unit.body.skin && unit.body.skin->playing;
+}
 
 }  // namespace
 
@@ -141,7 +143,7 @@ void advance_reaction(unit_t& unit, double dt) {
     unit.acting = false;
     return;
   }
-  if (skin_playing(unit)) return;
+  if (unit_reactions_skin_playing(unit)) return;
   if (!unit.reaction_motion_played) {
     play_motion(unit, unit.body.idle_motion, true);
     unit.acting = false;

@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <numbers>
 
 #include "battle/facing.h"
 #include "battle/field/field.h"
@@ -18,8 +19,6 @@ namespace orvane::battle {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
-
 void end_slide(unit_t::path_t& path) {
   path.sliding = false;
   path.slide_target = {-FLT_MAX, 0};
@@ -29,8 +28,11 @@ void end_slide(unit_t::path_t& path) {
 // The skin turns the short way round toward the angle; the unit faces the nearest direction.
 void turn_toward(unit_t& unit, float angle) {
   if (skin_t* skin = unit.body.skin.get())
-    skin->set_facing(skin->facing + wrap_difference(-kPi, kPi, skin->facing, angle), false);
-  unit.facing = round_direction((kPi / 2 - angle) / (kPi / 4));
+    skin->set_facing(skin->facing + wrap_difference(-std::numbers::pi_v<float>,
+                                                    std::numbers::pi_v<float>, skin->facing, angle),
+                     false);
+  unit.facing =
+      round_direction((std::numbers::pi_v<float> / 2 - angle) / (std::numbers::pi_v<float> / 4));
   unit.facing_req = -1;
 }
 

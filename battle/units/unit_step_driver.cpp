@@ -23,7 +23,7 @@ namespace orvane::battle {
 namespace {
 
 constexpr double kQuarterPi = 0.78539816339744830962;
-constexpr double kHalfPi = 1.57079632679489661923;
+constexpr double kUnitStepDriverHalfPi = 1.57079632679489661923;
 
 bool time_left(const step_timer_t& timer, bool fixed) {
   return fixed ? timer.accumulator >= timer.step
@@ -50,7 +50,7 @@ void face_target(unit_t& unit) {
   const D3DXVECTOR3 centre = field::cell_centre(*field->grid(), target->cell, 0.0f);
   const D3DXVECTOR3& at = unit.body.offsets.position;
   const double angle = std::atan2(centre.z - at.z, centre.x - at.x);
-  unit.facing = round_direction(static_cast<float>((kHalfPi - angle) / kQuarterPi));
+  unit.facing = round_direction(static_cast<float>((kUnitStepDriverHalfPi - angle) / kQuarterPi));
 }
 
 // The action that waited for the walk starts, the unit turned toward its target.

@@ -26,7 +26,7 @@ constexpr size_t kNameCount = 4;
 constexpr size_t kNameWidth = sizeof(sound::voiceinf_t::file) / kNameCount;
 constexpr float kFullWeight = 100.0f;
 
-struct candidate_t {
+struct unit_voices_candidate_t {
   std::string name;
   float weight;
 };
@@ -45,8 +45,8 @@ bool cools_down(int32_t category) {
 }
 
 // The row's names (each a bounded field of its own) that may play, with their volume weights.
-std::vector<candidate_t> candidates_of(const sound::voiceinf_t& row, bool voice) {
-  std::vector<candidate_t> candidates;
+std::vector<unit_voices_candidate_t> candidates_of(const sound::voiceinf_t& row, bool voice) {
+  std::vector<unit_voices_candidate_t> candidates;
   for (size_t i = 0; i < kNameCount; ++i) {
     const char* field = row.file + i * kNameWidth;
     std::string name(field, strnlen(field, kNameWidth));
@@ -86,9 +86,9 @@ bool play_voice_group(int32_t group, int32_t category, float volume, float pan) 
 bool play_voice_row(const sound::voiceinf_t& row, float volume, float pan) {
   const bool voice = row.chance >= 0.0f;
   const int32_t kind = voice ? kVoiceKind : kSoundKind;
-  std::vector<candidate_t> candidates = candidates_of(row, voice);
+  std::vector<unit_voices_candidate_t> candidates = candidates_of(row, voice);
   if (candidates.size() > 1) random_shuffle_shared(candidates.begin(), candidates.end());
-  for (const candidate_t& candidate : candidates) {
+  for (const unit_voices_candidate_t& candidate : candidates) {
     if (play_voice_sample(candidate.name.c_str(), kind, volume * candidate.weight / kFullWeight,
                           pan)) {
       return true;

@@ -44,7 +44,7 @@ struct decoded_sample_t {
 
 using sample_cache_t = std::unordered_map<sample_key_t, decoded_sample_t, sample_key_hash_t>;
 
-sample_cache_t& cache() {
+sample_cache_t& voice_samples_cache() {
   static sample_cache_t samples = [] {
     sample_cache_t made(8);
     made.max_load_factor(1.0f);
@@ -62,7 +62,7 @@ bool sample_path(const char* name, int32_t kind, char* path) {
 
 // The entry of the name and kind, decoded on first use; null when the file cannot be decoded.
 decoded_sample_t* find_or_decode(const char* name, int32_t kind) {
-  sample_cache_t& samples = cache();
+  sample_cache_t& samples = voice_samples_cache();
   const sample_key_t key{name, kind};
   if (const auto found = samples.find(key); found != samples.end()) return &found->second;
   char path[kPathBufferSize];
@@ -105,7 +105,7 @@ bool try_play_unit_voice(const char* name, float volume, float pan) {
   return play_voice_sample(name, kSoundKind, volume, pan);
 }
 
-void voice_cache_clear() { cache().clear(); }
+void voice_cache_clear() { voice_samples_cache().clear(); }
 
 int32_t voice_attenuation(int32_t kind, float volume) {
   const int32_t level = (kind == kVoiceKind ? VoiceLevel : SeLevel) - kFullLevel;

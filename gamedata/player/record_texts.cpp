@@ -11,7 +11,7 @@ namespace orvane {
 namespace {
 
 // A name field of a row, which need not end in a zero byte.
-std::string_view field_text(const char (&field)[32]) {
+std::string_view record_texts_field_text(const char (&field)[32]) {
   return {field, strnlen(field, sizeof field)};
 }
 
@@ -19,7 +19,7 @@ std::string_view field_text(const char (&field)[32]) {
 
 std::ostream& item_id_debug_text(std::ostream& out, item_id id, const iteminf_t* record) {
   out << int{id.id};
-  if (record != nullptr) out << ':' << field_text(record->name);
+  if (record != nullptr) out << ':' << record_texts_field_text(record->name);
   if (id.plus != 0) out << ':' << (id.plus > 0 ? "+" : "") << int{id.plus};
   if (id.style == 1) out << ":Rare";
   if (id.style != 0 && id.style != 1) out << ":C" << int{id.style};

@@ -61,7 +61,7 @@ bool add_quest_reward(int32_t quest) {
   });
 }
 
-constexpr ScriptRow kRows[] = {
+constexpr ScriptRow kRewardFunctionsRows[] = {
     ScriptFunction<"add_crop_", add_crop>,
     ScriptFunction<"settle_crops", run_step<&user_t::settle_crops>>,
     ScriptFunction<"discard_crops", run_step<&user_t::discard_crops>>,
@@ -78,6 +78,6 @@ constexpr ScriptRow kRows[] = {
 
 }  // namespace
 
-std::span<const ScriptRow> reward_function_rows() { return kRows; }
+std::span<const ScriptRow> reward_function_rows() { return kRewardFunctionsRows; }
 
 }  // namespace orvane

@@ -13,12 +13,12 @@ usual::dialog_state_t get_menu_state(int32_t menu) {
   });
 }
 
-constexpr ScriptRow kRows[] = {
+constexpr ScriptRow kScreenStateFunctionsRows[] = {
     ScriptFunction<"get_menu_state_", get_menu_state>,
 };
 
 }  // namespace
 
-std::span<const ScriptRow> screen_state_function_rows() { return kRows; }
+std::span<const ScriptRow> screen_state_function_rows() { return kScreenStateFunctionsRows; }
 
 }  // namespace orvane

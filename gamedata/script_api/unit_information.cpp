@@ -21,10 +21,10 @@ using usual::unit_t;
 
 using unit_code_t = information_code_t<unit_t>;
 
-const script_value_t kNothing{};
+const script_value_t kUnitInformationNothing{};
 constexpr int32_t kOffsetIndex = 3;
 
-script_value_t real_value(double v) { return script_value_t::from_double(v); }
+script_value_t unit_information_real_value(double v) { return script_value_t::from_double(v); }
 
 // The experience the next level begins at; 4294967295 when the level cap stops the unit.
 double next_level_exp(const unit_t& unit) {
@@ -35,21 +35,21 @@ double next_level_exp(const unit_t& unit) {
 
 script_value_t read_hp(unit_t& unit, int32_t index) {
   switch (index) {
-    case 0: return real_value(unit.max_hp(unit.stats().hp));
-    case 1: return real_value(unit.stats().hp);
-    case 2: return real_value(unit.equip_hp_bonus());
-    case kOffsetIndex: return real_value(unit.offset_hp);
-    default: return kNothing;
+    case 0: return unit_information_real_value(unit.max_hp(unit.stats().hp));
+    case 1: return unit_information_real_value(unit.stats().hp);
+    case 2: return unit_information_real_value(unit.equip_hp_bonus());
+    case kOffsetIndex: return unit_information_real_value(unit.offset_hp);
+    default: return kUnitInformationNothing;
   }
 }
 
 script_value_t read_power(unit_t& unit, int32_t index) {
   switch (index) {
-    case 0: return real_value(unit.power());
-    case 1: return real_value(unit.stats().power);
-    case 2: return real_value(unit.equip_power_bonus());
-    case kOffsetIndex: return real_value(unit.offset_power);
-    default: return kNothing;
+    case 0: return unit_information_real_value(unit.power());
+    case 1: return unit_information_real_value(unit.stats().power);
+    case 2: return unit_information_real_value(unit.equip_power_bonus());
+    case kOffsetIndex: return unit_information_real_value(unit.offset_power);
+    default: return kUnitInformationNothing;
   }
 }
 
@@ -83,7 +83,7 @@ bool write_equip(unit_t& unit, int32_t index, const script_value_t& value) {
 
 script_value_t read_title_text(unit_t& unit, int32_t index) {
   if (index == -1) return script_value_t::from_text(unit.title_names());
-  if (index < 0 || index >= 4) return kNothing;
+  if (index < 0 || index >= 4) return kUnitInformationNothing;
   return script_value_t::from_text(title_ref_t(unit.titles[static_cast<size_t>(index)]).name());
 }
 
@@ -92,19 +92,19 @@ const unit_code_t kUnitCodes[] = {
     /* UINF_Name */
     {[](unit_t& u, int32_t i) {
       return i == 0 ? script_value_t::from_text(std::string(field_text(u.race_record->name)))
-                    : kNothing;
+                    : kUnitInformationNothing;
     }},
     /* UINF_Level */
     {[](unit_t& u, int32_t i) {
-       return i == 0 ? script_value_t::from_uint(u.level.level) : kNothing;
+       return i == 0 ? script_value_t::from_uint(u.level.level) : kUnitInformationNothing;
      },
      [](unit_t& u, int32_t i, const script_value_t& v) {
        return i == 0 && (u.set_level(static_cast<uint32_t>(std::max(v.to_int(), 0))), true);
      }},
     /* UINF_Experience */
     {[](unit_t& u, int32_t i) {
-       if (i == 0) return real_value(u.level.exp);
-       return i == 1 ? real_value(next_level_exp(u)) : kNothing;
+       if (i == 0) return unit_information_real_value(u.level.exp);
+       return i == 1 ? unit_information_real_value(next_level_exp(u)) : kUnitInformationNothing;
      },
      [](unit_t& u, int32_t i, const script_value_t& v) {
        const int64_t exp = std::clamp<int64_t>(truncated_int64(v.to_double()), 0,
@@ -118,7 +118,7 @@ const unit_code_t kUnitCodes[] = {
     /* UINF_Equip */
     {[](unit_t& u, int32_t i) {
        return i == 0 || i == 1 ? script_value_t::from_uint(u.equips[static_cast<size_t>(i)].id)
-                               : kNothing;
+                               : kUnitInformationNothing;
      },
      write_equip},
     /* UINF_CanEquip */
@@ -130,7 +130,7 @@ const unit_code_t kUnitCodes[] = {
     /* UINF_Title */
     {[](unit_t& u, int32_t i) {
        return i >= 0 && i < 4 ? script_value_t::from_uint(u.titles[static_cast<size_t>(i)])
-                              : kNothing;
+                              : kUnitInformationNothing;
      },
      [](unit_t& u, int32_t i, const script_value_t& v) {
        return u.set_title(static_cast<uint32_t>(i), v.to_uint());
@@ -138,7 +138,8 @@ const unit_code_t kUnitCodes[] = {
     /* UINF_TitleText */ {read_title_text},
     /* UINF_Critical */
     {[](unit_t& u, int32_t i) {
-       return i == kOffsetIndex ? real_value(u.offset_critical) : kNothing;
+       return i == kOffsetIndex ? unit_information_real_value(u.offset_critical)
+                                : kUnitInformationNothing;
      },
      write_critical_offset},
 };
@@ -147,10 +148,11 @@ static_assert(std::size(kUnitCodes) == 13);
 }  // namespace
 
 script_value_t read_unit_information(int32_t race, int32_t code, int32_t index) {
-  return RunGameNative(kNothing, [&] {
+  return RunGameNative(kUnitInformationNothing, [&] {
     const std::shared_ptr<unit_t> unit = usual::current_user()->find_unit(race);
     const unit_code_t* entry = find_information_code(kUnitCodes, code);
-    if (unit == nullptr || entry == nullptr || entry->read == nullptr) return kNothing;
+    if (unit == nullptr || entry == nullptr || entry->read == nullptr)
+      return kUnitInformationNothing;
     return entry->read(*unit, index);
   });
 }

@@ -143,7 +143,7 @@ void ResetHarvest() { AddPendingHarvests(); }
 
 bool IsPlayingBgm(int32_t tag) { return IsPlayingMusicFixture(tag); }
 
-constexpr ScriptRow kRows[] = {
+constexpr ScriptRow kHousingFunctionsRows[] = {
     ScriptFunction<"GLD_ReloadGuild", ReloadGuild>,
     ScriptFunction<"GLD_ChangeHouse", ChangeHouseOf>,
     ScriptFunction<"GLD_GetHouseID", GetHouseID>,
@@ -175,6 +175,6 @@ constexpr ScriptRow kRows[] = {
 
 }  // namespace
 
-std::span<const ScriptRow> HousingFunctionRows() { return kRows; }
+std::span<const ScriptRow> HousingFunctionRows() { return kHousingFunctionsRows; }
 
 }  // namespace pellix

@@ -51,7 +51,7 @@ void ResetAlchemyResultData(uint32_t item, uint32_t rare) {
   ResetAlchemyResult(rare, 3);
 }
 
-constexpr ScriptRow kRows[] = {
+constexpr ScriptRow kInfluenceFunctionsRows[] = {
     ScriptFunction<"GLD_GetInfluence", GetInfluenceOf>,
     ScriptFunction<"GLD_GetItemInf", GetItemInfOf>,
     ScriptFunction<"GLD_GetAlhemyPer", GetAlhemyPer>,
@@ -64,7 +64,7 @@ using InfluenceField = ScriptRecordField<INFINFO, Name, Member>;
 
 }  // namespace
 
-std::span<const ScriptRow> InfluenceFunctionRows() { return kRows; }
+std::span<const ScriptRow> InfluenceFunctionRows() { return kInfluenceFunctionsRows; }
 
 void RegisterInfluenceRecordClass(lua_State* L) {
   tolua_module(L, "pellix", 0);

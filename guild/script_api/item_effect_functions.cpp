@@ -39,7 +39,7 @@ void Failed(float x, float y, float z) {
   if (const auto spawn = TheGuildEffectSpawners().CreateFailed) spawn(D3DXVECTOR3(x, y, z));
 }
 
-constexpr ScriptRow kRows[] = {
+constexpr ScriptRow kItemEffectFunctionsRows[] = {
     ScriptFunction<"EFT_ItemThrow", ItemThrow>,
     ScriptFunction<"EFT_ItemPop", ItemPop>,
     ScriptFunction<"EFT_ReleaseItemPop", ReleaseItemPop>,
@@ -50,6 +50,6 @@ constexpr ScriptRow kRows[] = {
 
 }  // namespace
 
-std::span<const ScriptRow> ItemEffectFunctionRows() { return kRows; }
+std::span<const ScriptRow> ItemEffectFunctionRows() { return kItemEffectFunctionsRows; }
 
 }  // namespace pellix

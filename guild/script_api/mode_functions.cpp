@@ -86,7 +86,7 @@ void LastMapTag(bool reset) {
 
 int32_t GetSmokeScale(double) { return 0; }
 
-constexpr ScriptRow kRows[] = {
+constexpr ScriptRow kModeFunctionsRows[] = {
     ScriptFunction<"GLD_SetEnable", SetEnable>,
     ScriptFunction<"GLD_Release", Release>,
     ScriptFunction<"GLD_Create", Create>,
@@ -104,6 +104,6 @@ constexpr ScriptRow kRows[] = {
 
 }  // namespace
 
-std::span<const ScriptRow> GuildModeFunctionRows() { return kRows; }
+std::span<const ScriptRow> GuildModeFunctionRows() { return kModeFunctionsRows; }
 
 }  // namespace pellix

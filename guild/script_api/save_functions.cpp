@@ -26,13 +26,13 @@ ScriptBytes LoadData(const ScriptBytes* data) {
   return {LoadGuildScene(LoadGuildLayout(data->at, data->end), data->end), data->end};
 }
 
-constexpr ScriptRow kRows[] = {
+constexpr ScriptRow kSaveFunctionsRows[] = {
     ScriptFunction<"GLD_SaveData", SaveData>,
     ScriptFunction<"GLD_LoadData", LoadData>,
 };
 
 }  // namespace
 
-std::span<const ScriptRow> GuildSaveFunctionRows() { return kRows; }
+std::span<const ScriptRow> GuildSaveFunctionRows() { return kSaveFunctionsRows; }
 
 }  // namespace pellix

@@ -14,7 +14,7 @@ void SetCameraZoom(double time, double duration, const char* curve, float zoom) 
 
 void SetCameraLock(double time, int32_t value) { ScheduleSetParam(time, 0, value); }
 
-constexpr ScriptRow kRows[] = {
+constexpr ScriptRow kScheduleFunctionsRows[] = {
     ScriptFunction<"SCD_Begin", ScheduleBegin>,
     ScriptFunction<"SCD_End", ScheduleEnd>,
     ScriptFunction<"SCD_GetTag", GetScheduleTag>,
@@ -42,6 +42,6 @@ constexpr ScriptRow kRows[] = {
 
 }  // namespace
 
-std::span<const ScriptRow> ScheduleFunctionRows() { return kRows; }
+std::span<const ScriptRow> ScheduleFunctionRows() { return kScheduleFunctionsRows; }
 
 }  // namespace pellix

@@ -29,7 +29,7 @@ const char* DownloadPlayerID(const char* field, const char* query) {
   return DownloadPlayerId(field, query, &ReturnedText()) ? ReturnedText().c_str() : nullptr;
 }
 
-constexpr ScriptRow kRows[] = {
+constexpr ScriptRow kSharingFunctionsRows[] = {
     ScriptFunction<"GLD_Clear", Clear>,
     ScriptFunction<"GLD_BackupGuild", BackupOwnGuild>,
     ScriptFunction<"GLD_IsBackupGuild", IsBackupGuild>,
@@ -45,6 +45,6 @@ constexpr ScriptRow kRows[] = {
 
 }  // namespace
 
-std::span<const ScriptRow> SharingFunctionRows() { return kRows; }
+std::span<const ScriptRow> SharingFunctionRows() { return kSharingFunctionsRows; }
 
 }  // namespace pellix

@@ -17,7 +17,7 @@ std::map<HWND, DSMovie9*> MoviePlayers;
 
 namespace {
 
-void LogFailure(const char* tag, HRESULT hr) { LogPrintf("%s: %s", tag, MovieErrorText(hr)); }
+void MovieLogFailure(const char* tag, HRESULT hr) { LogPrintf("%s: %s", tag, MovieErrorText(hr)); }
 
 template <typename T>
 void SafeRelease(T*& pointer) {
@@ -79,7 +79,7 @@ bool DSMovie9::IsPlaying() { return TheMovie != nullptr && TheMovie->playing != 
 int32_t DSMovie9::SetVolume(LONG volume) {
   if (TheMovie == nullptr || TheMovie->basicAudio == nullptr) return 0;
   const HRESULT hr = TheMovie->basicAudio->put_Volume(volume);
-  if (FAILED(hr)) LogFailure("DSMovie9::SetVolume", hr);
+  if (FAILED(hr)) MovieLogFailure("DSMovie9::SetVolume", hr);
   return hr != S_OK ? 1 : 0;
 }
 
@@ -111,7 +111,7 @@ HRESULT DSMovie9::OpenEVR(HWND window, const char* filePath) {
     hr = E_FAIL;
   }
   Close();
-  if (hr != REGDB_E_CLASSNOTREG) LogFailure("DSMovie9::OpenEVR", hr);
+  if (hr != REGDB_E_CLASSNOTREG) MovieLogFailure("DSMovie9::OpenEVR", hr);
   return hr;
 }
 
@@ -146,7 +146,7 @@ HRESULT DSMovie9::OpenVMR9(HWND window, const char* filePath) {
   SafeRelease(renderer);
   if (FAILED(hr)) {
     Close();
-    LogFailure("DSMovie9::OpenVMR9", hr);
+    MovieLogFailure("DSMovie9::OpenVMR9", hr);
   }
   return hr;
 }
@@ -189,7 +189,7 @@ HRESULT DSMovie9::Play() {
   if (mediaControl == nullptr) return E_FAIL;
   const HRESULT hr = mediaControl->Run();
   if (FAILED(hr)) {
-    LogFailure("DSMovie9::Play", hr);
+    MovieLogFailure("DSMovie9::Play", hr);
     return hr;
   }
   playing = 1;
@@ -199,7 +199,7 @@ HRESULT DSMovie9::Play() {
 HRESULT DSMovie9::Close() {
   if (mediaControl != nullptr) {
     const HRESULT hr = mediaControl->Stop();
-    if (FAILED(hr)) LogFailure("DSMovie9::Stop", hr);
+    if (FAILED(hr)) MovieLogFailure("DSMovie9::Stop", hr);
   }
   playing = 0;
   if (mediaEvents != nullptr) mediaEvents->SetNotifyWindow(0, 0, 0);
@@ -244,7 +244,7 @@ HRESULT DSMovie9::HandleEvent() {
       continue;
     }
     const HRESULT stopped = mediaControl->Stop();
-    if (FAILED(stopped)) LogFailure("DSMovie9::Stop", stopped);
+    if (FAILED(stopped)) MovieLogFailure("DSMovie9::Stop", stopped);
     playing = 0;
   }
   // The callback may destroy this movie: nothing of it is touched from here on.
@@ -263,7 +263,7 @@ HRESULT DSMovie9::Repaint(HWND window, HDC dc) {
   } else if (vmrControl != nullptr) {
     hr = vmrControl->RepaintVideo(window, dc);
   }
-  if (FAILED(hr)) LogFailure("DSMovie9::Repaint", hr);
+  if (FAILED(hr)) MovieLogFailure("DSMovie9::Repaint", hr);
   return hr;
 }
 
@@ -271,6 +271,6 @@ HRESULT DSMovie9::PresentNewFrame() {
   auto* renderer = dynamic_cast<VideoRenderer*>(vmrControl);
   if (renderer == nullptr) return S_FALSE;
   const HRESULT hr = renderer->PresentNewFrame();
-  if (FAILED(hr)) LogFailure("DSMovie9::Repaint", hr);
+  if (FAILED(hr)) MovieLogFailure("DSMovie9::Repaint", hr);
   return hr;
 }

@@ -24,7 +24,7 @@ CriticalSection& SoundLock() {
 
 namespace {
 
-void LogFailure(const char* tag, HRESULT result) {
+void SoundLogFailure(const char* tag, HRESULT result) {
   LogPrintf("%s: %s", tag, DSErrorText(result).c_str());
 }
 
@@ -169,7 +169,7 @@ HRESULT DirectSound::Initialize(HWND owner) {
   const bool found = FindOutput(&guid);
   const HRESULT result = DirectSoundCreate8(found ? &guid : nullptr, &device, nullptr);
   if (FAILED(result)) {
-    LogFailure("DirectSound::Initialize", result);
+    SoundLogFailure("DirectSound::Initialize", result);
     return result;
   }
   return SetUpDevice(owner);
@@ -187,7 +187,7 @@ HRESULT DirectSound::SetUpDevice(HWND owner) {
     const WAVEFORMATEX format = PrimaryFormat();
     result = primary->SetFormat(&format);
   }
-  if (FAILED(result)) LogFailure("DirectSound::Initialize", result);
+  if (FAILED(result)) SoundLogFailure("DirectSound::Initialize", result);
   return result;
 }
 
@@ -251,7 +251,7 @@ HRESULT DirectSound::CreateBuffer(DSSound** out, DWORD flags, const WAVEFORMATEX
   }
   if (created) created->Release();
   if (FAILED(result)) {
-    LogFailure("DirectSound::CreateBuffer", result);
+    SoundLogFailure("DirectSound::CreateBuffer", result);
     DeleteSound(sound);
     return result;
   }
@@ -354,7 +354,7 @@ HRESULT DSSound::SetVolume(LONG volume) {
 HRESULT DSSound::PlayAndDelete() {
   const HRESULT result = buffer ? buffer->Play(0, 0, 0) : DSERR_INVALIDCALL;
   if (FAILED(result)) {
-    LogFailure("DSSound::PlayAndDelete", result);
+    SoundLogFailure("DSSound::PlayAndDelete", result);
     DeleteSound(this);
     return result;
   }
@@ -400,7 +400,7 @@ HRESULT DSSound::GetCurrentPosition(double* seconds) {
   if (!(status & DSBSTATUS_PLAYING)) return GetLength(seconds);
   DWORD play = 0;
   if (const HRESULT result = buffer->GetCurrentPosition(&play, nullptr); FAILED(result)) {
-    LogFailure("DSSound::GetCurrentPosition", result);
+    SoundLogFailure("DSSound::GetCurrentPosition", result);
     play = 0;
   }
   WAVEFORMATEX format{};

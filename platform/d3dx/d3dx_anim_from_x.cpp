@@ -29,7 +29,7 @@ const XDataObject* Target(const XDataObject& animation) {
   return nullptr;
 }
 
-bool Fail(std::string* reason, const char* why) {
+bool D3dxAnimFromXFail(std::string* reason, const char* why) {
   if (reason) *reason = why;
   return false;
 }
@@ -64,11 +64,11 @@ bool ReadAnimationKey(const XDataObject& o, Keys* keys, std::string* reason) {
   };
   uint32_t type = 0, count = 0;
   if (!u32(&type) || !u32(&count) || count > (d.size() - at) / 8)
-    return Fail(reason, "animation key shorter than its count");
+    return D3dxAnimFromXFail(reason, "animation key shorter than its count");
   for (uint32_t k = 0; k < count; ++k) {
     uint32_t time = 0, n = 0;
     if (!u32(&time) || !u32(&n) || n > (d.size() - at) / 4)
-      return Fail(reason, "animation key shorter than its count");
+      return D3dxAnimFromXFail(reason, "animation key shorter than its count");
     std::vector<float> values(n);
     if (n) std::memcpy(values.data(), d.data() + at, n * 4u);
     at += n * 4u;
@@ -129,7 +129,7 @@ HRESULT BuildAnimationSetFromX(const XDataObject& setObject, double ticksPerSeco
     if (FAILED(hr)) {
       (*set)->Release();
       *set = nullptr;
-      Fail(reason, "animation keys refused");
+      D3dxAnimFromXFail(reason, "animation keys refused");
       return hr;
     }
   }

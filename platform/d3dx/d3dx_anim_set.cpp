@@ -177,9 +177,9 @@ class Writer {
   std::vector<uint8_t> bytes;
 };
 
-class Reader {
+class D3dxAnimSetReader {
  public:
-  Reader(const uint8_t* p, size_t n) : p_(p), n_(n) {}
+  D3dxAnimSetReader(const uint8_t* p, size_t n) : p_(p), n_(n) {}
   bool Raw(void* out, size_t n) {
     if (n > n_ - at_) return false;
     std::memcpy(out, p_ + at_, n);
@@ -214,7 +214,7 @@ void WriteKeys(Writer& w, const std::vector<D3DXKEY_QUATERNION>& keys) {
   }
 }
 
-bool ReadKeys(Reader& r, std::vector<D3DXKEY_VECTOR3>* keys) {
+bool ReadKeys(D3dxAnimSetReader& r, std::vector<D3DXKEY_VECTOR3>* keys) {
   uint32_t n = 0;
   if (!r.Count(&n, 16)) return false;
   keys->resize(n);
@@ -224,7 +224,7 @@ bool ReadKeys(Reader& r, std::vector<D3DXKEY_VECTOR3>* keys) {
   return true;
 }
 
-bool ReadKeys(Reader& r, std::vector<D3DXKEY_QUATERNION>* keys) {
+bool ReadKeys(D3dxAnimSetReader& r, std::vector<D3DXKEY_QUATERNION>* keys) {
   uint32_t n = 0;
   if (!r.Count(&n, 20)) return false;
   keys->resize(n);
@@ -252,7 +252,7 @@ HRESULT Pack(const std::vector<Animation>& animations, ID3DXBuffer** out) {
 }
 
 bool Unpack(const uint8_t* bytes, size_t size, std::vector<Animation>* animations) {
-  Reader r(bytes, size);
+  D3dxAnimSetReader r(bytes, size);
   char magic[4];
   uint32_t count = 0;
   if (!r.Raw(magic, 4) || std::memcmp(magic, kMagic, 4) != 0 || !r.Count(&count, 16)) return false;

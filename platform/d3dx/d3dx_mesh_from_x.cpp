@@ -78,7 +78,7 @@ uint8_t ColorByte(float f) {
   return static_cast<uint8_t>(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
-struct Source {
+struct D3dxMeshFromXSource {
   std::vector<D3DXVECTOR3> positions;
   std::vector<std::vector<uint32_t>> faces;
   std::vector<D3DXVECTOR3> normals;
@@ -93,7 +93,7 @@ bool Fail(std::string* reason, const char* why) {
   return false;
 }
 
-bool ReadNormals(const XDataObject& o, Source* s, std::string* reason) {
+bool ReadNormals(const XDataObject& o, D3dxMeshFromXSource* s, std::string* reason) {
   DataReader r(o.data);
   if (!ReadVectors(r, &s->normals) || !ReadFaces(r, &s->faceNormals))
     return Fail(reason, "mesh normals shorter than their counts");
@@ -108,7 +108,7 @@ bool ReadNormals(const XDataObject& o, Source* s, std::string* reason) {
   return true;
 }
 
-bool ReadTextureCoords(const XDataObject& o, Source* s, std::string* reason) {
+bool ReadTextureCoords(const XDataObject& o, D3dxMeshFromXSource* s, std::string* reason) {
   DataReader r(o.data);
   uint32_t count = 0;
   if (!r.Count(&count, 8)) return Fail(reason, "texture coordinates shorter than their count");
@@ -121,7 +121,7 @@ bool ReadTextureCoords(const XDataObject& o, Source* s, std::string* reason) {
   return true;
 }
 
-bool ReadVertexColors(const XDataObject& o, Source* s, std::string* reason) {
+bool ReadVertexColors(const XDataObject& o, D3dxMeshFromXSource* s, std::string* reason) {
   DataReader r(o.data);
   uint32_t count = 0;
   if (!r.Count(&count, 20)) return Fail(reason, "vertex colours shorter than their count");
@@ -164,7 +164,8 @@ bool ReadMaterial(const XDataObject& o, D3DXMATERIAL* m, std::string* texture) {
   return true;
 }
 
-bool ReadMaterialList(const XDataObject& o, Source* s, XMeshParts* out, std::string* reason) {
+bool ReadMaterialList(const XDataObject& o, D3dxMeshFromXSource* s, XMeshParts* out,
+                      std::string* reason) {
   DataReader r(o.data);
   uint32_t materials = 0, indexes = 0;
   if (!r.U32(&materials) || !r.Count(&indexes, 4))
@@ -217,12 +218,13 @@ bool ReadSkinWeights(const XDataObject& o, size_t vertexCount, BoneWeights* b,
 // Corner keys (position, normal) to mesh vertices: a position keeps its own index for the first normal
 // it meets and is copied, at the end, for each other normal.
 struct Welder {
-  const Source& s;
+  const D3dxMeshFromXSource& s;
   std::vector<int64_t> normalOf;  // -1 while a position has met no normal
   std::vector<uint32_t> origin;   // the position of every mesh vertex
   std::map<std::pair<uint32_t, uint32_t>, uint32_t> copies;
 
-  explicit Welder(const Source& source) : s(source), normalOf(source.positions.size(), -1) {
+  explicit Welder(const D3dxMeshFromXSource& source)
+      : s(source), normalOf(source.positions.size(), -1) {
     origin.resize(source.positions.size());
     for (uint32_t v = 0; v < origin.size(); ++v) origin[v] = v;
   }
@@ -253,7 +255,7 @@ XMeshParts::~XMeshParts() {
 
 HRESULT BuildMeshFromX(const XDataObject& meshObject, uint32_t options, IDirect3DDevice9* device,
                        XMeshParts* out, std::string* reason) {
-  Source s;
+  D3dxMeshFromXSource s;
   DataReader r(meshObject.data);
   if (!ReadVectors(r, &s.positions) || !ReadFaces(r, &s.faces)) {
     Fail(reason, "mesh shorter than its counts");

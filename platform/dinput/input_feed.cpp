@@ -14,7 +14,7 @@
 
 namespace {
 
-struct Feed {
+struct FeedState {
   std::mutex mutex;
   HWND window = nullptr;
   bool focused = true;
@@ -28,8 +28,8 @@ struct Feed {
   bool swapped = false;
 };
 
-Feed& TheFeed() {
-  static Feed* feed = new Feed;
+FeedState& TheFeedState() {
+  static FeedState* feed = new FeedState;
   return *feed;
 }
 
@@ -46,18 +46,18 @@ int ButtonIndex(uint8_t sdlButton) {
   }
 }
 
-void ReleaseAll(Feed& feed) {
+void ReleaseAll(FeedState& feed) {
   std::memset(feed.keys, 0, sizeof feed.keys);
   std::memset(feed.buttons, 0, sizeof feed.buttons);
 }
 
-void OnKey(Feed& feed, const SDL_KeyboardEvent& key) {
+void OnKey(FeedState& feed, const SDL_KeyboardEvent& key) {
   const uint8_t dik = DikFromSdlScancode(key.keysym.scancode);
   if (dik == 0) return;
   feed.keys[dik] = key.state == SDL_PRESSED ? 0x80 : 0x00;
 }
 
-void OnButton(Feed& feed, const SDL_MouseButtonEvent& button, int menuBar) {
+void OnButton(FeedState& feed, const SDL_MouseButtonEvent& button, int menuBar) {
   const int index = ButtonIndex(button.button);
   if (index < 0) return;
   feed.buttons[index] = button.state == SDL_PRESSED ? 0x80 : 0x00;
@@ -65,7 +65,7 @@ void OnButton(Feed& feed, const SDL_MouseButtonEvent& button, int menuBar) {
   feed.cursorKnown = true;
 }
 
-void OnWheel(Feed& feed, const SDL_MouseWheelEvent& wheel) {
+void OnWheel(FeedState& feed, const SDL_MouseWheelEvent& wheel) {
   double notches = wheel.preciseY;
   if (wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
   // Bounded, so that a flood of events cannot push the sum past what a take can hand out.
@@ -73,7 +73,7 @@ void OnWheel(Feed& feed, const SDL_MouseWheelEvent& wheel) {
     feed.wheel = std::clamp(feed.wheel + notches * kWheelDelta, -1e9, 1e9);
 }
 
-void OnWindow(Feed& feed, const SDL_WindowEvent& window) {
+void OnWindow(FeedState& feed, const SDL_WindowEvent& window) {
   if (window.event == SDL_WINDOWEVENT_FOCUS_GAINED) feed.focused = true;
   if (window.event != SDL_WINDOWEVENT_FOCUS_LOST) return;
   feed.focused = false;
@@ -93,7 +93,7 @@ void HandleInputEvent(const SDL_Event& event) {
   const bool pointer = event.type == SDL_MOUSEMOTION || event.type == SDL_MOUSEBUTTONDOWN ||
                        event.type == SDL_MOUSEBUTTONUP;
   const int menuBar = pointer ? MenuBarHeightOf(GetInputWindow()) : 0;
-  Feed& feed = TheFeed();
+  FeedState& feed = TheFeedState();
   std::lock_guard hold(feed.mutex);
   switch (event.type) {
     case SDL_KEYDOWN:
@@ -113,38 +113,38 @@ void HandleInputEvent(const SDL_Event& event) {
 }
 
 void SetInputWindow(HWND hwnd) {
-  Feed& feed = TheFeed();
+  FeedState& feed = TheFeedState();
   std::lock_guard hold(feed.mutex);
   feed.window = hwnd;
 }
 
 void AdoptInputWindow(HWND hwnd) {
-  Feed& feed = TheFeed();
+  FeedState& feed = TheFeedState();
   std::lock_guard hold(feed.mutex);
   if (feed.window == nullptr) feed.window = hwnd;
 }
 
 HWND GetInputWindow() {
-  Feed& feed = TheFeed();
+  FeedState& feed = TheFeedState();
   std::lock_guard hold(feed.mutex);
   return feed.window;
 }
 
 HWND GetActiveInputWindow() {
-  Feed& feed = TheFeed();
+  FeedState& feed = TheFeedState();
   std::lock_guard hold(feed.mutex);
   return feed.focused ? feed.window : nullptr;
 }
 
 void SetInputWindowFocus(bool focused) {
-  Feed& feed = TheFeed();
+  FeedState& feed = TheFeedState();
   std::lock_guard hold(feed.mutex);
   feed.focused = focused;
   if (!focused) ReleaseAll(feed);
 }
 
 bool GetInputCursorPos(POINT* client) {
-  Feed& feed = TheFeed();
+  FeedState& feed = TheFeedState();
   std::lock_guard hold(feed.mutex);
   if (!feed.cursorKnown) return false;
   *client = feed.cursor;
@@ -155,25 +155,25 @@ int SystemKeyboardDelay() { return 1; }
 int SystemKeyboardSpeed() { return 31; }
 
 bool SystemMouseButtonsSwapped() {
-  Feed& feed = TheFeed();
+  FeedState& feed = TheFeedState();
   std::lock_guard hold(feed.mutex);
   return feed.swapped;
 }
 
 void SetSystemMouseButtonsSwapped(bool swapped) {
-  Feed& feed = TheFeed();
+  FeedState& feed = TheFeedState();
   std::lock_guard hold(feed.mutex);
   feed.swapped = swapped;
 }
 
 void ReadKeyboardBytes(uint8_t keys[256]) {
-  Feed& feed = TheFeed();
+  FeedState& feed = TheFeedState();
   std::lock_guard hold(feed.mutex);
   std::memcpy(keys, feed.keys, sizeof feed.keys);
 }
 
 void TakeMouseState(DIMOUSESTATE2* state) {
-  Feed& feed = TheFeed();
+  FeedState& feed = TheFeedState();
   std::lock_guard hold(feed.mutex);
   state->lX = Clamp(feed.motionX);
   state->lY = Clamp(feed.motionY);
@@ -186,7 +186,7 @@ void TakeMouseState(DIMOUSESTATE2* state) {
 }
 
 void ResetInputFeed() {
-  Feed& feed = TheFeed();
+  FeedState& feed = TheFeedState();
   std::lock_guard hold(feed.mutex);
   ReleaseAll(feed);
   feed.motionX = feed.motionY = 0;

@@ -26,7 +26,7 @@ bool TakeFunction(void* library, const char* soname, const char* name, Function*
   return *slot != nullptr;
 }
 
-std::optional<MovieCodecs> Load(std::string* missing) {
+std::optional<MovieCodecs> MovieCodecsLoad(std::string* missing) {
   MovieCodecs codecs;
   void* library = nullptr;
   const char* soname = nullptr;
@@ -61,7 +61,7 @@ struct Loaded {
 const Loaded& LoadOnce() {
   static const Loaded loaded = [] {
     Loaded result;
-    result.codecs = Load(&result.missing);
+    result.codecs = MovieCodecsLoad(&result.missing);
     if (!result.codecs)
       OutputDebugStringA(("movie codecs not loaded: " + result.missing + "\n").c_str());
     return result;

@@ -14,7 +14,7 @@ struct DebugOutput {
   std::function<void(std::string_view)> sink;
 };
 
-DebugOutput& Output() {
+DebugOutput& TheDebugOutput() {
   static DebugOutput output;
   return output;
 }
@@ -24,7 +24,7 @@ DebugOutput& Output() {
 void OutputDebugStringA(const char* text) {
   if (!text) return;
   const std::string utf8 = Cp932ToUtf8(text);
-  DebugOutput& output = Output();
+  DebugOutput& output = TheDebugOutput();
   std::lock_guard lock(output.mutex);
   if (output.sink) {
     output.sink(utf8);
@@ -35,7 +35,7 @@ void OutputDebugStringA(const char* text) {
 }
 
 void SetDebugOutputSink(std::function<void(std::string_view)> sink) {
-  DebugOutput& output = Output();
+  DebugOutput& output = TheDebugOutput();
   std::lock_guard lock(output.mutex);
   output.sink = std::move(sink);
 }

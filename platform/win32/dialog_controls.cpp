@@ -22,7 +22,7 @@ struct ControlTable {
   std::map<HWND, std::unique_ptr<ControlState>> controls;
 };
 
-ControlTable& Table() {
+ControlTable& DialogControlsTable() {
   static ControlTable* table = new ControlTable;
   return *table;
 }
@@ -289,7 +289,7 @@ HWND CreateDialogControl(HWND dialog, const DialogControl& entry) {
   control->text = entry.text;
   control->enabled = (entry.style & WS_DISABLED) == 0;
   control->visible = (entry.style & WS_VISIBLE) != 0;
-  ControlTable& table = Table();
+  ControlTable& table = DialogControlsTable();
   std::lock_guard lock(table.mutex);
   table.controls[hwnd] = std::move(control);
   return hwnd;
@@ -298,7 +298,7 @@ HWND CreateDialogControl(HWND dialog, const DialogControl& entry) {
 void DestroyDialogControl(HWND control) {
   std::unique_ptr<ControlState> state;
   {
-    ControlTable& table = Table();
+    ControlTable& table = DialogControlsTable();
     std::lock_guard lock(table.mutex);
     const auto it = table.controls.find(control);
     if (it == table.controls.end()) return;
@@ -310,7 +310,7 @@ void DestroyDialogControl(HWND control) {
 }
 
 ControlState* FindControlState(HWND control) {
-  ControlTable& table = Table();
+  ControlTable& table = DialogControlsTable();
   std::lock_guard lock(table.mutex);
   const auto it = table.controls.find(control);
   return it == table.controls.end() ? nullptr : it->second.get();

@@ -89,14 +89,14 @@ GtkWidget* MenuBar(const std::vector<EditorMenu>& menu, HWND hwnd) {
   return bar;
 }
 
-gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer data) {
+gboolean EditorWindowOnDelete(GtkWidget*, GdkEvent*, gpointer data) {
   SendMessageA(static_cast<HWND>(data), WM_CLOSE, 0, 0);
   return TRUE;
 }
 
 // Escape is the dialog's cancel; the function keys go through the queue, where the loop's
 // accelerator table turns them into commands.
-gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer data) {
+gboolean EditorWindowOnKeyPress(GtkWidget*, GdkEventKey* event, gpointer data) {
   const HWND hwnd = static_cast<HWND>(data);
   if (event->keyval == GDK_KEY_Escape) {
     SendMessageA(hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
@@ -140,8 +140,8 @@ void BuildWidgets(Editor& editor, const EditorWindowParams& params) {
   gtk_container_add(GTK_CONTAINER(scrolled), editor.view);
   gtk_box_pack_start(GTK_BOX(box), scrolled, TRUE, TRUE, 0);
   gtk_container_add(GTK_CONTAINER(window), box);
-  g_signal_connect(window, "delete-event", G_CALLBACK(OnDelete), editor.hwnd);
-  g_signal_connect(window, "key-press-event", G_CALLBACK(OnKeyPress), editor.hwnd);
+  g_signal_connect(window, "delete-event", G_CALLBACK(EditorWindowOnDelete), editor.hwnd);
+  g_signal_connect(window, "key-press-event", G_CALLBACK(EditorWindowOnKeyPress), editor.hwnd);
   g_signal_connect(window, "configure-event", G_CALLBACK(OnConfigure), editor.hwnd);
   gtk_widget_show_all(window);
   editor.window = window;

@@ -53,7 +53,7 @@ void PostClick(GtkStatusIcon* status, UINT mouseMessage) {
                static_cast<LPARAM>(mouseMessage));
 }
 
-void OnActivate(GtkStatusIcon* status, gpointer) { PostClick(status, WM_LBUTTONUP); }
+void TrayIconOnActivate(GtkStatusIcon* status, gpointer) { PostClick(status, WM_LBUTTONUP); }
 void OnPopupMenu(GtkStatusIcon* status, guint, guint, gpointer) { PostClick(status, WM_RBUTTONUP); }
 
 void FreeKey(gpointer key) { delete static_cast<std::pair<HWND, UINT>*>(key); }
@@ -88,7 +88,7 @@ BOOL Add(const NOTIFYICONDATAA& data) {
     if (icon.status == nullptr) return FALSE;
     g_object_set_data_full(G_OBJECT(icon.status), "corvalis-key", new std::pair<HWND, UINT>(key),
                            FreeKey);
-    g_signal_connect(icon.status, "activate", G_CALLBACK(OnActivate), nullptr);
+    g_signal_connect(icon.status, "activate", G_CALLBACK(TrayIconOnActivate), nullptr);
     g_signal_connect(icon.status, "popup-menu", G_CALLBACK(OnPopupMenu), nullptr);
     HoldToolkitPump();
   }

@@ -17,7 +17,7 @@ namespace {
 
 enum class Kind { Session, Connection, Request };
 
-struct Handle {
+struct InternetHandlesHandle {
   Kind kind;
   HINTERNET session = nullptr;  // the session a connection or request belongs to
   INTERNET_STATUS_CALLBACK callback = nullptr;
@@ -35,7 +35,7 @@ struct Handle {
 };
 
 std::mutex tableMutex;
-std::map<uintptr_t, std::shared_ptr<Handle>> table;
+std::map<uintptr_t, std::shared_ptr<InternetHandlesHandle>> table;
 uintptr_t nextId = 0x1000;
 thread_local DWORD lastError = 0;
 
@@ -44,14 +44,14 @@ BOOL Fail(DWORD error) {
   return FALSE;
 }
 
-HINTERNET Add(std::shared_ptr<Handle> handle) {
+HINTERNET Add(std::shared_ptr<InternetHandlesHandle> handle) {
   std::lock_guard lock(tableMutex);
   nextId += 4;
   table[nextId] = std::move(handle);
   return reinterpret_cast<HINTERNET>(nextId);
 }
 
-std::shared_ptr<Handle> Find(HINTERNET handle, Kind kind) {
+std::shared_ptr<InternetHandlesHandle> Find(HINTERNET handle, Kind kind) {
   std::lock_guard lock(tableMutex);
   auto found = table.find(reinterpret_cast<uintptr_t>(handle));
   if (found == table.end()) {
@@ -66,10 +66,10 @@ std::shared_ptr<Handle> Find(HINTERNET handle, Kind kind) {
 }
 
 // The session's callback hears about the session itself and about everything opened under it.
-void Notify(const Handle& handle, HINTERNET self, DWORD status) {
+void Notify(const InternetHandlesHandle& handle, HINTERNET self, DWORD status) {
   const HINTERNET sessionHandle = handle.kind == Kind::Session ? self : handle.session;
   auto session = handle.kind == Kind::Session ? nullptr : Find(handle.session, Kind::Session);
-  const Handle& owner = session ? *session : handle;
+  const InternetHandlesHandle& owner = session ? *session : handle;
   if (!owner.callback) return;
   owner.callback(sessionHandle, handle.context, status, nullptr, 0);
 }
@@ -104,7 +104,7 @@ void AddHeader(std::vector<std::string>& headers, const std::string& line, bool 
   headers.push_back(line);
 }
 
-BOOL StartTransfer(Handle& request) {
+BOOL StartTransfer(InternetHandlesHandle& request) {
   if (InternetRequestsCancelled()) return Fail(ERROR_INTERNET_OPERATION_CANCELLED);
   request.options.connectTimeoutMs = request.limits.connectTimeoutMs;
   request.options.receiveTimeoutMs = request.limits.receiveTimeoutMs;
@@ -116,8 +116,9 @@ BOOL StartTransfer(Handle& request) {
   return TRUE;
 }
 
-std::shared_ptr<Handle> NewRequest(const Handle& parent, HINTERNET session, DWORD_PTR context) {
-  auto request = std::make_shared<Handle>();
+std::shared_ptr<InternetHandlesHandle> NewRequest(const InternetHandlesHandle& parent,
+                                                  HINTERNET session, DWORD_PTR context) {
+  auto request = std::make_shared<InternetHandlesHandle>();
   request->kind = Kind::Request;
   request->session = session;
   request->context = context;
@@ -137,7 +138,7 @@ DWORD InternetGetLastError() { return lastError; }
 DWORD InternetAttemptConnect(DWORD) { return 0; }
 
 HINTERNET InternetOpenA(const char*, DWORD, const char*, const char*, DWORD) {
-  auto session = std::make_shared<Handle>();
+  auto session = std::make_shared<InternetHandlesHandle>();
   session->kind = Kind::Session;
   session->limits = CurrentInternetDefaults();
   session->pool = std::make_shared<CConnectionPool>();
@@ -178,7 +179,7 @@ BOOL InternetSetOptionA(HINTERNET internet, DWORD option, const void* buffer, DW
 }
 
 BOOL InternetCloseHandle(HINTERNET handle) {
-  std::shared_ptr<Handle> closing;
+  std::shared_ptr<InternetHandlesHandle> closing;
   {
     std::lock_guard lock(tableMutex);
     auto found = table.find(reinterpret_cast<uintptr_t>(handle));
@@ -214,7 +215,7 @@ HINTERNET InternetConnectA(HINTERNET internet, const char* host, INTERNET_PORT p
     Fail(ERROR_INTERNET_INVALID_URL);
     return nullptr;
   }
-  auto connection = std::make_shared<Handle>();
+  auto connection = std::make_shared<InternetHandlesHandle>();
   connection->kind = Kind::Connection;
   connection->session = internet;
   connection->context = context;

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
-
 // One vertex as the burst sees it: placed in the world, its UV mapped.
 struct ShardCorner {
   D3DXVECTOR3 position;
@@ -55,7 +53,11 @@ void LaunchShard(const ShardCorner* corners, const D3DXVECTOR3& modelCentre,
   D3DXVec3Normalize(&outward, &away);
   const D3DXVECTOR3 velocity = outward * (speed * (0.7f + 0.6f * RandomFloatClosed()));
   shard->positionTrack = {DriftVec3, {t_sqrt}, {velocity.x, velocity.y, velocity.z}, {}};
-  shard->angleTrack = {DriftFloat, {t_none}, {2 * kPi * RandomFloatClosed() - kPi}, {}};
+  shard->angleTrack = {
+      DriftFloat,
+      {t_none},
+      {2 * std::numbers::pi_v<float> * RandomFloatClosed() - std::numbers::pi_v<float>},
+      {}};
   shard->alphaTrack = {EnvelopeFloat, {t_none}, {0}, {0.7f}};
 }
 

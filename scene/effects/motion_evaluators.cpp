@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+constexpr double kMotionEvaluatorsPi = std::numbers::pi;
 
 float Curve(const MotionArgument& a, double x) {
   return a.curve != nullptr ? a.curve(x) : static_cast<float>(x);
@@ -99,11 +99,11 @@ bool HopVec3(float* c, const float* s, double t, double T, const MotionArgument&
   if (e < 0.5) {
     const double g = 2 * e;
     Drift<3>(c, s, d1, static_cast<float>(0.7 * g));
-    c[1] = static_cast<float>(s[1] + std::sin(kPi * g) * d1[1]);
+    c[1] = static_cast<float>(s[1] + std::sin(kMotionEvaluatorsPi * g) * d1[1]);
   } else {
     const double g = 2 * (e - 0.5);
     Drift<3>(c, s, d1, static_cast<float>(0.7 + 0.3 * g));
-    c[1] = static_cast<float>(s[1] + std::sin(kPi * g) * d1[1] * 0.5);
+    c[1] = static_cast<float>(s[1] + std::sin(kMotionEvaluatorsPi * g) * d1[1] * 0.5);
   }
   return true;
 }
@@ -112,7 +112,8 @@ bool ArcVec3(float* c, const float* s, double t, double T, const MotionArgument&
              const float*) {
   const double u = Fraction(t, T);
   Lerp<3>(c, s, d1, static_cast<float>(u));
-  c[1] += static_cast<float>(std::abs(std::sin(kPi * u)) * std::abs(d1[1] - s[1]) * 1.5);
+  c[1] += static_cast<float>(std::abs(std::sin(kMotionEvaluatorsPi * u)) * std::abs(d1[1] - s[1]) *
+                             1.5);
   return true;
 }
 
@@ -120,7 +121,7 @@ bool BounceVec3(float* c, const float* s, double t, double T, const MotionArgume
                 const float* d1, const float*) {
   const double u = Fraction(t, T);
   Lerp<3>(c, s, d1, static_cast<float>(u));
-  c[1] = static_cast<float>(s[1] + (d1[1] - s[1]) * std::abs(std::sin(kPi * u)));
+  c[1] = static_cast<float>(s[1] + (d1[1] - s[1]) * std::abs(std::sin(kMotionEvaluatorsPi * u)));
   return true;
 }
 

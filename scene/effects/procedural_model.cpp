@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
-
 float Curve(TweenCurveFn curve, double x) {
   return curve != nullptr ? curve(x) : static_cast<float>(x);
 }
@@ -22,7 +20,8 @@ uint32_t WithAlpha(uint32_t argb, int32_t alpha) {
 
 // The angle of column k round the circle, starting toward -z.
 float ColumnAngle(uint32_t k, uint32_t columns) {
-  return 2 * kPi * static_cast<float>(k) / static_cast<float>(columns) - kPi / 2;
+  return 2 * std::numbers::pi_v<float> * static_cast<float>(k) / static_cast<float>(columns) -
+         std::numbers::pi_v<float> / 2;
 }
 
 }  // namespace

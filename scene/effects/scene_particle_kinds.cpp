@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
-
 float Fraction() { return RandomFloatClosed(); }
 
 // Random within the box across x and z, at the given height.
@@ -32,11 +30,11 @@ void Place(SceneParticleStart& p, const D3DXVECTOR3& at, float halfWidth, float 
 // so that a size of 0 gives 0.
 void SpiralDown(SceneParticleStart& p, const D3DXVECTOR3& end, float fallShare,
                 float radiusPerSize) {
-  const float turn = (kPi / 3) * Fraction() + kPi / 6;
+  const float turn = (std::numbers::pi_v<float> / 3) * Fraction() + std::numbers::pi_v<float> / 6;
   p.position = {SpiralFallVec3, {t_none}, {end.x, end.y, end.z}, {}};
   p.position.data2[0] = turn * fallShare;
   p.position.data2[1] = radiusPerSize;
-  p.position.data2[2] = 2 * kPi * Fraction();
+  p.position.data2[2] = 2 * std::numbers::pi_v<float> * Fraction();
 }
 
 // A fall from the top of the box to below the floor.

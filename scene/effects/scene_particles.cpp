@@ -20,7 +20,7 @@ CSceneMgr* g_sceneManager = nullptr;
 
 namespace {
 
-constexpr float kDegree = 0.017453292f;
+constexpr float kSceneParticlesDegree = 0.017453292f;
 constexpr int32_t kParticleLayer = 3;
 
 // The interval between spawns at rate 1, by kind.
@@ -223,7 +223,9 @@ void SetSceneArea(double x, double y, double z) {
 
 void SetSceneCamera(double yaw, double pitch, double roll, double duration) {
   SceneCamera& c = g_sceneCamera;
-  const auto radians = [](double degrees) { return static_cast<float>(degrees) * kDegree; };
+  const auto radians = [](double degrees) {
+    return static_cast<float>(degrees) * kSceneParticlesDegree;
+  };
   if (duration == 0) {
     c.startYaw = radians(yaw), c.startPitch = radians(pitch), c.startRoll = radians(roll);
   } else {

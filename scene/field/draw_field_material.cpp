@@ -91,7 +91,7 @@ void FaceTheLight(IDirect3DDevice9* device, D3DObjMeshContainer* c, const SSubse
   mesh->UnlockVertexBuffer();
 }
 
-uint32_t FloatBits(float value) {
+uint32_t DrawFieldMaterialFloatBits(float value) {
   uint32_t bits;
   std::memcpy(&bits, &value, sizeof bits);
   return bits;
@@ -101,7 +101,7 @@ uint32_t FloatBits(float value) {
 void SetDepthBias(IDirect3DDevice9* device, float bias, DrawChanges* changes) {
   if (bias == 0) return;
   const float steps = std::trunc(bias);
-  device->SetRenderState(D3DRS_DEPTHBIAS, FloatBits(-steps / 65536.0f));
+  device->SetRenderState(D3DRS_DEPTHBIAS, DrawFieldMaterialFloatBits(-steps / 65536.0f));
   changes->depthBias = true;
 }
 

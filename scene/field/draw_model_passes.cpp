@@ -10,8 +10,8 @@ namespace {
 
 // Subsets of every kind of flags but the stencil windows: plain and see-through.
 constexpr uint32_t kPlainGroups = 9;
-constexpr uint32_t kPassReflect = 0x20;
-constexpr uint32_t kPassUnder = 0x04000000;
+constexpr uint32_t kDrawModelPassesPassReflect = 0x20;
+constexpr uint32_t kDrawModelPassesPassUnder = 0x04000000;
 constexpr uint32_t kPassShadowCast = 0x10000000;
 constexpr uint32_t kPassShadowReceive = 0x20000000;
 
@@ -36,7 +36,8 @@ class ModelPass {
   ModelPass(IDirect3DDevice9* device, CFieldMap* map) : device_(device), map_(map) {}
 
   bool Draw() {
-    Set(D3DRS_CULLMODE, (FieldPassFlags & kPassReflect) != 0 ? D3DCULL_CW : D3DCULL_CCW);
+    Set(D3DRS_CULLMODE,
+        (FieldPassFlags & kDrawModelPassesPassReflect) != 0 ? D3DCULL_CW : D3DCULL_CCW);
     if (!CallHook(kHookPassStart, map_)) return false;
     ReadFilters();
     device_->GetRenderState(D3DRS_CULLMODE, &cull_);
@@ -107,7 +108,7 @@ class ModelPass {
     shadow_ = TheShadowMap.Get();
     shadowing_ = shadow_ != nullptr &&
                  (FieldFeatureMask & (kFeatureShadowCast | kFeatureShadowReceive)) != 0 &&
-                 (FieldPassFlags & (kPassReflect | kPassUnder)) == 0;
+                 (FieldPassFlags & (kDrawModelPassesPassReflect | kDrawModelPassesPassUnder)) == 0;
     if (shadowing_) {
       D3DLIGHT9 light{};
       device_->GetLight(0, &light);

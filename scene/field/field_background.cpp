@@ -34,7 +34,7 @@ struct LandscapeVertex {
 };
 static_assert(sizeof(LandscapeVertex) == 32);
 
-uint32_t ReadState(IDirect3DDevice9* device, D3DRENDERSTATETYPE state) {
+uint32_t FieldBackgroundReadState(IDirect3DDevice9* device, D3DRENDERSTATETYPE state) {
   uint32_t value = 0;
   device->GetRenderState(state, &value);
   return value;
@@ -117,7 +117,9 @@ bool GroundPoint(const RECT& rect, float x, float y, float height, D3DXVECTOR3* 
 
 D3DCOLOR FieldClearColour(IDirect3DDevice9* device, const SFieldEnv& environment) {
   if (environment.bgColor != 0) return environment.bgColor;
-  return ReadState(device, D3DRS_FOGENABLE) != 0 ? ReadState(device, D3DRS_FOGCOLOR) : 0xFF000000;
+  return FieldBackgroundReadState(device, D3DRS_FOGENABLE) != 0
+             ? FieldBackgroundReadState(device, D3DRS_FOGCOLOR)
+             : 0xFF000000;
 }
 
 uint32_t DepthClearFlags() {

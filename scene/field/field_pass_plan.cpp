@@ -11,7 +11,7 @@ namespace {
 constexpr uint32_t kShaderPixelFeatures = kFeatureReflect | kFeatureNormalMap | kFeatureUnder |
                                           kFeatureShadowCast | kFeatureShadowReceive;
 constexpr uint32_t kShaderVertexFeatures = kFeatureReflect | kFeatureNormalMap | kFeatureUnder;
-constexpr uint32_t kStencilFeatures = kFeaturePoket | kFeatureClip;
+constexpr uint32_t kFieldPassPlanStencilFeatures = kFeaturePoket | kFeatureClip;
 
 bool HasStencil(D3DFORMAT format) {
   return format == D3DFMT_D15S1 || format == D3DFMT_D24S8 || format == D3DFMT_D24X4S4;
@@ -45,7 +45,7 @@ SFieldDeviceFacts CurrentFieldDeviceFacts() {
 uint32_t PruneFieldFeatures(uint32_t mask, const SFieldDeviceFacts& device) {
   if (!device.pixelShader20) mask &= ~kShaderPixelFeatures;
   if (!device.vertexShader20) mask &= ~kShaderVertexFeatures;
-  if (!HasStencil(device.depthFormat)) mask &= ~kStencilFeatures;
+  if (!HasStencil(device.depthFormat)) mask &= ~kFieldPassPlanStencilFeatures;
   return mask;
 }
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr uint32_t kImagePasses = 0x04000020;
+constexpr uint32_t kSeeThroughFadeImagePasses = 0x04000020;
 constexpr uint32_t kShadowPasses = 0x30000000;
 constexpr float kFadeRate = 2;
 
@@ -50,7 +50,7 @@ void FillDepth(IDirect3DDevice9* device, D3DObjMeshContainer* c, SSubsetDraw* r)
     device->SetTexture(0, nullptr);
   NormalMapEffect* effect = TheNormalMapEffect.Get();
   const bool throughEffect = effect != nullptr && effect->effect != nullptr &&
-                             (FieldPassFlags & kImagePasses) == 0 &&
+                             (FieldPassFlags & kSeeThroughFadeImagePasses) == 0 &&
                              SUCCEEDED(BeginNormalMapTechnique(effect, 0));
   if (throughEffect)
     SetNormalMapParameters(effect, texture, nullptr, nullptr, nullptr, 0.06f, 0.02f, 0.03f);

@@ -8,7 +8,7 @@ namespace {
 constexpr int32_t kCullFirstCwThenCcw = 12;
 constexpr int32_t kCullFirstCcwThenCw = 13;
 
-uint32_t ReadState(IDirect3DDevice9* device, D3DRENDERSTATETYPE state) {
+uint32_t SubsetCullDrawReadState(IDirect3DDevice9* device, D3DRENDERSTATETYPE state) {
   uint32_t value = 0;
   device->GetRenderState(state, &value);
   return value;
@@ -21,7 +21,7 @@ void DrawWithCull(IDirect3DDevice9* device, ID3DXMesh* mesh, uint32_t subset, ui
 
 void DrawByOverride(IDirect3DDevice9* device, ID3DXMesh* mesh, uint32_t subset, int32_t code,
                     uint32_t a, uint32_t b) {
-  const uint32_t kept = ReadState(device, D3DRS_CULLMODE);
+  const uint32_t kept = SubsetCullDrawReadState(device, D3DRS_CULLMODE);
   if (code == kCullFirstCwThenCcw || code == kCullFirstCcwThenCw) {
     const bool aFirst = code == kCullFirstCwThenCcw;
     DrawWithCull(device, mesh, subset, aFirst ? a : b);
@@ -40,8 +40,8 @@ void DrawByBlendKind(IDirect3DDevice9* device, ID3DXMesh* mesh, uint32_t subset,
     return;
   }
   if (kind == MDLBLEND_COPYA) {
-    const uint32_t source = ReadState(device, D3DRS_SRCBLEND);
-    const uint32_t destination = ReadState(device, D3DRS_DESTBLEND);
+    const uint32_t source = SubsetCullDrawReadState(device, D3DRS_SRCBLEND);
+    const uint32_t destination = SubsetCullDrawReadState(device, D3DRS_DESTBLEND);
     device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ZERO);  // the depth alone
     device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
     mesh->DrawSubset(subset);
@@ -61,7 +61,7 @@ void DrawSubsetWithCull(bool reflectionPass, SSubsetDraw* record, D3DObjMeshCont
   const uint32_t a = reflectionPass ? D3DCULL_CCW : D3DCULL_CW;
   const uint32_t b = reflectionPass ? D3DCULL_CW : D3DCULL_CCW;
   const bool zOverride = e.zEnable != kMaterialNotGiven;
-  const uint32_t keptZ = ReadState(device, D3DRS_ZENABLE);
+  const uint32_t keptZ = SubsetCullDrawReadState(device, D3DRS_ZENABLE);
   if (zOverride) device->SetRenderState(D3DRS_ZENABLE, static_cast<uint32_t>(e.zEnable));
   if (e.cullMode != kMaterialNotGiven)
     DrawByOverride(device, mesh, record->index, e.cullMode, a, b);

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr DWORD kButton = WS_VISIBLE | WS_TABSTOP;
+constexpr DWORD kCrashNoticeButton = WS_VISIBLE | WS_TABSTOP;
 constexpr DWORD kNoticeBox = WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY;
 
 DialogTemplate NoticeLayout() {
@@ -26,11 +26,11 @@ DialogTemplate NoticeLayout() {
           200,
           {{ControlKind::Edit, kCrashNoticeText, "", 7, 7, 306, 160, kNoticeBox},
            {ControlKind::PushButton, kCrashNoticeStart, SjisText("ゲームを起動する"), 7, 176, 96,
-            17, kButton | BS_DEFPUSHBUTTON},
+            17, kCrashNoticeButton | BS_DEFPUSHBUTTON},
            {ControlKind::PushButton, kCrashNoticeQuit, SjisText("Windowsに戻る"), 112, 176, 96, 17,
-            kButton},
+            kCrashNoticeButton},
            {ControlKind::PushButton, kCrashNoticeSupportMail, SjisText("サポートにメールを送る"),
-            217, 176, 96, 17, kButton}}};
+            217, 176, 96, 17, kCrashNoticeButton}}};
 }
 
 // The whole notice; nothing when the file is missing. The packs are not mounted yet, so it comes

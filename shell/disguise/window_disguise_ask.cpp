@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr DWORD kButton = WS_VISIBLE | WS_TABSTOP;
+constexpr DWORD kWindowDisguiseAskButton = WS_VISIBLE | WS_TABSTOP;
 
 struct AskBox {
   std::string caption;
@@ -38,9 +38,9 @@ DialogTemplate AskTemplate(bool band, bool appWindow) {
   box.controls.push_back(
       {ControlKind::Static, kAskText, "", 12, 12, box.cx - 24, buttonsY - 24, WS_VISIBLE});
   box.controls.push_back({ControlKind::PushButton, IDYES, SjisText("はい(&Y)"), box.cx - 118,
-                          buttonsY, 50, 14, kButton});
+                          buttonsY, 50, 14, kWindowDisguiseAskButton});
   box.controls.push_back({ControlKind::PushButton, IDNO, SjisText("いいえ(&N)"), box.cx - 62,
-                          buttonsY, 50, 14, kButton | BS_DEFPUSHBUTTON});
+                          buttonsY, 50, 14, kWindowDisguiseAskButton | BS_DEFPUSHBUTTON});
   return box;
 }
 

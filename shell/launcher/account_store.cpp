@@ -14,7 +14,7 @@ namespace {
 
 constexpr size_t kLargestBlob =
     4096;  // a block of the longest account the page builds is far smaller
-constexpr const char* kProductKey = "corvalis_plus";
+constexpr const char* kAccountStoreProductKey = "corvalis_plus";
 
 std::mutex heldMutex;
 std::vector<uint8_t> held;  // `UserAccountBlob`
@@ -55,7 +55,7 @@ std::vector<uint8_t> CurrentAccount() {
 void LoadStoredAccount() {
   std::vector<uint8_t> blob;
   if (place == Place::Unknown && FileFormWanted()) UseFile();
-  if (place != Place::File && SecretServiceLookup(kProductKey, kLargestBlob, &blob)) {
+  if (place != Place::File && SecretServiceLookup(kAccountStoreProductKey, kLargestBlob, &blob)) {
     place = Place::Secret;
   } else {
     UseFile();
@@ -71,7 +71,8 @@ void StoreAccount(const std::vector<uint8_t>& blob) {
   }
   Hold(blob);
   if (place == Place::Unknown && FileFormWanted()) UseFile();
-  if (place != Place::File && SecretServiceStore(kProductKey, "corvalis_plus account", blob)) {
+  if (place != Place::File &&
+      SecretServiceStore(kAccountStoreProductKey, "corvalis_plus account", blob)) {
     place = Place::Secret;
     RemovePrivateFile(
         AccountFilePath());  // an account the file form kept earlier is not left behind
@@ -84,6 +85,6 @@ void StoreAccount(const std::vector<uint8_t>& blob) {
 
 void ClearStoredAccount() {
   Hold({});
-  if (place != Place::File && !FileFormWanted()) SecretServiceClear(kProductKey);
+  if (place != Place::File && !FileFormWanted()) SecretServiceClear(kAccountStoreProductKey);
   RemovePrivateFile(AccountFilePath());
 }

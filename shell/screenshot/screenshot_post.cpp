@@ -23,7 +23,7 @@ constexpr uint32_t kReplySize = 4095;
 constexpr int kTitleSize = 4096;
 constexpr int32_t kPostAccepted = 100;
 
-constexpr DWORD kButton = WS_VISIBLE | WS_TABSTOP;
+constexpr DWORD kScreenshotPostButton = WS_VISIBLE | WS_TABSTOP;
 constexpr DWORD kRulesBox = WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL;
 
 // The file being posted, kept from initialisation to the send button (one dialog at a time).
@@ -37,14 +37,14 @@ DialogTemplate PostLayout() {
           {{ControlKind::Edit, kPostScreenshotText, "", 7, 7, 286, 140, kRulesBox},
            {ControlKind::Static, kPostScreenshotTitleLabel, SjisText("タイトル"), 7, 156, 40, 10,
             WS_VISIBLE},
-           {ControlKind::Edit, kPostScreenshotTitle, "", 50, 154, 243, 14, kButton},
+           {ControlKind::Edit, kPostScreenshotTitle, "", 50, 154, 243, 14, kScreenshotPostButton},
            {ControlKind::CheckBox, kPostScreenshotSpoiler,
             SjisText("ネタバレ扱いにする（サムネイルに表示されません）"), 7, 174, 286, 10,
-            kButton | BS_AUTOCHECKBOX},
+            kScreenshotPostButton | BS_AUTOCHECKBOX},
            {ControlKind::PushButton, kPostScreenshotSend, SjisText("送信する"), 136, 192, 76, 15,
-            kButton | BS_DEFPUSHBUTTON},
+            kScreenshotPostButton | BS_DEFPUSHBUTTON},
            {ControlKind::PushButton, kPostScreenshotCancel, SjisText("キャンセル"), 217, 192, 76,
-            15, kButton}}};
+            15, kScreenshotPostButton}}};
 }
 
 const char* ConnectionFailureText() {

@@ -68,7 +68,7 @@ void OnInit(HWND dialog, int32_t startCommand) {
   CreatePage(dialog, start);
 }
 
-void OnTabChange(HWND dialog) {
+void SettingsDialogOnTabChange(HWND dialog) {
   DestroyPage();
   const int index = static_cast<int>(SendDlgItemMessageA(dialog, kTabControl, TCM_GETCURSEL, 0, 0));
   if (index < 0) return;
@@ -84,7 +84,7 @@ INT_PTR SettingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
     case WM_NOTIFY: {
       const auto* header = reinterpret_cast<const NMHDR*>(lParam);
       if (header && header->idFrom == kTabControl && header->code == TCN_SELCHANGE)
-        OnTabChange(dialog);
+        SettingsDialogOnTabChange(dialog);
       return TRUE;
     }
     case WM_COMMAND: EndDialog(dialog, LOWORD(wParam)); return TRUE;

@@ -24,7 +24,7 @@ constexpr int kDetailCheck = 1227, kLogBox = 1207, kCopyButton = 1206;
 constexpr std::array<int, 11> kSummaryBoxes{1225, 1236, 1229, 1226, 1228, 1230,
                                             1231, 1232, 1233, 1234, 1235};
 
-constexpr HelpEntry kHelp[] = {
+constexpr HelpEntry kSettingsDialogEnvironmentPageHelp[] = {
     {2, "ウィンドウを閉じてゲームに戻ります。"},
     {1227, "動作環境の表示を切り替えます。"},
     {1206,
@@ -103,13 +103,13 @@ void ShowDetail(HWND page, bool detail) {
   ShowWindow(GetDlgItem(page, kLogBox), detail ? SW_SHOW : SW_HIDE);
 }
 
-void OnCreate(HWND page) {
+void SettingsDialogEnvironmentPageOnCreate(HWND page) {
   PlacePage(page);
   CheckDlgButton(page, kDetailCheck, BST_UNCHECKED);
   ShowWindow(GetDlgItem(page, kLogBox), SW_HIDE);
   SetDlgItemTextA(page, kLogBox, LogFileText().c_str());
   ShowSummary(page);
-  AttachHelpTable(page, kHelp);
+  AttachHelpTable(page, kSettingsDialogEnvironmentPageHelp);
 }
 
 void CopyLog(HWND page) {
@@ -125,7 +125,7 @@ void CopyLog(HWND page) {
 
 INT_PTR EnvironmentPageProc(HWND page, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
-    case WM_INITDIALOG: OnCreate(page); return TRUE;
+    case WM_INITDIALOG: SettingsDialogEnvironmentPageOnCreate(page); return TRUE;
     case WM_COMMAND:
       if (HIWORD(wParam) != BN_CLICKED) return TRUE;
       if (LOWORD(wParam) == kCopyButton) CopyLog(page);

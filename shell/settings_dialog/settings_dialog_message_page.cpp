@@ -69,7 +69,7 @@ constexpr std::array<AutoSpeedRow, 5> kAutoSpeeds{{
 constexpr const char* kSample = "テキスト表示のサンプルです。";
 constexpr int kSampleCharacters = 14;
 
-constexpr HelpEntry kHelp[] = {
+constexpr HelpEntry kSettingsDialogMessagePageHelp[] = {
     {kResetButton, ""},
     {2, "ウィンドウを閉じてゲームに戻ります。"},
     {1188,
@@ -149,7 +149,7 @@ void OnCreate(HWND page) {
   SetTimer(page, kSampleTimer, 10, nullptr);
   SetupSlider(page, kAutoSpeedSlider, 0, 4, 0);
   ShowAutoSpeed(page, AutoSpeedRowFor(Settings.MsgAutoUnit));
-  AttachHelpTable(page, kHelp);
+  AttachHelpTable(page, kSettingsDialogMessagePageHelp);
 }
 
 // Every slider's component is taken; components without a slider keep their values.

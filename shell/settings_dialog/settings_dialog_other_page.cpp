@@ -25,7 +25,7 @@ constexpr int kBalloonCheck = 1209, kBalloonSlider = 1210, kBalloonLabel = 1212;
 constexpr int kAutoMoveCheck = 1211, kCursorSpeedSlider = 1213, kCursorSpeedLabel = 1219;
 constexpr int kMinFilterList = 1255, kMagFilterList = 1258;
 constexpr int kBattleSlider = 1443, kBattleLabel = 1444;
-constexpr int kResetButton = 1371;
+constexpr int kSettingsDialogOtherPageResetButton = 1371;
 
 constexpr const char* kDisguiseNames[] = {"黒画面", "メモ帳風", "タスクトレイ"};
 constexpr const char* kCursorSpeedNames[] = {"瞬時", "高速", "中速", "低速"};  // "CursorSpeed" 1..4
@@ -58,8 +58,8 @@ constexpr WrittenValue kWritten[] = {
     {"BattleSpeed", &MainSettings::BattleSpeed},
 };
 
-constexpr HelpEntry kHelp[] = {
-    {kResetButton, ""},
+constexpr HelpEntry kSettingsDialogOtherPageHelp[] = {
+    {kSettingsDialogOtherPageResetButton, ""},
     {2, "ウィンドウを閉じてゲームに戻ります。"},
     {1209, "特定のメニューで説明ウィンドウが開きます。"},
     {1210, "説明ウィンドウが開くまでの時間を設定します。"},
@@ -86,7 +86,9 @@ void SetCheck(HWND page, int id, int32_t on) {
   CheckDlgButton(page, id, on ? BST_CHECKED : BST_UNCHECKED);
 }
 
-bool Checked(HWND page, int id) { return IsDlgButtonChecked(page, id) == BST_CHECKED; }
+bool SettingsDialogOtherPageChecked(HWND page, int id) {
+  return IsDlgButtonChecked(page, id) == BST_CHECKED;
+}
 
 void EnablePair(HWND page, int slider, int label, bool enable) {
   EnableWindow(GetDlgItem(page, slider), enable ? TRUE : FALSE);
@@ -164,7 +166,7 @@ void FillChoiceList(HWND page, int list, int32_t selected) {
   SendDlgItemMessageA(page, list, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
 }
 
-void OnCreate(HWND page) {
+void SettingsDialogOtherPageOnCreate(HWND page) {
   PlacePage(page);
   SetCheck(page, kEffects, Settings.AdvEffectEnable);
   SetCheck(page, kCacheStand, Settings.AdvCacheStand);
@@ -187,10 +189,10 @@ void OnCreate(HWND page) {
   FillFilterList(page, kMagFilterList, false, Settings.TextureFilterMag);
   SetupSlider(page, kBattleSlider, 0, 5, Settings.BattleSpeed + 1);
   ShowBattleSpeed(page);
-  AttachHelpTable(page, kHelp);
+  AttachHelpTable(page, kSettingsDialogOtherPageHelp);
 }
 
-void OnScroll(HWND page, HWND slider) {
+void SettingsDialogOtherPageOnScroll(HWND page, HWND slider) {
   switch (GetDlgCtrlID(slider)) {
     case kBattleSlider:
       Settings.BattleSpeed = SliderPosition(page, kBattleSlider) - 1;
@@ -229,7 +231,7 @@ void OnChoiceSelected(HWND page, int list) {
   if (list == kCursorList) Settings.CursorImage = value;
 }
 
-void OnReset(HWND page) {
+void SettingsDialogOtherPageOnReset(HWND page) {
   if (!ConfirmPageReset(page)) return;
   Settings.CursorAutoMove = 1;
   Settings.CursorSpeed = 4;
@@ -264,7 +266,7 @@ void OnReset(HWND page) {
   Settings.AdvNude = 0;
 }
 
-void OnCommand(HWND page, WPARAM wParam) {
+void SettingsDialogOtherPageOnCommand(HWND page, WPARAM wParam) {
   const int id = LOWORD(wParam);
   const WORD code = HIWORD(wParam);
   if (code == CBN_SELCHANGE) {
@@ -275,19 +277,21 @@ void OnCommand(HWND page, WPARAM wParam) {
   }
   if (code != BN_CLICKED) return;
   if (id == kBalloonCheck) {
-    Settings.BalloonEnable = Checked(page, kBalloonCheck) ? 1 : 0;
+    Settings.BalloonEnable = SettingsDialogOtherPageChecked(page, kBalloonCheck) ? 1 : 0;
     ShowBalloon(page);
   } else if (id == kAutoMoveCheck) {
-    Settings.CursorAutoMove = Checked(page, kAutoMoveCheck) ? 1 : 0;
+    Settings.CursorAutoMove = SettingsDialogOtherPageChecked(page, kAutoMoveCheck) ? 1 : 0;
     ShowCursorSpeed(page);
-  } else if (id == kResetButton) {
-    OnReset(page);
+  } else if (id == kSettingsDialogOtherPageResetButton) {
+    SettingsDialogOtherPageOnReset(page);
   }
 }
 
-void OnDestroy(HWND page) {
-  if (GetDlgItem(page, kEffects)) Settings.AdvEffectEnable = Checked(page, kEffects) ? 1 : 0;
-  if (GetDlgItem(page, kCacheStand)) Settings.AdvCacheStand = Checked(page, kCacheStand) ? 1 : 0;
+void SettingsDialogOtherPageOnDestroy(HWND page) {
+  if (GetDlgItem(page, kEffects))
+    Settings.AdvEffectEnable = SettingsDialogOtherPageChecked(page, kEffects) ? 1 : 0;
+  if (GetDlgItem(page, kCacheStand))
+    Settings.AdvCacheStand = SettingsDialogOtherPageChecked(page, kCacheStand) ? 1 : 0;
   // "LimitDifferenceCG" and "AdvNude" have no control on this page: they keep their values.
   for (const WrittenValue& written : kWritten) {
     RegWriteDword("main", written.name, static_cast<uint32_t>(Settings.*written.value));
@@ -301,10 +305,12 @@ void OnDestroy(HWND page) {
 
 INT_PTR OtherPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_INITDIALOG: OnCreate(page); return TRUE;
-    case WM_HSCROLL: OnScroll(page, reinterpret_cast<HWND>(lParam)); return TRUE;
-    case WM_COMMAND: OnCommand(page, wParam); return TRUE;
-    case WM_DESTROY: OnDestroy(page); return TRUE;
+    case WM_INITDIALOG: SettingsDialogOtherPageOnCreate(page); return TRUE;
+    case WM_HSCROLL:
+      SettingsDialogOtherPageOnScroll(page, reinterpret_cast<HWND>(lParam));
+      return TRUE;
+    case WM_COMMAND: SettingsDialogOtherPageOnCommand(page, wParam); return TRUE;
+    case WM_DESTROY: SettingsDialogOtherPageOnDestroy(page); return TRUE;
     default: return FALSE;
   }
 }

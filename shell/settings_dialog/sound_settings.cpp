@@ -22,10 +22,10 @@ float VoiceBoostGain = 5.0f;
 namespace {
 
 constexpr int kVoicePowerCheck = 1345;
-constexpr int kResetButton = 1369;
+constexpr int kSoundSettingsResetButton = 1369;
 
-constexpr HelpEntry kHelp[] = {
-    {kResetButton, ""},
+constexpr HelpEntry kSoundSettingsHelp[] = {
+    {kSoundSettingsResetButton, ""},
     {2, "ウィンドウを閉じてゲームに戻ります。"},
     {1136, "全体の音量を設定します。"},
     {1370, "全体の音量を設定します。"},
@@ -227,7 +227,7 @@ void ApplyGroupLevel(int32_t group, int32_t level) {
 
 namespace {
 
-void OnCreate(HWND page) {
+void SoundSettingsOnCreate(HWND page) {
   PlacePage(page);
   for (volume_t* row :
        {static_cast<volume_t*>(&VoiceVolumeRow()), static_cast<volume_t*>(&SeVolumeRow()),
@@ -243,7 +243,7 @@ void OnCreate(HWND page) {
   // Without a sound device there is no voice to set.
   if (!TheDirectSound) EnableWindow(GetDlgItem(page, VoiceVolumeRow().sliderId), FALSE);
   CheckDlgButton(page, kVoicePowerCheck, Settings.VoicePower ? BST_CHECKED : BST_UNCHECKED);
-  AttachHelpTable(page, kHelp);
+  AttachHelpTable(page, kSoundSettingsHelp);
 }
 
 void OnScroll(HWND page, HWND slider, WORD code) {
@@ -283,7 +283,7 @@ void OnMute(HWND page, volume_t& row) {
   row.RefreshEnabled();
 }
 
-void OnReset(HWND page) {
+void SoundSettingsOnReset(HWND page) {
   if (!ConfirmPageReset(page)) return;
   Settings.MusicDevice = 1;
   for (volume_t* row : ResetOrder()) {
@@ -315,7 +315,7 @@ void OnDestroy() {
   for (volume_t* row : ResetOrder()) row->page = nullptr;
 }
 
-void OnCommand(HWND page, WPARAM wParam) {
+void SoundSettingsOnCommand(HWND page, WPARAM wParam) {
   const int id = LOWORD(wParam);
   const WORD code = HIWORD(wParam);
   if (code == EN_CHANGE || code == EN_UPDATE) {
@@ -326,8 +326,8 @@ void OnCommand(HWND page, WPARAM wParam) {
     return;
   }
   if (code != BN_CLICKED) return;
-  if (id == kResetButton) {
-    OnReset(page);
+  if (id == kSoundSettingsResetButton) {
+    SoundSettingsOnReset(page);
     return;
   }
   if (volume_t* row =
@@ -340,9 +340,9 @@ void OnCommand(HWND page, WPARAM wParam) {
 
 INT_PTR SoundPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_INITDIALOG: OnCreate(page); return TRUE;
+    case WM_INITDIALOG: SoundSettingsOnCreate(page); return TRUE;
     case WM_HSCROLL: OnScroll(page, reinterpret_cast<HWND>(lParam), LOWORD(wParam)); return TRUE;
-    case WM_COMMAND: OnCommand(page, wParam); return TRUE;
+    case WM_COMMAND: SoundSettingsOnCommand(page, wParam); return TRUE;
     case WM_DESTROY: OnDestroy(); return TRUE;
     default: return FALSE;
   }

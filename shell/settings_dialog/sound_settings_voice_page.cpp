@@ -19,10 +19,10 @@ namespace {
 constexpr int kVoiceSkipCheck = 1149;
 constexpr int kMaleCheck = 1214;
 constexpr int kFemaleCheck = 1217;
-constexpr int kResetButton = 1375;
+constexpr int kSoundSettingsVoicePageResetButton = 1375;
 
-constexpr HelpEntry kHelp[] = {
-    {kResetButton, ""},
+constexpr HelpEntry kSoundSettingsVoicePageHelp[] = {
+    {kSoundSettingsVoicePageResetButton, ""},
     {2, "ウィンドウを閉じてゲームに戻ります。"},
     {1214, "男性陣全ての音声をON/OFFします。"},
     {1217, "女性陣全ての音声をON/OFFします。"},
@@ -50,10 +50,12 @@ constexpr const char* kGroupCharacters[kVoiceGroupCount] = {
     "ピルー",     "ミナ",       "レンサ",   "タヴィ",     "女性その他",
 };
 
-bool Checked(HWND page, int id) { return IsDlgButtonChecked(page, id) == BST_CHECKED; }
+bool SoundSettingsVoicePageChecked(HWND page, int id) {
+  return IsDlgButtonChecked(page, id) == BST_CHECKED;
+}
 
 bool SexSwitchOn(HWND page, const VoiceGroupRow& row) {
-  return Checked(page, row.female ? kFemaleCheck : kMaleCheck);
+  return SoundSettingsVoicePageChecked(page, row.female ? kFemaleCheck : kMaleCheck);
 }
 
 void RefreshRow(HWND page, int group) {
@@ -87,7 +89,7 @@ bool IsStored(int group) {
   return ReadVoiceWord(Row(group).registryName, &word);
 }
 
-void OnCreate(HWND page) {
+void SoundSettingsVoicePageOnCreate(HWND page) {
   PlacePage(page);
   CheckDlgButton(page, kVoiceSkipCheck, Settings.VoiceSkip ? BST_CHECKED : BST_UNCHECKED);
   uint32_t male = 1;
@@ -101,12 +103,12 @@ void OnCreate(HWND page) {
     AttachHelpBalloon(GetDlgItem(page, Row(group).button), SjisText("音声の音量を設定します。"));
     AttachHelpBalloon(GetDlgItem(page, Row(group).checkBox), SjisText("音声をON/OFFします。"));
   }
-  AttachHelpTable(page, kHelp);
+  AttachHelpTable(page, kSoundSettingsVoicePageHelp);
 }
 
 void OnSexSwitch(HWND page, bool femaleClicked) {
-  const bool maleOn = Checked(page, kMaleCheck);
-  const bool femaleOn = Checked(page, kFemaleCheck);
+  const bool maleOn = SoundSettingsVoicePageChecked(page, kMaleCheck);
+  const bool femaleOn = SoundSettingsVoicePageChecked(page, kFemaleCheck);
   RegWriteDword("voice", "male", maleOn ? 1 : 0);
   RegWriteDword("voice", "female", femaleOn ? 1 : 0);
   const bool on = femaleClicked ? femaleOn : maleOn;
@@ -123,7 +125,7 @@ void OnSexSwitch(HWND page, bool femaleClicked) {
 }
 
 void OnGroupCheck(HWND page, int group) {
-  if (Checked(page, Row(group).checkBox)) {
+  if (SoundSettingsVoicePageChecked(page, Row(group).checkBox)) {
     StateOf(group) &= ~kVoiceGroupOff;
   } else {
     StateOf(group) |= kVoiceGroupOff;
@@ -141,7 +143,7 @@ void OnGroupButton(HWND page, int group) {
   RefreshRow(page, group);
 }
 
-void OnReset(HWND page) {
+void SoundSettingsVoicePageOnReset(HWND page) {
   if (!ConfirmPageReset(page)) return;
   Settings.VoiceSkip = 0;
   CheckDlgButton(page, kVoiceSkipCheck, BST_UNCHECKED);
@@ -156,15 +158,15 @@ void OnReset(HWND page) {
   }
 }
 
-void OnCommand(HWND page, WPARAM wParam) {
+void SoundSettingsVoicePageOnCommand(HWND page, WPARAM wParam) {
   if (HIWORD(wParam) != BN_CLICKED) return;
   const int id = LOWORD(wParam);
   if (id == kMaleCheck || id == kFemaleCheck) {
     OnSexSwitch(page, id == kFemaleCheck);
     return;
   }
-  if (id == kResetButton) {
-    OnReset(page);
+  if (id == kSoundSettingsVoicePageResetButton) {
+    SoundSettingsVoicePageOnReset(page);
     return;
   }
   for (int group = 0; group < GroupCount(); ++group) {
@@ -173,9 +175,9 @@ void OnCommand(HWND page, WPARAM wParam) {
   }
 }
 
-void OnDestroy(HWND page) {
+void SoundSettingsVoicePageOnDestroy(HWND page) {
   if (!GetDlgItem(page, kVoiceSkipCheck)) return;
-  Settings.VoiceSkip = Checked(page, kVoiceSkipCheck) ? 1 : 0;
+  Settings.VoiceSkip = SoundSettingsVoicePageChecked(page, kVoiceSkipCheck) ? 1 : 0;
   RegWriteDword("main", "VoiceSkip", static_cast<uint32_t>(Settings.VoiceSkip));
 }
 
@@ -185,9 +187,9 @@ const char* VoiceGroupCharacter(int group) { return kGroupCharacters[group]; }
 
 INT_PTR VoicePageProc(HWND page, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
-    case WM_INITDIALOG: OnCreate(page); return TRUE;
-    case WM_COMMAND: OnCommand(page, wParam); return TRUE;
-    case WM_DESTROY: OnDestroy(page); return TRUE;
+    case WM_INITDIALOG: SoundSettingsVoicePageOnCreate(page); return TRUE;
+    case WM_COMMAND: SoundSettingsVoicePageOnCommand(page, wParam); return TRUE;
+    case WM_DESTROY: SoundSettingsVoicePageOnDestroy(page); return TRUE;
     default: return FALSE;
   }
 }

@@ -23,7 +23,7 @@ namespace {
 constexpr int kSlider = 1138;
 constexpr int kBox = 1368;
 
-constexpr HelpEntry kHelp[] = {
+constexpr HelpEntry kVolumePopupHelp[] = {
     {kSlider, "音声の音量を設定します。"},
     {kBox, "音声の音量を設定します。"},
 };
@@ -73,7 +73,7 @@ void OnInit(HWND dialog, Popup* popup) {
   SetupSlider(dialog, kSlider, 0, 100, popup->volume, 10);
   SendDlgItemMessageA(dialog, kBox, EM_SETLIMITTEXT, 3, 0);
   SyncSliderEdit(popup->volume, kSlider, dialog, kBox, &popup->volume, 100);
-  AttachHelpTable(dialog, kHelp);
+  AttachHelpTable(dialog, kVolumePopupHelp);
 }
 
 void OnScroll(HWND dialog, WORD code) {

@@ -30,7 +30,7 @@
 
 namespace {
 
-void PollInput() {
+void MenuCommandsPollInput() {
   if (TheDIApplication != nullptr) TheDIApplication->Poll();
 }
 
@@ -59,7 +59,7 @@ void ShowVersion(HWND hwnd) {
   SetGdiMode(1);
   ShowVersionDialog(hwnd);
   SetGdiMode(0);
-  PollInput();
+  MenuCommandsPollInput();
 }
 
 void OpenWebPage(HWND hwnd, const char* address) {

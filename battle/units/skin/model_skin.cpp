@@ -21,7 +21,6 @@ namespace orvane::battle {
 namespace {
 
 constexpr double kCrossFade = 0.15;
-constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kSnapTurn = 0.001f;
 constexpr int32_t kReferencePoint = 1;
 // An appended model stays shown only while the alpha is above this.
@@ -33,8 +32,8 @@ constexpr int32_t kLeastShownAlpha = 3;
 
 // The signed shortest turn from `from` to `to`, within -pi..pi.
 float shortest_turn(float from, float to) {
-  float d = std::remainder(to - from, 2 * kPi);
-  if (d < -kPi) d += 2 * kPi;
+  float d = std::remainder(to - from, 2 * std::numbers::pi_v<float>);
+  if (d < -std::numbers::pi_v<float>) d += 2 * std::numbers::pi_v<float>;
   return d;
 }
 
@@ -187,14 +186,16 @@ void model_skin_t::turn(double dt) {
   if (std::isnan(shown_angle)) shown_angle = facing;
   if (facing == shown_angle) return;
   const float d = shortest_turn(shown_angle, facing);
-  const float w = kPi * std::pow(std::fabs(d) / kPi, 1.5f);
+  const float w =
+      std::numbers::pi_v<float> * std::pow(std::fabs(d) / std::numbers::pi_v<float>, 1.5f);
   turn_speed = std::max(turn_speed, w);
   if (w <= kSnapTurn) {
     shown_angle = facing;
     turn_speed = 0.0f;
     return;
   }
-  const float amount = std::min(w, (turn_speed / kPi) * static_cast<float>(dt) * 2 * kPi * 4);
+  const float amount = std::min(w, (turn_speed / std::numbers::pi_v<float>)*static_cast<float>(dt) *
+                                       2 * std::numbers::pi_v<float> * 4);
   shown_angle += std::copysign(amount, d);
 }
 
@@ -202,7 +203,7 @@ void model_skin_t::place_body() {
   D3DXMATRIX scale, rotation, translation;
   const float s = scale_factor * base_scale;
   D3DXMatrixScaling(&scale, s, s, s);
-  D3DXMatrixRotationY(&rotation, 3 * kPi / 2 - shown_angle);
+  D3DXMatrixRotationY(&rotation, 3 * std::numbers::pi_v<float> / 2 - shown_angle);
   D3DXMatrixTranslation(&translation, position.x, position.y, position.z);
   graphic::detach_matrix(world);
   *world = scale * rotation * translation;

@@ -1,4 +1,4 @@
-// The model skins' cache by model file.
+// The model skins' model_skin_files by model file.
 #include "battle/units/skin/model_skin_cache.h"
 
 #include "battle/units/skin/file_cache.h"
@@ -7,7 +7,7 @@ namespace orvane::battle {
 
 namespace {
 
-file_cache_t<model_skin_cache_entry_t>& cache() {
+file_cache_t<model_skin_cache_entry_t>& model_skin_files() {
   static file_cache_t<model_skin_cache_entry_t> entries;
   return entries;
 }
@@ -15,9 +15,9 @@ file_cache_t<model_skin_cache_entry_t>& cache() {
 }  // namespace
 
 std::shared_ptr<model_skin_cache_entry_t> model_skin_cache_entry(const std::string& file) {
-  return cache().entry(file);
+  return model_skin_files().entry(file);
 }
 
-void clear_model_skin_cache() { cache().clear(); }
+void clear_model_skin_cache() { model_skin_files().clear(); }
 
 }  // namespace orvane::battle

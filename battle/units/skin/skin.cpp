@@ -17,8 +17,8 @@ enum camera_flag : size_t { yaw_flag = 1, pitch_flag = 2, distance_flag = 3 };
 
 constexpr int32_t kHoldEvent = 2;
 constexpr int32_t kCameraEvent = 3;
-constexpr float kHalfPi = 1.5707964f;
-constexpr float kRestoreSeconds = 1.0f;
+constexpr float kSkinHalfPi = 1.5707964f;
+constexpr float kSkinRestoreSeconds = 1.0f;
 
 // The race is the low 24 bits of the styled race key, sign-extended.
 int32_t race_of(const unitinf_t* row) {
@@ -199,7 +199,7 @@ void skin_t::change_camera(const skin_record_t& event) {
   switch (event.name1[0]) {
     case 'a':
       changes[pitch_flag] = true;
-      if (camera) camera->camera_set_pitch(std::clamp(event.b, -kHalfPi, kHalfPi), event.c);
+      if (camera) camera->camera_set_pitch(std::clamp(event.b, -kSkinHalfPi, kSkinHalfPi), event.c);
       break;
     case 'd':
       changes[distance_flag] = true;
@@ -221,9 +221,9 @@ void skin_t::restore_camera() {
   graphic::camera_t* camera = camera_of(owner);
   if (camera == nullptr) return;
   const graphic::raw_camera_t base = *camera->base;
-  if (changes[yaw_flag]) camera->camera_set_yaw(base.yaw, kRestoreSeconds);
-  if (changes[pitch_flag]) camera->camera_set_pitch(base.pitch, kRestoreSeconds);
-  if (changes[distance_flag]) camera->camera_set_distance(base.distance, kRestoreSeconds);
+  if (changes[yaw_flag]) camera->camera_set_yaw(base.yaw, kSkinRestoreSeconds);
+  if (changes[pitch_flag]) camera->camera_set_pitch(base.pitch, kSkinRestoreSeconds);
+  if (changes[distance_flag]) camera->camera_set_distance(base.distance, kSkinRestoreSeconds);
 }
 
 std::string skin_t::find_point_name(int32_t key) const {

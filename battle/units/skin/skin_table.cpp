@@ -39,7 +39,9 @@ int32_t truncate(float value) {
   return static_cast<int32_t>(value);
 }
 
-std::string field_text(const char (&field)[32]) { return {field, strnlen(field, sizeof field)}; }
+std::string skin_table_field_text(const char (&field)[32]) {
+  return {field, strnlen(field, sizeof field)};
+}
 
 [[noreturn]] __attribute__((format(printf, 1, 2))) void fail(const char* format, ...) {
   va_list args;
@@ -60,7 +62,7 @@ class skin_table_reader_t {
       : file_(file_name), table_(table) {}
 
   void read(const skin_record_t& record) {
-    name1_ = field_text(record.name1);
+    name1_ = skin_table_field_text(record.name1);
     switch (record.kind) {
       case kind_label: return label();
       case kind_frames: return frames(record);
@@ -68,10 +70,15 @@ class skin_table_reader_t {
       case kind_camera: return event(record);
       case kind_play_once: return play_once(record);
       case kind_point: table_.points[truncate(record.a)] = {name1_, record.b, record.c}; return;
-      case kind_no_blend: table_.no_blend[name1_].insert(field_text(record.name2)); return;
-      case kind_part: table_.parts[truncate(record.a)] = field_text(record.name2); return;
+      case kind_no_blend:
+        table_.no_blend[name1_].insert(skin_table_field_text(record.name2));
+        return;
+      case kind_part:
+        table_.parts[truncate(record.a)] = skin_table_field_text(record.name2);
+        return;
       case kind_part_variant:
-        table_.part_variants[truncate(record.a)][truncate(record.b)] = field_text(record.name2);
+        table_.part_variants[truncate(record.a)][truncate(record.b)] =
+            skin_table_field_text(record.name2);
         return;
       case kind_trail_link: return trail_link(record);
       default:
@@ -114,7 +121,7 @@ class skin_table_reader_t {
     if (current_ == nullptr || !has_last_frame_)
       fail("no label. %s [%d:%f:%f:%s:%s]", file_.c_str(), record.kind,
            static_cast<double>(record.a), static_cast<double>(record.b), name1_.c_str(),
-           field_text(record.name2).c_str());
+           skin_table_field_text(record.name2).c_str());
     current_->frames.back().events.push_back(record);
   }
 
@@ -126,7 +133,7 @@ class skin_table_reader_t {
   void trail_link(const skin_record_t& record) {
     const uint32_t colour =
         static_cast<uint32_t>(truncate(record.c)) << 16 | static_cast<uint32_t>(truncate(record.b));
-    table_.trail_links.push_back({name1_, field_text(record.name2), colour});
+    table_.trail_links.push_back({name1_, skin_table_field_text(record.name2), colour});
   }
 
   std::string file_;

@@ -8,7 +8,7 @@ namespace orvane::battle {
 
 namespace {
 
-constexpr double kHalfPi = std::numbers::pi / 2;
+constexpr double kSpriteDirectionHalfPi = std::numbers::pi / 2;
 
 // floor(d) taken modulo n into 0..n-1; a value that is not finite counts as 0.
 int32_t sector(double d, int32_t n) {
@@ -21,10 +21,13 @@ int32_t sector(double d, int32_t n) {
 }  // namespace
 
 sprite_direction_t pick_sprite_direction(sprite_direction_mode mode, float facing, float view_yaw) {
-  const double turned = kHalfPi - static_cast<double>(facing) - static_cast<double>(view_yaw);
+  const double turned =
+      kSpriteDirectionHalfPi - static_cast<double>(facing) - static_cast<double>(view_yaw);
   int32_t c = 0;
   switch (mode) {
-    case direction_four: c = 2 * sector((turned + 0.0174533) / kHalfPi, 4) - 3; break;
+    case direction_four:
+      c = 2 * sector((turned + 0.0174533) / kSpriteDirectionHalfPi, 4) - 3;
+      break;
     case direction_eight:
       c = sector((turned + std::numbers::pi / 8) / (std::numbers::pi / 4), 8) - 4;
       break;

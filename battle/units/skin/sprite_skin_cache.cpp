@@ -1,4 +1,4 @@
-// The sprite skins' cache by sprite file.
+// The sprite skins' sprite_skin_files by sprite file.
 #include "battle/units/skin/sprite_skin_cache.h"
 
 #include "battle/units/skin/file_cache.h"
@@ -7,7 +7,7 @@ namespace orvane::battle {
 
 namespace {
 
-file_cache_t<sprite_skin_cache_entry_t>& cache() {
+file_cache_t<sprite_skin_cache_entry_t>& sprite_skin_files() {
   static file_cache_t<sprite_skin_cache_entry_t> entries;
   return entries;
 }
@@ -15,9 +15,9 @@ file_cache_t<sprite_skin_cache_entry_t>& cache() {
 }  // namespace
 
 std::shared_ptr<sprite_skin_cache_entry_t> sprite_skin_cache_entry(const std::string& file) {
-  return cache().entry(file);
+  return sprite_skin_files().entry(file);
 }
 
-void clear_sprite_skin_cache() { cache().clear(); }
+void clear_sprite_skin_cache() { sprite_skin_files().clear(); }
 
 }  // namespace orvane::battle

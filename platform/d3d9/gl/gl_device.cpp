@@ -25,7 +25,7 @@ void Hold(T*& slot, T* value) {
   slot = value;
 }
 
-uint32_t FullChain(uint32_t width, uint32_t height) {
+uint32_t GlDeviceFullChain(uint32_t width, uint32_t height) {
   uint32_t levels = 1;
   for (uint32_t size = std::max(width, height); size > 1; size >>= 1) ++levels;
   return levels;
@@ -295,7 +295,7 @@ HRESULT GlDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t levels
   }
   if (FAILED(CheckFormatFromLimits(limits, usage, D3DRTYPE_TEXTURE, format)))
     return D3DERR_INVALIDCALL;
-  const uint32_t chain = FullChain(width, height);
+  const uint32_t chain = GlDeviceFullChain(width, height);
   if (levels == 0 || levels > chain) levels = chain;
   auto storage = std::make_shared<ImageStorage>(*FindFormat(format), width, height, levels, usage,
                                                 pool, D3DRTYPE_TEXTURE);

@@ -9,7 +9,7 @@
 
 namespace {
 
-bool RectInside(const RECT& rect, uint32_t width, uint32_t height) {
+bool GlDeviceCopyRectInside(const RECT& rect, uint32_t width, uint32_t height) {
   return rect.left >= 0 && rect.top >= 0 && rect.left < rect.right && rect.top < rect.bottom &&
          static_cast<uint32_t>(rect.right) <= width && static_cast<uint32_t>(rect.bottom) <= height;
 }
@@ -110,8 +110,8 @@ HRESULT GlDevice::StretchRect(IDirect3DSurface9* source, const RECT* sourceRect,
   const auto& toLevel = to->Storage()->levels[to->Level()];
   const RECT src = sourceRect != nullptr ? *sourceRect : WholeRect(fromLevel);
   const RECT dst = destinationRect != nullptr ? *destinationRect : WholeRect(toLevel);
-  if (!RectInside(src, fromLevel.width, fromLevel.height) ||
-      !RectInside(dst, toLevel.width, toLevel.height)) {
+  if (!GlDeviceCopyRectInside(src, fromLevel.width, fromLevel.height) ||
+      !GlDeviceCopyRectInside(dst, toLevel.width, toLevel.height)) {
     return D3DERR_INVALIDCALL;
   }
   if (Lost()) return D3D_OK;
@@ -137,7 +137,7 @@ HRESULT GlDevice::ColorFill(IDirect3DSurface9* surface, const RECT* rect, D3DCOL
   }
   const auto& level = target->Storage()->levels[target->Level()];
   const RECT area = rect != nullptr ? *rect : WholeRect(level);
-  if (!RectInside(area, level.width, level.height)) return D3DERR_INVALIDCALL;
+  if (!GlDeviceCopyRectInside(area, level.width, level.height)) return D3DERR_INVALIDCALL;
   if (Lost()) return D3D_OK;
   FlushBatch();
   context_->MakeCurrent();
@@ -166,10 +166,10 @@ HRESULT GlDevice::UpdateSurface(IDirect3DSurface9* source, const RECT* sourceRec
   auto& toLevel = dst.levels[to->Level()];
   const RECT area = sourceRect != nullptr ? *sourceRect : WholeRect(fromLevel);
   const POINT at = destinationPoint != nullptr ? *destinationPoint : POINT{0, 0};
-  if (!RectInside(area, fromLevel.width, fromLevel.height)) return D3DERR_INVALIDCALL;
+  if (!GlDeviceCopyRectInside(area, fromLevel.width, fromLevel.height)) return D3DERR_INVALIDCALL;
   const RECT placed = {at.x, at.y, at.x + (area.right - area.left),
                        at.y + (area.bottom - area.top)};
-  if (!RectInside(placed, toLevel.width, toLevel.height)) return D3DERR_INVALIDCALL;
+  if (!GlDeviceCopyRectInside(placed, toLevel.width, toLevel.height)) return D3DERR_INVALIDCALL;
   if (src.format->compressed) {
     if ((area.left | area.top | at.x | at.y) % 4 != 0) return D3DERR_INVALIDCALL;
   }

@@ -16,7 +16,7 @@
 
 namespace {
 
-D3DDISPLAYMODE DesktopMode() {
+D3DDISPLAYMODE GlDirect3dDesktopMode() {
   D3DDISPLAYMODE mode = {1920, 1080, 60, D3DFMT_X8R8G8B8};
   SDL_DisplayMode desktop;
   if (SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GetDesktopDisplayMode(0, &desktop) == 0 &&
@@ -52,7 +52,7 @@ class GlDirect3D final : public IDirect3D9 {
 
   HRESULT GetAdapterDisplayMode(uint32_t adapter, D3DDISPLAYMODE* mode) override {
     if (adapter != 0 || mode == nullptr) return D3DERR_INVALIDCALL;
-    *mode = DesktopMode();
+    *mode = GlDirect3dDesktopMode();
     return D3D_OK;
   }
 

@@ -13,7 +13,7 @@
 namespace platform::xfile {
 namespace {
 
-constexpr size_t kHeaderBytes = 16;
+constexpr size_t kXParserHeaderBytes = 16;
 
 bool SameText(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -427,7 +427,7 @@ HRESULT ParseXFile(const void* bytes, size_t size, const XTemplateSet& known,
                    std::unique_ptr<XDocument>* out, std::string* error) {
   out->reset();
   const auto* p = static_cast<const uint8_t*>(bytes);
-  if (!p || size < kHeaderBytes || std::memcmp(p, "xof ", 4) != 0 || !IsDigits(p + 4, 4))
+  if (!p || size < kXParserHeaderBytes || std::memcmp(p, "xof ", 4) != 0 || !IsDigits(p + 4, 4))
     return Refuse(error, "not a model file");
   const std::string_view format(reinterpret_cast<const char*>(p + 8), 4);
   const std::string_view floatSize(reinterpret_cast<const char*>(p + 12), 4);
@@ -437,8 +437,8 @@ HRESULT ParseXFile(const void* bytes, size_t size, const XTemplateSet& known,
   if (!binary && !compressed && format != "txt ") return Refuse(error, "unknown model file format");
 
   std::vector<uint8_t> inflated;
-  const uint8_t* body = p + kHeaderBytes;
-  size_t bodySize = size - kHeaderBytes;
+  const uint8_t* body = p + kXParserHeaderBytes;
+  size_t bodySize = size - kXParserHeaderBytes;
   if (compressed) {
     std::string why;
     if (!InflateMsZip(body, bodySize, &inflated, &why)) return Refuse(error, why);

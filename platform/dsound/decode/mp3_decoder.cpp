@@ -43,14 +43,14 @@ struct HandleDeleter {
     mpg123_delete(handle);
   }
 };
-using Handle = std::unique_ptr<mpg123_handle, HandleDeleter>;
+using Mp3DecoderHandle = std::unique_ptr<mpg123_handle, HandleDeleter>;
 
 // Only 16-bit signed output, in whatever rate and channel count the stream has.
-Handle OpenDecoder(Source* source) {
+Mp3DecoderHandle OpenDecoder(Source* source) {
   static std::once_flag initialised;
   std::call_once(initialised, [] { mpg123_init(); });
   int status = MPG123_OK;
-  Handle handle(mpg123_new(nullptr, &status));
+  Mp3DecoderHandle handle(mpg123_new(nullptr, &status));
   if (!handle) return nullptr;
   mpg123_param(handle.get(), MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
   mpg123_format_none(handle.get());
@@ -82,7 +82,7 @@ WAVEFORMATEX PcmFormat(long rate, int channels) {
 bool DecodeMp3(std::span<const uint8_t> bytes, size_t limit, WAVEFORMATEX* format,
                std::vector<uint8_t>* pcm, uint32_t* error) {
   Source source{bytes};
-  Handle handle = OpenDecoder(&source);
+  Mp3DecoderHandle handle = OpenDecoder(&source);
   if (!handle) {
     *error = kConvertNoMemory;
     return false;

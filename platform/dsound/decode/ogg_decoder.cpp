@@ -10,13 +10,13 @@
 
 namespace {
 
-struct Source {
+struct OggDecoderSource {
   std::span<const uint8_t> bytes;
   size_t at = 0;
 };
 
 size_t ReadSource(void* buffer, size_t size, size_t count, void* handle) {
-  auto* source = static_cast<Source*>(handle);
+  auto* source = static_cast<OggDecoderSource*>(handle);
   if (size == 0) return 0;
   const size_t n = std::min(count, (source->bytes.size() - source->at) / size);
   if (n == 0) return 0;
@@ -25,8 +25,8 @@ size_t ReadSource(void* buffer, size_t size, size_t count, void* handle) {
   return n;
 }
 
-int SeekSource(void* handle, ogg_int64_t offset, int whence) {
-  auto* source = static_cast<Source*>(handle);
+int OggDecoderSeekSource(void* handle, ogg_int64_t offset, int whence) {
+  auto* source = static_cast<OggDecoderSource*>(handle);
   const auto size = static_cast<ogg_int64_t>(source->bytes.size());
   ogg_int64_t base = 0;
   if (whence == SEEK_CUR) base = static_cast<ogg_int64_t>(source->at);
@@ -38,7 +38,9 @@ int SeekSource(void* handle, ogg_int64_t offset, int whence) {
 
 int CloseSource(void*) { return 0; }
 
-long TellSource(void* handle) { return static_cast<long>(static_cast<Source*>(handle)->at); }
+long TellSource(void* handle) {
+  return static_cast<long>(static_cast<OggDecoderSource*>(handle)->at);
+}
 
 WAVEFORMATEX PcmFormat(const vorbis_info& info) {
   WAVEFORMATEX format{};
@@ -71,15 +73,15 @@ std::vector<uint8_t> ReadAll(OggVorbis_File& file, const vorbis_info& first, siz
 }
 
 // Opens the file over the bytes; the decoder's open error (0 on success).
-int OpenOgg(Source& source, OggVorbis_File& file) {
-  const ov_callbacks callbacks{ReadSource, SeekSource, CloseSource, TellSource};
+int OpenOgg(OggDecoderSource& source, OggVorbis_File& file) {
+  const ov_callbacks callbacks{ReadSource, OggDecoderSeekSource, CloseSource, TellSource};
   return ov_open_callbacks(&source, &file, nullptr, 0, callbacks);
 }
 
 }  // namespace
 
 bool SizeOgg(std::span<const uint8_t> bytes, WAVEFORMATEX* format, uint64_t* pcmBytes, int* error) {
-  Source source{bytes};
+  OggDecoderSource source{bytes};
   OggVorbis_File file;
   *error = OpenOgg(source, file);
   if (*error != 0) return false;
@@ -96,7 +98,7 @@ bool SizeOgg(std::span<const uint8_t> bytes, WAVEFORMATEX* format, uint64_t* pcm
 
 bool DecodeOgg(std::span<const uint8_t> bytes, size_t limit, WAVEFORMATEX* format,
                std::vector<uint8_t>* pcm, int* error) {
-  Source source{bytes};
+  OggDecoderSource source{bytes};
   OggVorbis_File file;
   const int opened = OpenOgg(source, file);
   if (opened != 0) {
