@@ -10,7 +10,7 @@ std::string TextOf(UINT mask, UINT flag, const char* text) {
   return (mask & flag) != 0 && text != nullptr ? text : "";
 }
 
-void Refresh(const ControlState& control) {
+void RefreshListView(const ControlState& control) {
   if (control.view) control.view->Refresh(control);
 }
 
@@ -23,7 +23,7 @@ LRESULT InsertColumn(ControlState& control, WPARAM index, const LVCOLUMNA* colum
   for (std::vector<std::string>& cells : control.rows) {
     cells.insert(cells.begin() + static_cast<long>(std::min(at, cells.size())), std::string());
   }
-  Refresh(control);
+  RefreshListView(control);
   return static_cast<LRESULT>(at);
 }
 
@@ -66,7 +66,7 @@ LRESULT ListViewMessage(ControlState& control, UINT message, WPARAM wParam, LPAR
       return SetItemText(control, wParam, reinterpret_cast<const LVITEMA*>(lParam));
     case LVM_DELETEALLITEMS:
       control.rows.clear();
-      Refresh(control);
+      RefreshListView(control);
       return TRUE;
     default: return 0;
   }
