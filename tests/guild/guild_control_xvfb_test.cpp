@@ -180,6 +180,7 @@ class Player : public display_test::StepPlayer<StepId> {
       case kRightUp: Act("mouseup 3", kMenuShown); return;
       case kMenuShown: {
         if (TheEngineSwitches.choiceOpen == 0 || UiWindow_List().empty()) return;
+        if (!display_test::PointerAtRest()) return;  // the menu brings the pointer to its first row
         UiWindow* window = UiWindow_List().back();
         menuRows = static_cast<int>(window->items.size());
         RECT row{};

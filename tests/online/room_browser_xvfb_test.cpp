@@ -48,10 +48,9 @@ bool PageDrawn(room_selector_phase_t& phase, int32_t page, size_t rooms) {
   return shown == rooms;
 }
 
-// The key that brings the grid's cursor nearer a room of the second page, none once it is on one.
-// A held key repeats once the program has seen it down for half a second, and a loaded machine can
-// take that long over two frames: the cursor may have run past the rooms, up onto the sort menu or
-// back to the first page, so the way is read again after every key.
+// The key that brings the grid's cursor nearer a room of the second page, none once it is on one:
+// the way is read again after every key, from wherever the cursor stands (the sort menu, either
+// page).
 std::string KeyTowardARoom(const room_selector_phase_t& phase) {
   if (phase.sort_open) return "Escape";
   if (phase.grid->focused == 0) return "Down";  // from the sort menu back to the grid

@@ -19,9 +19,12 @@
 
 #include "app/main.h"
 #include "core/pack.h"
+#include "core/pointer_state.h"
 #include "core/process.h"
+#include "core/settings.h"
 #include "core/settings_store.h"
 #include "core/shell_state.h"
+#include "menu2/menu_input.h"
 #include "platform/fs/paths.h"
 #include "platform/registry/registry.h"
 #include "platform/win32/dialog.h"
@@ -101,6 +104,11 @@ inline std::string MoveToClient(const std::string& window, int x, int y) {
   return "mousemove --window " + window + " " + std::to_string(x) + " " +
          std::to_string(y + MenuBarHeightOf(MainWindow));
 }
+
+// True while no glide of the pointer is under way: a menu that opens or a cursor moved by keys
+// glides the pointer onto its row, and a pointer moved or a key pressed meanwhile can be taken
+// back by the glide or land on a row that the glide passes over.
+inline bool PointerAtRest() { return Settings.CursorAutoMove == 0 || CursorTarget.x < 0; }
 
 // Input events the program has taken from the window system, counted as SDL hands them over: a
 // test that acts through xdotool waits for its events to arrive rather than for a time.
@@ -206,21 +214,27 @@ class LayerNoticeCloser {
 // A player that acts once a frame, step by step: after an xdotool command the next step waits
 // until the program has taken and read the command's events, and the program is asked to close
 // once the player is done or out of time. Its time is counted in the program's frames, at 60 a
-// second, so that a loaded machine, which slows the play, does not cut it short. Notices of the
-// menu layer are closed on the way.
+// second, so that a loaded machine, which slows the play, does not cut it short; the menus' key
+// repeats count the same time while it plays, so that a key held down for the few frames a step
+// takes does not repeat because those frames were slow. Notices of the menu layer are closed on the
+// way.
 template <typename StepId>
 class StepPlayer {
  public:
   static constexpr int kFramesPerSecond = 60;
   StepPlayer(StepId first, StepId done, std::chrono::seconds limit = std::chrono::seconds(90))
-      : step_(first), done_(done), limit_(limit) {}
-  virtual ~StepPlayer() = default;
+      : step_(first), done_(done), limit_(limit) {
+    playedSeconds_ = 0;
+    menu2::MenuInputClock = PlayedSeconds;
+  }
+  virtual ~StepPlayer() { menu2::MenuInputClock = realClock_; }
 
   void Frame() {
     events_.Watch();
     notices_.Frame();
     EveryFrame();
-    if (++frames_ > limit_.count() * kFramesPerSecond || step_ == done_) {
+    playedSeconds_ = static_cast<double>(++frames_) / kFramesPerSecond;
+    if (frames_ > limit_.count() * kFramesPerSecond || step_ == done_) {
       Finish();
       PostMessageA(MainWindow, kMsgClose, 0, 0);
       return;
@@ -289,7 +303,11 @@ class StepPlayer {
  private:
   const StepId done_;
   const std::chrono::seconds limit_;
+  static double PlayedSeconds() { return playedSeconds_; }
+
   int frames_ = 0;
+  static inline double playedSeconds_ = 0;
+  double (*const realClock_)() = menu2::MenuInputClock;
   EventsArrival arrival_{events_};
   int wait_ = 0;
   int titleFrames_ = 0;
