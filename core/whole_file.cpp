@@ -17,7 +17,7 @@
 
 namespace {
 
-bool HasWildcard(const std::string& path) {
+bool WholeFileHasWildcard(const std::string& path) {
   return path.find_first_of("*?", platform::LastComponentOffset(path)) != std::string::npos;
 }
 
@@ -33,7 +33,7 @@ void FillFromDisk(FileInfo* info, std::string name, const platform::FileFacts& f
 
 // The disk search: a plain name by its facts, a pattern by its first match.
 bool FindOnDisk(const std::string& fullPath, FileInfo* info) {
-  if (!HasWildcard(fullPath)) {
+  if (!WholeFileHasWildcard(fullPath)) {
     // Most packed files have no loose copy: their miss is told by the folder listing alone.
     if (platform::IsAbsentOnDisk(fullPath)) return false;
     platform::FileFacts facts;

@@ -27,7 +27,7 @@ unsigned char LowerAscii(unsigned char c) {
 
 // Equal but for the letter case of single-byte letters; the second byte of a double-byte
 // character is compared as it is.
-bool SameName(std::string_view a, std::string_view b) {
+bool TitleFlagsSameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
     const auto ca = static_cast<unsigned char>(a[i]), cb = static_cast<unsigned char>(b[i]);
@@ -70,7 +70,7 @@ std::optional<FlagMatch> FindAlternative(const char* name, const char* operation
         LogPrintf("Title: %s error: item(\"%s\") fname(\"%s\")", operation, entry.c_str(), name);
         break;
       }
-      if (SameName(parts[k], name)) return FlagMatch{i, static_cast<uint8_t>(1u << k)};
+      if (TitleFlagsSameName(parts[k], name)) return FlagMatch{i, static_cast<uint8_t>(1u << k)};
     }
   }
   return std::nullopt;
@@ -98,7 +98,7 @@ void DropSeen(std::string_view alternative) {
     const size_t end = seen.find('\0', at);
     const std::string_view name(seen.data() + at,
                                 (end == std::string::npos ? seen.size() : end) - at);
-    if (!SameName(name, alternative)) {
+    if (!TitleFlagsSameName(name, alternative)) {
       kept.append(name);
       kept.push_back('\0');
     }

@@ -35,7 +35,7 @@ double BitsToDouble(uint64_t bits) {
   return d;
 }
 
-bool EqualsIgnoringCase(const char* a, const char* b) {
+bool ScriptValueEqualsIgnoringCase(const char* a, const char* b) {
   for (;; ++a, ++b) {
     unsigned char x = static_cast<unsigned char>(*a), y = static_cast<unsigned char>(*b);
     if (x >= 'a' && x <= 'z') x -= 32;
@@ -146,12 +146,14 @@ uint32_t ScriptTextToUint(const char* text) {
 double ScriptTextToDouble(const char* text) {
   if (text == nullptr || *text == 0) return 0.0;
   if (text[0] == '-') {
-    if (EqualsIgnoringCase(text, "-1.#INF")) return -std::numeric_limits<double>::infinity();
-    if (EqualsIgnoringCase(text, "-1.#IND")) return BitsToDouble(0xFFF8000000000000ull);
+    if (ScriptValueEqualsIgnoringCase(text, "-1.#INF"))
+      return -std::numeric_limits<double>::infinity();
+    if (ScriptValueEqualsIgnoringCase(text, "-1.#IND")) return BitsToDouble(0xFFF8000000000000ull);
   }
   if (text[0] == '1') {
-    if (EqualsIgnoringCase(text, "1.#INF")) return std::numeric_limits<double>::infinity();
-    if (EqualsIgnoringCase(text, "1.#QNAN")) return BitsToDouble(0x7FF8000000000000ull);
+    if (ScriptValueEqualsIgnoringCase(text, "1.#INF"))
+      return std::numeric_limits<double>::infinity();
+    if (ScriptValueEqualsIgnoringCase(text, "1.#QNAN")) return BitsToDouble(0x7FF8000000000000ull);
   }
   return std::strtod(text, nullptr);
 }

@@ -19,7 +19,7 @@ bool MakeFolders(const std::string& folder) {
   }
 }
 
-bool WriteAll(int fd, const uint8_t* data, size_t size) {
+bool PrivateFileWriteAll(int fd, const uint8_t* data, size_t size) {
   while (size > 0) {
     const ssize_t written = ::write(fd, data, size);
     if (written < 0 && errno == EINTR) continue;
@@ -60,8 +60,8 @@ bool WritePrivateFile(const std::string& path, const std::vector<uint8_t>& bytes
   ::unlink(temporary.c_str());
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) return false;
-  const bool ok =
-      ::fchmod(fd, 0600) == 0 && WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+  const bool ok = ::fchmod(fd, 0600) == 0 && PrivateFileWriteAll(fd, bytes.data(), bytes.size()) &&
+                  ::fsync(fd) == 0;
   ::close(fd);
   if (!ok || ::rename(temporary.c_str(), path.c_str()) != 0) {
     ::unlink(temporary.c_str());

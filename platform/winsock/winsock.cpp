@@ -25,12 +25,14 @@ namespace {
 
 thread_local int last_error = 0;
 
-int Fail(int code) {
+int WinsockFail(int code) {
   last_error = code;
   return SOCKET_ERROR;
 }
 
-int FailFromErrno() { return Fail(errno == EBADF || errno == ENOTSOCK ? WSAENOTSOCK : errno); }
+int FailFromErrno() {
+  return WinsockFail(errno == EBADF || errno == ENOTSOCK ? WSAENOTSOCK : errno);
+}
 
 bool IsDescriptor(SOCKET socket) { return socket <= SOCKET{INT_MAX}; }
 int Descriptor(SOCKET socket) { return static_cast<int>(socket); }
@@ -272,7 +274,7 @@ int WSACleanup() {
   int count = started.load();
   while (count > 0 && !started.compare_exchange_weak(count, count - 1)) {
   }
-  return count > 0 ? 0 : Fail(WSANOTINITIALISED);
+  return count > 0 ? 0 : WinsockFail(WSANOTINITIALISED);
 }
 
 int WSAGetLastError() { return last_error; }
@@ -287,7 +289,7 @@ SOCKET WSASocketA(int family, int type, int protocol, void*, UINT, DWORD) {
 }
 
 int closesocket(SOCKET socket) {
-  if (!IsDescriptor(socket)) return Fail(WSAENOTSOCK);
+  if (!IsDescriptor(socket)) return WinsockFail(WSAENOTSOCK);
   Poller().forget(socket);
   // The shutdown wakes a thread waiting in accept on this socket; close alone would not.
   shutdown(Descriptor(socket), SHUT_RDWR);
@@ -295,18 +297,18 @@ int closesocket(SOCKET socket) {
 }
 
 int bind(SOCKET socket, const sockaddr* address, int length) {
-  if (!IsDescriptor(socket) || length < 0) return Fail(WSAENOTSOCK);
+  if (!IsDescriptor(socket) || length < 0) return WinsockFail(WSAENOTSOCK);
   return ::bind(Descriptor(socket), address, socklen_t(length)) == 0 ? 0 : FailFromErrno();
 }
 
 int listen(SOCKET socket, int backlog) {
-  if (!IsDescriptor(socket)) return Fail(WSAENOTSOCK);
+  if (!IsDescriptor(socket)) return WinsockFail(WSAENOTSOCK);
   // The system takes any backlog and cuts it to its own limit.
   return ::listen(Descriptor(socket), backlog) == 0 ? 0 : FailFromErrno();
 }
 
 int recv(SOCKET socket, char* buffer, int length, int flags) {
-  if (!IsDescriptor(socket) || length < 0) return Fail(WSAENOTSOCK);
+  if (!IsDescriptor(socket) || length < 0) return WinsockFail(WSAENOTSOCK);
   const ssize_t received =
       recvfrom(Descriptor(socket), buffer, size_t(length), flags, nullptr, nullptr);
   return received < 0 ? FailFromErrno() : int(received);
@@ -319,14 +321,14 @@ int WSAPoll(WSAPOLLFD* sockets, DWORD count, int timeoutMs) {
 
 int WSAConnect(SOCKET socket, const sockaddr* address, int length, const WSABUF*, WSABUF*, void*,
                void*) {
-  if (!IsDescriptor(socket) || length < 0) return Fail(WSAENOTSOCK);
+  if (!IsDescriptor(socket) || length < 0) return WinsockFail(WSAENOTSOCK);
   return connect(Descriptor(socket), address, socklen_t(length)) == 0 ? 0 : FailFromErrno();
 }
 
 SOCKET WSAAccept(SOCKET socket, sockaddr* address, int* length, LPCONDITIONPROC condition,
                  ULONG_PTR callbackData) {
   if (!IsDescriptor(socket)) {
-    Fail(WSAENOTSOCK);
+    WinsockFail(WSAENOTSOCK);
     return INVALID_SOCKET;
   }
   sockaddr_in peer{};
@@ -341,7 +343,7 @@ SOCKET WSAAccept(SOCKET socket, sockaddr* address, int* length, LPCONDITIONPROC 
   if (condition != nullptr && condition(&callerId, nullptr, nullptr, nullptr, nullptr, nullptr,
                                         nullptr, callbackData) != CF_ACCEPT) {
     close(accepted);
-    Fail(WSAECONNREFUSED);
+    WinsockFail(WSAECONNREFUSED);
     return INVALID_SOCKET;
   }
   if (address != nullptr && length != nullptr && *length > 0) {
@@ -354,13 +356,13 @@ SOCKET WSAAccept(SOCKET socket, sockaddr* address, int* length, LPCONDITIONPROC 
 
 int WSASend(SOCKET socket, const WSABUF* buffers, DWORD count, DWORD* sent, DWORD,
             OVERLAPPED* overlapped, void*) {
-  if (!IsDescriptor(socket)) return Fail(WSAENOTSOCK);
+  if (!IsDescriptor(socket)) return WinsockFail(WSAENOTSOCK);
   std::vector<iovec> parts = Parts(buffers, count);
   if (overlapped != nullptr) {
     switch (Poller().send(socket, std::move(parts), overlapped, sent)) {
       case poller_t::start_t::done: return 0;
-      case poller_t::start_t::pending: return Fail(WSA_IO_PENDING);
-      case poller_t::start_t::untied: return Fail(WSAENOTSOCK);
+      case poller_t::start_t::pending: return WinsockFail(WSA_IO_PENDING);
+      case poller_t::start_t::untied: return WinsockFail(WSAENOTSOCK);
     }
   }
   DWORD done = 0;
@@ -376,12 +378,12 @@ int WSASend(SOCKET socket, const WSABUF* buffers, DWORD count, DWORD* sent, DWOR
 
 int WSARecv(SOCKET socket, WSABUF* buffers, DWORD count, DWORD* received, DWORD*,
             OVERLAPPED* overlapped, void*) {
-  if (!IsDescriptor(socket)) return Fail(WSAENOTSOCK);
+  if (!IsDescriptor(socket)) return WinsockFail(WSAENOTSOCK);
   std::vector<iovec> parts = Parts(buffers, count);
   if (overlapped != nullptr) {
     const bool pending =
         Poller().receive(socket, std::move(parts), overlapped) == poller_t::start_t::pending;
-    return Fail(pending ? WSA_IO_PENDING : WSAENOTSOCK);
+    return WinsockFail(pending ? WSA_IO_PENDING : WSAENOTSOCK);
   }
   const ssize_t step = Transfer(socket, parts, false, 0);
   if (step < 0) return FailFromErrno();
@@ -390,14 +392,14 @@ int WSARecv(SOCKET socket, WSABUF* buffers, DWORD count, DWORD* received, DWORD*
 }
 
 int WSASendDisconnect(SOCKET socket, WSABUF*) {
-  if (!IsDescriptor(socket)) return Fail(WSAENOTSOCK);
+  if (!IsDescriptor(socket)) return WinsockFail(WSAENOTSOCK);
   return shutdown(Descriptor(socket), SHUT_WR) == 0 ? 0 : FailFromErrno();
 }
 
 COMPLETION_PORT CreateIoCompletionPort(SOCKET socket, COMPLETION_PORT port, ULONG_PTR key, DWORD) {
   if (socket == INVALID_SOCKET) return port != nullptr ? nullptr : new COMPLETION_PORT__;
   if (port == nullptr || !IsDescriptor(socket) || fcntl(Descriptor(socket), F_GETFD) < 0) {
-    Fail(WSAENOTSOCK);
+    WinsockFail(WSAENOTSOCK);
     return nullptr;
   }
   Poller().tie(socket, port, key);

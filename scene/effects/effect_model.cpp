@@ -19,7 +19,9 @@ bool Moves(const MotionEvaluator& track) { return track.function != NoMotion; }
 
 uint32_t AlphaOf(uint32_t argb) { return argb >> 24; }
 
-uint32_t WithAlpha(uint32_t argb, uint32_t alpha) { return (argb & 0x00FFFFFF) | alpha << 24; }
+uint32_t EffectModelWithAlpha(uint32_t argb, uint32_t alpha) {
+  return (argb & 0x00FFFFFF) | alpha << 24;
+}
 
 // The start colour through its evaluator, packed; the current one when it has none.
 uint32_t EvaluateColor(const MotionEvaluator& track, uint32_t startColor, uint32_t current,
@@ -126,8 +128,8 @@ void CEffectModel::UpdateAlpha() {
     model.SetAlpha(a);
   else
     model.FadeAlphaRows(a, b, alphaCurve);
-  firstRowColor = WithAlpha(firstRowColor, uint32_t(std::clamp(a, 0, 255)));
-  lastRowColor = WithAlpha(lastRowColor, uint32_t(std::clamp(b, 0, 255)));
+  firstRowColor = EffectModelWithAlpha(firstRowColor, uint32_t(std::clamp(a, 0, 255)));
+  lastRowColor = EffectModelWithAlpha(lastRowColor, uint32_t(std::clamp(b, 0, 255)));
 }
 
 D3DXMATRIX* CEffectModel::ComputeOrientation(D3DXMATRIX* out) const {
