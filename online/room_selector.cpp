@@ -132,7 +132,11 @@ room_selector_phase_t::~room_selector_phase_t() {
   buttons->on_click = nullptr;
   buttons->on_input = nullptr;
   buttons->on_hover_changed = nullptr;
-  if (favorite_buttons) favorite_buttons->on_click = nullptr;
+  if (favorite_buttons) {
+    favorite_buttons->on_click = nullptr;
+    favorite_buttons->on_input = nullptr;
+    favorite_buttons->on_hover_changed = nullptr;
+  }
   if (grid) grid->callbacks = {};
   if (sort_menu) sort_menu->callbacks = {};
   // The stop: the sheets go, the list cache is cleared, then the threads end and are joined.
@@ -264,21 +268,16 @@ void room_selector_phase_t::build_buttons() {
     }
     move_page(to, true, -1);
   };
-  buttons->on_input = [this](buttons_t&, int32_t input, bool, bool) -> int32_t {
-    if (input >= menu2::INPUT_UP && input <= menu2::INPUT_RIGHT) {
-      grid->Activate();
-      return -1;
-    }
-    if ((input >= menu2::INPUT_PAGE_UP && input <= menu2::INPUT_NEXT_WIDGET) ||
-        input == menu2::INPUT_WHEEL_UP || input == menu2::INPUT_WHEEL_DOWN) {
-      return on_grid_input(static_cast<menu2::Input_ID>(input)) == kSwallow ? -1 : 0;
-    }
-    return 0;
+  buttons->on_input = [this](buttons_t&, int32_t input, bool, bool) {
+    return on_page_input(input);
   };
+  // The marks are buttons of the page as the arrows are: a direction key gives the grid the focus
+  // rather than walking from mark to mark.
   favorite_buttons = buttons_t::create([this](buttons_t&, bool decide, button_t* button) {
     if (!decide || button == nullptr) return;
     toggle_favorite(static_cast<int32_t>(button->key) - 1);
   });
+  favorite_buttons->on_input = buttons->on_input;
   favorite_buttons->on_hover_changed = [this](buttons_t&, button_t* button) {
     if (button != nullptr) grid->SetCursor(cell_of(static_cast<int32_t>(button->key) - 1));
   };
@@ -635,6 +634,18 @@ menu2::Input_ID room_selector_phase_t::on_grid_input(menu2::Input_ID input) {
     return kSwallow;
   }
   return kPass;
+}
+
+int32_t room_selector_phase_t::on_page_input(int32_t input) {
+  if (input >= menu2::INPUT_UP && input <= menu2::INPUT_RIGHT) {
+    grid->Activate();
+    return -1;
+  }
+  if ((input >= menu2::INPUT_PAGE_UP && input <= menu2::INPUT_NEXT_WIDGET) ||
+      input == menu2::INPUT_WHEEL_UP || input == menu2::INPUT_WHEEL_DOWN) {
+    return on_grid_input(static_cast<menu2::Input_ID>(input)) == kSwallow ? -1 : 0;
+  }
+  return 0;
 }
 
 menu2::Input_ID room_selector_phase_t::on_sort_input(menu2::Input_ID input) {

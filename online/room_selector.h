@@ -110,6 +110,8 @@ class room_selector_phase_t : public buttonable_phase_t {
   void on_grid_select(bool decide, const menu2::GridT* cell);
   menu2::Input_ID on_grid_input(menu2::Input_ID input);
   menu2::Input_ID on_sort_input(menu2::Input_ID input);
+  // Keys on the page's buttons (the move arrows and the favourite marks).
+  int32_t on_page_input(int32_t input);
   void on_sort_select(bool decide, const menu2::GridT* cell);
   void draw_cell(const menu2::CMenu2Item::SDrawParam& item);
   uint32_t show_balloon(const menu2::CMenu2Item::SBalloonParam& params);

@@ -1,6 +1,6 @@
 // The room browser on the headless device against the loopback room server: the grid's fill order,
 // an empty list, a second page of one room, the saved order, the close guard after the sort menu,
-// favourite toggles, picking a room and the decide the fourth mouse button holds back, the balloon's
+// favourite toggles, keys on a favourite mark, picking a room and the decide the fourth mouse button holds back, the balloon's
 // plain texts, and a picture of a full page, whose marks show whichever widget has the focus.
 #include "online/room_selector.h"
 
@@ -10,6 +10,8 @@
 #include <chrono>
 #include <thread>
 
+#include "core/pointer_state.h"
+#include "core/settings.h"
 #include "media/input/input.h"
 #include "menu2/draw_menus.h"
 #include "online/install_online.h"
@@ -143,6 +145,37 @@ TEST_F(RoomBrowser, SeventeenRoomsLeaveOneOnThe2ndPageInTheFirstCell) {
   ReleaseAllProcesses();
   auto* again = new room_selector_t(true);
   EXPECT_EQ(PhaseOf(*again).page, 1);
+}
+
+TEST_F(RoomBrowser, KeysOnAFavouriteMarkActAsOnThePageNotFromMarkToMark) {
+  rooms.AddRooms(17);
+  auto* dialog = new room_selector_t(false);
+  room_selector_phase_t& phase = PhaseOf(*dialog);
+  ASSERT_TRUE(FramesUntil(*dialog, [&] { return Filled(phase, 0) && phase.page_count == 2; }));
+  ASSERT_EQ(phase.favorite_buttons->buttons.size(), 16u);
+  const auto press = [&](menu2::Input_ID id) {
+    return phase.favorite_buttons->Input(menu2::SInputEvent{id, menu2::kPhasePress, 700, 470}, 0);
+  };
+  const int32_t autoMove = Settings.CursorAutoMove;
+  Settings.CursorAutoMove = 1;
+  phase.grid->SetCursor({3, 3});
+  // A direction gives the grid the focus: the pointer glides nowhere and the cursor stays, so
+  // that the next Right in the rightmost column turns the page.
+  for (const menu2::Input_ID id :
+       {menu2::INPUT_UP, menu2::INPUT_DOWN, menu2::INPUT_LEFT, menu2::INPUT_RIGHT}) {
+    phase.favorite_buttons->Activate();
+    CursorTarget = POINT{-1, -1};
+    EXPECT_NE(press(id) & menu2::kInputConsumed, 0u) << id;
+    EXPECT_EQ(menu2::GetMenuRoot()->Front(), phase.grid.get()) << id;
+    EXPECT_LT(CursorTarget.x, 0) << id;
+    EXPECT_EQ(phase.grid->GetCursor(), (menu2::GridT{3, 3})) << id;
+  }
+  // Paging keys page as on the arrows.
+  phase.favorite_buttons->Activate();
+  press(menu2::INPUT_PAGE_DOWN);
+  EXPECT_EQ(phase.page, 1);
+  Settings.CursorAutoMove = autoMove;
+  ReleaseAllProcesses();
 }
 
 TEST_F(RoomBrowser, ASavedOrderOutOfRangeOpensTheNewestFirst) {
