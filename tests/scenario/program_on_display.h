@@ -106,8 +106,8 @@ inline std::string MoveToClient(const std::string& window, int x, int y) {
 }
 
 // True while no glide of the pointer is under way: a menu that opens or a cursor moved by keys
-// glides the pointer onto its row, and a pointer moved or a key pressed meanwhile can be taken
-// back by the glide or land on a row that the glide passes over.
+// glides the pointer onto its row, and a pointer moved meanwhile can be taken back by the glide's
+// next step when that step comes before the program has heard of the move.
 inline bool PointerAtRest() { return Settings.CursorAutoMove == 0 || CursorTarget.x < 0; }
 
 // Input events the program has taken from the window system, counted as SDL hands them over: a
@@ -240,6 +240,7 @@ class StepPlayer {
       return;
     }
     if (arrival_.Waiting()) return;
+    if (!SendHeld()) return;
     if (wait_ > 0) {
       --wait_;
       return;
@@ -256,10 +257,12 @@ class StepPlayer {
   virtual void EveryFrame() {}
   // Called in each frame once the player is done or out of time, before the program is closed.
   virtual void Finish() {}
-  // The command; the next step once the program has taken and read its events.
+  // The command; the next step once the program has taken and read its events. A command that
+  // moves the pointer is held while a glide is under way (a second of frames at most).
   void Act(const std::string& command, StepId next) {
-    arrival_.Send(command);
+    held_ = command;
     step_ = next;
+    SendHeld();
   }
   // Frames of the program's own time to let pass (a fade, a span in which nothing may happen).
   void WaitFrames(int frames) { wait_ = frames; }
@@ -304,11 +307,24 @@ class StepPlayer {
   const StepId done_;
   const std::chrono::seconds limit_;
   static double PlayedSeconds() { return playedSeconds_; }
+  // Sends the held command unless it must wait for the pointer; true once nothing is held.
+  bool SendHeld() {
+    if (held_.empty()) return true;
+    if (held_.find("mousemove") != std::string::npos && !PointerAtRest() &&
+        ++heldFrames_ < kFramesPerSecond)
+      return false;
+    arrival_.Send(held_);
+    held_.clear();
+    heldFrames_ = 0;
+    return true;
+  }
 
   int frames_ = 0;
   static inline double playedSeconds_ = 0;
   double (*const realClock_)() = menu2::MenuInputClock;
   EventsArrival arrival_{events_};
+  std::string held_;
+  int heldFrames_ = 0;
   int wait_ = 0;
   int titleFrames_ = 0;
   bool titleDown_ = false;
