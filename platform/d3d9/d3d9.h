@@ -5,6 +5,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
 #include "platform/d3d9/d3d9_types.h"
 #include "platform/d3dx/d3dx_math.h"  // D3DVECTOR, D3DMATRIX, D3DVIEWPORT9
@@ -81,6 +82,18 @@ class IDirect3DTexture9 : public IDirect3DBaseTexture9 {
   virtual HRESULT LockRect(uint32_t level, D3DLOCKED_RECT* locked, const RECT* rect,
                            uint32_t flags) = 0;
   virtual HRESULT UnlockRect(uint32_t level) = 0;
+
+  // Fills a level's bytes from those of the level above it, both packed rows of the texture's
+  // format: (above, its width, its height, level, its width, its height).
+  using LevelMaker =
+      std::function<void(const uint8_t*, uint32_t, uint32_t, uint8_t*, uint32_t, uint32_t)>;
+  // Level 0 is filled; the levels below it are made from it by `make` when something first reads
+  // them (a draw that samples them, a lock, a copy) or writes level 0. False when the texture
+  // cannot wait: the caller fills them now.
+  virtual bool DeferLowerLevels(LevelMaker make) {
+    (void)make;
+    return false;
+  }
 };
 
 class IDirect3DVertexBuffer9 : public D3DUnknown {

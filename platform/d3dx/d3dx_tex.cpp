@@ -166,11 +166,45 @@ D3DFORMAT ChooseFormat(D3DFORMAT asked, const ImageFileInfo& image) {
   return ConvertiblePixelBytes(format) != 0 ? format : D3DFMT_A8R8G8B8;
 }
 
+// Formats whose bytes hold each channel they keep as the picture's byte: a level made from the
+// bytes of the level above it equals one made from the picture, since the filters take each
+// channel on its own.
+bool KeepsWholeBytes(D3DFORMAT format) {
+  return format == D3DFMT_A8R8G8B8 || format == D3DFMT_X8R8G8B8 || format == D3DFMT_A8B8G8R8 ||
+         format == D3DFMT_X8B8G8R8 || format == D3DFMT_R8G8B8;
+}
+
+// Makes a level from the bytes of the level above it, as the loop below makes it from the picture.
+IDirect3DTexture9::LevelMaker LevelFromAbove(D3DFORMAT format, uint32_t mipFilter) {
+  return [format, mipFilter](const uint8_t* above, uint32_t aboveWidth, uint32_t aboveHeight,
+                             uint8_t* level, uint32_t width, uint32_t height) {
+    std::vector<uint8_t> bgra;
+    const uint8_t* from = above;
+    if (format != D3DFMT_A8R8G8B8) {
+      bgra.resize(size_t(aboveWidth) * aboveHeight * 4);
+      PixelsToBgra(format, above, aboveWidth * aboveHeight, bgra.data());
+      from = bgra.data();
+    }
+    const std::vector<uint8_t> scaled =
+        ScaleImage(from, aboveWidth, aboveHeight, aboveWidth * 4, width, height, mipFilter);
+    PixelsFromBgra(format, scaled.data(), width * height, level);
+  };
+}
+
 HRESULT FillLevels(IDirect3DDevice9* device, IDirect3DTexture9* texture, Picture level,
                    uint32_t mipFilter) {
   if (mipFilter == D3DX_DEFAULT) mipFilter = D3DX_FILTER_BOX;
   const uint32_t levels = texture->GetLevelCount();
-  for (uint32_t i = 0; i < levels; ++i) {
+  uint32_t first = 0;
+  D3DSURFACE_DESC desc{};
+  if (levels > 1 && SUCCEEDED(texture->GetLevelDesc(0, &desc)) && KeepsWholeBytes(desc.Format)) {
+    // The lower levels are made when something first reads them: the menus draw their pictures
+    // at their size, without a mip filter.
+    const HRESULT hr = WriteLevel(device, texture, 0, level);
+    if (FAILED(hr) || texture->DeferLowerLevels(LevelFromAbove(desc.Format, mipFilter))) return hr;
+    first = 1;
+  }
+  for (uint32_t i = first; i < levels; ++i) {
     if (i > 0) {
       const uint32_t width = Half(level.width), height = Half(level.height);
       level = Scale(std::move(level), width, height, mipFilter);

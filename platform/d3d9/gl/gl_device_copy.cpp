@@ -116,6 +116,8 @@ HRESULT GlDevice::StretchRect(IDirect3DSurface9* source, const RECT* sourceRect,
   }
   if (Lost()) return D3D_OK;
   FlushBatch();
+  from->Storage()->MakeLevels();
+  to->Storage()->MakeLevels();
   context_->MakeCurrent();
   glDisable(GL_SCISSOR_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -140,6 +142,7 @@ HRESULT GlDevice::ColorFill(IDirect3DSurface9* surface, const RECT* rect, D3DCOL
   if (!GlDeviceCopyRectInside(area, level.width, level.height)) return D3DERR_INVALIDCALL;
   if (Lost()) return D3D_OK;
   FlushBatch();
+  target->Storage()->MakeLevels();
   context_->MakeCurrent();
   AttachForBlit(GL_DRAW_FRAMEBUFFER, target);
   glEnable(GL_SCISSOR_TEST);
@@ -175,6 +178,8 @@ HRESULT GlDevice::UpdateSurface(IDirect3DSurface9* source, const RECT* sourceRec
   }
   FlushBatch();
   std::scoped_lock lock(src.mutex, dst.mutex);
+  src.MakeLevels();
+  dst.MakeLevels();
   // The destination's bytes are brought up to date first, then the rows copied into them.
   dst.ReadBack(to->Level());
   if (toLevel.bytes.empty())
@@ -220,6 +225,7 @@ HRESULT GlDevice::GetRenderTargetData(IDirect3DSurface9* renderTarget,
   FlushBatch();
   context_->MakeCurrent();
   std::scoped_lock lock(src.mutex, dst.mutex);
+  dst.MakeLevels();
   src.ReadBack(from->Level());
   if (fromLevel.bytes.empty()) return D3DERR_INVALIDCALL;
   toLevel.bytes = fromLevel.bytes;

@@ -465,6 +465,9 @@ void GlDevice::BindStage(uint32_t s) {
     glBindTexture(GL_TEXTURE_2D, 0);
     return;
   }
+  const uint32_t mip =
+      texture->GetLevelCount() > 1 ? states_.Sampler(s, D3DSAMP_MIPFILTER) : D3DTEXF_NONE;
+  if (mip != D3DTEXF_NONE) texture->Storage()->MakeLevels();
   glBindTexture(GL_TEXTURE_2D, texture->Storage()->GlName());
   const GLuint sampler = samplers_[s];
   glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S,
@@ -476,8 +479,6 @@ void GlDevice::BindStage(uint32_t s) {
   glSamplerParameterfv(sampler, GL_TEXTURE_BORDER_COLOR, border);
   const bool magLinear = states_.Sampler(s, D3DSAMP_MAGFILTER) >= D3DTEXF_LINEAR;
   const bool minLinear = states_.Sampler(s, D3DSAMP_MINFILTER) >= D3DTEXF_LINEAR;
-  const uint32_t mip =
-      texture->GetLevelCount() > 1 ? states_.Sampler(s, D3DSAMP_MIPFILTER) : D3DTEXF_NONE;
   GLint minFilter = minLinear ? GL_LINEAR : GL_NEAREST;
   if (mip == D3DTEXF_POINT)
     minFilter = minLinear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;

@@ -78,6 +78,7 @@ ImageStorage::ImageStorage(const FormatInfo& formatInfo, uint32_t width, uint32_
                            D3DRESOURCETYPE resourceType)
     : format(&formatInfo), usage(usageBits), pool(poolKind), type(resourceType) {
   levels.resize(levelCount);
+  madeLevels = levelCount;
   for (uint32_t i = 0; i < levelCount; ++i) {
     Level& level = levels[i];
     level.width = std::max(1u, width >> i);
@@ -120,8 +121,7 @@ void ImageStorage::MarkCpuNewer(uint32_t level, uint32_t top, uint32_t bottom) {
 
 uint32_t ImageStorage::GlName() {
   std::lock_guard<std::recursive_mutex> lock(mutex);
-  const bool made = glTexture != 0;
-  if (!made) {
+  if (glTexture == 0) {
     glGenTextures(1, &glTexture);
     glBindTexture(GL_TEXTURE_2D, glTexture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels.size() - 1));
@@ -131,10 +131,12 @@ uint32_t ImageStorage::GlName() {
     glBindTexture(GL_TEXTURE_2D, glTexture);
   }
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  for (size_t i = 0; i < levels.size(); ++i) {
+  // Levels still waiting to be made are left undefined: a texture sampled without a mip filter
+  // needs its first level only, and one sampled with it has them made before it is bound.
+  for (size_t i = 0; i < madeLevels; ++i) {
     Level& level = levels[i];
     const bool upload = level.cpuNewer && !level.bytes.empty();
-    if (made && !upload) continue;
+    if (level.glDefined && !upload) continue;
     const GLint index = static_cast<GLint>(i);
     const void* data = upload ? level.bytes.data() : nullptr;
     const auto width = static_cast<GLsizei>(level.width);
@@ -143,7 +145,7 @@ uint32_t ImageStorage::GlName() {
       if (data == nullptr) continue;
       glCompressedTexImage2D(GL_TEXTURE_2D, index, format->glInternal, width, height, 0,
                              static_cast<GLsizei>(level.bytes.size()), data);
-    } else if (made) {
+    } else if (level.glDefined) {
       // Only the rows that changed: a glyph cell or a line of text rewrites a small part.
       const uint32_t top = std::min(level.newerTop, level.height);
       const uint32_t bottom = std::min(level.newerBottom, level.height);
@@ -156,11 +158,24 @@ uint32_t ImageStorage::GlName() {
       glTexImage2D(GL_TEXTURE_2D, index, static_cast<GLint>(format->glInternal), width, height, 0,
                    format->glFormat, format->glType, data);
     }
+    level.glDefined = true;
     level.cpuNewer = false;
     level.newerTop = 0;
     level.newerBottom = ~0u;
   }
   return glTexture;
+}
+
+void ImageStorage::MakeLevels() {
+  std::lock_guard<std::recursive_mutex> lock(mutex);
+  for (; madeLevels < levels.size(); ++madeLevels) {
+    const Level& above = levels[madeLevels - 1];
+    Level& level = levels[madeLevels];
+    maker(above.bytes.data(), above.width, above.height, level.bytes.data(), level.width,
+          level.height);
+    MarkCpuNewer(static_cast<uint32_t>(madeLevels));
+  }
+  maker = nullptr;
 }
 
 void ImageStorage::ReadBack(uint32_t level) {
@@ -198,9 +213,11 @@ HRESULT GlSurface::GetDesc(D3DSURFACE_DESC* desc) {
 HRESULT GlSurface::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, uint32_t flags) {
   if (locked == nullptr) return D3DERR_INVALIDCALL;
   ImageStorage& s = *storage_;
-  if ((flags & D3DLOCK_READONLY) == 0 || s.IsTarget()) NotifyImageWrite(s, level_, rect);
+  const bool writes = (flags & D3DLOCK_READONLY) == 0;
+  if (writes || s.IsTarget()) NotifyImageWrite(s, level_, rect);
   std::lock_guard<std::recursive_mutex> lock(s.mutex);
   if (s.lockedLevel >= 0) return D3DERR_INVALIDCALL;
+  if (level_ > 0 || writes) s.MakeLevels();
   ImageStorage::Level& level = s.levels[level_];
   if (rect != nullptr &&
       (rect->left < 0 || rect->top < 0 || rect->left >= rect->right || rect->top >= rect->bottom ||
@@ -275,6 +292,18 @@ HRESULT GlTexture::LockRect(uint32_t level, D3DLOCKED_RECT* locked, const RECT* 
 HRESULT GlTexture::UnlockRect(uint32_t level) {
   if (level >= surfaces_.size()) return D3DERR_INVALIDCALL;
   return surfaces_[level]->UnlockRect();
+}
+
+bool GlTexture::DeferLowerLevels(LevelMaker make) {
+  ImageStorage& s = *storage_;
+  std::lock_guard<std::recursive_mutex> lock(s.mutex);
+  if (!make || s.levels.size() < 2 || s.IsTarget() || s.format->compressed || s.lockedLevel >= 0 ||
+      s.LevelsWaiting() || s.levels[0].bytes.empty()) {
+    return false;
+  }
+  s.maker = std::move(make);
+  s.madeLevels = 1;
+  return true;
 }
 
 BufferStorage::~BufferStorage() { QueueGlBufferDeletion(glBuffer); }

@@ -45,6 +45,7 @@ struct ImageStorage {
     uint32_t newerTop = 0;       // the rows that changed, when cpuNewer: all of them unless a lock
     uint32_t newerBottom = ~0u;  // of fewer rows said otherwise
     bool gpuNewer = false;       // GL drew into it since the last read-back
+    bool glDefined = false;      // the GL texture has this level's storage
   };
 
   ImageStorage(const FormatInfo& format, uint32_t width, uint32_t height, uint32_t levels,
@@ -61,6 +62,10 @@ struct ImageStorage {
   uint32_t GlName();
   // Main thread: copies GL's pixels of the level into its bytes when GL is newer.
   void ReadBack(uint32_t level);
+  // Levels from `madeLevels` on wait to be made from the one above them by `maker`; this makes
+  // them (any thread). Whatever reads a lower level, or writes level 0, calls it first.
+  void MakeLevels();
+  bool LevelsWaiting() const { return madeLevels < levels.size(); }
 
   std::recursive_mutex mutex;
   const FormatInfo* format;
@@ -68,6 +73,8 @@ struct ImageStorage {
   D3DPOOL pool;
   D3DRESOURCETYPE type;
   std::vector<Level> levels;
+  size_t madeLevels = 0;
+  IDirect3DTexture9::LevelMaker maker;
   uint32_t glTexture = 0;
   int lockedLevel = -1;
   uint32_t lockedTop = 0, lockedBottom = ~0u;  // rows of the current lock
@@ -102,6 +109,7 @@ class GlTexture final : public IDirect3DTexture9 {
   HRESULT LockRect(uint32_t level, D3DLOCKED_RECT* locked, const RECT* rect,
                    uint32_t flags) override;
   HRESULT UnlockRect(uint32_t level) override;
+  bool DeferLowerLevels(LevelMaker make) override;
 
   const std::shared_ptr<ImageStorage>& Storage() const { return storage_; }
 
