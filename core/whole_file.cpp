@@ -50,13 +50,11 @@ bool FindOnDisk(const std::string& fullPath, FileInfo* info) {
   return true;
 }
 
-// Reads up to n bytes from the start of a disk file; the count is what the file held.
-bool ReadFromDisk(const std::string& fullPath, unsigned char* buffer, uint32_t n, uint32_t* count) {
-  platform::File file;
-  if (!file.Open(fullPath, platform::File::Access::Read, platform::File::Disposition::OpenExisting,
-                 platform::File::Hint::Sequential)) {
-    return false;
-  }
+// A block holds at most 4 GiB - 1 bytes: a bigger file is only readable in part, with a limit.
+constexpr uint64_t kLargestWholeRead = UINT32_MAX;
+
+// Reads up to n bytes of an open file; the count is what the file held.
+bool ReadOpenedFile(platform::File& file, unsigned char* buffer, uint32_t n, uint32_t* count) {
   uint32_t total = 0;
   while (total < n) {
     uint32_t got = 0;
@@ -66,6 +64,16 @@ bool ReadFromDisk(const std::string& fullPath, unsigned char* buffer, uint32_t n
   }
   *count = total;
   return true;
+}
+
+// Reads up to n bytes from the start of a disk file; the count is what the file held.
+bool ReadFromDisk(const std::string& fullPath, unsigned char* buffer, uint32_t n, uint32_t* count) {
+  platform::File file;
+  if (!file.Open(fullPath, platform::File::Access::Read, platform::File::Disposition::OpenExisting,
+                 platform::File::Hint::Sequential)) {
+    return false;
+  }
+  return ReadOpenedFile(file, buffer, n, count);
 }
 
 }  // namespace
@@ -108,8 +116,7 @@ bool FindWholeFile(const char* path, FoundWholeFile* file) {
 }
 
 bool WholeFileReadSize(const FoundWholeFile& file, uint32_t limit, uint32_t* n) {
-  // A block holds at most 4 GiB - 1 bytes: a bigger file is only readable in part, with a limit.
-  if (limit == 0 && file.info.size > UINT32_MAX) return false;
+  if (limit == 0 && file.info.size > kLargestWholeRead) return false;
   *n = limit == 0 ? static_cast<uint32_t>(file.info.size)
                   : static_cast<uint32_t>(std::min<uint64_t>(limit, file.info.size));
   return true;
@@ -126,6 +133,16 @@ bool ReadFoundWholeFile(const FoundWholeFile& file, unsigned char* buffer, uint3
     LogPrintf("ReadWholeFile: bad data \"%s\"", file.path.c_str());
     return false;
   }
+  return true;
+}
+
+bool ReadOpenedWholeFile(platform::File& file, std::vector<uint8_t>* bytes) {
+  const int64_t size = file.Size();
+  if (size < 0 || static_cast<uint64_t>(size) > kLargestWholeRead) return false;
+  bytes->resize(static_cast<size_t>(size));
+  uint32_t count = 0;
+  if (!ReadOpenedFile(file, bytes->data(), static_cast<uint32_t>(size), &count)) return false;
+  bytes->resize(count);
   return true;
 }
 

@@ -3,9 +3,14 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/file_block.h"
 #include "core/file_info.h"
+
+namespace platform {
+class File;
+}
 
 // Disk first, then the packs; fills the record and the in-pack flag (either may be null).
 bool FileExists(FileInfo* info, const char* path, int* inPack);
@@ -31,6 +36,10 @@ bool WholeFileReadSize(const FoundWholeFile& file, uint32_t limit, uint32_t* n);
 // read, or false when the file cannot be read whole.
 bool ReadFoundWholeFile(const FoundWholeFile& file, unsigned char* buffer, uint32_t n,
                         uint32_t* count);
+
+// The whole of a file just opened for reading, for a caller that opens it without a look-up of its
+// path; false when it cannot be read, or is beyond 4 GiB - 1 bytes as WholeFileReadSize refuses.
+bool ReadOpenedWholeFile(platform::File& file, std::vector<uint8_t>* bytes);
 
 // Writes the bytes (none: an empty file) to a new file renamed over the old one; folders are made.
 bool WriteWholeFile(const char* path, const void* data, uint32_t size);

@@ -24,21 +24,12 @@ namespace {
 // folder, and read straight into the bytes returned.
 std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path) {
   platform::File file;
+  std::vector<uint8_t> bytes;
   if (!file.Open(path, platform::File::Access::Read, platform::File::Disposition::OpenExisting,
-                 platform::File::Hint::Sequential))
+                 platform::File::Hint::Sequential) ||
+      !ReadOpenedWholeFile(file, &bytes)) {
     return std::nullopt;
-  const int64_t size = file.Size();
-  if (size < 0 || size > int64_t{UINT32_MAX}) return std::nullopt;
-  std::vector<uint8_t> bytes(static_cast<size_t>(size));
-  size_t total = 0;
-  while (total < bytes.size()) {
-    uint32_t got = 0;
-    if (!file.Read(bytes.data() + total, static_cast<uint32_t>(bytes.size() - total), &got))
-      return std::nullopt;
-    if (got == 0) break;
-    total += got;
   }
-  bytes.resize(total);
   return bytes;
 }
 

@@ -16,6 +16,7 @@
 
 #include "core/pack.h"
 #include "core/path_table.h"
+#include "platform/fs/file.h"
 #include "platform/fs/paths.h"
 #include "platform/win32/debug_output.h"
 #include "tools/pak/pak_writer.h"
@@ -97,6 +98,26 @@ TEST_F(WholeFileTest, ReadsWholeOrLimitedFromDiskAndPack) {
     EXPECT_EQ(size, c.expected);
     EXPECT_EQ(AsString(block, size), contents.substr(0, c.expected));
   }
+}
+
+TEST_F(WholeFileTest, AnOpenedFileIsReadWhole) {
+  const std::string contents = Pattern(70000, 5);
+  WriteLoose("opened.dat", contents);
+  WriteLoose("empty.dat", "");
+  for (const auto& [name, expected] :
+       {std::pair<std::string, std::string>{"opened.dat", contents}, {"empty.dat", ""}}) {
+    SCOPED_TRACE(name);
+    platform::File file;
+    ASSERT_TRUE(file.Open(platform::GetProgramFolder() + "WholeFileTest\\" + name,
+                          platform::File::Access::Read, platform::File::Disposition::OpenExisting,
+                          platform::File::Hint::Sequential));
+    std::vector<uint8_t> bytes{1, 2, 3};
+    ASSERT_TRUE(ReadOpenedWholeFile(file, &bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), expected);
+  }
+  platform::File unopened;
+  std::vector<uint8_t> bytes;
+  EXPECT_FALSE(ReadOpenedWholeFile(unopened, &bytes));
 }
 
 TEST_F(WholeFileTest, DiskCopyWinsOverThePack) {
