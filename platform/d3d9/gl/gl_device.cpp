@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/d3d9/caps.h"
 #include "platform/d3d9/test_hooks.h"
@@ -540,11 +541,13 @@ HRESULT GlDevice::GetTexture(uint32_t stage, IDirect3DBaseTexture9** texture) {
 }
 
 HRESULT GlDevice::SetFVF(uint32_t fvf) {
+  // The FVF set was decoded when it was set: a draw takes its layout from there.
+  if (fvf == fvf_ && declaration_ == nullptr) return D3D_OK;
   VertexLayout layout;
   if (fvf != 0 && !DecodeFvf(fvf, &layout)) return D3DERR_INVALIDCALL;
-  if (fvf == fvf_ && declaration_ == nullptr) return D3D_OK;
   FlushBatch();
   fvf_ = fvf;
+  fvfLayout_ = std::move(layout);
   Hold<GlVertexDeclaration>(declaration_, nullptr);
   return D3D_OK;
 }

@@ -157,7 +157,8 @@ class GlDevice final : public IDirect3DDevice9, private ImageWriteListener {
   void BindAttributes(const VertexLayout& layout, uint32_t stride, const uint8_t* base);
   void MarkTargetsDrawn();
   FixedFunctionKey MakeKey(const VertexLayout& layout) const;
-  bool CurrentLayout(VertexLayout* layout) const;
+  // The layout of the declaration or FVF set; null when neither is.
+  const VertexLayout* CurrentLayout() const;
   void AppendBatch(D3DPRIMITIVETYPE type, uint32_t primitiveCount, const uint8_t* vertices,
                    uint32_t vertexCount, uint32_t stride, const uint32_t* indices,
                    uint32_t indexCount);
@@ -202,6 +203,7 @@ class GlDevice final : public IDirect3DDevice9, private ImageWriteListener {
   RECT scissor_{};
   std::array<IDirect3DBaseTexture9*, kTextureStages> textures_{};
   uint32_t fvf_ = 0;
+  VertexLayout fvfLayout_;  // fvf_ decoded when it was set
   GlVertexDeclaration* declaration_ = nullptr;
   GlVertexBuffer* stream_ = nullptr;
   uint32_t streamOffset_ = 0;

@@ -167,12 +167,9 @@ void TransformDirection(const D3DVECTOR& d, const D3DMATRIX& m, float out[3]) {
 
 }  // namespace
 
-bool GlDevice::CurrentLayout(VertexLayout* layout) const {
-  if (declaration_ != nullptr) {
-    *layout = declaration_->Layout();
-    return true;
-  }
-  return fvf_ != 0 && DecodeFvf(fvf_, layout);
+const VertexLayout* GlDevice::CurrentLayout() const {
+  if (declaration_ != nullptr) return &declaration_->Layout();
+  return fvf_ != 0 ? &fvfLayout_ : nullptr;
 }
 
 FixedFunctionKey GlDevice::MakeKey(const VertexLayout& layout) const {
@@ -710,7 +707,7 @@ void GlDevice::AppendBatch(D3DPRIMITIVETYPE type, uint32_t primitiveCount, const
                            uint32_t indexCount) {
   if (!batchIndices_.empty() && stride != batchStride_) FlushBatch();
   if (batchIndices_.empty()) {
-    CurrentLayout(&batchLayout_);
+    batchLayout_ = *CurrentLayout();
     batchStride_ = stride;
   }
   RecordSampling(vertices, vertexCount, stride);
@@ -732,14 +729,14 @@ HRESULT GlDevice::DrawDirect(D3DPRIMITIVETYPE type, uint32_t primitiveCount,
                              const uint8_t* vertices, uint32_t vertexCount, uint32_t stride) {
   (void)primitiveCount;
   FlushBatch();
-  VertexLayout layout;
-  if (!CurrentLayout(&layout)) return D3DERR_INVALIDCALL;
+  const VertexLayout* layout = CurrentLayout();
+  if (layout == nullptr) return D3DERR_INVALIDCALL;
   context_->MakeCurrent();
-  if (!ApplyDrawState(layout)) return D3DERR_DRIVERINTERNALERROR;
+  if (!ApplyDrawState(*layout)) return D3DERR_DRIVERINTERNALERROR;
   glBindBuffer(GL_ARRAY_BUFFER, streamBuffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(static_cast<size_t>(vertexCount) * stride),
                vertices, GL_STREAM_DRAW);
-  BindAttributes(layout, stride, nullptr);
+  BindAttributes(*layout, stride, nullptr);
   glDrawArrays(GlMode(type), 0, static_cast<GLsizei>(vertexCount));
   ++glDrawCalls_;
   MarkTargetsDrawn();
@@ -749,8 +746,7 @@ HRESULT GlDevice::DrawDirect(D3DPRIMITIVETYPE type, uint32_t primitiveCount,
 HRESULT GlDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t primitiveCount,
                                   const void* vertices, uint32_t stride) {
   const uint32_t vertexCount = VertexCount(type, primitiveCount);
-  VertexLayout layout;
-  if (vertices == nullptr || vertexCount == 0 || stride == 0 || !CurrentLayout(&layout))
+  if (vertices == nullptr || vertexCount == 0 || stride == 0 || CurrentLayout() == nullptr)
     return D3DERR_INVALIDCALL;
   if (Lost()) return D3D_OK;
   const auto* bytes = static_cast<const uint8_t*>(vertices);
@@ -764,9 +760,8 @@ HRESULT GlDevice::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t minInde
                                          const void* indices, D3DFORMAT indexFormat,
                                          const void* vertices, uint32_t stride) {
   const uint32_t indexCount = VertexCount(type, primitiveCount);
-  VertexLayout layout;
   if (indices == nullptr || vertices == nullptr || indexCount == 0 || numVertices == 0 ||
-      stride == 0 || !CurrentLayout(&layout) ||
+      stride == 0 || CurrentLayout() == nullptr ||
       (indexFormat != D3DFMT_INDEX16 && indexFormat != D3DFMT_INDEX32)) {
     return D3DERR_INVALIDCALL;
   }
@@ -796,8 +791,8 @@ HRESULT GlDevice::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t minInde
 HRESULT GlDevice::DrawPrimitive(D3DPRIMITIVETYPE type, uint32_t startVertex,
                                 uint32_t primitiveCount) {
   const uint32_t vertexCount = VertexCount(type, primitiveCount);
-  VertexLayout layout;
-  if (stream_ == nullptr || vertexCount == 0 || !CurrentLayout(&layout) || streamStride_ == 0) {
+  const VertexLayout* layout = CurrentLayout();
+  if (stream_ == nullptr || vertexCount == 0 || layout == nullptr || streamStride_ == 0) {
     return D3DERR_INVALIDCALL;
   }
   const uint64_t end =
@@ -806,9 +801,9 @@ HRESULT GlDevice::DrawPrimitive(D3DPRIMITIVETYPE type, uint32_t startVertex,
   if (Lost()) return D3D_OK;
   FlushBatch();
   context_->MakeCurrent();
-  if (!ApplyDrawState(layout)) return D3DERR_DRIVERINTERNALERROR;
+  if (!ApplyDrawState(*layout)) return D3DERR_DRIVERINTERNALERROR;
   stream_->Storage().GlName(GL_ARRAY_BUFFER);
-  BindAttributes(layout, streamStride_,
+  BindAttributes(*layout, streamStride_,
                  reinterpret_cast<const uint8_t*>(static_cast<uintptr_t>(streamOffset_)));
   glDrawArrays(GlMode(type), static_cast<GLint>(startVertex), static_cast<GLsizei>(vertexCount));
   ++glDrawCalls_;
@@ -821,8 +816,8 @@ HRESULT GlDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, int32_t baseVertex
                                        uint32_t primitiveCount) {
   (void)minIndex, (void)numVertices;
   const uint32_t indexCount = VertexCount(type, primitiveCount);
-  VertexLayout layout;
-  if (stream_ == nullptr || indices_ == nullptr || indexCount == 0 || !CurrentLayout(&layout) ||
+  const VertexLayout* layout = CurrentLayout();
+  if (stream_ == nullptr || indices_ == nullptr || indexCount == 0 || layout == nullptr ||
       streamStride_ == 0) {
     return D3DERR_INVALIDCALL;
   }
@@ -834,9 +829,9 @@ HRESULT GlDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, int32_t baseVertex
   if (Lost()) return D3D_OK;
   FlushBatch();
   context_->MakeCurrent();
-  if (!ApplyDrawState(layout)) return D3DERR_DRIVERINTERNALERROR;
+  if (!ApplyDrawState(*layout)) return D3DERR_DRIVERINTERNALERROR;
   stream_->Storage().GlName(GL_ARRAY_BUFFER);
-  BindAttributes(layout, streamStride_,
+  BindAttributes(*layout, streamStride_,
                  reinterpret_cast<const uint8_t*>(static_cast<uintptr_t>(streamOffset_)));
   indices_->Storage().GlName(GL_ELEMENT_ARRAY_BUFFER);
   const GLenum indexType = indexSize == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
