@@ -39,8 +39,8 @@ D3DXMATRIX CameraTurn() {
   return *D3DXMatrixMultiply(&turn, &yaw, &pitch);
 }
 
-bool SpawnStreaks(const D3DXVECTOR3& target, float power, float angle, float stretch,
-                  const D3DXVECTOR3& v) {
+bool BurstHitSpawnStreaks(const D3DXVECTOR3& target, float power, float angle, float stretch,
+                          const D3DXVECTOR3& v) {
   bool made = true;
   for (int32_t i = 0; i < 3; ++i)
     made &= BillboardBuilder(kBurstHitEffectLayer, 0.2)
@@ -101,7 +101,7 @@ bool CreateBurstHit(const D3DXVECTOR3& target, float power, float angle, float s
       !std::isfinite(smokeRadius))
     return false;
   const D3DXVECTOR3 v = ScreenDirection(angle) * (1.5f * power);
-  bool made = SpawnStreaks(target, power, angle, stretch, v);
+  bool made = BurstHitSpawnStreaks(target, power, angle, stretch, v);
   for (const double delay : {0.1, 0.17})
     made |= Delayed(SpawnRingModelFlat(target, 2 * power, 0x506464C8, 0x64C85032, 1, 0.4), delay) !=
             nullptr;

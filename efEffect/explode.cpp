@@ -17,7 +17,7 @@ namespace {
 
 constexpr float kExplodeTwoPi = 2 * std::numbers::pi_v<float>;
 
-D3DXVECTOR3 Flat(float angle) { return {std::cos(angle), 0, std::sin(angle)}; }
+D3DXVECTOR3 ExplodeFlat(float angle) { return {std::cos(angle), 0, std::sin(angle)}; }
 
 }  // namespace
 
@@ -43,13 +43,13 @@ D3DXVECTOR3 CExplode::RingDirection() const {
   D3DXVECTOR3 d;
   if (ball != 0) return RandomVectorInShell(d, 0.8f, 1.2f);
   const float length = 1.2f - 0.4f * RandomFloat();
-  return Flat(RandomFloat() * kExplodeTwoPi) * length;
+  return ExplodeFlat(RandomFloat() * kExplodeTwoPi) * length;
 }
 
 D3DXVECTOR3 CExplode::FillDirection() const {
   D3DXVECTOR3 d;
   if (ball != 0) return RandomDirection(d);
-  return Flat(RandomFloat() * kExplodeTwoPi);
+  return ExplodeFlat(RandomFloat() * kExplodeTwoPi);
 }
 
 bool CExplode::Update(double step) {

@@ -234,7 +234,7 @@ CLastCurse::CLastCurse(const D3DXVECTOR3& centre, float scale)
 
 namespace {
 
-bool Finite(const D3DXVECTOR3& point, float power) {
+bool LastAttacksFinite(const D3DXVECTOR3& point, float power) {
   return std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z) &&
          std::isfinite(power);
 }
@@ -246,7 +246,7 @@ effect_handle_t HandleOf(const CEffect* task) {
 }  // namespace
 
 bool CreateLaser(const D3DXVECTOR3& point, float power, float yaw) {
-  if (!Finite(point, power) || !std::isfinite(yaw)) return false;
+  if (!LastAttacksFinite(point, power) || !std::isfinite(yaw)) return false;
   for (const char* sound : {"ef925b", "ef077c", "ef048", "ef082", "ef810"})
     PlaySoundEffect(0, 100, sound);
   SpawnShineSet(point, 3 * power, 2.0);
@@ -254,11 +254,11 @@ bool CreateLaser(const D3DXVECTOR3& point, float power, float yaw) {
 }
 
 effect_handle_t CreateLastBomb(const D3DXVECTOR3& point, float power) {
-  if (!Finite(point, power)) return {};
+  if (!LastAttacksFinite(point, power)) return {};
   return HandleOf(StartTask<efEffect::CLastBomb>(point, power / 10));
 }
 
 effect_handle_t CreateLastCurse(const D3DXVECTOR3& point, float power) {
-  if (!Finite(point, power)) return {};
+  if (!LastAttacksFinite(point, power)) return {};
   return HandleOf(StartTask<efEffect::CLastCurse>(point, power / 10));
 }

@@ -11,7 +11,7 @@ namespace {
 
 std::weak_ptr<Schedule> g_open;
 
-std::string NameOf(const char* text) { return text != nullptr ? text : ""; }
+std::string ScheduleNameOf(const char* text) { return text != nullptr ? text : ""; }
 
 // A command of the kind at the time, appended to the open schedule; null while none is open.
 ScheduleCommand* Append(ScheduleKind kind, double time) {
@@ -28,7 +28,7 @@ ScheduleCommand* AppendTween(ScheduleKind kind, double time, double duration, co
   ScheduleCommand* command = Append(kind, time);
   if (command == nullptr) return nullptr;
   command->duration = duration;
-  command->curveName = NameOf(curve);
+  command->curveName = ScheduleNameOf(curve);
   command->curve = FindCurve(curve);
   command->target = target;
   return command;
@@ -113,7 +113,7 @@ void ScheduleSetAnime(double time, double duration, const char* name, bool loop)
   ScheduleCommand* command = Append(ScheduleKind::kAnime, time);
   if (command == nullptr) return;
   command->duration = duration;
-  command->animation = NameOf(name);
+  command->animation = ScheduleNameOf(name);
   command->on = loop;
 }
 

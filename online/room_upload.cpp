@@ -42,7 +42,7 @@ void ShowScreenSaveFailure() {
 }
 
 // The server's message of a reply, when it has one, in the notice box.
-void ShowServerMessage(const ServerReply& reply) {
+void RoomUploadShowServerMessage(const ServerReply& reply) {
   const auto message = reply.find("message");
   if (message == reply.end()) return;
   MessageBoxA(nullptr, CleanServerText(message->second, kServerCommentLimit).c_str(),
@@ -57,7 +57,7 @@ std::string UploadStored(const char* kind, std::span<const uint8_t> bytes, const
   const auto result = reply.find("result");
   const auto name = reply.find("filename");
   if (result == reply.end() || name == reply.end() || result->second != "100") {
-    ShowServerMessage(reply);
+    RoomUploadShowServerMessage(reply);
     return {};
   }
   return name->second;
@@ -137,7 +137,7 @@ bool UploadRoom() {
   const std::string query = RegistrationQuery(screenshot, layout);
   if (!ServerGet("sr_regist.php", query.c_str(), reply, kRegisterLimit)) return false;
   const ServerReply registered = ParseServerReply(reply);
-  ShowServerMessage(registered);
+  RoomUploadShowServerMessage(registered);
   PendingUpload() = {};
   const auto result = registered.find("result");
   return result != registered.end() && result->second == "100";

@@ -11,7 +11,7 @@ namespace {
 constexpr size_t kNotFound = std::string_view::npos;
 
 // The offset of the single-byte character `c` from `from`, stepping by character.
-size_t FindCharacter(std::string_view text, size_t from, char c) {
+size_t MessagePageLengthFindCharacter(std::string_view text, size_t from, char c) {
   for (size_t at = from; at < text.size(); at += CharacterBytesAt(text, at))
     if (text[at] == c) return at;
   return kNotFound;
@@ -29,7 +29,7 @@ std::string ReplaceGroups(std::string_view text, char open, char close, Keep kee
       at += bytes;
       continue;
     }
-    const size_t end = FindCharacter(text, at + 1, close);
+    const size_t end = MessagePageLengthFindCharacter(text, at + 1, close);
     if (end == kNotFound) break;
     out.append(keep(text.substr(at + 1, end - at - 1)));
     at = end + 1;
@@ -39,7 +39,7 @@ std::string ReplaceGroups(std::string_view text, char open, char close, Keep kee
 
 // A ruby group shows its base; one without "/" shows nothing.
 std::string_view RubyBase(std::string_view group) {
-  const size_t slash = FindCharacter(group, 0, '/');
+  const size_t slash = MessagePageLengthFindCharacter(group, 0, '/');
   return slash == kNotFound ? std::string_view{} : group.substr(0, slash);
 }
 

@@ -163,7 +163,7 @@ double FadeShare() {
   return m.textShown ? fade : 1.0 - fade;
 }
 
-uint32_t WithAlpha(uint32_t colour, int32_t alpha) {
+uint32_t MessageWindowWithAlpha(uint32_t colour, int32_t alpha) {
   return (colour & 0x00FFFFFFu) | static_cast<uint32_t>(std::clamp(alpha, 0, 255)) << 24;
 }
 
@@ -262,7 +262,7 @@ void EnsureButtonRects() {
     if (!(r.left < r.right || r.top < r.bottom)) {
       // Not drawn yet: drawn once unseen to learn its bounds.
       const uint32_t colour = sprite->colour;
-      sprite->colour = WithAlpha(colour, 0);
+      sprite->colour = MessageWindowWithAlpha(colour, 0);
       DrawSprite(sprite, false);
       sprite->colour = colour;
       r = sprite->bounds;
@@ -337,11 +337,11 @@ void DrawWindowSprites() {
   MessageWindowState& w = TheMessageWindow;
   if (w.windowSprite == nullptr) return;
   const double v = 1.0 - FadeShare();
-  w.windowSprite->colour = WithAlpha(0xFFFFFFFF, static_cast<int32_t>(v * 255.0));
+  w.windowSprite->colour = MessageWindowWithAlpha(0xFFFFFFFF, static_cast<int32_t>(v * 255.0));
   DrawSprite(w.windowSprite, true);
   const int32_t alpha = ButtonAlpha(v);
   for (auto it = w.buttonSprites.rbegin(); it != w.buttonSprites.rend(); ++it) {
-    (*it)->colour = WithAlpha(0xFFFFFFFF, alpha);
+    (*it)->colour = MessageWindowWithAlpha(0xFFFFFFFF, alpha);
     DrawSprite(*it, true);
   }
 }
@@ -382,7 +382,7 @@ D3DPlane* WindowBackgroundPlane() {
 bool UpdateFacePlane(D3DPlane* plane, double, uintptr_t) {
   const WindowMeasures m = CurrentWindowMeasures();
   const double f = FadeShare();
-  plane->colour = WithAlpha(plane->colour, 255 - static_cast<int32_t>(255.0 * f));
+  plane->colour = MessageWindowWithAlpha(plane->colour, 255 - static_cast<int32_t>(255.0 * f));
   plane->position[0] = static_cast<float>(m.Lx - plane->size[0] * f * m.s);
   plane->position[1] = static_cast<float>(m.Ry);
   plane->position[2] = 0.0f;

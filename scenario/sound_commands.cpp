@@ -32,7 +32,7 @@ LONG EffectVolumeOf(int32_t percent) {
 }
 
 // A sound is still the manager's: the sound teardown may have deleted it behind the list's back.
-bool IsLive(DSSound* sound) {
+bool SoundCommandsIsLive(DSSound* sound) {
   if (TheDirectSound == nullptr) return false;
   std::lock_guard lock(SoundLock());
   const auto& sounds = TheDirectSound->sounds;
@@ -97,7 +97,7 @@ void StopAllSounds() {
   std::vector<DSSound*> named = std::move(NamedSounds());
   NamedSounds().clear();
   for (DSSound* sound : named) {
-    if (IsLive(sound)) {
+    if (SoundCommandsIsLive(sound)) {
       sound->Destroy();
       sound->Release();
     }

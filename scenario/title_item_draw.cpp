@@ -92,7 +92,7 @@ void DrawQuad(const FloatRect& dest, D3DTexture* texture, const RECT* source, D3
   DrawSpriteStrip(texture, vertices, 4);
 }
 
-void SetBlend(IDirect3DDevice9* device, D3DBLEND source, D3DBLEND destination) {
+void TitleItemDrawSetBlend(IDirect3DDevice9* device, D3DBLEND source, D3DBLEND destination) {
   device->SetRenderState(D3DRS_SRCBLEND, source);
   device->SetRenderState(D3DRS_DESTBLEND, destination);
 }
@@ -102,19 +102,19 @@ void DrawShadow(IDirect3DDevice9* device, const FloatRect& r, const TitlePlaceme
   if (d == 0) return;
   const TitleColour& c = place.colour;
   const D3DCOLOR shadow = Pack({c.r * 0.625f, c.g * 0.625f, c.b * 0.625f, c.a});
-  SetBlend(device, D3DBLEND_ZERO, D3DBLEND_SRCCOLOR);
+  TitleItemDrawSetBlend(device, D3DBLEND_ZERO, D3DBLEND_SRCCOLOR);
   DrawQuad({r.right, r.top + d, r.right + d, r.bottom}, nullptr, nullptr, shadow, place);
   DrawQuad({r.left + d, r.bottom, r.right + d, r.bottom + d}, nullptr, nullptr, shadow, place);
-  SetBlend(device, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA);
+  TitleItemDrawSetBlend(device, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA);
 }
 
 void DrawGlow(IDirect3DDevice9* device, const FloatRect& r, const TitlePlacement& place,
               int32_t glowAlpha) {
   const TitleColour& c = place.colour;
   const D3DCOLOR glow = Pack({0, 0, c.b * 0.625f, glowAlpha / 255.0f * c.a});
-  SetBlend(device, D3DBLEND_SRCALPHA, D3DBLEND_ONE);
+  TitleItemDrawSetBlend(device, D3DBLEND_SRCALPHA, D3DBLEND_ONE);
   DrawQuad(r, nullptr, nullptr, glow, place);
-  SetBlend(device, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA);
+  TitleItemDrawSetBlend(device, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA);
 }
 
 void OpenBalloonWhenDue(TitleMenu& menu, const TitleItem& item, const FloatRect& r) {

@@ -78,7 +78,7 @@ void ServePicks(TitleMenu& menu) {
   if (itemRan || replayRan) DrawScreenAndCapture(menu, itemRan);
 }
 
-POINT PointOf(LPARAM lParam) {
+POINT TitleProcessPointOf(LPARAM lParam) {
   return POINT{static_cast<int16_t>(LOWORD(static_cast<uintptr_t>(lParam))),
                static_cast<int16_t>(LOWORD(static_cast<uintptr_t>(lParam) >> 16))};
 }
@@ -154,7 +154,8 @@ LRESULT CTitleProcess::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
   if (menu == nullptr || ShellBlocked() || IsReplayMenuOpen()) return 1;
   // Posted clicks carry no point: buttons act where the pointer is.
   bool inClient = false;
-  const POINT point = msg == WM_MOUSEMOVE ? PointOf(lParam) : ScenarioPointer(&inClient);
+  const POINT point =
+      msg == WM_MOUSEMOVE ? TitleProcessPointOf(lParam) : ScenarioPointer(&inClient);
   switch (msg) {
     case WM_KEYDOWN: return OnKeyDown(*menu, hwnd, wParam, point);
     case WM_MOUSEMOVE: OnPointerMove(*menu, point); return 0;

@@ -14,7 +14,7 @@ namespace {
 
 constexpr uint32_t kTabPictureId = 522;
 
-screen_point_t rounded(screen_point_t point) {
+screen_point_t sub_tab_phase_rounded(screen_point_t point) {
   return {RoundHalfEvenF(point.x), RoundHalfEvenF(point.y)};
 }
 
@@ -41,7 +41,7 @@ sub_tab_phase_t::sub_tab_phase_t(book_style_dialog_t* dialog, int32_t key,
       key(key),
       scale(static_cast<float>(CanvasScale)),
       panel(scale, user, dialog != nullptr ? dialog->origin : screen_point_t{}),
-      image_point(rounded(image_point)),
+      image_point(sub_tab_phase_rounded(image_point)),
       image(tab_picture(this->image_point, scale)) {
   if (panel.unit != unit) {
     panel.unit = std::move(unit);

@@ -45,7 +45,7 @@ void attach_controller(unit_t& unit, const enemyinf_t& enemy, const stageinf_t::
 }
 
 // The cell at an offset, when it is a cell at all: a centre from the stage may lie anywhere.
-bool offset_cell(point_t centre, point_t offset, point_t& cell) {
+bool enemy_placement_offset_cell(point_t centre, point_t offset, point_t& cell) {
   const int64_t x = int64_t{centre.x} + offset.x, y = int64_t{centre.y} + offset.y;
   if (x < INT_MIN || x > INT_MAX || y < INT_MIN || y > INT_MAX) return false;
   cell = {static_cast<int32_t>(x), static_cast<int32_t>(y)};
@@ -131,7 +131,7 @@ system_t::group_candidates_t system_t::group_candidates(const position_t& centre
   for (const point_t& p : *offsets) farthest = std::max(farthest, std::abs(p.x) + std::abs(p.y));
   for (const point_t& p : *offsets) {
     point_t cell;
-    if (!offset_cell(centre.first, p, cell)) continue;
+    if (!enemy_placement_offset_cell(centre.first, p, cell)) continue;
     const int32_t distance = std::abs(p.x) + std::abs(p.y);
     const int32_t copies = weighted ? 2 * farthest - 2 * distance + 1 : 1;
     result.cells.insert(result.cells.end(), static_cast<size_t>(copies), cell);

@@ -8,7 +8,7 @@ namespace orvane::battle {
 
 namespace {
 
-std::optional<hit_config_t>& cached() {
+std::optional<hit_config_t>& hit_config_cached() {
   static std::optional<hit_config_t> config;
   return config;
 }
@@ -23,10 +23,10 @@ hit_config_t read_hit_config() {
 }  // namespace
 
 const hit_config_t& hit_config() {
-  if (!cached()) cached() = read_hit_config();
-  return *cached();
+  if (!hit_config_cached()) hit_config_cached() = read_hit_config();
+  return *hit_config_cached();
 }
 
-void reset_hit_config() { cached().reset(); }
+void reset_hit_config() { hit_config_cached().reset(); }
 
 }  // namespace orvane::battle

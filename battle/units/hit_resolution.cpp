@@ -208,7 +208,7 @@ void turn_to_single_target(unit_t& attacker, const unit_t::action_event_t& event
       round_direction((std::numbers::pi_v<float> / 2 - a) / (std::numbers::pi_v<float> / 4));
 }
 
-void fill_gauge(unit_t& attacker, int32_t hit_count) {
+void hit_resolution_fill_gauge(unit_t& attacker, int32_t hit_count) {
   if (!attacker.player) return;
   const float energy = attacker.status_value(item_effect_type::energy, 100.0f);
   const float flat = attacker.bonus_flat(item_effect_type::energy, 0.0f);
@@ -250,7 +250,8 @@ void apply_target_avails(unit_t& attacker, unit_t::action_event_t& event, unit_t
     split_damaged_enemy(attacker, target);
   }
   if (count_guard_hit(target, hp_after_avails)) facts.broken = true;
-  if ((event.action->flags & kActionFillsGauge) != 0) fill_gauge(attacker, hit.hit_count);
+  if ((event.action->flags & kActionFillsGauge) != 0)
+    hit_resolution_fill_gauge(attacker, hit.hit_count);
   facts.voice = {record.voice_category, record.voice_volume, record.voice_pan};
   record.voice_category = 0;
   record.voice_volume = 1.0f;

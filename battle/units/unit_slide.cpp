@@ -26,7 +26,7 @@ void end_slide(unit_t::path_t& path) {
 }
 
 // The skin turns the short way round toward the angle; the unit faces the nearest direction.
-void turn_toward(unit_t& unit, float angle) {
+void unit_slide_turn_toward(unit_t& unit, float angle) {
   if (skin_t* skin = unit.body.skin.get())
     skin->set_facing(skin->facing + wrap_difference(-std::numbers::pi_v<float>,
                                                     std::numbers::pi_v<float>, skin->facing, angle),
@@ -71,7 +71,7 @@ void slide_skin(unit_t& unit, float base_step) {
     const float moved = std::fmin(base_step, remaining);
     place_skin(unit, to_world_on_ground(grid, at + way * (moved / remaining)));
     // Without motion there is no way to face: the unit keeps its facing.
-    turn_toward(unit, std::atan2(way.y, way.x));
+    unit_slide_turn_toward(unit, std::atan2(way.y, way.x));
   }
   if (base_step >= remaining) end_slide(path);
 }

@@ -65,7 +65,7 @@ void read_equips(unit_t& unit, const value_t& saved) {
   }
 }
 
-void read_titles(unit_t& unit, const value_t& saved) {
+void unit_document_reader_read_titles(unit_t& unit, const value_t& saved) {
   const array_t* titles = saved.find_array("titles");
   if (titles == nullptr) return;
   for (size_t slot = 0; slot < std::min(titles->size(), unit.titles.size()); ++slot) {
@@ -84,7 +84,7 @@ void read_units(user_t& user, const array_t* units, script_var_view_t variables)
     read_level(*unit, saved);
     read_offsets(*unit, saved);
     read_equips(*unit, saved);
-    read_titles(*unit, saved);
+    unit_document_reader_read_titles(*unit, saved);
     user.units[unit->race()] = std::move(unit);
   }
   for (const int32_t race : {RACE_Player1, RACE_Player2}) {

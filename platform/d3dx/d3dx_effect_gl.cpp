@@ -102,8 +102,10 @@ GLuint CompileStage(GLenum stage, const std::string& source, std::string* errors
   return 0;
 }
 
-std::unique_ptr<EffectProgram> Compile(IDirect3DDevice9* device, const std::string& vertex,
-                                       const std::string& fragment, std::string* errors) {
+std::unique_ptr<EffectProgram> D3dxEffectGlCompile(IDirect3DDevice9* device,
+                                                   const std::string& vertex,
+                                                   const std::string& fragment,
+                                                   std::string* errors) {
   auto* gl = dynamic_cast<GlDevice*>(device);
   if (gl == nullptr) return nullptr;
   if (vertex.empty() || fragment.empty()) {
@@ -149,5 +151,5 @@ void Use(IDirect3DDevice9* device, EffectProgram* program) {
 
 EffectDeviceHooks GlEffectHooksFor(IDirect3DDevice9* device) {
   if (dynamic_cast<GlDevice*>(device) == nullptr) return {};
-  return {Compile, Use};
+  return {D3dxEffectGlCompile, Use};
 }

@@ -26,13 +26,15 @@ struct JpegJob {
   std::vector<uint8_t>* pixels = nullptr;
 };
 
-void OnError(j_common_ptr cinfo) { longjmp(reinterpret_cast<JpegFailure*>(cinfo->err)->jump, 1); }
+void D3dxImageJpegOnError(j_common_ptr cinfo) {
+  longjmp(reinterpret_cast<JpegFailure*>(cinfo->err)->jump, 1);
+}
 void OnMessage(j_common_ptr, int) {}
 
 void OnProgress(j_common_ptr cinfo) {
   if (!cinfo->is_decompressor) return;
   const auto* decompress = reinterpret_cast<j_decompress_ptr>(cinfo);
-  if (decompress->input_scan_number > kMaxScans) OnError(cinfo);
+  if (decompress->input_scan_number > kMaxScans) D3dxImageJpegOnError(cinfo);
 }
 
 void ReadPixels(jpeg_decompress_struct* cinfo, std::vector<uint8_t>* pixels) {
@@ -50,7 +52,7 @@ bool RunJpeg(JpegJob* job) {
   JpegFailure failure;
   jpeg_progress_mgr progress;
   cinfo.err = jpeg_std_error(&failure.manager);
-  failure.manager.error_exit = OnError;
+  failure.manager.error_exit = D3dxImageJpegOnError;
   failure.manager.emit_message = OnMessage;
   progress.progress_monitor = OnProgress;
   jpeg_create_decompress(&cinfo);
@@ -63,11 +65,11 @@ bool RunJpeg(JpegJob* job) {
   jpeg_mem_src(&cinfo, job->bytes.data(), static_cast<unsigned long>(job->bytes.size()));
   jpeg_read_header(&cinfo, TRUE);
   if (!ImageSizeAllowed(cinfo.image_width, cinfo.image_height))
-    OnError(reinterpret_cast<j_common_ptr>(&cinfo));
+    D3dxImageJpegOnError(reinterpret_cast<j_common_ptr>(&cinfo));
   const bool gray = cinfo.jpeg_color_space == JCS_GRAYSCALE;
   const bool colour = cinfo.jpeg_color_space == JCS_YCbCr || cinfo.jpeg_color_space == JCS_RGB;
   // Four-channel (CMYK) pictures are not read.
-  if (!gray && !colour) OnError(reinterpret_cast<j_common_ptr>(&cinfo));
+  if (!gray && !colour) D3dxImageJpegOnError(reinterpret_cast<j_common_ptr>(&cinfo));
   job->info = {cinfo.image_width, cinfo.image_height, 1, gray ? D3DFMT_L8 : D3DFMT_X8R8G8B8,
                D3DXIFF_JPG};
   if (job->wantPixels) {

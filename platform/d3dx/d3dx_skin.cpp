@@ -161,12 +161,12 @@ inline void Accumulate(Blend& b, const D3DXMATRIX& m, float w) {
     for (int c = 0; c < 3; ++c) b.m[r][c] += w * m.m[r][c];
 }
 
-inline void TransformPoint(const Blend& b, const float* in, float* out) {
+inline void D3dxSkinTransformPoint(const Blend& b, const float* in, float* out) {
   for (int c = 0; c < 3; ++c)
     out[c] = in[0] * b.m[0][c] + in[1] * b.m[1][c] + in[2] * b.m[2][c] + b.m[3][c];
 }
 
-inline void TransformDirection(const Blend& b, const float* in, float* out) {
+inline void D3dxSkinTransformDirection(const Blend& b, const float* in, float* out) {
   for (int c = 0; c < 3; ++c) out[c] = in[0] * b.m[0][c] + in[1] * b.m[1][c] + in[2] * b.m[2][c];
 }
 
@@ -193,7 +193,7 @@ HRESULT CD3DXSkinInfo::UpdateSkinnedMesh(const D3DXMATRIX* boneTransforms,
       Accumulate(points, boneTransforms[influences_[i].bone], influences_[i].weight);
     float p[3], q[3];
     std::memcpy(p, in + position_, 12);
-    TransformPoint(points, p, q);
+    D3dxSkinTransformPoint(points, p, q);
     std::memcpy(out + position_, q, 12);
     if (normal_ < 0) continue;
     Blend directions{};
@@ -204,7 +204,7 @@ HRESULT CD3DXSkinInfo::UpdateSkinnedMesh(const D3DXMATRIX* boneTransforms,
         Accumulate(directions, normalTransforms[influences_[i].bone], influences_[i].weight);
     }
     std::memcpy(p, in + normal_, 12);
-    TransformDirection(directions, p, q);
+    D3dxSkinTransformDirection(directions, p, q);
     std::memcpy(out + normal_, q, 12);
   }
   return D3D_OK;

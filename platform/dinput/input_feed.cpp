@@ -51,13 +51,13 @@ void ReleaseAll(FeedState& feed) {
   std::memset(feed.buttons, 0, sizeof feed.buttons);
 }
 
-void OnKey(FeedState& feed, const SDL_KeyboardEvent& key) {
+void InputFeedOnKey(FeedState& feed, const SDL_KeyboardEvent& key) {
   const uint8_t dik = DikFromSdlScancode(key.keysym.scancode);
   if (dik == 0) return;
   feed.keys[dik] = key.state == SDL_PRESSED ? 0x80 : 0x00;
 }
 
-void OnButton(FeedState& feed, const SDL_MouseButtonEvent& button, int menuBar) {
+void InputFeedOnButton(FeedState& feed, const SDL_MouseButtonEvent& button, int menuBar) {
   const int index = ButtonIndex(button.button);
   if (index < 0) return;
   feed.buttons[index] = button.state == SDL_PRESSED ? 0x80 : 0x00;
@@ -65,7 +65,7 @@ void OnButton(FeedState& feed, const SDL_MouseButtonEvent& button, int menuBar) 
   feed.cursorKnown = true;
 }
 
-void OnWheel(FeedState& feed, const SDL_MouseWheelEvent& wheel) {
+void InputFeedOnWheel(FeedState& feed, const SDL_MouseWheelEvent& wheel) {
   double notches = wheel.preciseY;
   if (wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
   // Bounded, so that a flood of events cannot push the sum past what a take can hand out.
@@ -73,7 +73,7 @@ void OnWheel(FeedState& feed, const SDL_MouseWheelEvent& wheel) {
     feed.wheel = std::clamp(feed.wheel + notches * kWheelDelta, -1e9, 1e9);
 }
 
-void OnWindow(FeedState& feed, const SDL_WindowEvent& window) {
+void InputFeedOnWindow(FeedState& feed, const SDL_WindowEvent& window) {
   if (window.event == SDL_WINDOWEVENT_FOCUS_GAINED) feed.focused = true;
   if (window.event != SDL_WINDOWEVENT_FOCUS_LOST) return;
   feed.focused = false;
@@ -97,17 +97,17 @@ void HandleInputEvent(const SDL_Event& event) {
   std::lock_guard hold(feed.mutex);
   switch (event.type) {
     case SDL_KEYDOWN:
-    case SDL_KEYUP: OnKey(feed, event.key); break;
+    case SDL_KEYUP: InputFeedOnKey(feed, event.key); break;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: OnButton(feed, event.button, menuBar); break;
+    case SDL_MOUSEBUTTONUP: InputFeedOnButton(feed, event.button, menuBar); break;
     case SDL_MOUSEMOTION:
       feed.motionX += event.motion.xrel;
       feed.motionY += event.motion.yrel;
       feed.cursor = POINT{event.motion.x, event.motion.y - menuBar};
       feed.cursorKnown = true;
       break;
-    case SDL_MOUSEWHEEL: OnWheel(feed, event.wheel); break;
-    case SDL_WINDOWEVENT: OnWindow(feed, event.window); break;
+    case SDL_MOUSEWHEEL: InputFeedOnWheel(feed, event.wheel); break;
+    case SDL_WINDOWEVENT: InputFeedOnWindow(feed, event.window); break;
     default: break;
   }
 }

@@ -54,7 +54,7 @@ const OpenedSet& Open(const LazyLibrarySet& set) {
   return opened;
 }
 
-[[noreturn]] void Fail(const std::string& line) {
+[[noreturn]] void LazyLibraryFail(const std::string& line) {
   OutputDebugStringA((line + "\n").c_str());
   std::abort();
 }
@@ -69,16 +69,16 @@ bool OpenLazyLibraries(const LazyLibrarySet& set) {
 void* ResolveLazySymbol(const LazyLibrarySet& set, unsigned index) {
   const std::lock_guard<std::mutex> hold(Lock());
   if (index >= set.symbolCount)
-    Fail(std::string(set.name) + " library: no function " + std::to_string(index));
+    LazyLibraryFail(std::string(set.name) + " library: no function " + std::to_string(index));
   const OpenedSet& opened = Open(set);
   const char* symbol = set.symbols[index];
   if (opened.handles.empty()) {
-    Fail(std::string(set.name) + " library not loaded, needed for " + symbol);
+    LazyLibraryFail(std::string(set.name) + " library not loaded, needed for " + symbol);
   }
   void* address = dlsym(opened.handles[set.libraryOf[index]], symbol);
   if (address == nullptr) {
-    Fail(std::string(set.name) + " library: " + symbol + " is missing from " +
-         set.sonames[set.libraryOf[index]]);
+    LazyLibraryFail(std::string(set.name) + " library: " + symbol + " is missing from " +
+                    set.sonames[set.libraryOf[index]]);
   }
   std::atomic_ref<void*>(set.slots[index]).store(address, std::memory_order_release);
   return address;

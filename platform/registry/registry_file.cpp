@@ -358,7 +358,7 @@ bool MakeParentFolders(const std::string& path) {
   return true;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
+bool RegistryFileWriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = write(fd, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
@@ -480,7 +480,8 @@ uint32_t RegistryFile::Save(const RegistryTree& tree) {
   if (fd < 0) return ErrorFromErrno(errno);
   // A file left by an earlier crash may carry another mode.
   int error = 0;
-  if (fchmod(fd, 0600) != 0 || !WriteAll(fd, text) || fsync(fd) != 0) error = errno ? errno : EIO;
+  if (fchmod(fd, 0600) != 0 || !RegistryFileWriteAll(fd, text) || fsync(fd) != 0)
+    error = errno ? errno : EIO;
   if (close(fd) != 0 && !error) error = errno;
   if (!error && rename(temp.c_str(), path_.c_str()) != 0) error = errno;
   if (error) {

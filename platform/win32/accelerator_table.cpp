@@ -30,7 +30,7 @@ BYTE HeldModifiers(const MSG& msg, const std::function<BYTE()>& query) {
   return altContext ? FALT : 0;
 }
 
-bool Matches(const ACCEL& entry, const MSG& msg, BYTE held) {
+bool AcceleratorTableMatches(const ACCEL& entry, const MSG& msg, BYTE held) {
   const bool isVirtual = (entry.fVirt & FVIRTKEY) != 0;
   const bool keyPress = msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN;
   const bool character = msg.message == WM_CHAR || msg.message == WM_SYSCHAR;
@@ -71,7 +71,7 @@ int TranslateAcceleratorA(HWND hwnd, HACCEL table, MSG* msg) {
     if (it == tables.tables.end()) return 0;
     const BYTE held = HeldModifiers(*msg, tables.modifierQuery);
     for (const ACCEL& entry : it->second) {
-      if (!Matches(entry, *msg, held)) continue;
+      if (!AcceleratorTableMatches(entry, *msg, held)) continue;
       command = entry.cmd;
       found = true;
       break;

@@ -59,7 +59,7 @@ const char* Find(const std::array<Message, N>& table, uint32_t code) {
   return nullptr;
 }
 
-const char* Lookup(uint32_t code) {
+const char* ErrorTextLookup(uint32_t code) {
   if (code <= 0xFFFFu) return Find(kSystemErrors, code);
   if ((code & 0xFFFF0000u) == (0x80000000u | (FACILITY_WIN32 << 16)))
     return Find(kSystemErrors, code & 0xFFFFu);
@@ -84,7 +84,7 @@ thread_local uint32_t LastError = 0;
 }  // namespace
 
 bool FormatSystemMessage(uint32_t code, std::string* text) {
-  if (const char* found = Lookup(code)) {
+  if (const char* found = ErrorTextLookup(code)) {
     *text = found;
     return true;
   }

@@ -39,7 +39,7 @@ Menus& TheMenus() {
   return *menus;
 }
 
-MenuItems* Find(HMENU menu) {
+MenuItems* PopupMenuFind(HMENU menu) {
   const auto it = TheMenus().menus.find(reinterpret_cast<uintptr_t>(menu));
   return it == TheMenus().menus.end() ? nullptr : &it->second;
 }
@@ -59,7 +59,7 @@ struct ItemPlace {
 };
 
 ItemPlace FindByCommand(HMENU menu, UINT id) {
-  MenuItems* items = Find(menu);
+  MenuItems* items = PopupMenuFind(menu);
   if (!items) return {};
   for (size_t i = 0; i < items->size(); ++i) {
     const MenuItem& item = (*items)[i];
@@ -74,7 +74,7 @@ ItemPlace FindByCommand(HMENU menu, UINT id) {
 
 ItemPlace FindItem(HMENU menu, UINT item, UINT flags) {
   if (!(flags & MF_BYPOSITION)) return FindByCommand(menu, item);
-  MenuItems* items = Find(menu);
+  MenuItems* items = PopupMenuFind(menu);
   if (!items || item >= items->size()) return {};
   return {menu, items, item};
 }
@@ -86,7 +86,7 @@ bool Choosable(const MenuItem& item) {
 // Whether `inner` is `menu` or lies in one of its submenus.
 bool Contains(HMENU menu, HMENU inner) {
   if (menu == inner) return true;
-  const MenuItems* items = Find(menu);
+  const MenuItems* items = PopupMenuFind(menu);
   if (!items) return false;
   for (const MenuItem& item : *items) {
     if (const HMENU sub = SubMenuOf(item); sub && Contains(sub, inner)) return true;
@@ -102,7 +102,7 @@ struct MenuTree {
 
 std::vector<MenuTree> Snapshot(HMENU menu) {
   std::vector<MenuTree> tree;
-  const MenuItems* items = Find(menu);
+  const MenuItems* items = PopupMenuFind(menu);
   if (!items) return tree;
   for (const MenuItem& item : *items) {
     const HMENU sub = SubMenuOf(item);
@@ -126,7 +126,7 @@ bool IsChoosable(const std::vector<MenuTree>& tree, UINT_PTR id) {
 // The owner sets the states of the menu and its submenus, as it would when each opens.
 void InitMenuPopups(HWND owner, HMENU menu, int position) {
   SendMessageA(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), position);
-  const MenuItems* items = Find(menu);
+  const MenuItems* items = PopupMenuFind(menu);
   if (!items) return;
   const MenuItems copy = *items;
   for (size_t i = 0; i < copy.size(); ++i) {
@@ -250,7 +250,7 @@ namespace {
 std::optional<MenuItem> NewItem(HMENU menu, UINT flags, UINT_PTR id, const char* text) {
   if (flags & MF_POPUP) {
     const auto sub = reinterpret_cast<HMENU>(id);
-    if (!Find(sub) || Contains(sub, menu)) return std::nullopt;
+    if (!PopupMenuFind(sub) || Contains(sub, menu)) return std::nullopt;
   }
   return MenuItem{flags & ~MF_BYPOSITION, id, (flags & MF_SEPARATOR) || !text ? "" : text};
 }
@@ -278,7 +278,7 @@ BOOL TakeOut(HMENU menu, UINT item, UINT flags, bool destroy) {
 }  // namespace
 
 BOOL AppendMenuA(HMENU menu, UINT flags, UINT_PTR id, const char* text) {
-  MenuItems* items = Find(menu);
+  MenuItems* items = PopupMenuFind(menu);
   if (!items) return FALSE;
   std::optional<MenuItem> item = NewItem(menu, flags, id, text);
   if (!item) return FALSE;
@@ -287,7 +287,7 @@ BOOL AppendMenuA(HMENU menu, UINT flags, UINT_PTR id, const char* text) {
 }
 
 BOOL DestroyMenu(HMENU menu) {
-  const MenuItems* items = Find(menu);
+  const MenuItems* items = PopupMenuFind(menu);
   if (!items) return FALSE;
   const MenuItems doomed = *items;
   TheMenus().menus.erase(reinterpret_cast<uintptr_t>(menu));
@@ -298,12 +298,12 @@ BOOL DestroyMenu(HMENU menu) {
 }
 
 int GetMenuItemCount(HMENU menu) {
-  const MenuItems* items = Find(menu);
+  const MenuItems* items = PopupMenuFind(menu);
   return items ? static_cast<int>(items->size()) : -1;
 }
 
 HMENU GetSubMenu(HMENU menu, int position) {
-  const MenuItems* items = Find(menu);
+  const MenuItems* items = PopupMenuFind(menu);
   if (!items || position < 0 || static_cast<size_t>(position) >= items->size()) return nullptr;
   return SubMenuOf((*items)[static_cast<size_t>(position)]);
 }
@@ -341,7 +341,7 @@ DWORD CheckMenuItem(HMENU menu, UINT item, UINT flags) {
 }
 
 BOOL SetMenuDefaultItem(HMENU menu, UINT item, UINT byPosition) {
-  MenuItems* items = Find(menu);
+  MenuItems* items = PopupMenuFind(menu);
   if (!items) return FALSE;
   size_t chosen = items->size();
   if (item != static_cast<UINT>(-1)) {
@@ -362,7 +362,7 @@ BOOL SetMenuDefaultItem(HMENU menu, UINT item, UINT byPosition) {
 }
 
 UINT GetMenuDefaultItem(HMENU menu, UINT byPosition, UINT) {
-  const MenuItems* items = Find(menu);
+  const MenuItems* items = PopupMenuFind(menu);
   if (!items) return static_cast<UINT>(-1);
   for (size_t i = 0; i < items->size(); ++i) {
     const MenuItem& item = (*items)[i];
@@ -398,7 +398,7 @@ UINT GetMenuItemPicture(HMENU menu, UINT item, UINT flags) {
 
 BOOL InsertMenuA(HMENU menu, UINT item, UINT flags, UINT_PTR id, const char* text) {
   ItemPlace place = FindItem(menu, item, flags);
-  MenuItems* items = Find(menu);
+  MenuItems* items = PopupMenuFind(menu);
   const bool appended =
       (flags & MF_BYPOSITION) && items && (item == static_cast<UINT>(-1) || item == items->size());
   if (appended) place = {menu, items, items->size()};
@@ -415,7 +415,7 @@ BOOL RemoveMenu(HMENU menu, UINT item, UINT flags) { return TakeOut(menu, item, 
 BOOL DeleteMenu(HMENU menu, UINT item, UINT flags) { return TakeOut(menu, item, flags, true); }
 
 UINT_PTR ChooseMenuCommand(HMENU menu, HWND owner, int position, int x, int y) {
-  if (!Find(menu)) return 0;
+  if (!PopupMenuFind(menu)) return 0;
   TheMenus().lastPoint = POINT{x, y};
   InitMenuPopups(owner, menu, position);
   const std::vector<MenuTree> tree = Snapshot(menu);  // the owner may change the menu meanwhile

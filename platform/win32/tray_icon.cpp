@@ -75,7 +75,7 @@ GtkStatusIcon* MakeStatusIcon(const NOTIFYICONDATAA& data) {
   return nullptr;
 }
 
-BOOL Add(const NOTIFYICONDATAA& data) {
+BOOL TrayIconAdd(const NOTIFYICONDATAA& data) {
   TrayIcons& tray = Tray();
   const std::pair<HWND, UINT> key{data.hWnd, data.uID};
   if (tray.icons.count(key) != 0) return FALSE;
@@ -127,7 +127,7 @@ BOOL Delete(const NOTIFYICONDATAA& data) {
 BOOL Shell_NotifyIconA(DWORD message, NOTIFYICONDATAA* data) {
   if (data == nullptr) return FALSE;
   switch (message) {
-    case NIM_ADD: return Add(*data);
+    case NIM_ADD: return TrayIconAdd(*data);
     case NIM_MODIFY: return Modify(*data);
     case NIM_DELETE: return Delete(*data);
     default: return FALSE;

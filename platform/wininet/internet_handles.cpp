@@ -39,19 +39,19 @@ std::map<uintptr_t, std::shared_ptr<InternetHandlesHandle>> table;
 uintptr_t nextId = 0x1000;
 thread_local DWORD lastError = 0;
 
-BOOL Fail(DWORD error) {
+BOOL InternetHandlesFail(DWORD error) {
   lastError = error;
   return FALSE;
 }
 
-HINTERNET Add(std::shared_ptr<InternetHandlesHandle> handle) {
+HINTERNET InternetHandlesAdd(std::shared_ptr<InternetHandlesHandle> handle) {
   std::lock_guard lock(tableMutex);
   nextId += 4;
   table[nextId] = std::move(handle);
   return reinterpret_cast<HINTERNET>(nextId);
 }
 
-std::shared_ptr<InternetHandlesHandle> Find(HINTERNET handle, Kind kind) {
+std::shared_ptr<InternetHandlesHandle> InternetHandlesFind(HINTERNET handle, Kind kind) {
   std::lock_guard lock(tableMutex);
   auto found = table.find(reinterpret_cast<uintptr_t>(handle));
   if (found == table.end()) {
@@ -68,7 +68,8 @@ std::shared_ptr<InternetHandlesHandle> Find(HINTERNET handle, Kind kind) {
 // The session's callback hears about the session itself and about everything opened under it.
 void Notify(const InternetHandlesHandle& handle, HINTERNET self, DWORD status) {
   const HINTERNET sessionHandle = handle.kind == Kind::Session ? self : handle.session;
-  auto session = handle.kind == Kind::Session ? nullptr : Find(handle.session, Kind::Session);
+  auto session =
+      handle.kind == Kind::Session ? nullptr : InternetHandlesFind(handle.session, Kind::Session);
   const InternetHandlesHandle& owner = session ? *session : handle;
   if (!owner.callback) return;
   owner.callback(sessionHandle, handle.context, status, nullptr, 0);
@@ -105,13 +106,13 @@ void AddHeader(std::vector<std::string>& headers, const std::string& line, bool 
 }
 
 BOOL StartTransfer(InternetHandlesHandle& request) {
-  if (InternetRequestsCancelled()) return Fail(ERROR_INTERNET_OPERATION_CANCELLED);
+  if (InternetRequestsCancelled()) return InternetHandlesFail(ERROR_INTERNET_OPERATION_CANCELLED);
   request.options.connectTimeoutMs = request.limits.connectTimeoutMs;
   request.options.receiveTimeoutMs = request.limits.receiveTimeoutMs;
   request.options.caFile = request.limits.caFile;
   request.options.stop = request.limits.stop;
   request.transfer = std::make_unique<CHttpTransfer>(request.options, request.pool);
-  if (!request.transfer->Start()) return Fail(request.transfer->Error());
+  if (!request.transfer->Start()) return InternetHandlesFail(request.transfer->Error());
   Notify(request, nullptr, INTERNET_STATUS_RESPONSE_RECEIVED);
   return TRUE;
 }
@@ -142,11 +143,11 @@ HINTERNET InternetOpenA(const char*, DWORD, const char*, const char*, DWORD) {
   session->kind = Kind::Session;
   session->limits = CurrentInternetDefaults();
   session->pool = std::make_shared<CConnectionPool>();
-  return Add(std::move(session));
+  return InternetHandlesAdd(std::move(session));
 }
 
 BOOL InternetSetStopFlag(HINTERNET internet, const std::atomic<bool>* stop) {
-  auto session = Find(internet, Kind::Session);
+  auto session = InternetHandlesFind(internet, Kind::Session);
   if (!session) return FALSE;
   session->limits.stop = stop;
   return TRUE;
@@ -154,23 +155,24 @@ BOOL InternetSetStopFlag(HINTERNET internet, const std::atomic<bool>* stop) {
 
 INTERNET_STATUS_CALLBACK InternetSetStatusCallbackA(HINTERNET internet,
                                                     INTERNET_STATUS_CALLBACK callback) {
-  auto session = Find(internet, Kind::Session);
+  auto session = InternetHandlesFind(internet, Kind::Session);
   if (!session) return INTERNET_INVALID_STATUS_CALLBACK;
   return std::exchange(session->callback, callback);
 }
 
 BOOL InternetSetOptionA(HINTERNET internet, DWORD option, const void* buffer, DWORD length) {
   if (option != INTERNET_OPTION_CONNECT_TIMEOUT && option != INTERNET_OPTION_RECEIVE_TIMEOUT) {
-    return Fail(ERROR_INTERNET_BAD_OPTION_LENGTH);
+    return InternetHandlesFail(ERROR_INTERNET_BAD_OPTION_LENGTH);
   }
-  if (!buffer || length != sizeof(DWORD)) return Fail(ERROR_INTERNET_BAD_OPTION_LENGTH);
+  if (!buffer || length != sizeof(DWORD))
+    return InternetHandlesFail(ERROR_INTERNET_BAD_OPTION_LENGTH);
   DWORD milliseconds = 0;
   std::memcpy(&milliseconds, buffer, sizeof(milliseconds));
   if (!internet) {
     SetDefaultTimeout(option, static_cast<long>(milliseconds));
     return TRUE;
   }
-  auto session = Find(internet, Kind::Session);
+  auto session = InternetHandlesFind(internet, Kind::Session);
   if (!session) return FALSE;
   long& target = option == INTERNET_OPTION_CONNECT_TIMEOUT ? session->limits.connectTimeoutMs
                                                            : session->limits.receiveTimeoutMs;
@@ -183,7 +185,7 @@ BOOL InternetCloseHandle(HINTERNET handle) {
   {
     std::lock_guard lock(tableMutex);
     auto found = table.find(reinterpret_cast<uintptr_t>(handle));
-    if (found == table.end()) return Fail(ERROR_INVALID_HANDLE_INTERNET);
+    if (found == table.end()) return InternetHandlesFail(ERROR_INVALID_HANDLE_INTERNET);
     closing = std::move(found->second);
     table.erase(found);
   }
@@ -193,26 +195,26 @@ BOOL InternetCloseHandle(HINTERNET handle) {
 
 HINTERNET InternetOpenUrlA(HINTERNET internet, const char* url, const char* headers,
                            DWORD headersLength, DWORD, DWORD_PTR context) {
-  auto session = Find(internet, Kind::Session);
+  auto session = InternetHandlesFind(internet, Kind::Session);
   if (!session) return nullptr;
   if (!url || !*url) {
-    Fail(ERROR_INTERNET_INVALID_URL);
+    InternetHandlesFail(ERROR_INTERNET_INVALID_URL);
     return nullptr;
   }
   auto request = NewRequest(*session, internet, context);
   request->options.url = url;
   request->options.headers = SplitHeaders(headers, headersLength);
   if (!StartTransfer(*request)) return nullptr;
-  return Add(std::move(request));
+  return InternetHandlesAdd(std::move(request));
 }
 
 HINTERNET InternetConnectA(HINTERNET internet, const char* host, INTERNET_PORT port,
                            const char* user, const char* password, DWORD service, DWORD,
                            DWORD_PTR context) {
-  auto session = Find(internet, Kind::Session);
+  auto session = InternetHandlesFind(internet, Kind::Session);
   if (!session) return nullptr;
   if (!host || !*host || service != INTERNET_SERVICE_HTTP) {
-    Fail(ERROR_INTERNET_INVALID_URL);
+    InternetHandlesFail(ERROR_INTERNET_INVALID_URL);
     return nullptr;
   }
   auto connection = std::make_shared<InternetHandlesHandle>();
@@ -225,12 +227,12 @@ HINTERNET InternetConnectA(HINTERNET internet, const char* host, INTERNET_PORT p
   connection->port = port;
   connection->user = user ? user : "";
   connection->password = password ? password : "";
-  return Add(std::move(connection));
+  return InternetHandlesAdd(std::move(connection));
 }
 
 HINTERNET HttpOpenRequestA(HINTERNET connectionHandle, const char* verb, const char* object,
                            const char*, const char*, const char**, DWORD flags, DWORD_PTR context) {
-  auto connection = Find(connectionHandle, Kind::Connection);
+  auto connection = InternetHandlesFind(connectionHandle, Kind::Connection);
   if (!connection) return nullptr;
   const bool secure = (flags & INTERNET_FLAG_SECURE) != 0;
   INTERNET_PORT port = connection->port;
@@ -244,16 +246,17 @@ HINTERNET HttpOpenRequestA(HINTERNET connectionHandle, const char* verb, const c
   request->options.verb = verb && *verb ? verb : "GET";
   request->options.user = connection->user;
   request->options.password = connection->password;
-  return Add(std::move(request));
+  return InternetHandlesAdd(std::move(request));
 }
 
 BOOL HttpAddRequestHeadersA(HINTERNET requestHandle, const char* headers, DWORD length,
                             DWORD modifiers) {
-  auto request = Find(requestHandle, Kind::Request);
+  auto request = InternetHandlesFind(requestHandle, Kind::Request);
   if (!request) return FALSE;
-  if (request->transfer || request->writing) return Fail(ERROR_INTERNET_INCORRECT_HANDLE_STATE);
+  if (request->transfer || request->writing)
+    return InternetHandlesFail(ERROR_INTERNET_INCORRECT_HANDLE_STATE);
   for (const std::string& line : SplitHeaders(headers, length)) {
-    if (line.find(':') == std::string::npos) return Fail(ERROR_INTERNET_INVALID_URL);
+    if (line.find(':') == std::string::npos) return InternetHandlesFail(ERROR_INTERNET_INVALID_URL);
     AddHeader(request->options.headers, line, (modifiers & HTTP_ADDREQ_FLAG_REPLACE) != 0);
   }
   return TRUE;
@@ -261,9 +264,10 @@ BOOL HttpAddRequestHeadersA(HINTERNET requestHandle, const char* headers, DWORD 
 
 BOOL HttpSendRequestA(HINTERNET requestHandle, const char* headers, DWORD headersLength,
                       const void* body, DWORD bodyLength) {
-  auto request = Find(requestHandle, Kind::Request);
+  auto request = InternetHandlesFind(requestHandle, Kind::Request);
   if (!request) return FALSE;
-  if (request->transfer || request->writing) return Fail(ERROR_INTERNET_INCORRECT_HANDLE_STATE);
+  if (request->transfer || request->writing)
+    return InternetHandlesFail(ERROR_INTERNET_INCORRECT_HANDLE_STATE);
   for (const std::string& line : SplitHeaders(headers, headersLength))
     AddHeader(request->options.headers, line, true);
   if (request->options.verb != "GET") {
@@ -276,9 +280,10 @@ BOOL HttpSendRequestA(HINTERNET requestHandle, const char* headers, DWORD header
 
 BOOL HttpSendRequestExA(HINTERNET requestHandle, const INTERNET_BUFFERSA* in, INTERNET_BUFFERSA*,
                         DWORD, DWORD_PTR) {
-  auto request = Find(requestHandle, Kind::Request);
+  auto request = InternetHandlesFind(requestHandle, Kind::Request);
   if (!request) return FALSE;
-  if (request->transfer || request->writing) return Fail(ERROR_INTERNET_INCORRECT_HANDLE_STATE);
+  if (request->transfer || request->writing)
+    return InternetHandlesFail(ERROR_INTERNET_INCORRECT_HANDLE_STATE);
   if (in) {
     for (const std::string& line : SplitHeaders(in->lpcszHeader, in->dwHeadersLength)) {
       AddHeader(request->options.headers, line, true);
@@ -294,24 +299,24 @@ BOOL HttpSendRequestExA(HINTERNET requestHandle, const INTERNET_BUFFERSA* in, IN
 
 BOOL InternetWriteFile(HINTERNET requestHandle, const void* buffer, DWORD size, DWORD* written) {
   if (written) *written = 0;
-  auto request = Find(requestHandle, Kind::Request);
+  auto request = InternetHandlesFind(requestHandle, Kind::Request);
   if (!request) return FALSE;
-  if (!request->writing) return Fail(ERROR_INTERNET_INCORRECT_HANDLE_STATE);
+  if (!request->writing) return InternetHandlesFail(ERROR_INTERNET_INCORRECT_HANDLE_STATE);
   // The body never grows beyond the length announced for it.
   if (size > request->announced - request->options.body.size())
-    return Fail(ERROR_INTERNET_CONNECTION_ABORTED);
+    return InternetHandlesFail(ERROR_INTERNET_CONNECTION_ABORTED);
   if (size) request->options.body.append(static_cast<const char*>(buffer), size);
   if (written) *written = size;
   return TRUE;
 }
 
 BOOL HttpEndRequestA(HINTERNET requestHandle, INTERNET_BUFFERSA*, DWORD, DWORD_PTR) {
-  auto request = Find(requestHandle, Kind::Request);
+  auto request = InternetHandlesFind(requestHandle, Kind::Request);
   if (!request) return FALSE;
-  if (!request->writing) return Fail(ERROR_INTERNET_INCORRECT_HANDLE_STATE);
+  if (!request->writing) return InternetHandlesFail(ERROR_INTERNET_INCORRECT_HANDLE_STATE);
   request->writing = false;
   if (request->options.body.size() != request->announced)
-    return Fail(ERROR_INTERNET_CONNECTION_ABORTED);
+    return InternetHandlesFail(ERROR_INTERNET_CONNECTION_ABORTED);
   return StartTransfer(*request);
 }
 
@@ -321,10 +326,10 @@ namespace {
 // terminating zero); ERROR_INSUFFICIENT_BUFFER_INTERNET with the size needed when it does not fit.
 BOOL QueryContentLength(const CHttpTransfer& transfer, void* buffer, DWORD* length) {
   const std::string& text = transfer.ContentLength();
-  if (text.empty()) return Fail(ERROR_HTTP_HEADER_NOT_FOUND);
+  if (text.empty()) return InternetHandlesFail(ERROR_HTTP_HEADER_NOT_FOUND);
   if (!buffer || *length < text.size() + 1) {
     *length = static_cast<DWORD>(text.size() + 1);
-    return Fail(ERROR_INSUFFICIENT_BUFFER_INTERNET);
+    return InternetHandlesFail(ERROR_INSUFFICIENT_BUFFER_INTERNET);
   }
   std::memcpy(buffer, text.c_str(), text.size() + 1);
   *length = static_cast<DWORD>(text.size());
@@ -334,15 +339,16 @@ BOOL QueryContentLength(const CHttpTransfer& transfer, void* buffer, DWORD* leng
 }  // namespace
 
 BOOL HttpQueryInfoA(HINTERNET requestHandle, DWORD infoLevel, void* buffer, DWORD* length, DWORD*) {
-  auto request = Find(requestHandle, Kind::Request);
+  auto request = InternetHandlesFind(requestHandle, Kind::Request);
   if (!request) return FALSE;
-  if (!request->transfer) return Fail(ERROR_INTERNET_INCORRECT_HANDLE_STATE);
-  if (!length) return Fail(ERROR_INSUFFICIENT_BUFFER_INTERNET);
+  if (!request->transfer) return InternetHandlesFail(ERROR_INTERNET_INCORRECT_HANDLE_STATE);
+  if (!length) return InternetHandlesFail(ERROR_INSUFFICIENT_BUFFER_INTERNET);
   if (infoLevel == HTTP_QUERY_CONTENT_LENGTH)
     return QueryContentLength(*request->transfer, buffer, length);
   if (infoLevel != (HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER))
-    return Fail(ERROR_INTERNET_BAD_OPTION_LENGTH);
-  if (!buffer || *length < sizeof(DWORD)) return Fail(ERROR_INSUFFICIENT_BUFFER_INTERNET);
+    return InternetHandlesFail(ERROR_INTERNET_BAD_OPTION_LENGTH);
+  if (!buffer || *length < sizeof(DWORD))
+    return InternetHandlesFail(ERROR_INSUFFICIENT_BUFFER_INTERNET);
   const DWORD status = static_cast<DWORD>(request->transfer->Status());
   std::memcpy(buffer, &status, sizeof(status));
   *length = sizeof(status);
@@ -351,19 +357,22 @@ BOOL HttpQueryInfoA(HINTERNET requestHandle, DWORD infoLevel, void* buffer, DWOR
 
 BOOL InternetReadFile(HINTERNET requestHandle, void* buffer, DWORD size, DWORD* read) {
   if (read) *read = 0;
-  auto request = Find(requestHandle, Kind::Request);
+  auto request = InternetHandlesFind(requestHandle, Kind::Request);
   if (!request) return FALSE;
   if (!request->transfer || !read || (!buffer && size))
-    return Fail(ERROR_INTERNET_INCORRECT_HANDLE_STATE);
-  if (!request->transfer->Read(buffer, size, read)) return Fail(request->transfer->Error());
+    return InternetHandlesFail(ERROR_INTERNET_INCORRECT_HANDLE_STATE);
+  if (!request->transfer->Read(buffer, size, read))
+    return InternetHandlesFail(request->transfer->Error());
   return TRUE;
 }
 
 BOOL InternetQueryDataAvailable(HINTERNET requestHandle, DWORD* available, DWORD, DWORD_PTR) {
   if (available) *available = 0;
-  auto request = Find(requestHandle, Kind::Request);
+  auto request = InternetHandlesFind(requestHandle, Kind::Request);
   if (!request) return FALSE;
-  if (!request->transfer || !available) return Fail(ERROR_INTERNET_INCORRECT_HANDLE_STATE);
-  if (!request->transfer->Available(available)) return Fail(request->transfer->Error());
+  if (!request->transfer || !available)
+    return InternetHandlesFail(ERROR_INTERNET_INCORRECT_HANDLE_STATE);
+  if (!request->transfer->Available(available))
+    return InternetHandlesFail(request->transfer->Error());
   return TRUE;
 }

@@ -9,13 +9,13 @@
 
 namespace {
 
-bool ReadState(IDirect3DDevice9* device, D3DRENDERSTATETYPE state, uint32_t* value) {
+bool EffectFogReadState(IDirect3DDevice9* device, D3DRENDERSTATETYPE state, uint32_t* value) {
   return SUCCEEDED(device->GetRenderState(state, value));
 }
 
-bool ReadFloatState(IDirect3DDevice9* device, D3DRENDERSTATETYPE state, float* value) {
+bool EffectFogReadFloatState(IDirect3DDevice9* device, D3DRENDERSTATETYPE state, float* value) {
   uint32_t bits = 0;
-  if (!ReadState(device, state, &bits)) return false;
+  if (!EffectFogReadState(device, state, &bits)) return false;
   std::memcpy(value, &bits, sizeof bits);
   return true;
 }
@@ -26,19 +26,21 @@ bool CaptureEffectFog(EffectFog* fog) {
   fog->on = 0;
   IDirect3DDevice9* device = D3DDevice();
   uint32_t value = 0;
-  if (device == nullptr || !ReadState(device, D3DRS_FOGENABLE, &value) || value == 0) return false;
-  if (!ReadState(device, D3DRS_RANGEFOGENABLE, &value)) return false;
+  if (device == nullptr || !EffectFogReadState(device, D3DRS_FOGENABLE, &value) || value == 0)
+    return false;
+  if (!EffectFogReadState(device, D3DRS_RANGEFOGENABLE, &value)) return false;
   fog->modeState = value == 1 ? D3DRS_FOGVERTEXMODE : D3DRS_FOGTABLEMODE;
-  if (!ReadState(device, static_cast<D3DRENDERSTATETYPE>(fog->modeState), &value)) return false;
+  if (!EffectFogReadState(device, static_cast<D3DRENDERSTATETYPE>(fog->modeState), &value))
+    return false;
   fog->mode = static_cast<int32_t>(value);
   if (fog->mode == D3DFOG_LINEAR) {
-    if (!ReadFloatState(device, D3DRS_FOGSTART, &fog->startOrDensity) ||
-        !ReadFloatState(device, D3DRS_FOGEND, &fog->end))
+    if (!EffectFogReadFloatState(device, D3DRS_FOGSTART, &fog->startOrDensity) ||
+        !EffectFogReadFloatState(device, D3DRS_FOGEND, &fog->end))
       return false;
   } else if (fog->mode == D3DFOG_EXP || fog->mode == D3DFOG_EXP2) {
-    if (!ReadFloatState(device, D3DRS_FOGDENSITY, &fog->startOrDensity)) return false;
+    if (!EffectFogReadFloatState(device, D3DRS_FOGDENSITY, &fog->startOrDensity)) return false;
   }
-  if (!ReadState(device, D3DRS_FOGCOLOR, &fog->colour)) return false;
+  if (!EffectFogReadState(device, D3DRS_FOGCOLOR, &fog->colour)) return false;
   fog->on = 1;
   return true;
 }

@@ -10,7 +10,7 @@
 
 namespace {
 
-float Curve(TweenCurveFn curve, double x) {
+float ProceduralModelCurve(TweenCurveFn curve, double x) {
   return curve != nullptr ? curve(x) : static_cast<float>(x);
 }
 
@@ -106,7 +106,7 @@ bool C3DModel::FadeColorRows(TweenCurveFn curve, const float* a, const float* b)
            ChannelByte(rgba[2]);
   };
   const bool painted = PaintVertices([&](ModelVertex& v, uint32_t r, uint32_t) {
-    const float f = Curve(curve, rows != 0 ? double(r) / rows : 0.0);
+    const float f = ProceduralModelCurve(curve, rows != 0 ? double(r) / rows : 0.0);
     float row[4];
     for (int c = 0; c < 4; ++c) row[c] = a[c] + (b[c] - a[c]) * f;
     v.diffuse = pack(row);
@@ -117,7 +117,7 @@ bool C3DModel::FadeColorRows(TweenCurveFn curve, const float* a, const float* b)
 
 bool C3DModel::FadeAlphaRows(int32_t a, int32_t b, TweenCurveFn curve) {
   return PaintVertices([&](ModelVertex& v, uint32_t r, uint32_t) {
-    const float f = Curve(curve, rows != 0 ? double(r) / rows : 0.0);
+    const float f = ProceduralModelCurve(curve, rows != 0 ? double(r) / rows : 0.0);
     v.diffuse = WithAlpha(v.diffuse, a + static_cast<int32_t>(float(b - a) * f));
   });
 }

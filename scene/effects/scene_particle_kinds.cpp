@@ -10,12 +10,12 @@
 
 namespace {
 
-float Fraction() { return RandomFloatClosed(); }
+float SceneParticleKindsFraction() { return RandomFloatClosed(); }
 
 // Random within the box across x and z, at the given height.
 D3DXVECTOR3 InBox(const SceneArea& area, const D3DXVECTOR3& target, float y) {
-  const float x = target.x + (2 * Fraction() - 1) * area.halfExtent[0];
-  const float z = target.z + (2 * Fraction() - 1) * area.halfExtent[2];
+  const float x = target.x + (2 * SceneParticleKindsFraction() - 1) * area.halfExtent[0];
+  const float z = target.z + (2 * SceneParticleKindsFraction() - 1) * area.halfExtent[2];
   return {x, y, z};
 }
 
@@ -30,11 +30,12 @@ void Place(SceneParticleStart& p, const D3DXVECTOR3& at, float halfWidth, float 
 // so that a size of 0 gives 0.
 void SpiralDown(SceneParticleStart& p, const D3DXVECTOR3& end, float fallShare,
                 float radiusPerSize) {
-  const float turn = (std::numbers::pi_v<float> / 3) * Fraction() + std::numbers::pi_v<float> / 6;
+  const float turn = (std::numbers::pi_v<float> / 3) * SceneParticleKindsFraction() +
+                     std::numbers::pi_v<float> / 6;
   p.position = {SpiralFallVec3, {t_none}, {end.x, end.y, end.z}, {}};
   p.position.data2[0] = turn * fallShare;
   p.position.data2[1] = radiusPerSize;
-  p.position.data2[2] = 2 * std::numbers::pi_v<float> * Fraction();
+  p.position.data2[2] = 2 * std::numbers::pi_v<float> * SceneParticleKindsFraction();
 }
 
 // A fall from the top of the box to below the floor.
@@ -51,7 +52,7 @@ struct Fall {
 Fall FallFromTop(const SceneArea& a, const D3DXVECTOR3& t) {
   Fall f;
   f.start = InBox(a, t, t.y + a.halfExtent[1]);
-  f.share = 0.8f + 0.2f * Fraction();
+  f.share = 0.8f + 0.2f * SceneParticleKindsFraction();
   f.speed = f.share * a.speed;
   f.floorY = t.y + a.floorOffset;
   return f;
@@ -71,9 +72,9 @@ constexpr SpiralKind kLongFlake{0.2f, true, 128, 127, 0xC86428, 0.1, 6};
 SceneParticleStart SpiralFlake(const SceneArea& a, const D3DXVECTOR3& t, const SpiralKind& k) {
   SceneParticleStart p;
   const Fall fall = FallFromTop(a, t);
-  const float sizeShare = k.sizeShare * (1 + Fraction());
+  const float sizeShare = k.sizeShare * (1 + SceneParticleKindsFraction());
   const float s = sizeShare * a.size;
-  const float height = k.tall ? (1.3f + 0.4f * Fraction()) * s : s;
+  const float height = k.tall ? (1.3f + 0.4f * SceneParticleKindsFraction()) * s : s;
   Place(p, fall.start, s, height, (k.alphaBase + NextRandom() % k.alphaSpread) << 24 | k.rgb);
   p.lifetime = fall.Lifetime(k.lifetimePart);
   SpiralDown(p, {fall.start.x, fall.floorY - (height + 1), fall.start.z}, fall.share,
@@ -84,17 +85,17 @@ SceneParticleStart SpiralFlake(const SceneArea& a, const D3DXVECTOR3& t, const S
 SceneParticleStart Speck(const SceneArea& a, const D3DXVECTOR3& t) {  // kind 1
   SceneParticleStart p;
   const float floor = a.floorOffset;
-  const float x = t.x + (2 * Fraction() - 1) * a.halfExtent[0];
-  const float y = t.y + floor + Fraction() * (a.halfExtent[1] - floor);
-  const float z = t.z + (2 * Fraction() - 1) * a.halfExtent[2];
-  const float v = (0.8f + 0.2f * Fraction()) * a.speed;
-  const float s = (0.3f + 0.3f * Fraction()) * a.size;
+  const float x = t.x + (2 * SceneParticleKindsFraction() - 1) * a.halfExtent[0];
+  const float y = t.y + floor + SceneParticleKindsFraction() * (a.halfExtent[1] - floor);
+  const float z = t.z + (2 * SceneParticleKindsFraction() - 1) * a.halfExtent[2];
+  const float v = (0.8f + 0.2f * SceneParticleKindsFraction()) * a.speed;
+  const float s = (0.3f + 0.3f * SceneParticleKindsFraction()) * a.size;
   Place(p, {x, y, z}, s, s, (160 + NextRandom() % 95) << 24 | 0xFFFFFF);
   D3DXVECTOR3 velocity, acceleration;
   RandomDirection(velocity);
-  velocity *= a.speed * (0.7f + 0.6f * Fraction());
+  velocity *= a.speed * (0.7f + 0.6f * SceneParticleKindsFraction());
   RandomDirection(acceleration);
-  acceleration *= a.speed * (1 + 0.6f * Fraction());
+  acceleration *= a.speed * (1 + 0.6f * SceneParticleKindsFraction());
   p.position = {BallisticVec3,
                 {t_none},
                 {velocity.x, velocity.y, velocity.z},
@@ -107,8 +108,8 @@ SceneParticleStart Speck(const SceneArea& a, const D3DXVECTOR3& t) {  // kind 1
 SceneParticleStart Streak(const SceneArea& a, const D3DXVECTOR3& t) {  // kind 3
   SceneParticleStart p;
   const Fall fall = FallFromTop(a, t);
-  const float width = (0.025f + 0.025f * Fraction()) * a.size;
-  const float height = (40 + 40 * Fraction()) * width;
+  const float width = (0.025f + 0.025f * SceneParticleKindsFraction()) * a.size;
+  const float height = (40 + 40 * SceneParticleKindsFraction()) * width;
   Place(p, fall.start, width, height, (102 + NextRandom() % 102) << 24 | 0x6464C8);
   p.lifetime = fall.Lifetime(0.01);
   const D3DXVECTOR3 end(fall.start.x, fall.floorY - (height + 1), fall.start.z);

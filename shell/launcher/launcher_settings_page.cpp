@@ -312,7 +312,7 @@ void InitPage(HWND page, HWND owner) {
   RefreshNetworkControls(page);
 }
 
-bool OnCommand(HWND page, int id, WORD code) {
+bool LauncherSettingsPageOnCommand(HWND page, int id, WORD code) {
   switch (id) {
     case kIdFullscreen: OnFullscreen(page); return true;
     case kIdFullcolor:
@@ -363,7 +363,8 @@ void RefreshNetworkControls(HWND page) {
 INT_PTR SettingsPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG: InitPage(page, reinterpret_cast<HWND>(lParam)); return TRUE;
-    case WM_COMMAND: return OnCommand(page, LOWORD(wParam), HIWORD(wParam)) ? TRUE : FALSE;
+    case WM_COMMAND:
+      return LauncherSettingsPageOnCommand(page, LOWORD(wParam), HIWORD(wParam)) ? TRUE : FALSE;
     case kMsgLoginResult: TakeLoginResult(); return TRUE;
     case WM_DESTROY: LoginPageClosing(page); return TRUE;
     default: return FALSE;

@@ -86,7 +86,7 @@ PostReply ParsePostReply(const char* text) {
   return reply;
 }
 
-INT_PTR OnInit(HWND dialog, LPARAM lParam) {
+INT_PTR ScreenshotPostOnInit(HWND dialog, LPARAM lParam) {
   const char* path = reinterpret_cast<const char*>(lParam);
   g_path = path != nullptr ? path : "";
   char rules[kRulesSize + 1] = {};
@@ -165,7 +165,7 @@ void RegisterPostScreenshotTemplate() {
 }
 
 INT_PTR PostScreenshotDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_INITDIALOG) return OnInit(dialog, lParam);
+  if (message == WM_INITDIALOG) return ScreenshotPostOnInit(dialog, lParam);
   if (message == kMsgFocusTitle) {
     if (const HWND title = GetDlgItem(dialog, kPostScreenshotTitle)) FocusControlWidget(title);
     return TRUE;

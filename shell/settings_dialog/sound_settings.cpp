@@ -246,7 +246,7 @@ void SoundSettingsOnCreate(HWND page) {
   AttachHelpTable(page, kSoundSettingsHelp);
 }
 
-void OnScroll(HWND page, HWND slider, WORD code) {
+void SoundSettingsOnScroll(HWND page, HWND slider, WORD code) {
   volume_t* row = RowOfControl(GetDlgCtrlID(slider),
                                [](const volume_t& r, int id) { return r.sliderId == id; });
   if (!row) return;
@@ -300,7 +300,7 @@ void SoundSettingsOnReset(HWND page) {
   }
 }
 
-void OnDestroy() {
+void SoundSettingsOnDestroy() {
   for (volume_t* row : ResetOrder()) row->StopTest();
   const struct {
     const char* name;
@@ -341,9 +341,11 @@ void SoundSettingsOnCommand(HWND page, WPARAM wParam) {
 INT_PTR SoundPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG: SoundSettingsOnCreate(page); return TRUE;
-    case WM_HSCROLL: OnScroll(page, reinterpret_cast<HWND>(lParam), LOWORD(wParam)); return TRUE;
+    case WM_HSCROLL:
+      SoundSettingsOnScroll(page, reinterpret_cast<HWND>(lParam), LOWORD(wParam));
+      return TRUE;
     case WM_COMMAND: SoundSettingsOnCommand(page, wParam); return TRUE;
-    case WM_DESTROY: OnDestroy(); return TRUE;
+    case WM_DESTROY: SoundSettingsOnDestroy(); return TRUE;
     default: return FALSE;
   }
 }

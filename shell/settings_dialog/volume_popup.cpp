@@ -64,7 +64,7 @@ void StartTest(Popup& popup) {
   popup.testSound = sound;
 }
 
-void OnInit(HWND dialog, Popup* popup) {
+void VolumePopupOnInit(HWND dialog, Popup* popup) {
   current = popup;
   char caption[256];
   GetWindowTextA(GetDlgItem(popup->page, popup->button), caption, sizeof caption);
@@ -76,7 +76,7 @@ void OnInit(HWND dialog, Popup* popup) {
   AttachHelpTable(dialog, kVolumePopupHelp);
 }
 
-void OnScroll(HWND dialog, WORD code) {
+void VolumePopupOnScroll(HWND dialog, WORD code) {
   if (!current) return;
   SyncSliderEdit(SliderPosition(dialog, kSlider), kSlider, dialog, kBox, &current->volume, 100);
   if (code == TB_THUMBTRACK) StartTest(*current);
@@ -88,7 +88,7 @@ void OnScroll(HWND dialog, WORD code) {
   current->testSound->SetVolume(PopupTestVolume(VoiceLevel, current->volume));
 }
 
-void OnBox(HWND dialog) {
+void VolumePopupOnBox(HWND dialog) {
   if (!current) return;
   BOOL translated = FALSE;
   const int typed = static_cast<int>(GetDlgItemInt(dialog, kBox, &translated, TRUE));
@@ -98,11 +98,11 @@ void OnBox(HWND dialog) {
 
 INT_PTR PopupProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_INITDIALOG: OnInit(dialog, reinterpret_cast<Popup*>(lParam)); return TRUE;
-    case WM_HSCROLL: OnScroll(dialog, LOWORD(wParam)); return TRUE;
+    case WM_INITDIALOG: VolumePopupOnInit(dialog, reinterpret_cast<Popup*>(lParam)); return TRUE;
+    case WM_HSCROLL: VolumePopupOnScroll(dialog, LOWORD(wParam)); return TRUE;
     case WM_COMMAND:
       if (HIWORD(wParam) == EN_CHANGE || HIWORD(wParam) == EN_UPDATE) {
-        if (LOWORD(wParam) == kBox) OnBox(dialog);
+        if (LOWORD(wParam) == kBox) VolumePopupOnBox(dialog);
         return TRUE;
       }
       if (LOWORD(wParam) == IDOK) EndDialog(dialog, 1);

@@ -15,7 +15,7 @@ struct OggDecoderSource {
   size_t at = 0;
 };
 
-size_t ReadSource(void* buffer, size_t size, size_t count, void* handle) {
+size_t OggDecoderReadSource(void* buffer, size_t size, size_t count, void* handle) {
   auto* source = static_cast<OggDecoderSource*>(handle);
   if (size == 0) return 0;
   const size_t n = std::min(count, (source->bytes.size() - source->at) / size);
@@ -42,7 +42,7 @@ long TellSource(void* handle) {
   return static_cast<long>(static_cast<OggDecoderSource*>(handle)->at);
 }
 
-WAVEFORMATEX PcmFormat(const vorbis_info& info) {
+WAVEFORMATEX OggDecoderPcmFormat(const vorbis_info& info) {
   WAVEFORMATEX format{};
   format.wFormatTag = WAVE_FORMAT_PCM;
   format.nChannels = static_cast<WORD>(info.channels);
@@ -74,7 +74,7 @@ std::vector<uint8_t> ReadAll(OggVorbis_File& file, const vorbis_info& first, siz
 
 // Opens the file over the bytes; the decoder's open error (0 on success).
 int OpenOgg(OggDecoderSource& source, OggVorbis_File& file) {
-  const ov_callbacks callbacks{ReadSource, OggDecoderSeekSource, CloseSource, TellSource};
+  const ov_callbacks callbacks{OggDecoderReadSource, OggDecoderSeekSource, CloseSource, TellSource};
   return ov_open_callbacks(&source, &file, nullptr, 0, callbacks);
 }
 
@@ -89,7 +89,7 @@ bool SizeOgg(std::span<const uint8_t> bytes, WAVEFORMATEX* format, uint64_t* pcm
   const ogg_int64_t frames = ov_pcm_total(&file, -1);
   const bool sized = info && info->channels > 0 && info->rate > 0 && frames > 0;
   if (sized) {
-    *format = PcmFormat(*info);
+    *format = OggDecoderPcmFormat(*info);
     *pcmBytes = static_cast<uint64_t>(frames) * format->nBlockAlign;
   }
   ov_clear(&file);
@@ -111,7 +111,7 @@ bool DecodeOgg(std::span<const uint8_t> bytes, size_t limit, WAVEFORMATEX* forma
   if (info && info->channels > 0 && info->rate > 0) out = ReadAll(file, *info, limit);
   const bool decoded = !out.empty();
   if (decoded) {
-    *format = PcmFormat(*info);
+    *format = OggDecoderPcmFormat(*info);
     *pcm = std::move(out);
   }
   ov_clear(&file);
