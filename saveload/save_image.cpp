@@ -3,16 +3,13 @@
 
 #include <cstring>
 
+#include "core/little_endian.h"
 #include "platform/text/cp932.h"
 
 namespace {
 
 void AppendWord(std::vector<uint8_t>& out, uint32_t value) {
   for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<uint8_t>(value >> shift));
-}
-
-uint32_t SaveImageWordAt(const uint8_t* at) {
-  return at[0] | at[1] << 8 | at[2] << 16 | static_cast<uint32_t>(at[3]) << 24;
 }
 
 void CopyBounded(char* field, size_t fieldSize, std::string_view text) {
@@ -73,14 +70,14 @@ bool ParseSaveImage(const uint8_t* image, size_t size, SaveData* save) {
   TerminateField(read.header.script);
   TerminateField(read.header.title);
   size_t at = kSaveHeaderSize;
-  const uint32_t bodySize = SaveImageWordAt(image + at);
+  const uint32_t bodySize = LittleEndianWord(image + at);
   at += 4;
   if (!Fits(at, bodySize, size)) return false;
   read.body.assign(image + at, image + at + bodySize);
   at += bodySize;
   if (read.header.version >= kFirstReplayVersion) {
     if (!Fits(at, 4, size)) return false;
-    const uint32_t replaySize = SaveImageWordAt(image + at);
+    const uint32_t replaySize = LittleEndianWord(image + at);
     at += 4;
     if (!Fits(at, replaySize, size)) return false;
     read.replay.assign(image + at, image + at + replaySize);

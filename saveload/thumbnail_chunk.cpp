@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/crc32.h"
+#include "core/little_endian.h"
 #include "platform/text/cp932.h"
 
 namespace {
@@ -17,10 +18,6 @@ constexpr size_t kTextAt = 16;
 constexpr size_t kTextBytes = 108;
 constexpr size_t kStoredTextLimit = 106;
 constexpr size_t kCrcAt = 124;
-
-uint32_t ThumbnailChunkWordAt(const uint8_t* at) {
-  return at[0] | at[1] << 8 | at[2] << 16 | static_cast<uint32_t>(at[3]) << 24;
-}
 
 void PutWord(uint8_t* at, uint32_t value) {
   for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(value >> (8 * i));
@@ -43,7 +40,7 @@ size_t StoredTextLength(std::string_view text) {
 // Nothing when that lies outside the file.
 std::optional<size_t> ChunkOffset(const uint8_t* file, size_t size) {
   if (size <= kSmallestBmp) return std::nullopt;
-  const uint64_t infoSize = ThumbnailChunkWordAt(file + kInfoHeaderAt);
+  const uint64_t infoSize = LittleEndianWord(file + kInfoHeaderAt);
   const unsigned bits = file[kBitsPerPixelAt] | file[kBitsPerPixelAt + 1] << 8;
   const uint64_t palette = bits <= 8 ? 4ull << bits : 0;
   const uint64_t at = kInfoHeaderAt + infoSize + palette;
@@ -52,11 +49,11 @@ std::optional<size_t> ChunkOffset(const uint8_t* file, size_t size) {
 }
 
 bool ChunkChecks(const uint8_t* chunk, uint32_t expectedSlot) {
-  return ThumbnailChunkWordAt(chunk) == kChunkMagic &&
-         ThumbnailChunkWordAt(chunk + 4) == kThumbnailChunkSize &&
-         ThumbnailChunkWordAt(chunk + 8) == kChunkVersion &&
-         ThumbnailChunkWordAt(chunk + 12) == expectedSlot &&
-         ThumbnailChunkWordAt(chunk + kCrcAt) == ChunkCrc(chunk);
+  return LittleEndianWord(chunk) == kChunkMagic &&
+         LittleEndianWord(chunk + 4) == kThumbnailChunkSize &&
+         LittleEndianWord(chunk + 8) == kChunkVersion &&
+         LittleEndianWord(chunk + 12) == expectedSlot &&
+         LittleEndianWord(chunk + kCrcAt) == ChunkCrc(chunk);
 }
 
 // The chunk's offset when it lies wholly before the pixels and the pixels inside the file, and
@@ -64,7 +61,7 @@ bool ChunkChecks(const uint8_t* chunk, uint32_t expectedSlot) {
 std::optional<size_t> CheckedChunk(const uint8_t* file, size_t size, uint32_t expectedSlot) {
   const std::optional<size_t> at = ChunkOffset(file, size);
   if (!at) return std::nullopt;
-  const uint64_t pixels = ThumbnailChunkWordAt(file + kPixelOffsetAt);
+  const uint64_t pixels = LittleEndianWord(file + kPixelOffsetAt);
   if (*at + kThumbnailChunkSize > pixels || pixels > size) return std::nullopt;
   if (!ChunkChecks(file + *at, expectedSlot)) return std::nullopt;
   return at;
@@ -75,7 +72,7 @@ std::optional<size_t> CheckedChunk(const uint8_t* file, size_t size, uint32_t ex
 std::vector<uint8_t> InsertThumbnailChunk(const uint8_t* bmp, size_t size, uint32_t slot,
                                           std::string_view text) {
   if (bmp == nullptr || size <= kSmallestBmp) return {};
-  const uint32_t pixels = ThumbnailChunkWordAt(bmp + kPixelOffsetAt);
+  const uint32_t pixels = LittleEndianWord(bmp + kPixelOffsetAt);
   if (pixels < kSmallestBmp || pixels > size) return {};
   uint8_t chunk[kThumbnailChunkSize] = {};
   PutWord(chunk, kChunkMagic);
@@ -105,7 +102,7 @@ std::optional<ThumbnailContents> ExtractThumbnail(const uint8_t* file, size_t si
   contents.bmp.insert(contents.bmp.end(), file, file + *at);
   contents.bmp.insert(contents.bmp.end(), file + *at + kThumbnailChunkSize, file + size);
   PutWord(contents.bmp.data() + kPixelOffsetAt,
-          ThumbnailChunkWordAt(file + kPixelOffsetAt) - kThumbnailChunkSize);
+          LittleEndianWord(file + kPixelOffsetAt) - kThumbnailChunkSize);
   return contents;
 }
 

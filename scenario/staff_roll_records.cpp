@@ -3,14 +3,10 @@
 
 #include <cstring>
 
+#include "core/little_endian.h"
 #include "core/log.h"
 
 namespace {
-
-uint32_t StaffRollRecordsReadWord(const uint8_t* bytes) {
-  return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-         static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-}
 
 // A text without its zero byte ends with the field: the next record is not read as part of it.
 std::string ReadText(const uint8_t* field) {
@@ -30,8 +26,8 @@ std::optional<std::vector<StaffRecord>> ReadStaffRecords(const uint8_t* data, si
   for (size_t i = 0; i < records.size(); ++i) {
     const uint8_t* bytes = data + i * kStaffRecordSize;
     StaffRecord& record = records[i];
-    record.command = StaffRollRecordsReadWord(bytes);
-    record.value = static_cast<int32_t>(StaffRollRecordsReadWord(bytes + 4));
+    record.command = LittleEndianWord(bytes);
+    record.value = static_cast<int32_t>(LittleEndianWord(bytes + 4));
     record.alignment = static_cast<char>(bytes[8]);
     record.text = ReadText(bytes + 9);
   }

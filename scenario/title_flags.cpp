@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "core/little_endian.h"
 #include "core/log.h"
 #include "core/random.h"
 #include "core/whole_file.h"
@@ -76,11 +77,6 @@ std::optional<FlagMatch> FindAlternative(const char* name, const char* operation
   return std::nullopt;
 }
 
-uint32_t TitleFlagsReadWord(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-
 void WriteWord(uint8_t* p, uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
@@ -127,17 +123,17 @@ void ScrambleTitleFlags(uint8_t* block, size_t size, uint32_t mode, uint32_t key
   for (size_t i = 0; i < words; ++i) {
     if (i % kRunWords == 0) key = mode == 2 ? ~key : (key == 0 ? 1u : 0u);
     key += kScrambleStep;
-    WriteWord(block + 4 * i, TitleFlagsReadWord(block + 4 * i) ^ key);
+    WriteWord(block + 4 * i, LittleEndianWord(block + 4 * i) ^ key);
   }
 }
 
 std::optional<std::vector<std::string>> ReadTitleFlagNames(const uint8_t* data, size_t size) {
   std::vector<std::string> names;
   if (size < kHeadSize + 2) return names;
-  const uint32_t mode = TitleFlagsReadWord(data);
+  const uint32_t mode = LittleEndianWord(data);
   if (mode > 2) return std::nullopt;
   std::vector<uint8_t> block(data + kHeadSize, data + size);
-  ScrambleTitleFlags(block.data(), block.size(), mode, TitleFlagsReadWord(data + 4));
+  ScrambleTitleFlags(block.data(), block.size(), mode, LittleEndianWord(data + 4));
   const char* text = reinterpret_cast<const char*>(block.data());
   for (size_t at = 0; at < block.size();) {
     const void* zero = std::memchr(text + at, '\0', block.size() - at);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "core/little_endian.h"
 #include "core/version.h"
 
 namespace {
@@ -16,10 +17,6 @@ void AppendWord(std::vector<uint8_t>& buffer, uint32_t value) {
   const size_t at = buffer.size();
   buffer.resize(at + 4);
   PutWord(buffer, at, value);
-}
-
-uint32_t ReadWord(const uint8_t* bytes) {
-  return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24;
 }
 
 ScriptVarSlot& SlotOf(const char* name) {
@@ -116,8 +113,8 @@ namespace Script {
 // block never wipes the variables; the size field is trusted only as far as the bytes go.
 bool SetData(const uint8_t* block, size_t size, ScriptVarTable& table) {
   if (block == nullptr || size < kScriptVarHeaderSize) return false;
-  if (ReadWord(block) != kScriptVarMagic) return false;
-  const uint32_t total = ReadWord(block + 8);
+  if (LittleEndianWord(block) != kScriptVarMagic) return false;
+  const uint32_t total = LittleEndianWord(block + 8);
   if (total < kScriptVarHeaderSize || total > size) return false;
   ScriptVarTable parsed;
   size_t at = kScriptVarHeaderSize;
@@ -128,7 +125,7 @@ bool SetData(const uint8_t* block, size_t size, ScriptVarTable& table) {
     if (total - at < nameLength + 9) return false;
     const uint8_t* slot = block + at + nameLength + 1;
     parsed.emplace(std::string(reinterpret_cast<const char*>(block + at), nameLength),
-                   ScriptVarSlot{ReadWord(slot), ReadWord(slot + 4)});
+                   ScriptVarSlot{LittleEndianWord(slot), LittleEndianWord(slot + 4)});
     at += nameLength + 9;
   }
   table.swap(parsed);

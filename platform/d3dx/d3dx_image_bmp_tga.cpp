@@ -24,10 +24,6 @@ namespace {
 uint16_t Read16(std::span<const uint8_t> bytes, size_t at) {
   return uint16_t(bytes[at] | (bytes[at + 1] << 8));
 }
-uint32_t Read32(std::span<const uint8_t> bytes, size_t at) {
-  return uint32_t(bytes[at]) | (uint32_t(bytes[at + 1]) << 8) | (uint32_t(bytes[at + 2]) << 16) |
-         (uint32_t(bytes[at + 3]) << 24);
-}
 
 constexpr uint32_t kBiRgb = 0;
 constexpr uint32_t kBiBitfields = 3;
@@ -51,17 +47,17 @@ bool FormatHasAlpha(D3DFORMAT format) {
 
 bool ReadBmpInfo(std::span<const uint8_t> bytes, ImageFileInfo* info) {
   if (bytes.size() < 26 || bytes[0] != 'B' || bytes[1] != 'M') return false;
-  const uint32_t headerSize = Read32(bytes, 14);
+  const uint32_t headerSize = ImageHeaderWord(bytes, 14);
   if (headerSize == 12) {
     const uint32_t bitCount = Read16(bytes, 24);
     *info = {Read16(bytes, 18), Read16(bytes, 20), 1, BmpFormat(bitCount, 0, 0), D3DXIFF_BMP};
     return ImageSizeAllowed(info->width, info->height);
   }
   if (headerSize < 40 || bytes.size() < 54) return false;
-  const int32_t width = static_cast<int32_t>(Read32(bytes, 18));
-  const int32_t height = static_cast<int32_t>(Read32(bytes, 22));
+  const int32_t width = static_cast<int32_t>(ImageHeaderWord(bytes, 18));
+  const int32_t height = static_cast<int32_t>(ImageHeaderWord(bytes, 22));
   const uint32_t bitCount = Read16(bytes, 28);
-  const uint32_t compression = Read32(bytes, 30);
+  const uint32_t compression = ImageHeaderWord(bytes, 30);
   if (width <= 0 || height == 0 || height == INT32_MIN) return false;
   const uint64_t rows = height < 0 ? uint64_t(-int64_t{height}) : uint64_t(height);
   if (!ImageSizeAllowed(uint64_t(width), rows)) return false;
@@ -71,9 +67,9 @@ bool ReadBmpInfo(std::span<const uint8_t> bytes, ImageFileInfo* info) {
     if (rowBytes * rows > bytes.size()) return false;
   }
   const bool masks = compression == kBiBitfields && bytes.size() >= 66;
-  const uint32_t redMask = masks ? Read32(bytes, 54) : 0;
+  const uint32_t redMask = masks ? ImageHeaderWord(bytes, 54) : 0;
   const uint32_t alphaMask =
-      masks && headerSize >= 56 && bytes.size() >= 70 ? Read32(bytes, 66) : 0;
+      masks && headerSize >= 56 && bytes.size() >= 70 ? ImageHeaderWord(bytes, 66) : 0;
   *info = {uint32_t(width), uint32_t(rows), 1, BmpFormat(bitCount, redMask, alphaMask),
            D3DXIFF_BMP};
   return true;

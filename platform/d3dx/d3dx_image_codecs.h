@@ -2,6 +2,8 @@
 // header declares against the image limits and the bytes it holds.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <span>
 
 #include "platform/d3dx/d3dx_image.h"
@@ -24,4 +26,10 @@ bool DecodeDds(std::span<const uint8_t> bytes, DecodedImage* image);
 inline bool ImageSizeAllowed(uint64_t width, uint64_t height) {
   return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide &&
          width * height <= kMaxImagePixels;
+}
+
+// The little-endian 32-bit word at byte `at` of a file's header, whose size the caller has checked.
+inline uint32_t ImageHeaderWord(std::span<const uint8_t> bytes, size_t at) {
+  return uint32_t(bytes[at]) | (uint32_t(bytes[at + 1]) << 8) | (uint32_t(bytes[at + 2]) << 16) |
+         (uint32_t(bytes[at + 3]) << 24);
 }

@@ -17,11 +17,6 @@ constexpr uint32_t kFlagLuminance = 0x20000;
 constexpr uint32_t kCaps2CubeMap = 0x200;
 constexpr uint32_t kCaps2Volume = 0x200000;
 
-uint32_t D3dxImageDdsRead32(std::span<const uint8_t> bytes, size_t at) {
-  return uint32_t(bytes[at]) | (uint32_t(bytes[at + 1]) << 8) | (uint32_t(bytes[at + 2]) << 16) |
-         (uint32_t(bytes[at + 3]) << 24);
-}
-
 struct DdsLayout {
   uint32_t width, height, mipLevels;
   uint32_t flags, fourCc, bitCount;
@@ -81,19 +76,19 @@ uint64_t Level0Bytes(const DdsLayout& layout) {
 }
 
 bool ReadLayout(std::span<const uint8_t> bytes, DdsLayout* layout, ImageFileInfo* info) {
-  if (bytes.size() < kHeaderEnd || D3dxImageDdsRead32(bytes, 0) != MAKEFOURCC('D', 'D', 'S', ' '))
+  if (bytes.size() < kHeaderEnd || ImageHeaderWord(bytes, 0) != MAKEFOURCC('D', 'D', 'S', ' '))
     return false;
-  if (D3dxImageDdsRead32(bytes, 4) != 124 || D3dxImageDdsRead32(bytes, 76) != 32) return false;
-  if (D3dxImageDdsRead32(bytes, 112) & (kCaps2CubeMap | kCaps2Volume))
+  if (ImageHeaderWord(bytes, 4) != 124 || ImageHeaderWord(bytes, 76) != 32) return false;
+  if (ImageHeaderWord(bytes, 112) & (kCaps2CubeMap | kCaps2Volume))
     return false;  // plain 2D textures only
-  *layout = {D3dxImageDdsRead32(bytes, 16),
-             D3dxImageDdsRead32(bytes, 12),
-             std::max(1u, D3dxImageDdsRead32(bytes, 28)),
-             D3dxImageDdsRead32(bytes, 80),
-             D3dxImageDdsRead32(bytes, 84),
-             D3dxImageDdsRead32(bytes, 88),
-             {D3dxImageDdsRead32(bytes, 92), D3dxImageDdsRead32(bytes, 96),
-              D3dxImageDdsRead32(bytes, 100), D3dxImageDdsRead32(bytes, 104)}};
+  *layout = {ImageHeaderWord(bytes, 16),
+             ImageHeaderWord(bytes, 12),
+             std::max(1u, ImageHeaderWord(bytes, 28)),
+             ImageHeaderWord(bytes, 80),
+             ImageHeaderWord(bytes, 84),
+             ImageHeaderWord(bytes, 88),
+             {ImageHeaderWord(bytes, 92), ImageHeaderWord(bytes, 96), ImageHeaderWord(bytes, 100),
+              ImageHeaderWord(bytes, 104)}};
   if (!ImageSizeAllowed(layout->width, layout->height)) return false;
   const D3DFORMAT format = FormatOf(*layout);
   if (format == D3DFMT_UNKNOWN) return false;
@@ -191,7 +186,7 @@ void DecodeDxt(std::span<const uint8_t> data, const DdsLayout& layout, uint8_t* 
       const uint8_t* colourBlock = dxt1 ? block : block + 8;
       std::array<std::array<uint8_t, 4>, 4> colours;
       BlockPalette(colourBlock, dxt1, &colours);
-      const uint32_t indices = D3dxImageDdsRead32(std::span<const uint8_t>(colourBlock, 8), 4);
+      const uint32_t indices = ImageHeaderWord(std::span<const uint8_t>(colourBlock, 8), 4);
       for (uint32_t i = 0; i < 16; ++i) {
         const uint32_t x = bx * 4 + i % 4;
         const uint32_t y = by * 4 + i / 4;

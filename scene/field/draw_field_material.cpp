@@ -13,6 +13,7 @@
 #include "media/graphic/render_guards.h"
 #include "platform/d3dx/d3dx_image.h"
 #include "scene/field/bind_subset_material.h"
+#include "scene/field/device_reads.h"
 #include "scene/field/field_pass_plan.h"
 #include "scene/field/field_scene_state.h"
 #include "scene/field/model.h"
@@ -47,18 +48,12 @@ bool Skipped(uint32_t flags) {
   return !reflection && (flags & MEF_REFLECT_CASTER) != 0;
 }
 
-uint32_t ReadState(IDirect3DDevice9* device, D3DRENDERSTATETYPE state) {
-  uint32_t value = 0;
-  device->GetRenderState(state, &value);
-  return value;
-}
-
 void SwitchOff(IDirect3DDevice9* device, uint32_t flags, DrawChanges* changes) {
-  if ((flags & MEF_FOG_DISABLE) != 0 && ReadState(device, D3DRS_FOGENABLE) != 0) {
+  if ((flags & MEF_FOG_DISABLE) != 0 && ReadRenderState(device, D3DRS_FOGENABLE) != 0) {
     device->SetRenderState(D3DRS_FOGENABLE, FALSE);
     changes->fogOff = true;
   }
-  if ((flags & MEF_LIGHT_DISABLE) != 0 && ReadState(device, D3DRS_LIGHTING) != 0) {
+  if ((flags & MEF_LIGHT_DISABLE) != 0 && ReadRenderState(device, D3DRS_LIGHTING) != 0) {
     device->SetRenderState(D3DRS_LIGHTING, FALSE);
     changes->lightingOff = true;
   }

@@ -10,6 +10,7 @@
 #include "media/device/d3d_texture.h"
 #include "media/graphic/render_guards.h"
 #include "media/planes/tween.h"
+#include "scene/field/device_reads.h"
 #include "scene/field/field_scene_state.h"
 #include "scene/field/mesh_utilities.h"
 
@@ -33,12 +34,6 @@ struct LandscapeVertex {
   float u, v;
 };
 static_assert(sizeof(LandscapeVertex) == 32);
-
-uint32_t FieldBackgroundReadState(IDirect3DDevice9* device, D3DRENDERSTATETYPE state) {
-  uint32_t value = 0;
-  device->GetRenderState(state, &value);
-  return value;
-}
 
 // The scene clear's colour: the pass clear's, in the environment's brightness.
 D3DCOLOR ClearColour(IDirect3DDevice9* device, const SFieldEnv& environment) {
@@ -117,9 +112,8 @@ bool GroundPoint(const RECT& rect, float x, float y, float height, D3DXVECTOR3* 
 
 D3DCOLOR FieldClearColour(IDirect3DDevice9* device, const SFieldEnv& environment) {
   if (environment.bgColor != 0) return environment.bgColor;
-  return FieldBackgroundReadState(device, D3DRS_FOGENABLE) != 0
-             ? FieldBackgroundReadState(device, D3DRS_FOGCOLOR)
-             : 0xFF000000;
+  return ReadRenderState(device, D3DRS_FOGENABLE) != 0 ? ReadRenderState(device, D3DRS_FOGCOLOR)
+                                                       : 0xFF000000;
 }
 
 uint32_t DepthClearFlags() {

@@ -7,6 +7,7 @@
 
 #include "media/device/d3d_application.h"
 #include "media/device/d3d_texture.h"
+#include "scene/field/device_reads.h"
 #include "scene/field/field_scene_state.h"
 
 namespace {
@@ -26,12 +27,6 @@ D3DCOLOR AverageColour(D3DCOLOR a, D3DCOLOR b) {
   for (int shift = 0; shift < 32; shift += 8)
     mean |= ((((a >> shift) & 0xFF) + ((b >> shift) & 0xFF)) / 2) << shift;
   return mean;
-}
-
-uint32_t MirrorCameraReadState(IDirect3DDevice9* device, D3DRENDERSTATETYPE state) {
-  uint32_t value = 0;
-  device->GetRenderState(state, &value);
-  return value;
 }
 
 void DrawStrip(IDirect3DDevice9* device, const SkyVertex (&quad)[4]) {
@@ -77,7 +72,7 @@ void DrawSkyQuad(const SFieldEnv& environment, const SMirrorCamera& camera, D3DT
   constexpr D3DRENDERSTATETYPE kKept[] = {D3DRS_CULLMODE, D3DRS_LIGHTING, D3DRS_AMBIENT,
                                           D3DRS_FOGENABLE, D3DRS_ZWRITEENABLE};
   uint32_t kept[std::size(kKept)] = {};
-  for (size_t i = 0; i < std::size(kKept); ++i) kept[i] = MirrorCameraReadState(device, kKept[i]);
+  for (size_t i = 0; i < std::size(kKept); ++i) kept[i] = ReadRenderState(device, kKept[i]);
   const bool fog = kept[3] != 0;
   const D3DCOLOR colour = AverageColour(lightColour, kept[2]);
   device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
@@ -105,7 +100,7 @@ void DrawSkyQuad(const SFieldEnv& environment, const SMirrorCamera& camera, D3DT
   D3D_SetTexture(sky, 0);
   DrawStrip(device, quad);
   if (fog) {
-    const D3DCOLOR veil = (MirrorCameraReadState(device, D3DRS_FOGCOLOR) & 0x00FFFFFF) | 0x80000000;
+    const D3DCOLOR veil = (ReadRenderState(device, D3DRS_FOGCOLOR) & 0x00FFFFFF) | 0x80000000;
     for (SkyVertex& vertex : quad) vertex.colour = veil;
     device->SetTexture(0, nullptr);
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);

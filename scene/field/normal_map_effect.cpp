@@ -8,6 +8,7 @@
 #include "media/device/d3d_application.h"
 #include "media/device/d3d_effect.h"
 #include "media/device/d3d_texture.h"
+#include "scene/field/device_reads.h"
 
 NormalMapEffect::~NormalMapEffect() {
   if (effect != nullptr) effect->Release();
@@ -26,18 +27,8 @@ ID3DXEffect* EffectOf(const NormalMapEffect* holder) {
   return holder->effect != nullptr ? holder->effect->effect : nullptr;
 }
 
-IDirect3DBaseTexture9* NormalMapEffectDeviceTexture(D3DTexture* texture) {
-  return texture != nullptr ? texture->texture : nullptr;
-}
-
-uint32_t NormalMapEffectReadState(IDirect3DDevice9* device, D3DRENDERSTATETYPE state) {
-  uint32_t value = 0;
-  device->GetRenderState(state, &value);
-  return value;
-}
-
 float ReadFloatState(IDirect3DDevice9* device, D3DRENDERSTATETYPE state) {
-  const uint32_t bits = NormalMapEffectReadState(device, state);
+  const uint32_t bits = ReadRenderState(device, state);
   float value;
   std::memcpy(&value, &bits, sizeof value);
   return value;
@@ -105,10 +96,10 @@ D3DXMATRIX TextureTransform(IDirect3DDevice9* device, uint32_t stage) {
 
 void SetLightingParameters(ID3DXEffect* effect, IDirect3DDevice9* device,
                            const D3DXMATRIX& toObject) {
-  const bool lighting = NormalMapEffectReadState(device, D3DRS_LIGHTING) != 0;
+  const bool lighting = ReadRenderState(device, D3DRS_LIGHTING) != 0;
   D3DXVECTOR4 ambient{0, 0, 0, 0};
   if (lighting) {
-    const uint32_t colour = NormalMapEffectReadState(device, D3DRS_AMBIENT);
+    const uint32_t colour = ReadRenderState(device, D3DRS_AMBIENT);
     ambient = D3DXVECTOR4{((colour >> 16) & 0xFF) / 255.0f, ((colour >> 8) & 0xFF) / 255.0f,
                           (colour & 0xFF) / 255.0f, 0};
   }
@@ -134,7 +125,7 @@ void SetLightingParameters(ID3DXEffect* effect, IDirect3DDevice9* device,
 
 void SetFogParameter(ID3DXEffect* effect, IDirect3DDevice9* device) {
   D3DXVECTOR4 fog{0, 0, 0, 0};
-  if (NormalMapEffectReadState(device, D3DRS_FOGENABLE) != 0) {
+  if (ReadRenderState(device, D3DRS_FOGENABLE) != 0) {
     const float start = ReadFloatState(device, D3DRS_FOGSTART);
     const float end = ReadFloatState(device, D3DRS_FOGEND);
     fog = D3DXVECTOR4{end / (end - start), -1 / (end - start), 0, 0};
@@ -185,7 +176,7 @@ HRESULT SetNormalMapParameters(NormalMapEffect* holder, D3DTexture* texture, D3D
   if (D3DXMatrixInverse(&toObject, nullptr, &app.world) == nullptr) D3DXMatrixIdentity(&toObject);
   SetLightingParameters(effect, device, toObject);
   SetFogParameter(effect, device);
-  effect->SetTexture("DecaleTex", NormalMapEffectDeviceTexture(texture));
+  effect->SetTexture("DecaleTex", DeviceTexture(texture));
   const D3DXMATRIX texture0 = TextureTransform(device, 0);
   const D3DXMATRIX texture1 = TextureTransform(device, 1);
   effect->SetMatrix("mTex0", &texture0);

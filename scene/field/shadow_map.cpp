@@ -11,6 +11,7 @@
 #include "media/device/d3d_effect.h"
 #include "media/device/d3d_surface.h"
 #include "media/device/d3d_texture.h"
+#include "scene/field/device_reads.h"
 #include "scene/field/focus_light_volume.h"
 #include "scene/field/mesh_utilities.h"
 
@@ -92,7 +93,7 @@ constexpr D3DRENDERSTATETYPE kSavedStates[11] = {
 
 constexpr float kNearDistance = 10;
 
-ID3DXEffect* EffectOf(const SShadowMap* map) {
+ID3DXEffect* ShadowMapEffectOf(const SShadowMap* map) {
   return map->effect != nullptr ? map->effect->effect : nullptr;
 }
 
@@ -181,7 +182,7 @@ void SetCommonPassStates(IDirect3DDevice9* device, bool zWrite, D3DBLEND source,
 // The world transform of the device with the view or combined matrix, the light's matrix when
 // asked, and the texture transform of stage 0.
 void SetShadowMatrices(SShadowMap* map, bool combined, bool withLight) {
-  ID3DXEffect* effect = EffectOf(map);
+  ID3DXEffect* effect = ShadowMapEffectOf(map);
   const D3DXMATRIX& world = TheD3DApplication->world;
   if (withLight) {
     const D3DXMATRIX lvp = world * map->lightView * map->lightProjection;
@@ -198,14 +199,10 @@ void SetShadowMatrices(SShadowMap* map, bool combined, bool withLight) {
   effect->SetMatrix("mTex0", &texture);
 }
 
-IDirect3DBaseTexture9* DeviceTexture(D3DTexture* texture) {
-  return texture != nullptr ? texture->texture : nullptr;
-}
-
 }  // namespace
 
 HRESULT BeginShadowScene(SShadowMap* map) {
-  ID3DXEffect* effect = EffectOf(map);
+  ID3DXEffect* effect = ShadowMapEffectOf(map);
   IDirect3DDevice9* device = D3DDevice();
   if (effect == nullptr || device == nullptr) return E_FAIL;
   for (size_t i = 0; i < std::size(kSavedStates); ++i)
@@ -243,7 +240,7 @@ HRESULT BeginShadowCast(SShadowMap* map) {
   device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0x00FFFFFF, 1.0f, 0);
   SetCommonPassStates(device, true, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA);
   map->projection = map->lightProjection;
-  ID3DXEffect* effect = EffectOf(map);
+  ID3DXEffect* effect = ShadowMapEffectOf(map);
   effect->SetMatrix("mP", &map->lightProjection);
   map->view = map->lightView;
   map->combined = map->view * map->projection;
@@ -258,11 +255,11 @@ HRESULT EndShadowCast(SShadowMap* map) {
   D3D_SetViewport(map->keptViewport);
   ReleaseAndClear(map->keptTarget);
   ReleaseAndClear(map->keptDepth);
-  return EffectOf(map)->EndPass();
+  return ShadowMapEffectOf(map)->EndPass();
 }
 
 HRESULT DrawShadowCaster(SShadowMap* map, D3DTexture* texture) {
-  ID3DXEffect* effect = EffectOf(map);
+  ID3DXEffect* effect = ShadowMapEffectOf(map);
   effect->SetTexture("SceneTex", DeviceTexture(texture));
   SetShadowMatrices(map, true, false);
   return effect->CommitChanges();
@@ -272,7 +269,7 @@ HRESULT BeginShadowReceive(SShadowMap* map) {
   if (map->texture == nullptr) return E_FAIL;
   IDirect3DDevice9* device = D3DDevice();
   SetCommonPassStates(device, false, D3DBLEND_ZERO, D3DBLEND_SRCCOLOR);
-  ID3DXEffect* effect = EffectOf(map);
+  ID3DXEffect* effect = ShadowMapEffectOf(map);
   effect->SetTexture("ShadowTex", map->texture->texture);
   effect->SetFloat("TexSize", static_cast<float>(map->texture->width));
   const D3DApplication& app = *TheD3DApplication;
@@ -286,10 +283,10 @@ HRESULT BeginShadowReceive(SShadowMap* map) {
   return effect->BeginPass(1);
 }
 
-HRESULT EndShadowReceive(SShadowMap* map) { return EffectOf(map)->EndPass(); }
+HRESULT EndShadowReceive(SShadowMap* map) { return ShadowMapEffectOf(map)->EndPass(); }
 
 HRESULT DrawShadowReceiver(SShadowMap* map, D3DTexture* texture, float fade) {
-  ID3DXEffect* effect = EffectOf(map);
+  ID3DXEffect* effect = ShadowMapEffectOf(map);
   effect->SetTexture("SceneTex", DeviceTexture(texture));
   SetShadowMatrices(map, false, true);
   effect->SetFloat("LightAmbient", 1 - map->strength * fade);

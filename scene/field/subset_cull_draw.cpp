@@ -2,17 +2,12 @@
 #include "scene/field/subset_cull_draw.h"
 
 #include "media/device/d3d_application.h"
+#include "scene/field/device_reads.h"
 
 namespace {
 
 constexpr int32_t kCullFirstCwThenCcw = 12;
 constexpr int32_t kCullFirstCcwThenCw = 13;
-
-uint32_t SubsetCullDrawReadState(IDirect3DDevice9* device, D3DRENDERSTATETYPE state) {
-  uint32_t value = 0;
-  device->GetRenderState(state, &value);
-  return value;
-}
 
 void DrawWithCull(IDirect3DDevice9* device, ID3DXMesh* mesh, uint32_t subset, uint32_t cull) {
   device->SetRenderState(D3DRS_CULLMODE, cull);
@@ -21,7 +16,7 @@ void DrawWithCull(IDirect3DDevice9* device, ID3DXMesh* mesh, uint32_t subset, ui
 
 void DrawByOverride(IDirect3DDevice9* device, ID3DXMesh* mesh, uint32_t subset, int32_t code,
                     uint32_t a, uint32_t b) {
-  const uint32_t kept = SubsetCullDrawReadState(device, D3DRS_CULLMODE);
+  const uint32_t kept = ReadRenderState(device, D3DRS_CULLMODE);
   if (code == kCullFirstCwThenCcw || code == kCullFirstCcwThenCw) {
     const bool aFirst = code == kCullFirstCwThenCcw;
     DrawWithCull(device, mesh, subset, aFirst ? a : b);
@@ -40,8 +35,8 @@ void DrawByBlendKind(IDirect3DDevice9* device, ID3DXMesh* mesh, uint32_t subset,
     return;
   }
   if (kind == MDLBLEND_COPYA) {
-    const uint32_t source = SubsetCullDrawReadState(device, D3DRS_SRCBLEND);
-    const uint32_t destination = SubsetCullDrawReadState(device, D3DRS_DESTBLEND);
+    const uint32_t source = ReadRenderState(device, D3DRS_SRCBLEND);
+    const uint32_t destination = ReadRenderState(device, D3DRS_DESTBLEND);
     device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ZERO);  // the depth alone
     device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
     mesh->DrawSubset(subset);
@@ -61,7 +56,7 @@ void DrawSubsetWithCull(bool reflectionPass, SSubsetDraw* record, D3DObjMeshCont
   const uint32_t a = reflectionPass ? D3DCULL_CCW : D3DCULL_CW;
   const uint32_t b = reflectionPass ? D3DCULL_CW : D3DCULL_CCW;
   const bool zOverride = e.zEnable != kMaterialNotGiven;
-  const uint32_t keptZ = SubsetCullDrawReadState(device, D3DRS_ZENABLE);
+  const uint32_t keptZ = ReadRenderState(device, D3DRS_ZENABLE);
   if (zOverride) device->SetRenderState(D3DRS_ZENABLE, static_cast<uint32_t>(e.zEnable));
   if (e.cullMode != kMaterialNotGiven)
     DrawByOverride(device, mesh, record->index, e.cullMode, a, b);
