@@ -113,7 +113,7 @@ void equip_list_t::rebuild() {
   list->ClearRows();
   for (const equip_row_t* row : equip_list_order(rows, slot)) {
     if (row == nullptr) {
-      list->AddItem(menu2::CMenu2Item::ConstructColored(btl_text(kUnequipText, "").c_str(), 0,
+      list->AddItem(menu2::CMenu2Item::ConstructColored(::btl_text(kUnequipText, "").c_str(), 0,
                                                         kListItemColour));
       continue;
     }
