@@ -1,14 +1,17 @@
 // Sharing the guild room in the whole program on a virtual display, against the loopback room
 // server running in this process: the sample's "share" module tiles the studio's floor and
 // publishes the room; the publish dialog shows the server's rules (artefacts/guild_share_dialog.png),
-// xdotool types forty kana into its introduction box, of which the box keeps thirty-two, and
-// clicks 送信する, the question answered Yes; the server holds the room. The module then offers a
+// xdotool types kana into its introduction box until it holds thirty-two, then eight more that it
+// turns away, and clicks 送信する, the question answered Yes; the server holds the room. The module then offers a
 // page of rooms in the choice window (artefacts/guild_share_rooms.png), deciding the
 // published one visits it and the hall shows it with its tiles (artefacts/guild_share_visit.png).
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -51,8 +54,23 @@ bool TilesShown() {
   return false;
 }
 
+// Kana the introduction box holds, read in the dialog's own loop (the toolkit's widgets belong to
+// the main thread) for the thread that types; -1 before the first look.
+std::atomic<int> boxKana{-1};
+
+// True once the box holds more than `before` kana, within ten seconds.
+bool BoxGrew(int before) {
+  for (int round = 0; round < 1000; ++round) {
+    if (boxKana.load() > before) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
 // Once the publish dialog is up: its picture, then xdotool types into the introduction box and
-// clicks 送信する while the dialog's own loop runs.
+// clicks 送信する while the dialog's own loop runs. A kana is typed through a key that xdotool
+// binds for the press and unbinds after it, and a toolkit that reads the key after the unbinding
+// gets nothing: each kana waits until the box shows it, and is typed again when it never comes.
 void TypeIntoThePublishDialog(HWND dialog, bool* pictured) {
   for (int round = 0; round < 30; ++round) {
     PumpToolkitEvents();
@@ -64,21 +82,43 @@ void TypeIntoThePublishDialog(HWND dialog, bool* pictured) {
   RECT send{}, shown{};
   ShownControlRect(GetDlgItem(dialog, IDOK), &send);
   ShownWindowRect(dialog, &shown);
-  std::string kana;
-  for (int i = 0; i < 40; ++i) kana += "か";
   // The dialog's window is the process's shown window of the dialog's size.
   const std::string geometry = "Geometry: " + std::to_string(shown.right - shown.left) + "x" +
                                std::to_string(shown.bottom - shown.top);
-  const std::string command =
-      "sleep 0.5; for w in $(xdotool search --onlyvisible --pid " + std::to_string(getpid()) +
-      "); do xdotool getwindowgeometry $w | grep -q '" + geometry + "' && break; done; " +
-      "xdotool windowfocus --sync \"$w\" && sleep 0.3 && xdotool type --delay 30 '" + kana +
-      "' && sleep 0.3 && xdotool mousemove --window \"$w\" " +
-      std::to_string((send.left + send.right) / 2) + " " +
-      std::to_string((send.top + send.bottom) / 2) + " && sleep 0.2 && xdotool click 1";
-  std::thread([command] { std::system(command.c_str()); }).detach();
-  // Nobody sent it after half a minute: the dialog is cancelled and the test fails, not hangs.
-  SetTimer(dialog, 91, 30000,
+  const std::string click = std::to_string((send.left + send.right) / 2) + " " +
+                            std::to_string((send.top + send.bottom) / 2);
+  boxKana = -1;
+  SetTimer(dialog, 92, 20, [](HWND shown, UINT, UINT_PTR, DWORD) {
+    char text[online::kPublishTextLimit * 2 + 1] = {};
+    GetDlgItemTextA(shown, online::kPublishText, text, sizeof text);
+    boxKana = static_cast<int>(std::strlen(text)) / 2;  // two bytes a kana
+  });
+  std::thread([geometry, click] {
+    std::string window;
+    for (int round = 0; window.empty() && round < 200; ++round) {
+      std::istringstream windows(display_test::Shell("xdotool search --onlyvisible --pid " +
+                                                     std::to_string(getpid()) + " 2>/dev/null"));
+      for (std::string w; window.empty() && std::getline(windows, w);) {
+        if (display_test::Shell("xdotool getwindowgeometry " + w).find(geometry) !=
+            std::string::npos)
+          window = w;
+      }
+      if (window.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (window.empty() || !BoxGrew(-1)) return;
+    display_test::Shell("xdotool windowfocus --sync " + window);
+    for (int tries = 0; boxKana.load() < online::kPublishTextLimit && tries < 100; ++tries) {
+      const int before = boxKana.load();
+      display_test::Shell("xdotool type 'か'");
+      BoxGrew(before);
+    }
+    // Eight more, which the full box turns away.
+    display_test::Shell("xdotool type --delay 30 'かかかかかかかか'");
+    display_test::Shell("xdotool mousemove --sync --window " + window + " " + click + " click 1");
+  }).detach();
+  // Nobody sent it after a minute and a half: the dialog is cancelled and the test fails, not
+  // hangs.
+  SetTimer(dialog, 91, 90000,
            [](HWND shown, UINT, UINT_PTR, DWORD) { PressDlgButton(shown, IDCANCEL); });
 }
 
