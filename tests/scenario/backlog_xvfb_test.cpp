@@ -9,13 +9,16 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <mutex>
 #include <string>
 
 #include "core/canvas.h"
 #include "core/process.h"
 #include "core/settings_store.h"
 #include "core/shell_state.h"
+#include "media/sound/sound.h"
 #include "platform/text/sjis_text.h"
 #include "platform/win32/dialog.h"
 #include "platform/win32/dialog_hooks.h"
@@ -74,6 +77,17 @@ void WatchSettingsDialog(HWND dialog, int templateId) {
   SetTimer(dialog, 78, 50, ReadVoicePage);
 }
 
+// The id of the newest voice in the sound list, -1 without one: each play makes a sound of its own.
+int64_t NewestVoiceSound() {
+  int64_t newest = -1;
+  std::lock_guard lock(SoundLock());
+  if (TheDirectSound == nullptr) return newest;
+  for (const DSSound* sound : TheDirectSound->sounds) {
+    if (sound->group == kSoundGroupVoices) newest = std::max<int64_t>(newest, sound->id);
+  }
+  return newest;
+}
+
 bool PageWaits(int page) {
   const MessageState& m = TheMessageState;
   return GetScriptVar("ScenePage") == page && m.pageWaiting && m.lineCount > 0 && IsRevealDone() &&
@@ -103,9 +117,11 @@ class Player : public display_test::StepPlayer<StepId> {
   uint32_t vessaWord = 0;
 
  private:
-  // The voice is short: watched for in every frame from the click on.
+  // The voice is short (under a second), and a frame of a loaded machine can outlast it: a replay
+  // is known by the voice sound it makes, which stays in the sound list until the next page.
   void EveryFrame() override {
-    if (step_ >= kReleaseSlot && step_ <= kReplayed) replayed = replayed || IsAnyVoicePlaying();
+    if (step_ >= kReleaseSlot && step_ <= kReplayed)
+      replayed = replayed || NewestVoiceSound() > voiceBeforeClick_;
   }
   void Step() override {
     switch (step_) {
@@ -131,6 +147,7 @@ class Player : public display_test::StepPlayer<StepId> {
         if (IsAnyVoicePlaying()) return;  // the page's own voice
         screenshot = display_test::SaveScreenshotAs(CORVALIS_ARTEFACT_DIR, "backlog");
         markShown = SlotHasVoice();
+        voiceBeforeClick_ = NewestVoiceSound();
         const RECT& r = LetterboxRect;
         const int y = r.top + 2 * ((r.bottom - r.top) / 4) + 40;  // the newest page's slot
         Act(display_test::MoveToClient(window_, 300, y) + " mousedown 1", kReleaseSlot);
@@ -157,6 +174,7 @@ class Player : public display_test::StepPlayer<StepId> {
   }
 
   int replayFrames_ = 0;
+  int64_t voiceBeforeClick_ = -1;
 };
 
 TEST(BacklogOnDisplayTest, TheWheelOpensTheBacklogAndTheVoicePageNamesTheGroupHeard) {
