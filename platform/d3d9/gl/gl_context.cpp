@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -85,12 +86,16 @@ const EGLint kContextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION,
 class DriverLoad;
 std::atomic<DriverLoad*> driverLoad{nullptr};
 
-// The driver's loading thread: it initializes the display, which loads the driver, most of a
-// context's making; contexts are made once it is done. Made after the display, so that it is
-// joined at exit before the EGL library tears its displays down.
+// The driver's loading thread: it initializes the display, which loads the driver, then makes and
+// probes the system driver's context and lets it go, so that the main thread only makes it
+// current; other contexts are made once it is done. Made after the display, so that it is joined
+// at exit before the EGL library tears its displays down.
 class DriverLoad {
  public:
-  explicit DriverLoad(EGLDisplay display) : thread_([this, display] { Run(display); }) {}
+  using MakeContext = std::function<std::unique_ptr<GlContext>(EGLDisplay)>;
+
+  DriverLoad(EGLDisplay display, MakeContext make)
+      : make_(std::move(make)), thread_([this, display] { Run(display); }) {}
   ~DriverLoad() {
     driverLoad = nullptr;
     thread_.join();
@@ -101,20 +106,31 @@ class DriverLoad {
     initialized_.wait(lock, [this] { return done_; });
   }
 
+  // The context made on the loading thread, once; null when it could not be made or was taken.
+  std::unique_ptr<GlContext> TakeContext() {
+    WaitForDisplay();
+    std::lock_guard<std::mutex> lock(mutex_);
+    return std::move(context_);
+  }
+
  private:
   void Run(EGLDisplay display) {
-    eglInitialize(display, nullptr, nullptr);
+    std::unique_ptr<GlContext> made;
+    if (eglInitialize(display, nullptr, nullptr)) made = make_(display);
     eglReleaseThread();
     {
       std::lock_guard<std::mutex> lock(mutex_);
+      context_ = std::move(made);
       done_ = true;
     }
     initialized_.notify_all();
   }
 
+  MakeContext make_;
   std::mutex mutex_;
   std::condition_variable initialized_;
   bool done_ = false;
+  std::unique_ptr<GlContext> context_;
   std::thread thread_;  // last: it starts once the rest is made
 };
 
@@ -131,7 +147,12 @@ void GlContext::StartDriverLoad() {
   std::call_once(driverLoadStarted, [] {
     const EGLDisplay display = SurfacelessDisplay();
     if (display == EGL_NO_DISPLAY) return;
-    static DriverLoad load(display);
+    static DriverLoad load(display, [](EGLDisplay loaded) -> std::unique_ptr<GlContext> {
+      std::unique_ptr<GlContext> made(new GlContext());
+      if (!made->CreateOn(loaded)) return nullptr;
+      eglMakeCurrent(loaded, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+      return made;
+    });
     driverLoad = &load;
   });
 }
@@ -141,6 +162,14 @@ GlContext* GlContext::ForDeviceType(D3DDEVTYPE type) {
   std::lock_guard<std::mutex> lock(contextsMutex);
   if (tried[slot]) return contexts[slot].get();
   tried[slot] = true;
+  if (DriverLoad* load = driverLoad.load(); load != nullptr && slot == 0) {
+    // The rendering API is the thread's own: the main thread binds it before taking the context.
+    std::unique_ptr<GlContext> loaded = load->TakeContext();
+    if (loaded && eglBindAPI(EGL_OPENGL_API) && loaded->MakeCurrent()) {
+      contexts[slot] = std::move(loaded);
+      return contexts[slot].get();
+    }
+  }
   std::unique_ptr<GlContext> made(new GlContext());
   if (!made->Create(slot == 1)) return nullptr;
   contexts[slot] = std::move(made);
@@ -155,6 +184,11 @@ bool GlContext::Create(bool software) {
   EGLint major = 0;
   EGLint minor = 0;
   if (!eglInitialize(display, &major, &minor)) return false;
+  return CreateOn(display);
+}
+
+bool GlContext::CreateOn(void* initializedDisplay) {
+  const auto display = static_cast<EGLDisplay>(initializedDisplay);
   if (!eglBindAPI(EGL_OPENGL_API)) return false;
   EGLContext context =
       eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, kContextAttributes);

@@ -21,8 +21,8 @@ class GlContext {
   // make one on EGL (the surfaceless contexts live on EGL too, and the two must not clash).
   static std::unique_ptr<GlContext> ForWindow(SDL_Window* window);
   // Initializes the surfaceless display on a thread of its own (loading the driver is most of a
-  // context's making), once; contexts are made after that. The thread ends before the program
-  // does.
+  // context's making) and makes and probes the system driver's context there, once; other
+  // contexts are made after that. The thread ends before the program does.
   static void StartDriverLoad();
   ~GlContext();
   GlContext(const GlContext&) = delete;
@@ -46,6 +46,8 @@ class GlContext {
  private:
   GlContext() = default;
   bool Create(bool software);
+  // Makes and probes a context on an initialized display, current on the calling thread.
+  bool CreateOn(void* initializedDisplay);
   bool AdoptCurrentWindowContext(SDL_Window* window, void* sdlContext);
   void Probe();
   void ProbeSampleCounts();
