@@ -27,12 +27,15 @@
 #include "media/sound/music.h"
 #include "media/sound/sound.h"
 #include "platform/d3d9/d3d9.h"
+#include "platform/d3d9/gl/program_store.h"
+#include "platform/fs/file.h"
 #include "platform/fs/paths.h"
 #include "platform/gdiplus/startup.h"
 #include "platform/registry/registry.h"
 #include "platform/text/cp932.h"
 #include "platform/text/sjis_text.h"
 #include "platform/win32/dialog_hooks.h"
+#include "platform/win32/instance_lock.h"
 #include "platform/win32/message_box.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/sdl_events.h"
@@ -311,6 +314,8 @@ int WinMain(HINSTANCE instance, HINSTANCE, char*, int) {
     std::fputs("corvalis_plus: the game is already running; this copy ends.\n", stderr);
     return 0;
   }
+  // Programs the GL driver compiled at an earlier start are given back to it, not compiled again.
+  SetProgramBinaryFolder(PrivateCacheFolder(kProductKey) + "/programs");
   // The GL driver loads meanwhile: the launcher's caps query is the first to need it.
   PrepareDirect3D();
   RunGame(instance);

@@ -17,6 +17,8 @@ std::string Env(const char* name) {
   return value != nullptr ? value : "";
 }
 
+}  // namespace
+
 // The cache folder's own subfolder, made private: the runtime folder is private by definition,
 // the cache folder is not.
 std::string PrivateCacheFolder(const std::string& productKey) {
@@ -30,8 +32,6 @@ std::string PrivateCacheFolder(const std::string& productKey) {
   mkdir(folder.c_str(), 0700);
   return folder;
 }
-
-}  // namespace
 
 std::string InstanceLockPath(const std::string& productKey) {
   const std::string runtime = Env("XDG_RUNTIME_DIR");

@@ -8,6 +8,10 @@
 // folder of mode 0700 under the user's cache folder ($XDG_CACHE_HOME, else $HOME/.cache).
 std::string InstanceLockPath(const std::string& productKey);
 
+// The product's folder of mode 0700 under the user's cache folder ($XDG_CACHE_HOME, else
+// $HOME/.cache), made when missing.
+std::string PrivateCacheFolder(const std::string& productKey);
+
 class InstanceLock {
  public:
   enum class Result { Taken, HeldElsewhere, Unavailable };

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/d3d9/d3d9_types.h"
+#include "platform/d3d9/gl/program_store.h"
 #include "platform/win32/debug_output.h"
 
 namespace {
@@ -407,27 +408,43 @@ const FixedProgram* FixedProgramCache::Get(const FixedFunctionKey& key) {
   auto found = programs_.find(bytes);
   if (found != programs_.end()) return found->second->program != 0 ? found->second.get() : nullptr;
   auto made = std::make_unique<FixedProgram>();
-  const GLuint vertex = Compile(GL_VERTEX_SHADER, FixedVertexSource(key));
-  const GLuint fragment = Compile(GL_FRAGMENT_SHADER, FixedFragmentSource(key));
-  if (vertex != 0 && fragment != 0) {
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glLinkProgram(program);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (ok != 0) {
-      made->program = program;
-      FindUniforms(made.get());
-      glUseProgram(program);
-      if (made->sampler[0] >= 0) glUniform1i(made->sampler[0], 0);
-      if (made->sampler[1] >= 0) glUniform1i(made->sampler[1], 1);
-    } else {
-      glDeleteProgram(program);
+  const std::string vertexSource = FixedVertexSource(key);
+  const std::string fragmentSource = FixedFragmentSource(key);
+  const bool kept = ProgramBinariesKept();
+  const std::string storeKey = kept ? ProgramBinaryKey(vertexSource, fragmentSource) : "";
+  GLuint program = glCreateProgram();
+  // A binary kept at an earlier start spares the compile; the driver refuses one it cannot use.
+  bool linked = kept && LoadProgramBinary(storeKey, program);
+  if (!linked) {
+    glDeleteProgram(program);
+    program = 0;
+    const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource);
+    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource);
+    if (vertex != 0 && fragment != 0) {
+      program = glCreateProgram();
+      glAttachShader(program, vertex);
+      glAttachShader(program, fragment);
+      if (kept) glProgramParameteri(program, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
+      glLinkProgram(program);
+      GLint ok = 0;
+      glGetProgramiv(program, GL_LINK_STATUS, &ok);
+      linked = ok != 0;
+      if (linked && kept) StoreProgramBinary(storeKey, program);
+      if (!linked) {
+        glDeleteProgram(program);
+        program = 0;
+      }
     }
+    if (vertex != 0) glDeleteShader(vertex);
+    if (fragment != 0) glDeleteShader(fragment);
   }
-  if (vertex != 0) glDeleteShader(vertex);
-  if (fragment != 0) glDeleteShader(fragment);
+  if (linked) {
+    made->program = program;
+    FindUniforms(made.get());
+    glUseProgram(program);
+    if (made->sampler[0] >= 0) glUniform1i(made->sampler[0], 0);
+    if (made->sampler[1] >= 0) glUniform1i(made->sampler[1], 1);
+  }
   FixedProgram* result = made->program != 0 ? made.get() : nullptr;
   programs_.emplace(bytes, std::move(made));
   return result;

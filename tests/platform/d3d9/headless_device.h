@@ -48,6 +48,24 @@ inline std::vector<D3DCOLOR> ReadPixels(IDirect3DDevice9* device, IDirect3DSurfa
   return pixels;
 }
 
+// A managed A8R8G8B8 texture of one colour.
+inline IDirect3DTexture9* SolidTexture(IDirect3DDevice9* device, uint32_t width, uint32_t height,
+                                       D3DCOLOR colour) {
+  IDirect3DTexture9* texture = nullptr;
+  EXPECT_EQ(device->CreateTexture(width, height, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture,
+                                  nullptr),
+            D3D_OK);
+  if (texture == nullptr) return nullptr;
+  D3DLOCKED_RECT locked{};
+  EXPECT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+  for (uint32_t y = 0; y < height; ++y) {
+    auto* row = reinterpret_cast<D3DCOLOR*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch);
+    for (uint32_t x = 0; x < width; ++x) row[x] = colour;
+  }
+  texture->UnlockRect(0);
+  return texture;
+}
+
 inline std::vector<D3DCOLOR> ReadBackBuffer(IDirect3DDevice9* device) {
   IDirect3DSurface9* back = nullptr;
   EXPECT_EQ(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back), D3D_OK);
