@@ -18,7 +18,6 @@
 #include "core/shell_state.h"
 #include "core/system_report.h"
 #include "core/version.h"
-#include "core/whole_file.h"
 #include "media/device/d3d_application.h"
 #include "media/device/virtual_screen.h"
 #include "media/fonts/fonts.h"
@@ -98,9 +97,17 @@ std::string LogPath() {
   return path != nullptr ? path : "";
 }
 
-// This run's log starts as an empty file: the support mail sends the log of one run.
+// This run's log starts as an empty file: the support mail sends the log of one run. It is emptied
+// in place and not synced, as its lines are not: a system crash that loses the emptying leaves the
+// earlier run's lines, which the next start empties again. The file stays its user's alone.
 void StartLog() {
-  if (const std::string path = LogPath(); !path.empty()) WriteWholeFile(path.c_str(), nullptr, 0);
+  const std::string path = LogPath();
+  if (path.empty()) return;
+  platform::CreateFolders(platform::FolderOf(path));
+  platform::File log;
+  if (!log.Open(path, platform::File::Access::Write, platform::File::Disposition::ReplacePrivate)) {
+    LogPrintf("WriteWholeFile: cannot write \"%s\" (error %u)", path.c_str(), log.LastError());
+  }
 }
 
 // Settings the store cannot write would be lost without a word, and with them the crash mark: the

@@ -173,6 +173,26 @@ TEST_F(WinMainTest, RecoversRunsFramesAndEndsCleanlyOnTheCloseMessage) {
   EXPECT_STREQ(UiFont.lfFaceName, "\x82\x6C\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4E");
 }
 
+// Each run's log starts empty, whatever an earlier run left in it, and is its user's alone.
+TEST_F(WinMainTest, EachRunsLogStartsEmptyAndPrivate) {
+  MountFolder(VolumeFolder("sample", SamplePack()));
+  ASSERT_EQ(RunGame(1), 1);
+  const std::string path = LogDiskPath();
+  ASSERT_FALSE(path.empty());
+  std::ofstream(path, std::ios::binary | std::ios::app) << "an earlier run's last line\r\n";
+  namespace fs = std::filesystem;
+  fs::permissions(path, fs::perms::group_read | fs::perms::others_read, fs::perm_options::add);
+
+  ASSERT_EQ(RunGame(1), 1);
+  const std::string log = LogText();
+  EXPECT_EQ(log.find("an earlier run's last line"), std::string::npos);
+  const size_t banner = log.find("Product: ");
+  ASSERT_NE(banner, std::string::npos);
+  EXPECT_EQ(log.find("Product: ", banner + 1), std::string::npos);
+  EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+}
+
 // While another copy runs, a new one neither shows a crash notice for the running copy's mark nor
 // touches its log or settings: it says so in one line and ends.
 TEST_F(WinMainTest, ASecondCopyWritesNothingAndEnds) {
