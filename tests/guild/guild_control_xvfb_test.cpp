@@ -100,6 +100,28 @@ class Player : public display_test::StepPlayer<StepId> {
     return scene != nullptr && IsTopProcess("Guild") && !scene->busy && scene->actionDelay <= 0;
   }
 
+  // The cup is looked at in the first frame it is there, whatever step the player is at (the
+  // click's release, which comes some frames later on a loaded machine, may come after most of
+  // its flight), and its picture is taken a fifth of the way in.
+  void EveryFrame() override {
+    if (step_ < kPickUp || Scene() == nullptr || cupShot_) return;
+    if (cupTag_ != 0) {
+      if (Scene()->clock < cupSeenAt_ + 0.1) return;
+      Picture("guild_control_cup_flying");
+      cupShot_ = true;
+      return;
+    }
+    const ObjData* cup = PlacedRecord(kCup);
+    if (cup == nullptr) return;
+    cupTag_ = cup->tag;
+    cupSeenAt_ = Scene()->clock;
+    // Just placed, the cup is still on its way from the player to its spot.
+    if (const std::shared_ptr<CObject> shown = FindObjectById(cupTag_)) {
+      const D3DXVECTOR3 spot = ObjectPosition(*Scene()->housingMap, *cup);
+      cupAway = std::hypot(shown->GetPos().x - spot.x, shown->GetPos().z - spot.z);
+    }
+  }
+
   void Step() override {
     if (step_ != kLeaveTitle && HallWaiting()) return;
     switch (step_) {
@@ -167,6 +189,12 @@ class Player : public display_test::StepPlayer<StepId> {
         return;
       case kStopTurning: Act("keyup Left", kPoint); return;
       case kPoint:
+        if (!HallIdle()) return;
+        // Left walks the player for as long as it is down, and a loaded machine's long frames
+        // stretch that walk up to the wall: he is put back on the cell he pulled the table to,
+        // still facing west, so that the cell before him is floor.
+        RemoveSchedule(*Hero());
+        Hero()->SetPosV(CellCenter(*Scene()->housingMap, playerPulledTo));
         WaitHall(0.3);
         Act(display_test::MoveToClient(window_, (LetterboxRect.left + LetterboxRect.right) / 2,
                                        (LetterboxRect.top + LetterboxRect.bottom) / 2),
@@ -193,30 +221,13 @@ class Player : public display_test::StepPlayer<StepId> {
       }
       case kPickDown: Act("mousedown 1", kPickUp); return;
       case kPickUp: Act("mouseup 1", kCupFlies); return;
-      case kCupFlies: {
-        const ObjData* cup = PlacedRecord(kCup);
-        if (cup == nullptr || Scene() == nullptr) return;
+      case kCupFlies:
+        if (cupTag_ == 0) return;
         cupPlaced = true;
-        // A fifth of the way in, the cup is still above its spot.
-        cupTag_ = cup->tag;
-        WaitHall(0.1);
+        WaitHall(1.0);
         step_ = kCupLanded;
         return;
-      }
       case kCupLanded: {
-        if (!cupSeen_) {
-          cupSeen_ = true;
-          // A fifth of the way in, the cup is still on its way from the player to its spot.
-          const std::shared_ptr<CObject> shown = FindObjectById(cupTag_);
-          const ObjData* record = FindObjData(cupTag_);
-          if (shown != nullptr && record != nullptr) {
-            const D3DXVECTOR3 spot = ObjectPosition(*Scene()->housingMap, *record);
-            cupAway = std::hypot(shown->GetPos().x - spot.x, shown->GetPos().z - spot.z);
-          }
-          Picture("guild_control_cup_flying");
-          WaitHall(1.0);
-          return;
-        }
         if (const std::shared_ptr<CObject> shown = FindObjectById(cupTag_)) {
           const D3DXVECTOR3 spot = ObjectPosition(*Scene()->housingMap, *FindObjData(cupTag_));
           cupLanded = std::hypot(shown->GetPos().x - spot.x, shown->GetPos().z - spot.z) < 0.01f;
@@ -232,7 +243,8 @@ class Player : public display_test::StepPlayer<StepId> {
   D3DXVECTOR3 start_{0, 0, 0};
   double until_ = 0;
   int32_t cupTag_ = 0;
-  bool cupSeen_ = false;
+  double cupSeenAt_ = 0;
+  bool cupShot_ = false;
 };
 
 TEST(GuildControlOnDisplayTest, ThePlayerWalksPullsTheTableAndPlacesTheMenusCup) {
