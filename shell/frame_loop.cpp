@@ -9,6 +9,7 @@
 #include "core/log.h"
 #include "core/process.h"
 #include "media/device/d3d_application.h"
+#include "media/device/pictures_ahead.h"
 #include "media/device/resource_generation.h"
 #include "media/fonts/d3d_font.h"
 #include "media/input/input.h"
@@ -296,6 +297,7 @@ int RunMainLoop(HACCEL accelerators) {
       if (idle) {
         RunFrame(1);
         if (frameHook) frameHook();
+        EndPicturesAhead();
         continue;
       }
     }

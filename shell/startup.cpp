@@ -19,6 +19,7 @@
 #include "core/system_report.h"
 #include "core/version.h"
 #include "media/device/d3d_application.h"
+#include "media/device/pictures_ahead.h"
 #include "media/device/virtual_screen.h"
 #include "media/fonts/fonts.h"
 #include "media/input/input.h"
@@ -248,6 +249,7 @@ void CloseLeftWindow() {
 
 void Teardown() {
   CloseLeftWindow();
+  StopPicturesAhead();
   scenario_services& scenario = ScenarioServices();
   scenario.ResetScenario();
   scenario.SaveVoiceSamples();
@@ -300,6 +302,8 @@ void RunGame(HINSTANCE instance) {
   SetDialogLogHook([](const char* line) { LogPrintf("%s", line); });
   CheckSettingsKept();
   MountPacks(BuildPath(PathKey::kProgramFile, "*.pak"));
+  // The pictures the last start's first frame loaded are decoded meanwhile.
+  StartPicturesAhead(PrivateCacheFolder(kProductKey) + "/first_pictures");
   TheSystemReport = &GetSystemInfoReport();
   LogProductBanner();
   InstanceHandle = instance;

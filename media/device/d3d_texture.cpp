@@ -9,6 +9,7 @@
 #include "core/whole_file.h"
 #include "media/device/d3d_application.h"
 #include "media/device/image_cache.h"
+#include "media/device/pictures_ahead.h"
 #include "platform/d3dx/d3dx_tex.h"
 #include "platform/fs/paths.h"
 #include "platform/text/cp932.h"
@@ -186,6 +187,8 @@ HRESULT D3DTexture::Create(const char* newPath, uint32_t newUsage, D3DFORMAT new
   const HRESULT hr =
       Create(lease.bytes, lease.size, newUsage, newFormat, newPool, newFilter, newColorKey);
   if (SUCCEEDED(hr) && name.empty()) name = platform::LastComponent(newPath);
+  if (SUCCEEDED(hr) && lease.cached == nullptr)
+    NotePictureLoad(newPath, uint64_t{sourceWidth} * sourceHeight);
   return hr;
 }
 

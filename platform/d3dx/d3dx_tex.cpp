@@ -8,6 +8,7 @@
 #include <span>
 
 #include "platform/d3dx/d3dx_tex_pixels.h"
+#include "platform/d3dx/decoded_ahead.h"
 #include "platform/fs/file.h"
 
 namespace {
@@ -131,8 +132,10 @@ void FillInfo(const ImageFileInfo& image, D3DXIMAGE_INFO* info) {
 
 HRESULT Decode(const void* data, uint32_t size, DecodedImage* image) {
   if (data == nullptr || size == 0) return D3DERR_INVALIDCALL;
-  if (!DecodeImageFile(std::span(static_cast<const uint8_t*>(data), size), image))
-    return D3DXERR_INVALIDDATA;
+  const std::span bytes(static_cast<const uint8_t*>(data), size);
+  bool decoded = false;
+  if (!TakeDecodedAhead(bytes, image, &decoded)) decoded = DecodeImageFile(bytes, image);
+  if (!decoded) return D3DXERR_INVALIDDATA;
   return D3D_OK;
 }
 
