@@ -113,6 +113,9 @@ int32_t D3DFont::Release() {
 HRESULT D3DFont::PackGlyphs(int32_t width, int32_t height, const Gdiplus::Graphics& measuring,
                             const Gdiplus::Font& font, const Gdiplus::StringFormat& format,
                             Gdiplus::Graphics* drawing, const Gdiplus::SolidBrush* brush) {
+  // Glyphs stand this far apart both ways: a glyph's ink may reach past the box its line measures
+  // (a descender or underscore below the line's height, a rounded baseline), and a neighbour's ink
+  // inside a glyph's box would be drawn with it.
   const int32_t gap = width / 40 + 2;
   int32_t x = 0, y = 0;
   for (char32_t c = kFirstGlyph; c <= kLastGlyph; ++c) {
@@ -122,7 +125,7 @@ HRESULT D3DFont::PackGlyphs(int32_t width, int32_t height, const Gdiplus::Graphi
     lineHeight = std::max<uint32_t>(lineHeight, static_cast<uint32_t>(std::max(box.Height, 0)));
     int32_t next = x + box.Width + gap;
     if (next > width) {
-      y += static_cast<int32_t>(lineHeight);
+      y += static_cast<int32_t>(lineHeight) + gap;
       x = 0;
       next = box.Width + gap;
     }

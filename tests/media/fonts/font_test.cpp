@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "graphic_device_fixture.h"
+#include "media/device/d3d_texture.h"
 #include "media/device/resource_generation.h"
 #include "media/fonts/d3d_font.h"
 #include "media/fonts/fonts.h"
+#include "platform/gdiplus/graphics.h"
 #include "platform/text/cp932.h"
 
 namespace {
@@ -258,6 +260,53 @@ TEST_F(Fonts, OddSizesDrawWhatTheyCan) {
   const Ink ink = InkOf(DrawOnBlack(tall, "H" + Sjis("漢") + "H", 0, 0, false));
   EXPECT_GT(ink.white, 10);
   EXPECT_EQ(InkOf(DrawOnBlack(tall, Sjis("漢"), 0, 0, false)).right, -1);
+}
+
+// A glyph's box in the ASCII atlas holds only its own ink: its lit rows are rows the glyph library
+// lights for that character alone, and the rows just outside it are dark, so that neither the quad
+// nor a filtered sample at its edge picks up a neighbour's ink (an underscore above a letter).
+TEST_F(Fonts, AtlasGlyphBoxesHoldOnlyTheirOwnInk) {
+  for (const int32_t height : {10, 12, 14, 16, 20, 24, 32}) {
+    for (const uint8_t quality : {ANTIALIASED_QUALITY, NONANTIALIASED_QUALITY}) {
+      SCOPED_TRACE(testing::Message() << "height " << height << " quality " << int(quality));
+      D3DFont* font = nullptr;
+      ASSERT_EQ(D3D_CreateFont(&font, Gothic(height, quality), 256, 0), S_OK);
+      ASSERT_NE(font->atlas, nullptr);
+      const int side = static_cast<int>(font->atlas->width);
+      D3DLOCKED_RECT locked{};
+      ASSERT_EQ(font->atlas->texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY), S_OK);
+      const auto lit = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= side || y >= side) return false;
+        const auto* row = reinterpret_cast<const uint16_t*>(
+            static_cast<const uint8_t*>(locked.pBits) + static_cast<size_t>(y) * locked.Pitch);
+        return (row[x] >> 12) != 0;
+      };
+      const Gdiplus::Font face(font->key);
+      for (char c = '!'; c <= '~'; ++c) {
+        const RECT& box = font->glyphs[c - 0x20];
+        const int rows = box.bottom - box.top;
+        // The character alone, drawn as the atlas draws it at its box's top.
+        Gdiplus::Bitmap alone(4 * height, rows);
+        Gdiplus::Graphics graphics(&alone);
+        graphics.SetTextRenderingHint(font->renderingHint);
+        const Gdiplus::SolidBrush white{Gdiplus::Color(Gdiplus::Color::White)};
+        ASSERT_EQ(graphics.DrawString(&c, 1, &face, Gdiplus::PointF{0, 0}, &white), Gdiplus::Ok);
+        for (int y = 0; y < rows; ++y) {
+          bool own = false;
+          for (int x = 0; x < alone.GetWidth(); ++x)
+            own = own || alone.Alpha()[static_cast<size_t>(y) * alone.GetWidth() + x] >= 16;
+          if (own) continue;
+          for (int x = box.left; x < box.right; ++x)
+            ASSERT_FALSE(lit(x, box.top + y))
+                << "'" << c << "' row " << y << " holds ink not its own";
+        }
+        for (int x = box.left - 1; x <= box.right; ++x)
+          ASSERT_FALSE(lit(x, box.top - 1)) << "ink just above '" << c << "'";
+      }
+      font->atlas->texture->UnlockRect(0);
+      D3D_ReleaseAllFonts();
+    }
+  }
 }
 
 TEST(GdiplusStatus, Names) {
