@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "core/little_endian.h"
+#include "platform/fs/little_endian.h"
 #include "platform/text/cp932.h"
 
 namespace {

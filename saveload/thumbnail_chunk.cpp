@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/crc32.h"
-#include "core/little_endian.h"
+#include "platform/fs/little_endian.h"
 #include "platform/text/cp932.h"
 
 namespace {

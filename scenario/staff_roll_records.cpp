@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "core/little_endian.h"
 #include "core/log.h"
+#include "platform/fs/little_endian.h"
 
 namespace {
 

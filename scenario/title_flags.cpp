@@ -5,10 +5,10 @@
 #include <cstring>
 #include <string_view>
 
-#include "core/little_endian.h"
 #include "core/log.h"
 #include "core/random.h"
 #include "core/whole_file.h"
+#include "platform/fs/little_endian.h"
 #include "scenario/title_data.h"
 
 namespace {

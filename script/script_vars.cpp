@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "core/little_endian.h"
 #include "core/version.h"
+#include "platform/fs/little_endian.h"
 
 namespace {
 

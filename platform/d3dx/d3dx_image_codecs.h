@@ -7,6 +7,7 @@
 #include <span>
 
 #include "platform/d3dx/d3dx_image.h"
+#include "platform/fs/little_endian.h"
 
 bool ReadPngInfo(std::span<const uint8_t> bytes, ImageFileInfo* info);
 bool DecodePng(std::span<const uint8_t> bytes, DecodedImage* image);
@@ -30,6 +31,5 @@ inline bool ImageSizeAllowed(uint64_t width, uint64_t height) {
 
 // The little-endian 32-bit word at byte `at` of a file's header, whose size the caller has checked.
 inline uint32_t ImageHeaderWord(std::span<const uint8_t> bytes, size_t at) {
-  return uint32_t(bytes[at]) | (uint32_t(bytes[at + 1]) << 8) | (uint32_t(bytes[at + 2]) << 16) |
-         (uint32_t(bytes[at + 3]) << 24);
+  return LittleEndianWord(bytes.data() + at);
 }

@@ -14,6 +14,9 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/fs/little_endian.h"
+#include "platform/secret/private_file.h"
+
 namespace {
 
 constexpr char kStoreMagic[8] = {'C', 'P', 'P', 'B', '1', 0, 0, 0};
@@ -46,35 +49,8 @@ std::string StoredFilePath(const std::string& folder, const std::string& key) {
   return folder + name;
 }
 
-uint32_t StoredU32(const unsigned char* at) {
-  return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 |
-         static_cast<uint32_t>(at[2]) << 16 | static_cast<uint32_t>(at[3]) << 24;
-}
-
 void PutStoredU32(std::vector<unsigned char>* out, uint32_t value) {
   for (int shift = 0; shift < 32; shift += 8) out->push_back((value >> shift) & 0xff);
-}
-
-// The whole file, or empty when it is missing, unreadable or larger than any program file.
-std::vector<unsigned char> ReadStoredFile(const std::string& path) {
-  std::vector<unsigned char> bytes;
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) return bytes;
-  struct stat facts {};
-  const uint64_t limit = kStoreHeaderSize + uint64_t{kStoreMaxKeySize} + kStoreMaxBinarySize;
-  if (fstat(fd, &facts) == 0 && S_ISREG(facts.st_mode) && facts.st_size > 0 &&
-      static_cast<uint64_t>(facts.st_size) <= limit) {
-    bytes.resize(static_cast<size_t>(facts.st_size));
-    size_t got = 0;
-    while (got < bytes.size()) {
-      const ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
-      if (n <= 0) break;
-      got += static_cast<size_t>(n);
-    }
-    if (got != bytes.size()) bytes.clear();
-  }
-  close(fd);
-  return bytes;
 }
 
 bool WriteStoredFile(int fd, const std::vector<unsigned char>& bytes) {
@@ -88,6 +64,37 @@ bool WriteStoredFile(int fd, const std::vector<unsigned char>& bytes) {
 }
 
 }  // namespace
+
+bool ParseProgramBinaryFile(std::span<const unsigned char> file, std::string_view key,
+                            KeptProgramBinary* out) {
+  if (file.size() < kStoreHeaderSize ||
+      std::memcmp(file.data(), kStoreMagic, sizeof kStoreMagic) != 0)
+    return false;
+  const unsigned char* header = file.data() + sizeof kStoreMagic;
+  const uint32_t keySize = LittleEndianWord(header);
+  const uint32_t format = LittleEndianWord(header + 4);
+  const uint32_t binarySize = LittleEndianWord(header + 8);
+  // The sizes must account for the file exactly, and the key must be this program's in full.
+  if (keySize > kStoreMaxKeySize || binarySize == 0 || binarySize > kStoreMaxBinarySize ||
+      file.size() != kStoreHeaderSize + uint64_t{keySize} + binarySize || keySize != key.size() ||
+      std::memcmp(file.data() + kStoreHeaderSize, key.data(), keySize) != 0) {
+    return false;
+  }
+  out->format = format;
+  out->binary = file.subspan(kStoreHeaderSize + keySize, binarySize);
+  return true;
+}
+
+std::vector<unsigned char> ProgramBinaryFile(std::string_view key, uint32_t format,
+                                             std::span<const unsigned char> binary) {
+  std::vector<unsigned char> file(kStoreMagic, kStoreMagic + sizeof kStoreMagic);
+  PutStoredU32(&file, static_cast<uint32_t>(key.size()));
+  PutStoredU32(&file, format);
+  PutStoredU32(&file, static_cast<uint32_t>(binary.size()));
+  file.insert(file.end(), key.begin(), key.end());
+  file.insert(file.end(), binary.begin(), binary.end());
+  return file;
+}
 
 void SetProgramBinaryFolder(std::string folder) {
   if (!folder.empty()) {
@@ -124,22 +131,13 @@ std::string ProgramBinaryKey(const std::string& vertexSource, const std::string&
 bool LoadProgramBinary(const std::string& key, uint32_t program) {
   const std::string folder = StoreFolder();
   if (folder.empty()) return false;
-  const std::vector<unsigned char> file = ReadStoredFile(StoredFilePath(folder, key));
-  if (file.size() < kStoreHeaderSize ||
-      std::memcmp(file.data(), kStoreMagic, sizeof kStoreMagic) != 0)
-    return false;
-  const unsigned char* header = file.data() + sizeof kStoreMagic;
-  const uint32_t keySize = StoredU32(header);
-  const uint32_t format = StoredU32(header + 4);
-  const uint32_t binarySize = StoredU32(header + 8);
-  // The sizes must account for the file exactly, and the key must be this program's in full.
-  if (keySize > kStoreMaxKeySize || binarySize == 0 || binarySize > kStoreMaxBinarySize ||
-      file.size() != kStoreHeaderSize + uint64_t{keySize} + binarySize || keySize != key.size() ||
-      std::memcmp(file.data() + kStoreHeaderSize, key.data(), keySize) != 0) {
-    return false;
-  }
-  glProgramBinary(program, format, file.data() + kStoreHeaderSize + keySize,
-                  static_cast<GLsizei>(binarySize));
+  const std::vector<unsigned char> file =
+      ReadPrivateFile(StoredFilePath(folder, key),
+                      kStoreHeaderSize + size_t{kStoreMaxKeySize} + kStoreMaxBinarySize);
+  KeptProgramBinary kept;
+  if (!ParseProgramBinaryFile(file, key, &kept)) return false;
+  glProgramBinary(program, kept.format, kept.binary.data(),
+                  static_cast<GLsizei>(kept.binary.size()));
   GLint linked = 0;
   glGetProgramiv(program, GL_LINK_STATUS, &linked);
   glGetError();  // a refused format is an answer here, not an error of the device's
@@ -160,12 +158,7 @@ void StoreProgramBinary(const std::string& key, uint32_t program) {
   if (written <= 0) return;
   binary.resize(static_cast<size_t>(written));
 
-  std::vector<unsigned char> file(kStoreMagic, kStoreMagic + sizeof kStoreMagic);
-  PutStoredU32(&file, static_cast<uint32_t>(key.size()));
-  PutStoredU32(&file, format);
-  PutStoredU32(&file, static_cast<uint32_t>(binary.size()));
-  file.insert(file.end(), key.begin(), key.end());
-  file.insert(file.end(), binary.begin(), binary.end());
+  const std::vector<unsigned char> file = ProgramBinaryFile(key, format, binary);
 
   const std::string path = StoredFilePath(folder, key);
   const std::string temporary = path + "." + std::to_string(getpid()) + ".new";

@@ -4,8 +4,12 @@
 // load compares in full; a binary the driver refuses is compiled anew and kept again.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 // The folder the binaries are kept in (made when missing); empty keeps none. GL-free.
 void SetProgramBinaryFolder(std::string folder);
@@ -21,3 +25,19 @@ bool LoadProgramBinary(const std::string& key, uint32_t program);
 
 // Keeps the linked program's binary under the key; a write that fails keeps nothing.
 void StoreProgramBinary(const std::string& key, uint32_t program);
+
+// A kept file's driver binary: its format and its bytes, which lie inside the file.
+struct KeptProgramBinary {
+  uint32_t format = 0;
+  std::span<const unsigned char> binary;
+};
+
+// Checks a kept file before anything of it reaches the driver: the magic, every size against the
+// file's length (header, key and binary account for it exactly, within the bounds no program comes
+// near), and the key, which must be `key` in full. GL-free.
+bool ParseProgramBinaryFile(std::span<const unsigned char> file, std::string_view key,
+                            KeptProgramBinary* out);
+
+// The file a binary is kept in under the key. GL-free.
+std::vector<unsigned char> ProgramBinaryFile(std::string_view key, uint32_t format,
+                                             std::span<const unsigned char> binary);

@@ -1,6 +1,6 @@
 // Programs kept as the driver's binaries: a later device draws with the kept binary, a file that is
 // not exactly this program's is compiled anew and kept again, and only a folder of this user's that
-// no one else can write to keeps anything.
+// no one else can write to keeps anything; the file's check on its own, without a driver.
 #include "platform/d3d9/gl/program_store.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +97,50 @@ class ProgramStore : public ::testing::Test {
   fs::path folder_;
   IDirect3D9* direct3d_ = nullptr;
 };
+
+TEST(ProgramBinaryFileCheck, OnlyAFileThatIsExactlyTheKeysPassesItsBinaryOn) {
+  const std::string key = std::string("renderer\n4.5") + '\0' + "vertex" + '\0' + "fragment";
+  const std::vector<unsigned char> binary = {1, 2, 3, 4, 5, 6, 7};
+  const std::vector<unsigned char> good = ProgramBinaryFile(key, 0x8E21, binary);
+  KeptProgramBinary kept;
+  ASSERT_TRUE(ParseProgramBinaryFile(good, key, &kept));
+  EXPECT_EQ(kept.format, 0x8E21u);
+  EXPECT_EQ(std::vector<unsigned char>(kept.binary.begin(), kept.binary.end()), binary);
+
+  const auto withWord = [&](size_t at, uint32_t value) {
+    std::vector<unsigned char> bytes = good;
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<unsigned char>(value >> (8 * i));
+    return bytes;
+  };
+  struct Case {
+    const char* what;
+    std::vector<unsigned char> file;
+    std::string key;
+  };
+  const Case cases[] = {
+      {"another key of the same size", good, "Renderer" + key.substr(8)},
+      {"a key one byte shorter", good, key.substr(0, key.size() - 1)},
+      {"cut short", {good.begin(), good.end() - 1}, key},
+      {"a byte more",
+       [&] {
+         auto bytes = good;
+         bytes.push_back(0);
+         return bytes;
+       }(),
+       key},
+      {"no magic", withWord(0, 0x58585858), key},
+      {"a key size beyond the file", withWord(8, 0x7F000000), key},
+      {"a key size past the bound, wrapping the sum", withWord(8, 0xFFFFFFF0), key},
+      {"a binary size past the bound", withWord(16, 0xFFFFFFFF), key},
+      {"no binary", ProgramBinaryFile(key, 1, {}), key},
+      {"the header cut", {good.begin(), good.begin() + 19}, key},
+      {"nothing", {}, key},
+  };
+  for (const Case& c : cases) {
+    KeptProgramBinary none;
+    EXPECT_FALSE(ParseProgramBinaryFile(c.file, c.key, &none)) << c.what;
+  }
+}
 
 TEST_F(ProgramStore, ALaterDeviceDrawsWithTheKeptBinary) {
   const D3DCOLOR compiled = DrawWithNewDevice();
