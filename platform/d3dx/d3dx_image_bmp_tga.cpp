@@ -27,6 +27,16 @@ uint16_t Read16(std::span<const uint8_t> bytes, size_t at) {
 
 constexpr uint32_t kBiRgb = 0;
 constexpr uint32_t kBiBitfields = 3;
+// The last compression a BMP may name (PNG); the pixel decoder reads any value it does not know as
+// uncompressed rows.
+constexpr uint32_t kBiLastKnown = 5;
+
+// Uncompressed rows must all be there: the bytes decide, not the header.
+bool BmpRowsPresent(std::span<const uint8_t> bytes, uint64_t width, uint64_t rows,
+                    uint32_t bitCount) {
+  const uint64_t rowBytes = (width * bitCount + 31) / 32 * 4;
+  return rowBytes * rows <= bytes.size();
+}
 
 D3DFORMAT BmpFormat(uint32_t bitCount, uint32_t redMask, uint32_t alphaMask) {
   if (bitCount <= 8) return D3DFMT_P8;
@@ -51,7 +61,8 @@ bool ReadBmpInfo(std::span<const uint8_t> bytes, ImageFileInfo* info) {
   if (headerSize == 12) {
     const uint32_t bitCount = Read16(bytes, 24);
     *info = {Read16(bytes, 18), Read16(bytes, 20), 1, BmpFormat(bitCount, 0, 0), D3DXIFF_BMP};
-    return ImageSizeAllowed(info->width, info->height);
+    return ImageSizeAllowed(info->width, info->height) &&
+           BmpRowsPresent(bytes, info->width, info->height, bitCount);
   }
   if (headerSize < 40 || bytes.size() < 54) return false;
   const int32_t width = static_cast<int32_t>(ImageHeaderWord(bytes, 18));
@@ -60,12 +71,10 @@ bool ReadBmpInfo(std::span<const uint8_t> bytes, ImageFileInfo* info) {
   const uint32_t compression = ImageHeaderWord(bytes, 30);
   if (width <= 0 || height == 0 || height == INT32_MIN) return false;
   const uint64_t rows = height < 0 ? uint64_t(-int64_t{height}) : uint64_t(height);
-  if (!ImageSizeAllowed(uint64_t(width), rows)) return false;
-  // Uncompressed rows must all be there: the bytes decide, not the header.
-  if (compression == kBiRgb || compression == kBiBitfields) {
-    const uint64_t rowBytes = (uint64_t(width) * bitCount + 31) / 32 * 4;
-    if (rowBytes * rows > bytes.size()) return false;
-  }
+  if (!ImageSizeAllowed(uint64_t(width), rows) || compression > kBiLastKnown) return false;
+  if ((compression == kBiRgb || compression == kBiBitfields) &&
+      !BmpRowsPresent(bytes, uint64_t(width), rows, bitCount))
+    return false;
   const bool masks = compression == kBiBitfields && bytes.size() >= 66;
   const uint32_t redMask = masks ? ImageHeaderWord(bytes, 54) : 0;
   const uint32_t alphaMask =

@@ -120,6 +120,17 @@ TEST(ImageFiles, HostileHeadersAreRefusedBeforeAllocation) {
   Put32(&bmp, 18, 4000);
   Put32(&bmp, 22, 4000);
   bmp[28] = 24;
+  // A compression no BMP names, which the pixel decoder would read as uncompressed rows.
+  std::vector<uint8_t> unknownCompression = bmp;
+  Put32(&unknownCompression, 18, 512);
+  Put32(&unknownCompression, 22, 16128);
+  Put32(&unknownCompression, 30, 0xFF000000);
+  std::vector<uint8_t> coreHeader(60, 0);  // the 12-byte header of 16-bit sizes
+  coreHeader[0] = 'B', coreHeader[1] = 'M';
+  Put32(&coreHeader, 14, 12);
+  Put32(&coreHeader, 18, 4000 | 4000u << 16);
+  coreHeader[22] = 1;
+  coreHeader[24] = 24;
   const std::vector<uint8_t> tga = {0, 0, 2, 0,    0,    0,    0,    0,  0,
                                     0, 0, 0, 0xFF, 0x0F, 0xFF, 0x0F, 32, 0};
   struct Case {
@@ -130,6 +141,8 @@ TEST(ImageFiles, HostileHeadersAreRefusedBeforeAllocation) {
       {"PNG wider than any texture", PngHeader(100000, 16)},
       {"PNG of too many pixels", PngHeader(16384, 16384)},
       {"BMP rows beyond the file", bmp},
+      {"BMP of an unknown compression", unknownCompression},
+      {"BMP with the short header, rows beyond the file", coreHeader},
       {"TGA pixels beyond the file", tga},
       {"DDS level beyond the file",
        Dds(1024, 1024, 0x41, 0, 32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, {1, 2, 3})},
