@@ -1,8 +1,5 @@
 #include "media/device/pictures_ahead.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <mutex>
 
@@ -10,8 +7,12 @@
 #include "core/whole_file.h"
 #include "platform/d3dx/decoded_ahead.h"
 #include "platform/fs/file.h"
+#include "platform/secret/private_file.h"
 
 namespace {
+
+// The list holds at most a few paths; anything longer is not ours.
+constexpr size_t kLargestPictureList = 65536;
 
 struct PictureNotes {
   std::mutex mutex;
@@ -24,25 +25,6 @@ struct PictureNotes {
 PictureNotes& ThePictureNotes() {
   static PictureNotes notes;
   return notes;
-}
-
-std::string ReadPictureList(const std::string& path) {
-  std::string text;
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) return text;
-  char buffer[4096];
-  for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0 && text.size() < 65536;)
-    text.append(buffer, static_cast<size_t>(got));
-  close(fd);
-  return text;
-}
-
-void WritePictureList(const std::string& path, const std::string& text) {
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return;
-  const bool whole = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-  close(fd);
-  if (!whole) unlink(path.c_str());
 }
 
 // The file's bytes as a texture load reads them, without a word to the log: a file missing or
@@ -89,7 +71,8 @@ void StartPicturesAhead(const std::string& listPath) {
   {
     std::lock_guard<std::mutex> lock(notes.mutex);
     notes.listPath = listPath;
-    notes.kept = ParsePictureList(ReadPictureList(listPath));
+    const std::vector<uint8_t> list = ReadPrivateFile(listPath, kLargestPictureList);
+    notes.kept = ParsePictureList(std::string(list.begin(), list.end()));
     notes.noted.clear();
     notes.noting = true;
     paths = notes.kept;
@@ -117,9 +100,12 @@ void EndPicturesAhead() {
     if (!notes.noting) return;
     notes.noting = false;
     if (notes.noted != notes.kept && !notes.listPath.empty()) {
-      std::string text;
-      for (const std::string& line : notes.noted) text += line + "\n";
-      WritePictureList(notes.listPath, text);
+      std::vector<uint8_t> text;
+      for (const std::string& line : notes.noted) {
+        text.insert(text.end(), line.begin(), line.end());
+        text.push_back('\n');
+      }
+      WritePrivateFile(notes.listPath, text);
     }
   }
   DropDecodedAhead();
