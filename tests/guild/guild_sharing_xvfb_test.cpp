@@ -36,6 +36,7 @@
 #include "services/scenario.h"
 #include "tests/online/room_server.h"
 #include "tests/scenario/program_on_display.h"
+#include "tests/scenario/typed_keys.h"
 
 namespace {
 
@@ -57,10 +58,15 @@ bool TilesShown() {
 // Kana the introduction box holds, read in the dialog's own loop (the toolkit's widgets belong to
 // the main thread) for the thread that types; -1 before the first look.
 std::atomic<int> boxKana{-1};
+// Set by the thread that types when it cannot go on; the dialog's loop then cancels the dialog.
+std::atomic<bool> typingGaveUp{false};
+// Set once the dialog was cancelled: the thread stops typing and the player ends the run.
+std::atomic<bool> publishCancelled{false};
 
-// True once the box holds more than `before` kana, within ten seconds.
+// True once the box holds more than `before` kana, within ten seconds; false at once when the
+// dialog was cancelled.
 bool BoxGrew(int before) {
-  for (int round = 0; round < 1000; ++round) {
+  for (int round = 0; round < 1000 && !publishCancelled.load(); ++round) {
     if (boxKana.load() > before) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
@@ -68,10 +74,13 @@ bool BoxGrew(int before) {
 }
 
 // Once the publish dialog is up: its picture, then xdotool types into the introduction box and
-// clicks 送信する while the dialog's own loop runs. A kana is typed through a key that xdotool
-// binds for the press and unbinds after it, and a toolkit that reads the key after the unbinding
-// gets nothing: each kana waits until the box shows it, and is typed again when it never comes.
+// clicks 送信する while the dialog's own loop runs. The kana sits on a key of its own before the
+// dialog's widgets take their first events, so that xdotool types it without rebinding a key for
+// each press; each kana waits until the box shows it, and is typed again when it never comes.
 void TypeIntoThePublishDialog(HWND dialog, bool* pictured) {
+  typingGaveUp = false;
+  publishCancelled = false;
+  const bool kanaOnAKey = KeepCharacterOnAKey(U'か');
   for (int round = 0; round < 30; ++round) {
     PumpToolkitEvents();
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -89,10 +98,21 @@ void TypeIntoThePublishDialog(HWND dialog, bool* pictured) {
                             std::to_string((send.top + send.bottom) / 2);
   boxKana = -1;
   SetTimer(dialog, 92, 20, [](HWND shown, UINT, UINT_PTR, DWORD) {
+    if (typingGaveUp.load()) {
+      KillTimer(shown, 92);
+      publishCancelled = true;
+      PressDlgButton(shown, IDCANCEL);
+      return;
+    }
     char text[online::kPublishTextLimit * 2 + 1] = {};
     GetDlgItemTextA(shown, online::kPublishText, text, sizeof text);
     boxKana = static_cast<int>(std::strlen(text)) / 2;  // two bytes a kana
   });
+  if (!kanaOnAKey) {
+    ADD_FAILURE() << "no key of the display takes the kana";
+    typingGaveUp = true;
+    return;
+  }
   std::thread([geometry, click] {
     std::string window;
     for (int round = 0; window.empty() && round < 200; ++round) {
@@ -105,12 +125,19 @@ void TypeIntoThePublishDialog(HWND dialog, bool* pictured) {
       }
       if (window.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    if (window.empty() || !BoxGrew(-1)) return;
+    if (window.empty() || !BoxGrew(-1)) {
+      typingGaveUp = true;
+      return;
+    }
     display_test::Shell("xdotool windowfocus --sync " + window);
     for (int tries = 0; boxKana.load() < online::kPublishTextLimit && tries < 100; ++tries) {
       const int before = boxKana.load();
       display_test::Shell("xdotool type 'か'");
-      BoxGrew(before);
+      if (!BoxGrew(before) && publishCancelled.load()) return;
+    }
+    if (boxKana.load() < online::kPublishTextLimit) {
+      typingGaveUp = true;
+      return;
     }
     // Eight more, which the full box turns away.
     display_test::Shell("xdotool type --delay 30 'かかかかかかかか'");
@@ -118,8 +145,10 @@ void TypeIntoThePublishDialog(HWND dialog, bool* pictured) {
   }).detach();
   // Nobody sent it after a minute and a half: the dialog is cancelled and the test fails, not
   // hangs.
-  SetTimer(dialog, 91, 90000,
-           [](HWND shown, UINT, UINT_PTR, DWORD) { PressDlgButton(shown, IDCANCEL); });
+  SetTimer(dialog, 91, 90000, [](HWND shown, UINT, UINT_PTR, DWORD) {
+    publishCancelled = true;
+    PressDlgButton(shown, IDCANCEL);
+  });
 }
 
 class Player : public display_test::StepPlayer<StepId> {
@@ -160,7 +189,11 @@ class Player : public display_test::StepPlayer<StepId> {
         return;
       case kUploaded: {
         std::lock_guard hold(rooms_.mutex);
-        if (rooms_.registrations.empty()) return;
+        if (rooms_.registrations.empty()) {
+          // The dialog was cancelled without sending: nothing more comes.
+          if (publishCancelled.load()) GiveUp();
+          return;
+        }
         comment = rooms_.rooms.back().comment;
         step_ = kRoomsShown;
         return;

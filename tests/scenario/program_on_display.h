@@ -234,7 +234,7 @@ class StepPlayer {
     notices_.Frame();
     EveryFrame();
     playedSeconds_ = static_cast<double>(++frames_) / kFramesPerSecond;
-    if (frames_ > limit_.count() * kFramesPerSecond || step_ == done_) {
+    if (givenUp_ || frames_ > limit_.count() * kFramesPerSecond || step_ == done_) {
       Finish();
       PostMessageA(MainWindow, kMsgClose, 0, 0);
       return;
@@ -266,6 +266,9 @@ class StepPlayer {
   }
   // Frames of the program's own time to let pass (a fade, a span in which nothing may happen).
   void WaitFrames(int frames) { wait_ = frames; }
+  // Ends the run in the next frame as the limit would, for a step that has seen it cannot succeed;
+  // the step stays where it is, and the test's checks say what was missing.
+  void GiveUp() { givenUp_ = true; }
   // Called in every frame while the sample's title screen is up: once its buttons have come in
   // (a second), the pointer goes above them, Down puts it on the start button and Return picks
   // it; tried again while the title stays.
@@ -320,6 +323,7 @@ class StepPlayer {
   }
 
   int frames_ = 0;
+  bool givenUp_ = false;
   static inline double playedSeconds_ = 0;
   double (*const realClock_)() = menu2::MenuInputClock;
   EventsArrival arrival_{events_};
