@@ -2,9 +2,13 @@
 // calls with `debug.traceback` as message handler, and one log line per script error.
 #include "script/lua_scripter.h"
 
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include <lua.hpp>
 
@@ -77,14 +81,14 @@ void CloseState(LuaHolder& lua) {
 }
 
 // The debug library's traceback is the message handler of every protected call, kept in the
-// registry so that pushing it allocates nothing; a state without it reports errors untraced.
-void FindTraceback(LuaHolder& lua) {
+// registry so that pushing it allocates nothing; a state without it reports errors untraced. False
+// when the state has no debug library.
+bool FindTraceback(LuaHolder& lua) {
   lua_State* L = lua.state;
   lua_getglobal(L, "debug");
   if (lua_isnil(L, -1)) {
     lua_pop(L, 1);
-    LogPrintf("warning: lua_getglobal");
-    return;
+    return false;
   }
   lua_getfield(L, -1, "traceback");
   lua.traceback = lua_tocfunction(L, -1);
@@ -94,6 +98,85 @@ void FindTraceback(LuaHolder& lua) {
     lua_pop(L, 1);
   }
   lua_pop(L, 1);
+  return true;
+}
+
+// The script API's registration goes through shared scratch rows (the game functions' list): one
+// state is registered at a time, on whichever thread makes it.
+std::mutex& RegistrationLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+// Lua's libraries, the traceback, `print` and the script API in a new state; false without a
+// state. A state without its debug library is logged, or with `quiet` (on a worker, which must not
+// log) given up, so that the caller makes it again where the line goes to the log in its place.
+bool MakeState(LuaHolder& lua, bool quiet) {
+  lua.state = luaL_newstate();
+  if (lua.state == nullptr) return false;
+  luaL_openlibs(lua.state);
+  if (!FindTraceback(lua)) {
+    if (quiet) {
+      CloseState(lua);
+      return false;
+    }
+    LogPrintf("warning: lua_getglobal");
+  }
+  lua_register(lua.state, "print", ScriptPrint);
+  lua_atpanic(lua.state, ScriptPrint);
+  std::lock_guard<std::mutex> hold(RegistrationLock());
+  RegisterScriptApi(lua.state);
+  return true;
+}
+
+// States made on a worker before the script managers that take them.
+struct StatesAhead {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::deque<LuaHolder> ready;
+  size_t remaining = 0;  // states the worker has still to make
+  std::thread worker;
+};
+
+StatesAhead& TheStatesAhead() {
+  static StatesAhead ahead;
+  return ahead;
+}
+
+void MakeStatesAhead() {
+  StatesAhead& ahead = TheStatesAhead();
+  for (;;) {
+    {
+      std::lock_guard<std::mutex> lock(ahead.mutex);
+      if (ahead.remaining == 0) return;
+    }
+    LuaHolder made;
+    const bool ok = MakeState(made, true);
+    {
+      std::lock_guard<std::mutex> lock(ahead.mutex);
+      // A stop meanwhile has set nothing more to make: the state is not kept.
+      if (ok && ahead.remaining > 0) {
+        ahead.ready.push_back(made);
+        made = LuaHolder{};
+        --ahead.remaining;
+      } else {
+        ahead.remaining = 0;
+      }
+    }
+    ahead.changed.notify_all();
+    CloseState(made);
+  }
+}
+
+// A state made ahead, waiting while the worker still makes one; false when none is left.
+bool TakeStateAhead(LuaHolder& lua) {
+  StatesAhead& ahead = TheStatesAhead();
+  std::unique_lock<std::mutex> lock(ahead.mutex);
+  ahead.changed.wait(lock, [&] { return !ahead.ready.empty() || ahead.remaining == 0; });
+  if (ahead.ready.empty()) return false;
+  lua = ahead.ready.front();
+  ahead.ready.pop_front();
+  return true;
 }
 
 // The owner callback of the global manager goes through the scenario's table at every call, so
@@ -157,14 +240,41 @@ int32_t& ScriptErrorCount() {
 bool CreateLuaState(LuaHolder& lua) {
   ScriptErrorCount() = 0;
   CloseState(lua);
-  lua.state = luaL_newstate();
-  if (lua.state == nullptr) return false;
-  luaL_openlibs(lua.state);
-  FindTraceback(lua);
-  lua_register(lua.state, "print", ScriptPrint);
-  lua_atpanic(lua.state, ScriptPrint);
-  RegisterScriptApi(lua.state);
+  if (TakeStateAhead(lua)) return true;
+  if (!MakeState(lua, false)) return false;
   return ScriptErrorCount() == 0;
+}
+
+void StartLuaStatesAhead(size_t count) {
+  StatesAhead& ahead = TheStatesAhead();
+  if (ahead.worker.joinable() || count == 0) return;
+  {
+    std::lock_guard<std::mutex> lock(ahead.mutex);
+    ahead.remaining = count;
+  }
+  ahead.worker = std::thread(MakeStatesAhead);
+}
+
+size_t LuaStatesAheadReady() {
+  StatesAhead& ahead = TheStatesAhead();
+  std::lock_guard<std::mutex> lock(ahead.mutex);
+  return ahead.ready.size();
+}
+
+void StopLuaStatesAhead() {
+  StatesAhead& ahead = TheStatesAhead();
+  {
+    std::lock_guard<std::mutex> lock(ahead.mutex);
+    ahead.remaining = 0;
+  }
+  ahead.changed.notify_all();
+  if (ahead.worker.joinable()) ahead.worker.join();
+  std::deque<LuaHolder> left;
+  {
+    std::lock_guard<std::mutex> lock(ahead.mutex);
+    left.swap(ahead.ready);
+  }
+  for (LuaHolder& lua : left) CloseState(lua);
 }
 
 bool CallScriptFunction(LuaHolder& lua, const char* name, const ScriptVariants* args,

@@ -74,7 +74,16 @@ bool ResetScripter(CLuaScripter& manager);
 // The process-wide script error count, shared by every manager.
 int32_t& ScriptErrorCount();
 
+// A state with Lua's libraries and the script API: one made ahead when there is one (waiting while
+// it is made), else a new one.
 bool CreateLuaState(LuaHolder& lua);
+// Makes `count` states on a worker for the script managers to come; nothing while an earlier
+// worker still runs. The script API's families are installed.
+void StartLuaStatesAhead(size_t count);
+// States made ahead and not yet taken.
+size_t LuaStatesAheadReady();
+// Makes no more, waits for the worker and closes the states not taken.
+void StopLuaStatesAhead();
 // Calls the global function `name`; results (when given) are appended, `wanted` of them.
 bool CallScriptFunction(LuaHolder& lua, const char* name, const ScriptVariants* args,
                         ScriptVariants* results, int wanted);

@@ -192,6 +192,8 @@ bool StartEngine() {
   if (!ReadStartSettings()) return false;
   // The launcher's news page needs no control hosting prepared beforehand.
   if (ShowLauncher() == IDCANCEL) return false;
+  // The Lua states of the variables' script manager and of the first frame's are made meanwhile.
+  StartLuaStatesAhead(2);
   UiScale = ComputeCanvas(LaunchSettings.ScreenWidth, LaunchSettings.ScreenHeight).uiScale;
   RegWriteDword("main", "SafetyQuit", 1);
   if (IsOnline()) ReadDword("AdvNude", &Settings.AdvNude);
@@ -256,6 +258,7 @@ void Teardown() {
   scenario.ClearTitleData();
   ReleaseAllProcesses();  // the full reset releases every process; the stand-in's too
   DestroyScriptManager();
+  StopLuaStatesAhead();
   QuitFlag = 1;
   ReleaseCursorResources();
   D3D_ReleaseAllFonts();

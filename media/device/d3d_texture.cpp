@@ -187,8 +187,7 @@ HRESULT D3DTexture::Create(const char* newPath, uint32_t newUsage, D3DFORMAT new
   const HRESULT hr =
       Create(lease.bytes, lease.size, newUsage, newFormat, newPool, newFilter, newColorKey);
   if (SUCCEEDED(hr) && name.empty()) name = platform::LastComponent(newPath);
-  if (SUCCEEDED(hr) && lease.cached == nullptr)
-    NotePictureLoad(newPath, uint64_t{sourceWidth} * sourceHeight);
+  if (SUCCEEDED(hr) && lease.cached == nullptr) NotePictureLoad(newPath);
   return hr;
 }
 

@@ -82,8 +82,8 @@ void StartPicturesAhead(const std::string& listPath) {
   });
 }
 
-void NotePictureLoad(const char* path, uint64_t pixels) {
-  if (path == nullptr || pixels < kSmallestPictureAhead) return;
+void NotePictureLoad(const char* path) {
+  if (path == nullptr) return;
   PictureNotes& notes = ThePictureNotes();
   std::lock_guard<std::mutex> lock(notes.mutex);
   if (!notes.noting || notes.noted.size() >= kMostPicturesAhead) return;

@@ -1,8 +1,12 @@
 // The script manager: calls by name with typed results, the error lines with their traceback, the
-// error count, print's output, refused binary chunks and the global manager's creation.
+// error count, print's output, refused binary chunks, the global manager's creation and the states
+// made ahead for it.
 #include "script/lua_scripter.h"
 
 #include <lua.hpp>
+
+#include <chrono>
+#include <thread>
 
 #include "script/script_vars.h"
 #include "script_test_support.h"
@@ -110,6 +114,43 @@ TEST_F(ScripterTest, GlobalManagerLoadsGlobalAndCallsReload) {
   DestroyScriptManager();
   EXPECT_EQ(ScriptManager(), nullptr);
   EXPECT_FALSE(HasScriptVar("Kept"));
+}
+
+// A state made ahead is the same as one made at the call: the script API, `print` and the
+// traceback are there, and each state is its own.
+TEST_F(ScripterTest, StatesMadeAheadAreTakenOnceEachAndWorkAsNewOnes) {
+  StartLuaStatesAhead(2);
+  {
+    LuaFixtureState first, second;
+    EXPECT_EQ(LuaStatesAheadReady(), 0u);
+    for (LuaFixtureState* s : {&first, &second}) {
+      ASSERT_NE(s->lua.state, nullptr);
+      EXPECT_EQ(s->Text("type(SetVar)"), "function");
+      ASSERT_TRUE(s->Run("function f() error('boom') end"));
+      output_.clear();
+      EXPECT_FALSE(CallScriptFunction(s->lua, "f", nullptr, nullptr, 0));
+      EXPECT_NE(output_.find("stack traceback:"), std::string::npos) << output_;
+    }
+    ASSERT_TRUE(first.Run("only_here = 1"));
+    EXPECT_EQ(second.Text("type(only_here)"), "nil");
+    // None left: the next state is made at the call.
+    LuaFixtureState third;
+    EXPECT_EQ(third.Text("type(SetVar)"), "function");
+  }
+  StopLuaStatesAhead();
+}
+
+// States not taken when the game ends are closed (the leak checker sees any left), the worker
+// ends, and a state is still made without one.
+TEST_F(ScripterTest, StatesNotTakenAreClosedAtTheStop) {
+  StartLuaStatesAhead(3);
+  for (int tries = 0; tries < 5000 && LuaStatesAheadReady() < 1; ++tries)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  StopLuaStatesAhead();
+  EXPECT_EQ(LuaStatesAheadReady(), 0u);
+  LuaFixtureState made;
+  EXPECT_EQ(made.Text("type(SetVar)"), "function");
+  StopLuaStatesAhead();  // a second stop, with no worker, changes nothing
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The first frame's large pictures: noted in the kept list, read back and decoded ahead at the next
+// The first frame's pictures: noted in the kept list, read back and decoded ahead at the next
 // start, and a list of at most its size read from the file as written.
 #include "media/device/pictures_ahead.h"
 
@@ -37,20 +37,21 @@ std::vector<uint8_t> WritePng(const std::string& disk, uint32_t side) {
   return file;
 }
 
-TEST(PicturesAhead, TheFirstFramesLargePicturesAreDecodedAtTheNextStart) {
+TEST(PicturesAhead, TheFirstFramesPicturesAreDecodedAtTheNextStart) {
   const std::string list = TempFile("first_pictures");
   std::remove(list.c_str());
   const std::string big = platform::ToGamePath(TempFile("ahead_big.png"));
   const std::vector<uint8_t> bytes = WritePng(TempFile("ahead_big.png"), 256);
 
   StartPicturesAhead(list);
-  NotePictureLoad(big.c_str(), 256 * 256);
-  NotePictureLoad("bmp\\small.png", 255 * 256);
-  NotePictureLoad(big.c_str(), 256 * 256);
+  NotePictureLoad(big.c_str());
+  NotePictureLoad("bmp\\missing.png");  // gone by the next start: skipped there
+  NotePictureLoad(big.c_str());
   EndPicturesAhead();
-  NotePictureLoad("bmp\\later.png", 1024 * 1024);  // after the first frame: not noted
+  NotePictureLoad("bmp\\later.png");  // after the first frame: not noted
   StopPicturesAhead();
-  EXPECT_EQ(ReadText(list), big + "\n");
+  const std::string both = big + "\nbmp\\missing.png\n";
+  EXPECT_EQ(ReadText(list), both);
 
   StartPicturesAhead(list);
   DecodedImage image;
@@ -64,9 +65,10 @@ TEST(PicturesAhead, TheFirstFramesLargePicturesAreDecodedAtTheNextStart) {
   EXPECT_TRUE(decoded);
   EXPECT_EQ(image.width(), 256u);
   // The same pictures again leave the list as it was; none clears it.
-  NotePictureLoad(big.c_str(), 256 * 256);
+  NotePictureLoad(big.c_str());
+  NotePictureLoad("bmp\\missing.png");
   StopPicturesAhead();
-  EXPECT_EQ(ReadText(list), big + "\n");
+  EXPECT_EQ(ReadText(list), both);
   StartPicturesAhead(list);
   StopPicturesAhead();
   EXPECT_EQ(ReadText(list), "");
@@ -76,10 +78,10 @@ TEST(PicturesAhead, ListReadsNonEmptyLinesUpToItsSize) {
   EXPECT_TRUE(ParsePictureList("").empty());
   EXPECT_EQ(ParsePictureList("a.png\n\nb.png"), (std::vector<std::string>{"a.png", "b.png"}));
   std::string many;
-  for (int i = 0; i < 12; ++i) many += "p" + std::to_string(i) + ".png\n";
+  for (int i = 0; i < 20; ++i) many += "p" + std::to_string(i) + ".png\n";
   const auto paths = ParsePictureList(many);
   ASSERT_EQ(paths.size(), kMostPicturesAhead);
-  EXPECT_EQ(paths.back(), "p7.png");
+  EXPECT_EQ(paths.back(), "p15.png");
 }
 
 }  // namespace
