@@ -4,10 +4,43 @@
 
 #include <libsecret/secret.h>
 
+#include <sys/stat.h>
+
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#ifndef CORVALIS_DESKTOP_LINKED
+#include "platform/loader/lazy_library.h"
+
+extern "C" __attribute__((visibility("hidden"))) const LazyLibrarySet corvalis_lazy_desktop_set;
+#endif
+
 namespace {
+
+#ifdef CORVALIS_DESKTOP_LINKED
+bool missingForTest = false;
+bool ServiceLibrariesOpen() { return !missingForTest; }
+#else
+bool ServiceLibrariesOpen() { return OpenLazyLibraries(corvalis_lazy_desktop_set); }
+#endif
+
+bool Named(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && value[0] != '\0';
+}
+
+// The service answers on the session bus: the one the environment names, else the runtime folder's
+// socket, else one started for the X display. Without any of them it cannot answer, and its
+// libraries (opened by the first call that needs them) are not opened at all.
+bool ServiceReachable() {
+  bool bus = Named("DBUS_SESSION_BUS_ADDRESS") || Named("DISPLAY");
+  if (!bus && Named("XDG_RUNTIME_DIR")) {
+    struct stat facts {};
+    bus = stat((std::string(std::getenv("XDG_RUNTIME_DIR")) + "/bus").c_str(), &facts) == 0;
+  }
+  return bus && ServiceLibrariesOpen();
+}
 
 const SecretSchema* ProductSchema() {
   static const SecretSchema schema = {
@@ -62,6 +95,7 @@ void WipeSecret(void* data, size_t size) {
 }
 
 bool SecretServiceLookup(const char* product, size_t limit, std::vector<uint8_t>* blob) {
+  if (!ServiceReachable()) return false;
   GError* error = nullptr;
   gchar* text =
       secret_password_lookup_sync(ProductSchema(), nullptr, &error, "product", product, nullptr);
@@ -78,6 +112,7 @@ bool SecretServiceLookup(const char* product, size_t limit, std::vector<uint8_t>
 }
 
 bool SecretServiceStore(const char* product, const char* label, const std::vector<uint8_t>& blob) {
+  if (!ServiceReachable()) return false;
   std::string text = Hex(blob);
   GError* error = nullptr;
   const gboolean stored =
@@ -89,7 +124,16 @@ bool SecretServiceStore(const char* product, const char* label, const std::vecto
 }
 
 void SecretServiceClear(const char* product) {
+  if (!ServiceReachable()) return;
   GError* error = nullptr;
   secret_password_clear_sync(ProductSchema(), nullptr, &error, "product", product, nullptr);
   if (error) g_error_free(error);
+}
+
+void SetSecretServiceMissingForTest() {
+#ifdef CORVALIS_DESKTOP_LINKED
+  missingForTest = true;
+#else
+  SetLazyLibrariesMissingForTest(corvalis_lazy_desktop_set);
+#endif
 }

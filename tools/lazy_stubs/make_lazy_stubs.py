@@ -111,20 +111,21 @@ def main():
         c.write("// Made by tools/lazy_stubs/make_lazy_stubs.py.\n")
         c.write('#include "platform/loader/lazy_library.h"\n\n')
         c.write("namespace {\n\n")
-        c.write("const char* const kSonames[] = {\n")
+        c.write(f"const char* const {prefix}_sonames[] = {{\n")
         for soname, _ in libraries:
             c.write(f'    "{soname}",\n')
-        c.write("};\n\nconst char* const kNames[] = {\n")
+        c.write(f"}};\n\nconst char* const {prefix}_names[] = {{\n")
         for symbol, _ in stubs:
             c.write(f'    "{symbol}",\n')
-        c.write('    "",\n};\n\nconst unsigned char kLibraryOf[] = {\n')
+        c.write(f'    "",\n}};\n\nconst unsigned char {prefix}_library_of[] = {{\n')
         for _, index in stubs:
             c.write(f"    {index},\n")
         c.write("    0,\n};\n\n}  // namespace\n\n")
         c.write(f'extern "C" {{\n__attribute__((visibility("hidden"))) void* {prefix}_slots[{max(len(stubs), 1)}];\n')
         c.write(f'extern __attribute__((visibility("hidden"))) const LazyLibrarySet {prefix}_set;\n')
-        c.write(f"const LazyLibrarySet {prefix}_set = {{\"{args.name}\", kSonames, "
-                f"{len(libraries)}, kNames, kLibraryOf, {prefix}_slots, {len(stubs)}}};\n")
+        c.write(f"const LazyLibrarySet {prefix}_set = {{\"{args.name}\", {prefix}_sonames, "
+                f"{len(libraries)}, {prefix}_names, {prefix}_library_of, {prefix}_slots, "
+                f"{len(stubs)}}};\n")
         c.write(f'__attribute__((visibility("hidden"))) void* {prefix}_resolve(unsigned index) {{\n')
         c.write(f"  return ResolveLazySymbol({prefix}_set, index);\n}}\n}}\n")
 

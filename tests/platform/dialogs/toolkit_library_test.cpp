@@ -16,16 +16,9 @@
 #include "platform/win32/menu_bar_picture.h"
 #include "platform/win32/message_box.h"
 #include "platform/win32/popup_menu.h"
+#include "tests/platform/mapped_library.h"
 
 namespace {
-
-bool Mapped(const std::string& library) {
-  std::ifstream maps("/proc/self/maps");
-  std::string line;
-  while (std::getline(maps, line))
-    if (line.find(library) != std::string::npos) return true;
-  return false;
-}
 
 HMENU TwoTitles() {
   const HMENU file = CreatePopupMenu();
@@ -37,13 +30,13 @@ HMENU TwoTitles() {
 }
 
 TEST(ToolkitLibrary, OpenedByTheFirstCallThatNeedsIt) {
-  EXPECT_FALSE(Mapped("libgtk-3.so")) << "linked, not opened on first use";
-  EXPECT_FALSE(Mapped("libpango-1.0.so"));
+  EXPECT_FALSE(LibraryMapped("libgtk-3.so")) << "linked, not opened on first use";
+  EXPECT_FALSE(LibraryMapped("libpango-1.0.so"));
   const HMENU bar = TwoTitles();
   EXPECT_EQ(LayOutMenuBar(bar).size(), 2u);
   EXPECT_EQ(PaintMenuBar(bar, 120).size(), 120u * kMenuBarHeight * 4);
-  EXPECT_TRUE(Mapped("libgtk-3.so"));
-  EXPECT_TRUE(Mapped("libpango-1.0.so"));
+  EXPECT_TRUE(LibraryMapped("libgtk-3.so"));
+  EXPECT_TRUE(LibraryMapped("libpango-1.0.so"));
   DestroyMenu(bar);
 }
 
