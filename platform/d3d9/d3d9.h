@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "platform/d3d9/d3d9_types.h"
 #include "platform/d3dx/d3dx_math.h"  // D3DVECTOR, D3DMATRIX, D3DVIEWPORT9
@@ -92,6 +93,15 @@ class IDirect3DTexture9 : public IDirect3DBaseTexture9 {
   // cannot wait: the caller fills them now.
   virtual bool DeferLowerLevels(LevelMaker make) {
     (void)make;
+    return false;
+  }
+  // The level's bytes become `bytes`, moved in: packed rows of the texture's format, exactly the
+  // level's size. False when the texture cannot take them (a locked level, a target, levels
+  // waiting to be made, another size, or a texture that keeps no such bytes): `bytes` is left as
+  // it was and the caller writes the level through a lock.
+  virtual bool TakeLevelBytes(uint32_t level, std::vector<uint8_t>* bytes) {
+    (void)level;
+    (void)bytes;
     return false;
   }
 };

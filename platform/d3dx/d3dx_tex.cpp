@@ -1,5 +1,6 @@
 // The texture library's image entry points on top of the device's textures and surfaces: files are
-// decoded on the processor, scaled and converted there, and written through surface locks.
+// decoded on the processor, scaled and converted there, and written through surface locks, or
+// handed to the texture whole where the level's bytes are the picture's own.
 #include "platform/d3dx/d3dx_tex.h"
 
 #include <algorithm>
@@ -125,6 +126,23 @@ HRESULT WriteLevel(IDirect3DDevice9* device, IDirect3DTexture9* texture, uint32_
   return hr;
 }
 
+// A picture whose bytes are the level's in the texture's format (BGRA rows for A8R8G8B8, the same
+// with opaque alpha for X8R8G8B8) becomes the level's bytes without a copy. True when the texture
+// took it: the picture is then empty. When false the level is still to be written, and the bytes
+// the lock path writes are the same, the alpha of X8R8G8B8 being opaque either way.
+bool HandOver(IDirect3DTexture9* texture, uint32_t level, D3DFORMAT format, Picture* picture) {
+  if (format != D3DFMT_A8R8G8B8 && format != D3DFMT_X8R8G8B8) return false;
+  D3DSURFACE_DESC desc{};
+  if (FAILED(texture->GetLevelDesc(level, &desc)) || desc.Width != picture->width ||
+      desc.Height != picture->height) {
+    return false;
+  }
+  if (format == D3DFMT_X8R8G8B8) {
+    for (size_t i = 3; i < picture->bgra.size(); i += 4) picture->bgra[i] = 0xFF;
+  }
+  return texture->TakeLevelBytes(level, &picture->bgra);
+}
+
 void FillInfo(const ImageFileInfo& image, D3DXIMAGE_INFO* info) {
   *info = {image.width,      image.height,    1, image.mipLevels, image.format,
            D3DRTYPE_TEXTURE, image.fileFormat};
@@ -198,13 +216,30 @@ HRESULT FillLevels(IDirect3DDevice9* device, IDirect3DTexture9* texture, Picture
                    uint32_t mipFilter) {
   if (mipFilter == D3DX_DEFAULT) mipFilter = D3DX_FILTER_BOX;
   const uint32_t levels = texture->GetLevelCount();
-  uint32_t first = 0;
   D3DSURFACE_DESC desc{};
-  if (levels > 1 && SUCCEEDED(texture->GetLevelDesc(0, &desc)) && KeepsWholeBytes(desc.Format)) {
+  HRESULT hr = texture->GetLevelDesc(0, &desc);
+  if (FAILED(hr)) return hr;
+  // Level 0 of a single level is the picture's last use.
+  if (levels == 1) {
+    return HandOver(texture, 0, desc.Format, &level) ? D3D_OK
+                                                     : WriteLevel(device, texture, 0, level);
+  }
+  uint32_t first = 0;
+  if (KeepsWholeBytes(desc.Format)) {
     // The lower levels are made when something first reads them: the menus draw their pictures
     // at their size, without a mip filter.
-    const HRESULT hr = WriteLevel(device, texture, 0, level);
+    const bool handed = HandOver(texture, 0, desc.Format, &level);
+    if (!handed) hr = WriteLevel(device, texture, 0, level);
     if (FAILED(hr) || texture->DeferLowerLevels(LevelFromAbove(desc.Format, mipFilter))) return hr;
+    // A texture that took level 0 and cannot wait: the lower levels come from level 0 as it
+    // holds it.
+    if (handed) {
+      IDirect3DSurface9* top = nullptr;
+      hr = texture->GetSurfaceLevel(0, &top);
+      if (SUCCEEDED(hr)) hr = ReadSurface(top, nullptr, &level, &desc);
+      if (top != nullptr) top->Release();
+      if (FAILED(hr)) return hr;
+    }
     first = 1;
   }
   for (uint32_t i = first; i < levels; ++i) {
@@ -212,7 +247,7 @@ HRESULT FillLevels(IDirect3DDevice9* device, IDirect3DTexture9* texture, Picture
       const uint32_t width = Half(level.width), height = Half(level.height);
       level = Scale(std::move(level), width, height, mipFilter);
     }
-    const HRESULT hr = WriteLevel(device, texture, i, level);
+    hr = WriteLevel(device, texture, i, level);
     if (FAILED(hr)) return hr;
   }
   return D3D_OK;

@@ -182,9 +182,8 @@ HRESULT GlDevice::UpdateSurface(IDirect3DSurface9* source, const RECT* sourceRec
   dst.MakeLevels();
   // The destination's bytes are brought up to date first, then the rows copied into them.
   dst.ReadBack(to->Level());
-  if (toLevel.bytes.empty())
-    toLevel.bytes.assign(
-        static_cast<size_t>(dst.Pitch(to->Level())) * FormatRows(*dst.format, toLevel.height), 0);
+  uint8_t* const toBytes = dst.Bytes(to->Level()).data();
+  const uint8_t* const fromBytes = src.Bytes(from->Level()).data();
   const uint32_t block = src.format->compressed ? 4 : 1;
   const size_t rowBytes =
       static_cast<size_t>((area.right - area.left + block - 1) / block) * src.format->blockBytes;
@@ -196,7 +195,7 @@ HRESULT GlDevice::UpdateSurface(IDirect3DSurface9* source, const RECT* sourceRec
                              static_cast<size_t>(area.left / block) * src.format->blockBytes;
     const size_t dstOffset = (static_cast<size_t>(at.y / block) + row) * dstPitch +
                              static_cast<size_t>(at.x / block) * src.format->blockBytes;
-    std::memcpy(toLevel.bytes.data() + dstOffset, fromLevel.bytes.data() + srcOffset, rowBytes);
+    std::memcpy(toBytes + dstOffset, fromBytes + srcOffset, rowBytes);
   }
   toLevel.cpuNewer = true;
   toLevel.newerTop = 0;
@@ -225,8 +224,11 @@ HRESULT GlDevice::GetRenderTargetData(IDirect3DSurface9* renderTarget,
   FlushBatch();
   context_->MakeCurrent();
   std::scoped_lock lock(src.mutex, dst.mutex);
+  src.MakeLevels();
   dst.MakeLevels();
   src.ReadBack(from->Level());
+  // A target GL has never held is refused; any other level never written reads as zeros.
+  if (!src.IsTarget()) src.Bytes(from->Level());
   if (fromLevel.bytes.empty()) return D3DERR_INVALIDCALL;
   toLevel.bytes = fromLevel.bytes;
   toLevel.cpuNewer = true;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/d3d9/test_hooks.h"
 
@@ -83,17 +84,20 @@ ImageStorage::ImageStorage(const FormatInfo& formatInfo, uint32_t width, uint32_
     Level& level = levels[i];
     level.width = std::max(1u, width >> i);
     level.height = std::max(1u, height >> i);
-    // Targets live in GL; their bytes appear when someone reads them.
-    if (!IsTarget()) {
-      level.bytes.assign(static_cast<size_t>(FormatPitch(formatInfo, level.width)) *
-                             FormatRows(formatInfo, level.height),
-                         0);
-      level.cpuNewer = true;
-    }
+    // Targets live in GL; their bytes appear when someone reads them. The others' bytes are made
+    // when first needed (most are filled at once, or taken whole from a decoded picture), but
+    // count as newer from the start: GL is given zeros rather than undefined texels.
+    level.cpuNewer = !IsTarget();
   }
 }
 
 ImageStorage::~ImageStorage() { QueueGlTextureDeletion(glTexture); }
+
+std::vector<uint8_t>& ImageStorage::Bytes(uint32_t level) {
+  std::vector<uint8_t>& bytes = levels[level].bytes;
+  if (bytes.empty()) bytes.assign(LevelSize(level), 0);
+  return bytes;
+}
 
 D3DSURFACE_DESC ImageStorage::Desc(uint32_t level) const {
   D3DSURFACE_DESC desc{};
@@ -135,6 +139,7 @@ uint32_t ImageStorage::GlName() {
   // needs its first level only, and one sampled with it has them made before it is bound.
   for (size_t i = 0; i < madeLevels; ++i) {
     Level& level = levels[i];
+    if (level.cpuNewer && !IsTarget()) Bytes(static_cast<uint32_t>(i));
     const bool upload = level.cpuNewer && !level.bytes.empty();
     if (level.glDefined && !upload) continue;
     const GLint index = static_cast<GLint>(i);
@@ -169,11 +174,12 @@ uint32_t ImageStorage::GlName() {
 void ImageStorage::MakeLevels() {
   std::lock_guard<std::recursive_mutex> lock(mutex);
   for (; madeLevels < levels.size(); ++madeLevels) {
-    const Level& above = levels[madeLevels - 1];
-    Level& level = levels[madeLevels];
-    maker(above.bytes.data(), above.width, above.height, level.bytes.data(), level.width,
+    const auto index = static_cast<uint32_t>(madeLevels);
+    const Level& above = levels[index - 1];
+    const Level& level = levels[index];
+    maker(Bytes(index - 1).data(), above.width, above.height, Bytes(index).data(), level.width,
           level.height);
-    MarkCpuNewer(static_cast<uint32_t>(madeLevels));
+    MarkCpuNewer(index);
   }
   maker = nullptr;
 }
@@ -226,10 +232,7 @@ HRESULT GlSurface::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, uint32_t f
     return D3DERR_INVALIDCALL;
   }
   s.ReadBack(level_);
-  if (level.bytes.empty()) {
-    level.bytes.assign(static_cast<size_t>(s.Pitch(level_)) * FormatRows(*s.format, level.height),
-                       0);
-  }
+  s.Bytes(level_);
   const uint32_t pitch = s.Pitch(level_);
   size_t offset = 0;
   if (rect != nullptr) {
@@ -298,11 +301,27 @@ bool GlTexture::DeferLowerLevels(LevelMaker make) {
   ImageStorage& s = *storage_;
   std::lock_guard<std::recursive_mutex> lock(s.mutex);
   if (!make || s.levels.size() < 2 || s.IsTarget() || s.format->compressed || s.lockedLevel >= 0 ||
-      s.LevelsWaiting() || s.levels[0].bytes.empty()) {
+      s.LevelsWaiting()) {
     return false;
   }
   s.maker = std::move(make);
   s.madeLevels = 1;
+  return true;
+}
+
+bool GlTexture::TakeLevelBytes(uint32_t level, std::vector<uint8_t>* bytes) {
+  ImageStorage& s = *storage_;
+  if (bytes == nullptr || level >= s.levels.size() || s.IsTarget() || s.format->compressed ||
+      bytes->size() != s.LevelSize(level)) {
+    return false;
+  }
+  NotifyImageWrite(s, level, nullptr);
+  std::lock_guard<std::recursive_mutex> lock(s.mutex);
+  // Levels waiting to be made read the bytes of the level above them as they were.
+  if (s.lockedLevel >= 0 || s.LevelsWaiting()) return false;
+  s.levels[level].bytes = std::exchange(*bytes, {});
+  s.MarkCpuNewer(level);
+  s.levels[level].gpuNewer = false;
   return true;
 }
 

@@ -40,7 +40,7 @@ struct ImageStorage {
   struct Level {
     uint32_t width = 0;
     uint32_t height = 0;
-    std::vector<uint8_t> bytes;  // empty until needed for a GL-only surface
+    std::vector<uint8_t> bytes;  // empty until something first reads or writes them
     bool cpuNewer = false;       // bytes changed since the last upload
     uint32_t newerTop = 0;       // the rows that changed, when cpuNewer: all of them unless a lock
     uint32_t newerBottom = ~0u;  // of fewer rows said otherwise
@@ -55,6 +55,12 @@ struct ImageStorage {
   bool IsTarget() const { return (usage & (D3DUSAGE_RENDERTARGET | D3DUSAGE_DEPTHSTENCIL)) != 0; }
   D3DSURFACE_DESC Desc(uint32_t level) const;
   uint32_t Pitch(uint32_t level) const { return FormatPitch(*format, levels[level].width); }
+  size_t LevelSize(uint32_t level) const {
+    return static_cast<size_t>(Pitch(level)) * FormatRows(*format, levels[level].height);
+  }
+  // The level's bytes, made as zeros when nothing has made them yet: a level never written reads
+  // and draws as zeros.
+  std::vector<uint8_t>& Bytes(uint32_t level);
 
   // The processor copy of rows [top, bottom) of the level changed.
   void MarkCpuNewer(uint32_t level, uint32_t top = 0, uint32_t bottom = ~0u);
@@ -110,6 +116,7 @@ class GlTexture final : public IDirect3DTexture9 {
                    uint32_t flags) override;
   HRESULT UnlockRect(uint32_t level) override;
   bool DeferLowerLevels(LevelMaker make) override;
+  bool TakeLevelBytes(uint32_t level, std::vector<uint8_t>* bytes) override;
 
   const std::shared_ptr<ImageStorage>& Storage() const { return storage_; }
 

@@ -543,6 +543,88 @@ TEST_F(DevicePixels, WritingTexelsAPendingBatchSamplesSendsTheBatchFirst) {
   texture->Release();
 }
 
+TEST_F(DevicePixels, TakenLevelBytesAreDrawnAfterTheBatchThatSampledTheOldTexels) {
+  auto* gl = static_cast<GlDevice*>(device_);
+  IDirect3DTexture9* texture = Texture(4, 2, std::vector<D3DCOLOR>(8, 0xFFFF0000));
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  device_->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+  device_->SetTexture(0, texture);
+  gl->FlushBatch();
+  const uint64_t before = gl->GlDrawCalls();
+  Quad(-0.5f, -0.5f, 7.5f, 7.5f, 0xFFFFFFFF);
+  std::vector<uint8_t> blue(4 * 2 * 4);
+  const D3DCOLOR blueTexel = 0xFF0000FF;
+  for (size_t i = 0; i < blue.size(); i += 4) std::memcpy(&blue[i], &blueTexel, 4);
+  ASSERT_TRUE(texture->TakeLevelBytes(0, &blue));
+  EXPECT_EQ(gl->GlDrawCalls(), before + 1) << "the red quad was sent first";
+  EXPECT_TRUE(blue.empty());
+  Quad(15.5f, -0.5f, 23.5f, 7.5f, 0xFFFFFFFF);
+  const auto pixels = ReadBackBuffer();
+  EXPECT_TRUE(AreaIs(pixels, 0, 0, 8, 8, 0xFFFF0000));
+  EXPECT_TRUE(AreaIs(pixels, 16, 0, 24, 8, 0xFF0000FF));
+
+  // Refused: a size other than the level's, a locked level, a render target; the bytes stay.
+  IDirect3DTexture9* target = nullptr;
+  ASSERT_EQ(device_->CreateTexture(4, 2, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT,
+                                   &target, nullptr),
+            D3D_OK);
+  const std::vector<uint8_t> green = {0x00, 0xFF, 0x00, 0xFF};
+  std::vector<uint8_t> shortBytes = green;
+  EXPECT_FALSE(texture->TakeLevelBytes(0, &shortBytes));
+  EXPECT_EQ(shortBytes, green);
+  std::vector<uint8_t> whole(4 * 2 * 4, 0x55);
+  D3DLOCKED_RECT locked;
+  ASSERT_EQ(texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+  EXPECT_FALSE(texture->TakeLevelBytes(0, &whole));
+  texture->UnlockRect(0);
+  EXPECT_FALSE(target->TakeLevelBytes(0, &whole));
+  EXPECT_EQ(whole, std::vector<uint8_t>(4 * 2 * 4, 0x55));
+  target->Release();
+  texture->Release();
+}
+
+TEST_F(DevicePixels, ATextureNeverWrittenDrawsReadsAndCopiesAsZeros) {
+  const auto blank = [this] {
+    IDirect3DTexture9* texture = nullptr;
+    EXPECT_EQ(
+        device_->CreateTexture(8, 8, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr),
+        D3D_OK);
+    return texture;
+  };
+  IDirect3DTexture9* drawn = blank();
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFF0000, 1.0f, 0);
+  device_->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+  device_->SetTexture(0, drawn);
+  Quad(-0.5f, -0.5f, 15.5f, 15.5f, 0xFFFFFFFF);
+  const auto pixels = ReadBackBuffer();
+  EXPECT_TRUE(AreaIs(pixels, 0, 0, 16, 16, 0xFF000000));
+  EXPECT_TRUE(AreaIs(pixels, 20, 0, 24, 4, 0xFFFF0000));
+  device_->SetTexture(0, nullptr);
+  drawn->Release();
+
+  IDirect3DTexture9* read = blank();
+  IDirect3DSurface9* level = nullptr;
+  ASSERT_EQ(read->GetSurfaceLevel(0, &level), D3D_OK);
+  const std::vector<D3DCOLOR> copied = Read(level);
+  EXPECT_EQ(copied, std::vector<D3DCOLOR>(64, 0)) << "copied out";
+  level->Release();
+  read->Release();
+
+  // Copied into a filled texture, a surface never written leaves zeros.
+  IDirect3DSurface9* source = nullptr;
+  ASSERT_EQ(device_->CreateOffscreenPlainSurface(8, 8, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &source,
+                                                 nullptr),
+            D3D_OK);
+  IDirect3DTexture9* filled = Texture(8, 8, std::vector<D3DCOLOR>(64, 0xFFFFFFFF), D3DPOOL_DEFAULT);
+  IDirect3DSurface9* filledLevel = nullptr;
+  ASSERT_EQ(filled->GetSurfaceLevel(0, &filledLevel), D3D_OK);
+  ASSERT_EQ(device_->UpdateSurface(source, nullptr, filledLevel, nullptr), D3D_OK);
+  EXPECT_EQ(Read(filledLevel), std::vector<D3DCOLOR>(64, 0));
+  filledLevel->Release();
+  filled->Release();
+  source->Release();
+}
+
 TEST_F(DevicePixels, StateReadsStartFromTheDocumentedDefaults) {
   struct Case {
     D3DRENDERSTATETYPE state;

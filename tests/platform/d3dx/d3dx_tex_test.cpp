@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "tests/platform/d3dx/fake_device.h"
 #include "tests/platform/d3dx/image_fixtures.h"
@@ -66,6 +67,47 @@ TEST_F(TexFixture, ReducedLoadHalvesLevelZeroWithAFullChain) {
   EXPECT_EQ(fake->level(0)->ArgbAt(17, 33), 0x64646464u);
   EXPECT_EQ(fake->level(8)->ArgbAt(0, 0), 0x64646464u);
   texture->Release();
+}
+
+TEST_F(TexFixture, TexturesTakingTheirBytesHoldWhatTheLockPathWrites) {
+  // Half-transparent, so that X8R8G8B8 must come out opaque; 10x6 reduced to 8x4 hands over the
+  // scaled picture. The memory texture takes level 0 but makes no level on its own.
+  struct Case {
+    D3DFORMAT format;
+    uint32_t mipLevels, width, height;
+    int taken;
+  };
+  const Case cases[] = {{D3DFMT_A8R8G8B8, 1, 10, 6, 1},
+                        {D3DFMT_X8R8G8B8, 1, 10, 6, 1},
+                        {D3DFMT_A8R8G8B8, 0, 10, 6, 1},
+                        {D3DFMT_X8R8G8B8, 0, 8, 4, 1},
+                        {D3DFMT_R5G6B5, 0, 10, 6, 0}};
+  const auto file = Encoded(D3DXIFF_PNG, Gradient(10, 6, 0x80), 10, 6, true);
+  FakeDevice* taker = new FakeDevice;
+  taker->texturesTakeBytes = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "format " << c.format << ", levels " << c.mipLevels << ", "
+                                    << c.width << "x" << c.height);
+    IDirect3DTexture9* written = nullptr;
+    IDirect3DTexture9* taken = nullptr;
+    for (auto [on, made] : {std::pair{device, &written}, std::pair{taker, &taken}}) {
+      ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(on, file.data(), uint32_t(file.size()), c.width,
+                                                    c.height, c.mipLevels, 0, c.format,
+                                                    D3DPOOL_MANAGED, D3DX_FILTER_BOX, D3DX_DEFAULT,
+                                                    0, nullptr, nullptr, made),
+                D3D_OK);
+    }
+    EXPECT_EQ(static_cast<FakeTexture*>(taken)->taken, c.taken);
+    ASSERT_EQ(taken->GetLevelCount(), written->GetLevelCount());
+    for (uint32_t level = 0; level < taken->GetLevelCount(); ++level) {
+      EXPECT_EQ(static_cast<FakeTexture*>(taken)->level(level)->bytes(),
+                static_cast<FakeTexture*>(written)->level(level)->bytes())
+          << "level " << level;
+    }
+    taken->Release();
+    written->Release();
+  }
+  taker->Release();
 }
 
 TEST_F(TexFixture, DeviceThatNeedsPowersOfTwoGetsLargerLevels) {

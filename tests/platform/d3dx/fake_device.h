@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/d3d9/d3d9.h"
@@ -71,7 +72,16 @@ class FakeTexture : public IDirect3DTexture9 {
     return levels_.at(level)->LockRect(locked, rect, flags);
   }
   HRESULT UnlockRect(uint32_t level) override { return D3D_OK; }
+  // Takes a level's bytes when asked to, but never defers its lower levels.
+  bool TakeLevelBytes(uint32_t level, std::vector<uint8_t>* bytes) override {
+    if (!takesBytes || bytes->size() != levels_.at(level)->bytes().size()) return false;
+    levels_.at(level)->bytes() = std::exchange(*bytes, {});
+    ++taken;
+    return true;
+  }
   FakeSurface* level(uint32_t i) { return levels_.at(i); }
+  bool takesBytes = false;
+  int taken = 0;
 
  private:
   std::vector<FakeSurface*> levels_;
@@ -110,6 +120,7 @@ class FakeDevice : public IDirect3DDevice9 {
     const uint32_t bytes = ConvertiblePixelBytes(format);
     if (bytes == 0 || width == 0 || height == 0) return D3DERR_INVALIDCALL;
     auto* made = new FakeTexture(width, height, levels, format, pool, bytes);
+    made->takesBytes = texturesTakeBytes;
     if (pool == D3DPOOL_DEFAULT) {
       for (uint32_t i = 0; i < levels; ++i) made->level(i)->lockable_ = false;
     }
@@ -135,6 +146,7 @@ class FakeDevice : public IDirect3DDevice9 {
   }
 
   D3DCAPS9 caps{};
+  bool texturesTakeBytes = false;
   std::map<uint32_t, uint32_t> renderStates;
   std::map<uint32_t, IDirect3DBaseTexture9*> boundTextures;
   int updates = 0;

@@ -63,11 +63,11 @@ class TextureLevels : public testing::Test {
   }
 
   static IDirect3DTexture9* Load(IDirect3DDevice9* device, const std::vector<uint8_t>& file,
-                                 D3DFORMAT format) {
+                                 D3DFORMAT format, uint32_t mipLevels = D3DX_DEFAULT) {
     IDirect3DTexture9* texture = nullptr;
     EXPECT_EQ(D3DXCreateTextureFromFileInMemoryEx(
                   device, file.data(), uint32_t(file.size()), D3DX_DEFAULT_NONPOW2,
-                  D3DX_DEFAULT_NONPOW2, D3DX_DEFAULT, 0, format, D3DPOOL_MANAGED, D3DX_FILTER_NONE,
+                  D3DX_DEFAULT_NONPOW2, mipLevels, 0, format, D3DPOOL_MANAGED, D3DX_FILTER_NONE,
                   D3DX_DEFAULT, 0, nullptr, nullptr, &texture),
               D3D_OK);
     return texture;
@@ -131,6 +131,34 @@ TEST_F(TextureLevels, WritingLevelZeroKeepsTheLowerLevelsOfTheLoad) {
     EXPECT_EQ(LevelBytes(texture, level), LevelBytes(made, level)) << "level " << level;
   texture->Release();
   made->Release();
+}
+
+TEST_F(TextureLevels, AOneLevelLoadHoldsAndDrawsThePicture) {
+  const std::vector<uint8_t> noise = Noise(kScreen, 40);
+  const auto file = Encoded(D3DXIFF_PNG, noise, kScreen, 40, true);
+  for (const D3DFORMAT format : {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8}) {
+    SCOPED_TRACE(testing::Message() << "format " << format);
+    IDirect3DTexture9* made = Load(memory_, file, format, 1);
+    IDirect3DTexture9* texture = Load(device_, file, format, 1);
+    ASSERT_NE(texture, nullptr);
+    ASSERT_EQ(texture->GetLevelCount(), 1u);
+    EXPECT_EQ(LevelBytes(texture, 0), LevelBytes(made, 0));
+    made->Release();
+    // Texel for texel: the noise's colours on the screen.
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    ASSERT_EQ(device_->BeginScene(), D3D_OK);
+    device_->SetFVF(0x144);
+    device_->SetTexture(0, texture);
+    device_->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+    device_->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+    Quad(-0.5f, -0.5f, kScreen - 0.5f, 40 - 0.5f);
+    ASSERT_EQ(device_->EndScene(), D3D_OK);
+    const std::vector<D3DCOLOR> pixels = headless_device::ReadBackBuffer(device_);
+    ASSERT_EQ(pixels.size(), size_t{kScreen} * kScreen);
+    for (uint32_t i = 0; i < kScreen * 40; ++i)
+      ASSERT_EQ(pixels[i] & 0xFFFFFF, ArgbOf(noise, i) & 0xFFFFFF) << "pixel " << i;
+    texture->Release();
+  }
 }
 
 TEST_F(TextureLevels, AMinifyingDrawShowsTheLowerLevelOnlyWithAMipFilter) {
