@@ -28,6 +28,7 @@
 #include "media/sound/sound.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/gl/program_store.h"
+#include "platform/dinput/dinput.h"
 #include "platform/fs/file.h"
 #include "platform/fs/paths.h"
 #include "platform/gdiplus/startup.h"
@@ -190,6 +191,8 @@ bool StartGdiplus() {
 bool StartEngine() {
   if (!D3D_CreateApplication()) return false;
   if (!ReadStartSettings()) return false;
+  // The pads' support starts while the GL driver still loads: the launcher waits for the driver.
+  StartPadsAhead();
   // The launcher's news page needs no control hosting prepared beforehand.
   if (ShowLauncher() == IDCANCEL) return false;
   // The Lua states of the variables' script manager and of the first frame's are made meanwhile.
@@ -268,6 +271,7 @@ void Teardown() {
     GdiplusToken = 0;
   }
   DIApplication::Destroy();
+  StopPadsAhead();
   PurgeAllCaches();  // cached textures are released before the device frees every texture record
   D3D_DestroyApplication();
   // The music worker and the movie hold sounds: both end before the sound manager goes.

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "platform/dinput/dinput.h"
 #include "platform/dinput/input_feed.h"
@@ -374,12 +375,28 @@ class DirectInput final : public IDirectInput8A {
 
 }  // namespace
 
+namespace {
+
+// SDL's game controller support started by StartPadsAhead and not yet taken by an input object.
+bool padsStartedAhead = false;
+
+}  // namespace
+
+void StartPadsAhead() {
+  if (!padsStartedAhead) padsStartedAhead = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+}
+
+void StopPadsAhead() {
+  if (std::exchange(padsStartedAhead, false)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
 HRESULT DirectInput8Create(HINSTANCE, DWORD version, REFGUID iid, void** out, void*) {
   if (out == nullptr) return E_POINTER;
   *out = nullptr;
   if (!IsEqualGUID(iid, IID_IDirectInput8A)) return E_NOINTERFACE;
   if (version < DIRECTINPUT_VERSION) return DIERR_NOTINITIALIZED;
-  const bool padsStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  const bool padsStarted =
+      std::exchange(padsStartedAhead, false) || SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   *out = static_cast<IDirectInput8A*>(new DirectInput(padsStarted));
   return DI_OK;
 }

@@ -218,3 +218,9 @@ class IDirectInput8A {
 
 // Makes the input object. Starts SDL's game controller support; without it there are no pads.
 HRESULT DirectInput8Create(HINSTANCE instance, DWORD version, REFGUID iid, void** out, void* outer);
+
+// Starts SDL's game controller support ahead of the input object (reading its table of pads takes
+// a while); the next input object made takes it over. Main thread.
+void StartPadsAhead();
+// Stops the support started ahead when no input object took it.
+void StopPadsAhead();

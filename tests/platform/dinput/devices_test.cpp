@@ -223,3 +223,26 @@ TEST_F(DevicesTest, UnknownDevicesAreNotRegistered) {
   EXPECT_EQ(DIErrorText(DIERR_UNPLUGGED), "DIERR_UNPLUGGED");
   EXPECT_EQ(DIErrorText(static_cast<HRESULT>(0x80001234u)), "HRESULT(80001234)");
 }
+
+// The pads' support started ahead is held once, taken over by the next input object (whose release
+// stops it) and otherwise stopped by StopPadsAhead.
+TEST(PadsAheadTest, TheNextInputObjectTakesOverThePadsStartedAhead) {
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  const auto padsRunning = [] { return SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0; };
+  ASSERT_FALSE(padsRunning());
+  StartPadsAhead();
+  StartPadsAhead();
+  ASSERT_TRUE(padsRunning());
+  void* created = nullptr;
+  ASSERT_EQ(DirectInput8Create(nullptr, DIRECTINPUT_VERSION, IID_IDirectInput8A, &created, nullptr),
+            DI_OK);
+  StopPadsAhead();
+  EXPECT_TRUE(padsRunning());
+  static_cast<IDirectInput8A*>(created)->Release();
+  EXPECT_FALSE(padsRunning());
+
+  StartPadsAhead();
+  ASSERT_TRUE(padsRunning());
+  StopPadsAhead();
+  EXPECT_FALSE(padsRunning());
+}
