@@ -12,6 +12,7 @@
 #include "battle/script_api/install_battle_script_api.h"
 #include "battle/units/install_battle_units.h"
 #include "core/cache_registry.h"
+#include "core/heap_ahead.h"
 #include "core/pack.h"
 #include "efEffect/install_skill_effects.h"
 #include "gamedata/install_game_database.h"
@@ -65,6 +66,7 @@ int RunProgram(int argc, char** argv) {
     std::fputs(arguments.standardOutput.c_str(), stdout);
     return 0;
   }
+  KeepLargeBlocksInHeap();
   MakeStaticValues();
   StartSdlEvents();
   InstallServices();

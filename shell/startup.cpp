@@ -9,6 +9,7 @@
 
 #include "core/cache_registry.h"
 #include "core/canvas.h"
+#include "core/heap_ahead.h"
 #include "core/log.h"
 #include "core/pack.h"
 #include "core/path_table.h"
@@ -62,6 +63,8 @@ namespace {
 constexpr const char* kMaker = "BrenlowWorks";
 constexpr const char* kProductKey = "corvalis_plus";
 constexpr const char* kEarlierProductKey = "corvalis";
+// About what the first frame's textures, back buffer and driver blocks take.
+constexpr size_t kFirstFrameHeap = 16 << 20;
 
 double ScaleFor(int32_t width, int32_t height) {
   return std::min(width * (1.0 / 1024), height / 576.0);
@@ -191,8 +194,10 @@ bool StartGdiplus() {
 bool StartEngine() {
   if (!D3D_CreateApplication()) return false;
   if (!ReadStartSettings()) return false;
-  // The pads' support starts while the GL driver still loads: the launcher waits for the driver.
+  // While the GL driver still loads (the launcher waits for it), the pads' support starts and the
+  // first frame's heap pages are mapped.
   StartPadsAhead();
+  MapHeapAhead(kFirstFrameHeap, Direct3DPrepared);
   // The launcher's news page needs no control hosting prepared beforehand.
   if (ShowLauncher() == IDCANCEL) return false;
   // The Lua states of the variables' script manager and of the first frame's are made meanwhile.
@@ -337,6 +342,7 @@ int WinMain(HINSTANCE instance, HINSTANCE, char*, int) {
   // The GL driver loads meanwhile: the launcher's caps query is the first to need it.
   PrepareDirect3D();
   RunGame(instance);
+  WaitForDirect3D();
   ReleaseInstance();
   return 0;
 }

@@ -484,3 +484,9 @@ IDirect3D9* Direct3DCreate9(uint32_t sdkVersion);
 // Starts loading the GL driver on a thread of its own, so that the first device or caps query
 // finds it loaded; nothing where the null object is chosen. For the program's start.
 void PrepareDirect3D();
+// True once the GL driver's loading thread is done, or when none was started: the first caps query
+// then waits no longer.
+bool Direct3DPrepared();
+// Waits until the GL driver's loading thread is done. Before the program ends: its exit runs the
+// teardown of a driver that may still be loading (a second copy ends at once).
+void WaitForDirect3D();

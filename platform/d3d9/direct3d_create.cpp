@@ -25,3 +25,7 @@ IDirect3D9* Direct3DCreate9(uint32_t sdkVersion) {
 void PrepareDirect3D() {
   if (!NullChosen()) GlContext::StartDriverLoad();
 }
+
+bool Direct3DPrepared() { return GlContext::DriverLoaded(); }
+
+void WaitForDirect3D() { GlContext::WaitForDriverLoad(); }

@@ -101,6 +101,11 @@ class DriverLoad {
     thread_.join();
   }
 
+  bool Done() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return done_;
+  }
+
   void WaitForDisplay() {
     std::unique_lock<std::mutex> lock(mutex_);
     initialized_.wait(lock, [this] { return done_; });
@@ -136,11 +141,6 @@ class DriverLoad {
 
 std::once_flag driverLoadStarted;
 
-// Every display is made after the driver's loading thread has initialized its own.
-void WaitForDriverLoad() {
-  if (DriverLoad* load = driverLoad.load()) load->WaitForDisplay();
-}
-
 }  // namespace
 
 void GlContext::StartDriverLoad() {
@@ -155,6 +155,15 @@ void GlContext::StartDriverLoad() {
     });
     driverLoad = &load;
   });
+}
+
+void GlContext::WaitForDriverLoad() {
+  if (DriverLoad* load = driverLoad.load()) load->WaitForDisplay();
+}
+
+bool GlContext::DriverLoaded() {
+  DriverLoad* load = driverLoad.load();
+  return load == nullptr || load->Done();
 }
 
 GlContext* GlContext::ForDeviceType(D3DDEVTYPE type) {
@@ -177,6 +186,7 @@ GlContext* GlContext::ForDeviceType(D3DDEVTYPE type) {
 }
 
 bool GlContext::Create(bool software) {
+  // Every display is made after the loading thread has initialized its own.
   WaitForDriverLoad();
   EGLDisplay display = software ? SoftwareDisplay() : EGL_NO_DISPLAY;
   if (display == EGL_NO_DISPLAY) display = SurfacelessDisplay();

@@ -24,6 +24,10 @@ class GlContext {
   // context's making) and makes and probes the system driver's context there, once; other
   // contexts are made after that. The thread ends before the program does.
   static void StartDriverLoad();
+  // True once the loading thread is done, or when none was started.
+  static bool DriverLoaded();
+  // Returns once the loading thread is done, or at once when none was started.
+  static void WaitForDriverLoad();
   ~GlContext();
   GlContext(const GlContext&) = delete;
   GlContext& operator=(const GlContext&) = delete;
