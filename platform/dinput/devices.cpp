@@ -373,10 +373,6 @@ class DirectInput final : public IDirectInput8A {
   bool padsStarted_;
 };
 
-}  // namespace
-
-namespace {
-
 // SDL's game controller support started by StartPadsAhead and not yet taken by an input object.
 bool padsStartedAhead = false;
 
