@@ -58,10 +58,13 @@ void write_component(camera_ptr& record, float raw_camera_t::*member, float valu
 
 // The camera moves while the target differs from the current record, so a component set back to
 // its base still travels there.
+// A value that is not finite is refused: the camera would never arrive at it. A time that is NaN or
+// below FLT_MIN moves at once.
 void camera_t::set_component(float raw_camera_t::*member, component_t component, float value,
                              float seconds) {
+  if (!std::isfinite(value)) return;
   write_component(target, member, value);
-  rates[component] = 1.0f / std::max(seconds, FLT_MIN);
+  rates[component] = 1.0f / std::max(FLT_MIN, seconds);
   if (seconds >= FLT_MAX) {
     write_component(base, member, value);
     write_component(current, member, value);
@@ -80,12 +83,13 @@ void camera_t::camera_set_distance(float value, float seconds) {
 }
 
 void camera_t::set_at(const D3DXVECTOR3& point, float speed) {
+  if (!std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z)) return;
   if (!(target->at == point)) {
     detach_camera(target);
     target->at = point;
   }
   if (!changed) changed = !(target->at == current->at);
-  rates[point_component] = std::max(speed, FLT_MIN);
+  rates[point_component] = std::max(FLT_MIN, speed);
   if (speed < FLT_MAX) return;
   if (current->at == point) return;
   detach_camera(current);
@@ -117,12 +121,15 @@ bool camera_t::step_component(Value raw_camera_t::*member, component_t component
       h = c.accumulator;
       c.accumulator = 0.0;
     }
-    if (v == t || arrived(v, t)) {
+    // A whole step too small to change a float far from zero arrives too: it would repeat for
+    // ever.
+    const Value next = v + (t - v) * static_cast<float>(std::min(h, 1.0));
+    if (v == t || arrived(v, t) || (next == v && h == c.step)) {
       v = t;
       c.accumulator = 0.0;
       return false;
     }
-    v = v + (t - v) * static_cast<float>(std::min(h, 1.0));
+    v = next;
   }
 }
 

@@ -37,10 +37,12 @@ class camera_t {
 
   // Moves the target look-at point; a camera at rest starts moving when the target now differs. The
   // look-at rate becomes the speed (at least FLT_MIN); FLT_MAX or more also moves the current point.
+  // A point that is not finite is refused.
   void set_at(const D3DXVECTOR3& point, float speed);
 
   // Moves one component of the target over `seconds` (the component's rate becomes 1 / seconds,
   // at least FLT_MIN seconds); FLT_MAX or more also moves the base and the current record at once.
+  // A value that is not finite is refused.
   void camera_set_yaw(float value, float seconds);
   void camera_set_pitch(float value, float seconds);
   void camera_set_distance(float value, float seconds);

@@ -190,4 +190,36 @@ TEST(MovingCamera, ComponentSettersMoveTheTargetAndAtOnceAlsoTheBase) {
   EXPECT_NEAR(back.current->yaw, 0.5f, 1e-3f);
 }
 
+// Moves that once never arrived: a time-0 move far from zero stalled a float step short of its
+// tolerance, and a NaN target or time could never be reached.
+TEST(MovingCameraBadInput, EveryMoveArrivesAndNothingBecomesNaN) {
+  struct Case {
+    const char* name;
+    float yaw, distance, seconds;
+    float yaw_after, distance_after;
+  };
+  const Case cases[] = {
+      {"distance 2048 at once", 0.0f, 2048.0f, 0.0f, 0.0f, 2048.0f},
+      {"distance 1e30 at once", 0.0f, 1e30f, 0.0f, 0.0f, 1e30f},
+      {"yaw 64 at once", 64.0f, 10.0f, 0.0f, 64.0f, 10.0f},
+      {"yaw NaN is refused", NAN, 10.0f, 0.0f, 0.0f, 10.0f},
+      {"distance NaN is refused", 0.0f, NAN, 1.0f, 0.0f, 10.0f},
+      {"distance infinite is refused", 0.0f, INFINITY, 1.0f, 0.0f, 10.0f},
+      {"a NaN time moves at once", 1.0f, 20.0f, NAN, 1.0f, 20.0f},
+  };
+  for (const Case& c : cases) {
+    camera_t camera(std::make_shared<raw_camera_t>(record(0.0f, 0.0f, 10.0f)));
+    camera.camera_set_yaw(c.yaw, c.seconds);
+    camera.camera_set_distance(c.distance, c.seconds);
+    int frames = 0;
+    while (!camera.update(kStep) && ++frames < 1000) {
+    }
+    for (int i = 0; i < 10; ++i) camera.update(kStep);
+    EXPECT_LT(frames, 1000) << c.name;
+    EXPECT_EQ(camera.current->yaw, c.yaw_after) << c.name;
+    EXPECT_EQ(camera.current->distance, c.distance_after) << c.name;
+    EXPECT_FALSE(camera.changed) << c.name;
+  }
+}
+
 }  // namespace
