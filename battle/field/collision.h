@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "battle/field/grid_limits.h"
 #include "core/value.h"
 #include "modes/field_records.h"
 #include "platform/d3dx/d3dx_math.h"
@@ -30,10 +31,11 @@ bool point_in_triangle(const triangle_t& triangle, const std::vector<vertex_t>& 
 
 class collision_t {
  public:
-  // What a walk mesh may ask of the hash: a triangle spanning more cells on an axis ends the read.
-  static constexpr int32_t max_cell_span = 4096;
-  // Nor may all triangles together list more entries than the largest grid has cells.
-  static constexpr int64_t max_hash_entries = int64_t{4096} * 4096;
+  // What a walk mesh may ask of the hash: a triangle spanning more cells on an axis than the largest
+  // grid ends the read.
+  static constexpr int32_t max_cell_span = kMostGridCells;
+  // Nor may all triangles together list more entries than a few times the largest grid's cells.
+  static constexpr int64_t max_hash_entries = int64_t{4} * kMostGridCells * kMostGridCells;
 
   // Reads the walk mesh at the game path, with the side document's "crc" and "offset". Throws
   // orvane::load_error when the file is missing or empty, std::domain_error on any other failure.

@@ -1,10 +1,31 @@
 // How far a footprint walks in a straight line over open cells, sampled every half cell.
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
 
 #include "battle/field/enter.h"
+#include "core/float_to_int.h"
 
 namespace orvane::field {
+
+namespace {
+
+using stretch_t = std::pair<float, float>;
+
+// The distances along one axis at which a point starting at `from` and moving by `u` a unit lies
+// within [-0.5, cells - 0.5]; empty (first above last) when it never does.
+stretch_t stretch_on_axis(int32_t from, float u, int32_t cells) {
+  const float low = -0.5f - static_cast<float>(from);
+  const float high = static_cast<float>(cells) - 0.5f - static_cast<float>(from);
+  if (u == 0.0f)
+    return low <= 0.0f && high >= 0.0f ? stretch_t{-INFINITY, INFINITY}
+                                       : stretch_t{INFINITY, -INFINITY};
+  const float a = low / u, b = high / u;
+  return {std::min(a, b), std::max(a, b)};
+}
+
+}  // namespace
 
 point_t enter_t::walk_line(point_t from, point_t to, const bound_shape_t* shape) const {
   if (from == to) return to;
@@ -16,11 +37,22 @@ point_t enter_t::walk_line(point_t from, point_t to, const bound_shape_t* shape)
   };
   // The start may lie in closed cells: the walk passes them until a first fully passable step.
   bool clear = shape_state(shape, from, nullptr, 1) != 0;
-  const float dx = static_cast<float>(to.x - from.x), dy = static_cast<float>(to.y - from.y);
+  const auto dx = static_cast<float>(int64_t{to.x} - from.x);
+  const auto dy = static_cast<float>(int64_t{to.y} - from.y);
   const float length = std::sqrt(dx * dx + dy * dy);
   const float ux = dx / length, uy = dy / length;
+  // A sample point off the grid's cells has its nearest cell, closer than 1, off the grid: such
+  // steps are blocked. The walk is bounded by the grid: steps before the line reaches it change
+  // nothing while no step has been clear, and after it leaves, every step is blocked.
+  const stretch_t along_x = stretch_on_axis(from.x, ux, geometry_->width);
+  const stretch_t along_y = stretch_on_axis(from.y, uy, geometry_->depth);
+  const float enters = std::max(along_x.first, along_y.first);
+  const float leaves = std::min(along_x.second, along_y.second);
   point_t last = from;
-  for (float m = 0.5f; m < length + 0.5f; m += 0.5f) {
+  for (int64_t k = std::max<int64_t>(1, usual::clamped_int<int64_t>(std::ceil(2 * enters)));; ++k) {
+    const float m = 0.5f * static_cast<float>(k);
+    if (!(m < length + 0.5f)) break;
+    if (m > leaves) return clear ? last : to;
     const float px = static_cast<float>(from.x) + ux * m;
     const float py = static_cast<float>(from.y) + uy * m;
     const point_t c{static_cast<int32_t>(px + 0.5f), static_cast<int32_t>(py + 0.5f)};

@@ -11,6 +11,7 @@
 #include "battle/field/collision.h"
 #include "battle/field/enter.h"
 #include "battle/field/field_model.h"
+#include "battle/field/grid_limits.h"
 #include "battle/field/point.h"
 #include "core/value.h"
 #include "gamedata/field_voice_records.h"
@@ -30,7 +31,7 @@ class field_t : public std::enable_shared_from_this<field_t> {
   using draw_callback_t = std::function<bool(const field_t&, EMDLBLEND, uint32_t)>;
 
   // A grid wider or deeper than this is refused: no field is that large.
-  static constexpr int32_t max_grid_cells = 4096;
+  static constexpr int32_t max_grid_cells = kMostGridCells;
 
   // Builds the field from its name; with load_now, loads its model too. Throws std::domain_error
   // "field system construction failure. ..." when the field cannot be built.

@@ -17,9 +17,10 @@ double cell_number(float v, float s) {
   return v < 0 ? -n : n;
 }
 
+// A far point gives a cell far outside the grid, never beyond the band cells are held to.
 int32_t cell_of(float v, float origin, float size) {
   const float d = (v - origin) / size;
-  return static_cast<int32_t>(d >= 0 ? d : d - 1);
+  return held_cell(d >= 0 ? d : d - 1);
 }
 
 }  // namespace

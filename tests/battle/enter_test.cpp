@@ -194,4 +194,30 @@ TEST_F(OccupancyTest, WalkLinesStopBeforeClosedCellsOnceClear) {
   EXPECT_EQ(walls.walk_line({3, 5}, {3, 5}, one), (point_t{3, 5}));
 }
 
+// Far targets once walked every half cell to the target, remembering every cell: gigabytes and
+// minutes, or for ever once the half steps no longer changed a float. The walk is bounded by the
+// grid and its answer is what the whole walk would give.
+TEST_F(OccupancyTest, WalkLinesToFarTargetsEndAtTheGrid) {
+  enter_t walls(Geometry(12, 12), nullptr);
+  walls.build(nullptr,
+              Document({{"enter", Lists({{1, 5, 10, 5}})}, {"keepout", Lists({{8, 5}, {1, 5}})}}));
+  const bound_shape_t* one = find_bound(1);
+  struct Case {
+    const char* name;
+    point_t from, to, expected;
+  };
+  const Case cases[] = {
+      {"clear, then the wall", {2, 5}, {2000000000, 5}, {7, 5}},
+      {"never clear: the target", {1, 5}, {1, 30000000}, {1, 30000000}},
+      {"never clear, at the limits",
+       {1, 5},
+       {INT32_MIN + 1, INT32_MAX},
+       {INT32_MIN + 1, INT32_MAX}},
+      {"blocked at once", {5, 5}, {5, -2147483647}, {5, 5}},
+      {"from far off the grid", {-2147483647, 5}, {5, 5}, {5, 5}},
+      {"beside the grid", {-3, 5}, {-3, 2000000000}, {-3, 2000000000}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(walls.walk_line(c.from, c.to, one), c.expected) << c.name;
+}
+
 }  // namespace

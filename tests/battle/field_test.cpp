@@ -69,7 +69,9 @@ TEST_F(FieldTest, AWalkMeshSetsTheBoxAndTheCellsUnderAPoint) {
     float x;
     int32_t cell;
   };
-  for (const Case& c : {Case{-5.0f, 0}, Case{-7.5f, -2}, Case{-6.25f, -1}, Case{-2.4f, 1}}) {
+  // A far pick is held to a band of cells around the grid, outside it.
+  for (const Case& c : {Case{-5.0f, 0}, Case{-7.5f, -2}, Case{-6.25f, -1}, Case{-2.4f, 1},
+                        Case{1e30f, 2048}, Case{-1e30f, -2048}, Case{NAN, -2048}}) {
     EXPECT_EQ(field->to_cell({c.x, 0, g.origin_z}).x, c.cell) << c.x;
   }
   EXPECT_EQ(field->to_cell({0, 0, g.origin_z - 1.25f}).y, -1);
@@ -92,6 +94,11 @@ TEST_F(FieldTest, FailuresEndTheConstructionWithTheirText) {
   battle_test::WriteSideDocument("reversed", Document({{"range", Numbers({10, 10, -10, -10})}}));
   battle_test::WriteSideDocument("nan", Document({{"range", Numbers({NAN, 0, 1, 1})}}));
   battle_test::WriteGameFile(WayPath("broken"), "xof 0303txt 0032\nMesh {");
+  // One small triangle and two vertices far apart that no face uses.
+  battle_test::WriteGameFile(
+      WayPath("far"),
+      battle_test::WayText(
+          {{{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {-5000, 0, -5000}, {5000, 0, 5000}}, {{0, 1, 2}}}}));
   struct Case {
     const char* name;
     std::string text;
@@ -103,6 +110,7 @@ TEST_F(FieldTest, FailuresEndTheConstructionWithTheirText) {
       {"huge", "grid of 800002 x 2 cells. \"huge\""},
       {"reversed", "grid of -6 x -6 cells. \"reversed\""},
       {"nan", "grid of nan x 2 cells. \"nan\""},
+      {"far", "grid of 4002 x 4002 cells. \"far\""},
       {"broken", "collision ID3DXFile::CreateEnumObject: Unspecified error\r\n. \"" +
                      FullPath(WayPath("broken")) + "\" \"broken\""},
   };

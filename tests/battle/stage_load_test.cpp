@@ -184,4 +184,19 @@ TEST_F(StageFixture, CountsThatAreNotFiniteCountZeroAndHugeOnesAreCut) {
   EXPECT_LE(field.events.size(), 100u);
 }
 
+// A cell near the int limit once overflowed when a footprint of several cells was laid around it.
+TEST_F(StageFixture, CellsFarOutsideTheGridAreHeldOutsideIt) {
+  WriteField("stage1");
+  WriteStage(13,
+             {Record(1, {1, 1}, "stage1"), Record(10, {INT32_MAX, 5, 0, 102, 1}),
+              Record(11, {5, INT32_MIN + 1, 0, 102, 1, 2}), Record(14, {INT32_MAX, INT32_MAX})});
+  Load(13);
+  EXPECT_EQ(LogCount("warning: btl00013: cell 2.14748e+09 is held to 2048."), 1u) << log_;
+  EXPECT_EQ(LogCount("warning: btl00013: cell -2.14748e+09 is held to -2048."), 1u) << log_;
+  for (const auto& unit : battle_->loaded_field(1).units.units())
+    EXPECT_TRUE(unit->cell.x <= 2048 && unit->cell.y >= -2048)
+        << unit->cell.x << "," << unit->cell.y;
+  EXPECT_EQ(battle_->loaded_field(1).units.units().size(), 2u) << "the enemy and the box";
+}
+
 }  // namespace

@@ -8,6 +8,9 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "core/float_to_int.h"
+#include "core/held_number.h"
+
 namespace orvane::battle {
 
 namespace {
@@ -32,12 +35,13 @@ enum skin_record_kind : int32_t {
 };
 
 // Toward zero, NaN as 0 and the rest held to the 32-bit range.
-int32_t truncate(float value) {
-  if (!(value == value)) return 0;
-  if (value >= 2147483648.0f) return INT32_MAX;
-  if (value <= -2147483648.0f) return INT32_MIN;
-  return static_cast<int32_t>(value);
-}
+int32_t truncate(float value) { return usual::clamped_int<int32_t>(value); }
+
+// The times and numbers of events, held to what the skin's clock and the camera can use: a NaN
+// or negative camera distance would leave the battle camera's distance NaN for good.
+constexpr usual::number_range_t kEventTime{0.0, 3600.0, 0.0};
+constexpr usual::number_range_t kCameraDistanceFactor{0.0, 1e4, 1.0};
+constexpr usual::number_range_t kCameraAngle{-1e3, 1e3, 0.0};
 
 std::string skin_table_field_text(const char (&field)[32]) {
   return {field, strnlen(field, sizeof field)};
@@ -122,7 +126,22 @@ class skin_table_reader_t {
       fail("no label. %s [%d:%f:%f:%s:%s]", file_.c_str(), record.kind,
            static_cast<double>(record.a), static_cast<double>(record.b), name1_.c_str(),
            skin_table_field_text(record.name2).c_str());
-    current_->frames.back().events.push_back(record);
+    current_->frames.back().events.push_back(held_event(record));
+  }
+
+  skin_record_t held_event(skin_record_t record) const {
+    if (record.kind == kind_hold) {
+      record.b = held(record.b, kEventTime, "hold time");
+      return record;
+    }
+    const bool distance = record.name1[0] == 'd';
+    record.b = held(record.b, distance ? kCameraDistanceFactor : kCameraAngle, "camera value");
+    record.c = held(record.c, kEventTime, "camera time");
+    return record;
+  }
+
+  float held(float value, const usual::number_range_t& range, const char* field) const {
+    return static_cast<float>(usual::held_number(value, range, file_.c_str(), field));
   }
 
   void play_once(const skin_record_t& record) {

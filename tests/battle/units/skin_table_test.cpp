@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
+#include <string>
 
+#include "platform/win32/debug_output.h"
 #include "tests/battle/units/skin_records.h"
 
 namespace {
@@ -77,6 +80,37 @@ TEST(SkinTableTest, BadRecordsGiveTheirMessages) {
        "count error. btlSkinTest [1,STAND,1000000000.000000]"},
   };
   for (const Case& c : cases) EXPECT_EQ(Failure(c.records), c.message);
+}
+
+// A negative or NaN camera distance, or a NaN value or time, once left the battle camera's distance
+// NaN for the rest of the battle; they are held where the table is read.
+TEST(SkinTableTest, EventTimesAndCameraValuesAreHeldToUsableNumbers) {
+  struct Case {
+    skin_record_t event;
+    float value, seconds;
+  };
+  const Case cases[] = {
+      {Camera(0, "d", -1.0f, 1.0f), 0.0f, 1.0f},
+      {Camera(0, "d", NAN, 1.0f), 1.0f, 1.0f},
+      {Camera(0, "d", 4.0f, -3.0f), 4.0f, 0.0f},
+      {Camera(0, "x", NAN, NAN), 0.0f, 0.0f},
+      {Camera(0, "a", INFINITY, 0.5f), 1e3f, 0.5f},
+      {Camera(0, "x", 64.0f, 2.0f), 64.0f, 2.0f},
+      {Hold(0, NAN), 0.0f, 0.0f},
+      {Hold(0, -2.0f), 0.0f, 0.0f},
+  };
+  std::string log;
+  SetDebugOutputSink([&log](std::string_view text) { log += text; });
+  for (const Case& c : cases) {
+    skin_table_t table;
+    Parse({Label("STAND"), Frames("STAND"), c.event}, table);
+    const skin_record_t& held = table.animations.at("STAND").frames[0].events.at(0);
+    EXPECT_EQ(held.b, c.value) << c.event.name1 << " " << c.event.b;
+    EXPECT_EQ(held.c, c.seconds) << c.event.name1 << " " << c.event.c;
+  }
+  SetDebugOutputSink(nullptr);
+  EXPECT_NE(log.find("warning: btlSkinTest: camera value -1 is held to 0."), std::string::npos)
+      << log;
 }
 
 TEST(SkinTableTest, WhatWasReadBeforeABadRecordStays) {
