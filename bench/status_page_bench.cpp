@@ -93,8 +93,8 @@ int main() {
     }
   }
   for (uint32_t slot = 0; slot < 5; ++slot)
-    user->set_item_slot(
-        slot, item_id{static_cast<uint16_t>(40 + slot % 4), 0, static_cast<uint8_t>(slot)});
+    user->set_item_slot(slot,
+                        item_id{static_cast<int16_t>(40 + slot % 4), 0, static_cast<int8_t>(slot)});
   new script_stand_in_t;
   auto* menu = new orvane::usual::status_menu_t(10);
   std::shared_ptr<status_menu_phase_t> page;
@@ -124,7 +124,7 @@ int main() {
   UiPointer.position = [](POINT* out) { return *out = g_pointer, true; };
   drawn->shown = 0;
   page->widget->shown = page->buttons->shown = 1;
-  const std::shared_ptr<status_menu_phase_t::sub_phase_t> drag =
+  std::shared_ptr<status_menu_phase_t::sub_phase_t> drag =
       orvane::usual::make_move_phase(*page, *page->panel.list[1], true);
   const auto frames = [&](bool dragging) {
     page->sub_phase = dragging ? drag : nullptr;
@@ -143,7 +143,9 @@ int main() {
   std::printf("status page while dragging: %.3f ms, the steady page: %.3f ms\n",
               dragged.a * 1e3 / kFramesPerRound, dragged.b * 1e3 / kFramesPerRound);
   std::printf("dragging / steady: %.2fx (at most 1.15x)\n", dragged.ratio());
+  // The carried icon and marks hold their textures: they go before the device does.
   page->sub_phase.reset();
+  drag.reset();
   drawn.reset();
   page.reset();
   user.reset();
