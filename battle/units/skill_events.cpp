@@ -6,9 +6,11 @@
 #include <string>
 
 #include "battle/field/field.h"
+#include "battle/field/grid_limits.h"
 #include "battle/hud/hud_calls.h"
 #include "battle/mode/battle_system.h"
 #include "battle/units/equipment_models.h"
+#include "battle/units/event_ranges.h"
 #include "battle/units/skill_event_effect.h"
 #include "battle/units/skin/make_skin.h"
 #include "battle/units/skin/model_skin.h"
@@ -54,6 +56,35 @@ bool reads_values(int32_t kind) {
 bool values_finite(const action2_event_t& row) {
   return std::isfinite(row.value) && std::isfinite(row.value2) && std::isfinite(row.value3) &&
          std::isfinite(row.value4);
+}
+
+// What the timeline rows may ask of the camera, the time scale and a dash: a distance factor below
+// 0 would make the camera's distance NaN, a huge time-scale factor runs that many ticks a frame and
+// a negative one stops every other unit, and a dash beyond the grid walks on for ever.
+constexpr char kTimelineFile[] = "btlAction2";
+constexpr usual::number_range_t kTimeScaleFactor{0.0, 8.0, 1.0};
+constexpr usual::number_range_t kDashCells{0.0, field::kMostGridCells, 0.0};
+
+float held(float value, const usual::number_range_t& range, const char* field) {
+  return static_cast<float>(usual::held_number(value, range, kTimelineFile, field));
+}
+
+action2_event_t held_values(action2_event_t row) {
+  switch (row.type) {
+    case kCamera:
+      if (row.arg == 3)
+        row.value = held(row.value, kCameraDistanceFactor, "camera distance factor");
+      row.value2 = held(row.value2, kEventSeconds, "camera time");
+      break;
+    case kSlowMotion: row.value = held(row.value, kTimeScaleFactor, "time scale factor"); break;
+    case kDash:
+      if (row.code == 0)
+        row.arg = static_cast<int32_t>(
+            usual::held_number(row.arg, kDashCells, kTimelineFile, "dash cells"));
+      break;
+    default: break;
+  }
+  return row;
 }
 
 void change_camera(unit_t& unit, const action2_event_t& row) {
@@ -183,13 +214,14 @@ std::shared_ptr<skin_t> battle_camera_target(const system_t& battle) {
 
 bool carry_out_skill_event(unit_t& unit, const unit_t::skill_event_t& event) {
   if (event.row == nullptr) return false;
-  const action2_event_t row = event.row->event();
+  const action2_event_t read = event.row->event();
   // A value that is not a number would spread to the camera, the fade or every unit's clock.
-  if (reads_values(row.type) && !values_finite(row)) {
-    LogPrintf("error: skill event %d of action %d has a value that is not finite", row.type,
+  if (reads_values(read.type) && !values_finite(read)) {
+    LogPrintf("error: skill event %d of action %d has a value that is not finite", read.type,
               unit.skill.action != nullptr ? unit.skill.action->id : 0);
     return false;
   }
+  const action2_event_t row = held_values(read);
   switch (row.type) {
     case kEffect: show_skill_event_effect(unit, row); return false;
     case kSound:

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "battle/units/event_ranges.h"
 #include "core/float_to_int.h"
-#include "core/held_number.h"
 
 namespace orvane::battle {
 
@@ -37,10 +37,7 @@ enum skin_record_kind : int32_t {
 // Toward zero, NaN as 0 and the rest held to the 32-bit range.
 int32_t truncate(float value) { return usual::clamped_int<int32_t>(value); }
 
-// The times and numbers of events, held to what the skin's clock and the camera can use: a NaN
-// or negative camera distance would leave the battle camera's distance NaN for good.
-constexpr usual::number_range_t kEventTime{0.0, 3600.0, 0.0};
-constexpr usual::number_range_t kCameraDistanceFactor{0.0, 1e4, 1.0};
+// Camera angles of skin events, in radians.
 constexpr usual::number_range_t kCameraAngle{-1e3, 1e3, 0.0};
 
 std::string skin_table_field_text(const char (&field)[32]) {
@@ -131,12 +128,12 @@ class skin_table_reader_t {
 
   skin_record_t held_event(skin_record_t record) const {
     if (record.kind == kind_hold) {
-      record.b = held(record.b, kEventTime, "hold time");
+      record.b = held(record.b, kEventSeconds, "hold time");
       return record;
     }
     const bool distance = record.name1[0] == 'd';
     record.b = held(record.b, distance ? kCameraDistanceFactor : kCameraAngle, "camera value");
-    record.c = held(record.c, kEventTime, "camera time");
+    record.c = held(record.c, kEventSeconds, "camera time");
     return record;
   }
 

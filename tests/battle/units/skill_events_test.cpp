@@ -232,4 +232,34 @@ TEST_F(SkillEventsTest, AnEventWithAValueThatIsNotANumberDoesNothing) {
   EXPECT_NE(log_.find("has a value that is not finite"), std::string::npos);
 }
 
+// Values that once left the camera's distance NaN for the battle, ran a million ticks a frame or
+// stopped every other unit are held where the event reads them.
+TEST_F(SkillEventsTest, TimeScaleFactorsAndCameraDistanceFactorsAreHeld) {
+  struct Case {
+    float factor, speed;
+  };
+  for (const Case& c : {Case{1e6f, 8.0f}, Case{-1.0f, 0.0f}, Case{0.5f, 0.5f}}) {
+    Run(EventRow(11, {.value = c.factor}));
+    ASSERT_NE(battle_->speed_requests.current_speed, nullptr);
+    EXPECT_EQ(*battle_->speed_requests.current_speed, c.speed) << c.factor;
+  }
+  Run(EventRow(8, {.arg = 3, .value = -4.0f, .value2 = 0.0f}));
+  for (int frame = 0; frame < 5; ++frame) battle_->field_camera->update(1.0 / 60);
+  EXPECT_EQ(battle_->field_camera->current->distance, 0.0f) << "a distance factor below 0 is 0";
+  EXPECT_NE(log_.find("warning: btlAction2: time scale factor 1e+06 is held to 8."),
+            std::string::npos)
+      << log_;
+}
+
+// A dash of 30,000,000 cells once tried every cell back from its far end.
+TEST_F(SkillEventsTest, AFarDashEndsOnTheGrid) {
+  for (const int32_t facing : {2, 6}) {
+    unit_->skill.facing = facing;
+    Run(EventRow(20, {.arg = 30000000}));
+    EXPECT_TRUE(battle_->current_field->entry_grid()->is_open(unit_->cell))
+        << unit_->cell.x << "," << unit_->cell.y;
+  }
+  EXPECT_NE(log_.find("dash cells 3e+07 is held to 1024."), std::string::npos) << log_;
+}
+
 }  // namespace
