@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/log.h"
+#include "core/log_once.h"
 #include "core/pack.h"
 #include "platform/fs/file.h"
 #include "platform/fs/file_search.h"
@@ -111,7 +112,9 @@ bool FindWholeFile(const char* path, FoundWholeFile* file) {
     file->path = path;
     return true;
   }
-  OutputDebugStringA((std::string(path) + "is not found.\r\n").c_str());
+  // A file looked for every frame is reported once.
+  if (FirstTimeOf(std::string("missing file: ") + path))
+    OutputDebugStringA((std::string(path) + "is not found.\r\n").c_str());
   return false;
 }
 

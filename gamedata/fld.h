@@ -160,6 +160,7 @@ class fld_t {
  private:
   void load();
   void adopt(loader_t& only, size_t count);
+  void hold_rows(const char* file);
   void merge(std::vector<std::unique_ptr<loader_t>>& loaders);
 
   std::vector<std::unique_ptr<loader_t>> pending;
@@ -180,9 +181,19 @@ void fld_t<Record, Less, Operate>::load() {
   } else {
     merge(loaders);
   }
+  hold_rows(loaders.front()->name);
   if constexpr (!std::is_same_v<Less, fld_detail::no_operate>) {
     // Files written sorted need no sort and no scratch buffer.
     if (!std::is_sorted(first, last, Less{})) std::stable_sort(first, last, Less{});
+  }
+}
+
+// A row type with a `hold_row` (found beside the record type) has its numbers held to what the
+// game can use, once, as the table is read.
+template <typename Record, typename Less, typename Operate>
+void fld_t<Record, Less, Operate>::hold_rows(const char* file) {
+  if constexpr (requires(Record & row) { hold_row(row, file); }) {
+    for (Record* row = first; row != last; ++row) hold_row(*row, file);
   }
 }
 

@@ -40,6 +40,9 @@ struct iteminf_t {
   using _less_item = key_less<&iteminf_t::id, item_order>;
 };
 
+// The grade held to the stars a panel can show, as the table is read.
+void hold_row(iteminf_t& row, const char* file);
+
 // A recipe book; the rows with a sort number also give an item row, and every row an icon row.
 struct recipeinf_t {
   item_id id;

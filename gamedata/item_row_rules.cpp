@@ -1,5 +1,8 @@
-// The stack limit and the equipment side an item row gives by its kind, subtype and materials.
+// The stack limit and the equipment side an item row gives by its kind, subtype and materials, and
+// the numbers of a row held as the table is read.
 #include <algorithm>
+
+#include "core/held_number.h"
 
 #include "gamedata/item_records.h"
 
@@ -10,6 +13,9 @@ constexpr int16_t kMaterialKind = 1;
 constexpr int16_t kEquipmentKind = 3;
 
 bool is_made_material(uint16_t subtype) { return subtype >= 100 && subtype <= 109; }
+
+// Half as many stars: 50 still fit beside a name, closed up.
+constexpr int32_t kMostGrade = 99;
 
 }  // namespace
 
@@ -26,6 +32,11 @@ int32_t iteminf_t::equip_side() const {
   if (subtype >= 300 && subtype <= 319) return 0;
   if (subtype >= 330 && subtype <= 339) return 1;
   return -1;
+}
+
+void hold_row(iteminf_t& row, const char* file) {
+  row.grade =
+      static_cast<int32_t>(usual::held_number(row.grade, {0, kMostGrade, 0}, file, "grade"));
 }
 
 }  // namespace orvane

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "core/float_to_int.h"
 #include "gamedata/guild_tables.h"
 #include "guild/object_directions.h"
 
@@ -38,7 +39,7 @@ Cell CellToward(Cell cell, int32_t direction) {
 
 int32_t FourWayDirection(float angle) {
   const float degrees = WrapAngle(angle * 180.0f / 3.14159265358979f, 360.0f);
-  return static_cast<int32_t>(std::trunc((degrees + 45.0f) / 90.0f)) % 4 * 2;
+  return orvane::usual::clamped_int<int32_t>((degrees + 45.0f) / 90.0f) % 4 * 2;
 }
 
 D3DXVECTOR3 DirectionVector(const MapDefinition& definition, float angle, float length) {

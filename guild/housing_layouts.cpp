@@ -98,6 +98,11 @@ void RenumberFirstMap(MapList& maps) {
 
 bool StoreLayoutSlot(int32_t slot, int32_t excludedMapTag) {
   if (slot < 0) return false;
+  // Every slot up to the one named is kept and saved: a far slot number would grow every save.
+  if (slot >= kLayoutSlotCount) {
+    LogPrintf("error: %s: slot is beyond the layout slots. %d", "StoreLayoutSlot", slot);
+    return false;
+  }
   MapList copy = CopyWithout(excludedMapTag);
   if (copy.empty()) return false;
   std::vector<MapList>& slots = TheGuild().layoutSlots;

@@ -13,7 +13,11 @@ namespace pellix {
 inline constexpr int32_t kLayoutKeepStudio = 1;
 inline constexpr int32_t kLayoutTakeStudio = 2;
 
-// The map list without the map of that tag; false when nothing is left to keep.
+// Slots 0..99 are saved in mode 1, 100..199 in mode 2.
+inline constexpr int32_t kLayoutSlotCount = 200;
+
+// The map list without the map of that tag; false when nothing is left to keep or for a slot
+// outside 0..kLayoutSlotCount - 1.
 bool StoreLayoutSlot(int32_t slot, int32_t excludedMapTag);
 bool SaveLayoutFile(const char* path, int32_t excludedMapTag);
 bool LoadLayoutFile(const char* path, MapList& list);

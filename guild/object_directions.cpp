@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "core/float_to_int.h"
+
 namespace pellix {
 
 namespace {
@@ -30,7 +32,7 @@ float AngleOfDirection(int32_t d) { return kDirectionAngles[NormalizeDirection(d
 
 int32_t DirectionOfAngle(float angle) {
   const float degrees = WrapAngle(angle * kDegreesPerRadian, 360.0f);
-  return static_cast<int32_t>(std::floor((degrees + 22.5f) / 45.0f)) % kDirections;
+  return orvane::usual::clamped_int<int32_t>(std::floor((degrees + 22.5f) / 45.0f)) % kDirections;
 }
 
 GridStep GridStepOfDirection(int32_t d) {

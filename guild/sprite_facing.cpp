@@ -1,15 +1,26 @@
 // Sprite facing: snapping, direction variants and mirroring.
 #include "guild/sprite_facing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
+#include "core/float_to_int.h"
 #include "guild/object_directions.h"
 
 namespace pellix {
 
 namespace {
+
+using orvane::usual::clamped_int;
+
 constexpr float kSpriteFacingDegreesPerRadian = 57.2957763671875f;
+
+// Whole degrees of an angle; beyond a few thousand turns an angle only needs to stay far off (so
+// that the snapping's differences cannot overflow), and NaN gives 0.
+int32_t WholeDegrees(float radians) {
+  return clamped_int<int32_t>(std::clamp(radians * kSpriteFacingDegreesPerRadian, -1e6f, 1e6f));
+}
 
 bool Within(int32_t b, int32_t low, int32_t high) { return b >= low && b <= high; }
 bool Beyond179(int32_t c) { return static_cast<uint32_t>(c) > 179u; }
@@ -67,15 +78,15 @@ int32_t FourWayUnmirroredVariant(int32_t p) {
 }  // namespace
 
 SpriteFacing FacePatternSprite(float relative, float previous, int32_t directions) {
-  const auto b = static_cast<int32_t>(relative * kSpriteFacingDegreesPerRadian);
-  const auto c = static_cast<int32_t>(previous * kSpriteFacingDegreesPerRadian);
+  const int32_t b = WholeDegrees(relative);
+  const int32_t c = WholeDegrees(previous);
   const int32_t snappedDegrees = SnapDegrees(b, c);
   const float snapped =
       snappedDegrees < 0 ? relative : snappedDegrees * (std::numbers::pi_v<float> / 180);
   const float deg = snappedDegrees < 0 ? WrapAngle(relative * kSpriteFacingDegreesPerRadian, 360.0f)
                                        : static_cast<float>(snappedDegrees);
-  const auto p = static_cast<int32_t>(deg / 90);
-  const auto q = static_cast<int32_t>((deg + 22.5f) / -45);
+  const auto p = clamped_int<int32_t>(deg / 90);
+  const auto q = clamped_int<int32_t>((deg + 22.5f) / -45);
   const bool flip = deg < 180;
   switch (directions) {
     case 1: return {snapped, 1, false};
@@ -87,7 +98,7 @@ SpriteFacing FacePatternSprite(float relative, float previous, int32_t direction
     }
     case -8: return {snapped, EightWayUnmirroredVariant(q), false};
     case -4: return {snapped, FourWayUnmirroredVariant(p), false};
-    case -2: return {snapped, static_cast<int32_t>(deg / 180) == 1 ? 7 : 1, false};
+    case -2: return {snapped, clamped_int<int32_t>(deg / 180) == 1 ? 7 : 1, false};
     default: return {snapped, 0, false};
   }
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "core/held_number.h"
 #include "core/log.h"
 #include "media/device/d3d_application.h"
 #include "media/device/d3d_texture.h"
@@ -70,6 +71,15 @@ std::vector<uint8_t> PictureAsJpeg(const RoomPicture& picture) {
 }
 
 int32_t IntField(const RoomRecord& room, const char* field) { return DecimalOf(room.Get(field)); }
+
+// A count the cell shows and the player's own favourite toggle counts on by one.
+constexpr int32_t kMostRoomCount = 999999999;
+
+int32_t CountField(const RoomRecord& room, const char* field) {
+  const orvane::usual::number_range_t counts{0, kMostRoomCount, 0};
+  return static_cast<int32_t>(
+      orvane::usual::held_number(IntField(room, field), counts, "room list", field));
+}
 
 }  // namespace
 
@@ -359,9 +369,9 @@ void ShutRoomCaches() {
 RoomCellData RoomCellOf(const RoomRecord& room) {
   RoomCellData cell;
   cell.id = IntField(room, "id");
-  cell.visitors = IntField(room, "visitor");
-  cell.favorites = IntField(room, "favorite");
-  cell.total_visitors = IntField(room, "total_visitor");
+  cell.visitors = CountField(room, "visitor");
+  cell.favorites = CountField(room, "favorite");
+  cell.total_visitors = CountField(room, "total_visitor");
   cell.marked = IntField(room, "mark") != 0;
   cell.player = IntField(room, "player");
   cell.user = CleanServerText(room.Get("user"), kServerNameLimit);

@@ -18,9 +18,8 @@ void InstallGameScreenServices() {
   t.CreateStatusMenu = [](int32_t race) -> CProcess* {
     return new orvane::usual::status_menu_t(race);
   };
-  t.CreateFixtureSelector = [](int32_t item, int32_t pave) -> CProcess* {
-    return new orvane::usual::fixture_selector_t(
-        orvane::item_id::from_bits(static_cast<uint32_t>(item)), pave);
+  t.CreateFixtureSelector = [](uint32_t item, int32_t pave) -> CProcess* {
+    return new orvane::usual::fixture_selector_t(orvane::item_id::from_bits(item), pave);
   };
   t.CreateQuestOrder = [](int32_t n) -> CProcess* { return new orvane::usual::quest_order_t(n); };
 }

@@ -277,6 +277,19 @@ void StopLuaStatesAhead() {
   for (LuaHolder& lua : left) CloseState(lua);
 }
 
+bool HasScriptFunction(LuaHolder& lua, const char* name) {
+  lua_State* L = lua.state;
+  if (L == nullptr || name == nullptr) return false;
+  lua_getglobal(L, name);
+  const bool found = lua_isfunction(L, -1);
+  lua_pop(L, 1);
+  return found;
+}
+
+void LogMissingScriptFunction(const char* name) {
+  LogPrintf("%s : calling function<%s> : %s", kSourceTag, name, "the function not found.");
+}
+
 bool CallScriptFunction(LuaHolder& lua, const char* name, const ScriptVariants* args,
                         ScriptVariants* results, int wanted) {
   ScriptErrorCount() = 0;
@@ -291,8 +304,7 @@ bool CallScriptFunction(LuaHolder& lua, const char* name, const ScriptVariants* 
   lua_getglobal(L, name);
   char context[300];
   if (!lua_isfunction(L, -1)) {
-    std::snprintf(context, sizeof context, "calling function<%s>", name);
-    LogPrintf("%s : %s : %s", kSourceTag, context, "the function not found.");
+    LogMissingScriptFunction(name);
     ++ScriptErrorCount();
     lua_settop(L, top);
     return false;

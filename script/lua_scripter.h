@@ -84,6 +84,10 @@ void StartLuaStatesAhead(size_t count);
 size_t LuaStatesAheadReady();
 // Makes no more, waits for the worker and closes the states not taken.
 void StopLuaStatesAhead();
+// Whether the global `name` is a function.
+bool HasScriptFunction(LuaHolder& lua, const char* name);
+// The line of a call to a global function that is not there.
+void LogMissingScriptFunction(const char* name);
 // Calls the global function `name`; results (when given) are appended, `wanted` of them.
 bool CallScriptFunction(LuaHolder& lua, const char* name, const ScriptVariants* args,
                         ScriptVariants* results, int wanted);

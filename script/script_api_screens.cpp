@@ -48,7 +48,7 @@ bool show_synthetic_selector() {
                        [] { return GameScreensServices().CreateSyntheticSelector() != nullptr; });
 }
 
-bool show_fixture_selector(int32_t item, int32_t pave) {
+bool show_fixture_selector(uint32_t item, int32_t pave) {
   return RunGameNative(
       false, [&] { return GameScreensServices().CreateFixtureSelector(item, pave) != nullptr; });
 }

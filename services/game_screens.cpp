@@ -5,7 +5,7 @@ game_screens_services& GameScreensServices() {
   static game_screens_services table{
       []() -> CProcess* { return nullptr; },
       []() -> CProcess* { return nullptr; },
-      [](int32_t, int32_t) -> CProcess* { return nullptr; },
+      [](uint32_t, int32_t) -> CProcess* { return nullptr; },
       [](int32_t) -> CProcess* { return nullptr; },
       [](int32_t) -> CProcess* { return nullptr; },
   };

@@ -12,7 +12,7 @@ struct game_screens_services {
   CProcess* (*CreateSyntheticSelector)();  // kind 8, "synthetic_selector"
   // kind 2, "fixture_selector": the packed item to put the cursor on (id 0: the one remembered)
   // and the pave switch (< 0 off, > 0 on, 0 as remembered)
-  CProcess* (*CreateFixtureSelector)(int32_t item, int32_t pave);
+  CProcess* (*CreateFixtureSelector)(uint32_t item, int32_t pave);
   CProcess* (*CreateQuestOrder)(int32_t n);     // kind 5, "quest_order"
   CProcess* (*CreateStatusMenu)(int32_t race);  // kind 3, "status_menu": the race's character
 };

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "core/log.h"
+#include "core/log_once.h"
 #include "core/whole_file.h"
 #include "media/device/d3d_application.h"
 #include "media/device/image_cache.h"
@@ -181,7 +182,11 @@ HRESULT D3DTexture::Create(const char* newPath, uint32_t newUsage, D3DFORMAT new
   if (D3DDevice() == nullptr) return E_FAIL;
   // The lease goes back when it leaves this scope, whatever happened.
   ImageLease lease = TheImageCache().Get(newPath);
-  if (lease.bytes == nullptr) return LogD3DFailure("D3DTexture::Create(file)", E_FAIL, newPath);
+  if (lease.bytes == nullptr) {
+    // A picture asked for every frame is reported once.
+    if (!FirstTimeOf(std::string("missing texture: ") + newPath)) return E_FAIL;
+    return LogD3DFailure("D3DTexture::Create(file)", E_FAIL, newPath);
+  }
   ReleaseTexture(texture);
   path = newPath;
   const HRESULT hr =

@@ -5,10 +5,14 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/log.h"
+#include "core/log_once.h"
 #include "media/device/d3d_application.h"
 #include "media/graphic/render_guards.h"
 
 namespace {
+
+constexpr uint64_t kMostModelVertices = 65536;
 
 float ProceduralModelCurve(TweenCurveFn curve, double x) {
   return curve != nullptr ? curve(x) : static_cast<float>(x);
@@ -33,6 +37,15 @@ uint32_t ChannelByte(float x) {
 }
 
 bool C3DModel::Create(uint32_t rowCount, uint32_t columnCount) {
+  // The indices are 16 bits: a grid of more corners cannot be drawn, and its sizes pass 32 bits.
+  if ((uint64_t{rowCount} + 1) * (uint64_t{columnCount} + 1) > kMostModelVertices) {
+    if (FirstTimeOf("model grid beyond 16-bit indices"))
+      LogPrintf("error: C3DModel::Create: %u x %u cells are beyond the indices.", rowCount,
+                columnCount);
+    buffers.reset();
+    rows = columns = 0;
+    return false;
+  }
   rows = rowCount;
   columns = columnCount;
   buffers = std::make_unique<ModelBuffers>();

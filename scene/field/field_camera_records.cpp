@@ -2,6 +2,7 @@
 #include "scene/field/field_camera_records.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numbers>
 
 namespace {
@@ -11,11 +12,20 @@ constexpr float kTurn = 2.0f * std::numbers::pi_v<float>;
 // The minimum wins in an empty range.
 float Clamp(float value, float low, float high) { return std::max(std::min(value, high), low); }
 
+// Whole turns that bring the yaw up to the minimum without passing the maximum; counted, not stepped,
+// since a float yaw beyond about 1e8 no longer moves by a turn.
+double TurnsUp(double yaw, double low, double high) {
+  if (!(yaw < low)) return 0;
+  const double toLow = std::ceil((low - yaw) / kTurn);
+  const double beforeHigh = std::ceil((high - yaw) / kTurn) - 1;
+  return std::max(std::min(toLow, beforeHigh), 0.0);
+}
+
 float ClampYaw(float yaw, float low, float high) {
   if (high - low >= kTurn) return yaw;
-  while (yaw < low && yaw + kTurn < high) yaw += kTurn;
-  while (yaw > high && yaw - kTurn > low) yaw -= kTurn;
-  return Clamp(yaw, low, high);
+  if (!std::isfinite(yaw)) return Clamp(yaw, low, high);
+  const double turns = TurnsUp(yaw, low, high) - TurnsUp(-yaw, -high, -low);
+  return Clamp(static_cast<float>(yaw + turns * kTurn), low, high);
 }
 
 }  // namespace

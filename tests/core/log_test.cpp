@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/log_once.h"
 #include "core/log_testing.h"
 #include "core/path_table.h"
 #include "platform/win32/debug_output.h"
@@ -165,6 +166,16 @@ TEST(LogWithoutPathsTest, EarlyLinesReachTheDebuggerOnly) {
   EXPECT_EXIT(std::exit(LogBeforePathsExist(folder / "corvalis_plus.log")),
               ::testing::ExitedWithCode(0), "");
   GTEST_FLAG_SET(death_test_style, "fast");
+}
+
+TEST(LogOnceTest, EachCauseIsFirstOnceAndTheRecordOfCausesIsBounded) {
+  EXPECT_TRUE(FirstTimeOf("log once: a"));
+  EXPECT_FALSE(FirstTimeOf("log once: a"));
+  EXPECT_TRUE(FirstTimeOf("log once: b"));
+  int first = 0;
+  for (int i = 0; i < 10000; ++i) first += FirstTimeOf("log once: many " + std::to_string(i));
+  EXPECT_GT(first, 0);
+  EXPECT_LT(first, 10000) << "the record stops growing";
 }
 
 }  // namespace

@@ -161,9 +161,11 @@ TEST_F(WholeFileTest, DiskCopyWinsOverThePack) {
 
 TEST_F(WholeFileTest, MissingFileIsReportedToTheDebugger) {
   uint32_t size = 77;
-  EXPECT_EQ(ReadWholeFile(0, "WholeFileTest\\none.dat", &size), nullptr);
+  for (int frame = 0; frame < 3; ++frame) {
+    EXPECT_EQ(ReadWholeFile(0, "WholeFileTest\\none.dat", &size), nullptr);
+  }
   EXPECT_EQ(size, 77u);
-  EXPECT_EQ(debug_, "WholeFileTest\\none.datis not found.\r\n");
+  EXPECT_EQ(debug_, "WholeFileTest\\none.datis not found.\r\n") << "once for the file";
 }
 
 TEST_F(WholeFileTest, StreamThatDoesNotEndAtTheStatedSizeIsRefused) {

@@ -161,5 +161,25 @@ TEST_F(RecipeRowsTest, RecipesBecomeItemRowsAfterTheItemFileAndEveryRecipeAnIcon
   EXPECT_EQ(std::string(icons.find(item_id{6, 0, 0})->icon), std::string(31, 'i'));
 }
 
+TEST_F(RecipeRowsTest, GradesAreHeldToTheStarsAPanelShowsWithOneLogLine) {
+  struct Case {
+    int32_t grade, held;
+  };
+  const Case cases[] = {{3, 3}, {99, 99}, {4000000, 99}, {2147483647, 99}, {-5, 0}};
+  std::vector<orvane::iteminf_t> rows;
+  for (const Case& c : cases) {
+    orvane::iteminf_t row{};
+    row.id = {static_cast<int16_t>(rows.size() + 1), 0, 0};
+    row.grade = c.grade;
+    rows.push_back(row);
+  }
+  WriteTable("item", Bytes(rows));
+  item_table items(item_table::loader(true, "item", false));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(items.find(rows[i].id)->grade, cases[i].held) << cases[i].grade;
+  }
+  EXPECT_NE(log_.find("warning: item: grade 4e+06 is held to 99."), std::string::npos) << log_;
+}
+
 }  // namespace
 }  // namespace gamedata_test

@@ -44,7 +44,10 @@ TEST_F(LayoutTest, ASlotKeepsEverythingButTheExcludedMap) {
   EXPECT_TRUE(TheGuild().layoutSlots[0].empty());
   TheGuild().maps.resize(1);
   EXPECT_FALSE(StoreLayoutSlot(4, kStudioTag));  // nothing left to keep
-  EXPECT_FALSE(StoreLayoutSlot(-1, 0));
+  for (const int32_t outside : {-1, kLayoutSlotCount, 2000000, INT32_MAX}) {
+    EXPECT_FALSE(StoreLayoutSlot(outside, 0)) << outside;
+  }
+  EXPECT_EQ(TheGuild().layoutSlots.size(), 4u) << "no slot list grown toward a far slot";
 }
 
 TEST_F(LayoutTest, ModeOneTakesTheGardenBackAndChecksTheStockFirst) {

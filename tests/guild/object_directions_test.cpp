@@ -1,6 +1,10 @@
 // Direction indices, their angles and steps, and the angle helpers.
 #include "guild/object_directions.h"
 
+#include <cmath>
+
+#include "guild/housing_geometry.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -21,6 +25,15 @@ TEST(ObjectDirections, AnglesAndDirectionsRoundTrip) {
   };
   for (const Case& c : cases) EXPECT_EQ(DirectionOfAngle(c.angle), c.direction) << c.angle;
   for (int32_t d = 0; d < 8; ++d) EXPECT_EQ(DirectionOfAngle(AngleOfDirection(d)), d);
+}
+
+TEST(ObjectDirections, AnglesThatAreNoAngleGiveTheFirstDirection) {
+  for (const float angle : {NAN, INFINITY, -INFINITY}) {
+    EXPECT_EQ(DirectionOfAngle(angle), 0) << angle;
+    EXPECT_EQ(FourWayDirection(angle), 0) << angle;
+  }
+  const int32_t far = DirectionOfAngle(1e30f);
+  EXPECT_TRUE(far >= 0 && far < 8) << far;
 }
 
 TEST(ObjectDirections, IndicesOutsideTheTurnAreFolded) {

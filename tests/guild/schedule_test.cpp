@@ -225,6 +225,24 @@ TEST_F(ScriptCurveTest, AnUnknownCurveCallsTheScriptFunctionEachFrame) {
   EXPECT_EQ(results[0].number, 4);  // the progress and the end, in each of two frames
 }
 
+TEST_F(ScriptCurveTest, CurveCallsLeaveTheErrorCountAndAMissingFunctionIsLoggedOnce) {
+  ScheduleCommand command;
+  for (const char* name : {"absent", "broken", "doubled"}) {
+    command.curveName = name;
+    for (const int32_t errors : {0, 2}) {  // a scenario that runs, and one stopped by an error
+      ScriptErrorCount() = errors;
+      for (int frame = 0; frame < 3; ++frame) EvaluateCurve(command, 0.5);
+      EXPECT_EQ(ScriptErrorCount(), errors) << name;
+    }
+  }
+  size_t lines = 0;
+  const std::string line = "calling function<absent> : the function not found.";
+  for (size_t at = output_.find(line); at != std::string::npos; at = output_.find(line, at + 1))
+    ++lines;
+  EXPECT_EQ(lines, 1u) << output_;
+  ScriptErrorCount() = 0;
+}
+
 TEST_F(ScriptCurveTest, AFailedCallIsLinearAndAWordIsZero) {
   ScheduleCommand command;
   command.curveName = "broken";

@@ -32,6 +32,15 @@ TEST(SpriteFacing, VariantsAndMirroringPerDirectionCount) {
   }
 }
 
+TEST(SpriteFacing, AnglesThatAreNoAngleStillGiveAVariant) {
+  for (const float angle : {NAN, INFINITY, -INFINITY, 1e30f, -1e30f}) {
+    for (const int32_t directions : {2, 4, 8, -8, -4, -2}) {
+      const SpriteFacing facing = FacePatternSprite(angle, angle, directions);
+      EXPECT_TRUE(facing.variant >= 0 && facing.variant < 8) << angle << " " << directions;
+    }
+  }
+}
+
 TEST(SpriteFacing, SnappingHoldsTheSideOfThePreviousAngle) {
   // Just past the back, the drawing stays on the side it came from.
   EXPECT_NEAR(FacePatternSprite(185 * kRadiansPerDegree, 170 * kRadiansPerDegree, 2).snapped,

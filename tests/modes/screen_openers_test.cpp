@@ -103,9 +103,9 @@ TEST_F(ScreenOpeners, AFailedOpeningIsLoggedAndFalse) {
 
 TEST_F(ScreenOpeners, TheFixtureSelectorAndQuestBoardGetTheirTruncatedArguments) {
   const game_screens_services saved = GameScreensServices();
-  static int32_t got[3];
+  static int64_t got[3];
   got[0] = got[1] = got[2] = -7;
-  GameScreensServices().CreateFixtureSelector = [](int32_t item, int32_t pave) -> CProcess* {
+  GameScreensServices().CreateFixtureSelector = [](uint32_t item, int32_t pave) -> CProcess* {
     got[0] = item;
     got[1] = pave;
     return new modes_test::script_stand_in_t;
@@ -117,6 +117,9 @@ TEST_F(ScreenOpeners, TheFixtureSelectorAndQuestBoardGetTheirTruncatedArguments)
   EXPECT_TRUE(Bool("show_fixture_selector_(65540.7, -2.9)"));
   EXPECT_EQ(got[0], 65540);
   EXPECT_EQ(got[1], -2);
+  // A packed key with the top bit set (a style or plus beyond 127) is the key, not a negative number.
+  EXPECT_TRUE(Bool("show_fixture_selector_(4278255626, 1)"));
+  EXPECT_EQ(got[0], 0xff01000a);
   EXPECT_FALSE(Bool("show_quest_order_(3.5)")) << "nothing was opened";
   EXPECT_EQ(got[2], 3);
   got[2] = -7;

@@ -253,6 +253,22 @@ TEST_F(RoomWorkersTest, CountsAndTotalsAreHeldToTheirBounds) {
   EXPECT_TRUE(boxes.empty());
 }
 
+TEST(RoomCells, CountsOfTheListAreHeldSoThatAToggleCanCountOn) {
+  struct Case {
+    const char* text;
+    int32_t held;
+  } cases[] = {{"7", 7}, {"999999999", 999999999}, {"2147483647", 999999999}, {"-4", 0}};
+  for (const Case& c : cases) {
+    online::RoomRecord room;
+    for (const char* field : {"favorite", "visitor", "total_visitor"})
+      room.fields.emplace(field, c.text);
+    const online::RoomCellData cell = online::RoomCellOf(room);
+    EXPECT_EQ(cell.favorites, c.held) << c.text;
+    EXPECT_EQ(cell.visitors, c.held) << c.text;
+    EXPECT_EQ(cell.total_visitors, c.held) << c.text;
+  }
+}
+
 TEST_F(RoomWorkersTest, ServerTextsAreShownPlain) {
   rooms.AddRooms(1);
   rooms.rooms[0].nickname = std::string("*@\x01nick\x7f") + "\x82";

@@ -94,6 +94,19 @@ TEST_F(EffectTable, FreedIndicesAreReusedMostRecentFirst) {
   EXPECT_EQ(g_effectLayerCount[3], 8);
 }
 
+TEST_F(EffectTable, ALayerOutsideTheTableIsHeldToIt) {
+  struct Case {
+    int32_t layer, held;
+  } cases[] = {{0, 0}, {16, 16}, {17, 16}, {-1, 0}, {INT32_MAX, 16}, {INT32_MIN, 0}};
+  for (const Case& c : cases) {
+    auto* task = new ProbeTask(c.layer);
+    EXPECT_EQ(task->layer, c.held) << c.layer;
+    EXPECT_EQ(g_effectLayerCount[c.held], 1) << c.layer;
+    delete task;
+    EXPECT_EQ(g_effectLayerCount[c.held], 0) << c.layer;
+  }
+}
+
 TEST_F(EffectTable, FinishedTaskIsDeletedUnlessItAsksToBeKept) {
   auto* gone = new ProbeTask(5);
   gone->alive = false;

@@ -100,9 +100,11 @@ TEST_F(EffectView_, NamesThatLeaveTheEffectFolderAreRefusedWithOneLine) {
 TEST_F(EffectView_, MissingTextureIsReportedByTheTextureLayerAlone) {
   LogLines log;
   D3DTexture* texture = nullptr;
-  EXPECT_FALSE(LoadEffectTexture("firefly_missing", &texture));
+  for (int frame = 0; frame < 3; ++frame) {
+    EXPECT_FALSE(LoadEffectTexture("firefly_missing", &texture));
+  }
   EXPECT_EQ(texture, nullptr);
-  EXPECT_EQ(log.Count("D3DTexture::Create(file)"), 1);
+  EXPECT_EQ(log.Count("D3DTexture::Create(file)"), 1) << "once for the picture";
   EXPECT_EQ(log.Count("LoadEffectTexture"), 0) << "nothing logged of its own";
 }
 

@@ -161,6 +161,10 @@ TEST(FieldCameraRecords, ClampsKeepTheMinimumAndWrapTheYawOnlyWithinANarrowRange
       {-0.5f, 0, 2 * kPi, -0.5f},       // a whole turn of range: untouched
       {20.0f, -1, 2 * kPi + 1, 20.0f},  // wider still: untouched
       {7.0f, 0, 1, 7.0f - 2 * kPi},     // a turn down lands inside
+      {0, 1e10f, 1e10f, 1e10f},         // a range far beyond a float's whole turns
+      {3e9f, 0, 0, 0},                  // a yaw so far that its turns are not exact
+      {-3e9f, 1, 1, 1},
+      {INFINITY, 0, 1, 1},
   };
   for (const Case& c : cases) {
     SFieldEnv environment;

@@ -49,6 +49,22 @@ TEST_F(ProceduralModel, GridHasTwoTrianglesPerCellInManagedBuffersLockedWithoutS
   EXPECT_EQ(index[23], 8) << "the last cell's last corner";
 }
 
+TEST_F(ProceduralModel, AGridBeyondSixteenBitIndicesIsRefusedAndDrawsNothing) {
+  struct Case {
+    uint32_t rows, columns;
+    bool made;
+  } cases[] = {{255, 255, true},  {256, 255, false},      {1, 32767, true},     {1, 32768, false},
+               {300, 300, false}, {UINT32_MAX, 1, false}, {65536, 65536, false}};
+  for (const Case& c : cases) {
+    C3DModel model;
+    EXPECT_EQ(model.Create(c.rows, c.columns), c.made) << c.rows << " x " << c.columns;
+    if (c.made) continue;
+    EXPECT_EQ(model.buffers, nullptr);
+    model.Draw();
+    EXPECT_TRUE(model_->bufferDraws.empty());
+  }
+}
+
 TEST_F(ProceduralModel, RefusedBuffersLeaveAModelThatDrawsNothing) {
   model_->refuseBuffers = true;
   C3DModel model;
