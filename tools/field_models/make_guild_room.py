@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the guild hall's sample room: the flat floor field data/pack/mesh/guild/floor.x (a 16 x 16
 plank floor at y = 0, x and z from -8 to 8) with its texture and its "floor_env.txt", the small
-model data/pack/mesh/chair.x (a wooden chair 1.2 tall standing on the origin, its back toward +z)
-and the round floor shadow data/pack/bmp/shadow.png that scene objects share."""
+model data/pack/mesh/chair.x (a wooden chair 1.2 tall standing on the origin, its back toward +z),
+the cup data/pack/mesh/cup.x (a white cup 0.5 tall with a blue band, its handle toward +x) and the
+round floor shadow data/pack/bmp/shadow.png that scene objects share."""
 import math
 import os
 import sys
@@ -49,6 +50,37 @@ def chair():
     return frame("Chair", (0, 0, 0), mesh.text())
 
 
+def cup():
+    mesh = Mesh("Cup")
+    glaze = mesh.material("glaze", (0.95, 0.93, 0.88, 1))
+    band = mesh.material("band", (0.2, 0.35, 0.75, 1))
+    sides, outer, inner, height = 16, 0.3, 0.25, 0.5
+
+    def ring(radius, k, y):
+        angle = 2 * math.pi * k / sides
+        return (radius * math.cos(angle), y, radius * math.sin(angle))
+
+    for k in range(sides):
+        middle = 2 * math.pi * (k + 0.5) / sides
+        out = (math.cos(middle), 0, math.sin(middle))
+        for y0, y1, material in ((0, 0.3, glaze), (0.3, 0.4, band), (0.4, height, glaze)):
+            mesh.quad([ring(outer, k, y0), ring(outer, k, y1), ring(outer, k + 1, y1),
+                       ring(outer, k + 1, y0)], out, [(0, 1), (0, 0), (1, 0), (1, 1)], material)
+        mesh.quad([ring(inner, k, 0.05), ring(inner, k, height), ring(inner, k + 1, height),
+                   ring(inner, k + 1, 0.05)], tuple(-c for c in out), [(0, 1), (0, 0), (1, 0), (1, 1)],
+                  glaze)
+        mesh.quad([ring(inner, k, height), ring(outer, k, height), ring(outer, k + 1, height),
+                   ring(inner, k + 1, height)], UP, [(0, 1), (0, 0), (1, 0), (1, 1)], glaze)
+        mesh.quad([ring(outer, k, 0), ring(0, k, 0), ring(0, k + 1, 0), ring(outer, k + 1, 0)],
+                  (0, -1, 0), [(0, 1), (0, 0), (1, 0), (1, 1)], glaze)
+        mesh.quad([ring(inner, k, 0.05), ring(0, k, 0.05), ring(0, k + 1, 0.05),
+                   ring(inner, k + 1, 0.05)], UP, [(0, 1), (0, 0), (1, 0), (1, 1)], glaze)
+    mesh.box((0.28, 0.1, -0.04), (0.44, 0.16, 0.04), glaze)
+    mesh.box((0.38, 0.16, -0.04), (0.44, 0.36, 0.04), glaze)
+    mesh.box((0.28, 0.36, -0.04), (0.44, 0.42, 0.04), glaze)
+    return frame("Cup", (0, 0, 0), mesh.text())
+
+
 def plank_pixel(x, y):
     seam = y % 16 == 0 or (x + (y // 16) * 24) % 64 == 0
     grain = 0.5 + 0.5 * math.sin(x * 0.35 + math.sin(y * 0.7) * 2)
@@ -74,6 +106,8 @@ def main(root):
         out.write(picture(64, 64, plank_pixel))
     with open(os.path.join(mesh, "chair.x"), "w", newline="\n") as out:
         out.write(HEADER + "\n" + chair() + "\n")
+    with open(os.path.join(mesh, "cup.x"), "w", newline="\n") as out:
+        out.write(HEADER + "\n" + cup() + "\n")
     with open(os.path.join(root, "data", "pack", "bmp", "shadow.png"), "wb") as out:
         out.write(picture(64, 64, shadow_pixel))
 
