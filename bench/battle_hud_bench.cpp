@@ -23,6 +23,7 @@
 #include "battle/unit.h"
 #include "bench/bench_device.h"
 #include "bench/best_ratio.h"
+#include "core/cache_registry.h"
 #include "core/path_table.h"
 #include "media/fonts/fonts.h"
 #include "media/graphic/render_guards.h"
@@ -200,13 +201,9 @@ struct prebuilt_t {
   orvane::battle::ground_marks_t marks;
 };
 
-}  // namespace
-
-int main() {
-  SetDataRoots("BrenlowWorks\\corvalis_plus", "BrenlowWorks\\corvalis");
-  GlDevice* device = OpenBenchDevice(true);
-  if (device == nullptr) return 1;
-  make_images();
+// The display's panels hold shared fonts and textures: they are gone before the fonts and the
+// device are released.
+best_times_t TimeFrames(GlDevice* device) {
   hud_frame_t hud(hud_layout_t::current());
   hud.advance(1);
   hud.draw();
@@ -227,11 +224,22 @@ int main() {
     glFinish();
     return size_t{1};
   };
-  const best_times_t best = BestTimes(run_hud, run_prebuilt, 60);
+  return BestTimes(run_hud, run_prebuilt, 60);
+}
+
+}  // namespace
+
+int main() {
+  SetDataRoots("BrenlowWorks\\corvalis_plus", "BrenlowWorks\\corvalis");
+  GlDevice* device = OpenBenchDevice(true);
+  if (device == nullptr) return 1;
+  make_images();
+  const best_times_t best = TimeFrames(device);
   device->EndScene();
   std::printf("HUD frame, advanced and drawn: %.3f ms\n", best.a * 1e3 / kFrames);
   std::printf("the same quads from built vertices: %.3f ms\n", best.b * 1e3 / kFrames);
   std::printf("HUD / prebuilt: %.2fx (at most 1.5x)\n", best.ratio());
+  PurgeAllCaches();  // cached textures are released before the device frees every texture record
   D3D_ReleaseAllFonts();
   D3D_DestroyApplication();
   return 0;

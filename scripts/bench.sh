@@ -2,20 +2,30 @@
 # Builds the Release build when it is missing or stale, runs every benchmark and prints one table:
 # benchmark, figure, goal, met or not. Usage: scripts/bench.sh [name-regex]
 # Each benchmark runs headless from a working folder of its own (they find their files beside their
-# program, not in the working folder); its output is kept in build/bench-logs/<name>.log.
+# program, not in the working folder); its output is kept in <build folder>/bench-logs/<name>.log.
 # Exits non-zero when a benchmark crashes or prints no judged figure; a missed goal is only reported.
+# BENCH_PRESET=bench-asan runs them from the sanitizer build (build-bench-asan/) for faults: a
+# sanitizer report ends a benchmark as a crash does, and its figures mean nothing.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 only=${1:-.}
+preset=${BENCH_PRESET:-release}
+build=$root/build
+if [[ $preset == bench-asan ]]; then
+  build=$root/build-bench-asan
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:${ASAN_OPTIONS:-}"
+  export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:${LSAN_OPTIONS:-}"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
+fi
 
 scripts/install-deps.sh $(grep -v '^#' scripts/packages.txt) || exit 1
 export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=1
-cmake --preset release >/dev/null || exit 1
-cmake --build --preset release || exit 1
+cmake --preset "$preset" >/dev/null || exit 1
+cmake --build --preset "$preset" || exit 1
 
 load_at_start=$(cut -d' ' -f1-3 /proc/loadavg)
-logs=$root/build/bench-logs
+logs=$build/bench-logs
 rm -rf "$logs"
 mkdir -p "$logs"
 names=()
@@ -30,7 +40,7 @@ while IFS= read -r program; do
   echo $? >"$logs/$name.status"
   echo " $((SECONDS - start)) s, exit $(cat "$logs/$name.status")" >&2
   rm -rf "$folder"
-done < <(find "$root/build/bench" -type f -perm -u+x -name '*_bench' | sort)
+done < <(find "$build/bench" -type f -perm -u+x -name '*_bench' | sort)
 
 echo "load at the start: $load_at_start; at the end: $(cut -d' ' -f1-3 /proc/loadavg); $(nproc) processors"
 python3 scripts/bench_table.py "$logs" "${names[@]}"
