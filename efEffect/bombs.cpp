@@ -47,8 +47,8 @@ BillboardBuilder BombRing(const D3DXVECTOR3& at, float half, uint32_t colour, do
 // The throw every ember shares: out along a random direction k s far, slowing outward and speeding
 // upward over its life.
 BillboardBuilder& ThrowEmber(BillboardBuilder& ember, float s, double life) {
-  const float k = 5 * RandomFloatClosed();
   const float c = 2 * std::numbers::pi_v<float> * RandomFloat();
+  const float k = 5 * RandomFloatClosed();
   const D3DXVECTOR3 D(k * s * std::cos(c), 0, k * s * std::sin(c));
   const float u = -(1.3f + 0.3f * RandomFloatClosed());
   const float B = 5 + 3 * RandomFloatClosed();

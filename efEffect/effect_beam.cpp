@@ -72,8 +72,9 @@ void CEffectBeam::DrawRibbon() {
   D3D_SetTexture(texture, 0);
   RenderStateGuard depth;
   depth.Set(D3DRS_ZENABLE, depthTest);
-  const std::vector<StripPoint> screen = ProjectStripPoints(points, size_t(n) + 1);
-  ScreenStrip strip;
+  static StripRoom<kBeamPoints> room;  // drawn on the main thread only
+  const std::span<const StripPoint> screen = ProjectStripPoints(points, size_t(n) + 1, room.points);
+  ScreenStrip strip(room.vertices);
   for (int32_t i = 0; i <= n; ++i) {
     const StripPoint& p = screen[size_t(i)];
     if (!p.visible) {

@@ -88,8 +88,9 @@ bool CEffectThunder::Draw() {
   D3D_SetTexture(texture, 0);
   RenderStateGuard depth;
   depth.Set(D3DRS_ZENABLE, depthTest);
-  const std::vector<StripPoint> screen = ProjectStripPoints(points, size_t(n) + 1);
-  ScreenStrip strip;
+  static StripRoom<kThunderPoints> room;  // drawn on the main thread only
+  const std::span<const StripPoint> screen = ProjectStripPoints(points, size_t(n) + 1, room.points);
+  ScreenStrip strip(room.vertices);
   const float dv = vSecond - vStart;
   for (int32_t i = first; i <= last; ++i) {
     const StripPoint& p = screen[size_t(i)];

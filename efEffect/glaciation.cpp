@@ -104,7 +104,9 @@ void CGlaciation::ShootCrystal(int32_t row) const {
   const float length = (std::asin(d.y) / (kPi / 2) + 1) * power * 12;
   RingModelBuilder crystal =
       IceSpike(3, kShatterTime - localTime, centre, d, width, length, CrystalGrowCurve);
-  crystal.uv_to(0.1f * RandomFloatClosed(), 0.1f + 0.2f * RandomFloatClosed(), 2, 3, t_lerp);
+  const float u0 = 0.1f * RandomFloatClosed();
+  const float v0 = 0.1f + 0.2f * RandomFloatClosed();
+  crystal.uv_to(u0, v0, 2, 3, t_lerp);
   if (CEffectModel* made = crystal.spawn()) {
     made->afterLife = ShatterCrystal;
     made->afterLifeParameter = ShardDistance(power);
@@ -114,10 +116,13 @@ void CGlaciation::ShootCrystal(int32_t row) const {
 
 void CGlaciation::Sparkle() const {
   const float H = 8.5f * power;
-  const D3DXVECTOR3 r = RandomAnglesDirection();
-  const float Q = std::sqrt(RandomFloat()) * H * (1 + 0.5f * RandomFloatClosed());
-  SpawnCrossSparkle(centre + D3DXVECTOR3(0, H, 0) + r * Q, (2 + 2 * RandomFloatClosed()) * power,
-                    kPi / 4, 0xFF6464C8, 1.5 + 0.7 * RandomFloatClosed());
+  D3DXVECTOR3 r;
+  RandomDirection(r);
+  const float root = std::sqrt(RandomFloat());
+  const float Q = root * H * (1 + 0.5f * RandomFloatClosed());
+  const float size = (2 + 2 * RandomFloatClosed()) * power;
+  const double life = 1.5 + 0.7 * RandomFloatClosed();
+  SpawnCrossSparkle(centre + D3DXVECTOR3(0, H, 0) + r * Q, size, kPi / 4, 0xFF6464C8, life);
 }
 
 }  // namespace efEffect
@@ -135,7 +140,13 @@ bool ShatterCrystal(CEffectModel* crystal) {
   const uint32_t distance = crystal->afterLifeParameter;
   if (distance == 0) return false;
   const D3DXVECTOR3 from(crystal->position[0], crystal->position[1], crystal->position[2]);
-  ThrowCrystalStreak(from, float(distance), false);
-  ThrowCrystalStreak(from, float(distance), false);
+  for (int k = 0; k < 2; ++k) {
+    CrystalStreak streak;
+    RandomDirection(streak.direction);
+    streak.reach = (0.7f + 0.6f * RandomFloatClosed()) * float(distance);
+    streak.half = 0.6f + 0.6f * RandomFloatClosed();
+    streak.life = 0.7 + 0.4 * RandomFloatClosed();
+    ThrowCrystalStreak(from, streak, false);
+  }
   return false;
 }

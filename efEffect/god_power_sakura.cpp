@@ -28,8 +28,8 @@ constexpr uint32_t kRainbow[12] = {0x64FFFFFF, 0x6464FA14, 0x6432C832, 0x646464C
                                    0x643232C8, 0x64643296, 0x64969632, 0x64C86432,
                                    0x64C85032, 0x64C83232, 0x64C86496, 0x64FFFFFF};
 
-// A white "effect06" cone along the direction, clear at its wide end, moving and rescaling to
-// (w, h, w) by the curve.
+// A white "effect06" cone along the direction, clear at its first row and at alpha 150 at its last,
+// moving and rescaling to (w, h, w) by the curve.
 CEffectModel* GodCone(double life, const D3DXVECTOR3& at, float width, float height,
                       const D3DXVECTOR3& direction, const D3DXVECTOR3& to, float endWidth,
                       float endHeight, TweenCurveFn curve) {
@@ -38,7 +38,7 @@ CEffectModel* GodCone(double life, const D3DXVECTOR3& at, float width, float hei
       .texture("effect06")
       .at(at)
       .scale(width, height, width)
-      .row_colours(0xFFFFFFFF, 0xFFFFFFFF)
+      .row_colours(0x00FFFFFF, 0x96FFFFFF)
       .fade_alpha_rows(0, 150, t_lerp)
       .uv(0, 0, 3, 1)
       .axis(direction, true)

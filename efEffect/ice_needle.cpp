@@ -76,7 +76,9 @@ void SpawnIceGlow(const D3DXVECTOR3& at, float half, uint32_t colour, double lif
 CEffectModel* SpawnSpike(double life, const D3DXVECTOR3& at, const D3DXVECTOR3& axis, float s,
                          TweenCurveFn grow) {
   RingModelBuilder spike = IceSpike(3, life, at, axis, s, 3 * s, grow);
-  spike.uv_to(0.1f * RandomFloatClosed(), 0.1f + 0.2f * RandomFloatClosed(), 2, 3, t_lerp);
+  const float u0 = 0.1f * RandomFloatClosed();
+  const float v0 = 0.1f + 0.2f * RandomFloatClosed();
+  spike.uv_to(u0, v0, 2, 3, t_lerp);
   return spike.spawn();
 }
 
@@ -172,9 +174,10 @@ void CCrushIce::Raise() const {
     SpawnIceGlow(position, 0.6f * s, 0x406464C8, R);
     SpawnIceGlow(position + direction * (RandomFloatClosed() * 3 * s), 0.4f * s, 0xA0643296, R);
     SpawnIceGlow(position + direction * (RandomFloatClosed() * 3 * s), 0.4f * s, 0xA03232C8, R);
-    SpawnCrossSparkle(position + direction * (RandomFloatClosed() * 3 * s),
-                      (2 + 2 * RandomFloatClosed()) * s, std::numbers::pi_v<float> / 4, 0xFF6464C8,
-                      1.5 + 0.7 * RandomFloatClosed());
+    const D3DXVECTOR3 at = position + direction * (RandomFloatClosed() * 3 * s);
+    const float half = (2 + 2 * RandomFloatClosed()) * s;
+    const double life = 1.5 + 0.7 * RandomFloatClosed();
+    SpawnCrossSparkle(at, half, std::numbers::pi_v<float> / 4, 0xFF6464C8, life);
   }
 }
 
@@ -189,8 +192,14 @@ bool IceNeedleShatter(CEffectModel* spike) {
   if (n == 0) return false;
   const float z = float(n);
   const D3DXVECTOR3 from(spike->position[0], spike->position[1], spike->position[2]);
-  ThrowCrystalStreak(from, z, true);
-  ThrowCrystalStreak(from, z, true);
+  for (int k = 0; k < 2; ++k) {
+    CrystalStreak streak;
+    streak.life = 0.7 + 0.4 * RandomFloatClosed();
+    streak.half = 0.6f + 0.6f * RandomFloatClosed();
+    streak.reach = (0.7f + 0.6f * RandomFloatClosed()) * z;
+    RandomDirection(streak.direction);
+    ThrowCrystalStreak(from, streak, true);
+  }
   for (const float rise : {2.0f, 2.0f, 1.0f, 1.0f}) ThrowIceShard(from, z, rise);
   return false;
 }

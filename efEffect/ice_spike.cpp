@@ -1,7 +1,6 @@
 // The ice spike.
 #include "efEffect/ice_spike.h"
 
-#include <cmath>
 #include <numbers>
 
 #include "core/random.h"
@@ -25,13 +24,6 @@ RingModelBuilder IceSpike(int32_t layer, double life, const D3DXVECTOR3& at,
   return spike;
 }
 
-D3DXVECTOR3 RandomAnglesDirection() {
-  const float azimuth = 2 * std::numbers::pi_v<float> * RandomFloat();
-  const float elevation = 2 * std::numbers::pi_v<float> * RandomFloat();
-  return {std::cos(azimuth) * std::cos(elevation), std::sin(elevation),
-          std::sin(azimuth) * std::cos(elevation)};
-}
-
 void ShatterSpike(CEffectModel* spike, const char* texture) {
   D3DXMATRIX world;
   spike->ComputeOrientation(&world);
@@ -39,14 +31,10 @@ void ShatterSpike(CEffectModel* spike, const char* texture) {
   spike->model.Shatter(texture, 13.0f, spike->layer, &world, &uv, 1.0);
 }
 
-void ThrowCrystalStreak(const D3DXVECTOR3& from, float distance, bool lift) {
-  const D3DXVECTOR3 r = RandomAnglesDirection();
-  const float reach = (0.7f + 0.6f * RandomFloatClosed()) * distance;
-  D3DXVECTOR3 to = from + r * reach;
-  if (lift) to.y += reach;
-  const float half = 0.6f + 0.6f * RandomFloatClosed();
-  const double life = 0.7 + 0.4 * RandomFloatClosed();
+void ThrowCrystalStreak(const D3DXVECTOR3& from, const CrystalStreak& streak, bool lift) {
+  D3DXVECTOR3 to = from + streak.direction * streak.reach;
+  if (lift) to.y += streak.reach;
   const uint32_t alpha = 80 + NextRandom() % 100;
-  CBBAfter* streak = SpawnCrossAfter(0x006464C8 | alpha << 24, from, to, half, life);
-  if (streak != nullptr) streak->afterImageLifetime = life / 3;
+  CBBAfter* made = SpawnCrossAfter(0x006464C8 | alpha << 24, from, to, streak.half, streak.life);
+  if (made != nullptr) made->afterImageLifetime = streak.life / 3;
 }

@@ -12,11 +12,17 @@
 RingModelBuilder IceSpike(int32_t layer, double life, const D3DXVECTOR3& at,
                           const D3DXVECTOR3& axis, float width, float length, TweenCurveFn grow);
 
-// A direction from two random angles: the azimuth, then the elevation.
-D3DXVECTOR3 RandomAnglesDirection();
 // Breaks the spike into triangles of `texture` flying apart at speed 13 through its own
 // orientation and UV rectangle.
 void ShatterSpike(CEffectModel* spike, const char* texture);
-// A crystal streak thrown from `from` (0.7 + 0.6 r) x distance along a random direction, lifted
-// by as much again when `lift`, leaving after-images a third of its life long.
-void ThrowCrystalStreak(const D3DXVECTOR3& from, float distance, bool lift);
+// A crystal streak's throw: the direction, how far, its half size and its life. Each shatter draws
+// them in its own order.
+struct CrystalStreak {
+  D3DXVECTOR3 direction;
+  float reach;
+  float half;
+  double life;
+};
+// Throws the streak from `from`, its end lifted by the reach again when `lift`, leaving
+// after-images a third of its life long; its alpha is the last draw.
+void ThrowCrystalStreak(const D3DXVECTOR3& from, const CrystalStreak& streak, bool lift);

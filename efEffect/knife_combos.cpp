@@ -26,8 +26,8 @@ D3DXVECTOR3 OnTheGround(float angle) { return {std::cos(angle), 0, std::sin(angl
 
 // A thin "ball_03" spark rising 6 x from its point, stretching as it goes.
 void RiseSpark(const D3DXVECTOR3& P, float x) {
-  const D3DXVECTOR3 at = P + OnTheGround(2 * std::numbers::pi_v<float> * RandomFloat()) *
-                                 (x - 0.5f * x * RandomFloatClosed());
+  const float a = 2 * std::numbers::pi_v<float> * RandomFloat();
+  const D3DXVECTOR3 at = P + OnTheGround(a) * (x - 0.5f * x * RandomFloatClosed());
   BillboardBuilder(3, 0.5)
       .texture("ball_03")
       .at(at)

@@ -83,7 +83,7 @@ void CLaser::SpawnMuzzle() const {
       .at(start)
       .scale(0.7f * o, 4 * o, 0.7f * o)
       .angle(angle)
-      .row_colours(0x64000000 | kLaserOrange, 0x64000000 | kLaserOrange)
+      .row_colours(kLaserOrange, 0x64000000 | kLaserOrange)
       .fade_alpha_rows(0, 0x64, t_lerp)
       .uv(0, 0, 3, 1)
       .axis(direction, true)

@@ -191,8 +191,9 @@ bool CHitThrust2::MakeSpike() const {
                         .axis(direction, true)
                         .scale_to(0, 6 * power, 0, t_sqrt)
                         .spawn() != nullptr;
+  if (!made) return false;  // the task ends at once: no ring after a spike that failed
   SpawnCylinderRing(position, direction, 1.3f * power, colours.spikeRing, 0.4);
-  return made;
+  return true;
 }
 
 }  // namespace efEffect

@@ -177,10 +177,18 @@ TEST_F(Bombs, RingCurvesAndEmbers) {
   }
   EXPECT_FALSE(SpawnEmberRing({0, 0, 0}, NAN, 0.5f));
   EXPECT_FALSE(SpawnEmberRing({0, 0, 0}, 2, INFINITY));
+  const RandomState before = GetRandomState();
   CBillboard* ember = SpawnEmber({0, 0, 0}, 1, 0xC8C85032, 0.7, 0);
   ASSERT_NE(ember, nullptr);
   EXPECT_EQ(ember->zTest, 0);
   EXPECT_FLOAT_EQ(ember->sizeTrack.data1[0], 2.4f * ember->start.halfSize[0]);
+  // The throw's angle is drawn before its distance.
+  GetRandomState() = before;
+  for (int draw = 0; draw < 3; ++draw) NextRandom();  // the one discarded, the size, the turn
+  const float c = 2 * std::numbers::pi_v<float> * RandomFloat();
+  const float k = 5 * RandomFloatClosed();
+  EXPECT_NEAR(ember->positionTrack.data1[0], k * std::cos(c) / 0.7f, 1e-4);
+  EXPECT_NEAR(ember->positionTrack.data1[2], k * std::sin(c) / 0.7f, 1e-4);
 }
 
 }  // namespace

@@ -149,13 +149,25 @@ TEST_F(Strikes, ThrustEmitsOverItsEdgesAndEndsAtItsTime) {
 }
 
 TEST_F(Strikes, ThrustWhoseModelCannotBeBuiltEndsAtOnceLeavingWhatItMade) {
-  auto* thrust = new efEffect::CHitThrust2({0, 0, 0}, {1, 0, 0}, 2, true);
-  const effect_handle_t handle = EffectHandleOf(*thrust);
-  UpdateEffects(0);
-  model_->refuseBuffers = true;
-  UpdateEffects(0.01);
-  EXPECT_FALSE(Alive(handle));
-  model_->refuseBuffers = false;
+  struct Case {
+    const char* failing;
+    double before, step;  // built until `before`, then refused over the step
+  };
+  const Case cases[] = {{"back cones", 0, 0.01}, {"first spike", 0.01, 0.03}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.failing);
+    auto* thrust = new efEffect::CHitThrust2({0, 0, 0}, {1, 0, 0}, 2, true);
+    const effect_handle_t handle = EffectHandleOf(*thrust);
+    UpdateEffects(0);
+    if (c.before > 0) UpdateEffects(c.before);
+    const size_t quads = HeldCount(3);
+    model_->refuseBuffers = true;
+    UpdateEffects(c.step);
+    EXPECT_FALSE(Alive(handle));
+    EXPECT_EQ(HeldCount(3), quads) << "no ring after a model that failed";
+    model_->refuseBuffers = false;
+    ClearAllEffects();
+  }
 }
 
 TEST_F(Strikes, ShardThrustsBurstAroundTheirDirectionWithTheirOwnSounds) {

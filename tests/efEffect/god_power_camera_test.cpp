@@ -55,6 +55,24 @@ TEST_F(GodPowerCamera, GodPowerInOneHalfSecondStepMakesTheThrustBallsAndConesThe
   EXPECT_FALSE(CreateGodPower({0, 0, 0}, NAN, 0));
 }
 
+TEST_F(GodPowerCamera, ChargingConesKeepAClearFirstRowWhileTheirLastRowFades) {
+  const uint32_t mark = Mark();
+  ASSERT_TRUE(CreateGodPower({0, 0, 0}, 2, 0));
+  const CEffectModel* cone = TasksSince<CEffectModel>(mark).at(0);
+  UpdateEffects(0);
+  struct Case {
+    double step;
+    uint32_t last;  // 150 x the fade
+  };
+  // Fading in over its first tenth, out after seven tenths of its 0.3 s.
+  const Case cases[] = {{0.1, 150}, {0.15, 83}};  // at 0.25 s: 150 x (1 - 5 / 6) / 0.3
+  for (const Case& c : cases) {
+    UpdateEffects(c.step);
+    EXPECT_EQ(cone->firstRowColor >> 24, 0u);
+    EXPECT_NEAR(double(cone->lastRowColor >> 24), c.last, 1.0);
+  }
+}
+
 TEST_F(GodPowerCamera, SakuraMakesFourWavesOfFiftyPetalsEachInItsFirstTwentiethOfASecond) {
   const uint32_t mark = Mark();
   ASSERT_TRUE(CreateSakura({0, 0, 0}, 5));

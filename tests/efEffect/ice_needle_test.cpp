@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "efEffect/effect_task.h"
+#include "efEffect/glaciation.h"
 #include "efEffect/ice_needle.h"
 #include "scene/effects/billboard_after_image.h"
 #include "scene/effects/billboard_shapes.h"
@@ -120,6 +121,78 @@ TEST_F(IceNeedles, SpikeShattersOnceAtItsEndWithStreaksAndShardsOnlyWhenItHasARe
     EXPECT_FALSE(Alive(handle));
     ClearAllEffects();
   }
+}
+
+// A streak's draws replayed from the generator: life, half size, reach and direction.
+struct StreakDraws {
+  double life;
+  float half, reach;
+  D3DXVECTOR3 direction;
+};
+// The needle's order: life, half size, reach, then the direction.
+StreakDraws NeedleStreakDraws(float z) {
+  StreakDraws d;
+  d.life = 0.7 + 0.4 * RandomFloatClosed();
+  d.half = 0.6f + 0.6f * RandomFloatClosed();
+  d.reach = (0.7f + 0.6f * RandomFloatClosed()) * z;
+  RandomDirection(d.direction);
+  return d;
+}
+// The glaciation crystal's order: the direction, then reach, half size and life.
+StreakDraws CrystalStreakDraws(float k) {
+  StreakDraws d;
+  RandomDirection(d.direction);
+  d.reach = (0.7f + 0.6f * RandomFloatClosed()) * k;
+  d.half = 0.6f + 0.6f * RandomFloatClosed();
+  d.life = 0.7 + 0.4 * RandomFloatClosed();
+  return d;
+}
+
+TEST_F(IceNeedles, ShattersDrawEachStreakInTheirOwnOrder) {
+  struct Case {
+    const char* name;
+    bool (*shatter)(CEffectModel*);
+    StreakDraws (*replay)(float);
+    float lift;  // the needle's streaks rise by their reach again
+  };
+  const Case cases[] = {{"needle", IceNeedleShatter, NeedleStreakDraws, 1},
+                        {"crystal", ShatterCrystal, CrystalStreakDraws, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Without geometry the spike breaks into no triangles, which would draw first.
+    auto* spike = new CEffectModel(EffectModelSpawn{}, 0.5, 3);
+    spike->afterLifeParameter = 7;
+    const RandomState before = GetRandomState();
+    EXPECT_FALSE(c.shatter(spike));
+    const auto streaks = HeldAs<CBBAfter>(Held(3));
+    ASSERT_EQ(streaks.size(), 2u);
+    GetRandomState() = before;
+    for (const CBBAfter* streak : streaks) {
+      const StreakDraws d = c.replay(7);
+      NextRandom();  // its alpha
+      EXPECT_DOUBLE_EQ(streak->duration, d.life);
+      EXPECT_FLOAT_EQ(streak->start.halfSize[0], d.half);
+      EXPECT_NEAR(streak->positionTrack.data1[0], d.direction.x * d.reach, 1e-4);
+      EXPECT_NEAR(streak->positionTrack.data1[1], (d.direction.y + c.lift) * d.reach, 1e-4);
+    }
+    ClearAllEffects();
+  }
+}
+
+TEST_F(IceNeedles, SpikeTakesItsUvScrollTargetInTheOrderOfItsCorners) {
+  ASSERT_NE(StartTask<efEffect::CIceNeedle>(D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, 0, 1), 3.5f, 1u),
+            nullptr);
+  UpdateEffects(0);
+  const uint32_t mark = Mark();
+  const RandomState before = GetRandomState();
+  UpdateEffects(0.05);
+  const CEffectModel* spike = TasksSince<CEffectModel>(mark).at(0);
+  GetRandomState() = before;
+  NextRandom();  // its side count
+  const float u0 = 0.1f * RandomFloatClosed();
+  const float v0 = 0.1f + 0.2f * RandomFloatClosed();
+  EXPECT_FLOAT_EQ(spike->uvTrack.data1[0], u0);
+  EXPECT_FLOAT_EQ(spike->uvTrack.data1[1], v0);
 }
 
 TEST_F(IceNeedles, CrushingSpikeEndsAtItsDurationWithItsSoundsOnlyWhenLast) {

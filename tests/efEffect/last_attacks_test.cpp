@@ -57,6 +57,21 @@ TEST_F(LastAttacks, TheLaserMuzzleStopsAtNinetyPercentOfItsLife) {
   EXPECT_TRUE(CreateLaser({0, 0, 0}, 1, 0));
 }
 
+TEST_F(LastAttacks, TheMuzzleBandIsClearAtItsTopRowAndFadesOnlyItsOtherRow) {
+  new efEffect::CLaser({0, 1, 0}, 0, 200, 2, 2.0);
+  UpdateEffects(0);
+  const uint32_t mark = Mark();
+  UpdateEffects(0.05);  // the first muzzle
+  const CEffectModel* band = TasksSince<CEffectModel>(mark).at(0);
+  UpdateEffects(0.12);  // between its fade-in (0.2) and fade-out (0.6) of 0.3 s
+  EXPECT_EQ(band->firstRowColor >> 24, 0u);
+  EXPECT_EQ(band->lastRowColor >> 24, 0x64u);
+  UpdateEffects(0.1);  // past its fade-out
+  EXPECT_EQ(band->firstRowColor >> 24, 0u);
+  EXPECT_LT(band->lastRowColor >> 24, 0x64u);
+  EXPECT_GT(band->lastRowColor >> 24, 0u);
+}
+
 TEST_F(LastAttacks, TheGatheringSpawnsOneSparkPerTickAndTwoGlowsAtHalfASecond) {
   auto* bomb = new efEffect::CLastBomb({0, 0, 0}, 1);
   StepFrom(*bomb, 0.0, 0.31);  // ticks at 0.03 .. 0.30

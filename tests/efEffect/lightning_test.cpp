@@ -91,6 +91,8 @@ TEST_F(Lightning, BeamKeepsTheNewest129PointsAndFinishesWhenAllHaveFaded) {
   EXPECT_EQ(beam.points[0].x, 1);  // the first point was dropped
   EXPECT_EQ(beam.points[128].x, 129);
   EXPECT_NEAR(beam.v[128] - beam.v[127], 1.0f, 1e-5);  // one unit at two widths a repeat
+  beam.Draw();
+  EXPECT_EQ(device_->singleDraws, 1) << "all 129 points in one strip";
   EXPECT_TRUE(beam.Update(0.1));
   EXPECT_FALSE(beam.Update(0.1));
   EXPECT_EQ(beam.finished, 1);
