@@ -323,7 +323,8 @@ void base_title_phase_t::draw_title_page() {
   }
   if (description_font && !help_text.empty()) {
     draw_wrapped_text(help_text, *description_font,
-                      {description_rect.left, description_rect.top, description_rect.right});
+                      {description_rect.left, description_rect.top, description_rect.right,
+                       description_rect.bottom});
   }
 }
 

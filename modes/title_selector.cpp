@@ -20,15 +20,19 @@ std::unique_ptr<base_title_phase_t::proxy_t> selector_proxy(const std::shared_pt
 
 }  // namespace
 
-base_title_selector_phase_t::base_title_selector_phase_t()
-    : user(current_user()),
-      scale(static_cast<float>(CanvasScale)),
-      anchor{RoundHalfEvenF(static_cast<float>(LetterboxRect.left) + 510.0f * scale),
-             RoundHalfEvenF(static_cast<float>(LetterboxRect.bottom))} {}
+title_selector_origin_t title_selector_origin() {
+  const auto scale = static_cast<float>(CanvasScale);
+  return {current_user(), scale,
+          RoundHalfEvenF(scale * 510.0f + static_cast<float>(LetterboxRect.left)),
+          RoundHalfEvenF(static_cast<float>(LetterboxRect.bottom))};
+}
+
+base_title_selector_phase_t::base_title_selector_phase_t(const title_selector_origin_t& origin)
+    : user(origin.user), scale(origin.scale), anchor{origin.x, origin.y} {}
 
 title_selector_phase_t::title_selector_phase_t(title_selector_t* selector, bool flag, int32_t n)
     : buttonable_phase_t(selector),
-      base_title_selector_phase_t(),
+      base_title_selector_phase_t(title_selector_origin()),
       base_title_phase_t(selector_proxy(user, flag, n), *user, buttons,
                          flag ? kUnitTitleBackground : kTitleSetBackground, anchor, scale),
       selector(selector) {

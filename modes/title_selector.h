@@ -13,10 +13,19 @@ namespace orvane::usual {
 
 class title_selector_t;
 
+// Where the stand-alone title selector stands: the current player, the UI scale S, and S x 510
+// right of the canvas's left edge on its bottom edge, both rounded.
+struct title_selector_origin_t {
+  std::shared_ptr<user_t> user;
+  float scale;
+  float x, y;
+};
+title_selector_origin_t title_selector_origin();
+
 // What the selector's page stands on: the current player, the scale and where the page stands.
 class base_title_selector_phase_t {
  public:
-  base_title_selector_phase_t();
+  explicit base_title_selector_phase_t(const title_selector_origin_t& origin);
 
   std::shared_ptr<user_t> user;
   float scale;

@@ -27,7 +27,7 @@ class wrap_walk_t {
       : text_(text), box_(box), meter_(meter), y_(box.top) {}
 
   std::vector<wrapped_line_t> run() {
-    while (at_ < text_.size()) step();
+    while (at_ < text_.size() && !full_) step();
     output(text_.size());
     return std::move(lines_);
   }
@@ -89,6 +89,8 @@ class wrap_walk_t {
   }
 
   void output(size_t end) {
+    full_ = full_ || int64_t{y_} + line_height_ > box_.bottom;
+    if (full_) return;
     std::string line;
     if (line_colour_ != kOpaqueBlack) line = colour_tag(line_colour_);
     line.append(text_.substr(line_start_, end - line_start_));
@@ -107,6 +109,7 @@ class wrap_walk_t {
   D3DCOLOR line_colour_ = kOpaqueBlack;
   int32_t y_;
   int32_t line_height_ = 0;
+  bool full_ = false;  // a line passed the box's bottom
   std::vector<wrapped_line_t> lines_;
 };
 

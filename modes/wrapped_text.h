@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,8 @@ struct wrap_box_t {
   int32_t left = 0;
   int32_t top = 0;
   int32_t right = 0;
+  // A line that would end below the bottom is left out, and every line after it.
+  int32_t bottom = std::numeric_limits<int32_t>::max();
 };
 
 // The lines of the text inside the box, measured by the meter over the same text. The text ends at

@@ -38,6 +38,7 @@ constexpr uint32_t kSkippedFlag = 0x08, kTopSeparatorFlag = 0x100;
 constexpr D3DCOLOR kGreyColour = 0xff606060, kFixtureSelectorSeparatorColour = 0xff4040ff;
 constexpr uint32_t kFixtureSelectorNoEntry = 0xffff;
 constexpr int32_t kFixtureSelectorTaken = 0x7fff;
+constexpr float kIconInset = 1.0f;  // pixels of the icon's picture left out on every side
 const float kNoScroll = std::numeric_limits<float>::quiet_NaN();
 
 // Button id, help text, and place: columns 1 to 10 beside the list, then rows 1 to 7 above it.
@@ -88,6 +89,37 @@ bool button_on(int32_t id, int32_t sort, const fixture_filters_t& f, bool pave) 
     case 32: return pave;
     default: return false;
   }
+}
+
+// How far to move the span [low, high] so that it lies within [least, most]; a span wider than that
+// keeps its low end on `least`.
+float inward_shift(float low, float high, float least, float most) {
+  if (high > most) return std::max(most - high, least - low);
+  if (low < least) return least - low;
+  return 0.0f;
+}
+
+// Moves the buttons [first, last) of the set together by the least that brings all of them inside
+// the canvas: with the table's picture origins the layout can put a column past the canvas's edge.
+void keep_inside(buttons_t& set, size_t first, size_t last, const RECT& canvas) {
+  float left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+  for (size_t i = first; i < last && i < set.buttons.size(); ++i) {
+    const auto [l, t, r, b] = set.buttons[i].bounds();
+    if (std::isnan(l)) continue;
+    left = std::min(left, l);
+    top = std::min(top, t);
+    right = std::max(right, r);
+    bottom = std::max(bottom, b);
+  }
+  if (left > right) return;
+  const float dx =
+      inward_shift(left, right, static_cast<float>(canvas.left), static_cast<float>(canvas.right));
+  const float dy =
+      inward_shift(top, bottom, static_cast<float>(canvas.top), static_cast<float>(canvas.bottom));
+  if (dx == 0.0f && dy == 0.0f) return;
+  for (size_t i = first; i < last && i < set.buttons.size(); ++i)
+    for (image_quad_t& image : set.buttons[i].images)
+      place_quad(image, {image.offset_x + dx, image.offset_y + dy});
 }
 
 }  // namespace
@@ -273,6 +305,8 @@ void fixture_select_phase_t::make_buttons() {
     if (row > 0) at.x = r(at.x + layout.row_step);
     add(kRowButtons[row], at);
   }
+  keep_inside(*buttons, 0, kColumnButtons.size(), LetterboxRect);
+  keep_inside(*buttons, kColumnButtons.size(), buttons->buttons.size(), LetterboxRect);
 }
 
 button_t* fixture_select_phase_t::button(int32_t id) {
@@ -584,10 +618,9 @@ void fixture_select_phase_t::draw_row(const menu2::CMenu2& menu,
       } else {
         entry.rare_mark = image_quad_t();
       }
-      if (entry.icon.source == nullptr)
-        entry.icon = load_row_icon(entry.item, layout.icon_factor * scale);
-      place_quad(entry.icon, {cell.x + layout.icon_offset.x, cell.y + layout.icon_offset.y});
-      entry.icon.draw(true);
+      image_quad_t& icon = row_icon_of(entry, layout.icon_factor * scale, kIconInset);
+      place_quad(icon, {cell.x + layout.icon_offset.x, cell.y + layout.icon_offset.y});
+      icon.draw(true);
     }
   }
   menu2::CDefaultDraw{}(menu, param);

@@ -39,6 +39,7 @@ struct itemdat_t : virtual_t {
   bool marked = false;   // the reference item of the list
   int32_t tab_mode = 0;  // 2 lists the kinds 6 and 900
   image_quad_t icon, rare_mark, marker;
+  bool icon_tried = false;  // the icon was looked for once, found or not
 };
 
 using tab_lists_t = std::array<std::deque<itemdat_t>, 9>;

@@ -112,9 +112,9 @@ void item_selector_phase_l2_t::draw_row(const menu2::CMenu2&,
   } else {
     entry.rare_mark.clear();
   }
-  if (entry.icon.source == nullptr) entry.icon = load_row_icon(entry.item, row_icon_scale);
-  place_quad(entry.icon, plus(cell, row_icon_offset));
-  entry.icon.draw(true);
+  image_quad_t& icon = row_icon_of(entry, row_icon_scale);
+  place_quad(icon, plus(cell, row_icon_offset));
+  icon.draw(true);
   const D3DCOLOR colour = entry.enabled ? kEnabledText : kDisabledText;
   const D3DCOLOR outline = entry.enabled ? kEnabledOutline : kDisabledOutline;
   const float columns[3] = {number_column, name_column, amount_column};

@@ -13,7 +13,7 @@ namespace orvane::usual {
 namespace {
 
 // The picture of "icon\<name>" when it loads with a width and a height.
-bool load_icon_file(const std::string& name, float scale, image_source_t& image) {
+bool load_icon_file(const std::string& name, float scale, float inset, image_source_t& image) {
   if (name.empty()) return false;
   const std::string file = "icon\\" + name;
   image.load(file.c_str(), {0.0f, 0.0f}, screen_point_t{NAN, NAN},
@@ -25,6 +25,10 @@ bool load_icon_file(const std::string& name, float scale, image_source_t& image)
   const float fit = row_icon_fit(texture->imageWidth, texture->imageHeight);
   if (fit == 0.0f) return false;
   image.scale = scale * fit;
+  const auto width = static_cast<float>(texture->imageWidth);
+  const auto height = static_cast<float>(texture->imageHeight);
+  if (inset > 0.0f && width > 2.0f * inset && height > 2.0f * inset)
+    image.source = {inset, inset, width - inset, height - inset};
   return true;
 }
 
@@ -36,16 +40,24 @@ float row_icon_fit(uint32_t width, uint32_t height) {
                   kRowIconBox / static_cast<float>(height));
 }
 
-image_quad_t load_row_icon(const item_t& item, float scale) {
+image_quad_t load_row_icon(const item_t& item, float scale, float inset) {
   image_quad_t quad;
   image_source_t image;
   const item_id id = id_of(item);
   // The small icon is optional: its absence is not worth a log line.
   const unsigned char saved = static_cast<unsigned char>(LogEnabled.exchange(0));
-  const bool small = load_icon_file(item_small_icon_name(id), scale, image);
+  const bool small = load_icon_file(item_small_icon_name(id), scale, inset, image);
   restore_log_flag(saved);
-  if (small || load_icon_file(item_icon_name(id), scale, image)) quad.set_source(image);
+  if (small || load_icon_file(item_icon_name(id), scale, inset, image)) quad.set_source(image);
   return quad;
+}
+
+image_quad_t& row_icon_of(itemdat_t& entry, float scale, float inset) {
+  if (!entry.icon_tried) {
+    entry.icon = load_row_icon(entry.item, scale, inset);
+    entry.icon_tried = true;
+  }
+  return entry.icon;
 }
 
 void place_quad(image_quad_t& quad, screen_point_t point) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "menu2/image_quad.h"
+#include "screens/item_selector.h"
 #include "services/game_database.h"
 
 namespace orvane::usual {
@@ -17,8 +18,13 @@ inline constexpr float kRowIconBox = 32.0f;
 float row_icon_fit(uint32_t width, uint32_t height);
 
 // The item's small icon, else its normal icon, from "icon\" in the pictures folder, centred on the
-// point and scaled by `scale` times the fit. Empty when neither loads or the picture is empty.
-image_quad_t load_row_icon(const item_t& item, float scale);
+// point and scaled by `scale` times the fit, leaving `inset` pixels of the picture out on every side.
+// Empty when neither loads or the picture is empty.
+image_quad_t load_row_icon(const item_t& item, float scale, float inset = 0.0f);
+
+// The entry's row icon, loaded on its first draw only: a picture that does not load is not asked for
+// again on later frames.
+image_quad_t& row_icon_of(itemdat_t& entry, float scale, float inset = 0.0f);
 
 // Moves the quad's anchor to the point, rebuilding it only when it moved.
 void place_quad(image_quad_t& quad, screen_point_t point);

@@ -108,11 +108,14 @@ std::vector<button_t> shop_menu_t::group_buttons() const {
   std::vector<button_t> buttons;
   for (size_t group = 0; group < 3; ++group) {
     const auto quad = [&](uint32_t id) { return image_quad_t(find_imageinf(id), corner, scale); };
-    const image_quad_t normal = quad(kGroupImages[group][0]);
+    // The first picture rests; the third lights the hovered tab and the chosen one at rest; the
+    // second shows a pressed tab and the chosen one under the pointer.
+    const image_quad_t resting = quad(kGroupImages[group][0]);
     const image_quad_t pressed = quad(kGroupImages[group][1]);
-    const image_quad_t hovered = quad(kGroupImages[group][2]);
+    const image_quad_t lit = quad(kGroupImages[group][2]);
+    // In the order normal, selected normal, hovered, selected hovered, pressed, selected pressed.
     buttons.push_back(button_t::with_id(button_key(groups_data[group]), 0, nullptr,
-                                        {normal, pressed, hovered, pressed, pressed, pressed}));
+                                        {resting, lit, lit, pressed, pressed, pressed}));
   }
   return buttons;
 }
@@ -341,9 +344,9 @@ void shop_menu_phase_t::draw_shop_row(const menu2::CMenu2&,
   }
   float name_column = 0.0f;
   if (!is_recipe_book(entry.item)) {
-    if (entry.icon.source == nullptr) entry.icon = load_row_icon(entry.item, icon_scale);
-    place_quad(entry.icon, {cell.x + icon_box.x, cell.y + icon_box.y});
-    entry.icon.draw(true);
+    image_quad_t& icon = row_icon_of(entry, icon_scale);
+    place_quad(icon, {cell.x + icon_box.x, cell.y + icon_box.y});
+    icon.draw(true);
     name_column = 28.0f * s;
   }
   const D3DCOLOR colour = entry.enabled ? kShopMenuEnabledText : kShopMenuDisabledText;
@@ -400,7 +403,7 @@ void shop_menu_phase_t::apply_trade(user_t& user, const itemdat_t* entry, item_i
     if (at > 0 && (shown == nullptr || !shown->enabled)) next = at - 1;
   }
   list->SetCursorRow(next);
-  rebuild(true);
+  rebuild(false);
 }
 
 // ---- The buy page ----

@@ -364,7 +364,7 @@ void show_item_detail_t::draw() {
     draw_wrapped_text(
         description_, *rate_font_,
         {static_cast<int32_t>(description_left_), static_cast<int32_t>(description_top_),
-         static_cast<int32_t>(description_right_)});
+         static_cast<int32_t>(description_right_), static_cast<int32_t>(description_bottom_)});
   }
   screen_point_t at = lines_position_;
   for (const auto& [font, text] : lines_) {

@@ -4,7 +4,6 @@
 
 #include <cstdio>
 
-#include "core/canvas.h"
 #include "core/utilities.h"
 #include "gamedata/player/unit.h"
 #include "gamedata/player/user.h"
@@ -323,13 +322,6 @@ std::pair<bool, bool> status_group_tab_action(bs_phase_t& page, int32_t group) {
     }
     default: return {false, false};
   }
-}
-
-title_selector_origin_t title_selector_origin() {
-  const auto scale = static_cast<float>(CanvasScale);
-  return {current_user(), scale,
-          RoundHalfEvenF(scale * 510.0f + static_cast<float>(LetterboxRect.left)),
-          RoundHalfEvenF(static_cast<float>(LetterboxRect.bottom))};
 }
 
 // ---- The status page's menu hooks ----

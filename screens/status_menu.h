@@ -81,15 +81,6 @@ class status_menu_t : public book_style_dialog_t, public item_selector_t {
 // What a click on a group tab does from a page of the menu: {handled, result}.
 std::pair<bool, bool> status_group_tab_action(bs_phase_t& page, int32_t group);
 
-// Where the stand-alone title selector stands: S x 510 right of the canvas's left edge, on its
-// bottom edge, both rounded.
-struct title_selector_origin_t {
-  std::shared_ptr<user_t> user;
-  float scale;
-  float x, y;
-};
-title_selector_origin_t title_selector_origin();
-
 // An item page of the menu's item group, made by the status item pages.
 std::shared_ptr<bs_phase_t> make_status_item_page(status_menu_t& menu,
                                                   const item_page_desc_t& contents,

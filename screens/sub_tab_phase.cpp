@@ -8,6 +8,7 @@
 #include "menu2/image_source.h"
 #include "modes/book_style_dialog.h"
 #include "modes/interface_sound.h"
+#include "screens/status_menu.h"
 
 namespace orvane::usual {
 namespace {
@@ -54,11 +55,14 @@ void sub_tab_phase_t::end(int32_t value) {
   // Ending drops this page, and a dialog without another group with it: only a book that holds the
   // status page stays open, and what follows uses copies.
   book_style_dialog_t* const book = dialog;
+  const int32_t tab_key = key;
   const std::shared_ptr<bs_phase_t> status = status_page_of(book);
   groupable_phase_t::end(value);
   if (status != nullptr && book->switch_to_page(0, 0)) {
     book->remember_tab(0, 0);
     book->refresh_tabs();
+    // The focus goes back to the tab this page was opened from.
+    if (auto* menu = dynamic_cast<status_menu_t*>(book)) menu->move_pointer_to_sub_tab(tab_key);
   }
   system::play_interface_sound("se002");
 }

@@ -73,6 +73,17 @@ TEST(WrappedText, StartsAtTheTopOfTheBox) {
   EXPECT_EQ(Wrap("あいうえおかき", 40), (std::vector<Line>{{"あいうえお", 40}, {"かき", 52}}));
 }
 
+TEST(WrappedText, LeavesOutTheLinesThatWouldEndBelowTheBox) {
+  const modes_test::measuring_font_t font(20);
+  const std::string text = Utf8ToCp932("あいうえおかきくけこさしすせそ");  // three lines of 12
+  struct Case {
+    int32_t bottom;
+    size_t lines;
+  };
+  for (const Case& c : {Case{36, 3}, Case{35, 2}, Case{12, 1}, Case{11, 0}})
+    EXPECT_EQ(wrap_text(text, {30, 0, 130, c.bottom}, font).size(), c.lines) << c.bottom;
+}
+
 TEST(WrappedText, EmptyTextHasNoLines) { EXPECT_TRUE(Wrap("").empty()); }
 
 TEST(WrappedText, StopsAtTheEndAfterALeadByte) {

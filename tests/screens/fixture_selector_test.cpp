@@ -3,10 +3,16 @@
 // held item following the cursor, and its picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "core/canvas.h"
+#include "core/launch_settings.h"
+#include "core/pointer_state.h"
+#include "core/settings.h"
+#include "menu2/image_source.h"
 #include "screens/fixture_selector.h"
 #include "services/guild_hall.h"
 #include "tests/screens/shop_fixture.h"
@@ -142,6 +148,13 @@ TEST_F(FixtureSelectorTest, RowsShowBothColoursGreyPlacedItemsAndTheRareMark) {
   };
   EXPECT_NE(entry(kRareCup)->rare_mark.source, nullptr) << "image 71 on the rare row";
   EXPECT_EQ(entry(kCup)->rare_mark.source, nullptr);
+  const auto* icon = dynamic_cast<const orvane::image_source_t*>(entry(kCup)->icon.source.get());
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->source.left, 1.0f) << "the icon's picture inset by one pixel";
+  EXPECT_EQ(icon->source.top, 1.0f);
+  const auto& picture = *icon->texture->engine_texture();
+  EXPECT_EQ(icon->source.right, static_cast<float>(picture.imageWidth) - 1.0f);
+  EXPECT_EQ(icon->source.bottom, static_cast<float>(picture.imageHeight) - 1.0f);
   const screen_point_t anchor = page.layout.detail_anchor;
   EXPECT_EQ(pixels[static_cast<size_t>(anchor.y + 150) * 1024 + static_cast<size_t>(anchor.x)],
             kBackgroundColour)
@@ -288,6 +301,56 @@ TEST_F(FixtureSelectorTest, TypeButtonsClearThePlacementFilterAndThePaveSwitchFo
     EXPECT_EQ(sounds, (std::vector<std::string>{"se001"})) << "known even when nothing changed";
     EXPECT_EQ(selector_->state_words[1], page.pave ? 1 : 0);
   }
+}
+
+TEST_F(FixtureSelectorTest, ButtonsAndTheKeyboardsPointerStayOnTheCanvasAtEveryScreenSize) {
+  Stock(kCup, 1);
+  const int32_t saved_width = LaunchSettings.ScreenWidth,
+                saved_height = LaunchSettings.ScreenHeight;
+  const double saved_scale = CanvasScale;
+  const RECT saved_canvas = LetterboxRect;
+  const int32_t saved_glide = Settings.CursorAutoMove;
+  Settings.CursorAutoMove = 1;  // the pointer glides to CursorTarget
+  struct Case {
+    int32_t width, height;
+  };
+  const Case cases[] = {{1024, 576},  {1280, 720}, {1366, 768},  {1600, 900},
+                        {1920, 1080}, {1024, 768}, {2560, 1080}, {3840, 2160}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    // The canvas as the start-up computes it: 1024 x 576 scaled to fit, centred.
+    CanvasScale = std::min(c.width / 1024.0, c.height / 576.0);
+    const auto canvas_width = static_cast<int32_t>(CanvasScale * 1024);
+    const auto canvas_height = static_cast<int32_t>(CanvasScale * 576);
+    LetterboxRect = {(c.width - canvas_width) / 2, (c.height - canvas_height) / 2,
+                     (c.width + canvas_width) / 2, (c.height + canvas_height) / 2};
+    LaunchSettings.ScreenWidth = c.width;
+    LaunchSettings.ScreenHeight = c.height;
+    Open();
+    fixture_select_phase_t& page = Page();
+    const auto inside = [](float x, float y) {
+      return x >= static_cast<float>(LetterboxRect.left) - 0.5f &&
+             x <= static_cast<float>(LetterboxRect.right) + 0.5f &&
+             y >= static_cast<float>(LetterboxRect.top) - 0.5f &&
+             y <= static_cast<float>(LetterboxRect.bottom) + 0.5f;
+    };
+    for (orvane::button_t& button : *page.buttons) {
+      const auto [left, top, right, bottom] = button.bounds();
+      EXPECT_TRUE(inside(left, top) && inside(right, bottom))
+          << left << "," << top << " " << right << "," << bottom;
+    }
+    CursorTarget = {-1, -1};
+    page.on_list_input(*page.list, menu2::INPUT_RIGHT, false, false);  // to the column buttons
+    EXPECT_GE(CursorTarget.x, 0);
+    EXPECT_TRUE(inside(static_cast<float>(CursorTarget.x), static_cast<float>(CursorTarget.y)))
+        << CursorTarget.x << "," << CursorTarget.y;
+    selector_->close(0);
+  }
+  LaunchSettings.ScreenWidth = saved_width;
+  LaunchSettings.ScreenHeight = saved_height;
+  CanvasScale = saved_scale;
+  LetterboxRect = saved_canvas;
+  Settings.CursorAutoMove = saved_glide;
 }
 
 TEST_F(FixtureSelectorTest, TheGuildHoldsTheItemUnderTheCursor) {

@@ -105,6 +105,17 @@ TEST_F(IconPageTest, RowsShowTheMarkerTheRareMarkAndTheIcon) {
   EXPECT_EQ(rare, 1);
 }
 
+TEST_F(IconPageTest, AnIconThatDidNotLoadIsNotAskedForOnLaterFrames) {
+  itemdat_t entry;
+  entry.item = resolve_item(item_id{999, 0, 0});  // no record, no icon
+  EXPECT_TRUE(orvane::usual::row_icon_of(entry, 1.0f).empty());
+  EXPECT_TRUE(entry.icon_tried);
+  // Even once the entry's item has a picture, the next frames keep the first answer.
+  entry.item = resolve_item(kIngot);
+  ASSERT_FALSE(orvane::usual::load_row_icon(entry.item, 1.0f).empty());
+  EXPECT_TRUE(orvane::usual::row_icon_of(entry, 1.0f).empty());
+}
+
 TEST_F(IconPageTest, AKnownRecipeListsItsMaterialsWithEveryVariantOwned) {
   OpenPage();
   Show(kIngot);

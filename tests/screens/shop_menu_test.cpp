@@ -12,6 +12,8 @@
 #include "gamedata/resolved_item.h"
 #include "gamedata/script_api/install_game_script_api.h"
 #include "menu2/draw_menus.h"
+#include "menu2/image_source.h"
+#include "modes/button_key.h"
 #include "platform/text/cp932.h"
 #include "screens/shop_menu.h"
 #include "screens/shop_rules.h"
@@ -123,6 +125,44 @@ TEST_F(ShopTest, BuyingTheLastAffordableCopyGreysTheRowAndListsItForSale) {
   EXPECT_GE(RowOf(*Page(1, 2), kPotion), 0) << "and so does the page of its kind";
   EXPECT_LT(RowOf(*Page(1, 3), kPotion), 0);
   EXPECT_EQ(Page(1, 3)->money_text, "0") << "every page shows the new money";
+}
+
+TEST_F(ShopTest, GroupTabsShowTheirRestingPointedAndChosenPictures) {
+  // Group 0's three pictures told apart by their heights: 604 rests, 608 is pressed, 602 lit.
+  for (orvane::imageinf_t& record : images()) {
+    if (record.image_id == 602) record.bottom = 30;
+    if (record.image_id == 608) record.bottom = 20;
+  }
+  Open();
+  orvane::buttons_t& buttons = *shop_->current_page()->buttons;
+  const auto tab = buttons.find(button_key(shop_->groups_data[0]));
+  ASSERT_NE(tab, buttons.end());
+  // By state (normal, hovered, pressed) and then the same selected.
+  const float heights[6] = {40, 30, 20, 30, 20, 20};
+  for (size_t state = 0; state < 6; ++state) {
+    const auto* picture =
+        dynamic_cast<const orvane::image_source_t*>(tab->images[state].source.get());
+    ASSERT_NE(picture, nullptr) << state;
+    EXPECT_EQ(picture->source.bottom, heights[state]) << state;
+  }
+}
+
+TEST_F(ShopTest, ATradeMovesTheCursorOnAndScrollsNoFurtherThanToShowIt) {
+  for (int8_t plus = 1; plus <= 20; ++plus) user->add_item_count(item_id{10, 0, plus}, 2);
+  Open();
+  shop_menu_phase_t& sell = *Page(1, 1);
+  const int32_t shown = sell.list->GetViewCellCount().row;
+  ASSERT_GT(static_cast<int32_t>(sell.list->GetRowCount()), shown + 1);
+  sell.list->SetScroll(0.0f, 0.0f);
+  // Selling a copy of the row above the last one shown moves the cursor onto that last row.
+  const itemdat_t* entry = sell.entry_of(sell.list->RowAt(static_cast<size_t>(shown - 2)));
+  ASSERT_NE(entry, nullptr);
+  ASSERT_EQ(entry->separator, nullptr);
+  shop_quantity_window_t* window = Decide(sell, orvane::id_of(entry->item));
+  ASSERT_NE(window, nullptr);
+  window->confirm();
+  EXPECT_EQ(sell.list->GetCursor().row, shown - 1);
+  EXPECT_EQ(sell.list->GetScroll().y, 0.0f) << "the row shows whole: no margin is kept";
 }
 
 TEST_F(ShopTest, TheSpinnerOffersTheLargestQuantityOnTopAndWraps) {

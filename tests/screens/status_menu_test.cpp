@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include "core/pointer_state.h"
 #include "core/process.h"
 #include "gamedata/player/unit.h"
 #include "gamedata/player/user.h"
 #include "menu2/interface_draw_states.h"
 #include "menu2/ui_pointer.h"
 #include "modes/button_key.h"
+#include "modes/title_selector.h"
 #include "scenario/switches.h"
 #include "screens/config_pages.h"
 #include "screens/install_game_screens.h"
@@ -302,6 +304,9 @@ TEST_F(StatusMenuTest, NoticesRefreshTheSaveImageAndSubTabsOpenByKey) {
 }
 
 TEST_F(StatusMenuTest, ASubTabShowsTheCharacterShownAndACancelReturnsToTheStatusPage) {
+  images().push_back(modes_test::ImageRecord(510, 96, 48, "screens_button.png", 0, -40));
+  std::sort(images().begin(), images().end(),
+            [](const auto& a, const auto& b) { return a.image_id < b.image_id; });
   status_menu_t* menu = Open(20);
   std::shared_ptr<bs_phase_t> starter;
   for (const auto& page : menu->all_pages())
@@ -313,12 +318,21 @@ TEST_F(StatusMenuTest, ASubTabShowsTheCharacterShownAndACancelReturnsToTheStatus
   EXPECT_EQ(sub_tab->panel.unit, menu->unit);
   EXPECT_EQ(sub_tab->panel.unit->race(), 20);
   sounds.clear();
+  CursorTarget = {-1, -1};
   menu->on_input(kEscapeCommand);
   EXPECT_EQ(menu->groups.size(), 1u);
   ASSERT_NE(menu->current_page(), nullptr);
   EXPECT_EQ(menu->current_page()->tab, 0);
   EXPECT_EQ(menu->current_group, 0);
   EXPECT_EQ(sounds, std::vector<std::string>{"se002"});
+  // The pointer goes back to the keyboard starter's tab.
+  const auto tab = std::find_if(
+      menu->current_page()->buttons->begin(), menu->current_page()->buttons->end(),
+      [&](button_t& button) { return menu->page_of_key(button.key) == starter.get(); });
+  ASSERT_NE(tab, menu->current_page()->buttons->end());
+  const auto [left, top, right, bottom] = tab->bounds();
+  const POINT aim = CursorTarget.x >= 0 ? CursorTarget : g_pointer;
+  EXPECT_TRUE(aim.x >= left && aim.x < right && aim.y >= top && aim.y < bottom);
   menu->close(0);
 }
 

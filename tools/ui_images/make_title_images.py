@@ -2,7 +2,8 @@
 """Writes the sample game's title page pictures under data/pack/bmp that the interface image table
 names: ui_title_unit (a unit's titles) and ui_title_set (a title set's), each a 640 x 490 sheet whose
 bottom middle stands on the page's anchor, with four slot recesses in a row at the top, the list
-area of three columns and nine rows below them and the description strip at the bottom."""
+area of three columns and nine rows below them and the description strip at the bottom, framed on
+all four sides so that the page shows whole on the canvas's bottom edge."""
 import os
 import sys
 
@@ -21,7 +22,7 @@ def in_box(x, y, left, top, right, bottom):
 
 
 def sheet_pixel(x, y, paper, list_area):
-    if x < 3 or y < 3 or x >= WIDTH - 3:
+    if x < 3 or y < 3 or x >= WIDTH - 3 or y >= HEIGHT - 3:
         return EDGE
     for centre, width in SLOTS:
         if in_box(x, y, centre - width // 2, 20, centre + width // 2, 51):
