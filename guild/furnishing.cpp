@@ -19,6 +19,7 @@
 #include "guild/player_control_steps.h"
 #include "guild/schedule.h"
 #include "guild/schedule_list.h"
+#include "guild/visit_guard.h"
 
 namespace pellix {
 
@@ -130,7 +131,7 @@ bool IsHousingItem(int32_t item) {
 
 int32_t PlaceHousingItem(int32_t item) {
   const std::optional<LiveScene> live = Live();
-  if (!live) return 0;
+  if (!live || RefusedWhileVisiting("GLD_SetHousingItem")) return 0;
   CGuild& scene = *live->scene;
   MapDefinition& definition = *scene.housingMap;
   CObject& player = *live->player;
@@ -166,6 +167,7 @@ int32_t GetRemovalItem() {
 }
 
 void RemoveGuildObjects(int32_t id, int32_t map) {
+  if (RefusedWhileVisiting("GLD_RemovalItem")) return;
   const std::optional<LiveScene> live = Live();
   if (!live && map != 0) TheGuild().currentMapTag = map;
   std::vector<int32_t> removed;
@@ -182,7 +184,7 @@ void RemoveGuildObjects(int32_t id, int32_t map) {
 
 bool SetHousingTile(int32_t item) {
   const std::optional<LiveScene> live = Live();
-  if (!live) return false;
+  if (!live || RefusedWhileVisiting("GLD_SetHousingTile")) return false;
   RemoveHousingTiles();
   MapDefinition& definition = *live->scene->housingMap;
   const std::vector<int32_t> laid = FillMap(item, definition, 0);
@@ -193,7 +195,7 @@ bool SetHousingTile(int32_t item) {
 }
 
 bool RemoveHousingTiles() {
-  if (!Live()) return false;
+  if (!Live() || RefusedWhileVisiting("GLD_RemovalTile")) return false;
   bool any = false;
   for (int32_t tag : GetTiles()) {
     if (!RemovePlacedObject(tag, false)) continue;

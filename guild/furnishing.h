@@ -1,7 +1,7 @@
 // What the script does to the guild hall's furniture, with the scene's animations: placing the
 // held kind of item in front of the player, removing objects, laying and taking up floor tiles,
 // and changing the player's character. Each does nothing (false, 0) without a live scene where it
-// needs one.
+// needs one; what places or removes does nothing either while another player's room is shown.
 #pragma once
 
 #include <cstdint>

@@ -126,7 +126,7 @@ bool LoadLayoutFile(const char* path, MapList& list) {
     LogPrintf("error: %s: %s", "LoadLayoutFile", path);
     return false;
   }
-  DropObjectsOffGrid(read);
+  DropObjectsOffGrid(read, RentedItems::kNone);
   list = std::move(read);
   return true;
 }

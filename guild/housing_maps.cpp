@@ -136,7 +136,7 @@ bool LoadMapDefinitionOfMap(int32_t mapTag, MapDefinition& definition) {
   return LoadMapDefinition(definition, DefinitionName(*row).c_str());
 }
 
-void DropObjectsOffGrid(MapList& maps) {
+void DropObjectsOffGrid(MapList& maps, RentedItems items) {
   std::set<int32_t> dropped;
   for (MapData& map : maps) {
     const orvane::gldmapinf_t* row = MapRowOf(map.record.mapId);
@@ -149,7 +149,11 @@ void DropObjectsOffGrid(MapList& maps) {
       if (definition.InGrid(f.col, f.row) &&
           definition.InGrid(f.col + f.cols - 1, f.row + f.rows - 1))
         return false;
-      LogPrintf("error: %s: ObjTag is off the map. %d", "DropObjectsOffGrid", object.tag);
+      // A floor tile takes no copy from the stock, so it has none to give back.
+      const bool givesBack = items == RentedItems::kFromStock && fixture->placement != 4;
+      LogPrintf("error: %s: ObjTag is off the map. %d, item %d%s", "DropObjectsOffGrid", object.tag,
+                object.fixtureId, givesBack ? " goes back to the stock" : "");
+      if (givesBack) ReturnItem(object);
       dropped.insert(object.tag);
       return true;
     });

@@ -28,9 +28,10 @@ bool ObjectHasFlag(const ObjData& object, uint32_t flag);
 // The definition named by the gldMap row of that map's id.
 bool LoadMapDefinitionOfMap(int32_t mapTag, MapDefinition& definition);
 
-// Drops, with a log line, every object whose footprint leaves the grid of its map's definition,
-// and the links to it; maps whose definition cannot be had keep their objects.
-void DropObjectsOffGrid(MapList& maps);
+// Drops, with a log line naming it, every object whose footprint leaves the grid of its map's
+// definition, and the links to it; maps whose definition cannot be had keep their objects. The
+// copy a dropped object held goes back to the stock when the list's items are rented from it.
+void DropObjectsOffGrid(MapList& maps, RentedItems items);
 
 int32_t CreateMapData(int32_t tag, MapDefinition& definition, int32_t mapId, int32_t entranceValue,
                       int32_t linkTag);

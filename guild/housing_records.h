@@ -57,4 +57,8 @@ struct MapData {
 
 using MapList = std::vector<MapData>;
 
+// Whether the objects of a map list hold copies rented from the player's stock: the guild's own
+// maps do; a layout slot or file and another player's room do not.
+enum class RentedItems { kFromStock, kNone };
+
 }  // namespace pellix

@@ -204,8 +204,8 @@ const uint8_t* LoadGuildLayout(const uint8_t* at, const uint8_t* end) {
   LayoutBlock block;
   const uint8_t* after = ReadLayoutBlock(at, end, block);
   if (after == nullptr) return nullptr;
-  DropObjectsOffGrid(block.maps);
-  for (MapList& slot : block.slots) DropObjectsOffGrid(slot);
+  DropObjectsOffGrid(block.maps, RentedItems::kFromStock);
+  for (MapList& slot : block.slots) DropObjectsOffGrid(slot, RentedItems::kNone);
   GuildState& guild = TheGuild();
   guild.maps = std::move(block.maps);
   guild.layoutSlots = std::move(block.slots);
@@ -219,11 +219,11 @@ bool BackupGuild(std::vector<uint8_t>& buffer) {
   return !buffer.empty();
 }
 
-bool RestoreGuild(const uint8_t* blob, size_t size, int32_t limit) {
+bool RestoreGuild(const uint8_t* blob, size_t size, int32_t limit, RentedItems items) {
   MapList maps;
   if (blob == nullptr || ReadMaps(blob, blob + size, maps) == nullptr) return false;
   if (limit >= 0) LowerHarvests(maps, limit);
-  DropObjectsOffGrid(maps);
+  DropObjectsOffGrid(maps, items);
   TheGuild().maps = std::move(maps);
   return true;
 }

@@ -44,7 +44,8 @@ const uint8_t* LoadGuildLayout(const uint8_t* at, const uint8_t* end);
 bool BackupGuild(std::vector<uint8_t>& buffer);
 // Rebuilds the map list from a blob; a limit of 0 or more lowers the pending harvests of
 // harvestable fixtures to it. The map tags stay. False, with the guild as it was, for a blob that
-// cannot be read.
-bool RestoreGuild(const uint8_t* blob, size_t size, int32_t limit);
+// cannot be read. `items` says whether the blob's objects hold copies of the player's stock (the
+// own guild) or not (another player's room).
+bool RestoreGuild(const uint8_t* blob, size_t size, int32_t limit, RentedItems items);
 
 }  // namespace pellix

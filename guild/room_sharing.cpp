@@ -12,6 +12,7 @@
 #include "gamedata/script_api/game_natives.h"
 #include "guild/guild_state.h"
 #include "guild/layout_block.h"
+#include "guild/visit_guard.h"
 #include "platform/text/sjis_text.h"
 #include "scenario/choice_window.h"
 #include "services/online.h"
@@ -83,7 +84,7 @@ void AddRoomItem(const SharedRoom& room) {
 bool RestoreOwnGuild() {
   std::vector<uint8_t>& backup = TheGuild().backup;
   if (backup.empty()) return false;
-  if (!RestoreGuild(backup.data(), backup.size(), kNoHarvestLimit)) {
+  if (!RestoreGuild(backup.data(), backup.size(), kNoHarvestLimit, RentedItems::kFromStock)) {
     LogPrintf("error: the guild backup does not read; it is kept");
     return false;
   }
@@ -107,10 +108,7 @@ bool IsBackupGuild() { return !TheGuild().backup.empty(); }
 bool IsUploadPossible() { return IsOnline() && !ShellServices().CurrentAccount().empty(); }
 
 bool UploadGuild(const char* extraQuery) {
-  if (IsBackupGuild()) {
-    LogPrintf("error: a visited room is not uploaded");
-    return false;
-  }
+  if (RefusedWhileVisiting("GLD_UploadGuild")) return false;
   std::vector<uint8_t> blob;
   if (!BackupGuild(blob)) return false;
   return OnlineServices().QueueRoomUpload(blob, extraQuery != nullptr ? extraQuery : "");
@@ -198,7 +196,7 @@ bool DownloadGuild(const char* query) {
   // The own guild goes to the backup only when none is kept: a second visit keeps the first's.
   std::vector<uint8_t> own;
   if (!IsBackupGuild() && !BackupGuild(own)) return false;
-  if (!RestoreGuild(room.data(), room.size(), kVisitHarvestLimit)) return false;
+  if (!RestoreGuild(room.data(), room.size(), kVisitHarvestLimit, RentedItems::kNone)) return false;
   if (!own.empty()) TheGuild().backup = std::move(own);
   return true;
 }

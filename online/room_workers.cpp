@@ -220,6 +220,7 @@ bool MakeThumbnailPicture(std::span<const uint8_t> bytes, const std::string& nam
   const uint32_t divisor = ThumbnailDivisor(info.width, info.height, boxWidth, boxHeight);
   std::shared_ptr<orvane::graphic::memory_texture_t> texture;
   {
+    // The divisor is this thread's own; the lock keeps the texture's making whole.
     std::lock_guard graphics(GraphicsLock());
     const uint32_t resting = TextureReduction;
     TextureReduction = divisor;

@@ -75,10 +75,15 @@ bool AskServer(HttpRequest& request, const std::string& base, char* reply) {
 }
 
 // An offer names its release and the file the server would have started, which must be one of
-// its files.
-bool IsCompleteOffer(const UpdateOffer& offer) {
+// its files; every file comes from the update server itself, over the same scheme.
+bool IsCompleteOffer(const UpdateOffer& offer, std::string_view base) {
   if (!offer.hasName || !offer.hasExec) {
     LogPrintf("update reply without %s: no update", offer.hasName ? "\"exec\"" : "\"name\"");
+    return false;
+  }
+  for (const std::string& file : offer.files) {
+    if (IsOnSameServer(file, base)) continue;
+    LogPrintf("update reply: a file is not on the update server: no update");
     return false;
   }
   const std::string_view exec = UrlFileName(offer.exec);
@@ -132,7 +137,7 @@ int32_t CheckUpdate(HWND owner) {
   char reply[kReplyLimit + 1] = {};
   if (!AskServer(request, base, reply) || UpdateReplyCode(reply) != kUpdateAvailable) return 0;
   const UpdateOffer offer = ReadUpdateOffer(reply);
-  if (!IsCompleteOffer(offer)) return 0;
+  if (!IsCompleteOffer(offer, base)) return 0;
   const std::string title = UpdateReleaseTitle(offer);
   if (!AskToUpdate(owner, title)) {
     ShowHowToTurnOff(owner);

@@ -1,6 +1,7 @@
 #include "online/update_reply.h"
 
 #include <strings.h>
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdio>
@@ -59,6 +60,18 @@ void Take(UpdateOffer& offer, Key key, std::string_view value) {
   }
 }
 
+// "scheme://host[:port]" of an address; empty when it has no such part or names a user ("@"),
+// whose host would be another than the one its start shows.
+std::string_view OriginOf(std::string_view url) {
+  const size_t slashes = url.find("://");
+  if (slashes == std::string_view::npos || slashes == 0) return {};
+  const size_t hostStart = slashes + 3;
+  const size_t hostEnd = std::min(url.find_first_of("/?#\\", hostStart), url.size());
+  const std::string_view origin = url.substr(0, hostEnd);
+  if (hostEnd == hostStart || origin.find('@') != std::string_view::npos) return {};
+  return origin;
+}
+
 // Where the code's token ends, or npos when there is none.
 size_t TokenEnd(std::string_view reply, size_t* start) {
   size_t i = 0;
@@ -112,6 +125,13 @@ std::string UpdateReleaseTitle(const UpdateOffer& offer) {
 std::string_view UrlFileName(std::string_view url) {
   const size_t slash = url.rfind('/');
   return slash == std::string_view::npos ? url : url.substr(slash + 1);
+}
+
+bool IsOnSameServer(std::string_view url, std::string_view base) {
+  const std::string_view origin = OriginOf(url);
+  const std::string_view server = OriginOf(base);
+  return !origin.empty() && origin.size() == server.size() &&
+         strncasecmp(origin.data(), server.data(), origin.size()) == 0;
 }
 
 bool IsUpdateFileName(std::string_view name) {

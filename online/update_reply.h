@@ -39,6 +39,11 @@ std::string UpdateReleaseTitle(const UpdateOffer& offer);
 // The part of an address after its last "/".
 std::string_view UrlFileName(std::string_view url);
 
+// Whether an address lies on the same server as `base`: the same scheme, host and port (compared
+// ignoring case), written the same way. An address that names a user, or has no "//" host part,
+// lies on none.
+bool IsOnSameServer(std::string_view url, std::string_view base);
+
 // A name an update file may take in the update folder: letters, digits, ".", "_" and "-" only,
 // not empty and not starting with ".".
 bool IsUpdateFileName(std::string_view name);

@@ -44,10 +44,12 @@ void AcceptConnections(CWSocket* listener) {
         closesocket(accepted);
         socket->socket_ = 0;
       }
-      socket_library::Register(socket);
+      socket->state_ |= CWSocket::kConnected;
+      socket->peer_ = peer;
     }
-    socket->state_ |= CWSocket::kConnected;
-    socket->peer_ = peer;
+    // Registered once set up, and outside its lock: a completion takes the registry lock and then
+    // the socket's, never the other way round.
+    socket_library::Register(socket);
     if (listener->callback_ != nullptr &&
         listener->callback_(1, socket, listener->callback_value_) == 0)
       delete socket;

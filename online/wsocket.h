@@ -3,6 +3,7 @@
 // it listens.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -84,7 +85,7 @@ class CWSocket {
   int32_t post_send(const void* bytes, int32_t length, std::shared_ptr<completion_wait_t> waiter,
                     int32_t value);
 
-  int32_t state_ = 0;
+  std::atomic<int32_t> state_ = 0;  // a completion's thread clears kConnected
   SOCKET socket_ = 0;
   sockaddr_in peer_{};
   int32_t type_;

@@ -68,9 +68,10 @@ void RestoreBody(const SaveData& save, DecodedBody decoded) {
   // which reading the players may have completed.
   LoadScriptData(save.body.data(), decoded.scriptBlockSize);
   ScriptVariables().swap(decoded.variables);
+  // The players first: furniture the guild's maps no longer hold gives its copy back to their stock.
+  InstallPlayers(std::move(decoded.players));
   const guild_hall_services& guild = GuildHallServices();
   guild.LoadGuildScene(guild.LoadGuildLayout(save.body.data() + decoded.scriptBlockSize, end), end);
-  InstallPlayers(std::move(decoded.players));
 }
 
 }  // namespace

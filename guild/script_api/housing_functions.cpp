@@ -19,6 +19,7 @@
 #include "guild/housing_maps.h"
 #include "guild/local_clock.h"
 #include "guild/script_api/guild_script_functions.h"
+#include "guild/visit_guard.h"
 #include "platform/fs/file.h"
 
 namespace pellix {
@@ -54,7 +55,9 @@ const MapList* SlotOf(int32_t slot) {
 
 void ReloadGuild() { orvane::reload_guild_tables(); }
 
-bool ChangeHouseOf(int32_t mapTag, int32_t house) { return ChangeHouse(mapTag, house); }
+bool ChangeHouseOf(int32_t mapTag, int32_t house) {
+  return !RefusedWhileVisiting("GLD_ChangeHouse") && ChangeHouse(mapTag, house);
+}
 
 int32_t GetHouseID(int32_t mapTag) {
   const MapData* map = FindMap(mapTag);
@@ -94,11 +97,13 @@ bool SaveMysetFile(const char* name, bool flag) {
 
 // An empty slot holds no layout: applying it would empty the maps it replaces.
 bool LoadMysetMemory(int32_t slot) {
+  if (RefusedWhileVisiting("GLD_LoadMysetMemory")) return false;
   const MapList* layout = SlotOf(slot);
   return layout != nullptr && !layout->empty() && ApplyLayout(MapList(*layout), SlotMode(slot));
 }
 
 bool LoadMysetFile(const char* name, bool flag) {
+  if (RefusedWhileVisiting("GLD_LoadMysetFile")) return false;
   const std::string path = LayoutPath("GLD_LoadMysetFile", name);
   MapList layout;
   return !path.empty() && LoadLayoutFile(path.c_str(), layout) &&

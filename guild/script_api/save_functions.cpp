@@ -3,6 +3,7 @@
 #include "guild/layout_block.h"
 #include "guild/scene_block.h"
 #include "guild/script_api/guild_script_functions.h"
+#include "guild/visit_guard.h"
 #include "script/script_byte_args.h"
 
 namespace pellix {
@@ -18,9 +19,10 @@ bool SaveData(std::vector<uint8_t>* buffer) {
 }
 
 // Both blocks are checked before either is taken, so that a save cut inside the scene block
-// leaves the layout as it was too.
+// leaves the layout as it was too. During a visit the restore would put the own guild back over
+// what was read.
 ScriptBytes LoadData(const ScriptBytes* data) {
-  if (data == nullptr || data->at == nullptr) return {};
+  if (data == nullptr || data->at == nullptr || RefusedWhileVisiting("GLD_LoadData")) return {};
   const uint8_t* scene = CheckGuildLayout(data->at, data->end);
   if (scene == nullptr || CheckGuildScene(scene, data->end) == nullptr) return {};
   return {LoadGuildScene(LoadGuildLayout(data->at, data->end), data->end), data->end};

@@ -15,7 +15,7 @@
 #include "platform/fs/paths.h"
 #include "platform/text/cp932.h"
 
-uint32_t TextureReduction = 1;
+thread_local uint32_t TextureReduction = 1;
 float QuadDepth = 0.0f;
 
 std::vector<D3DTexture*>& TextureList() {

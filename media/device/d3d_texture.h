@@ -76,8 +76,9 @@ class D3DTexture {
   bool listed_ = false;
 };
 
-// Divisor of the sizes of textures made from images; 1 at rest (0 counts as 1).
-extern uint32_t TextureReduction;
+// Divisor of the sizes of textures made from images; 1 at rest (0 counts as 1). Each thread has
+// its own: a worker that decodes small pictures never changes the size of the main thread's.
+extern thread_local uint32_t TextureReduction;
 // Depth of the quads of `D3DTexture::DrawQuad`.
 extern float QuadDepth;
 

@@ -3,11 +3,11 @@
 
 #include <chrono>
 
+// The waiters are woken under the lock: a waiter that sees the event set may destroy it as soon
+// as it has the lock, so nothing of the event is touched after the lock is let go.
 void ManualResetEvent::Set() {
-  {
-    std::lock_guard lock(mutex_);
-    signalled_ = true;
-  }
+  std::lock_guard lock(mutex_);
+  signalled_ = true;
   changed_.notify_all();
 }
 

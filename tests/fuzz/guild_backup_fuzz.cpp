@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   guild = {};
   guild.maps.resize(1);
   guild.maps[0].record.mapTag = 5;
-  if (!pellix::RestoreGuild(data + 1, size - 1, limit)) {
+  if (!pellix::RestoreGuild(data + 1, size - 1, limit, pellix::RentedItems::kNone)) {
     if (guild.maps.size() != 1 || guild.maps[0].record.mapTag != 5) std::abort();
     return 0;
   }

@@ -123,6 +123,41 @@ TEST_F(FurnishingTest, TilesStayUnderTheLockUntilTakenUp) {
   EXPECT_EQ(RecordedSounds(), std::vector<std::string>({"sg002"}));
 }
 
+// While another player's room is shown the player walks and looks around it, but nothing is
+// placed, removed or tiled, and the stock is as it was when the own guild comes back.
+TEST_F(FurnishingTest, AVisitedRoomIsWalkedThroughButNotFurnished) {
+  const auto table = static_cast<int32_t>(Number("GLD_SetHousingItem(31)"));
+  ASSERT_NE(table, 0);
+  Frames(0.7);
+  ASSERT_TRUE(lua_->Eval("GLD_SetHousingTile(36)")[0].boolean);
+  const std::vector<int32_t> tiles = GetTiles();
+  ASSERT_TRUE(lua_->Eval("GLD_BackupGuild()")[0].boolean);  // the own guild waits, as in a visit
+  const size_t objects = GuildObjects().size();
+  PutPlayer(3, 3, 0);
+  EXPECT_EQ(Number("GLD_SetHousingItem(32)"), 0);
+  EXPECT_FALSE(lua_->Eval("GLD_SetHousingTile(36)")[0].boolean);
+  Run("GLD_RemovalTile(); GLD_RemovalItem(" + std::to_string(table) +
+      ", 0); GLD_RemovalItem(0, 0)");
+  Frames(0.5);
+  EXPECT_NE(FindObjData(table), nullptr);
+  EXPECT_EQ(GuildObjects().size(), objects);
+  EXPECT_EQ(GetTiles(), tiles);
+  EXPECT_EQ(Stock(kTable).count, 2);
+  EXPECT_EQ(Stock(kCup).count, 3);
+
+  const D3DXVECTOR3 from = Player().GetPos();
+  Key(SDL_SCANCODE_DOWN, true);  // away from the table
+  Frames(0.3);
+  EXPECT_NE(scene_->walk, D3DXVECTOR3(0, 0, 0));
+  ReleaseAll();
+  EXPECT_NE(Player().GetPos(), from) << "the player walks in the visited room";
+
+  ASSERT_TRUE(lua_->Eval("GLD_RestoreGuild()")[0].boolean);
+  EXPECT_EQ(CountFixture(0, kTable), 1);
+  EXPECT_EQ(Stock(kTable).count, 2);
+  EXPECT_EQ(Stock(kTable).rentals[orvane::usual::BTLRENTAL_FIXTURE], 1);
+}
+
 // The furniture menu lists kind-4 items whose model is there (the shelf's is not); an index
 // outside the list gives 0 and nil.
 TEST_F(FurnishingTest, TheItemMenusListWhatTheHallCanShow) {

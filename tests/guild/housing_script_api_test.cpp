@@ -228,5 +228,58 @@ TEST_F(HousingScriptTest, SaveDataAppendsBothBlocksAndLoadDataReadsThemBack) {
   EXPECT_EQ(TheGuild().flags, 0u);
 }
 
+// While another player's room is shown, the functions that would move the player's stock or
+// layouts change nothing, each with one line naming it; after the restore the own guild and the
+// stock are as they were, one table placed and one rented.
+TEST_F(HousingScriptTest, AVisitedRoomMovesNeitherTheStockNorTheLayouts) {
+  TheGuild().currentMapTag = kStudioTag;
+  ASSERT_TRUE(True("GLD_SaveMysetMemory(100)") && True("GLD_SaveMysetFile('room', false)"));
+  std::vector<uint8_t> save;
+  SaveGuildLayout(save);
+  SaveGuildScene(save);
+  ScriptBytes start{save.data(), save.data() + save.size()};
+  SetGlobal("start", &start, "LPCBYTE");
+  std::vector<uint8_t> own, shown;
+  ASSERT_TRUE(BackupGuild(own));
+  ASSERT_TRUE(True("GLD_BackupGuild()"));  // the own guild waits in the backup, as in a visit
+  const int32_t theirs = CreateObjData(studio_, kTable, 4, 4, 0);  // the other player's table
+  ASSERT_NE(theirs, 0);
+  ASSERT_TRUE(BackupGuild(shown));
+  constexpr int kFixture = orvane::usual::BTLRENTAL_FIXTURE;
+  const orvane::usual::item_stock_t table = Stock(kTable), plant = Stock(kPlant);
+  const std::string calls[] = {
+      "GLD_RemovalItem(" + std::to_string(theirs) + ", 0)",
+      "GLD_RemovalItem(0, 1)",
+      "refused = GLD_ChangeHouse(1, 212)",
+      "refused = GLD_LoadMysetMemory(100)",
+      "refused = GLD_LoadMysetFile('room', false)",
+      "refused = GLD_LoadData(start) == nil",
+  };
+  for (const std::string& call : calls) {
+    SCOPED_TRACE(call);
+    log_.clear();
+    Run("refused = false; " + call);
+    EXPECT_FALSE(True("refused"));
+    const std::string name = call.substr(call.find("GLD_"), call.find('(') - call.find("GLD_"));
+    const size_t line = log_.find("error: " + name + ": not while another player's room is shown");
+    EXPECT_NE(line, std::string::npos) << log_;
+    EXPECT_EQ(log_.find("error:", line + 1), std::string::npos) << "one line: " << log_;
+    std::vector<uint8_t> now;
+    BackupGuild(now);
+    EXPECT_EQ(now, shown);
+    EXPECT_EQ(Stock(kTable).count, table.count);
+    EXPECT_EQ(Stock(kTable).rentals[kFixture], table.rentals[kFixture]);
+    EXPECT_EQ(Stock(kPlant).rentals[kFixture], plant.rentals[kFixture]);
+  }
+  EXPECT_NE(Position("start"), nullptr);
+  ASSERT_TRUE(True("GLD_RestoreGuild()"));
+  std::vector<uint8_t> back;
+  BackupGuild(back);
+  EXPECT_EQ(back, own);
+  EXPECT_EQ(CountFixture(0, kTable), 1);
+  EXPECT_EQ(Stock(kTable).count, 2);
+  EXPECT_EQ(Stock(kTable).rentals[kFixture], 1);
+}
+
 }  // namespace
 }  // namespace housing_test

@@ -111,7 +111,7 @@ TEST_F(LayoutBlockTest, RestoringLowersHarvestsOnlyToAGivenLimit) {
   };
   for (const Case& c : {Case{1, 1, 0}, Case{-1, 7, 0}, Case{10, 7, 0}}) {
     TheGuild().maps.clear();
-    ASSERT_TRUE(RestoreGuild(blob.data(), blob.size(), c.limit));
+    ASSERT_TRUE(RestoreGuild(blob.data(), blob.size(), c.limit, RentedItems::kNone));
     EXPECT_EQ(FindObjData(4)->pendingHarvests, c.seven) << c.limit;
     EXPECT_EQ(FindObjData(6)->pendingHarvests, c.zero) << c.limit;
     EXPECT_EQ(FindObjData(5)->pendingHarvests, 0);
@@ -156,16 +156,48 @@ TEST_F(LayoutBlockTest, CorruptBlocksAreRefusedAndTheGuildStaysAsItWas) {
   EXPECT_EQ(FindObjData(5)->pendingHarvests, 10);  // clamped
 }
 
-TEST_F(LayoutBlockTest, AnObjectOffItsMapsGridIsDroppedOnLoading) {
+// Furniture a map's grid no longer holds is dropped on loading, with one line naming it; the copy
+// it held goes back to the stock when it was the player's own (a save, the own guild restored),
+// not when it was another player's or a saved layout's.
+TEST_F(LayoutBlockTest, FurnitureOffItsMapsGridIsDroppedAndItsCopyGoesBack) {
   MakeGuild();
-  ObjData& table = FindMap(1)->objects[0];
-  table.col = 7;  // the studio is 8 cells wide: the table's second cell lies outside
+  FindMap(1)->objects[0].col = 7;  // the studio is 8 cells wide: the table's second cell lies out
+  TheGuild().layoutSlots = {{*FindMap(1)}};
   const std::vector<uint8_t> block = Saved();
-  ASSERT_NE(LoadGuildLayout(block.data(), block.data() + block.size()), nullptr);
-  EXPECT_EQ(FindObjData(5), nullptr);
-  ASSERT_NE(FindObjData(3), nullptr);
-  EXPECT_EQ(FindObjData(3)->parentTag, 0);  // the cup it held stays, on the floor
-  EXPECT_NE(log_.find("error: DropObjectsOffGrid: ObjTag is off the map. 5"), std::string::npos);
+  std::vector<uint8_t> blob;
+  ASSERT_TRUE(BackupGuild(blob));
+  struct Case {
+    const char* what;
+    std::function<bool()> load;
+    int32_t free, rented;  // the table's stock afterwards
+  } cases[] = {
+      {"a save's maps and slot",
+       [&] { return LoadGuildLayout(block.data(), block.data() + block.size()) != nullptr; }, 3, 0},
+      {"the own guild restored",
+       [&] { return RestoreGuild(blob.data(), blob.size(), -1, RentedItems::kFromStock); }, 3, 0},
+      {"another player's room",
+       [&] { return RestoreGuild(blob.data(), blob.size(), 1, RentedItems::kNone); }, 2, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    orvane::usual::clear_users();
+    user_ = orvane::usual::current_user();
+    user_->add_item_count(ItemOf(kTable), 3);
+    user_->move_to_rental(ItemOf(kTable), orvane::usual::BTLRENTAL_FIXTURE, 1);
+    log_.clear();
+    ASSERT_TRUE(c.load());
+    EXPECT_EQ(FindObjData(5), nullptr);
+    ASSERT_NE(FindObjData(3), nullptr);
+    EXPECT_EQ(FindObjData(3)->parentTag, 0);  // the cup it held stays, on the floor
+    EXPECT_EQ(Stock(kTable).count, c.free);
+    EXPECT_EQ(Stock(kTable).rentals[orvane::usual::BTLRENTAL_FIXTURE], c.rented);
+    EXPECT_NE(log_.find("error: DropObjectsOffGrid: ObjTag is off the map. 5, item 31"),
+              std::string::npos)
+        << log_;
+    const size_t back = log_.find("goes back to the stock");
+    EXPECT_EQ(back != std::string::npos, c.free == 3) << log_;
+    EXPECT_EQ(log_.find("goes back to the stock", back + 1), std::string::npos) << "once";
+  }
 }
 
 }  // namespace

@@ -5,12 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
 #include "media/device/d3d_application.h"
+#include "media/device/d3d_texture.h"
+#include "media/graphic/texture_family.h"
+#include "menu2/full_size_textures.h"
 #include "platform/fs/file.h"
 #include "platform/fs/paths.h"
 #include "platform/win32/dialog_hooks.h"
@@ -307,6 +311,37 @@ TEST_F(RoomWorkersTest, BadThumbnailsLeaveTheCellWithoutAPicture) {
   EXPECT_EQ(rooms.Downloads("ss1"), 0);
   EXPECT_EQ(rooms.Downloads("ss4"), 0);
   EXPECT_EQ(online::ThumbnailDivisor(0, 0, kBoxWidth, kBoxHeight), 1u);
+}
+
+// A thumbnail's divisor is its worker's own: pictures the main thread makes meanwhile, with the
+// balloons' full-size setting kept and put back between them, come out at their full size.
+TEST_F(RoomWorkersTest, PicturesMadeWhileThumbnailsDecodeKeepTheirSize) {
+  if (!have_device) GTEST_SKIP() << "no GL device for the thumbnails";
+  const std::vector<uint8_t> screenshot = room_test::Jpeg(1024, 576);
+  const std::vector<uint8_t> picture = room_test::Jpeg(256, 128);
+  ASSERT_EQ(online::ThumbnailDivisor(1024, 576, kBoxWidth, kBoxHeight), 6u);
+  std::atomic<bool> decoding{true};
+  std::thread worker([&] {
+    for (int i = 0; i < 60; ++i) {
+      online::RoomPicture thumbnail;
+      EXPECT_TRUE(
+          online::MakeThumbnailPicture(screenshot, "ss", kBoxWidth, kBoxHeight, &thumbnail));
+    }
+    decoding = false;
+  });
+  int made = 0;
+  while (decoding || made < 20) {
+    { const FullSizeTextures fullSize; }
+    const orvane::graphic::memory_texture_t texture(picture.data(), picture.size(), "picture");
+    if (texture.engine_texture() == nullptr) {
+      ADD_FAILURE() << "no picture";
+      break;
+    }
+    EXPECT_EQ(texture.engine_texture()->width, 256u) << "picture " << made;
+    ++made;
+  }
+  worker.join();
+  EXPECT_EQ(TextureReduction, 1u);
 }
 
 TEST_F(RoomWorkersTest, AThumbnailFileDeletedByHandIsFetchedAgain) {

@@ -365,6 +365,11 @@ TEST_F(UpdateCheckTest, DeclinedOrCancelledUpdatesLeaveNothing) {
 // log line, and the folder emptied.
 TEST_F(UpdateCheckTest, NoUsableOfferAsksNothing) {
   const std::string base = server.Base();
+  // Files only from the update server itself: its host and port, over its scheme.
+  const std::string authority = base.substr(7, base.size() - 8);  // "127.0.0.1:port"
+  const auto offering = [](const std::string& file) {
+    return "101\nname=x\nfile=" + file + "\nexec=" + file + "\n";
+  };
   struct Case {
     const char* what;
     std::string reply;
@@ -376,6 +381,13 @@ TEST_F(UpdateCheckTest, NoUsableOfferAsksNothing) {
       {"no exec", "101\nname=x\nfile=" + base + "a.bin\n", base, 1},
       {"exec not a file", "101\nname=x\nfile=" + base + "a.bin\nexec=" + base + "b.bin\n", base, 1},
       {"not loopback http", OfferFor(base), "http://127.0.0.10/", 1},
+      {"a file on another host", offering("http://127.0.0.2" + authority.substr(9) + "/a.bin"),
+       base, 1},
+      {"a file over https", offering("https://" + authority + "/a.bin"), base, 1},
+      {"a file on another port", offering("http://127.0.0.1:1/a.bin"), base, 1},
+      {"a user before the host", offering("http://" + authority + "@127.0.0.2/a.bin"), base, 1},
+      {"a host that only starts alike", offering(base.substr(0, base.size() - 1) + "0/a.bin"), base,
+       1},
       {"no server", OfferFor(base), "http://127.0.0.1:1/", 1},
   };
   for (const Case& c : cases) {
