@@ -584,6 +584,35 @@ std::vector<RECT> GetDisplayRects() {
   return displays;
 }
 
+namespace {
+
+DisplayModeInfo ModeInfoOf(const SDL_DisplayMode& mode) {
+  return {static_cast<uint32_t>(mode.w), static_cast<uint32_t>(mode.h),
+          static_cast<uint32_t>(std::max(mode.refresh_rate, 0)),
+          static_cast<uint32_t>(SDL_BITSPERPIXEL(mode.format))};
+}
+
+}  // namespace
+
+bool GetDesktopDisplayMode(DisplayModeInfo* mode) {
+  SDL_DisplayMode desktop{};
+  if (!EnsureSdlVideo() || SDL_GetDesktopDisplayMode(0, &desktop) != 0 || desktop.w <= 0)
+    return false;
+  *mode = ModeInfoOf(desktop);
+  return true;
+}
+
+std::vector<DisplayModeInfo> GetDisplayModes() {
+  std::vector<DisplayModeInfo> modes;
+  const int count = EnsureSdlVideo() ? SDL_GetNumDisplayModes(0) : 0;
+  for (int index = 0; index < count; ++index) {
+    SDL_DisplayMode mode{};
+    if (SDL_GetDisplayMode(0, index, &mode) == 0 && mode.w > 0 && mode.h > 0)
+      modes.push_back(ModeInfoOf(mode));
+  }
+  return modes;
+}
+
 int ShowCursor(BOOL show) {
   Table& table = TheTable();
   std::lock_guard lock(table.mutex);

@@ -10,23 +10,12 @@
 #include <cstring>
 
 #include "platform/d3d9/caps.h"
+#include "platform/d3d9/gl/display_modes.h"
 #include "platform/d3d9/gl/gl_context.h"
 #include "platform/d3d9/gl/gl_device.h"
 #include "platform/win32/window.h"
 
 namespace {
-
-D3DDISPLAYMODE GlDirect3dDesktopMode() {
-  D3DDISPLAYMODE mode = {1920, 1080, 60, D3DFMT_X8R8G8B8};
-  SDL_DisplayMode desktop;
-  if (SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GetDesktopDisplayMode(0, &desktop) == 0 &&
-      desktop.w > 0) {
-    mode.Width = static_cast<uint32_t>(desktop.w);
-    mode.Height = static_cast<uint32_t>(desktop.h);
-    mode.RefreshRate = static_cast<uint32_t>(desktop.refresh_rate);
-  }
-  return mode;
-}
 
 void CopyText(char* out, size_t size, const std::string& text) {
   std::snprintf(out, size, "%s", text.c_str());
@@ -52,7 +41,20 @@ class GlDirect3D final : public IDirect3D9 {
 
   HRESULT GetAdapterDisplayMode(uint32_t adapter, D3DDISPLAYMODE* mode) override {
     if (adapter != 0 || mode == nullptr) return D3DERR_INVALIDCALL;
-    *mode = GlDirect3dDesktopMode();
+    *mode = DesktopAdapterMode();
+    return D3D_OK;
+  }
+
+  uint32_t GetAdapterModeCount(uint32_t adapter, D3DFORMAT format) override {
+    return adapter == 0 ? static_cast<uint32_t>(AdapterModes(format).size()) : 0;
+  }
+
+  HRESULT EnumAdapterModes(uint32_t adapter, D3DFORMAT format, uint32_t index,
+                           D3DDISPLAYMODE* mode) override {
+    if (adapter != 0 || mode == nullptr) return D3DERR_INVALIDCALL;
+    const std::vector<D3DDISPLAYMODE> modes = AdapterModes(format);
+    if (index >= modes.size()) return D3DERR_INVALIDCALL;
+    *mode = modes[index];
     return D3D_OK;
   }
 

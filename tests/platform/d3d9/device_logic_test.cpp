@@ -1,9 +1,11 @@
 // The device's decisions that need no GL: vertex formats, format and caps answers from probed
-// limits, and the driver version taken from a GL version text.
+// limits, the driver version taken from a GL version text, and the adapter's modes from the
+// display's list.
 #include <gtest/gtest.h>
 
 #include "platform/d3d9/caps.h"
 #include "platform/d3d9/formats.h"
+#include "platform/d3d9/gl/display_modes.h"
 #include "platform/d3d9/gl/gl_direct3d.h"
 #include "platform/d3d9/gl/vertex_layout.h"
 
@@ -169,6 +171,38 @@ TEST(Caps, DriverVersionFromTheGlVersionText) {
       {"1.2.3.4.5", (int64_t{1} << 48) | (int64_t{2} << 32) | (int64_t{3} << 16) | 4},
   };
   for (const Case& c : cases) EXPECT_EQ(DriverVersionFromGlVersion(c.text), c.version) << c.text;
+}
+
+// A display lists a size once per pixel layout (24 and 32 bits are one format here) and may repeat
+// it: the adapter offers each size and refresh rate once per format, in the display's order.
+TEST(AdapterModes, EachModeOfAFormatOnceInTheDisplaysOrder) {
+  const std::vector<DisplayModeInfo> display = {
+      {1280, 800, 60, 32}, {1280, 800, 60, 24}, {1280, 720, 60, 32}, {1280, 800, 60, 32},
+      {1280, 800, 50, 32}, {1024, 768, 60, 16}, {1024, 768, 60, 32}, {800, 600, 60, 8},
+  };
+  struct Case {
+    D3DFORMAT format;
+    std::vector<D3DDISPLAYMODE> expected;
+  };
+  const Case cases[] = {
+      {D3DFMT_X8R8G8B8,
+       {{1280, 800, 60, D3DFMT_X8R8G8B8},
+        {1280, 720, 60, D3DFMT_X8R8G8B8},
+        {1280, 800, 50, D3DFMT_X8R8G8B8},
+        {1024, 768, 60, D3DFMT_X8R8G8B8}}},
+      {D3DFMT_R5G6B5, {{1024, 768, 60, D3DFMT_R5G6B5}}},
+      {D3DFMT_X1R5G5B5, {}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<D3DDISPLAYMODE> modes = AdapterModesOf(display, c.format);
+    ASSERT_EQ(modes.size(), c.expected.size()) << c.format;
+    for (size_t i = 0; i < modes.size(); ++i) {
+      EXPECT_EQ(modes[i].Width, c.expected[i].Width) << c.format << " #" << i;
+      EXPECT_EQ(modes[i].Height, c.expected[i].Height) << c.format << " #" << i;
+      EXPECT_EQ(modes[i].RefreshRate, c.expected[i].RefreshRate) << c.format << " #" << i;
+      EXPECT_EQ(modes[i].Format, c.format) << c.format << " #" << i;
+    }
+  }
 }
 
 }  // namespace
