@@ -162,12 +162,13 @@ void OnColourScroll(HWND page) {
   if (changed) ApplyColour();
 }
 
-// A box that holds no number keeps the component and shows it again.
-void OnColourBox(HWND page, const ColourControl& control) {
-  BOOL translated = FALSE;
-  const int typed = static_cast<int>(GetDlgItemInt(page, control.box, &translated, TRUE));
-  const int32_t value = translated ? typed : workingColour.*control.component;
-  if (SyncComponent(page, control, value)) ApplyColour();
+void OnColourBox(HWND page, const ColourControl& control, WORD code) {
+  int32_t* component = &(workingColour.*control.component);
+  if (code == EN_KILLFOCUS) {
+    ShowValueAfterEdit(page, control.slider, control.box, component, control.maximum);
+    return;
+  }
+  if (TakeTypedNumber(page, control.slider, control.box, component, control.maximum)) ApplyColour();
 }
 
 void OnScroll(HWND page, HWND slider) {
@@ -248,9 +249,9 @@ void OnCommand(HWND page, WPARAM wParam) {
     OnReset(page);
     return;
   }
-  if (code != EN_CHANGE && code != EN_UPDATE) return;
+  if (code != EN_CHANGE && code != EN_UPDATE && code != EN_KILLFOCUS) return;
   for (const ColourControl& control : kColourControls) {
-    if (control.box == id) OnColourBox(page, control);
+    if (control.box == id) OnColourBox(page, control, code);
   }
 }
 

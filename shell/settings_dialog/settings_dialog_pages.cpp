@@ -2,6 +2,7 @@
 // page-reset question.
 #include "shell/settings_dialog/settings_dialog_pages.h"
 
+#include <algorithm>
 #include <map>
 
 #include "core/settings.h"
@@ -101,6 +102,23 @@ bool SyncSliderEdit(int32_t value, int sliderId, HWND page, int boxId, int32_t* 
   const bool changed = target && *target != value;
   if (target) *target = value;
   return changed;
+}
+
+bool TakeTypedNumber(HWND page, int sliderId, int boxId, int32_t* target, int32_t maximum) {
+  const HWND slider = GetDlgItem(page, sliderId);
+  BOOL translated = FALSE;
+  const int typed = static_cast<int>(GetDlgItemInt(page, boxId, &translated, TRUE));
+  if (!slider || !translated) return false;
+  const int32_t value = std::clamp<int32_t>(typed, 0, maximum);
+  if (SendMessageA(slider, TBM_GETPOS, 0, 0) != value)
+    SendMessageA(slider, TBM_SETPOS, TRUE, value);
+  const bool changed = *target != value;
+  *target = value;
+  return changed;
+}
+
+void ShowValueAfterEdit(HWND page, int sliderId, int boxId, int32_t* target, int32_t maximum) {
+  SyncSliderEdit(*target, sliderId, page, boxId, target, maximum);
 }
 
 bool ConfirmPageReset(HWND page) {

@@ -29,6 +29,14 @@ void AttachHelpTable(HWND page, std::span<const HelpEntry> table);
 bool SyncSliderEdit(int32_t value, int sliderId, HWND page, int boxId, int32_t* target,
                     int32_t maximum);
 
+// What the player types into a slider's number box: a number, clamped to 0..maximum, moves the
+// slider and is stored in the target at once, while the box keeps the text being typed (a box
+// emptied to type a new number stays empty); true when the target changed. The box shows the value
+// again when the edit ends (`ShowValueAfterEdit`).
+bool TakeTypedNumber(HWND page, int sliderId, int boxId, int32_t* target, int32_t maximum);
+// The end of an edit (the box lost the focus): the box shows the target's value.
+void ShowValueAfterEdit(HWND page, int sliderId, int boxId, int32_t* target, int32_t maximum);
+
 // "このページの設定を全て初期設定に戻しますか？": true only for Yes.
 bool ConfirmPageReset(HWND page);
 

@@ -80,7 +80,10 @@ void volume_t::Attach(HWND pageWindow) { page = pageWindow; }
 
 void volume_t::RefreshEnabled() {
   const BOOL enable = Notify(kVolumeIsMuted) ? FALSE : TRUE;
-  EnableWindow(GetDlgItem(page, sliderId), enable);
+  // Without a sound device there is no voice to try the slider on: the voice slider stays off,
+  // whatever the mutes do, while its box still takes a number.
+  const bool sliderUsable = this != &VoiceVolumeRow() || TheDirectSound != nullptr;
+  EnableWindow(GetDlgItem(page, sliderId), enable && sliderUsable ? TRUE : FALSE);
   EnableWindow(GetDlgItem(page, boxId), enable);
   EnableWindow(GetDlgItem(page, labelId), enable);
 }
@@ -240,8 +243,6 @@ void SoundSettingsOnCreate(HWND page) {
     row->ShowState();
     row->Notify(kVolumePageOpened);
   }
-  // Without a sound device there is no voice to set.
-  if (!TheDirectSound) EnableWindow(GetDlgItem(page, VoiceVolumeRow().sliderId), FALSE);
   CheckDlgButton(page, kVoicePowerCheck, Settings.VoicePower ? BST_CHECKED : BST_UNCHECKED);
   AttachHelpTable(page, kSoundSettingsHelp);
 }
@@ -260,16 +261,12 @@ void SoundSettingsOnScroll(HWND page, HWND slider, WORD code) {
   if (code == TB_THUMBTRACK) row->StartTest();
 }
 
-void OnBox(HWND page, volume_t& row) {
-  BOOL translated = FALSE;
-  int typed = static_cast<int>(GetDlgItemInt(page, row.boxId, &translated, TRUE));
-  if (typed > 99) typed = 100;
-  if (typed < 0) typed = 0;
-  if (translated && typed != *row.volume) {
-    *row.volume = typed;
-    row.Notify(kVolumeChanged);
+void OnBox(HWND page, volume_t& row, WORD code) {
+  if (code == EN_KILLFOCUS) {
+    ShowValueAfterEdit(page, row.sliderId, row.boxId, row.volume, 100);
+    return;
   }
-  SyncRow(row);
+  if (TakeTypedNumber(page, row.sliderId, row.boxId, row.volume, 100)) row.Notify(kVolumeChanged);
 }
 
 void OnMute(HWND page, volume_t& row) {
@@ -318,10 +315,10 @@ void SoundSettingsOnDestroy() {
 void SoundSettingsOnCommand(HWND page, WPARAM wParam) {
   const int id = LOWORD(wParam);
   const WORD code = HIWORD(wParam);
-  if (code == EN_CHANGE || code == EN_UPDATE) {
+  if (code == EN_CHANGE || code == EN_UPDATE || code == EN_KILLFOCUS) {
     if (volume_t* row =
             RowOfControl(id, [](const volume_t& r, int box) { return r.boxId == box; })) {
-      OnBox(page, *row);
+      OnBox(page, *row, code);
     }
     return;
   }

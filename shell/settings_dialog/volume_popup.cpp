@@ -88,12 +88,13 @@ void VolumePopupOnScroll(HWND dialog, WORD code) {
   current->testSound->SetVolume(PopupTestVolume(VoiceLevel, current->volume));
 }
 
-void VolumePopupOnBox(HWND dialog) {
+void VolumePopupOnBox(HWND dialog, WORD code) {
   if (!current) return;
-  BOOL translated = FALSE;
-  const int typed = static_cast<int>(GetDlgItemInt(dialog, kBox, &translated, TRUE));
-  SyncSliderEdit(translated ? typed : current->volume, kSlider, dialog, kBox, &current->volume,
-                 100);
+  if (code == EN_KILLFOCUS) {
+    ShowValueAfterEdit(dialog, kSlider, kBox, &current->volume, 100);
+    return;
+  }
+  TakeTypedNumber(dialog, kSlider, kBox, &current->volume, 100);
 }
 
 INT_PTR PopupProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -101,8 +102,9 @@ INT_PTR PopupProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_INITDIALOG: VolumePopupOnInit(dialog, reinterpret_cast<Popup*>(lParam)); return TRUE;
     case WM_HSCROLL: VolumePopupOnScroll(dialog, LOWORD(wParam)); return TRUE;
     case WM_COMMAND:
-      if (HIWORD(wParam) == EN_CHANGE || HIWORD(wParam) == EN_UPDATE) {
-        if (LOWORD(wParam) == kBox) VolumePopupOnBox(dialog);
+      if (HIWORD(wParam) == EN_CHANGE || HIWORD(wParam) == EN_UPDATE ||
+          HIWORD(wParam) == EN_KILLFOCUS) {
+        if (LOWORD(wParam) == kBox) VolumePopupOnBox(dialog, HIWORD(wParam));
         return TRUE;
       }
       if (LOWORD(wParam) == IDOK) EndDialog(dialog, 1);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,8 @@ TEST_F(PageTest, MessagePageColourActsAtOnceThroughHsv) {
 
   UserEditText(Item(1369), "300");
   EXPECT_EQ(Settings.WndColorHSV.alpha, 255) << "a typed value is clamped";
+  EXPECT_EQ(Text(page_, 1369), "300") << "the box keeps what is typed until the edit ends";
+  UserLeaveEdit(Item(1369));
   EXPECT_EQ(Text(page_, 1369), "255");
   UserEditText(Item(1369), "100");
   EXPECT_EQ(Settings.WndColorHSV.alpha, 100);
@@ -81,6 +84,7 @@ TEST_F(PageTest, MessagePageColourActsAtOnceThroughHsv) {
   EXPECT_EQ(SendMessageA(Item(1256), TBM_GETPOS, 0, 0), 100);
   UserEditText(Item(1369), "x");
   EXPECT_EQ(Settings.WndColorHSV.alpha, 100) << "a box without a number keeps the colour";
+  UserLeaveEdit(Item(1369));
   EXPECT_EQ(Text(page_, 1369), "100");
   EXPECT_EQ(Stored("WndColor"), -12345) << "the colour is written when the page closes";
 
@@ -91,6 +95,30 @@ TEST_F(PageTest, MessagePageColourActsAtOnceThroughHsv) {
   ASSERT_TRUE(RegReadValue("main", "WndColorHSV", &stored, sizeof stored, &size));
   EXPECT_EQ(size, 16u);
   EXPECT_EQ(stored, (HsvColor{120, 255, 255, 100}));
+}
+
+// The toolkit replaces a selection by emptying the box and then inserting each key, and deleting
+// digits passes through the shorter numbers and an empty box: every step is the player's own text.
+TEST_F(PageTest, AlphaBoxTakesEachKeyAndShowsTheValueWhenTheEditEnds) {
+  Settings.WndColorHSV = {0, 0, 255, 150};
+  Open(kMessagePageTemplate, MessagePageProc);
+  struct Step {
+    const char* text;
+    int32_t alpha;
+  };
+  const Step selectAllThenType60[] = {{"", 150}, {"6", 6}, {"60", 60}};
+  const Step deleteDigits[] = {{"6", 6}, {"", 6}, {"", 6}};
+  for (const auto& steps :
+       {std::span<const Step>(selectAllThenType60), std::span<const Step>(deleteDigits)}) {
+    for (const Step& step : steps) {
+      UserEditText(Item(1369), step.text);
+      EXPECT_EQ(Text(page_, 1369), step.text);
+      EXPECT_EQ(Settings.WndColorHSV.alpha, step.alpha) << '"' << step.text << '"';
+      EXPECT_EQ(SendMessageA(Item(1256), TBM_GETPOS, 0, 0), step.alpha);
+    }
+  }
+  UserLeaveEdit(Item(1369));
+  EXPECT_EQ(Text(page_, 1369), "6") << "an emptied box shows the value again";
 }
 
 TEST_F(PageTest, MessagePageSpeedsAtOnceAndCheckBoxesOnClose) {

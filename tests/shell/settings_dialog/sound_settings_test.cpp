@@ -9,6 +9,8 @@
 #include "core/settings.h"
 #include "core/settings_store.h"
 #include "core/volume.h"
+#include "media/sound/sound.h"
+#include "platform/dsound/sound_device.h"
 #include "platform/text/sjis_text.h"
 #include "platform/win32/dialog.h"
 #include "platform/win32/dialog_hooks.h"
@@ -40,13 +42,15 @@ TEST_F(SoundPageTest, VolumeBoxClampsAndRejectsLetters) {
   EXPECT_EQ(Text(page_, 1367), "95");
   UserEditText(Item(1367), "250");
   EXPECT_EQ(Settings.SoundVolume, 100);
-  EXPECT_EQ(Text(page_, 1367), "100");
   EXPECT_EQ(SendMessageA(Item(1135), TBM_GETPOS, 0, 0), 100);
+  UserLeaveEdit(Item(1367));
+  EXPECT_EQ(Text(page_, 1367), "100") << "the box shows the clamped value when the edit ends";
   UserEditText(Item(1367), "40");
   EXPECT_EQ(Settings.SoundVolume, 40);
   EXPECT_EQ(SeLevel, ComputeSeLevel(Settings)) << "the level follows at once";
   UserEditText(Item(1367), "a");
   EXPECT_EQ(Settings.SoundVolume, 40);
+  UserLeaveEdit(Item(1367));
   EXPECT_EQ(Text(page_, 1367), "40") << "the box is rewritten with the current value";
 }
 
@@ -76,6 +80,29 @@ TEST_F(SoundPageTest, MasterMuteDisablesAndSilencesTheOtherRows) {
   EXPECT_EQ(SeLevel, ComputeSeLevel(Settings));
   EXPECT_GT(SeLevel, 0);
   EXPECT_TRUE(IsWindowEnabled(Item(1134)));
+}
+
+// The voice row opens unlocked on a machine with a sound device; without one its slider stays off,
+// also after the mute is ticked and unticked, while its box takes a number.
+TEST_F(SoundPageTest, VoiceRowOpensUsableAndItsSliderNeedsASoundDevice) {
+  for (const bool device : {true, false}) {
+    IDirectSound8* sound = nullptr;
+    if (device) {
+      ASSERT_EQ(CreatePulledDirectSound8(&sound), S_OK);
+      ASSERT_EQ(DirectSound::CreateOn(nullptr, sound), S_OK);
+    }
+    Open(kSoundPageTemplate, SoundPageProc);
+    EXPECT_EQ(IsWindowEnabled(Item(1138)) != FALSE, device) << device;
+    EXPECT_TRUE(IsWindowEnabled(Item(1368))) << device;
+    UserClick(Item(1433));
+    UserClick(Item(1433));
+    EXPECT_EQ(IsWindowEnabled(Item(1138)) != FALSE, device) << "after the mute, " << device;
+    UserEditText(Item(1368), "40");
+    EXPECT_EQ(Settings.VoiceVolume, 40) << device;
+    EXPECT_EQ(SendMessageA(Item(1138), TBM_GETPOS, 0, 0), 40) << device;
+    Close();
+    DirectSound::Destroy();
+  }
 }
 
 TEST_F(SoundPageTest, WritesItsNineValuesOnClose) {
