@@ -173,7 +173,8 @@ HRESULT DSMovie9::Finish(HWND window) {
   if (SUCCEEDED(hr)) hr = Query(graph, IID_IMediaEventEx, &mediaEvents);
   if (SUCCEEDED(hr)) hr = Query(graph, IID_IMediaSeeking, &mediaSeeking);
   if (SUCCEEDED(hr)) hr = Query(graph, IID_IBasicVideo, &basicVideo);
-  if (SUCCEEDED(hr)) hr = Query(graph, IID_IBasicAudio, &basicAudio);
+  // A movie whose sound has no renderer (no audio stream, no sound device) has no volume to set.
+  if (SUCCEEDED(hr) && FAILED(Query(graph, IID_IBasicAudio, &basicAudio))) basicAudio = nullptr;
   if (SUCCEEDED(hr))
     hr = mediaEvents->SetNotifyWindow(reinterpret_cast<OAHWND>(window), kMovieNotifyMessage, 0);
   if (FAILED(hr)) return hr;

@@ -45,7 +45,7 @@ HRESULT FilterGraph::QueryInterface(REFIID iid, void** out) {
     *out = static_cast<IMediaSeeking*>(this);
   } else if (iid == IID_IBasicVideo) {
     *out = static_cast<IBasicVideo*>(this);
-  } else if (iid == IID_IBasicAudio) {
+  } else if (iid == IID_IBasicAudio && HasAudio()) {
     *out = static_cast<IBasicAudio*>(this);
   } else {
     return E_NOINTERFACE;
@@ -102,6 +102,11 @@ HRESULT FilterGraph::AddSourceFilter(const char* fileName, const char* filterNam
   }
   *filter = created;
   return S_OK;
+}
+
+bool FilterGraph::HasAudio() {
+  std::lock_guard<std::mutex> guard(lock_);
+  return audio_ != nullptr;
 }
 
 bool FilterGraph::Holds(IBaseFilter* filter) const {
@@ -251,7 +256,7 @@ HRESULT FilterGraph::GetVideoSize(LONG* width, LONG* height) {
 HRESULT FilterGraph::put_Volume(LONG volume) {
   if (volume < DSBVOLUME_MIN || volume > DSBVOLUME_MAX) return E_INVALIDARG;
   std::lock_guard<std::mutex> guard(lock_);
-  if (!audio_) return E_NOTIMPL;
+  if (!audio_) return VFW_E_NOT_CONNECTED;
   volume_ = volume;
   return audio_->SetVolume(volume);
 }
@@ -259,7 +264,7 @@ HRESULT FilterGraph::put_Volume(LONG volume) {
 HRESULT FilterGraph::get_Volume(LONG* volume) {
   if (volume == nullptr) return E_POINTER;
   std::lock_guard<std::mutex> guard(lock_);
-  if (!audio_) return E_NOTIMPL;
+  if (!audio_) return VFW_E_NOT_CONNECTED;
   *volume = volume_;
   return S_OK;
 }

@@ -72,6 +72,8 @@ class FilterGraph final : public IGraphBuilder,
 
   ~FilterGraph();
   bool Holds(IBaseFilter* filter) const;
+  // Whether the sound is connected to an audio renderer: only then does the graph offer its volume.
+  bool HasAudio();
   SourceFilter* AsSource(IBaseFilter* filter) const;
   double MediaTime() const;
   void Restart();

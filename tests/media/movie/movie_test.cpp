@@ -180,6 +180,17 @@ TEST_F(MovieTest, VolumeReachesTheMovieSound) {
   EXPECT_EQ(DSMovie9::SetVolume(-20000), 1);  // refused: below silence
 }
 
+// Without a sound device the movie's sound has no renderer: the pictures play alone and there is
+// no volume to set, which is no failure.
+TEST_F(MovieTest, WithoutASoundDeviceTheMovieHasNoVolumeToSet) {
+  DirectSound::Destroy();
+  ASSERT_EQ(DSMovie9::Create(SampleGamePath().c_str()), S_OK);
+  EXPECT_EQ(TheMovie->basicAudio, nullptr);
+  EXPECT_EQ(DSMovie9::SetVolume(-2500), 0);
+  ASSERT_EQ(TheMovie->Play(), S_OK);
+  EXPECT_TRUE(DSMovie9::IsPlaying());
+}
+
 TEST(MovieDestinationRectTest, FitsTheVideoCentredInTheClientArea) {
   struct Case {
     RECT client;
