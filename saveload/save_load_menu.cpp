@@ -283,6 +283,10 @@ std::shared_ptr<menu2::CMenu2> save_load_menu_t::build_page_grid(int32_t page) {
   auto grid = menu2::CMenu2::Create({geometry.grid_x, geometry.grid_y},
                                     {geometry.grid_width, geometry.grid_height},
                                     Bound(self_, &save_load_menu_t::on_cell_select));
+  // A page is rebuilt also from the answer of a question, while the question's box still stands
+  // in front: the grid joins its own screen's group, not the box's, whose end would leave it in a
+  // group of its own drawn in layers over the rest of the screen.
+  grid->JoinGroup(menu.get());
   grid->SetColumnCount(columns_per_page);
   grid->SetCellSize(geometry.cell_width, geometry.cell_height);
   grid->SetFontHeight(geometry.text_font);

@@ -2,9 +2,11 @@
 // would: in the sample's scene, past its save point, F6 opens the system menu, Return its "セーブ"
 // row and a click on slot 3 saves there (the notice closed with Return); then F6, Down and Return
 // open the load menu, whose cell of slot 3 shows its thumbnail, a click on it asks and "Y" loads
-// it: the scene resumes at the page it was saved on. The menus are kept in artefacts/ as
-// save_menu.png and load_menu.png. A save left in slot 3 by an earlier run is overwritten after
-// its question.
+// it: the scene resumes at the page it was saved on. Then the save menu once more: a click on "移動",
+// on slot 3 and on slot 4 moves the save, a click on "削除", on slot 4 and "Y" deletes it, and the
+// empty cells look as they did before. The menus are kept in artefacts/ as save_menu.png,
+// load_menu.png and save_menu_after_delete.png. A save left in slot 3 by an earlier run is
+// overwritten after its question.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,22 +14,27 @@
 #include <string>
 
 #include "core/process.h"
+#include "media/device/d3d_application.h"
 #include "platform/win32/messages.h"
 #include "saveload/load_menu.h"
 #include "saveload/menu_layer.h"
 #include "saveload/message_box.h"
 #include "saveload/save_menu.h"
+#include "saveload/slot_screen_modes.h"
 #include "saveload/slot_table.h"
 #include "saveload/system_menu.h"
 #include "scenario/message_page_reveal.h"
 #include "scenario/replay.h"
 #include "script/script_stack.h"
 #include "script/script_vars.h"
+#include "tests/platform/d3d9/headless_device.h"
 #include "tests/scenario/program_on_display.h"
 
 namespace {
 
 constexpr int32_t kSlot = 3;
+constexpr int32_t kMovedTo = 4;
+constexpr int32_t kEmptySlot = 7;  // left empty by the run: its number and label are compared
 
 enum StepId {
   kFindWindow,
@@ -47,6 +54,19 @@ enum StepId {
   kQuestion,
   kReleaseY,
   kResumed,
+  kSaveRowAgain,
+  kReleaseSaveKeyAgain,
+  kSaveMenuAgain,
+  kPictureBefore,
+  kPressCommand,
+  kReleaseCommand,
+  kCommandStep,
+  kPressCell,
+  kReleaseCell,
+  kDeleteQuestion,
+  kReleaseYOnDelete,
+  kDeleted,
+  kPictureAfter,
   kDone
 };
 
@@ -73,6 +93,11 @@ class Player : public display_test::StepPlayer<StepId> {
   bool thumbnailShown = false;
   bool asked = false;
   int32_t resumedPage = -1;
+  bool moveAnswered = false;
+  bool moved = false;
+  bool deleteAnswered = false;
+  bool deleted = false;
+  bool emptyCellUnchanged = false;
 
  private:
   void Step() override {
@@ -147,8 +172,52 @@ class Player : public display_test::StepPlayer<StepId> {
       case kResumed:
         if (!SceneWaitsPastItsSavePoint()) return;
         resumedPage = GetScriptVar("ScenePage");
+        Act(display_test::MoveToClient(window_, 5, 5) + " key F6", kSaveRowAgain);
+        return;
+      case kSaveRowAgain: ToRow(0, kReleaseSaveKeyAgain); return;
+      case kReleaseSaveKeyAgain:
+        Act("keyup " + heldKey_, heldKey_ == "Return" ? kSaveMenuAgain : kSaveRowAgain);
+        return;
+      case kSaveMenuAgain:
+        if (TopMenu<save_menu_t>() == nullptr) return;
+        WaitFrames(10);  // the page drawn whole
+        step_ = kPictureBefore;
+        return;
+      case kPictureBefore: {
+        save_menu_t* menu = TopMenu<save_menu_t>();
+        if (menu == nullptr) return;
+        emptyCell_ = CellPicture(*menu, kEmptySlot);
+        PlayCommand(*menu, kModeMoveSource);
+        return;
+      }
+      case kPressCommand: Act("mousedown 1", kReleaseCommand); return;
+      case kReleaseCommand: Act("mouseup 1", kCommandStep); return;
+      case kCommandStep: TakeCommandsStep(); return;
+      case kPressCell: Act("mousedown 1", kReleaseCell); return;
+      case kReleaseCell: Act("mouseup 1", afterCell_); return;
+      case kDeleteQuestion: {
+        const messagebox_t* box = TopMenu<messagebox_t>();
+        if (box == nullptr || box->ok_only) return;
+        Act("keydown y", kReleaseYOnDelete);
+        return;
+      }
+      case kReleaseYOnDelete: Act("keyup y", kDeleted); return;
+      case kDeleted: {
+        save_menu_t* menu = TopMenu<save_menu_t>();
+        LoadSlotHeaders();
+        if (menu == nullptr || SlotTable()[kMovedTo].exists) return;
+        deleted = true;
+        PlayCommand(*menu, kModeDelete);  // "削除" again ends the deletions
+        return;
+      }
+      case kPictureAfter: {
+        save_menu_t* menu = TopMenu<save_menu_t>();
+        if (menu == nullptr) return;
+        display_test::SaveScreenshotAs(CORVALIS_ARTEFACT_DIR, "save_menu_after_delete");
+        emptyCellUnchanged = !emptyCell_.empty() && CellPicture(*menu, kEmptySlot) == emptyCell_;
         step_ = kDone;
         return;
+      }
       case kDone: return;
     }
   }
@@ -163,14 +232,77 @@ class Player : public display_test::StepPlayer<StepId> {
     Act("keydown " + heldKey_, release);
   }
 
+  // The slot screen's commands, each step once the mode it leads to shows: "移動", slot 3, slot 4;
+  // then "削除" and slot 4, whose question comes next; once it is deleted, "削除" again.
+  void TakeCommandsStep() {
+    save_menu_t* menu = TopMenu<save_menu_t>();
+    if (menu == nullptr) return;
+    LoadSlotHeaders();
+    const auto& slots = SlotTable();
+    if (menu->mode == kModeMoveSource && !moveAnswered) {
+      moveAnswered = true;
+      ClickCell(*menu, kSlot, kCommandStep);
+    } else if (menu->mode == kModeMoveDestination && menu->source_slot == kSlot) {
+      ClickCell(*menu, kMovedTo, kCommandStep);
+    } else if (menu->mode == kModeMoveSource && slots[kMovedTo].exists && !slots[kSlot].exists) {
+      moved = true;
+      PlayCommand(*menu, kModeDelete);
+    } else if (menu->mode == kModeDelete && !deleted) {
+      deleteAnswered = true;
+      ClickCell(*menu, kMovedTo, kDeleteQuestion);
+    } else if (menu->mode == kModeNormal && deleted) {
+      WaitFrames(10);  // the page drawn whole
+      step_ = kPictureAfter;
+    } else if (++idleFrames_ > 600) {
+      GiveUp();
+    }
+  }
+
+  void ClickCell(const save_load_menu_t& menu, int32_t slot, StepId after) {
+    afterCell_ = after;
+    Act(MoveToCell(menu, slot), kPressCell);
+  }
+
+  // The pointer onto the command's row of the command bar, then a click.
+  void PlayCommand(const save_load_menu_t& menu, int32_t command) {
+    const menu2::CellRect rect = menu.command_bar->GetCellRect({0, command - 1});
+    Act(display_test::MoveToClient(window_, static_cast<int>((rect.left + rect.right) / 2),
+                                   static_cast<int>((rect.top + rect.bottom) / 2)),
+        kPressCommand);
+  }
+
+  // The pixels of the slot's cell on the back buffer.
+  static std::vector<D3DCOLOR> CellPicture(save_load_menu_t& menu, int32_t slot) {
+    IDirect3DDevice9* device = TheD3DApplication != nullptr ? TheD3DApplication->device : nullptr;
+    if (device == nullptr) return {};
+    IDirect3DSurface9* back = nullptr;
+    if (FAILED(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back)) || back == nullptr)
+      return {};
+    D3DSURFACE_DESC desc{};
+    back->GetDesc(&desc);
+    const std::vector<D3DCOLOR> picture = headless_device::ReadPixels(device, back);
+    back->Release();
+    const menu2::CellRect rect =
+        menu.show_page(slot / kSlotsPerPage)
+            ->GetCellRect({slot % kSlotsPerPage / menu.rows_per_page, slot % menu.rows_per_page});
+    std::vector<D3DCOLOR> cell;
+    for (auto y = static_cast<size_t>(rect.top); y < static_cast<size_t>(rect.bottom); ++y)
+      for (auto x = static_cast<size_t>(rect.left); x < static_cast<size_t>(rect.right); ++x)
+        cell.push_back(picture[y * desc.Width + x]);
+    return cell;
+  }
+
   uint64_t timeBefore_ = 0;
   std::string heldKey_;
+  std::vector<D3DCOLOR> emptyCell_;
+  StepId afterCell_ = kCommandStep;
+  int idleFrames_ = 0;
 
   // The pointer onto the middle of the slot's cell (pages fill their left column first).
-  std::string MoveToCell(const save_load_menu_t& menu) const {
+  std::string MoveToCell(const save_load_menu_t& menu, int32_t slot = kSlot) const {
     const slot_screen_geometry_t& g = menu.geometry;
-    const int32_t column = kSlot % kSlotsPerPage / menu.rows_per_page;
-    const int32_t row = kSlot % menu.rows_per_page;
+    const int32_t column = slot % kSlotsPerPage / menu.rows_per_page;
+    const int32_t row = slot % menu.rows_per_page;
     return display_test::MoveToClient(
         window_, static_cast<int>(g.grid_x + g.cell_width * (static_cast<float>(column) + 0.5f)),
         static_cast<int>(g.grid_y + g.cell_height * (static_cast<float>(row) + 0.5f)));
@@ -187,6 +319,11 @@ TEST(SaveMenuOnDisplayTest, SaveIntoSlotThreeThenLoadItBack) {
   EXPECT_TRUE(player.asked);
   EXPECT_GE(player.savedPage, 3);
   EXPECT_EQ(player.resumedPage, player.savedPage) << "the scene resumes at the saved page";
+  EXPECT_TRUE(player.moveAnswered) << "a click on 移動 starts a move";
+  EXPECT_TRUE(player.moved) << "the save moved from slot 3 to slot 4";
+  EXPECT_TRUE(player.deleteAnswered) << "a click on 削除 starts a deletion";
+  EXPECT_TRUE(player.deleted);
+  EXPECT_TRUE(player.emptyCellUnchanged) << "an empty slot's number and label after the delete";
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "saveload/slot_screen_modes.h"
 #include "services/shell.h"
 #include "tests/media/back_buffer_picture.h"
+#include "tests/platform/d3d9/headless_device.h"
 #include "tests/saveload/slot_screen_fixture.h"
 #include "tests/saveload/slot_screen_steps.h"
 
@@ -163,6 +164,23 @@ TEST_F(SlotDrag, ADropOverEmptySpaceChangesNothing) {
   EXPECT_EQ(TakeSounds(sounds), (Sounds{"se002"}));
 }
 
+// Each command answers a click of the pointer: its mode starts, and the same click again ends it.
+TEST_F(SlotDrag, EachCommandAnswersAClick) {
+  const auto click = [this](int32_t row) {
+    const menu2::CellRect rect = menu->command_bar->GetCellRect({0, row});
+    Press({static_cast<LONG>((rect.left + rect.right) / 2),
+           static_cast<LONG>((rect.top + rect.bottom) / 2)});
+    Release();
+    Frames(1);
+  };
+  for (const int32_t row : {0, 1, 2}) {
+    click(row);
+    EXPECT_EQ(menu->mode, row + 1) << "row " << row;
+    click(row);
+    EXPECT_EQ(menu->mode, kModeNormal) << "row " << row;
+  }
+}
+
 TEST_F(SlotDrag, APressThatMovesLessThanSixteenPixelsIsAClick) {
   const POINT at = CellMiddle(1);
   Press(at);
@@ -194,6 +212,34 @@ TEST_F(SlotDrag, ASaveDroppedOnTheBinIsDeletedAfterTheQuestion) {
   EXPECT_EQ(Label(1), "(empty)");
   EXPECT_EQ(menu->mode, kModeNormal);
   EXPECT_EQ(TakeSounds(sounds), (Sounds{"se001", "se001"}));
+}
+
+// The cells that a deletion leaves as they were look as they did: the numbers of empty slots and
+// the texts of the other saves, drawn after the question was shown and the page rebuilt (cells 0
+// and 1 hold the cursor's highlight before and after).
+TEST_F(SlotDrag, CellsOutsideADeletionLookTheSameAfterIt) {
+  const auto cells_picture = [this] {
+    const std::vector<D3DCOLOR> picture = headless_device::ReadBackBuffer(device_);
+    std::vector<D3DCOLOR> pixels;
+    for (int32_t slot = 2; slot < 10; ++slot) {
+      const menu2::CellRect rect = menu->show_page(0)->GetCellRect({slot / 5, slot % 5});
+      for (auto y = static_cast<size_t>(rect.top); y < static_cast<size_t>(rect.bottom); ++y)
+        for (auto x = static_cast<size_t>(rect.left); x < static_cast<size_t>(rect.right); ++x)
+          pixels.push_back(picture[y * kWidth + x] & 0xFFFFFF);
+    }
+    return pixels;
+  };
+  Frames(2);
+  const std::vector<D3DCOLOR> before = cells_picture();
+  StartDrag(1);
+  DropAt({kBin.left + 10, kBin.top + 10});
+  ASSERT_NE(TopBox(), nullptr);
+  Frames(2);
+  TopBox()->finish(IDYES);
+  Move(kNowhere);
+  Frames(2);
+  ASSERT_EQ(Label(1), "(empty)");
+  EXPECT_TRUE(cells_picture() == before);
 }
 
 TEST_F(SlotDrag, AnAutomaticSaveDroppedOnTheBinStays) {
