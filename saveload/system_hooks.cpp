@@ -3,6 +3,7 @@
 #include "saveload/system_hooks.h"
 
 #include "saveload/menu_sound.h"
+#include "scenario/backlog_entries.h"
 #include "script/script_stack.h"
 
 namespace {
@@ -21,6 +22,8 @@ system_hook_runner_t make_system_hook_runner() {
 
 bool run_system_hook(const char* label, const system_hook_runner_t& runner,
                      const char* fallback_se) {
+  // A hook's voice is the system's, not a line of the scene: it stays out of the backlog.
+  const BacklogRecordingPause pause;
   const bool ran = runner != nullptr &&
                    PushScript(ScriptPathOf(kHookScript).c_str(), *runner, label) &&
                    RunScript(*runner);

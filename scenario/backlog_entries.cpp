@@ -85,6 +85,13 @@ void CommitBacklogPage() {
   Current = EmptyEntry();
 }
 
+BacklogRecordingPause::BacklogRecordingPause()
+    : saved_(std::exchange(TheEngineSwitches[kBacklogRecordingOff], 1)) {}
+
+BacklogRecordingPause::~BacklogRecordingPause() {
+  TheEngineSwitches[kBacklogRecordingOff] = saved_;
+}
+
 void AddBacklogEntry(const char* text, const char* name, const char* voice, const char* face) {
   BacklogEntry page = std::exchange(Current, EmptyEntry());
   SetBacklogSpeaker(name);

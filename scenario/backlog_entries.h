@@ -2,6 +2,7 @@
 // oldest first and without bound.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
@@ -30,6 +31,20 @@ void AddBacklogVoice(const char* name);  // null counts as ""
 
 // A one-line entry (choices, `_RecordLog`), recorded at once; the current entry stays as it was.
 void AddBacklogEntry(const char* text, const char* name, const char* voice, const char* face);
+
+// While one lives, no page and no voice is recorded (engine switch 6 is on); the switch takes its
+// own value back afterwards. For what the scene did not say: pages passed on the way of a replay,
+// and the voices of the system's hooks around its questions.
+class BacklogRecordingPause {
+ public:
+  BacklogRecordingPause();
+  ~BacklogRecordingPause();
+  BacklogRecordingPause(const BacklogRecordingPause&) = delete;
+  BacklogRecordingPause& operator=(const BacklogRecordingPause&) = delete;
+
+ private:
+  int32_t saved_;
+};
 
 // Writes the entry in the log's dump lines.
 void DumpBacklogEntry(const BacklogEntry& entry);

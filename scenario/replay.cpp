@@ -10,6 +10,7 @@
 #include "media/sound/music.h"
 #include "media/sound/sound.h"
 #include "scenario/backlog.h"
+#include "scenario/backlog_entries.h"
 #include "scenario/engine_switches.h"
 #include "scenario/message_state.h"
 #include "scenario/message_text.h"
@@ -64,11 +65,8 @@ void ZeroReplayRecord() {
 
 // A page passed on the way: its backlog entry is emptied instead of kept.
 void DropPageFromBacklog() {
-  int32_t& recordingOff = TheEngineSwitches[kBacklogRecordingOff];
-  const int32_t saved = recordingOff;
-  recordingOff = 1;
+  const BacklogRecordingPause pause;
   CommitBacklogPage();
-  recordingOff = saved;
 }
 
 void ShowReachedPage() {

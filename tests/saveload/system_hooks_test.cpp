@@ -10,6 +10,10 @@
 #include <iterator>
 #include <string>
 
+#include "scenario/backlog_entries.h"
+#include "scenario/engine_switches.h"
+#include "scenario/scenario_process.h"
+#include "services/scenario.h"
 #include "tests/script/script_test_support.h"
 
 namespace {
@@ -64,6 +68,25 @@ end)");
   EXPECT_FALSE(run_system_hook("voice_unknown", runner, "se001"));
   EXPECT_FALSE(run_system_hook("broken_loop", runner, "se001"));
   EXPECT_EQ(ScriptManager(), nullptr) << "the scenario's script stack is not made";
+}
+
+// A hook's voice belongs to the system's question, not to the page the scene shows: it is not
+// attached to the backlog's current page, which would otherwise be kept as a voice without text.
+TEST_F(SystemHooksTest, AHooksVoiceStaysOutOfTheBacklog) {
+  WriteRunnerScripts();
+  WriteScript("system", R"(
+function _system_jump_(label) _playvoice("Vs0001") end
+function _system_loop_(label) return "r", nil, nil end)");
+  const scenario_services saved = ScenarioServices();
+  InstallScenarioServices();
+  const system_hook_runner_t runner = make_system_hook_runner();
+  ASSERT_TRUE(run_system_hook("voice_post_load", runner, nullptr));
+  EXPECT_TRUE(CurrentBacklogEntry().voices.empty());
+  EXPECT_EQ(TheEngineSwitches[kBacklogRecordingOff], 0) << "the switch has its value back";
+  ScenarioServices().PlayVoice("Vs0001");
+  EXPECT_EQ(CurrentBacklogEntry().voices.size(), 1u) << "a voice of the scene is recorded";
+  ClearBacklogEntries();
+  ScenarioServices() = saved;
 }
 
 TEST_F(SystemHooksTest, TheSamplesSystemScriptAnswersEveryHook) {

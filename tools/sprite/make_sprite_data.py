@@ -130,7 +130,8 @@ def kelo(folder):
 
 
 def voice(folder):
-    """A speaker with one, two and three waves."""
+    """A speaker with one, two and three waves, standing left of its point: the backlog puts the
+    mark where the page's first row begins, and the row's opening bracket stays clear of it."""
     cell = 24
     picture = Picture(cell * 3, cell)
     for frame in range(3):
@@ -141,7 +142,8 @@ def voice(folder):
             picture.box(x, 9 - wave * 2, 2, 6 + wave * 4, (180, 220, 255, 255))
     lines = ["sprite voice SPA2", "texture voice.png"]
     for frame in range(3):
-        lines.append("part 0 %d %d 0 %d %d 0 0" % (frame + 1, frame * cell, cell, cell))
+        lines.append("part 0 %d %d 0 %d %d %d 0" % (frame + 1, frame * cell, cell, cell,
+                                                      -cell - 2))
     lines.append("animation VOICE s200 p1-3")
     picture.save(os.path.join(folder, "voice.png"))
     return lines
