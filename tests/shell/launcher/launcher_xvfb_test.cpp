@@ -3,6 +3,7 @@
 // with the sample game's volume.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -15,10 +16,12 @@
 #include "platform/win32/messages.h"
 #include "platform/win32/sdl_events.h"
 #include "platform/win32/timers.h"
+#include "platform/win32/window.h"
 #include "scenario/scenario_process.h"
 #include "shell/frame_loop.h"
 #include "shell/launcher/account_store.h"
 #include "shell/launcher/launcher.h"
+#include "shell/launcher/launcher_display.h"
 #include "shell/startup.h"
 #include "shell/window/main_window.h"
 
@@ -60,6 +63,8 @@ TEST(LauncherOnDisplayTest, StartButtonOpensTheGameOnceThePacksAreMounted) {
     if (++frames == 3) PostMessageA(MainWindow, kMsgClose, 0, 0);
   });
   EXPECT_EQ(WinMain(nullptr, nullptr, nullptr, 1), 0);
+  const int desktopWidth = GetSystemMetrics(SM_CXSCREEN);
+  const int desktopHeight = GetSystemMetrics(SM_CYSCREEN);
   SetFrameHook({});
   SetDialogShownHook(nullptr);
   SetMessageBoxHook(nullptr);
@@ -68,6 +73,23 @@ TEST(LauncherOnDisplayTest, StartButtonOpensTheGameOnceThePacksAreMounted) {
   EXPECT_TRUE(launcherShown);
   EXPECT_TRUE(startWasEnabled);
   EXPECT_EQ(frames, 3) << "start-up went on to the main loop";
+  // The full-screen modes are the display's own, each once; the desktop is one of them.
+  ASSERT_FALSE(FullscreenModeList.empty());
+  for (size_t i = 0; i < FullscreenModeList.size(); ++i) {
+    const D3DDISPLAYMODE& mode = FullscreenModeList[i];
+    for (size_t j = i + 1; j < FullscreenModeList.size(); ++j) {
+      const D3DDISPLAYMODE& other = FullscreenModeList[j];
+      EXPECT_FALSE(mode.Width == other.Width && mode.Height == other.Height &&
+                   mode.RefreshRate == other.RefreshRate)
+          << mode.Width << " x " << mode.Height << " listed twice";
+    }
+  }
+  EXPECT_TRUE(std::any_of(FullscreenModeList.begin(), FullscreenModeList.end(),
+                          [&](auto& mode) {
+                            return static_cast<int>(mode.Width) == desktopWidth &&
+                                   static_cast<int>(mode.Height) == desktopHeight;
+                          }))
+      << desktopWidth << " x " << desktopHeight;
 }
 
 }  // namespace
