@@ -12,11 +12,14 @@ INSET = 3           # the background reaches this far under the frame
 TILE = 32           # background, edge and scroll-part pictures
 BALLOON_CELL = 16   # quarter cell of the balloon picture
 
+# A pale page in a dark brown frame: the menus write their rows in dark brown, teal and blue, and
+# mark the chosen row with a pulsing blue band, all of which need a light ground to be seen; nearly
+# opaque, so that what lies behind a menu does not show through its text.
 CLEAR = (0, 0, 0, 0)
-BORDER = (236, 240, 255, 255)
-SHADE = (70, 86, 150, 255)
-FILL = (22, 30, 66, 208)
-GRAIN = (30, 40, 84, 208)
+BORDER = (96, 64, 44, 255)
+SHADE = (176, 142, 104, 255)
+FILL = (246, 239, 222, 242)
+GRAIN = (236, 226, 204, 242)
 
 
 def png(rows):
@@ -37,13 +40,13 @@ def picture(width, height, pixel):
 
 
 def edge_band(depth):
-    """A band across the frame, `depth` pixels from its outer side: a bright line, a shade, then
-    clear where the background shows."""
+    """A band across the frame, `depth` pixels from its outer side: a dark line, a shade, then the
+    page, so that rows as wide as their box keep a margin of page on either side."""
     if depth < 2:
         return BORDER
-    if depth < 4:
+    if depth < 3:
         return SHADE
-    return CLEAR
+    return FILL
 
 
 def background(x, y):
