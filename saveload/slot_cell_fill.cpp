@@ -1,4 +1,5 @@
 // Filling a slot cell from its save: thumbnail and text, label, date, tag and where each text goes.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -82,7 +83,11 @@ void save_load_menu_t::place_runs(slot_cell_t& cell) const {
   auto& runs = cell.runs;
   runs[kRunNumber].x = g.margin;
   runs[kRunNumber].y = static_cast<float>(2 * m - (g.number_font - g.label_font));
-  runs[kRunLabel].x = static_cast<float>(g.label_indent + m);
+  // The label starts at its indent, or after the number where the number's font is wider than
+  // the indent leaves room for: the two never run into each other.
+  const extent_t number = Measure(run_fonts[kRunNumber], runs[kRunNumber].text);
+  runs[kRunLabel].x = std::max(static_cast<float>(g.label_indent + m),
+                               runs[kRunNumber].x + static_cast<float>(number.width));
   runs[kRunLabel].y = static_cast<float>(2 * m);
   runs[kRunThumbnailText].x = static_cast<float>(g.text_indent + m);
   runs[kRunThumbnailText].y = static_cast<float>(((H - m) - 2 * m) / 2 + 2.75 * s);

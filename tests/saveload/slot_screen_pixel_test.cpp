@@ -91,6 +91,21 @@ TEST_F(SlotScreenPixels, APageWithTwoSavesShowsTheirThumbnailsTextsAndTheNewTag)
   EXPECT_EQ(Count(1, g.margin, tag_top, g.margin + 30, tag_bottom, PaleYellow), 0);
 }
 
+// The number's font may be wider than the label's indent leaves room for: the label then starts
+// where the number ends, never under it.
+TEST_F(SlotScreenPixels, ALabelStartsPastItsNumber) {
+  WriteSaves({{1, "first"}});
+  Open(kSlotMenuLoad);
+  for (const auto& cell : menu->cells) {
+    int32_t width = 0, height = 0;
+    menu->run_fonts[kRunNumber]->GetTextExtent(cell.runs[kRunNumber].text.c_str(), &width, &height);
+    EXPECT_GE(cell.runs[kRunLabel].x, cell.runs[kRunNumber].x + static_cast<float>(width))
+        << cell.slot;
+    EXPECT_GE(cell.runs[kRunLabel].x, menu->geometry.label_indent + menu->geometry.margin)
+        << cell.slot;
+  }
+}
+
 TEST_F(SlotScreenPixels, TheNewestSavesTagPictureStandsAtTheCellsBottomLeftInPlaceOfItsText) {
   WriteSaves({{4, "only", 1700000000, "", 0x000000}});
   Open(kSlotMenuLoad);
