@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "core/process.h"
@@ -34,7 +35,9 @@ namespace {
 
 constexpr int32_t kSlot = 3;
 constexpr int32_t kMovedTo = 4;
-constexpr int32_t kEmptySlot = 7;  // left empty by the run: its number and label are compared
+// The right column of the first page is left empty by the run: the numbers and labels of its
+// cells are compared before and after the deletion, but for the cell under the grid's cursor.
+constexpr int32_t kFirstEmptySlot = 5, kLastEmptySlot = 9;
 
 enum StepId {
   kFindWindow,
@@ -97,7 +100,7 @@ class Player : public display_test::StepPlayer<StepId> {
   bool moved = false;
   bool deleteAnswered = false;
   bool deleted = false;
-  bool emptyCellUnchanged = false;
+  bool emptyCellsUnchanged = false;
 
  private:
   void Step() override {
@@ -186,7 +189,7 @@ class Player : public display_test::StepPlayer<StepId> {
       case kPictureBefore: {
         save_menu_t* menu = TopMenu<save_menu_t>();
         if (menu == nullptr) return;
-        emptyCell_ = CellPicture(*menu, kEmptySlot);
+        emptyCells_ = EmptyCellsPicture(*menu);
         PlayCommand(*menu, kModeMoveSource);
         return;
       }
@@ -214,7 +217,7 @@ class Player : public display_test::StepPlayer<StepId> {
         save_menu_t* menu = TopMenu<save_menu_t>();
         if (menu == nullptr) return;
         display_test::SaveScreenshotAs(CORVALIS_ARTEFACT_DIR, "save_menu_after_delete");
-        emptyCellUnchanged = !emptyCell_.empty() && CellPicture(*menu, kEmptySlot) == emptyCell_;
+        emptyCellsUnchanged = SameCells(emptyCells_, EmptyCellsPicture(*menu));
         step_ = kDone;
         return;
       }
@@ -271,30 +274,49 @@ class Player : public display_test::StepPlayer<StepId> {
         kPressCommand);
   }
 
-  // The pixels of the slot's cell on the back buffer.
-  static std::vector<D3DCOLOR> CellPicture(save_load_menu_t& menu, int32_t slot) {
+  // The number and label band of each empty cell of the first page's right column but the one
+  // under the grid's cursor, read from the back buffer, by slot.
+  static std::map<int32_t, std::vector<D3DCOLOR>> EmptyCellsPicture(save_load_menu_t& menu) {
     IDirect3DDevice9* device = TheD3DApplication != nullptr ? TheD3DApplication->device : nullptr;
-    if (device == nullptr) return {};
+    menu2::CMenu2* grid = menu.current_grid();
     IDirect3DSurface9* back = nullptr;
-    if (FAILED(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back)) || back == nullptr)
+    if (device == nullptr || grid == nullptr ||
+        FAILED(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back)) || back == nullptr)
       return {};
     D3DSURFACE_DESC desc{};
     back->GetDesc(&desc);
     const std::vector<D3DCOLOR> picture = headless_device::ReadPixels(device, back);
     back->Release();
-    const menu2::CellRect rect =
-        menu.show_page(slot / kSlotsPerPage)
-            ->GetCellRect({slot % kSlotsPerPage / menu.rows_per_page, slot % menu.rows_per_page});
-    std::vector<D3DCOLOR> cell;
-    for (auto y = static_cast<size_t>(rect.top); y < static_cast<size_t>(rect.bottom); ++y)
-      for (auto x = static_cast<size_t>(rect.left); x < static_cast<size_t>(rect.right); ++x)
-        cell.push_back(picture[y * desc.Width + x]);
-    return cell;
+    const auto band = static_cast<size_t>(menu.geometry.cell_height / 3);
+    std::map<int32_t, std::vector<D3DCOLOR>> cells;
+    for (int32_t slot = kFirstEmptySlot; slot <= kLastEmptySlot; ++slot) {
+      const menu2::GridT cell{slot / menu.rows_per_page, slot % menu.rows_per_page};
+      if (cell == grid->GetCursor()) continue;
+      const menu2::CellRect rect = grid->GetCellRect(cell);
+      std::vector<D3DCOLOR>& pixels = cells[slot];
+      for (auto y = static_cast<size_t>(rect.top); y < static_cast<size_t>(rect.top) + band; ++y)
+        for (auto x = static_cast<size_t>(rect.left); x < static_cast<size_t>(rect.right); ++x)
+          pixels.push_back(picture[y * desc.Width + x] & 0xFFFFFF);
+    }
+    return cells;
+  }
+
+  // Whether the cells seen both times look the same, and at least three were.
+  static bool SameCells(const std::map<int32_t, std::vector<D3DCOLOR>>& before,
+                        const std::map<int32_t, std::vector<D3DCOLOR>>& after) {
+    int compared = 0;
+    for (const auto& [slot, pixels] : before) {
+      const auto seen = after.find(slot);
+      if (seen == after.end()) continue;
+      if (seen->second != pixels) return false;
+      ++compared;
+    }
+    return compared >= 3;
   }
 
   uint64_t timeBefore_ = 0;
   std::string heldKey_;
-  std::vector<D3DCOLOR> emptyCell_;
+  std::map<int32_t, std::vector<D3DCOLOR>> emptyCells_;
   StepId afterCell_ = kCommandStep;
   int idleFrames_ = 0;
 
@@ -323,7 +345,7 @@ TEST(SaveMenuOnDisplayTest, SaveIntoSlotThreeThenLoadItBack) {
   EXPECT_TRUE(player.moved) << "the save moved from slot 3 to slot 4";
   EXPECT_TRUE(player.deleteAnswered) << "a click on 削除 starts a deletion";
   EXPECT_TRUE(player.deleted);
-  EXPECT_TRUE(player.emptyCellUnchanged) << "an empty slot's number and label after the delete";
+  EXPECT_TRUE(player.emptyCellsUnchanged) << "the empty slots' numbers and labels after the delete";
 }
 
 }  // namespace

@@ -20,6 +20,10 @@ BORDER = (96, 64, 44, 255)
 SHADE = (176, 142, 104, 255)
 FILL = (246, 239, 222, 242)
 GRAIN = (236, 226, 204, 242)
+# Scroll parts and arrows stand also on the backlog's darkened screen: bright with a blue shade,
+# seen on dark and on light ground alike.
+PART_LINE = (236, 240, 255, 255)
+PART_SHADE = (70, 86, 150, 255)
 
 
 def png(rows):
@@ -75,7 +79,7 @@ def arrow(x, y, size, up):
     row = y if up else size - 1 - y
     half = row // 2
     if 3 <= row < size - 3 and abs(x - size // 2) <= half:
-        return BORDER if abs(x - size // 2) >= half - 1 else SHADE
+        return PART_LINE if abs(x - size // 2) >= half - 1 else PART_SHADE
     return CLEAR
 
 
@@ -86,9 +90,9 @@ def scroll_parts(x, y):
     if qy == 0:
         inside = 4 <= lx < q - 4
         if qx == 1:
-            return BORDER if lx in (4, q - 5) else SHADE if inside else CLEAR
+            return PART_LINE if lx in (4, q - 5) else PART_SHADE if inside else CLEAR
         cap = ly if ly < q // 2 else q - 1 - ly  # distance from the cap's outer end
-        return (BORDER if cap < 2 else SHADE) if inside and cap >= 1 else CLEAR
+        return (PART_LINE if cap < 2 else PART_SHADE) if inside and cap >= 1 else CLEAR
     return arrow(lx, ly, q, up=qx == 1)
 
 
