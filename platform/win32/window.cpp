@@ -11,6 +11,7 @@
 
 #include "platform/text/cp932.h"
 #include "platform/win32/debug_output.h"
+#include "platform/win32/display_mode_list.h"
 #include "platform/win32/menu_bar.h"
 #include "platform/win32/menu_bar_picture.h"
 #include "platform/win32/messages.h"

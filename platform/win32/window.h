@@ -167,15 +167,6 @@ int GetSystemMetrics(int index);
 // The bounds of every display in desktop coordinates, the primary one first; none without a
 // display.
 std::vector<RECT> GetDisplayRects();
-// One mode of a display: its size, refresh rate in Hz (0 when the display does not say) and bits
-// per pixel.
-struct DisplayModeInfo {
-  uint32_t width = 0, height = 0, refreshRate = 0, bitsPerPixel = 0;
-};
-// The first display's desktop mode; false without a display.
-bool GetDesktopDisplayMode(DisplayModeInfo* mode);
-// The modes the first display offers, as it lists them; none without a display.
-std::vector<DisplayModeInfo> GetDisplayModes();
 // The display counter of the mouse pointer; shown while it is 0 or more.
 int ShowCursor(BOOL show);
 

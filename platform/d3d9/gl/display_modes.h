@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/d3d9/d3d9.h"
-#include "platform/win32/window.h"
+#include "platform/win32/display_mode_list.h"
 
 // The modes of `format` in the display's order. A display lists a mode once per pixel layout, and
 // layouts of the same depth are one format here, so a size and refresh rate repeated within the
