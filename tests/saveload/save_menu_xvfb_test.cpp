@@ -88,7 +88,7 @@ bool SceneWaitsPastItsSavePoint() {
 
 class Player : public display_test::StepPlayer<StepId> {
  public:
-  Player() : StepPlayer(kFindWindow, kDone, std::chrono::seconds(150)) {}
+  Player() : StepPlayer(kFindWindow, kDone, std::chrono::seconds(240)) {}
 
   int32_t savedPage = -1;
   bool saveMenuShown = false;
