@@ -67,7 +67,8 @@ void ground_marks_t::advance(double dt) {
     entry.remaining -= dt;
     if (entry.rate * entry.remaining < 1.0) entry.set_colours(entry.rate * entry.remaining);
   }
-  std::erase_if(entries, [](const entry_t& entry) { return entry.remaining <= 0.0; });
+  // A time that is not a number is spent too: it would never count down.
+  std::erase_if(entries, [](const entry_t& entry) { return !(entry.remaining > 0.0); });
 }
 
 void ground_marks_t::draw() {

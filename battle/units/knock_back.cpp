@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/field/grid_limits.h"
 #include "battle/unit.h"
 #include "battle/units/status_effects.h"
 #include "battle/units/unit_movements.h"
@@ -42,7 +43,12 @@ void start_flight(unit_t& unit, point_t offset, float height) {
 
 }  // namespace
 
+// A throw farther than the largest grid lands off it all the same: the distance is held there, so
+// that the cells stay whole numbers of the unit's own direction.
 point_t knock_landing_offset(float angle, float distance) {
+  if (!std::isfinite(distance)) return {0, 0};
+  distance = std::clamp(distance, -static_cast<float>(field::kMostGridCells),
+                        static_cast<float>(field::kMostGridCells));
   float x = std::cos(angle) * distance;
   float z = std::sin(angle) * distance;
   if (!std::isfinite(x) || !std::isfinite(z)) return {0, 0};
@@ -53,7 +59,7 @@ point_t knock_landing_offset(float angle, float distance) {
     x = sign_step(x);
     z = sign_step(z);
   }
-  return {static_cast<int32_t>(x), static_cast<int32_t>(z)};
+  return {usual::clamped_int<int32_t>(x), usual::clamped_int<int32_t>(z)};
 }
 
 bool knock_back(unit_t& unit, bool force, float angle, float distance, float height,

@@ -2,9 +2,11 @@
 
 #include <climits>
 
+#include "battle/control/unit_size.h"
 #include "battle/unit.h"
 #include "battle/units/approach_target.h"
 #include "battle/units/unit_placement.h"
+#include "core/held_number.h"
 
 namespace orvane::battle {
 
@@ -27,12 +29,15 @@ const field::bound_shape_t* grown(const field::bound_shape_t* shape, int mode) {
   return result;
 }
 
-int32_t size_of(const unit_t& unit) { return unit.info != nullptr ? unit.info->bound : 0; }
+// An attack shape grows by one ring a cell of range, each ring as large as the shape: a range of
+// 200 took seconds. No field needs more than this.
+constexpr usual::number_range_t kRanges{0.0, 16.0, 0.0};
 
 int32_t reach_of(const unit_t& unit) {
   const actioninf_t* action =
       unit.path.pending_action != nullptr ? unit.path.pending_action : unit.path.normal_attack;
-  return action != nullptr ? action->range : 0;
+  if (action == nullptr) return 0;
+  return static_cast<int32_t>(usual::held_number(action->range, kRanges, "btlAction", "range"));
 }
 
 bool attacks_living_target(const unit_t& unit) {
@@ -99,7 +104,7 @@ void apply_order(unit_t& unit, const order_record_t& order) {
 }
 
 void build_attack_range(unit_t& unit, const unit_t& target) {
-  const field::bound_shape_t* base = field::find_bound(size_of(target) + size_of(unit) - 1);
+  const field::bound_shape_t* base = field::find_bound(size_class(target) + size_class(unit) - 1);
   unit.path.path_shape2.reset(grown(base, 0));
   const field::bound_shape_t* reach = base;
   for (int32_t step = 1; step < reach_of(unit); ++step) reach = grown(reach, 0);

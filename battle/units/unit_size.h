@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "battle/control/unit_size.h"
 #include "battle/unit.h"
 
 namespace orvane::battle {
@@ -12,7 +13,7 @@ inline constexpr int32_t kDefaultAreaBase = 130;
 
 // A unit without a unit row stands on one cell.
 inline int32_t footprint_radius(const unit_t& unit) {
-  return unit.info != nullptr ? unit.info->bound : 1;
+  return unit.info != nullptr ? size_class(unit) : 1;
 }
 
 }  // namespace orvane::battle

@@ -96,6 +96,14 @@ TEST(GroundMarks, AMarkFadesDuringItsLastSecondOrItsWholeTime) {
   EXPECT_EQ(red_alpha(marks), 230u) << "a short mark fades from the start";
 }
 
+TEST(GroundMarks, AMarkWhoseTimeIsNotANumberGoesAtTheNextAdvance) {
+  const orvane::field::field_grid grid{10, 10, 2.5f, 2.5f, 0, 0};
+  ground_marks_t marks;
+  marks.add(grid, &two_cells(), 0, {3, 3}, false, std::nan(""));
+  marks.advance(1.0 / 60);
+  EXPECT_TRUE(marks.entries.empty());
+}
+
 TEST(GroundMarks, AnEmptyShapeAddsNothing) {
   const orvane::field::field_grid grid{10, 10, 2.5f, 2.5f, 0, 0};
   ground_marks_t marks;

@@ -36,9 +36,19 @@ TEST(KnockLanding, WholeCellsTruncatedOrOneCellBySign) {
     float angle, distance;
     point_t expected;
   } cases[] = {
-      {0.0f, 0.4f, {1, 0}}, {kPi / 4, 0.4f, {1, 1}},   {0.0f, 2.7f, {2, 0}},
-      {kPi, 2.7f, {-2, 0}}, {-kPi / 2, 1.0f, {0, -1}}, {kPi / 4, 2.0f, {1, 1}},
-      {0.0f, 0.0f, {0, 0}}, {NAN, 3.0f, {0, 0}},       {0.0f, INFINITY, {0, 0}},
+      {0.0f, 0.4f, {1, 0}},
+      {kPi / 4, 0.4f, {1, 1}},
+      {0.0f, 2.7f, {2, 0}},
+      {kPi, 2.7f, {-2, 0}},
+      {-kPi / 2, 1.0f, {0, -1}},
+      {kPi / 4, 2.0f, {1, 1}},
+      {0.0f, 0.0f, {0, 0}},
+      {NAN, 3.0f, {0, 0}},
+      {0.0f, INFINITY, {0, 0}},
+      // Beyond the int range the conversion once threw the unit the other way.
+      {0.0f, 1e10f, {1024, 0}},
+      {kPi, 1e10f, {-1024, 0}},
+      {0.0f, -1e10f, {-1024, 0}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(battle::knock_landing_offset(c.angle, c.distance), c.expected)

@@ -7,6 +7,7 @@
 
 #include <climits>
 
+#include "battle/control/unit_size.h"
 #include "battle/field/cell_centre.h"
 #include "battle/units/unit_placement.h"
 #include "tests/battle/battle_units_fixture.h"
@@ -51,6 +52,8 @@ TEST_F(UnitOrdersTest, AnAttackOrderReachesByTheSizesAndTheActionsRange) {
       {"the normal attack's range 3", 1, 1, -1, 3, 37, 5},
       {"two large units", 2, 2, -1, 0, 37, 25},
       {"sizes added", 2, 1, 2, 0, 37, 13},
+      // Once seconds of work a cubic attack shape: held to 16.
+      {"a range of 200 reaches as far as 16", 1, 1, 200, 0, 609, 5},
   };
   for (const Case& c : cases) {
     orvane::battle::unitinf_t own{}, other{};
@@ -73,6 +76,17 @@ TEST_F(UnitOrdersTest, AnAttackOrderReachesByTheSizesAndTheActionsRange) {
   }
   unit_->info = target_->info = nullptr;
   unit_->path.normal_attack = nullptr;
+}
+
+// Size classes near the int limit once overflowed their sums; held to 64, they name no shape.
+TEST_F(UnitOrdersTest, SizeClassesAtTheIntLimitAreHeld) {
+  orvane::battle::unitinf_t huge{};
+  huge.bound = INT32_MAX;
+  unit_->info = target_->info = &huge;
+  EXPECT_EQ(orvane::battle::size_class(*unit_), 64);
+  unit_->order_attack(target_, nullptr, 0);
+  EXPECT_EQ(CellCount(unit_->path.path_shape2), 0u);
+  unit_->info = target_->info = nullptr;
 }
 
 TEST_F(UnitOrdersTest, AttackingNothingOrItselfLeavesTheUnitWithoutAnOrder) {
