@@ -102,6 +102,11 @@ bool unit_t::status_active(int32_t index) const {
   return status.entries && index >= 0 && index < status_count && (*status.entries)[index].active;
 }
 
+bool unit_t::has_status(int32_t index) const {
+  if (index < 0 || index >= status_count) return false;
+  return (bonuses != nullptr && bonuses[index].present) || status_active(index);
+}
+
 bool unit_t::is_paralysed() const {
   return status.paralysis && status.paralysis->paralysed && status_active(kParalyze);
 }
@@ -170,6 +175,12 @@ void unit_t::set_facing(int32_t direction, bool immediate, bool clear_request) {
 void unit_t::update_field_presence() { units().update_field_presence(*this); }
 D3DXVECTOR3 unit_t::get_overlay_position(float offset) const {
   return units().overlay_position(*this, offset);
+}
+bool unit_t::hit_test(const float* point) { return units().hit_test(*this, point); }
+std::shared_ptr<const field::drawable_t> unit_t::skin_drawable() const {
+  const field::drawable_t* drawable = units().skin_drawable(*this);
+  if (drawable == nullptr) return nullptr;
+  return {body.skin, drawable};
 }
 bool unit_t::play_voice(int32_t category, float volume, float pan) {
   return units().play_voice(*this, category, volume, pan);

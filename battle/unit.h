@@ -35,7 +35,8 @@ class unit_t;
 }
 namespace orvane::field {
 class field_t;
-}
+class drawable_t;
+}  // namespace orvane::field
 
 namespace orvane::battle {
 
@@ -357,6 +358,9 @@ class unit_t : public field::enter_t::object_t {
   bool has_target() const { return !path.target.expired(); }
   bool is_special_enemy() const { return is_boss || is_variant2; }
   bool status_active(int32_t index) const;
+  // The condition held for good by a bonus (its status flag, as the easy difficulty's) or for a
+  // while by its status entry.
+  bool has_status(int32_t index) const;
   bool is_paralysed() const;
   bool is_focused() const;
   bool is_damage_paused() const;
@@ -413,6 +417,10 @@ class unit_t : public field::enter_t::object_t {
   void set_facing(int32_t direction, bool immediate, bool clear_request = false);
   void update_field_presence();
   D3DXVECTOR3 get_overlay_position(float offset) const;
+  // Whether the screen point (x, y) lies on the figure the skin draws.
+  bool hit_test(const float* point);
+  // The skin as its field draws it, kept alive with the skin; null while the unit has none.
+  std::shared_ptr<const field::drawable_t> skin_drawable() const;
   bool play_voice(int32_t category, float volume, float pan = 0.0f);
   bool play_win_motion();
   int32_t add_fade_request(float opacity);

@@ -50,6 +50,7 @@ battle_units_services& BattleUnitsServices() {
       .set_facing = [](unit_t&, int32_t, bool, bool) {},
       .update_field_presence = [](unit_t&) {},
       .overlay_position = [](const unit_t&, float) { return D3DXVECTOR3(0, 0, 0); },
+      .hit_test = [](unit_t&, const float*) { return false; },
       .play_voice = [](unit_t&, int32_t, float, float) { return false; },
       .play_win_motion = [](unit_t&) { return false; },
       .add_fade_request = [](unit_t&, float) { return 0; },

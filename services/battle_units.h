@@ -109,6 +109,8 @@ struct battle_units_services {
   // Shows the unit while it stands on the battle's current field, hides it otherwise.
   void (*update_field_presence)(unit_t& unit);
   D3DXVECTOR3 (*overlay_position)(const unit_t& unit, float offset);
+  // Whether the screen point (x, y) lies on the unit's drawn figure.
+  bool (*hit_test)(unit_t& unit, const float* point);
   bool (*play_voice)(unit_t& unit, int32_t category, float volume, float pan);
   bool (*play_win_motion)(unit_t& unit);
   int32_t (*add_fade_request)(unit_t& unit, float opacity);

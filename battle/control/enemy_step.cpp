@@ -26,8 +26,9 @@ constexpr double kRetrySeconds = 0.2;
 constexpr float kCentreReach = 1.25f;
 constexpr int32_t kOwnCellMode = 5;
 
-// A unit that is acting now, or acted within the last second, alerts the enemies around it.
-bool acted_lately(const unit_t& unit) { return unit.skill.action != nullptr || unit.acting; }
+// A unit that is acting now (its time since an action is then below 0), or acted within the last
+// second, alerts the enemies around it.
+bool acted_lately(const unit_t& unit) { return unit.time_since_action < kAlertSeconds; }
 
 }  // namespace
 

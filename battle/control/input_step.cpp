@@ -1,6 +1,7 @@
 // The battle's input step: typed debug words, the player's steering, the queued commands offered
 // to the command bar and the item box before the battle takes them, and the pause panels.
 #include <algorithm>
+#include <optional>
 
 #include "battle/control/steering_checks.h"
 #include "battle/field/bound_shape.h"
@@ -34,6 +35,13 @@ hud_command_t offer_to_hud(system_t& battle, const input::input_event_t& event) 
 }
 
 bool is_excluded_race(int32_t race) { return race == 209 || (race >= 850 && race <= 899); }
+
+// The unit's footprint at its cell and facing holds the cell.
+bool stands_on(const unit_t& unit, point_t cell) {
+  const field::bound_shape_t* footprint = unit.footprint();
+  return footprint != nullptr &&
+         field::bound_contains(footprint, unit.cell, std::max(unit.facing, 0), cell);
+}
 
 }  // namespace
 
@@ -91,8 +99,13 @@ void system_t::count_pause() {
   orvane::system::play_interface_sound("se001");
 }
 
+// The status panel and the icons under it take the pointer as the command bar and the item box do.
 bool system_t::hud_hit(screen_point_t point) const {
-  return hud != nullptr && (hud->command_bar.in_bar(point) || hud->item_box.hit(point));
+  if (hud == nullptr) return false;
+  const status_icons_t& icons = hud->status_icons;
+  return hud->command_bar.in_bar(point) || hud->item_box.hit(point) ||
+         hud->status_panel.hit(point) ||
+         (icons.shown && icons.content && icons.in_rectangle(point));
 }
 
 void system_t::end_player_hold() { player_control.end_hold(); }
@@ -118,15 +131,14 @@ std::vector<unit_t*> system_t::pick_units(int32_t side) {
   }
   std::stable_sort(candidates.begin(), candidates.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
-  const field::ground_pick_t pick = pick_ground(input.cursor_x, input.cursor_y);
-  if (!pick.hit) return {};
-  const point_t cell = current_field->to_cell(pick.point);
+  // A cursor off the ground still finds a figure drawn under it.
+  const float cursor[2] = {input.cursor_x, input.cursor_y};
+  const field::ground_pick_t pick = pick_ground(cursor[0], cursor[1]);
+  const std::optional<point_t> cell =
+      pick.hit ? std::optional(current_field->to_cell(pick.point)) : std::nullopt;
   for (const auto& [depth, unit] : candidates) {
     if (is_excluded_race(unit->race_id())) continue;
-    const field::bound_shape_t* footprint = unit->footprint();
-    if (footprint != nullptr &&
-        field::bound_contains(footprint, unit->cell, std::max(unit->facing, 0), cell))
-      return {unit};
+    if ((cell && stands_on(*unit, *cell)) || unit->hit_test(cursor)) return {unit};
   }
   return {};
 }

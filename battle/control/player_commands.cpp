@@ -9,7 +9,9 @@
 #include "battle/unit.h"
 #include "gamedata/action_records.h"
 #include "gamedata/action_tables.h"
+#include "gamedata/item_effects.h"
 #include "gamedata/player/user.h"
+#include "gamedata/resolved_item.h"
 #include "modes/interface_sound.h"
 #include "services/battle_units.h"
 
@@ -152,8 +154,11 @@ bool player_control_t::use_slot(int32_t slot, bool flag) {
   battle_units_services& units = BattleUnitsServices();
   const int32_t voice = units.action_voice_category(action);
   if (voice == 0 || !unit_->play_voice(voice, 1.0f)) play_action_sound(*action);
-  unit_->start_action(action->id, 0);
-  count_usage(slot_entries_[slot].item);
+  // The item's avails go to the player inside one record of its own; a confused player may turn.
+  const int32_t item = slot_entries_[slot].item;
+  units.use_item(*unit_, avails(resolve_item(item_id::from_bits(static_cast<uint32_t>(item)))),
+                 flag);
+  count_usage(item);
   decrement_slot_stock(slot);
   const double cooldown = units.action_cooldown(action);
   if (cooldown > 0.0) {

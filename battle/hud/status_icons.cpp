@@ -34,7 +34,7 @@ void status_icons_t::request(int32_t status) {
 }
 
 bool status_icons_t::status_active(int32_t status) const {
-  return unit && unit->status_active(status);
+  return unit && unit->has_status(status);
 }
 
 void status_icons_t::advance() {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "battle/hud/panel_hit_test.h"
 #include "battle/unit.h"
 #include "media/graphic/render_guards.h"
 #include "menu2/item_icons.h"
@@ -249,6 +250,12 @@ void status_panel_t::advance(double dt) {
 
 void status_panel_t::draw_segments() {
   for (segment_t& segment : segments) segment.quad.draw(true);
+}
+
+bool status_panel_t::hit(screen_point_t point) {
+  if (!shown) return false;
+  return panel_hit_test(frame, point) || panel_hit_test(portrait, point) ||
+         panel_hit_test(skill_frame, point) || panel_hit_test(charge_number, point);
 }
 
 void status_panel_t::draw() {

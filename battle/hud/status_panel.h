@@ -50,6 +50,8 @@ class status_panel_t {
   void refresh(bool at_once);
   void advance(double dt);
   void draw();
+  // The point lies on the frame, the portrait, the skill frame or the charge number while shown.
+  bool hit(screen_point_t point);
 
   float s;
   bool shown = true;

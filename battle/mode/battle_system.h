@@ -434,7 +434,9 @@ class system_t : public field::system_t {
   item_tally_t open_box(unit_t& box, float luck);
   static item_tally_t roll_treasure(const treasure_contents_t& contents, float luck);
   void record_player_race();
+  // The camera follows the unit, there at once, and looks at half the height.
   void look_at_player(const unit_t& unit, float height);
+  void follow_at_once(const unit_t& unit);
   // The status icons of the conditions the unit holds, and the command bar's covers.
   void show_player_statuses(const unit_t& unit);
   static constexpr int32_t kShownStatuses = 14;

@@ -65,14 +65,12 @@ void system_t::advance_camera_pan(double step) {
   follow_player_again();
 }
 
-// The player has no drawable of its own until its skin exists; the camera is put over its cell at
-// once instead, at half its height.
 void system_t::follow_player_again() {
   camera_pan.reset();
   const auto& player = player_control.unit();
-  if (!player || !current_field || !current_field->grid() || !field_camera) return;
-  field_camera->set_at(
-      field::cell_centre(*current_field->grid(), player->cell, player_half_height()), FLT_MAX);
+  if (!player) return;
+  follow_at_once(*player);
+  set_camera_height(player_half_height(), FLT_MAX);
 }
 
 }  // namespace orvane::battle

@@ -36,19 +36,26 @@ void system_t::place_player(point_t cell, int32_t facing) {
   show_player_statuses(*unit);
 }
 
-// The camera jumps to the unit's cell and looks at half its height. Following it as it walks needs
-// its skin, which the units bring.
 void system_t::look_at_player(const unit_t& unit, float height) {
-  const auto grid = current_field->grid();
+  follow_at_once(unit);
+  set_camera_height(height / 2, 1.0f);
+}
+
+// Without a skin to follow (units not installed) the camera is put over the unit's cell.
+void system_t::follow_at_once(const unit_t& unit) {
+  if (const auto skin = unit.skin_drawable()) {
+    set_camera_target(skin, FLT_MAX);
+    return;
+  }
+  const auto grid = current_field ? current_field->grid() : nullptr;
   if (!field_camera || !grid) return;
   const D3DXVECTOR3 centre = field::cell_centre(*grid, unit.cell, 0.0f);
   field_camera->set_at({centre.x, field_camera->target->at.y, centre.z}, FLT_MAX);
-  set_camera_height(height / 2, 1.0f);
 }
 
 void system_t::show_player_statuses(const unit_t& unit) {
   for (int32_t status = 1; status <= kShownStatuses; ++status)
-    if (unit.status_active(status)) refresh_status_icon(*this, status);
+    if (unit.has_status(status)) refresh_status_icon(*this, status);
   refresh_command_covers(*this);
 }
 

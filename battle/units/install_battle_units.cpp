@@ -45,6 +45,7 @@ void InstallBattleUnitServices() {
   table.set_facing = set_facing;
   table.update_field_presence = update_field_presence;
   table.overlay_position = get_overlay_position;
+  table.hit_test = hit_test;
   table.add_fade_request = add_fade_request;
   table.set_fade_request = set_fade_request;
   table.remove_fade_request = remove_fade_request;

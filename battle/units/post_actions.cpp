@@ -26,7 +26,11 @@ hit_record_t& hit_record_for(unit_t::action_event_t& event, unit_t& target, unit
                              bool damage_kind, bool drain) {
   if (!event.post_actions) event.post_actions = std::make_shared<unit_t::post_actions_t>();
   std::shared_ptr<hit_record_t>& record = (*event.post_actions)[{&target, &attacker, drain}];
-  if (!record) record = closing_record(open_hit_record(attacker, target, damage_kind ? -1 : 0));
+  if (!record) {
+    record = closing_record(open_hit_record(attacker, target, damage_kind ? -1 : 0));
+  } else if (damage_kind && record->kind == 0) {
+    record->kind = -1;
+  }
   return *record;
 }
 

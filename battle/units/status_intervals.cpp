@@ -10,7 +10,8 @@ namespace {
 
 constexpr uint32_t kPoisonInterval = 79;
 constexpr uint32_t kAutoHealInterval = 80;
-constexpr float kDefaultInterval = 1.0f;
+// A missing entry fires on every step.
+constexpr float kDefaultInterval = 0.0f;
 
 struct intervals_t {
   std::optional<double> poison;

@@ -9,6 +9,7 @@
 #include "scene/effects/effect_resources.h"
 #include "scene/effects/effect_sound.h"
 #include "scene/effects/effect_texture.h"
+#include "script/running_battle.h"
 #include "services/skill_effects.h"
 
 int32_t g_effectLayerCount[kEffectLayers] = {};
@@ -116,6 +117,9 @@ void ClearAllEffects() {
   ReleaseTextureHandle(&g_effectView.heldTexture);
   ClearRecentSounds();
   SkillEffectsServices().ClearCameraTrack();
+  // An effect that held the battle camera has gone with the rest. Effects are cleared without a
+  // battle too (the scenario's reset, the guild hall, a battle's own teardown): nothing is held then.
+  if (current_battle_system() != nullptr) hold_battle_camera(false);
 }
 
 void ResetEffectTable() {

@@ -162,14 +162,14 @@ bool CFieldExtend::ParseSky() {
 
 bool CFieldExtend::ParseCamera() {
   const char* message = SjisText("カメラの指定が間違ってます。%s");
-  // The six values go into the record as one block.
-  SFieldCamera camera;
+  // Each value goes into the record as it is read, so an error keeps those read before it; the
+  // angles are turned into radians one by one.
+  SFieldCamera& camera = environment_->camera;
   for (size_t i = 0; i < SFieldCamera::kComponents; ++i) {
-    if (!ReadNumber(message, &camera[i])) return false;
+    float& component = camera[i];
+    if (!ReadNumber(message, &component)) return false;
+    if (&component == &camera.yaw || &component == &camera.pitch) component *= kDegree;
   }
-  camera.yaw *= kDegree;
-  camera.pitch *= kDegree;
-  environment_->camera = camera;
   return true;
 }
 

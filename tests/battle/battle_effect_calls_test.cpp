@@ -13,6 +13,7 @@
 #include "core/settings.h"
 #include "modes/install_game_modes.h"
 #include "platform/win32/debug_output.h"
+#include "scene/effects/effect_table.h"
 #include "script/running_battle.h"
 #include "services/battle_units.h"
 #include "services/game_modes.h"
@@ -125,6 +126,10 @@ TEST_F(BattleEffectCallsTest, AShakeIsTheCameraAnswer) {
   EXPECT_EQ(battle.hold_count, 1);
   EXPECT_TRUE(hold_battle_camera(false));
   EXPECT_EQ(battle.hold_count, 0);
+
+  battle.hold_camera();
+  ClearAllEffects();
+  EXPECT_EQ(battle.hold_count, 0) << "clearing the effects releases the hold an effect took";
 }
 
 TEST_F(BattleEffectCallsTest, AHookThatThrowsIsLoggedAndAnswersFalse) {

@@ -117,7 +117,12 @@ class ControlTest : public battle_test::BattleWithPlayerTest {
       return unit.skill.action != nullptr;
     };
     units.cancel_action = [](unit_t& unit, bool) { unit.skill.action = nullptr; };
+    units.use_item = [](unit_t&, const std::vector<const orvane::availinf_t*>&, bool force) {
+      items_used().push_back(force);
+      return true;
+    };
     started().clear();
+    items_used().clear();
     battle_->battle_state = system_t::state_running;
     battle_->running = true;
   }
@@ -130,6 +135,11 @@ class ControlTest : public battle_test::BattleWithPlayerTest {
   static std::vector<int32_t>& started() {
     static std::vector<int32_t> ids;
     return ids;
+  }
+  // The force flag of each item used on a unit, in order.
+  static std::vector<bool>& items_used() {
+    static std::vector<bool> forced;
+    return forced;
   }
 
   // An enemy of the row at the cell of the current field, standing there and listed.

@@ -42,12 +42,13 @@ stageinf_t::wait_t Wait(int32_t kind, int32_t key = 0, float time = 0) {
 
 class EnemyControllerTest : public ControlTest {
  protected:
-  // A controller of an enemy at (8, 8), far from the player, that looks for it only later.
+  // A controller of an enemy at the cell, far from the player, that looks for it only later.
   std::unique_ptr<default_manipulator_t> Controller(const enemyinf_t& row,
-                                                    const stageinf_t::wait_t& wait = {}) {
+                                                    const stageinf_t::wait_t& wait = {},
+                                                    orvane::point_t cell = {8, 8}) {
     row_ = row;
     orvane::battle::clear_action_sets();
-    enemy_ = PlaceEnemy(&row_, {8, 8});
+    enemy_ = PlaceEnemy(&row_, cell);
     auto made = std::make_unique<default_manipulator_t>(*enemy_, wait);
     made->search_time = 100;
     return made;
@@ -99,6 +100,31 @@ TEST_F(EnemyControllerTest, AnEnemyPlacedWithAWaitPursuesAtAnyDistance) {
     controller->search_time = 0;
     controller->step(kInputStep, {});
     EXPECT_EQ(enemy_->get_target().get(), c.pursues ? player_ : nullptr) << c.wait.kind;
+  }
+}
+
+// The player five cells away: beyond the sight range of 4, within the alert range of 6 while its
+// last action is less than a second ago.
+TEST_F(EnemyControllerTest, APlayerWhoActedWithinASecondIsSeenFromTheAlertRange) {
+  struct Case {
+    const char* what;
+    double since_action;
+    bool reacting;
+    bool pursues;
+  } cases[] = {{"acting now", -DBL_MAX, false, true},
+               {"half a second after", 0.5, false, true},
+               {"a second and a half after", 1.5, false, false},
+               {"hit-reacting long after an action", 5.0, true, false}};
+  int32_t row = 2;
+  for (const Case& c : cases) {
+    auto controller = Controller(EnemyRow(kEnemyAttack), {}, {8, row});
+    player_->set_cell({3, row});
+    row += 4;
+    player_->time_since_action = c.since_action;
+    player_->acting = c.reacting;
+    controller->search_time = 0;
+    controller->step(kInputStep, {});
+    EXPECT_EQ(enemy_->get_target().get(), c.pursues ? player_ : nullptr) << c.what;
   }
 }
 

@@ -174,6 +174,22 @@ TEST_F(StatusIconsTest, RowsCloseTheGapOfAnEndedCondition) {
   EXPECT_EQ(icons.hit_test({icons.first.x + 40, icons.first.y}), -1);
 }
 
+// The easy difficulty's armor is a bonus of the player's own, never a timed entry.
+TEST_F(StatusIconsTest, AConditionHeldByABonusShowsAsAnEntryDoes) {
+  orvane::battle::unit_t::bonus_table_t bonuses{};
+  status_icons_t icons(Layout());
+  auto unit = ShownUnit(1, 1, 0, 0, 0, 0);
+  unit->bonuses = bonuses.data();
+  icons.unit = unit;
+  bonuses[7].present = true;
+  unit->status_entries()[9].active = true;
+  icons.request(0);
+  icons.advance();
+  ASSERT_EQ(icons.rows_shown, 2);
+  EXPECT_EQ(icons.row_ids[0], 7);
+  EXPECT_EQ(icons.row_ids[1], 9);
+}
+
 TEST_F(StatusIconsTest, IdsOutsideTheColumnAreIgnored) {
   status_icons_t icons(Layout());
   for (const int32_t id : {15, -1, 100}) icons.request(id);

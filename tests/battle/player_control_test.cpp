@@ -145,12 +145,13 @@ TEST_F(PlayerControlTest, AnItemSlotMarkedForActionsWorksDuringTheAction) {
   player_->skill.lock_time = DBL_MAX;
   Press(25);
   Step();
-  EXPECT_EQ(started(), std::vector<int32_t>{kItemDuringAction});
+  EXPECT_EQ(items_used().size(), 1u);
+  EXPECT_TRUE(started().empty()) << "the item is used, not its action started";
   EXPECT_EQ(control().slot_count(1), 0);
   player_->skill.action = nullptr;
   Press(25);
   Step();
-  EXPECT_EQ(started().size(), 1u) << "an empty slot uses nothing";
+  EXPECT_EQ(items_used().size(), 1u) << "an empty slot uses nothing";
 }
 
 TEST_F(PlayerControlTest, ASlotIsReadyAgainExactlyWhenItsCooldownEnds) {
@@ -165,16 +166,16 @@ TEST_F(PlayerControlTest, ASlotIsReadyAgainExactlyWhenItsCooldownEnds) {
   control().tick_cooldowns(1.0);
   EXPECT_TRUE(bar.enabled[0]) << "shown ready at the moment it ran out";
   EXPECT_TRUE(control().use_slot(0, false));
-  EXPECT_EQ(started(), (std::vector<int32_t>{kItemAction, kItemAction}));
+  EXPECT_EQ(items_used(), (std::vector<bool>{false, false}));
 }
 
 TEST_F(PlayerControlTest, ARepeatedKeyEventUsesNoSlot) {
   Press(24, true);
   Step();
-  EXPECT_TRUE(started().empty());
+  EXPECT_TRUE(items_used().empty());
   Press(24, false);
   Step();
-  EXPECT_EQ(started(), std::vector<int32_t>{kItemAction});
+  EXPECT_EQ(items_used().size(), 1u);
 }
 
 TEST_F(PlayerControlTest, ThePauseKeyOpensThePanelAndAgainClosesIt) {

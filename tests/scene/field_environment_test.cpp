@@ -361,10 +361,14 @@ TEST(FieldEnvironmentTest, AnErrorIsOneLineAndKeepsWhatWasSetBeforeIt) {
                                      "\xE1\x82\xC1\x82\xC4\x82\xDC\x82\xB7\x81"
                                      "Bnull"});
 
-  // A keyword's values are kept up to its error: the camera only as a whole.
+  // A keyword's values are kept up to its error, the camera's angles in radians.
   SFieldEnv partial;
-  EXPECT_FALSE(ParseInto(partial, "@camera 1 2 3 4 5 x @fog 1 2 3 4 5").result);
-  EXPECT_EQ(partial.camera.x, 0.0f);
+  EXPECT_FALSE(ParseInto(partial, "@camera 1 2 3 90 x @fog 1 2 3 4 5").result);
+  EXPECT_EQ(partial.camera.x, 1.0f);
+  EXPECT_EQ(partial.camera.z, 3.0f);
+  EXPECT_EQ(partial.camera.yaw, 90.0f * kDegree);
+  EXPECT_EQ(partial.camera.pitch, 20.0f * kDegree) << "the default stays";
+  EXPECT_EQ(partial.fogOn, 0);
   EXPECT_FALSE(ParseInto(partial, "@glare 0.9 0.8 x").result);
   EXPECT_EQ(partial.glareIntensity, 0.9f);
   EXPECT_EQ(partial.glareFinal, 0.8f);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "battle/units/post_actions.h"
 #include "battle/units/revivals.h"
 #include "gamedata/item_effect_type.h"
 #include "services/battle_units.h"
@@ -77,6 +78,22 @@ TEST_F(HitRecordTest, ARecordOpensEmptyAndShowsOnlyWhatItTotalled) {
   record.close();
   ASSERT_EQ(Popups().size(), 1u) << "four hits, one number";
   EXPECT_EQ(Popups()[0].amount, 10.0);
+}
+
+// A self-hit opens the record of kind 0; a damaging hit of the same action asks with the kind flag,
+// so a zero total still shows its "0".
+TEST_F(HitRecordTest, AnOpenRecordAskedWithTheKindFlagBecomesADamageRecord) {
+  const auto unit = Enemy();
+  orvane::battle::unit_t::action_event_t event;
+  hit_record_t& record = orvane::battle::hit_record_for(event, *unit, *unit, false, false);
+  EXPECT_EQ(record.kind, 0);
+  EXPECT_EQ(&orvane::battle::hit_record_for(event, *unit, *unit, true, false), &record);
+  EXPECT_EQ(record.kind, -1);
+  record.total = 0.0f;
+  event.post_actions.reset();
+  ASSERT_EQ(Popups().size(), 1u);
+  EXPECT_TRUE(Popups()[0].damage);
+  EXPECT_EQ(Popups()[0].amount, -0.0);
 }
 
 TEST_F(HitRecordTest, ThePendingVoiceIsSpokenOnceByTheShownUnit) {

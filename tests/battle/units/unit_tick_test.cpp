@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "battle/mode/frame_records.h"
 #include "scene/effects/effect.h"
 #include "scene/effects/effect_table.h"
 #include "tests/battle/recording_skill_effects.h"
@@ -104,6 +105,25 @@ TEST_F(UnitTick, AttachedEffectsAreFollowedByHandleAndDroppedWhenGone) {
   EXPECT_EQ(kept->moves, 1);
   EXPECT_EQ(reused->moves, 0) << "a stale handle moves nothing";
   EXPECT_EQ(unit->body.attached_effects, std::deque<effect_handle_t>{EffectHandleOf(*kept)});
+}
+
+// A guard break or a newer last attack lets the battle's record go; its bomb or curse goes with it,
+// and a record whose effect already ended deletes nothing else.
+TEST_F(UnitTick, ALastAttackRecordLetGoEndsItsEffect) {
+  auto* running = new anchored_effect_t;
+  const effect_handle_t handle = EffectHandleOf(*running);
+  auto record = std::make_shared<orvane::battle::chomor_t>();
+  record->effect = handle;
+  record.reset();
+  EXPECT_EQ(FindEffect(handle), nullptr);
+
+  auto ended = std::make_unique<anchored_effect_t>();
+  record = std::make_shared<orvane::battle::chomor_t>();
+  record->effect = EffectHandleOf(*ended);
+  ended.reset();
+  auto reused = std::make_unique<anchored_effect_t>();
+  record.reset();
+  EXPECT_EQ(FindEffect(EffectHandleOf(*reused)), reused.get()) << "the index's new task stays";
 }
 
 TEST_F(UnitTick, AVariantEnemyThrowsAnEmberRingEveryTenthOfASecond) {
