@@ -176,6 +176,10 @@ void unit_t::update_field_presence() { units().update_field_presence(*this); }
 D3DXVECTOR3 unit_t::get_overlay_position(float offset) const {
   return units().overlay_position(*this, offset);
 }
+bool unit_t::attach_equipment_model(int32_t slot, const weaponinf_t& row,
+                                    const weaponinf_t* previous) {
+  return units().attach_equipment_model(*this, slot, row, previous);
+}
 bool unit_t::hit_test(const float* point) { return units().hit_test(*this, point); }
 std::shared_ptr<const field::drawable_t> unit_t::skin_drawable() const {
   const field::drawable_t* drawable = units().skin_drawable(*this);

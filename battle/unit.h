@@ -30,6 +30,9 @@
 #include "services/game_database.h"
 #include "services/scene_renderer.h"
 
+namespace orvane {
+struct weaponinf_t;
+}
 namespace orvane::usual {
 class unit_t;
 }
@@ -417,6 +420,8 @@ class unit_t : public field::enter_t::object_t {
   void set_facing(int32_t direction, bool immediate, bool clear_request = false);
   void update_field_presence();
   D3DXVECTOR3 get_overlay_position(float offset) const;
+  // The row's model at the equipment slot in place of the previous row's; false for a sprite skin.
+  bool attach_equipment_model(int32_t slot, const weaponinf_t& row, const weaponinf_t* previous);
   // Whether the screen point (x, y) lies on the figure the skin draws.
   bool hit_test(const float* point);
   // The skin as its field draws it, kept alive with the skin; null while the unit has none.

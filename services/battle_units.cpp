@@ -56,6 +56,8 @@ battle_units_services& BattleUnitsServices() {
       .add_fade_request = [](unit_t&, float) { return 0; },
       .set_fade_request = [](unit_t&, int32_t, float) { return false; },
       .remove_fade_request = [](unit_t&, int32_t) {},
+      .attach_equipment_model = [](unit_t&, int32_t, const orvane::weaponinf_t&,
+                                   const orvane::weaponinf_t*) { return false; },
       .skin_drawable = [](const unit_t&) -> orvane::field::drawable_t* { return nullptr; },
       .update_units = [](orvane::battle::units_t&, double) {},
       .play_voice_sample = [](const char*, int32_t, float, float) { return false; },

@@ -16,6 +16,7 @@ struct availinf_t;
 struct point_t;
 struct raceinf_t;
 struct enemyinf_t;
+struct weaponinf_t;
 namespace usual {
 class unit_t;
 }
@@ -117,6 +118,11 @@ struct battle_units_services {
   // False for an unknown key.
   bool (*set_fade_request)(unit_t& unit, int32_t key, float opacity);
   void (*remove_fade_request)(unit_t& unit, int32_t key);
+
+  // The row's model hung at the equipment slot's point in place of the previous row's; false when
+  // the skin shows no equipment. Throws when the skin table names no point for the slot.
+  bool (*attach_equipment_model)(unit_t& unit, int32_t slot, const orvane::weaponinf_t& row,
+                                 const orvane::weaponinf_t* previous);
 
   // The unit's skin as its field draws it; null while units have no skins.
   orvane::field::drawable_t* (*skin_drawable)(const unit_t& unit);

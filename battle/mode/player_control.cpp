@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 #include "battle/mode/battle_field.h"
 #include "battle/unit.h"
+#include "core/log.h"
 #include "gamedata/ability_records.h"
 #include "gamedata/item_effects.h"
 #include "gamedata/player/unit.h"
@@ -18,6 +20,7 @@ namespace {
 constexpr int32_t kSlotCount = 5;
 constexpr int32_t kAutoUse = 11;
 constexpr int32_t kHeal = 12;
+constexpr int32_t kWeaponModelSlot = 2;
 
 int32_t per_battle_limit(const item_t& item) {
   return static_cast<int32_t>(item.extra->count_limit);
@@ -69,9 +72,20 @@ void player_control_t::bind(const std::shared_ptr<unit_t>& unit,
   take_weapon_actions();
 }
 
+// The weapon's model takes the place of the one the last command hung, and the unit's values follow
+// the new command. A skin table without the weapon's point is logged and the model left off.
 void player_control_t::set_command(const item_t& command) {
   if (!unit_ || (command.weapon == nullptr && command.decor == nullptr)) return;
+  const weaponinf_t* previous = command_.weapon;
   command_ = command;
+  if (command.weapon != nullptr) {
+    try {
+      unit_->attach_equipment_model(kWeaponModelSlot, *command.weapon, previous);
+    } catch (const std::exception& error) {
+      LogPrintf("error: %s", error.what());
+    }
+  }
+  unit_->refresh_derived(false);
 }
 
 void player_control_t::lend_slot(int32_t slot, item_id item,

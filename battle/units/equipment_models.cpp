@@ -18,6 +18,7 @@ namespace orvane::battle {
 namespace {
 
 constexpr int32_t kWeaponSlot = 2;
+constexpr int32_t kEquipmentSlots = 4;  // the poses a weapon row holds
 // A weapon model's trail runs between its frames ending with these names.
 const model_skin_t::trail_frames_t kWeaponTrail{"Trail_Root", "Trail_Tip", 0xC0FFF0C0};
 
@@ -55,6 +56,15 @@ bool attach_model_at_point(model_skin_t& skin, int32_t slot,
 }
 
 }  // namespace
+
+bool attach_equipment_model(unit_t& unit, int32_t slot, const weaponinf_t& row,
+                            const weaponinf_t* previous) {
+  const std::shared_ptr<model_skin_t> skin = skin_cast_to_model(unit.body.skin);
+  if (!skin || slot < 0 || slot >= kEquipmentSlots) return false;
+  const model_skin_t::owner_names_t replaced =
+      previous != nullptr ? names_of(*previous) : model_skin_t::owner_names_t{};
+  return attach_model_at_point(*skin, slot, names_of(row), slot_pose(row, slot), replaced);
+}
 
 bool swap_weapon_model(unit_t& unit, int32_t new_item, int32_t old_item) {
   if (new_item == old_item) return false;

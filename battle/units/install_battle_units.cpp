@@ -3,6 +3,7 @@
 #include "battle/unit.h"
 #include "battle/units/action_readers.h"
 #include "battle/units/derived_values.h"
+#include "battle/units/equipment_models.h"
 #include "battle/units/fade_requests.h"
 #include "battle/units/hit_points.h"
 #include "battle/units/item_use.h"
@@ -70,6 +71,7 @@ void InstallBattleUnitServices() {
   table.action_voice_category = action_voice_category;
   table.action_sound_name = action_sound_name;
   table.action_cooldown = action_cooldown;
+  table.attach_equipment_model = attach_equipment_model;
   table.skin_drawable = [](const unit_t& unit) -> orvane::field::drawable_t* {
     return unit.body.skin.get();
   };

@@ -103,6 +103,37 @@ TEST_F(PlayerControlTest, AClickOnTheCommandBarNeverMovesThePlayer) {
   EXPECT_TRUE(started().empty()) << "the skill slot with an empty gauge uses nothing";
 }
 
+// The status panel at the top left takes its clicks as the command bar does.
+TEST_F(PlayerControlTest, AClickOnTheStatusPanelNeverMovesThePlayer) {
+  orvane::battle::status_panel_t& panel = battle_->hud->status_panel;
+  // The suite has no picture table: the frame is a plain box of 64 by 32 pixels.
+  panel.frame.set_solid(panel.origin.x, panel.origin.y, panel.origin.x + 64, panel.origin.y + 32,
+                        0xFFFFFFFF);
+  ASSERT_TRUE(panel.hit({panel.origin.x + 8, panel.origin.y + 8}));
+  PointAt(panel.origin.x + 8, panel.origin.y + 8);
+  for (const int32_t command : {18, 19}) {
+    Press(command);
+    Step();
+    EXPECT_FALSE(player_->path.active) << command;
+  }
+  panel.shown = false;
+  EXPECT_FALSE(panel.hit({panel.origin.x + 8, panel.origin.y + 8})) << "a hidden panel takes none";
+}
+
+// A tall figure is picked by its head, above cells of its own, and with the pointer off the ground.
+TEST_F(PlayerControlTest, AUnitIsPickedByItsFigureWhereTheGroundPickFindsNoCell) {
+  const auto tall = PlaceEnemy(nullptr, {6, 6});
+  const auto beside = PlaceEnemy(nullptr, {9, 9});  // under no pointer
+  BattleUnitsServices().hit_test = [](unit_t& unit, const float* point) {
+    return unit.cell == point_t{6, 6} && point[0] == 100.0f && point[1] == 40.0f;
+  };
+  PointAt(100.0f, 40.0f);
+  EXPECT_EQ(battle_->pick_units(2), std::vector<unit_t*>{tall.get()});
+  EXPECT_TRUE(battle_->pick_units(1).empty()) << "only the side asked for";
+  PointAt(300.0f, 40.0f);
+  EXPECT_TRUE(battle_->pick_units(2).empty()) << "nothing under the pointer";
+}
+
 TEST_F(PlayerControlTest, TheSpecialSkillKeyUsesTheSkillOfTheFullGaugeSegments) {
   struct Case {
     float gauge;

@@ -21,6 +21,7 @@
 #include "battle/units/skin/skin_table_cache.h"
 #include "battle/units/skin/sprite_skin.h"
 #include "battle/units/unit_actions.h"
+#include "gamedata/item_tables.h"
 #include "media/device/d3d_application.h"
 #include "media/device/d3d_texture.h"
 #include "platform/win32/debug_output.h"
@@ -234,6 +235,22 @@ TEST_F(ModelSkinTest, WeaponSwapsOfASkillEndBackAtTheFirstWeapon) {
   EXPECT_EQ(skin->appended[0]->names.file, "club");
   EXPECT_EQ(skin->trail_links.size(), 2u) << "the body's and the club's";
   EXPECT_FALSE(skin->trails_enabled);
+}
+
+// A new command's weapon takes the place of the last command's at the weapon slot's point; the
+// first is added there, and a slot the skin table names no point for is refused.
+TEST_F(ModelSkinTest, AnEquipmentModelTakesThePlaceOfThePreviousRowsAtItsSlot) {
+  const auto weapon = [this](int32_t item) {
+    return orvane::find_weaponinf(orvane::item_id::from_bits(static_cast<uint32_t>(item)),
+                                  puppet->race_id());
+  };
+  ASSERT_NE(weapon(kClub), nullptr);
+  ASSERT_NE(weapon(kAxe), nullptr);
+  EXPECT_TRUE(puppet->attach_equipment_model(2, *weapon(kClub), nullptr));
+  EXPECT_TRUE(puppet->attach_equipment_model(2, *weapon(kAxe), weapon(kClub)));
+  ASSERT_EQ(skin->appended.size(), 1u);
+  EXPECT_EQ(skin->appended[0]->names.file, "axe");
+  EXPECT_FALSE(puppet->attach_equipment_model(9, *weapon(kAxe), nullptr)) << "no such slot";
 }
 
 TEST_F(ModelSkinTest, TheAlphaReachesTheBodyAndTheWeaponWhichHidesWhenAlmostGone) {
