@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "battle/field/drawable.h"
 #include "battle/mode/battle_system.h"
 #include "battle/unit.h"
 #include "services/scenario.h"
@@ -44,7 +45,7 @@ class Player : public display_test::StepPlayer<StepId> {
     orvane::battle::system_t* battle = display_test::RunningBattle();
     if (battle == nullptr || step_ < kWalking || step_ == kDone || !battle->field_camera) return;
     const std::shared_ptr<unit_t> player = battle->player_control.unit();
-    if (!player || !player->body.skin) return;
+    if (!player || !player->skin_drawable()) return;
     const D3DXVECTOR3& at = battle->field_camera->current->at;
     widestLag = std::max(widestLag, FlatDistance(at, Figure(*player)));
   }
@@ -93,7 +94,7 @@ class Player : public display_test::StepPlayer<StepId> {
     }
   }
 
-  static D3DXVECTOR3 Figure(const unit_t& unit) { return unit.body.skin->position; }
+  static D3DXVECTOR3 Figure(const unit_t& unit) { return unit.skin_drawable()->position; }
 
   void Picture(const char* name) {
     pictures += display_test::SaveScreenshotAs(CORVALIS_ARTEFACT_DIR, name) ? 1 : 0;
