@@ -89,7 +89,9 @@ bool player_control_t::attack_under_cursor() {
     return use_action(main_action, true, -1).handled;
   if (picked.empty()) return false;
   unit_t& first = *picked.front();
-  unit_->order_attack(std::static_pointer_cast<unit_t>(first.shared_from_this()), nullptr, 0);
+  // The clicked unit is struck with the main action once the player stands within its reach: the
+  // target alone would walk the player up and leave him idle beside the enemy.
+  unit_->order_attack(std::static_pointer_cast<unit_t>(first.shared_from_this()), main_action, 0);
   auto& events = battle_->input.events;
   std::erase_if(events, [](const input::input_event_t& e) { return e.command == kClickCommand; });
   return false;

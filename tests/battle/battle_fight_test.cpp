@@ -1,9 +1,9 @@
-// The sample fight fought to its end as a player fights it, frame by frame: clicks on the kobold
-// walk the swordsman up to it and the attack command swings his sword; each hit shows its number,
-// the kobold's bites knock him back and make him cry out, his first blow splits the kobold in two,
-// and once both halves have fallen the script reads a win. The
-// hits show their effects with their sounds: the swordsman's a spark, the kobold's fire. A drain
-// whose visual cannot be made heals the drainer once, at once.
+// The sample fight fought to its end as a player fights it, frame by frame: each click on a kobold
+// walks the swordsman up to it and swings his sword; each hit shows its number, the kobold's bites
+// knock him back and make him cry out, his first blow splits the kobold in two, and once both
+// halves have fallen the script reads a win. The hits show their effects with their sounds: the
+// swordsman's a spark, the kobold's fire. A drain whose visual cannot be made heals the drainer
+// once, at once.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <ranges>
 #include <string>
 #include <vector>
 
@@ -90,42 +91,32 @@ class BattleFight : public battle_test::BattleRoadFixture {
  protected:
   void SetUp() override { SetUpRoad("fight"); }
 
-  // A click on the unit as a player makes it on the frame drawn last: the pointer moved onto it in
-  // a frame of its own, then the button held down for two frames and let go. False once the
-  // battle has ended on the way.
-  bool ClickOn(system_t& battle, const unit_t& unit) {
+  // Where the unit's cell lies on the screen, as the frame drawn last shows it.
+  POINT PointOn(system_t& battle, const unit_t& unit) {
     battle.Draw();
     const D3DXVECTOR3 at = battle.project_point(
         orvane::field::cell_centre(*battle.current_field->grid(), unit.cell, 0.0f));
-    const int x = static_cast<int>(std::lround(at.x)), y = static_cast<int>(std::lround(at.y));
-    input_events::MoveTo(x, y);
-    if (!FrameOf(battle)) return false;
-    input_events::MouseButton(SDL_BUTTON_LEFT, true, x, y);
-    if (!FrameOf(battle) || !FrameOf(battle)) return false;
-    input_events::MouseButton(SDL_BUTTON_LEFT, false, x, y);
-    return FrameOf(battle);
+    return {static_cast<LONG>(std::lround(at.x)), static_cast<LONG>(std::lround(at.y))};
   }
-  // The attack command (Z) held for two frames, as a player strikes at the target he clicked.
-  bool Strike(const system_t& battle) {
-    Key(SDL_SCANCODE_Z, true);
-    if (!FrameOf(battle) || !FrameOf(battle)) return false;
-    Key(SDL_SCANCODE_Z, false);
-    return FrameOf(battle);
-  }
-  // One frame; false once the battle is gone.
-  bool FrameOf(const system_t& battle) {
-    Frame();
-    return current_battle_system() == &battle;
+  // Frame `frame` of a click as a player makes it: the pointer moved onto the point in a frame of
+  // its own, then the button held down for two frames and let go. True once the click is done.
+  static bool ClickFrame(int frame, const POINT& at) {
+    if (frame == 0) input_events::MoveTo(at.x, at.y);
+    if (frame == 1 || frame == 3)
+      input_events::MouseButton(SDL_BUTTON_LEFT, frame == 1, at.x, at.y);
+    return frame == 3;
   }
 };
 
 // What a fight showed, frame by frame.
 struct FightLog {
-  int clicks = 0, strikes = 0;
+  int clicks = 0;
   bool walked = false;
   int player_attacks = 0, enemy_attacks = 0;
   int player_hits = 0, enemy_hits = 0;  // hits the player took, hits the kobolds took
   size_t most_kobolds = 0;
+  size_t effects_seen = 0;   // effects recorded so far
+  int sparks_on_felled = 0;  // a swing also caught a fallen kobold still reeling from its fall
   bool knocked_back = false;
   std::vector<uint32_t> sounds_at_player_hits, sounds_at_enemy_hits;
   std::vector<int> peaks_after_first_player_hit;
@@ -141,6 +132,34 @@ std::vector<std::shared_ptr<unit_t>> StandingKobolds(const system_t& battle) {
     if (unit && unit->race_id() == kKobold && unit->is_alive() && !unit->dying)
       kobolds.push_back(unit);
   return kobolds;
+}
+
+// Where each kobold stands and whether it has already fallen, before a frame.
+struct KoboldSpot {
+  D3DXVECTOR3 at;
+  bool felled;
+};
+std::vector<KoboldSpot> KoboldSpots(const system_t& battle) {
+  std::vector<KoboldSpot> spots;
+  for (const auto& unit : battle.current_units->units())
+    if (unit && unit->race_id() == kKobold)
+      spots.push_back({orvane::field::cell_centre(*battle.current_field->grid(), unit->cell, 0.0f),
+                       unit->hp < 1.0f});
+  return spots;
+}
+// Whether the spark recorded at `point` fell on the nearest of the kobolds, and that one had
+// already fallen.
+bool OnAFelledKobold(const std::vector<double>& point, const std::vector<KoboldSpot>& spots) {
+  const KoboldSpot* nearest = nullptr;
+  double best = 0;
+  for (const KoboldSpot& spot : spots) {
+    const double dx = point[0] - spot.at.x, dz = point[2] - spot.at.z;
+    if (nearest == nullptr || dx * dx + dz * dz < best) {
+      nearest = &spot;
+      best = dx * dx + dz * dz;
+    }
+  }
+  return nearest != nullptr && nearest->felled;
 }
 
 float HitPointsOf(const std::vector<std::shared_ptr<unit_t>>& units) {
@@ -165,26 +184,29 @@ TEST_F(BattleFight, AClickingPlayerWalksUpFellsTheKoboldsAndIsKnockedBackByTheir
   float player_hp = player->hp, kobolds_hp = HitPointsOf(StandingKobolds(*battle));
   size_t kobolds_seen = 1;
   std::map<const unit_t*, const orvane::actioninf_t*> kobold_actions;
+  int click_frame = -1;  // frames into the click under way
+  POINT click_at{};
   for (; log.frames < 60 * 60 && current_battle_system() == battle; ++log.frames) {
     const auto kobolds = StandingKobolds(*battle);
     const bool idle = player->skill.action == nullptr && !player->is_moving() && !player->acting;
-    // A click on a kobold makes it the player's target and walks him up to it; once the first bite
-    // has thrown him back, the attack command strikes.
-    if (idle && !kobolds.empty() && log.clicks + log.strikes < 80) {
-      const auto target = player->get_target();
-      bool went_on = true;
-      if (!target || !target->is_alive() || target->dying) {
-        ++log.clicks;
-        went_on = ClickOn(*battle, *kobolds.front());
-      } else if (log.knocked_back) {
-        ++log.strikes;
-        went_on = Strike(*battle);
-      }
-      if (!went_on) break;
+    // The player lets the kobold come and bite first, which throws the swordsman back; from then
+    // on, whenever he stands idle, the player clicks a kobold: he walks up to it and swings.
+    if (click_frame < 0 && log.knocked_back && idle && !kobolds.empty() && log.clicks < 40) {
+      ++log.clicks;
+      click_frame = 0;
+      click_at = PointOn(*battle, *kobolds.front());
     }
+    if (click_frame >= 0 && ClickFrame(click_frame++, click_at)) click_frame = -1;
+    const std::vector<KoboldSpot> spots = KoboldSpots(*battle);
     const uint32_t started = PulledSound::Started();
     Frame();
     if (current_battle_system() != battle) break;
+    for (const auto& effect :
+         skill_effects_test::RecordedEffects() | std::views::drop(log.effects_seen)) {
+      ++log.effects_seen;
+      if (effect.creator == "CreateHitSpark" && OnAFelledKobold(effect.numbers, spots))
+        ++log.sparks_on_felled;
+    }
     const uint32_t made = PulledSound::Started() - started;
     const int peak = sound.Peak(kMixPerFrame);
     log.walked = log.walked || player->path.walking;
@@ -217,11 +239,12 @@ TEST_F(BattleFight, AClickingPlayerWalksUpFellsTheKoboldsAndIsKnockedBackByTheir
     kobolds_hp = now_hp;
   }
   const std::string summary =
-      "clicks " + std::to_string(log.clicks) + ", strikes " + std::to_string(log.strikes) +
-      ", attacks " + std::to_string(log.player_attacks) + "/" + std::to_string(log.enemy_attacks) +
-      ", hits taken " + std::to_string(log.player_hits) + "/" + std::to_string(log.enemy_hits) +
-      ", frames " + std::to_string(log.frames) + ", player hp " + std::to_string(player->hp);
+      "clicks " + std::to_string(log.clicks) + ", attacks " + std::to_string(log.player_attacks) +
+      "/" + std::to_string(log.enemy_attacks) + ", hits taken " + std::to_string(log.player_hits) +
+      "/" + std::to_string(log.enemy_hits) + ", frames " + std::to_string(log.frames) +
+      ", player hp " + std::to_string(player->hp);
   EXPECT_EQ(current_battle_system(), nullptr) << summary << "\n" << output_;
+  EXPECT_LT(log.frames, 30 * 60) << "won by clicks in well under a minute: " << summary;
   EXPECT_TRUE(log.walked);
   EXPECT_GE(log.player_attacks, 2) << summary;
   EXPECT_GE(log.enemy_hits, 2) << summary;
@@ -240,12 +263,14 @@ TEST_F(BattleFight, AClickingPlayerWalksUpFellsTheKoboldsAndIsKnockedBackByTheir
   EXPECT_EQ(party_numbers, log.player_hits) << summary;
   EXPECT_GE(enemy_numbers, 3) << "a number for each blow: the split, and each half felled";
 
-  // Each of his hits shows the swordsman's spark (the kobold's fire is the next test's).
+  // Each of his hits on a standing kobold shows the swordsman's spark with its number (the kobold's
+  // fire is the next test's); a swing that also catches a fallen kobold still reeling shows a spark
+  // on it and takes nothing from it.
   const auto made = [](const char* creator) {
     return std::ranges::count(skill_effects_test::RecordedEffects(), std::string(creator),
                               &skill_effects_test::RecordedEffect::creator);
   };
-  EXPECT_EQ(made("CreateHitSpark"), enemy_numbers);
+  EXPECT_EQ(made("CreateHitSpark") - log.sparks_on_felled, enemy_numbers) << summary;
 
   // The swordsman cries out at the first bite and the mix carries his voice; the kobolds are
   // silent.

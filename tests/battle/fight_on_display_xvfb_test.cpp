@@ -1,9 +1,9 @@
-// The sample fight fought in the whole program on a virtual display: once the battle's module runs
-// at "fight", the pointer goes onto a standing kobold and clicks it, which makes it the swordsman's
-// target and walks him up to it; whenever he stands idle the attack key (Z) strikes, until the
-// kobold and the halves it splits into have fallen and the script reads a win. Pictures in artefacts/: the swordsman on his way
-// (fight_walk.png), just after his first swing hit (fight_attack.png) and both units side by side
-// once the kobold has been struck, each over its shadow (fight_mid.png).
+// The sample fight fought in the whole program on a virtual display by clicks alone: once the
+// battle's module runs at "fight", whenever the swordsman stands idle the pointer goes onto a
+// standing kobold and clicks it, which walks him up to it and swings his sword, until the kobold and
+// the halves it splits into have fallen and the script reads a win. Pictures in artefacts/: the
+// swordsman on his way (fight_walk.png), just after his first swing hit (fight_attack.png) and both
+// units side by side once the kobold has been struck, each over its shadow (fight_mid.png).
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -19,17 +19,7 @@
 
 namespace {
 
-enum StepId {
-  kLeaveTitle,
-  kBattleShown,
-  kPoint,
-  kPress,
-  kRelease,
-  kStrikeUp,
-  kWatch,
-  kEnded,
-  kDone
-};
+enum StepId { kLeaveTitle, kBattleShown, kPoint, kPress, kRelease, kWatch, kEnded, kDone };
 
 constexpr int kSecond = 60;  // frames
 constexpr int kMostInputs = 60;
@@ -41,7 +31,6 @@ class Player : public display_test::StepPlayer<StepId> {
   Player() : StepPlayer(kLeaveTitle, kDone, std::chrono::seconds(240)) {}
 
   int clicks = 0;
-  int strikes = 0;
   int attacks = 0;
   bool walked = false;
   bool enemiesFell = false;
@@ -95,30 +84,23 @@ class Player : public display_test::StepPlayer<StepId> {
         const auto enemy = display_test::StandingEnemy(*battle);
         const auto player = battle->player_control.unit();
         if (!Idle(*player)) return;
-        const auto target = player->get_target();
-        if (target && target->is_alive() && !target->dying) {
-          ++strikes;
-          Act("keydown z", kStrikeUp);
-          return;
-        }
         const POINT at = display_test::CellOnScreen(*battle, *enemy);
         Act(display_test::MoveToClient(window_, at.x, at.y), kPress);
         return;
       }
-      // The button and the key are held until the battle has read them down.
+      // The button is held until the battle has read it down.
       case kPress:
         ++clicks;
         Act("mousedown 1", kRelease);
         return;
       case kRelease: Act("mouseup 1", kWatch); return;
-      case kStrikeUp: Act("keyup z", kWatch); return;
       case kWatch: {
         if (Ended(battle)) return;
         const auto player = battle->player_control.unit();
         // The next click once the order or the swing it started is done.
         if (Idle(*player) && ++idleFrames_ >= 3) {
           idleFrames_ = 0;
-          step_ = clicks + strikes < kMostInputs ? kPoint : kEnded;
+          step_ = clicks < kMostInputs ? kPoint : kEnded;
         }
         return;
       }
@@ -157,15 +139,14 @@ class Player : public display_test::StepPlayer<StepId> {
 };
 
 TEST(BattleFightOnDisplayTest,
-     ClicksOnTheKoboldWalkUpStrikeUntilItsHalvesFallAndTheScriptReadsAWin) {
+     ClicksAloneOnTheKoboldWalkUpStrikeUntilItsHalvesFallAndTheScriptReadsAWin) {
   SKIP_WITHOUT_DISPLAY();
   Player player;
   display_test::PlayToTheEnd(player);
   EXPECT_TRUE(player.walked);
   EXPECT_GE(player.clicks, 1);
-  EXPECT_GE(player.attacks, 2) << player.strikes << " strikes";
-  EXPECT_TRUE(player.enemiesFell) << player.clicks << " clicks, " << player.strikes << " strikes, "
-                                  << player.attacks << " attacks";
+  EXPECT_GE(player.attacks, 2) << player.clicks << " clicks";
+  EXPECT_TRUE(player.enemiesFell) << player.clicks << " clicks, " << player.attacks << " attacks";
   EXPECT_EQ(player.result, 1);
   EXPECT_EQ(player.pictures, 3);
 }
