@@ -517,16 +517,18 @@ void quest_order_phase_t::draw() {
   add_aligned_text(title_font, {-1, 1}, texts, at(point(100, 194)), title_text);
   draw_text_entries(texts);
   texts.clear();
-  // The boxes are as wide as a number of the font's heights.
+  // The boxes are as wide as a number of the font's heights and as high as a number of its line
+  // pitches: a longer text loses its last lines rather than running over what lies below.
   const auto wrapped = [&](const SharedFont& font, float size, screen_point_t box, int32_t columns,
-                           const std::string& text) {
+                           int32_t lines, const std::string& text) {
     if (!font || text.empty()) return;
     const int32_t left = static_cast<int32_t>(box.x), top = static_cast<int32_t>(box.y);
     const int32_t height = static_cast<int32_t>(S * size);
-    draw_wrapped_text(text, *font, {left, top, left + columns * height});
+    const auto pitch = static_cast<int32_t>(static_cast<float>(height) * 1.2f + 0.5f);
+    draw_wrapped_text(text, *font, {left, top, left + columns * height, top + lines * pitch});
   };
-  wrapped(client_font, 20.0f, point(76, 282), 16, client_text);
-  wrapped(description_font, 14.0f, point(44, 212), 25, description);
+  wrapped(client_font, 20.0f, point(76, 282), 16, 1, client_text);
+  wrapped(description_font, 14.0f, point(44, 212), 25, 3, description);
   add_aligned_text(money_font, {1, 1}, texts, at(point(152, 349)), money);
   add_aligned_text(money_font, {1, 1}, texts, at(point(334, 349)), reliability);
   draw_text_entries(texts);

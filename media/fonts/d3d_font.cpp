@@ -3,6 +3,7 @@
 #include "media/fonts/d3d_font.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,15 +27,21 @@ constexpr size_t kGlyphCount = kLastGlyph - kFirstGlyph + 1;
 constexpr int32_t kLargestAtlas = 16384;
 
 // The glyph box of one character as packing measures it: the string's bounding box when the
-// character has ink, else the room its range takes (the space).
+// character has ink, else the room its range takes (the space). `pen`, when asked for, is where the
+// character's own pen stands in a string drawn from 0: the glyph library leaves room before it.
 bool MeasureGlyphBox(const Gdiplus::Graphics& graphics, const Gdiplus::Font& font,
                      const Gdiplus::StringFormat& format, char character, int32_t width,
-                     int32_t height, Gdiplus::Rect* box) {
+                     int32_t height, Gdiplus::Rect* box, float* pen = nullptr) {
   const Gdiplus::RectF layout{0, 0, static_cast<float>(width), static_cast<float>(height)};
   Gdiplus::Region region;
   if (graphics.MeasureCharacterRanges(&character, 1, &font, layout, &format, 1, &region) !=
       Gdiplus::Ok)
     return false;
+  if (pen != nullptr) {
+    Gdiplus::RectF range;
+    if (region.GetBounds(&range) != Gdiplus::Ok) return false;
+    *pen = range.X;
+  }
   if (region.IsEmpty()) return region.GetBounds(box) == Gdiplus::Ok;
   Gdiplus::RectF bounds;
   if (graphics.MeasureString(&character, 1, &font, Gdiplus::RectF{}, &format, &bounds) !=
@@ -91,6 +98,7 @@ void D3DFont::Destroy() {
   if (cells != nullptr) cells->Release();
   atlas = cells = nullptr;
   glyphs.clear();
+  glyphPens.clear();
   cellTable.clear();
   cellCount = 0;
   face_.reset();
@@ -121,7 +129,9 @@ HRESULT D3DFont::PackGlyphs(int32_t width, int32_t height, const Gdiplus::Graphi
   for (char32_t c = kFirstGlyph; c <= kLastGlyph; ++c) {
     const char character = static_cast<char>(c);
     Gdiplus::Rect box;
-    if (!MeasureGlyphBox(measuring, font, format, character, width, height, &box)) return E_FAIL;
+    float pen = 0;
+    if (!MeasureGlyphBox(measuring, font, format, character, width, height, &box, &pen))
+      return E_FAIL;
     lineHeight = std::max<uint32_t>(lineHeight, static_cast<uint32_t>(std::max(box.Height, 0)));
     int32_t next = x + box.Width + gap;
     if (next > width) {
@@ -139,6 +149,8 @@ HRESULT D3DFont::PackGlyphs(int32_t width, int32_t height, const Gdiplus::Graphi
       entry.top = y + std::max(0, box.Y - y);
       entry.right = entry.left + box.Width;
       entry.bottom = entry.top + box.Height;
+      glyphPens[c - kFirstGlyph] =
+          static_cast<int32_t>(std::floor(at.X + pen + 0.5f)) - static_cast<int32_t>(entry.left);
       y = entry.top;
     }
     x = next;
@@ -211,6 +223,7 @@ HRESULT D3DFont::Create(const LOGFONTA& font, uint32_t cellTextureSize, uint32_t
   }
   if (FAILED(hr)) return LogD3DFailure("D3DFont::Create", hr);
   glyphs.assign(kGlyphCount, RECT{});
+  glyphPens.assign(kGlyphCount, 0);
 
   const bool tooLarge = static_cast<uint32_t>(size) > MaxTextureSide();
   if (!tooLarge && (options & kFontNoAtlas) == 0)

@@ -61,6 +61,10 @@ class D3DFont {
   uint32_t lineHeight = 0;
   Gdiplus::TextRenderingHint renderingHint = Gdiplus::TextRenderingHintSystemDefault;
   std::vector<RECT> glyphs;  // 95 entries for 0x20..0x7E once made
+  // For each atlas entry, how far right of its left edge the glyph's pen stood when it was drawn
+  // there: the glyph library leaves room before a character, which drawing takes back so that a
+  // glyph starts at the pen as the extent counts it.
+  std::vector<int32_t> glyphPens;
   uint32_t cellWidth = 0, cellHeight = 0;
   uint32_t cellCount = 0;
   std::vector<FontCell> cellTable;
@@ -92,7 +96,8 @@ class D3DFont {
                      uint8_t* texels, int32_t pitch) const;
   bool RasterizeCellDirectly(const Gdiplus::Font& face, uint32_t code, uint8_t* texels,
                              int32_t pitch) const;
-  HRESULT DrawClipped(D3DTexture* texture, const RECT& source, const Pen& pen);
+  // Draws the texture's area with the point `penInArea` right of its left edge at the pen.
+  HRESULT DrawClipped(D3DTexture* texture, const RECT& source, const Pen& pen, float penInArea = 0);
   int32_t SpaceHeight() const;
   bool IsShiftJis() const { return key.lfCharSet == SHIFTJIS_CHARSET; }
 

@@ -213,17 +213,20 @@ int32_t D3DFont::SpaceHeight() const {
   return glyphs[0].bottom - glyphs[0].top;
 }
 
-HRESULT D3DFont::DrawClipped(D3DTexture* texture, const RECT& area, const Pen& pen) {
+HRESULT D3DFont::DrawClipped(D3DTexture* texture, const RECT& area, const Pen& pen,
+                             float penInArea) {
   float source[4] = {static_cast<float>(area.left), static_cast<float>(area.top),
                      static_cast<float>(area.right), static_cast<float>(area.bottom)};
-  float destination[4] = {pen.x, pen.y, pen.x + (source[2] - source[0]),
+  const float left = pen.x - penInArea;
+  float destination[4] = {left, pen.y, left + (source[2] - source[0]),
                           pen.y + (source[3] - source[1])};
   if (!ClipGlyphQuad(destination, source, pen.clip)) return S_OK;
   return D3DTexture::DrawQuad(pen.colour, source, texture, destination);
 }
 
 HRESULT D3DFont::DrawAtlasGlyph(unsigned char character, Pen& pen) {
-  return DrawClipped(atlas, glyphs[character - 0x20], pen);
+  const size_t index = character - 0x20;
+  return DrawClipped(atlas, glyphs[index], pen, static_cast<float>(glyphPens[index]));
 }
 
 size_t D3DFont::TakeCell(uint32_t code) {

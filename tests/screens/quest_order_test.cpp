@@ -1,7 +1,8 @@
 // The quest board over the sample's quests and battle stage on the headless device: its pages and
 // the first one shown, greyed and free rows, taking on and handing in through the confirmation,
 // the shortage notice, the deliver button, the back command's gate, the reward preview and the
-// shared random generator, the remembered list state, and its picture.
+// shared random generator, the remembered list state, and its picture with long texts kept in their
+// boxes.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,6 +12,7 @@
 
 #include "core/random.h"
 #include "gamedata/quest_title_tables.h"
+#include "platform/text/cp932.h"
 #include "screens/quest_order.h"
 #include "script/script_vars.h"
 #include "tests/screens/shop_fixture.h"
@@ -284,6 +286,51 @@ TEST_F(QuestOrderTest, ThePreviewShowsTheStagesRewardsAndLeavesTheGeneratorAlone
   const std::vector<D3DCOLOR> pixels = DrawScreen(*board_, "quest_board.png");
   EXPECT_EQ(pixels[static_cast<size_t>(576 - 20) * 1024 + 60], kBoardColour)
       << "the board stands on the bottom edge";
+}
+
+// The client's line and the description wrap inside their boxes and stop at the boxes' bottoms: one
+// line pitch and three, whatever the length of the texts.
+TEST_F(QuestOrderTest, LongTextsStopAtTheBottomsOfTheirBoxes) {
+  Post({kDelivery});
+  Open();
+  quest_order_phase_t& page = Shown();
+  std::string kanji;
+  for (int i = 0; i < 200; ++i) kanji += Utf8ToCp932("漢");
+  page.description = kanji;
+  page.client_text = kanji.substr(0, 128);
+  for (std::string* text : {&page.rank_text, &page.name, &page.level_text, &page.money,
+                            &page.reliability, &page.title_text})
+    text->clear();
+  page.quest_image = {};
+  page.delivery_icon = {};
+  const std::vector<D3DCOLOR> pixels = DrawScreen(*board_, "quest_board_long_texts.png");
+  const auto snap = [](float v) { return static_cast<int>(std::nearbyint(v)); };
+  // Dark pixels in the rows [top, bottom) between the box's left and right.
+  const auto ink = [&](int left, int right, int top, int bottom) {
+    int count = 0;
+    for (int y = top; y < bottom; ++y) {
+      for (int x = left; x < right; ++x) {
+        const D3DCOLOR c = pixels[static_cast<size_t>(y) * 1024 + x];
+        count += ((c >> 16) & 0xff) + ((c >> 8) & 0xff) + (c & 0xff) < 120 ? 1 : 0;
+      }
+    }
+    return count;
+  };
+  struct Box {
+    const char* name;
+    float a, b, size;
+    int columns, lines;
+  } boxes[] = {{"client", 76, 282, 20, 16, 1}, {"description", 44, 212, 14, 25, 3}};
+  for (const Box& box : boxes) {
+    SCOPED_TRACE(box.name);
+    const int left = snap(page.S * box.a + page.origin.x),
+              top = snap(page.S * box.b + page.origin.y);
+    const int height = static_cast<int>(page.S * box.size);
+    const int pitch = static_cast<int>(static_cast<float>(height) * 1.2f + 0.5f);
+    const int right = left + box.columns * height, bottom = top + box.lines * pitch;
+    EXPECT_GT(ink(left, right, top, bottom), 20 * box.lines) << "every line of the box is used";
+    EXPECT_EQ(ink(left, right, bottom, bottom + pitch - 2), 0) << "no line below the box";
+  }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Glyph fonts on the headless device: a line of ASCII and kanji with colour markup drawn where its
-// extent says; markup on and off, escapes and clipping; the extent rules; fonts shared by key; the
+// extent says; letters of the atlas and of the cells within their measured width; markup on and off, escapes and clipping; the extent rules; fonts shared by key; the
 // cell cache reusing its oldest cell, also within one text; new glyphs of a line rendered together;
 // fonts whose cells cannot fit; the status names.
 #include <gtest/gtest.h>
@@ -98,24 +98,62 @@ TEST_F(Fonts, MixedLineWithColourMarkupLiesInsideItsExtent) {
 
   const auto pixels = DrawOnBlack(font, text, 10, 8, true);
   const Ink all = InkOf(pixels);
-  // Atlas glyphs keep the room the glyph library leaves before a character (a sixth of the em and
-  // a pixel): their ink may end that far past the pen's last position.
-  const int room = 24 / 6 + 1;
   ASSERT_GT(all.right, 0);
   EXPECT_GE(all.left, 10);
   EXPECT_GE(all.top, 8);
-  EXPECT_LE(all.right, 10 + w + room);
+  EXPECT_LE(all.right, 10 + w);
   EXPECT_LE(all.bottom, 8 + h);
   EXPECT_GT(all.right,
             10 + w - static_cast<int>(font->cellWidth));  // the last letters reach the end
   // The kanji are red, the letters around them white.
   const int kanjiFrom = 10 + static_cast<int>(font->cellWidth);
-  const Ink kanji =
-      InkOf(pixels, kanjiFrom + room, kanjiFrom + 2 * static_cast<int>(font->cellWidth));
+  const Ink kanji = InkOf(pixels, kanjiFrom, kanjiFrom + 2 * static_cast<int>(font->cellWidth));
   EXPECT_GT(kanji.red, 20);
   EXPECT_EQ(kanji.white, 0);
   EXPECT_GT(InkOf(pixels, 0, kanjiFrom).white, 10);
   EXPECT_EQ(InkOf(pixels, 0, kanjiFrom).red, 0);
+}
+
+// Letters set against a right edge by their measured width end at that edge, whether their glyphs
+// come from the atlas or from the cells, and start where the pen stands: a list's last column of
+// numbers keeps its last digit.
+TEST_F(Fonts, LettersDrawWithinTheirMeasuredWidth) {
+  const char* const text = "ATK+12";
+  constexpr int kRight = 200;
+  struct Case {
+    LOGFONTA key;
+    uint32_t options;
+  };
+  std::vector<Case> cases;
+  for (const int32_t height : {14, 18, 24, 32}) {
+    for (const uint8_t quality : {ANTIALIASED_QUALITY, NONANTIALIASED_QUALITY}) {
+      cases.push_back({Gothic(height, quality), 0});
+      cases.push_back({Gothic(height, quality), kFontNoAtlas});
+    }
+    LOGFONTA ansi{};
+    ansi.lfHeight = height;
+    ansi.lfWeight = FW_NORMAL;
+    ansi.lfCharSet = ANSI_CHARSET;
+    std::snprintf(ansi.lfFaceName, sizeof(ansi.lfFaceName), "%s", "Arial");
+    cases.push_back({ansi, 0});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << "height " << c.key.lfHeight << " quality " << int(c.key.lfQuality)
+                 << " charset " << int(c.key.lfCharSet) << " options " << c.options);
+    D3DFont* font = nullptr;
+    ASSERT_EQ(D3D_CreateFont(&font, c.key, 512, c.options), S_OK);
+    ASSERT_EQ(font->atlas == nullptr, c.options == kFontNoAtlas);
+    int32_t w = 0, h = 0;
+    font->GetTextExtent(text, &w, &h);
+    const Ink ink = InkOf(DrawOnBlack(font, text, kRight - w, 4, false));
+    ASSERT_GT(ink.right, 0);
+    EXPECT_LE(ink.right, kRight);
+    EXPECT_GE(ink.right, kRight - c.key.lfHeight / 2);  // the last digit reaches the edge
+    EXPECT_GE(ink.left, kRight - w);
+    EXPECT_LE(ink.left, kRight - w + c.key.lfHeight / 3 + 2);
+    D3D_ReleaseAllFonts();
+  }
 }
 
 TEST_F(Fonts, AKeptFontIsForgottenOnceTheEngineReleasesItsFonts) {
