@@ -10,6 +10,8 @@ cd "$(dirname "$0")/.."
 harness=$1
 seconds=${2:-300}
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:${UBSAN_OPTIONS:-}"
+# Leaks inside the system libraries (fontconfig, Mesa) are not the harness's findings.
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:${LSAN_OPTIONS:-}"
 
 scripts/install-deps.sh clang-14 libclang-rt-14-dev $(grep -v '^#' scripts/packages.txt)
 cmake --preset fuzz >/dev/null
