@@ -310,7 +310,7 @@ void CGuild::DrawTargetIcon() {
     anchor = object->GetPos() + D3DXVECTOR3(0, 3, 0);
   }
   anchor.y += static_cast<float>(std::fabs(std::sin(4 * targetIconTime)));
-  float screen[3] = {};
+  float screen[4] = {};  // x, y, depth and w
   if (!D3D_ProjectToScreen(&anchor.x, screen)) return;
   const float height =
       kIconSize * static_cast<float>(std::min(1.0, targetIconTime / kIconGrowTime));

@@ -155,8 +155,8 @@ TEST_F(HousingTest, PickingLookingAheadAndTheDoor) {
   ASSERT_TRUE(LookAhead(studio_, atDoor, tags, directions));
   EXPECT_EQ(FirstAhead(studio_, atDoor), 0);  // the door unit is nearest
   D3DXVECTOR3 spot;
-  EXPECT_EQ(EntrancePosition(studio_, &spot, 1), 4);
-  EXPECT_EQ(CellOfPoint(studio_, spot), (Cell{3, 4}));  // stepped out of the grid, snapped back
+  EXPECT_EQ(EntrancePosition(studio_, &spot, 1), 0);
+  EXPECT_EQ(CellOfPoint(studio_, spot), (Cell{4, 4}));  // one step inside the door
   EXPECT_EQ(EntrancePosition(studio_, &spot, 42), -1);
   EXPECT_FALSE(IsWalkable(studio_, 2, 2));
   EXPECT_TRUE(IsWalkable(studio_, 3, 5));  // the door

@@ -107,11 +107,13 @@ TEST_F(MapDefinitionTest, TheSampleStudioLoadsFromThePack) {
   EXPECT_FLOAT_EQ(d.grid, 2.0f);
   EXPECT_FALSE(d.outside);
   ASSERT_NE(d.FindUnit(1), nullptr);
-  EXPECT_EQ(d.FindUnit(1)->direction, 4);
+  EXPECT_EQ(d.FindUnit(1)->direction, 0);  // into the studio
   EXPECT_EQ(d.FindUnit(90)->id, 900);
   EXPECT_EQ(d.FindUnit(91)->id, 901);
-  EXPECT_EQ(d.CellAt(3, 5)->unit, 1);
-  EXPECT_EQ(d.CellAt(3, 5)->flags, pellix::kCellWalkable);
+  for (const int32_t col : {3, 4}) {  // a door two cells wide
+    EXPECT_EQ(d.CellAt(col, 5)->unit, 1);
+    EXPECT_EQ(d.CellAt(col, 5)->flags, pellix::kCellWalkable);
+  }
   EXPECT_EQ(d.CellAt(0, 2)->flags, pellix::kCellPlaceable);  // the wall
 
   EXPECT_FALSE(pellix::LoadMapDefinition(d, "nosuchmap"));

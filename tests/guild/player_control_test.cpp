@@ -11,6 +11,7 @@
 #include "guild/housing_queries.h"
 #include "guild/object_directions.h"
 #include "guild/player_control.h"
+#include "guild/sprite_object.h"
 #include "services/shell.h"
 #include "tests/guild/guild_control_fixture.h"
 
@@ -144,6 +145,71 @@ TEST_F(PlayerControlTest, ThreeWheelNotchesTowardTheUserZoomOutFifteenUnitsOverA
     OrbitCameraByMouse(0.05);
     EXPECT_FLOAT_EQ(GuildFieldEnvironment().camera.distance - start, expected);
   }
+}
+
+// The left button held with the pointer still walks the player toward the pointer, and the
+// figure shows the way it walks: mirrored one way for the Right key, the other for the Left key.
+TEST_F(PlayerControlTest, AHeldLeftButtonWalksTowardThePointerAndTheFigureFacesItsWay) {
+  PutPlayer(2, 3, 2);
+  Frame();
+  const D3DXVECTOR3 start = Player().GetPos();
+  const POINT east = ScreenOf(CellTop(6, 3));
+  MoveTo(east.x, east.y);
+  Frame();
+  Button(SDL_BUTTON_LEFT, true);
+  Frames(0.3);
+  EXPECT_GT(Player().GetPos().x, start.x + 1) << "walked east while the button was held";
+  EXPECT_EQ(scene_->playerAnime, "G_move");
+  ReleaseAll();
+
+  const auto& figure = dynamic_cast<const CSpriteObj&>(Player());
+  Key(SDL_SCANCODE_RIGHT, true);
+  Frames(0.3);
+  const bool rightMirrored = figure.mirrored();
+  Key(SDL_SCANCODE_RIGHT, false);
+  Key(SDL_SCANCODE_LEFT, true);
+  Frames(0.3);
+  EXPECT_NE(figure.mirrored(), rightMirrored) << "the figure turned round with its heading";
+  Key(SDL_SCANCODE_LEFT, false);
+  Frames(0.1);
+  EXPECT_NE(figure.mirrored(), rightMirrored) << "and stays turned once the key is let go";
+}
+
+// The player walks out of the studio's door into the garden and back in through the garden's, as
+// the sample's script takes him through a door: each hall begins with him one step inside its door,
+// facing in, and walking onto the door wakes the script with the map behind it.
+TEST_F(PlayerControlTest, ThePlayerWalksOutOfTheStudiosDoorAndBack) {
+  struct Way {
+    SDL_Scancode key;  // the way to the door
+    int32_t from;      // the hall he walks through
+    Cell start;        // one step inside its door
+    int32_t to;        // the map behind the door
+  };
+  for (const Way& way : {Way{SDL_SCANCODE_DOWN, kStudioTag, {4, 4}, kGardenTag},
+                         Way{SDL_SCANCODE_UP, kGardenTag, {5, 1}, kStudioTag}}) {
+    SCOPED_TRACE(way.from);
+    EXPECT_EQ(TheGuild().currentMapTag, way.from);
+    EXPECT_EQ(PlayerCell(), way.start);
+    Frames(0.5);
+    EXPECT_EQ(GetScriptVar("GldResult"), GLDRSL_NONE) << "he stays until he walks";
+    Key(way.key, true);
+    for (int frame = 0; frame < 90 && IsTopProcess("Guild"); ++frame) Frame();
+    ReleaseAll();
+    EXPECT_EQ(GetScriptVar("GldResult"), GLDRSL_EXIT);
+    EXPECT_EQ(GetScriptVar("GldMapTag"), way.to);
+    const int32_t door = GetScriptVar("GldMapNo");
+    EXPECT_EQ(door, 1);
+    // What the script does with the result: the map behind the door, entered at that door.
+    SetScriptVar("GldResult", GLDRSL_NONE);
+    TheGuild().lastMapTag = TheGuild().currentMapTag;
+    ASSERT_TRUE(CreateGuildProcess());
+    scene_ = GuildProcessSlot()->scene.get();
+    ASSERT_TRUE(scene_->Build(10, way.to, door, false));
+    ASSERT_TRUE(BeginGuild());
+    Frame();
+  }
+  EXPECT_EQ(TheGuild().currentMapTag, kStudioTag);
+  EXPECT_EQ(PlayerCell(), (Cell{4, 4})) << "back inside the studio's door";
 }
 
 // With Q held, a diagonal step into a wall turns to the free one of the two cells beside it.
