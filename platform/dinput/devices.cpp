@@ -148,7 +148,7 @@ class KeyboardDevice final : public DeviceBase {
 
  protected:
   DWORD StateSize() const override { return 256; }
-  void ReadState(void* data) override { ReadKeyboardBytes(static_cast<uint8_t*>(data)); }
+  void ReadState(void* data) override { TakeKeyboardBytes(static_cast<uint8_t*>(data)); }
 };
 
 class MouseDevice final : public DeviceBase {
@@ -183,10 +183,7 @@ class MouseDevice final : public DeviceBase {
   DWORD StateSize() const override { return sizeof(DIMOUSESTATE2); }
   void ReadState(void* data) override { TakeMouseState(static_cast<DIMOUSESTATE2*>(data)); }
   // Motion made while the device was not acquired is not reported.
-  void OnAcquire() override {
-    DIMOUSESTATE2 dropped{};
-    TakeMouseState(&dropped);
-  }
+  void OnAcquire() override { DropMouseMotion(); }
 };
 
 class PadDevice final : public DeviceBase {

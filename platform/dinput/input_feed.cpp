@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <mutex>
 
+#include "platform/dinput/kept_button.h"
 #include "platform/dinput/sdl_keymap.h"
 #include "platform/win32/menu_bar.h"
 
@@ -20,8 +20,8 @@ struct FeedState {
   bool focused = true;
   bool cursorKnown = false;
   POINT cursor{};
-  uint8_t keys[256]{};
-  uint8_t buttons[8]{};
+  KeptButton keys[256];
+  KeptButton buttons[8];
   long long motionX = 0;
   long long motionY = 0;
   double wheel = 0.0;  // in wheel units; the fraction of a smooth scroll waits for the next take
@@ -47,20 +47,22 @@ int ButtonIndex(uint8_t sdlButton) {
 }
 
 void ReleaseAll(FeedState& feed) {
-  std::memset(feed.keys, 0, sizeof feed.keys);
-  std::memset(feed.buttons, 0, sizeof feed.buttons);
+  for (KeptButton& key : feed.keys) key.Clear();
+  for (KeptButton& button : feed.buttons) button.Clear();
 }
+
+uint8_t TakeByte(KeptButton& button) { return button.Take() ? 0x80 : 0x00; }
 
 void InputFeedOnKey(FeedState& feed, const SDL_KeyboardEvent& key) {
   const uint8_t dik = DikFromSdlScancode(key.keysym.scancode);
   if (dik == 0) return;
-  feed.keys[dik] = key.state == SDL_PRESSED ? 0x80 : 0x00;
+  feed.keys[dik].Set(key.state == SDL_PRESSED);
 }
 
 void InputFeedOnButton(FeedState& feed, const SDL_MouseButtonEvent& button, int menuBar) {
   const int index = ButtonIndex(button.button);
   if (index < 0) return;
-  feed.buttons[index] = button.state == SDL_PRESSED ? 0x80 : 0x00;
+  feed.buttons[index].Set(button.state == SDL_PRESSED);
   feed.cursor = POINT{button.x, button.y - menuBar};
   feed.cursorKnown = true;
 }
@@ -166,10 +168,10 @@ void SetSystemMouseButtonsSwapped(bool swapped) {
   feed.swapped = swapped;
 }
 
-void ReadKeyboardBytes(uint8_t keys[256]) {
+void TakeKeyboardBytes(uint8_t keys[256]) {
   FeedState& feed = TheFeedState();
   std::lock_guard hold(feed.mutex);
-  std::memcpy(keys, feed.keys, sizeof feed.keys);
+  for (int key = 0; key < 256; ++key) keys[key] = TakeByte(feed.keys[key]);
 }
 
 void TakeMouseState(DIMOUSESTATE2* state) {
@@ -179,10 +181,18 @@ void TakeMouseState(DIMOUSESTATE2* state) {
   state->lY = Clamp(feed.motionY);
   const double whole = std::trunc(feed.wheel);
   state->lZ = Clamp(static_cast<long long>(whole));
-  std::memcpy(state->rgbButtons, feed.buttons, sizeof feed.buttons);
+  for (int button = 0; button < 8; ++button)
+    state->rgbButtons[button] = TakeByte(feed.buttons[button]);
   feed.motionX = 0;
   feed.motionY = 0;
   feed.wheel -= whole;
+}
+
+void DropMouseMotion() {
+  FeedState& feed = TheFeedState();
+  std::lock_guard hold(feed.mutex);
+  feed.motionX = feed.motionY = 0;
+  feed.wheel = 0.0;
 }
 
 void ResetInputFeed() {

@@ -37,9 +37,13 @@ void SetSystemMouseButtonsSwapped(bool swapped);
 // Wheel units per notch.
 inline constexpr int kWheelDelta = 120;
 
-// The 256 key bytes (bit 7 = down).
-void ReadKeyboardBytes(uint8_t keys[256]);
-// The buttons and the motion and wheel sums since the previous take, which start again from 0.
+// The 256 key bytes (bit 7 = down). A key that changed more than once since the previous take
+// hands out its next change now and the rest in the takes that follow.
+void TakeKeyboardBytes(uint8_t keys[256]);
+// The buttons (handed out as the keys are) and the motion and wheel sums since the previous take,
+// which start again from 0.
 void TakeMouseState(DIMOUSESTATE2* state);
+// Forgets the motion and wheel sums.
+void DropMouseMotion();
 // Forgets every key, button, sum and the pointer (a new run in tests).
 void ResetInputFeed();

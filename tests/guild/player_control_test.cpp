@@ -1,7 +1,8 @@
 // The player's control of the guild hall driven by recorded input through the SDL feed, in the
 // sample's studio on the headless device: the menu click and its slack, a fixture's action versus
-// a carry, the tile lock, the camera by keys and wheel, a blocked diagonal cell step, pushing,
-// pulling and turning a table with a cup on it, and the typed debug words.
+// a carry, the menu button's quick and held clicks, the tile lock, the camera by keys and wheel, a
+// blocked diagonal cell step, pushing, pulling and turning a table with a cup on it, and the typed
+// debug words.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +15,7 @@
 #include "guild/sprite_object.h"
 #include "services/shell.h"
 #include "tests/guild/guild_control_fixture.h"
+#include "tests/media/input/press_cases.h"
 
 namespace guild_test {
 namespace {
@@ -52,6 +54,23 @@ TEST_F(PlayerControlTest, ARightClickOpensTheMenuOnlyWithoutMovingAndAlwaysStops
     EXPECT_EQ(IsTopProcess("Script"), menu);
     EXPECT_EQ(RecordedSounds(),
               menu ? std::vector<std::string>({"se001"}) : std::vector<std::string>());
+    Resume();
+  }
+}
+
+// The menu button asks for the status menu on a quick click (press and release inside one frame)
+// as on a slower or held one.
+TEST_F(PlayerControlTest, TheMenuButtonTakesEveryKindOfClick) {
+  ASSERT_FALSE(scene_->buttons.empty());
+  const std::optional<RECT> area = scene_->buttons[0]->FrameRect();
+  ASSERT_TRUE(area);
+  MoveTo((area->left + area->right) / 2, (area->top + area->bottom) / 2);
+  Frame();
+  for (const press_cases::PressCase& c : press_cases::Cases()) {
+    SetScriptVar("GldResult", 0);
+    press_cases::Play(
+        c, [this](bool down) { Button(SDL_BUTTON_LEFT, down); }, [this] { Frame(); });
+    EXPECT_EQ(GetScriptVar("GldResult"), GLDRSL_STATUS) << c.name;
     Resume();
   }
 }

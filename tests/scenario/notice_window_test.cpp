@@ -4,6 +4,7 @@
 #include "scenario/notice_window.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "platform/d3dx/d3dx_tex.h"
 #include "scenario/backlog.h"
 #include "scenario/backlog_entries.h"
+#include "tests/media/input/press_cases.h"
 #include "tests/scenario/scenario_harness.h"
 #include "tests/script/script_test_support.h"
 
@@ -164,6 +166,27 @@ TEST_F(NoticeTest, TheClickThatOpenedItDoesNotCloseItTheNextOneDoes) {
   WindowFrame();
   EXPECT_EQ(Notice(), nullptr);
   EXPECT_TRUE(earlier->HasFocus()) << "the earlier window has the focus back";
+}
+
+// A quick click (press and release inside one frame) closes it as a slower one does.
+TEST_F(NoticeTest, AClickOrReturnClosesItHoweverShortOrLong) {
+  struct Input {
+    const char* name;
+    std::function<void(bool)> press;
+  };
+  const Input inputs[] = {
+      {"left button", [](bool down) { MouseButton(SDL_BUTTON_LEFT, down); }},
+      {"Return", [](bool down) { Key(SDL_SCANCODE_RETURN, down); }},
+  };
+  for (const Input& input : inputs) {
+    for (const press_cases::PressCase& c : press_cases::Cases()) {
+      ShowNotice("Saved", false, 0.5);
+      WindowFrame();
+      press_cases::Play(c, input.press, [this] { WindowFrame(); });
+      EXPECT_EQ(Notice(), nullptr) << input.name << ", " << c.name;
+      UiWindow_DestroyAll();
+    }
+  }
 }
 
 TEST_F(NoticeTest, TheWheelAwayOpensTheBacklogAndTowardsThePlayerCloses) {

@@ -23,6 +23,14 @@ SDL_Event Key(SDL_Scancode scancode, bool down) {
   return event;
 }
 
+SDL_Event Button(uint8_t button, bool down) {
+  SDL_Event event{};
+  event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  event.button.button = button;
+  event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  return event;
+}
+
 SDL_Event Focus(bool gained) {
   SDL_Event event{};
   event.type = SDL_WINDOWEVENT;
@@ -106,6 +114,29 @@ TEST_F(DevicesTest, KeyboardReadsKeyEventsWhileAcquired) {
   EXPECT_EQ(keyboard->GetDeviceState(255, keys), DIERR_INVALIDPARAM);
 }
 
+// A tap (a touchpad, a tool that clicks) goes down and up between two reads: the first read sees
+// it down, the next up.
+TEST_F(DevicesTest, PressAndReleaseBetweenTwoReadsAreBothSeen) {
+  IDirectInputDevice8A* keyboard =
+      Open(GUID_SysKeyboard, c_dfDIKeyboard, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND);
+  IDirectInputDevice8A* mouse =
+      Open(GUID_SysMouse, c_dfDIMouse2, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND);
+  ASSERT_EQ(keyboard->Acquire(), DI_OK);
+  ASSERT_EQ(mouse->Acquire(), DI_OK);
+  HandleInputEvent(Key(SDL_SCANCODE_RETURN, true));
+  HandleInputEvent(Key(SDL_SCANCODE_RETURN, false));
+  HandleInputEvent(Button(SDL_BUTTON_LEFT, true));
+  HandleInputEvent(Button(SDL_BUTTON_LEFT, false));
+  uint8_t keys[256];
+  DIMOUSESTATE2 state{};
+  for (const uint8_t expected : {0x80, 0x00}) {
+    ASSERT_EQ(keyboard->GetDeviceState(sizeof keys, keys), DI_OK);
+    ASSERT_EQ(mouse->GetDeviceState(sizeof state, &state), DI_OK);
+    EXPECT_EQ(keys[DIK_RETURN], expected);
+    EXPECT_EQ(state.rgbButtons[0], expected);
+  }
+}
+
 TEST_F(DevicesTest, LosingTheFocusLosesTheInputAndReleasesEveryKey) {
   IDirectInputDevice8A* keyboard =
       Open(GUID_SysKeyboard, c_dfDIKeyboard, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND);
@@ -148,10 +179,7 @@ TEST_F(DevicesTest, MouseReportsMotionAndWheelSinceTheLastReadAndItsButtons) {
   wheel.wheel.preciseY = -1.0f;
   wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;  // a flipped notch towards the user is forward
   HandleInputEvent(wheel);
-  SDL_Event right{};
-  right.type = SDL_MOUSEBUTTONDOWN;
-  right.button.button = SDL_BUTTON_RIGHT;
-  right.button.state = SDL_PRESSED;
+  SDL_Event right = Button(SDL_BUTTON_RIGHT, true);
   right.button.x = 11;
   right.button.y = 20;
   HandleInputEvent(right);
