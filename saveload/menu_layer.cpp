@@ -46,7 +46,7 @@ toplevel_t::~toplevel_t() {
   pictures_.clear();
   scene_.restore_windows();
   background.reset();
-  if (TheDIApplication != nullptr) TheDIApplication->Poll();
+  if (TheDIApplication != nullptr) TheDIApplication->SwallowInputs();
 }
 
 int32_t toplevel_t::Update(double step) {

@@ -23,6 +23,9 @@ hidden_scene_t::hidden_scene_t() {
   savedFocus_ = UiWindow_GetFocused();
   for (UiWindow* window : UiWindow_List())
     if (!windows_.contains(window)) dim_ui_window(window);
+  // The dimmed windows under the layer take no input (a choice under the system menu would answer
+  // the menu's keys): the focus comes back when the layer ends.
+  UiWindow_SetFocus(nullptr);
   balloons_ = HideAllBalloons();
   for (ISprite* sprite : SpriteInstances()) {
     sprites_[sprite] = {(sprite->flags & kSpriteAutoDraw) != 0,

@@ -1,7 +1,7 @@
 // What the menu layer takes from the game below it while it is open: the sprites stop and vanish,
-// the help balloons hide, the older layer's windows are dimmed and disabled, and the focused one is
-// remembered. Each is put back exactly on the objects that still live; objects made meanwhile are
-// left as they are. The owner puts everything back through the two calls below.
+// the help balloons hide, the older layer's windows are dimmed and disabled and lose the focus,
+// which is remembered. Each is put back exactly on the objects that still live; objects made
+// meanwhile are left as they are. The owner puts everything back through the two calls below.
 #pragma once
 
 #include <cstdint>

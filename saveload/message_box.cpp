@@ -160,7 +160,7 @@ void messagebox_t::add_buttons(uint32_t type) {
 }
 
 void messagebox_t::finish(int32_t result) {
-  if (TheDIApplication != nullptr) TheDIApplication->Poll();
+  if (TheDIApplication != nullptr) TheDIApplication->SwallowInputs();
   flush_key_messages();
   flush_mouse_button_messages();
   if (!silent && (result == kIdCancel || result == kIdNo)) play_menu_sound("se002");

@@ -73,7 +73,7 @@ void system_menu_t::on_select(menu2::CMenu2& menu, bool decided, const menu2::Gr
   }
   if (cell == nullptr || cell->row < 0 || static_cast<size_t>(cell->row) >= menu.GetRowCount())
     return;
-  if (TheDIApplication != nullptr) TheDIApplication->Poll();
+  if (TheDIApplication != nullptr) TheDIApplication->SwallowInputs();
   flush_key_messages();
   flush_mouse_button_messages();
   act(menu.RowAt(static_cast<size_t>(cell->row)).value);
@@ -137,6 +137,6 @@ bool system_menu_t::pad_toggle() {
       !TheDIApplication->PadButtonPressed(static_cast<uint32_t>(button)) || !can_open_system_menu())
     return false;
   play_menu_sound(toggle_system_menu() ? "se001" : "se003");
-  if (TheDIApplication != nullptr) TheDIApplication->Poll();
+  if (TheDIApplication != nullptr) TheDIApplication->SwallowInputs();
   return true;
 }

@@ -79,7 +79,7 @@ int32_t WheelHalfNotch() {
 }
 
 void SwallowInput() {
-  if (TheDIApplication != nullptr) TheDIApplication->Poll();
+  if (TheDIApplication != nullptr) TheDIApplication->SwallowInputs();
 }
 
 namespace {

@@ -360,28 +360,56 @@ HRESULT DIApplication::ReadDevice(IDirectInputDevice8A* device, DWORD size, void
   return *kept;
 }
 
+// Keyboard, mouse and pad in this order; the first loud failure ends the reads and is returned.
+HRESULT DIApplication::ReadDevices(HRESULT* kept) {
+  if (keyboardDevice != nullptr) {
+    previousKeys = keys;
+    if (FAILED(ReadDevice(keyboardDevice, sizeof keys, keys.data(), kept))) return *kept;
+  }
+  if (mouseDevice != nullptr) {
+    previousMouseState = mouseState;
+    if (FAILED(ReadDevice(mouseDevice, sizeof mouseState, &mouseState, kept))) return *kept;
+    if (swappedButtons != 0) std::swap(mouseState.rgbButtons[0], mouseState.rgbButtons[1]);
+  }
+  if (padDevice != nullptr) {
+    previousPadState = padState;
+    if (FAILED(ReadDevice(padDevice, sizeof padState, &padState, kept))) return *kept;
+  }
+  return S_OK;
+}
+
 HRESULT DIApplication::Poll() {
   std::lock_guard<CriticalSection> hold(InputLock());
   HRESULT kept = S_OK;
+  HRESULT failure = S_OK;
   if (window != nullptr && GetActiveInputWindow() != window) {
     ClearForInactive();
   } else {
-    if (keyboardDevice != nullptr) {
-      previousKeys = keys;
-      if (FAILED(ReadDevice(keyboardDevice, sizeof keys, keys.data(), &kept))) return kept;
-    }
-    if (mouseDevice != nullptr) {
-      previousMouseState = mouseState;
-      if (FAILED(ReadDevice(mouseDevice, sizeof mouseState, &mouseState, &kept))) return kept;
-      if (swappedButtons != 0) std::swap(mouseState.rgbButtons[0], mouseState.rgbButtons[1]);
-    }
-    if (padDevice != nullptr) {
-      previousPadState = padState;
-      if (FAILED(ReadDevice(padDevice, sizeof padState, &padState, &kept))) return kept;
-    }
+    failure = ReadDevices(&kept);
   }
+  HideTaken();
+  if (FAILED(failure)) return failure;
   UpdateTimers();
   return kept;
+}
+
+void DIApplication::HideTaken() {
+  takenKeys_.Hide(keys.data());
+  takenMouseButtons_.Hide(mouseState.rgbButtons);
+  takenPadButtons_.Hide(padState.rgbButtons);
+}
+
+void DIApplication::TakePresses() {
+  std::lock_guard<CriticalSection> hold(InputLock());
+  takenKeys_.TakePressed(keys.data(), previousKeys.data(), keyTimers.data());
+  takenMouseButtons_.TakePressed(mouseState.rgbButtons, previousMouseState.rgbButtons,
+                                 mouseTimers.data());
+  takenPadButtons_.TakePressed(padState.rgbButtons, previousPadState.rgbButtons, padTimers.data());
+}
+
+void DIApplication::SwallowInputs() {
+  TakePresses();
+  Poll();
 }
 
 void DIApplication::UpdateTimers() {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "media/input/taken_buttons.h"
 #include "platform/dinput/dinput.h"
 #include "platform/win32/error_text.h"
 #include "platform/win32/sync.h"
@@ -30,6 +31,13 @@ class DIApplication {
   HRESULT SetPadRange();
   // Moves the current states to the previous ones, reads the devices and updates the repeat timers.
   HRESULT Poll();
+
+  // Every key, mouse button and pad button pressed or repeated in this poll was acted on by the
+  // topmost layer: until its release every reader sees it up, so the layers under that one never
+  // act on it.
+  void TakePresses();
+  // Takes the presses and polls again: what a layer does once it has acted on a press.
+  void SwallowInputs();
 
   // Pressed in this poll: down now, up in the previous one.
   bool KeyPressed(uint32_t key) const;
@@ -78,7 +86,13 @@ class DIApplication {
   HRESULT RecordPad(IDirectInputDevice8A* device);
   HRESULT ReadDevice(IDirectInputDevice8A* device, DWORD size, void* current, HRESULT* kept);
   void ClearForInactive();
+  HRESULT ReadDevices(HRESULT* kept);
+  void HideTaken();
   void UpdateTimers();
+
+  TakenButtons<256> takenKeys_;
+  TakenButtons<8> takenMouseButtons_;
+  TakenButtons<128> takenPadButtons_;
 };
 
 // The one object; null before Create and after Destroy.

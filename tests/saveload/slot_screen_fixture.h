@@ -143,6 +143,7 @@ class SlotScreenFixture : public save_test::SaveFixture {
 
 // The input tests' way of pressing keys and turning the wheel as SDL events.
 struct Synthetic : InputFixture {
+  using InputFixture::AttachVirtualPad;
   using InputFixture::Key;
   using InputFixture::kWindow;
   using InputFixture::MouseButton;

@@ -1,5 +1,5 @@
 // The input object: set-up values, repeat timers on the input clock, release on deactivation,
-// swapped mouse buttons, the pad found and read, and its range.
+// swapped mouse buttons, presses taken until their release, the pad found and read, and its range.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -78,6 +78,34 @@ TEST_F(InputTest, SwappedButtonsReportThePrimaryAsButtonZero) {
   EXPECT_EQ(TheDIApplication->mouseState.rgbButtons[0], 0x80);
   EXPECT_EQ(TheDIApplication->mouseState.rgbButtons[1], 0);
   EXPECT_LT(TheDIApplication->mouseTimers[0], 0.0);
+}
+
+// A press taken reads released until the key or button is let go, with no release edge either; a
+// key held from before (a modifier) is left alone, and the next press is seen again.
+TEST_F(InputTest, ATakenPressReadsReleasedUntilItIsLetGo) {
+  Key(SDL_SCANCODE_LCTRL, true);
+  PollAt(0.0);
+  Key(SDL_SCANCODE_RETURN, true);
+  MouseButton(SDL_BUTTON_LEFT, true);
+  PollAt(0.1);
+  TheDIApplication->TakePresses();
+  DIApplication& input = *TheDIApplication;
+  const auto hidden = [&input] {
+    return input.keys[DIK_RETURN] == 0 && input.previousKeys[DIK_RETURN] == 0 &&
+           input.keyTimers[DIK_RETURN] == 0.0 && input.mouseState.rgbButtons[0] == 0 &&
+           input.previousMouseState.rgbButtons[0] == 0;
+  };
+  EXPECT_TRUE(hidden());
+  EXPECT_EQ(input.keys[DIK_LCONTROL], 0x80) << "held from before";
+  PollAt(2.0);  // past the repeat delay
+  EXPECT_TRUE(hidden());
+  Key(SDL_SCANCODE_RETURN, false);
+  MouseButton(SDL_BUTTON_LEFT, false);
+  PollAt(2.1);
+  EXPECT_TRUE(hidden()) << "no release edge";
+  Key(SDL_SCANCODE_RETURN, true);
+  PollAt(2.2);
+  EXPECT_TRUE(input.KeyPressed(DIK_RETURN));
 }
 
 TEST_F(InputTest, WithoutAnObjectAcquiringFails) {
