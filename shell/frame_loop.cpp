@@ -23,6 +23,7 @@
 #include "services/scenario.h"
 #include "services/widget_toolkit.h"
 #include "shell/cursor/cursor.h"
+#include "shell/cursor/pointer_backing.h"
 #include "shell/disguise/window_disguise.h"
 #include "shell/launcher/launch_settings.h"
 #include "shell/startup.h"
@@ -285,6 +286,7 @@ void RunFrame(int32_t fromLoop) {
   CursorAutoStep(step);
   DrawSoftwareCursor();
   EndAndPresent(device);
+  RestoreUnderPointer();
 }
 
 int RunMainLoop(HACCEL accelerators) {

@@ -16,6 +16,7 @@
 #include "platform/d3dx/d3dx_tex.h"
 #include "platform/win32/cursor.h"
 #include "platform/win32/window.h"
+#include "shell/cursor/pointer_backing.h"
 #include "shell/frame_loop.h"
 #include "shell/launcher/launch_settings.h"
 #include "shell/window/main_window.h"
@@ -240,6 +241,7 @@ void ShowHardwareCursor(bool show) {
 void ReleaseCursorResources() {
   if (softwareTexture != nullptr) softwareTexture->Release();
   softwareTexture = nullptr;
+  ReleasePointerBacking();
   if (CursorPlane != nullptr) {
     // The device keeps no image of a released surface: its cursor goes with it.
     ShowDeviceCursor(D3DDevice(), FALSE);
@@ -297,6 +299,9 @@ void DrawSoftwareCursor() {
   device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
   device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
   const auto& hotspot = set->hotspots[ColumnOf(CursorShape)];
-  D3DTexture::DrawAt(nullptr, softwareTexture, static_cast<float>(pointer.x - hotspot.x),
-                     static_cast<float>(pointer.y - hotspot.y), 0xFFFFFFFF);
+  const LONG left = pointer.x - hotspot.x, top = pointer.y - hotspot.y;
+  KeepUnderPointer(RECT{left, top, left + static_cast<LONG>(softwareTexture->width),
+                        top + static_cast<LONG>(softwareTexture->height)});
+  D3DTexture::DrawAt(nullptr, softwareTexture, static_cast<float>(left), static_cast<float>(top),
+                     0xFFFFFFFF);
 }
