@@ -271,7 +271,11 @@ void UiWindow_SetFocus(UiWindow* window) {
     return;
   }
   TheUiLayerState.focused = window;
-  if (window == nullptr) return;
+  if (window == nullptr) {
+    // No window keeps the row balloon: it would stay over whatever hid or covered its window.
+    UiWindow_ResetBalloon();
+    return;
+  }
   if (UiWindow_SendMessage(window, kUiMessageFocusGained, window->selection) == 0 &&
       UiWindow_IsAlive(window)) {
     UiWindow_SendMessage(window, kUiMessageSelectionChanged, window->selection);
