@@ -82,11 +82,7 @@ inline best_times_t CompareMenuDraws(GlDevice* device, menu2::CWidgets* root,
 inline void CloseMenuBench(GlDevice* device) {
   ReleaseAllProcesses();
   orvane::usual::clear_users();
-  {
-    orvane::graphic::texture_cache_t& cache = orvane::graphic::texture_cache();
-    std::lock_guard<CriticalSection> hold(cache.lock());
-    cache.PurgeUnused(0);
-  }
+  orvane::graphic::texture_cache().release_unused();
   device->EndScene();
   D3D_ReleaseAllFonts();
   D3D_DestroyApplication();

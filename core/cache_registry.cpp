@@ -3,6 +3,7 @@
 #include "core/cache_registry.h"
 
 #include <algorithm>
+#include <iterator>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -37,15 +38,27 @@ Registry& TheRegistry() {
 }
 
 // Thread priorities have no counterpart here: the thread simply runs at the normal priority.
+// Runs purge on every cache under the registry's lock and the cache's own; what they drop is
+// released by the caller after both locks are let go.
+template <typename PurgeOne>
+orvane::dropped_entries_t PurgeEach(Registry& registry, PurgeOne purge) {
+  orvane::dropped_entries_t dropped;
+  std::lock_guard<CriticalSection> guard(registry.lock);
+  for (orvane::base_caches_t* cache : registry.caches) {
+    std::lock_guard<CriticalSection> cacheGuard(cache->lock());
+    orvane::dropped_entries_t more = purge(*cache);
+    dropped.insert(dropped.end(), std::make_move_iterator(more.begin()),
+                   std::make_move_iterator(more.end()));
+  }
+  return dropped;
+}
+
 void PurgeThread(Registry& registry) {
   while (!registry.stop.Wait(kPurgeWaitMs)) {
     if (registry.purge_gate <= 0) continue;
-    std::lock_guard<CriticalSection> guard(registry.lock);
     const uint32_t now = GetTickCount();
-    for (orvane::base_caches_t* cache : registry.caches) {
-      std::lock_guard<CriticalSection> cacheGuard(cache->lock());
-      cache->Purge(now, now + kKeepMs);
-    }
+    PurgeEach(registry,
+              [now](orvane::base_caches_t& cache) { return cache.Purge(now, now + kKeepMs); });
   }
 }
 
@@ -83,13 +96,9 @@ size_t RegisteredCacheCount() {
 }  // namespace orvane
 
 void PurgeAllCaches() {
-  Registry& registry = TheRegistry();
-  std::lock_guard<CriticalSection> guard(registry.lock);
   const uint32_t keepUntil = GetTickCount() + kKeepMs;
-  for (orvane::base_caches_t* cache : registry.caches) {
-    std::lock_guard<CriticalSection> cacheGuard(cache->lock());
-    cache->PurgeUnused(keepUntil);
-  }
+  PurgeEach(TheRegistry(),
+            [keepUntil](orvane::base_caches_t& cache) { return cache.PurgeUnused(keepUntil); });
 }
 
 void StartCacheRegistry() {

@@ -4,10 +4,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "platform/win32/sync.h"
 
 namespace orvane {
+
+// What a purge takes out of a cache, handed back so that the caller lets it go once every lock is
+// released: releasing a resource may take locks of its own (a texture takes the graphics lock, which
+// a loading thread holds while it asks the cache).
+using dropped_entries_t = std::vector<std::shared_ptr<const void>>;
 
 // The base of every registered cache. Users take lock() around their own operations, so a purge
 // never runs inside a lookup.
@@ -18,11 +25,12 @@ class base_caches_t {
   base_caches_t(const base_caches_t&) = delete;
   base_caches_t& operator=(const base_caches_t&) = delete;
 
-  // Entries in use elsewhere get the expiry keep_until; unused entries whose expiry lies before now
-  // (by the signed difference of the tick counts) are removed.
-  virtual void Purge(uint32_t now, uint32_t keep_until) = 0;
-  // Entries in use elsewhere get the expiry keep_until; every other entry is removed.
-  virtual void PurgeUnused(uint32_t keep_until) = 0;
+  // Called under lock(). Entries in use elsewhere get the expiry keep_until; unused entries whose
+  // expiry lies before now (by the signed difference of the tick counts) are removed and returned.
+  [[nodiscard]] virtual dropped_entries_t Purge(uint32_t now, uint32_t keep_until) = 0;
+  // Called under lock(). Entries in use elsewhere get the expiry keep_until; every other entry is
+  // removed and returned.
+  [[nodiscard]] virtual dropped_entries_t PurgeUnused(uint32_t keep_until) = 0;
 
   CriticalSection& lock() { return lock_; }
 

@@ -26,8 +26,10 @@ void ReleaseAll(std::vector<Record*>& list) {
 }  // namespace
 
 D3DApplication::~D3DApplication() {
-  std::lock_guard<CriticalSection> hold(GraphicsLock());
+  // Fonts first, before the graphics lock: a font is made under the font lock and its texture then
+  // takes the graphics lock, so the two are always taken in that order.
   D3D_ReleaseAllFonts();
+  std::lock_guard<CriticalSection> hold(GraphicsLock());
   D3D_ReleaseAllObjects();
   ReleaseAll(EffectList());
   ReleaseAll(SurfaceList());

@@ -73,12 +73,8 @@ class BattleRoadFixture : public scenario_test::ScenarioHarness {
   void TearDown() override {
     if (!IsSkipped()) {
       ReleaseAllProcesses();
-      {
-        // The cached textures (the display's) go with this test's device.
-        orvane::graphic::texture_cache_t& cache = orvane::graphic::texture_cache();
-        std::lock_guard<CriticalSection> hold(cache.lock());
-        cache.PurgeUnused(0);
-      }
+      // The cached textures (the display's) go with this test's device.
+      orvane::graphic::texture_cache().release_unused();
       orvane::usual::clear_users();
       InstalledGameScriptApi() = saved_api_;
       GameDatabaseServices() = saved_database_;

@@ -30,35 +30,52 @@ class TestCache : public orvane::base_caches_t {
     if (!entry.resource) entry.resource = std::make_shared<std::string>(name);
     return entry.resource;
   }
+  void Put(const std::string& name, std::shared_ptr<std::string> resource) {
+    std::lock_guard<CriticalSection> guard(lock());
+    entries_[name].resource = std::move(resource);
+  }
   bool Holds(const std::string& name) { return entries_.count(name) != 0; }
   uint32_t ExpiryOf(const std::string& name) { return entries_.at(name).expiry; }
 
-  void Purge(uint32_t now, uint32_t keep_until) override {
-    for (auto it = entries_.begin(); it != entries_.end();) {
-      if (it->second.resource.use_count() > 1) {
-        it->second.expiry = keep_until;
-        ++it;
-      } else if (static_cast<int32_t>(it->second.expiry - now) < 0) {
-        it = entries_.erase(it);
-      } else {
-        ++it;
-      }
-    }
+  orvane::dropped_entries_t Purge(uint32_t now, uint32_t keep_until) override {
+    return DropIf(keep_until, [now](const Entry& entry) {
+      return static_cast<int32_t>(entry.expiry - now) < 0;
+    });
   }
-  void PurgeUnused(uint32_t keep_until) override {
-    for (auto it = entries_.begin(); it != entries_.end();) {
-      if (it->second.resource.use_count() > 1) {
-        it->second.expiry = keep_until;
-        ++it;
-      } else {
-        it = entries_.erase(it);
-      }
-    }
+  orvane::dropped_entries_t PurgeUnused(uint32_t keep_until) override {
+    return DropIf(keep_until, [](const Entry&) { return true; });
   }
 
  private:
+  template <typename Expired>
+  orvane::dropped_entries_t DropIf(uint32_t keep_until, Expired expired) {
+    orvane::dropped_entries_t dropped;
+    for (auto it = entries_.begin(); it != entries_.end();) {
+      if (it->second.resource.use_count() > 1) {
+        it->second.expiry = keep_until;
+        ++it;
+      } else if (expired(it->second)) {
+        dropped.push_back(std::move(it->second.resource));
+        it = entries_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    return dropped;
+  }
+
   std::map<std::string, Entry> entries_;
 };
+
+// True when another thread can take the lock now, i.e. nobody holds it.
+bool IsFree(CriticalSection& lock) {
+  bool free = false;
+  std::thread([&] {
+    free = lock.try_lock();
+    if (free) lock.unlock();
+  }).join();
+  return free;
+}
 
 TEST(CacheRegistryTest, PurgeAllCachesDropsOnlyWhatNobodyHolds) {
   TestCache cache;
@@ -69,6 +86,22 @@ TEST(CacheRegistryTest, PurgeAllCachesDropsOnlyWhatNobodyHolds) {
   EXPECT_TRUE(cache.Holds("held.png"));
   EXPECT_FALSE(cache.Holds("dropped.png"));
   EXPECT_GE(static_cast<int32_t>(cache.ExpiryOf("held.png") - before), 45000);
+}
+
+// Releasing a resource may take other locks (a texture takes the graphics lock, which a loading
+// thread holds while it asks the cache): what a purge drops is released once the cache is unlocked.
+TEST(CacheRegistryTest, DroppedResourcesAreReleasedOutsideTheCacheLock) {
+  TestCache cache;
+  bool released = false, unlocked = false;
+  cache.Put("texture.png", std::shared_ptr<std::string>(new std::string, [&](std::string* gone) {
+              released = true;
+              unlocked = IsFree(cache.lock());
+              delete gone;
+            }));
+  PurgeAllCaches();
+  EXPECT_FALSE(cache.Holds("texture.png"));
+  EXPECT_TRUE(released);
+  EXPECT_TRUE(unlocked);
 }
 
 TEST(CacheRegistryTest, CachesRegisterOnceForTheirLifetime) {

@@ -110,12 +110,8 @@ class BalloonContentsTest : public ui_test::UiLayerTest {
     if (!IsSkipped()) GameDatabaseServices() = saved_;
     fakeItems.clear();
     fakeTexts.clear();
-    {
-      // The icon textures go with this test's device.
-      orvane::graphic::texture_cache_t& cache = orvane::graphic::texture_cache();
-      std::lock_guard<CriticalSection> hold(cache.lock());
-      cache.PurgeUnused(0);
-    }
+    // The icon textures go with this test's device.
+    orvane::graphic::texture_cache().release_unused();
     UiLayerTest::TearDown();
   }
   static item_t Item(uint32_t id, const orvane::itemexinf_t* extra = nullptr) {

@@ -47,12 +47,8 @@ class ImageQuadTest : public menu_test::DeviceTest {
   }
   void TearDown() override {
     GameDatabaseServices().btl_images = saved_;
-    {
-      // The cached textures go with this test's device.
-      orvane::graphic::texture_cache_t& cache = orvane::graphic::texture_cache();
-      std::lock_guard<CriticalSection> hold(cache.lock());
-      cache.PurgeUnused(0);
-    }
+    // The cached textures go with this test's device.
+    orvane::graphic::texture_cache().release_unused();
     DeviceTest::TearDown();
   }
   static std::array<float, 4> Bounds(image_quad_t& quad) { return quad.bounds(); }

@@ -71,12 +71,8 @@ class ItemIconsTest : public menu_test::DeviceTest {
   }
   void TearDown() override {
     if (!IsSkipped()) GameDatabaseServices() = saved_;
-    {
-      // The cached textures go with this test's device.
-      orvane::graphic::texture_cache_t& cache = orvane::graphic::texture_cache();
-      std::lock_guard<CriticalSection> hold(cache.lock());
-      cache.PurgeUnused(0);
-    }
+    // The cached textures go with this test's device.
+    orvane::graphic::texture_cache().release_unused();
     DeviceTest::TearDown();
   }
   static std::array<float, 4> Bounds(orvane::image_quad_t& quad) { return quad.bounds(); }

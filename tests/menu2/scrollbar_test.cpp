@@ -37,12 +37,8 @@ class ScrollBarTest : public menu_test::MenuTest {
     GameDatabaseServices().btl_images = saved_;
     table.clear();
     menus_.clear();
-    {
-      // The cached textures go with this test's device.
-      orvane::graphic::texture_cache_t& cache = orvane::graphic::texture_cache();
-      std::lock_guard<CriticalSection> hold(cache.lock());
-      cache.PurgeUnused(0);
-    }
+    // The cached textures go with this test's device.
+    orvane::graphic::texture_cache().release_unused();
     MenuTest::TearDown();
   }
 

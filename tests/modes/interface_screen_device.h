@@ -52,12 +52,8 @@ class InterfaceScreenDevice : public DialogDevice {
   }
   void TearDown() override {
     ReleaseAllProcesses();
-    {
-      // The cached textures go with this test's device.
-      orvane::graphic::texture_cache_t& cache = orvane::graphic::texture_cache();
-      std::lock_guard<CriticalSection> hold(cache.lock());
-      cache.PurgeUnused(0);
-    }
+    // The cached textures go with this test's device.
+    orvane::graphic::texture_cache().release_unused();
     DialogDevice::TearDown();
     orvane::system::interface_sound_output = saved_sound_output_;
     GameDatabaseServices().btl_images = saved_images_;

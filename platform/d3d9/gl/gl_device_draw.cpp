@@ -686,9 +686,9 @@ bool GlDevice::BatchSamples(uint32_t stage, const ImageStorage& storage, uint32_
 }
 
 // Only the device's own thread can send the batch; a write from another thread is not ordered
-// with this thread's draws anyway.
+// with this thread's draws anyway, and must not even look at the batch the device thread fills.
 void GlDevice::BeforeImageWrite(const ImageStorage& storage, uint32_t level, const RECT* area) {
-  if (batchIndices_.empty() || std::this_thread::get_id() != thread_) return;
+  if (std::this_thread::get_id() != thread_ || batchIndices_.empty()) return;
   // A lock of the surface the batch draws into must see those draws.
   if ((renderTarget_ != nullptr && &storage == renderTarget_->Storage().get()) ||
       (depthStencil_ != nullptr && &storage == depthStencil_->Storage().get())) {

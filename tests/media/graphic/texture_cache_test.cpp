@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "core/cache_registry.h"
@@ -72,7 +73,7 @@ using int_cache_t = orvane::caches_t<key_t, int>;
 
 void TimedPurge(int_cache_t& cache, uint32_t now) {
   std::lock_guard<CriticalSection> hold(cache.lock());
-  cache.Purge(now, now + 45000);
+  const orvane::dropped_entries_t dropped = cache.Purge(now, now + 45000);
 }
 
 TEST(TextureCacheRules, TimedPurgeKeepsHeldAndRecentEntries) {
@@ -124,11 +125,41 @@ TEST(TextureCacheRules, PurgeUnusedDropsEverythingNobodyHolds) {
   cache.insert(key_t{"fresh"}, std::make_shared<int>(2));
   {
     std::lock_guard<CriticalSection> hold(cache.lock());
-    cache.PurgeUnused(GetTickCount() + 45000);
+    EXPECT_EQ(cache.PurgeUnused(GetTickCount() + 45000).size(), 1u);
   }
   EXPECT_EQ(cache.size(), 1u);
   std::shared_ptr<int> found;
   EXPECT_TRUE(cache.find(key_t{"held"}, found));
+}
+
+// A resource leaving the cache is released once the cache is unlocked, however it leaves: a
+// texture's release takes the graphics lock, which a loading thread holds while it asks the cache.
+TEST(TextureCacheRules, ResourcesLeaveTheCacheOutsideItsLock) {
+  struct Case {
+    const char* how;
+    void (*leave)(std::unique_ptr<int_cache_t>& cache);
+  };
+  const Case cases[] = {
+      {"release_unused", [](auto& cache) { cache->release_unused(); }},
+      {"insert over it", [](auto& cache) { cache->insert(key_t{"a"}, std::make_shared<int>(2)); }},
+      {"the cache's end", [](auto& cache) { cache.reset(); }},
+  };
+  for (const Case& c : cases) {
+    auto cache = std::make_unique<int_cache_t>();
+    CriticalSection* lock = &cache->lock();
+    bool released = false, unlocked = false;
+    cache->insert(key_t{"a"}, std::shared_ptr<int>(new int(1), [&](int* gone) {
+                    released = true;
+                    std::thread([&] {
+                      unlocked = lock->try_lock();
+                      if (unlocked) lock->unlock();
+                    }).join();
+                    delete gone;
+                  }));
+    c.leave(cache);
+    EXPECT_TRUE(released) << c.how;
+    EXPECT_TRUE(unlocked) << c.how;
+  }
 }
 
 class FileTextures : public GraphicDevice {
@@ -206,7 +237,7 @@ TEST_F(FileTextures, TheCacheOutlivesItsHoldersUntilAFlush) {
   PurgeAllCaches();
   {
     std::lock_guard<CriticalSection> hold(texture_cache().lock());
-    texture_cache().Purge(GetTickCount() + 100000, GetTickCount() + 145000);
+    EXPECT_TRUE(texture_cache().Purge(GetTickCount() + 100000, GetTickCount() + 145000).empty());
   }
   Write("flush.bmp", 0xFFFFFF);
   file_texture_t later(path.c_str());
