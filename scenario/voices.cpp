@@ -3,9 +3,9 @@
 #include "scenario/voices.h"
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
+#include "core/float_to_int.h"
 #include "core/path_table.h"
 #include "core/settings.h"
 #include "media/sound/sound.h"
@@ -124,10 +124,12 @@ void FadeVoice(int32_t percent, double seconds) {
   // Widened and held between silence and full level: a script's percentage may be any integer.
   const auto target = static_cast<LONG>(std::clamp<int64_t>(
       int64_t{percent} * CurrentVoiceVolume / 100 - kFullLevel, -kFullLevel, 0));
-  const double milliseconds = std::trunc(std::clamp(seconds, 0.0, 4.0e6) * 1000.0);
+  // A time that is not a number fades at once.
+  const auto milliseconds =
+      orvane::usual::clamped_int<uint32_t>(std::clamp(seconds, 0.0, 4.0e6) * 1000.0);
   for (DSSound* sound : PlayingVoices) {
     sound->percentage = percent;
-    sound->Fade(target, static_cast<uint32_t>(milliseconds));
+    sound->Fade(target, milliseconds);
   }
 }
 
