@@ -236,6 +236,7 @@ TEST_F(StaffRollTest, TheFirstRollCannotBeSkippedAndAllowsTheNextOnes) {
   EXPECT_EQ(Roll()->endTimer, DBL_MAX) << "Esc does not end it";
   Key(SDL_SCANCODE_LCTRL, false);
   Key(SDL_SCANCODE_ESCAPE, false);
+  Frame();  // the release is seen before Ctrl is held again: each change between polls is kept
   Roll()->Release();
 
   ASSERT_NE(BeginStaffRoll("roll", true), nullptr);
