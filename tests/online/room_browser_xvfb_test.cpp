@@ -3,16 +3,22 @@
 // thumbnails show (artefacts/room_browser_on_display.png), Right in the rightmost column turns to
 // the second page (artefacts/room_browser_page_2.png), and Return on a room (the cursor moved onto
 // one when the pointer left it elsewhere) closes the browser with that room's id, which the module
-// writes to the log.
+// writes to the log; the room is then visited and shown in the guild hall
+// (artefacts/room_browser_visit.png).
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/process.h"
+#include "guild/guild_process.h"
+#include "guild/layout_block.h"
+#include "guild/room_sharing.h"
 #include "online/room_selector.h"
 #include "services/scenario.h"
 #include "tests/online/room_server.h"
@@ -21,6 +27,9 @@
 namespace {
 
 using orvane::usual::room_selector_phase_t;
+using pellix::BackupGuild;
+using pellix::IsBackupGuild;
+using pellix::LiveGuildScene;
 
 enum StepId {
   kLeaveTitle,
@@ -33,6 +42,7 @@ enum StepId {
   kReleaseKey,
   kReleaseReturn,
   kClosed,
+  kVisiting,
   kDone
 };
 
@@ -63,13 +73,26 @@ std::string KeyTowardARoom(const room_selector_phase_t& phase) {
 
 class Player : public display_test::StepPlayer<StepId> {
  public:
-  Player() : StepPlayer(kLeaveTitle, kDone, std::chrono::seconds(150)) {}
+  explicit Player(room_test::RoomServer& rooms)
+      : StepPlayer(kLeaveTitle, kDone, std::chrono::seconds(150)), rooms_(rooms) {}
 
-  bool first_picture = false, second_picture = false;
+  bool first_picture = false, second_picture = false, visit_picture = false;
   int32_t picked = -1;
 
  private:
+  room_test::RoomServer& rooms_;
   std::string key_;
+
+  // Every room's file is the player's own guild as the program has it before the hall is built.
+  void ServeRoomFiles() {
+    std::vector<uint8_t> blob;
+    ASSERT_TRUE(BackupGuild(blob));
+    std::lock_guard hold(rooms_.mutex);
+    for (room_test::Room& room : rooms_.rooms) {
+      room.room = "room" + std::to_string(room.id);
+      rooms_.files[room.room] = blob;
+    }
+  }
 
   room_selector_phase_t* Browser() {
     auto* dialog = dynamic_cast<orvane::usual::dialog_t*>(FindProcess("room_selector"));
@@ -81,6 +104,7 @@ class Player : public display_test::StepPlayer<StepId> {
     switch (step_) {
       case kLeaveTitle:
         if (!LeaveTitleForScript()) return;
+        ServeRoomFiles();
         ScenarioServices().ExecScript("rooms", "top");
         step_ = kPointerAside;
         return;
@@ -134,7 +158,13 @@ class Player : public display_test::StepPlayer<StepId> {
       case kReleaseReturn: Act("keyup Return", kClosed); return;
       case kClosed:
         // Pressed again while the browser stays: a loaded machine may have missed the press.
-        step_ = Browser() != nullptr ? kOntoARoom : kDone;
+        step_ = Browser() != nullptr ? kOntoARoom : kVisiting;
+        return;
+      case kVisiting:
+        if (!IsBackupGuild() || !IsTopProcess("Guild") || LiveGuildScene() == nullptr) return;
+        visit_picture =
+            display_test::SaveScreenshotAs(CORVALIS_ARTEFACT_DIR, "room_browser_visit.png");
+        step_ = kDone;
         return;
       case kDone: return;
     }
@@ -150,7 +180,7 @@ std::string LogText() {
   return text.str();
 }
 
-TEST(RoomBrowserOnDisplayTest, SixteenRoomsShowRightTurnsThePageAndReturnPicksARoom) {
+TEST(RoomBrowserOnDisplayTest, SixteenRoomsShowRightTurnsThePageAndTheRoomReturnPicksIsVisited) {
   SKIP_WITHOUT_DISPLAY();
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   room_test::RoomServer rooms;
@@ -160,7 +190,7 @@ TEST(RoomBrowserOnDisplayTest, SixteenRoomsShowRightTurnsThePageAndReturnPicksAR
   online.server = rooms.server.Base();
   online.certificate = LoopbackServer::TlsFiles().certificate;
   online.account = {'Z', 'F', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'u', 's', 'e', 'r'};
-  Player player;
+  Player player(rooms);
   EXPECT_EQ(display_test::RunSampleProgram([&] { player.Frame(); }, &online), 0);
   rooms.Release();
 
@@ -172,6 +202,10 @@ TEST(RoomBrowserOnDisplayTest, SixteenRoomsShowRightTurnsThePageAndReturnPicksAR
   EXPECT_NE(LogText().find("browser closed: [" + std::to_string(player.picked) + ",0,0,0]"),
             std::string::npos);
   EXPECT_GE(rooms.QueryCount(), 2);
+  EXPECT_TRUE(player.visit_picture);
+  EXPECT_NE(LogText().find("visit: visiting room " + std::to_string(player.picked) + ": true"),
+            std::string::npos);
+  EXPECT_EQ(rooms.Visits("room" + std::to_string(player.picked)), 1);
 }
 
 }  // namespace
