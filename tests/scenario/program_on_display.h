@@ -29,6 +29,7 @@
 #include "platform/registry/registry.h"
 #include "platform/win32/dialog.h"
 #include "platform/win32/dialog_hooks.h"
+#include "platform/win32/dialog_probe.h"
 #include "platform/win32/menu_bar.h"
 #include "platform/win32/message_box.h"
 #include "platform/win32/messages.h"
@@ -231,7 +232,7 @@ class StepPlayer {
 
   void Frame() {
     events_.Watch();
-    notices_.Frame();
+    if (closeNotices_) notices_.Frame();
     EveryFrame();
     playedSeconds_ = static_cast<double>(++frames_) / kFramesPerSecond;
     if (givenUp_ || frames_ > limit_.count() * kFramesPerSecond || step_ == done_) {
@@ -264,6 +265,8 @@ class StepPlayer {
     step_ = next;
     SendHeld();
   }
+  // The menu layer's notices are the test's own to close, not closed by Return on the way.
+  void LeaveNoticesToPlayer() { closeNotices_ = false; }
   // Frames of the program's own time to let pass (a fade, a span in which nothing may happen).
   void WaitFrames(int frames) { wait_ = frames; }
   // Ends the run in the next frame as the limit would, for a step that has seen it cannot succeed;
@@ -335,6 +338,7 @@ class StepPlayer {
   bool scriptRuns_ = false;
   bool titleShown_ = false;
   LayerNoticeCloser notices_{events_};
+  bool closeNotices_ = true;
 };
 
 inline void PressStartWhenEnabled(HWND dialog, UINT, UINT_PTR id, DWORD) {
@@ -342,6 +346,24 @@ inline void PressStartWhenEnabled(HWND dialog, UINT, UINT_PTR id, DWORD) {
   KillTimer(dialog, id);
   PressDlgButton(dialog, IDOK);
 }
+
+// The launcher's start button clicked through the display once it is enabled and shown, as a
+// player's click.
+inline void ClickStartWhenEnabled(HWND dialog, UINT, UINT_PTR id, DWORD) {
+  const HWND start = GetDlgItem(dialog, IDOK);
+  RECT window{}, button{};
+  if (!IsWindowEnabled(start) || !ShownWindowRect(dialog, &window) ||
+      !ShownControlRect(start, &button))
+    return;
+  KillTimer(dialog, id);
+  Shell("xdotool mousemove " + std::to_string(window.left + (button.left + button.right) / 2) +
+        " " + std::to_string(window.top + (button.top + button.bottom) / 2) + " click 1");
+}
+
+// Who answers the program's start: the test's hooks (the launcher's start pressed, message boxes
+// answered with their default), or the player on a first start (the network question asked, for a
+// thread of the test to answer on the display, and the launcher's start clicked).
+enum class Start { byHooks, byPlayer };
 
 // What a run that talks to a loopback server starts with: the network on, the server's https
 // address and the certificate it presents, and the account the launcher finds stored.
@@ -362,8 +384,10 @@ inline void ArrangeNetwork(const OnlineRun* online) {
 
 // Runs the program on the sample's packs with `frame` called every frame; its exit code. Without
 // `online` the network is off.
-inline int RunSampleProgram(const std::function<void()>& frame, const OnlineRun* online = nullptr) {
+inline int RunSampleProgram(const std::function<void()>& frame, const OnlineRun* online = nullptr,
+                            Start start = Start::byHooks) {
   ArrangeNetwork(online);
+  if (start == Start::byPlayer) RegDeleteMainValue("ConnectNetwork");
   EXPECT_TRUE(RegWriteDword("main", "AutoUpdate", 0));
   EXPECT_TRUE(RegWriteDword("main", "PauseInactive", 0));
   // An earlier run stopped by its time limit leaves its crash mark, whose notice would wait here.
@@ -373,11 +397,14 @@ inline int RunSampleProgram(const std::function<void()>& frame, const OnlineRun*
     ADD_FAILURE() << "no sample packs beside " << CORVALIS_SAMPLE_PACK;
     return -1;
   }
-  SetDialogShownHook([](HWND dialog, int id) {
-    if (id == kLauncherTemplate) SetTimer(dialog, 77, 20, PressStartWhenEnabled);
+  SetDialogShownHook([start](HWND dialog, int id) {
+    if (id != kLauncherTemplate) return;
+    SetTimer(dialog, 77, 20,
+             start == Start::byPlayer ? ClickStartWhenEnabled : PressStartWhenEnabled);
   });
-  SetMessageBoxHook(
-      [](const char*, const char*, UINT type) { return DefaultMessageBoxAnswer(type); });
+  if (start == Start::byHooks)
+    SetMessageBoxHook(
+        [](const char*, const char*, UINT type) { return DefaultMessageBoxAnswer(type); });
   SetFrameHook(frame);
   char name[] = "corvalis_plus";
   char* argv[] = {name, nullptr};

@@ -1,0 +1,647 @@
+// The whole sample played through on a virtual display as a new player plays it, with quick clicks
+// (xdotool's "click": the press and the release come together) where a player clicks: the first
+// start's network question and the launcher's start button; the sample fight, won by clicking the
+// kobold; the title's start button; the scene's pages, its choice and its link plate; the "saved"
+// notice; the ending's notice, the movie and the staff roll; the result notices; then in the guild
+// hall the menu button's status menu, the right button's choice with a cup placed, the fixture
+// selector, the shop with a purchase, the pot's synthesis selector, the book's quest board with a
+// quest taken, the studio's door out to the garden and back; a save from the system menu; and the
+// File menu's quit. Keys stand in where a player uses them (a screen's rows, Ctrl to hurry the roll).
+// The run fails on any "SCRIPT RUNTIME ERROR" or "error:" line of the log and on any screen left
+// open; a picture of every screen is kept in artefacts/sample_play/.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "battle/unit.h"
+#include "core/canvas.h"
+#include "core/path_table.h"
+#include "core/process.h"
+#include "core/settings_store.h"
+#include "core/shell_state.h"
+#include "gamedata/player/user.h"
+#include "guild/ambient_effects.h"
+#include "guild/guild_menu_button.h"
+#include "guild/guild_process.h"
+#include "guild/guild_scene.h"
+#include "guild/guild_state.h"
+#include "guild/housing_geometry.h"
+#include "guild/housing_maps.h"
+#include "guild/housing_queries.h"
+#include "guild/schedule.h"
+#include "media/device/d3d_application.h"
+#include "media/movie/movie.h"
+#include "menu2/ui_window.h"
+#include "menu2/ui_window_list.h"
+#include "platform/fs/paths.h"
+#include "saveload/menu_layer.h"
+#include "saveload/message_box.h"
+#include "saveload/save_menu.h"
+#include "saveload/system_menu.h"
+#include "scenario/engine_switches.h"
+#include "scenario/pictures.h"
+#include "scenario/staff_roll_process.h"
+#include "scenario/title_menu.h"
+#include "script/script_stack.h"
+#include "script/script_vars.h"
+#include "tests/battle/battle_on_display.h"
+#include "tests/scenario/program_on_display.h"
+
+namespace {
+
+using display_test::Shell;
+using orvane::battle::unit_t;
+using orvane::usual::current_user;
+
+const std::filesystem::path kPictures =
+    std::filesystem::path(CORVALIS_ARTEFACT_DIR) / "sample_play";
+constexpr int kSecond = 60;  // frames
+
+std::string CurrentModule() {
+  const char* name = GetCurrentScriptName();
+  return name != nullptr ? name : "";
+}
+
+// The stages of the play; within a stage the player answers whatever the screen shows.
+enum Stage {
+  kScenario,      // from the first frame through the fight, the title, the scene and the ending
+  kHallStatus,    // the menu button's status menu
+  kHallCup,       // the right button's choice, the cup placed
+  kHallFurnish,   // the choice's "Furnish": the fixture selector
+  kHallShop,      // the choice's "Shop": one potion bought
+  kHallPot,       // the pot: the synthesis selector
+  kHallBook,      // the book: the quest board, a quest taken
+  kHallDoorOut,   // through the studio's door into the garden
+  kHallDoorBack,  // and back into the studio
+  kSave,          // the system menu's save
+  kQuit,          // the File menu's quit
+  kDone
+};
+
+constexpr int32_t kCup = 32;
+constexpr orvane::item_id kPotion{40, 0, 0};
+
+// The first start's network question, a modal box of the toolkit and the program's only window at
+// that time: found on the display and its "いいえ" (the right of its two buttons, at the box's
+// lower right) clicked, from a thread of its own since the box holds the main thread until it is
+// answered. A box still up after the click is answered by its key, so that the run goes on.
+class NetworkQuestionClicker {
+ public:
+  NetworkQuestionClicker() : thread_([this] { Answer(); }) {}
+  ~NetworkQuestionClicker() { thread_.join(); }
+  bool clicked() const { return clicked_; }
+
+ private:
+  static std::string ShownBox() {
+    return Shell("xdotool search --onlyvisible --pid " + std::to_string(getpid()) +
+                 " 2>/dev/null | head -n 1");
+  }
+  void Answer() {
+    std::string box;
+    for (int tries = 0; tries < 1200 && box.empty(); ++tries) {
+      box = ShownBox();
+      if (box.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (box.empty()) return;
+    std::this_thread::sleep_for(std::chrono::seconds(1));  // drawn and taking input
+    std::istringstream geometry(Shell("xdotool getwindowgeometry --shell " + box));
+    int width = 0, height = 0;
+    for (std::string line; std::getline(geometry, line);) {
+      if (line.rfind("WIDTH=", 0) == 0) width = std::stoi(line.substr(6));
+      if (line.rfind("HEIGHT=", 0) == 0) height = std::stoi(line.substr(7));
+    }
+    Shell("xdotool mousemove --window " + box + " " + std::to_string(width - 40) + " " +
+          std::to_string(height - 24) + " click 1");
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    clicked_ = ShownBox() != box;
+    if (!clicked_) Shell("xdotool key --window " + box + " alt+n");
+  }
+
+  std::atomic<bool> clicked_{false};
+  std::thread thread_;
+};
+
+class SamplePlayer : public display_test::StepPlayer<Stage> {
+ public:
+  SamplePlayer() : StepPlayer(kScenario, kDone, std::chrono::seconds(600)) {
+    LeaveNoticesToPlayer();
+  }
+
+  std::set<std::string> pictures;  // the screens seen, each pictured once
+  int fightClicks = 0;
+  int32_t battleResult = -99;
+  std::string questionAnswer;  // what start-up stored for the network question
+  int32_t cupTag = 0;
+  int64_t moneyBeforeShop = -1, moneyAfterShop = -1;
+  int32_t questTaken = 0;
+  int32_t gardenMap = 0, backInMap = 0;
+  bool saved = false;
+  std::string state;  // where the play stood at its end
+
+ private:
+  pellix::CGuild* Hall() const { return pellix::LiveGuildScene(); }
+  pellix::CObject* Hero() const {
+    pellix::CGuild* hall = Hall();
+    return hall != nullptr ? hall->player.lock().get() : nullptr;
+  }
+  bool HallIdle() const {
+    pellix::CGuild* hall = Hall();
+    return hall != nullptr && IsTopProcess("Guild") && !hall->busy && hall->actionDelay <= 0 &&
+           Hero() != nullptr;
+  }
+
+  void Finish() override {
+    const CProcess* top = FindProcess(nullptr);
+    state = "stage " + std::to_string(step_) + ", module " + CurrentModule() + ", top " +
+            (top != nullptr ? top->name() : "") + ", windows " +
+            std::to_string(UiWindow_List().size()) + ", menus " +
+            std::to_string(open_menus().size());
+    Shell("xdotool keyup ctrl");
+  }
+
+  // A picture of the screen under its name, once.
+  void Picture(const std::string& name) {
+    if (pictures.count(name) != 0) return;
+    if (display_test::SaveScreenshotAs(kPictures, (name + ".png").c_str())) pictures.insert(name);
+  }
+
+  // Commands sent one after another, each once the program has read the one before.
+  void Queue(std::initializer_list<std::string> commands) {
+    queued_.insert(queued_.end(), commands.begin(), commands.end());
+  }
+  // A key held over the frames the game needs to read it down, as a player's finger holds it.
+  void Press(const std::string& key) { Queue({"keydown " + key, "keyup " + key}); }
+  void ClickAt(int x, int y, int button = 1) {
+    Queue({display_test::MoveToClient(window_, x, y) + " click " + std::to_string(button)});
+  }
+  void ClickCanvasMiddle(int button = 1) {
+    ClickAt((LetterboxRect.left + LetterboxRect.right) / 2,
+            (LetterboxRect.top + LetterboxRect.bottom) / 2, button);
+  }
+  template <typename Rect>
+  void ClickRect(const Rect& r, int button = 1) {
+    ClickAt(static_cast<int>((r.left + r.right) / 2), static_cast<int>((r.top + r.bottom) / 2),
+            button);
+  }
+
+  void Step() override {
+    if (!queued_.empty()) {
+      const std::string next = queued_.front();
+      queued_.pop_front();
+      Act(next, step_);
+      return;
+    }
+    if (window_.empty()) {
+      window_ = display_test::FocusProgramWindow();
+      if (window_.empty()) return;
+      questionAnswer = std::to_string(Settings.ConnectNetwork);
+    }
+    if (AnswerNotices()) return;
+    switch (step_) {
+      case kScenario: PlayScenario(); return;
+      case kHallStatus: HallStatus(); return;
+      case kHallCup: HallCup(); return;
+      case kHallFurnish: HallChoiceScreen("Furnish", "fixture_selector", kHallShop); return;
+      case kHallShop: HallShop(); return;
+      case kHallPot: HallFixture(-91, "synthetic_selector", kHallBook); return;
+      case kHallBook: HallFixture(-90, "quest_order", kHallDoorOut); return;
+      case kHallDoorOut: HallDoor(pellix::kGardenTag, kHallDoorBack); return;
+      case kHallDoorBack: HallDoor(pellix::kStudioTag, kSave); return;
+      case kSave: SaveFromSystemMenu(); return;
+      case kQuit: QuitFromFileMenu(); return;
+      case kDone: return;
+    }
+  }
+
+  // The notices that can come up anywhere: the menu layer's "saved" box and the older layer's
+  // notice windows; true when one was answered.
+  bool AnswerNotices() {
+    const auto& menus = open_menus();
+    if (!menus.empty()) {
+      const auto* box = dynamic_cast<const messagebox_t*>(menus.back().get());
+      if (box != nullptr && box->ok_only) {
+        Picture("saved_notice");
+        WaitFrames(kSecond / 2);
+        ClickRect(box->menu->GetCellRect({0, 0}));
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // The way from the first frame to the guild hall: each screen answered as it comes.
+  void PlayScenario() {
+    if (orvane::battle::system_t* battle = display_test::RunningBattle()) {
+      Fight(*battle);
+      return;
+    }
+    if (CurrentModule() == "start" && GetScriptVar("BattleCalled") != 0 && battleResult == -99 &&
+        GetScriptVar("BattleRunning") == 0)
+      battleResult = GetScriptVar("BtlResult");
+    if (IsTopProcess("Title")) {
+      PassTitleByClick();
+      return;
+    }
+    if (DSMovie9::IsPlaying()) {
+      Picture("movie");
+      return;
+    }
+    if (auto* roll = dynamic_cast<CStaffProcess*>(FindProcess("Staffroll"))) {
+      if (roll->rolls.empty() || roll->rolls.front()->activeTexts().size() < 4) return;
+      Picture("staff_roll");
+      if (!hurrying_) Queue({"keydown ctrl"});
+      hurrying_ = true;
+      return;
+    }
+    if (hurrying_) {
+      hurrying_ = false;
+      Queue({"keyup ctrl"});
+      return;
+    }
+    if (TheEngineSwitches.choiceOpen != 0 && !UiWindow_List().empty()) {
+      UiWindow* window = UiWindow_List().back();
+      RECT row{};
+      if (!UiWindow_RowRect(1, window, &row)) return;
+      Picture("choice");
+      ClickRect(row);
+      return;
+    }
+    if (TheEngineSwitches.linkWait != 0) {
+      const CSprite* door = FindSprite("door");
+      if (door == nullptr) return;
+      Picture("link_plate");
+      ClickAt(static_cast<int>(door->x), static_cast<int>(door->y));
+      return;
+    }
+    if (!UiWindow_List().empty()) {
+      Picture(CurrentModule() == "ending" ? "ending_notice" : "notice_" + CurrentModule());
+      WaitFrames(kSecond / 2);
+      ClickCanvasMiddle();
+      return;
+    }
+    for (const char* notice : {"quest_result", "harvest_result", "title_selector"}) {
+      if (FindProcess(notice) == nullptr || !IsTopProcess("Script")) continue;
+      Picture(std::string(notice) + "_" + std::to_string(++notices_));
+      WaitFrames(kSecond);
+      if (std::string(notice) == "title_selector") {
+        Press("Escape");
+      } else {
+        ClickCanvasMiddle();
+      }
+      return;
+    }
+    if (FindProcess("Guild") != nullptr && HallIdle()) {
+      Picture("guild_hall");
+      step_ = kHallStatus;
+      return;
+    }
+    // The scene's pages turn by themselves.
+    if (CurrentModule() == "scene" && GetScriptVar("ScenePage") >= 1)
+      Picture("scene_page_" + std::to_string(GetScriptVar("ScenePage")));
+  }
+
+  // The title's start button, clicked once the title's buttons have come in.
+  void PassTitleByClick() {
+    if (TheTitleMenu == nullptr || TheTitleMenu->cursor.hotSpots.size() != 2) return;
+    if (++titleFrames_ < kSecond) return;
+    titleFrames_ = 0;
+    Picture("title");
+    for (size_t i = 0; i < TheTitleMenu->items.size(); ++i) {
+      if (TheTitleMenu->items[i]->pick != 1) continue;
+      ClickRect(TheTitleMenu->items[i]->screen);
+      return;
+    }
+  }
+
+  // The fight: the kobold clicked whenever the swordsman stands idle.
+  void Fight(orvane::battle::system_t& battle) {
+    if (!display_test::FightShown(&battle)) return;
+    const std::shared_ptr<unit_t> enemy = display_test::StandingEnemy(battle);
+    const std::shared_ptr<unit_t> player = battle.player_control.unit();
+    if (!enemy || !player) return;
+    if (enemy->hp < enemy->max_hp) Picture("fight");
+    if (player->skill.action != nullptr || player->is_moving() || player->knocked) return;
+    const POINT at = display_test::CellOnScreen(battle, *enemy);
+    ++fightClicks;
+    ClickAt(at.x, at.y);
+    WaitFrames(kSecond / 4);
+  }
+
+  // The hall's menu button opens the status menu; a right click closes it.
+  void HallStatus() {
+    if (FindProcess("status_menu") != nullptr) {
+      if (!IsTopProcess("Script")) return;
+      WaitFrames(kSecond);
+      Picture("status_menu");
+      ClickCanvasMiddle(3);
+      statusSeen_ = true;
+      return;
+    }
+    if (!HallIdle()) return;
+    if (statusSeen_) {
+      step_ = kHallCup;
+      return;
+    }
+    if (Hall()->buttons.empty()) return;
+    // The bar slides in while the pointer is over its place.
+    ClickAt(static_cast<int>(Hall()->buttonArea.left + Hall()->buttonArea.right) / 2,
+            static_cast<int>(Hall()->buttonArea.top + Hall()->buttonArea.bottom) / 2);
+  }
+
+  // A right click in the middle of the hall opens the script's choice; true while it is open.
+  bool OpenHallChoice() {
+    if (TheEngineSwitches.choiceOpen != 0 && !UiWindow_List().empty()) return true;
+    if (HallIdle()) ClickCanvasMiddle(3);
+    return false;
+  }
+
+  // The choice's row whose text is `text`; -1 when there is none.
+  static int ChoiceRow(const std::string& text) {
+    const UiWindow* window = UiWindow_List().back();
+    for (size_t i = 0; i < window->items.size(); ++i)
+      if (window->items[i]->text == text) return static_cast<int>(i);
+    return -1;
+  }
+
+  void ClickChoiceRow(int row) {
+    RECT r{};
+    if (UiWindow_RowRect(row, UiWindow_List().back(), &r)) ClickRect(r);
+  }
+
+  void HallCup() {
+    if (cupTag != 0) {
+      if (!HallIdle()) return;
+      WaitFrames(kSecond);
+      Picture("guild_cup");
+      step_ = kHallFurnish;
+      return;
+    }
+    if (const pellix::ObjData* cup = PlacedCup()) {
+      cupTag = cup->tag;
+      return;
+    }
+    if (!OpenHallChoice()) return;
+    Picture("guild_choice");
+    ClickChoiceRow(0);  // the item menu lists the cup first
+  }
+
+  static const pellix::ObjData* PlacedCup() {
+    for (const int32_t tag : pellix::GetMapObjects(0)) {
+      const pellix::ObjData* record = pellix::FindObjData(tag);
+      if (record != nullptr && record->fixtureId == kCup) return record;
+    }
+    return nullptr;
+  }
+
+  // A screen chosen in the hall's choice: pictured once it stands, closed by a right click.
+  void HallChoiceScreen(const std::string& row, const char* process, Stage next) {
+    if (FindProcess(process) != nullptr) {
+      if (!IsTopProcess("Script")) return;
+      WaitFrames(kSecond);
+      Picture(process);
+      ClickCanvasMiddle(3);
+      screenSeen_ = true;
+      return;
+    }
+    if (screenSeen_) {
+      if (!HallIdle()) return;
+      screenSeen_ = false;
+      step_ = next;
+      return;
+    }
+    if (!OpenHallChoice()) return;
+    const int at = ChoiceRow(row);
+    if (at >= 0) ClickChoiceRow(at);
+  }
+
+  void HallShop() {
+    if (FindProcess("shop_menu") != nullptr && IsTopProcess("Script") && moneyBeforeShop < 0) {
+      WaitFrames(kSecond);
+      moneyBeforeShop = current_user()->money;
+      Picture("shop_menu");
+      Press("Down");
+      Press("Return");
+      Press("Return");
+      return;
+    }
+    if (FindProcess("shop_menu") != nullptr && moneyAfterShop < 0 && moneyBeforeShop >= 0) {
+      if (current_user()->money == moneyBeforeShop) return;
+      moneyAfterShop = current_user()->money;
+      Picture("shop_bought");
+    }
+    HallChoiceScreen("Shop", "shop_menu", kHallPot);
+  }
+
+  // Puts the player on the cell west of the unit's cells, facing them (the walk there is the hall
+  // control suite's), then clicks the unit: its screen is pictured, the screen's own steps run
+  // (`UseScreen`) and a right click closes it.
+  void HallFixture(int32_t unit, const char* process, Stage next) {
+    if (FindProcess(process) != nullptr) {
+      if (!IsTopProcess("Script")) return;
+      if (!screenSeen_) {
+        WaitFrames(kSecond);
+        Picture(process);
+        screenSeen_ = true;
+        return;
+      }
+      if (UseScreen(process)) return;
+      ClickCanvasMiddle(3);
+      return;
+    }
+    if (!HallIdle()) return;
+    if (screenSeen_) {
+      screenSeen_ = false;
+      step_ = next;
+      return;
+    }
+    D3DXVECTOR3 centre{};
+    if (!pellix::UnitCentre(*Hall()->housingMap, -unit, &centre)) return;
+    if (Hall()->targetId != unit) {
+      const pellix::Cell cell = pellix::CellOfPoint(*Hall()->housingMap, centre);
+      StandAt({cell.col - 1, cell.row}, kFacingEast);
+      WaitFrames(kSecond / 2);
+      return;
+    }
+    centre.y += 1.0f;
+    float screen[4] = {};
+    if (!D3D_ProjectToScreen(&centre.x, screen)) return;
+    ClickAt(static_cast<int>(screen[0]), static_cast<int>(screen[1]));
+    WaitFrames(kSecond / 2);
+  }
+
+  // The quest board: the battle quest's row decided and the question answered yes; true while
+  // the board has steps left.
+  bool UseScreen(const char* process) {
+    if (std::string(process) != "quest_order" || questTaken != 0) return false;
+    if (current_user()->quest_slots[1] != 0) {
+      questTaken = current_user()->quest_slots[1];
+      Picture("quest_taken");
+      return true;
+    }
+    if (questAsked_) return true;
+    questAsked_ = true;
+    Press("Return");
+    Queue({"sleep 1"});
+    Press("Up");
+    Press("Return");
+    return true;
+  }
+
+  // The player put on a cell facing a way, as if walked there.
+  static constexpr float kFacingEast = 1.5707964f, kFacingSouth = 3.1415927f, kFacingNorth = 0.0f;
+  void StandAt(pellix::Cell cell, float yaw) {
+    pellix::CObject* hero = Hero();
+    pellix::RemoveSchedule(*hero);
+    hero->SetPosV(pellix::CellCenter(*Hall()->housingMap, cell));
+    hero->SetYaw(yaw);
+  }
+
+  // Walks through the door of the map and waits to stand in `map`.
+  void HallDoor(int32_t map, Stage next) {
+    if (pellix::TheGuild().currentMapTag == map) {
+      if (walking_) {
+        walking_ = false;
+        Queue({"keyup " + walkKey_});
+        return;
+      }
+      if (!HallIdle()) return;
+      WaitFrames(kSecond);
+      Picture(map == pellix::kGardenTag ? "guild_garden" : "guild_back_in_studio");
+      (map == pellix::kGardenTag ? gardenMap : backInMap) = map;
+      step_ = next;
+      return;
+    }
+    if (walking_ || !HallIdle()) return;
+    // The door's wall lies south in the studio and north in the garden, seen from the camera's
+    // side: the player is put before it and walks on into it.
+    const bool inStudio = pellix::TheGuild().currentMapTag == pellix::kStudioTag;
+    D3DXVECTOR3 door{};
+    if (!pellix::UnitCentre(*Hall()->housingMap, 1, &door)) return;
+    const pellix::Cell cell = pellix::CellOfPoint(*Hall()->housingMap, door);
+    StandAt({cell.col, cell.row + (inStudio ? -1 : 1)}, inStudio ? kFacingSouth : kFacingNorth);
+    walkKey_ = inStudio ? "Down" : "Up";
+    walking_ = true;
+    Queue({display_test::MoveToClient(window_, 5, 5), "keydown " + walkKey_});
+  }
+
+  // F6 opens the system menu, a click on its "セーブ" row the save menu, a click on slot 2 saves
+  // there (a question over an earlier run's save answered yes); the notice is closed on the way.
+  void SaveFromSystemMenu() {
+    const auto& menus = open_menus();
+    if (menus.empty()) {
+      if (saveAsked_) {
+        if (!HallIdle()) return;
+        saved = true;
+        step_ = kQuit;
+        return;
+      }
+      if (!HallIdle()) return;
+      Queue({display_test::MoveToClient(window_, 5, 5) + " key F6"});
+      return;
+    }
+    toplevel_menu_t* top = menus.back().get();
+    if (auto* menu = dynamic_cast<system_menu_t*>(top)) {
+      WaitFrames(kSecond / 2);
+      Picture("system_menu");
+      ClickRect(menu->menu->GetCellRect({0, 0}));
+      return;
+    }
+    if (auto* menu = dynamic_cast<save_menu_t*>(top)) {
+      WaitFrames(kSecond / 2);
+      Picture("save_menu");
+      const slot_screen_geometry_t& g = menu->geometry;
+      saveAsked_ = true;
+      ClickAt(static_cast<int>(g.grid_x + g.cell_width * 0.5f),
+              static_cast<int>(g.grid_y + g.cell_height * 2.5f));
+      return;
+    }
+    if (auto* box = dynamic_cast<messagebox_t*>(top); box != nullptr && !box->ok_only) {
+      Picture("save_question");
+      Press("y");
+    }
+  }
+
+  // Alt opens the bar's first menu, whose last item "終了(_Q)" asks to quit; the answer yes ends
+  // the program by itself.
+  void QuitFromFileMenu() {
+    const auto& menus = open_menus();
+    if (!menus.empty()) {
+      if (auto* box = dynamic_cast<end_messagebox_t*>(menus.back().get())) {
+        (void)box;
+        Picture("quit_question");
+        quitAnswered = true;
+        Press("y");
+      }
+      return;
+    }
+    if (quitAsked_ || !HallIdle()) return;
+    quitAsked_ = true;
+    Queue({"key --window " + window_ + " Alt_L sleep 1 key q"});
+  }
+
+ public:
+  bool quitAnswered = false;
+
+ private:
+  std::deque<std::string> queued_;
+  bool hurrying_ = false;
+  int titleFrames_ = 0;
+  int notices_ = 0;
+  bool statusSeen_ = false;
+  bool screenSeen_ = false;
+  bool questAsked_ = false;
+  bool walking_ = false;
+  std::string walkKey_;
+  bool saveAsked_ = false;
+  bool quitAsked_ = false;
+};
+
+// The log's lines that tell of a fault.
+std::vector<std::string> ErrorLines() {
+  std::vector<std::string> errors;
+  std::ifstream log(platform::ToDiskPath(BuildPath(PathKey::kUserFile, "corvalis_plus.log")));
+  for (std::string line; std::getline(log, line);)
+    if (line.find("SCRIPT RUNTIME ERROR") != std::string::npos ||
+        line.find("error:") != std::string::npos)
+      errors.push_back(line);
+  return errors;
+}
+
+TEST(SamplePlayOnDisplayTest, ANewPlayerPlaysTheWholeSampleWithQuickClicks) {
+  SKIP_WITHOUT_DISPLAY();
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  std::filesystem::remove_all(kPictures);
+  ASSERT_TRUE(RegDeleteMainValue("ConnectNetwork") || true);
+  SamplePlayer player;
+  int code = -1;
+  {
+    NetworkQuestionClicker question;
+    code = display_test::RunSampleProgram([&] { player.Frame(); }, nullptr,
+                                          display_test::Start::byPlayer);
+    EXPECT_TRUE(question.clicked());
+  }
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(player.step_, kDone) << player.state;
+  EXPECT_EQ(player.questionAnswer, "0") << "いいえ answers the network question";
+  EXPECT_EQ(player.battleResult, 1) << player.fightClicks << " clicks on the kobold";
+  EXPECT_NE(player.cupTag, 0);
+  EXPECT_EQ(player.moneyBeforeShop - player.moneyAfterShop, 20) << "one potion";
+  EXPECT_EQ(ErrorLines(), std::vector<std::string>{});
+  std::string seen;
+  for (const std::string& name : player.pictures) seen += name + " ";
+  SCOPED_TRACE("pictured: " + seen);
+}
+
+}  // namespace
