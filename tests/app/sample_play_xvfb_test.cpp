@@ -51,6 +51,8 @@
 #include "saveload/save_menu.h"
 #include "saveload/system_menu.h"
 #include "scenario/engine_switches.h"
+#include "scenario/message_page_reveal.h"
+#include "scenario/message_state.h"
 #include "scenario/pictures.h"
 #include "scenario/staff_roll_process.h"
 #include "scenario/title_menu.h"
@@ -142,6 +144,7 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
   std::set<std::string> pictures;  // the screens seen, each pictured once
   int fightClicks = 0;
   int32_t battleResult = -99;
+  bool moviePlayed = false;
   std::string questionAnswer;  // what start-up stored for the network question
   int32_t cupTag = 0;
   int64_t moneyBeforeShop = -1, moneyAfterShop = -1;
@@ -238,6 +241,13 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
         return true;
       }
     }
+    // A notice of the older layer over the hall (a piece with no room to go).
+    if (step_ != kScenario && !UiWindow_List().empty() && TheEngineSwitches.choiceOpen == 0) {
+      Picture("guild_notice");
+      WaitFrames(kSecond / 2);
+      ClickCanvasMiddle();
+      return true;
+    }
     return false;
   }
 
@@ -255,6 +265,7 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
       return;
     }
     if (DSMovie9::IsPlaying()) {
+      moviePlayed = true;
       Picture("movie");
       return;
     }
@@ -307,9 +318,22 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
       step_ = kHallStatus;
       return;
     }
-    // The scene's pages turn by themselves.
-    if (CurrentModule() == "scene" && GetScriptVar("ScenePage") >= 1)
+    // The scene's pages turn by themselves, but for the page a load brings back, which waits for
+    // the player's click.
+    if (CurrentModule() == "scene" && GetScriptVar("ScenePage") >= 1) {
       Picture("scene_page_" + std::to_string(GetScriptVar("ScenePage")));
+      pageHeld_ = PageWaitsForClick() ? pageHeld_ + 1 : 0;
+      if (pageHeld_ > kSecond) {
+        pageHeld_ = 0;
+        Picture("scene_loaded_page");
+        ClickCanvasMiddle();
+      }
+    }
+  }
+
+  static bool PageWaitsForClick() {
+    const MessageState& m = TheMessageState;
+    return m.pageWaiting && m.textShown && m.autoDeadlineMs == 0 && IsRevealDone();
   }
 
   // The title's start button, clicked once the title's buttons have come in.
@@ -367,11 +391,12 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
     return false;
   }
 
-  // The choice's row whose text is `text`; -1 when there is none.
+  // The choice's row whose text is `text` (the rows are padded with a space each side); -1 when
+  // there is none.
   static int ChoiceRow(const std::string& text) {
     const UiWindow* window = UiWindow_List().back();
     for (size_t i = 0; i < window->items.size(); ++i)
-      if (window->items[i]->text == text) return static_cast<int>(i);
+      if (window->items[i]->text == " " + text + " ") return static_cast<int>(i);
     return -1;
   }
 
@@ -392,9 +417,32 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
       cupTag = cup->tag;
       return;
     }
+    if (!standsInTheOpen_ && HallIdle()) {
+      standsInTheOpen_ = StandInTheOpen();
+      WaitFrames(kSecond / 2);
+      return;
+    }
     if (!OpenHallChoice()) return;
     Picture("guild_choice");
     ClickChoiceRow(0);  // the item menu lists the cup first
+  }
+
+  // The player put on the walkable cell nearest the room's middle with two walkable cells before
+  // it to the north, facing them: the cup goes in front of the player.
+  bool StandInTheOpen() {
+    const pellix::MapDefinition& map = *Hall()->housingMap;
+    for (int32_t away = 0; away < map.height; ++away) {
+      for (const int32_t row : {map.height / 2 + away, map.height / 2 - away}) {
+        for (int32_t col = 0; col < map.width; ++col) {
+          if (!pellix::IsWalkable(map, col, row) || !pellix::IsWalkable(map, col, row - 1) ||
+              !pellix::IsWalkable(map, col, row - 2))
+            continue;
+          StandAt({col, row}, kFacingNorth);
+          return true;
+        }
+      }
+    }
+    return false;
   }
 
   static const pellix::ObjData* PlacedCup() {
@@ -578,8 +626,7 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
   void QuitFromFileMenu() {
     const auto& menus = open_menus();
     if (!menus.empty()) {
-      if (auto* box = dynamic_cast<end_messagebox_t*>(menus.back().get())) {
-        (void)box;
+      if (dynamic_cast<end_messagebox_t*>(menus.back().get()) != nullptr && !quitAnswered) {
         Picture("quit_question");
         quitAnswered = true;
         Press("y");
@@ -587,19 +634,35 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
       return;
     }
     if (quitAsked_ || !HallIdle()) return;
+    leftOpen = ScreensLeftOpen();
     quitAsked_ = true;
     Queue({"key --window " + window_ + " Alt_L sleep 1 key q"});
   }
 
+  // What stands open beside the scenario and the hall once every screen of the play was closed.
+  static std::string ScreensLeftOpen() {
+    std::string open;
+    for (size_t i = 0; const CProcess* process = GetProcessFromTop(i); ++i)
+      if (process->name() != "Script" && process->name() != "Guild")
+        open += "process " + process->name() + " ";
+    if (!UiWindow_List().empty())
+      open += std::to_string(UiWindow_List().size()) + " older windows ";
+    if (!open_menus().empty()) open += std::to_string(open_menus().size()) + " menus ";
+    return open;
+  }
+
  public:
   bool quitAnswered = false;
+  std::string leftOpen = "not asked";  // screens open when the player went to quit
 
  private:
   std::deque<std::string> queued_;
   bool hurrying_ = false;
   int titleFrames_ = 0;
   int notices_ = 0;
+  int pageHeld_ = 0;  // frames the scene's page has waited for a click
   bool statusSeen_ = false;
+  bool standsInTheOpen_ = false;
   bool screenSeen_ = false;
   bool questAsked_ = false;
   bool walking_ = false;
@@ -623,7 +686,6 @@ TEST(SamplePlayOnDisplayTest, ANewPlayerPlaysTheWholeSampleWithQuickClicks) {
   SKIP_WITHOUT_DISPLAY();
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   std::filesystem::remove_all(kPictures);
-  ASSERT_TRUE(RegDeleteMainValue("ConnectNetwork") || true);
   SamplePlayer player;
   int code = -1;
   {
@@ -633,11 +695,18 @@ TEST(SamplePlayOnDisplayTest, ANewPlayerPlaysTheWholeSampleWithQuickClicks) {
     EXPECT_TRUE(question.clicked());
   }
   EXPECT_EQ(code, 0);
-  EXPECT_EQ(player.step_, kDone) << player.state;
+  EXPECT_EQ(player.step_, kQuit) << player.state;
+  EXPECT_TRUE(player.quitAnswered) << player.state;
+  EXPECT_EQ(player.leftOpen, "");
   EXPECT_EQ(player.questionAnswer, "0") << "いいえ answers the network question";
   EXPECT_EQ(player.battleResult, 1) << player.fightClicks << " clicks on the kobold";
+  EXPECT_TRUE(player.moviePlayed);
   EXPECT_NE(player.cupTag, 0);
   EXPECT_EQ(player.moneyBeforeShop - player.moneyAfterShop, 20) << "one potion";
+  EXPECT_NE(player.questTaken, 0);
+  EXPECT_EQ(player.gardenMap, pellix::kGardenTag);
+  EXPECT_EQ(player.backInMap, pellix::kStudioTag);
+  EXPECT_TRUE(player.saved);
   EXPECT_EQ(ErrorLines(), std::vector<std::string>{});
   std::string seen;
   for (const std::string& name : player.pictures) seen += name + " ";
