@@ -46,6 +46,8 @@
 #include "menu2/ui_window.h"
 #include "menu2/ui_window_list.h"
 #include "platform/fs/paths.h"
+#include "platform/win32/dialog_probe.h"
+#include "platform/win32/timers.h"
 #include "saveload/menu_layer.h"
 #include "saveload/message_box.h"
 #include "saveload/save_menu.h"
@@ -56,6 +58,7 @@
 #include "scenario/pictures.h"
 #include "scenario/staff_roll_process.h"
 #include "scenario/title_menu.h"
+#include "screens/quest_order.h"
 #include "script/script_stack.h"
 #include "script/script_vars.h"
 #include "tests/battle/battle_on_display.h"
@@ -93,7 +96,7 @@ enum Stage {
 };
 
 constexpr int32_t kCup = 32;
-constexpr orvane::item_id kPotion{40, 0, 0};
+constexpr int32_t kBattleQuest = 5;
 
 // The first start's network question, a modal box of the toolkit and the program's only window at
 // that time: found on the display and its "いいえ" (the right of its two buttons, at the box's
@@ -134,6 +137,31 @@ class NetworkQuestionClicker {
   std::atomic<bool> clicked_{false};
   std::thread thread_;
 };
+
+// The bar's menu runs a loop of its own, in which no frame runs: a timer of that loop pictures the
+// menu once its items have been shown for a fifth of a second and types the access key of its
+// last item, "終了(_Q)". A menu that never shows them is closed after a minute, so that the run
+// fails instead of hanging.
+struct FileMenuWatch {
+  std::string lastItem;
+  bool quitTyped = false;
+  int ticks = 0;
+  int shownTicks = 0;
+};
+FileMenuWatch fileMenu;
+
+void ChooseQuitInTheMenu(HWND, UINT, UINT_PTR id, DWORD) {
+  ++fileMenu.ticks;
+  const std::vector<ShownCaption> items = ShownMenuItems();
+  if (!items.empty() && ++fileMenu.shownTicks >= 10) {
+    fileMenu.lastItem = items.back().text;
+    CaptureShownMenu((kPictures / "file_menu.png").string());
+    Shell("xdotool key q");
+    fileMenu.quitTyped = true;
+  }
+  if (fileMenu.ticks > 3000) DismissShownMenu();
+  if (fileMenu.quitTyped || fileMenu.ticks > 3000) KillTimer(nullptr, id);
+}
 
 class SamplePlayer : public display_test::StepPlayer<Stage> {
  public:
@@ -511,6 +539,7 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
     if (!HallIdle()) return;
     if (screenSeen_) {
       screenSeen_ = false;
+      if (questSteps_ > 0) questTaken = current_user()->quest_slots[1];  // the battle quests' slot
       step_ = next;
       return;
     }
@@ -529,30 +558,45 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
     WaitFrames(kSecond / 2);
   }
 
-  // The quest board: the battle quest's row decided and the question answered yes; true while
+  // The quest board: the battle quest's row clicked, then "はい" in the question that asks to take
+  // it on, which closes the board (the script takes the quest on once it has closed); true while
   // the board has steps left.
   bool UseScreen(const char* process) {
-    if (std::string(process) != "quest_order" || questTaken != 0) return false;
-    if (current_user()->quest_slots[1] != 0) {
-      questTaken = current_user()->quest_slots[1];
-      Picture("quest_taken");
+    if (std::string(process) != "quest_order") return false;
+    auto* board = dynamic_cast<orvane::usual::quest_order_t*>(FindProcess(process));
+    if (board == nullptr) return true;
+    auto* page = dynamic_cast<orvane::usual::quest_order_phase_t*>(board->current_page().get());
+    if (page == nullptr) return true;
+    if (questSteps_ == 0) {
+      for (int32_t row = 0; row < static_cast<int32_t>(page->list->GetRowCount()); ++row) {
+        const orvane::usual::quest_row_t* quest = page->row_of(*page->list, row);
+        if (quest == nullptr || quest->id != kBattleQuest) continue;
+        ClickRect(page->list->GetCellRect({0, row}));
+        questSteps_ = 1;
+      }
       return true;
     }
-    if (questAsked_) return true;
-    questAsked_ = true;
-    Press("Return");
-    Queue({"sleep 1"});
-    Press("Up");
-    Press("Return");
+    if (questSteps_ == 1 && page->confirmation) {
+      questSteps_ = 2;
+      WaitFrames(kSecond / 2);
+    } else if (questSteps_ == 2 && page->confirmation) {
+      menu2::CMenu2& question = *page->confirmation->menu;
+      Picture("quest_question");
+      ClickRect(question.GetCellRect({0, static_cast<int32_t>(question.GetRowCount()) - 2}));
+      questSteps_ = 3;
+    }
     return true;
   }
 
   // The player put on a cell facing a way, as if walked there.
   static constexpr float kFacingEast = 1.5707964f, kFacingSouth = 3.1415927f, kFacingNorth = 0.0f;
   void StandAt(pellix::Cell cell, float yaw) {
+    StandOn(pellix::CellCenter(*Hall()->housingMap, cell), yaw);
+  }
+  void StandOn(const D3DXVECTOR3& point, float yaw) {
     pellix::CObject* hero = Hero();
     pellix::RemoveSchedule(*hero);
-    hero->SetPosV(pellix::CellCenter(*Hall()->housingMap, cell));
+    hero->SetPosV(point);
     hero->SetYaw(yaw);
   }
 
@@ -573,12 +617,12 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
     }
     if (walking_ || !HallIdle()) return;
     // The door's wall lies south in the studio and north in the garden, seen from the camera's
-    // side: the player is put before it and walks on into it.
+    // side: the player is put where he comes in through the door, one step inside its middle, and
+    // walks back out through it.
     const bool inStudio = pellix::TheGuild().currentMapTag == pellix::kStudioTag;
-    D3DXVECTOR3 door{};
-    if (!pellix::UnitCentre(*Hall()->housingMap, 1, &door)) return;
-    const pellix::Cell cell = pellix::CellOfPoint(*Hall()->housingMap, door);
-    StandAt({cell.col, cell.row + (inStudio ? -1 : 1)}, inStudio ? kFacingSouth : kFacingNorth);
+    D3DXVECTOR3 inside{};
+    if (pellix::EntrancePosition(*Hall()->housingMap, &inside, 1) < 0) return;
+    StandOn(inside, inStudio ? kFacingSouth : kFacingNorth);
     walkKey_ = inStudio ? "Down" : "Up";
     walking_ = true;
     Queue({display_test::MoveToClient(window_, 5, 5), "keydown " + walkKey_});
@@ -621,8 +665,8 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
     }
   }
 
-  // Alt opens the bar's first menu, whose last item "終了(_Q)" asks to quit; the answer yes ends
-  // the program by itself.
+  // Alt opens the bar's first menu, whose last item "終了(_Q)" asks to quit (chosen by the watch
+  // of the menu's own loop); the answer yes ends the program by itself.
   void QuitFromFileMenu() {
     const auto& menus = open_menus();
     if (!menus.empty()) {
@@ -636,7 +680,8 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
     if (quitAsked_ || !HallIdle()) return;
     leftOpen = ScreensLeftOpen();
     quitAsked_ = true;
-    Queue({"key --window " + window_ + " Alt_L sleep 1 key q"});
+    SetTimer(nullptr, 0, 20, ChooseQuitInTheMenu);
+    Queue({"key --window " + window_ + " Alt_L"});
   }
 
   // What stands open beside the scenario and the hall once every screen of the play was closed.
@@ -664,7 +709,7 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
   bool statusSeen_ = false;
   bool standsInTheOpen_ = false;
   bool screenSeen_ = false;
-  bool questAsked_ = false;
+  int questSteps_ = 0;  // the quest board's steps taken
   bool walking_ = false;
   std::string walkKey_;
   bool saveAsked_ = false;
@@ -696,6 +741,7 @@ TEST(SamplePlayOnDisplayTest, ANewPlayerPlaysTheWholeSampleWithQuickClicks) {
   }
   EXPECT_EQ(code, 0);
   EXPECT_EQ(player.step_, kQuit) << player.state;
+  EXPECT_EQ(fileMenu.lastItem, "終了(_Q)");
   EXPECT_TRUE(player.quitAnswered) << player.state;
   EXPECT_EQ(player.leftOpen, "");
   EXPECT_EQ(player.questionAnswer, "0") << "いいえ answers the network question";
@@ -703,7 +749,7 @@ TEST(SamplePlayOnDisplayTest, ANewPlayerPlaysTheWholeSampleWithQuickClicks) {
   EXPECT_TRUE(player.moviePlayed);
   EXPECT_NE(player.cupTag, 0);
   EXPECT_EQ(player.moneyBeforeShop - player.moneyAfterShop, 20) << "one potion";
-  EXPECT_NE(player.questTaken, 0);
+  EXPECT_EQ(player.questTaken, kBattleQuest);
   EXPECT_EQ(player.gardenMap, pellix::kGardenTag);
   EXPECT_EQ(player.backInMap, pellix::kStudioTag);
   EXPECT_TRUE(player.saved);
