@@ -1,16 +1,19 @@
 // The title selector in the whole program on a virtual display, driven by xdotool as a player would:
 // the sample's last module shows its result notices (each closed with Return), grants titles and
 // opens the selector over the player's first unit. It shows its four part boxes and the list of
-// slot 0 (kept in artefacts/ as title_selector_on_display.png); a click on a title puts it into
+// slot 0 (kept in artefacts/ as title_selector_on_display.png), the page and its description box
+// inside the canvas with a margin; a click on a title puts it into
 // slot 0 (title_selector_slot_filled.png), Escape closes the selector and the script logs the
 // unit's title names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "core/canvas.h"
 #include "core/process.h"
 #include "gamedata/player/unit.h"
 #include "modes/title_selector.h"
@@ -51,6 +54,9 @@ class Player : public display_test::StepPlayer<StepId> {
   ~Player() override { SetDebugOutputSink({}); }
 
   int partboxes = 0;  // with a size on the screen
+  // How far the page's picture and its description box keep from the canvas's edges, in pixels.
+  float page_margin = -1;
+  float description_margin = -1;
   size_t listed = 0;
   bool shown_screenshot = false;
   bool filled_screenshot = false;
@@ -90,6 +96,21 @@ class Player : public display_test::StepPlayer<StepId> {
     return false;
   }
 
+  // The least distance from an edge of the box to the same edge of the canvas, inward positive.
+  static float InsideBy(float left, float top, float right, float bottom) {
+    return std::min({left - static_cast<float>(LetterboxRect.left),
+                     top - static_cast<float>(LetterboxRect.top),
+                     static_cast<float>(LetterboxRect.right) - right,
+                     static_cast<float>(LetterboxRect.bottom) - bottom});
+  }
+  void MeasureMargins(title_selector_phase_t& page) {
+    const auto [left, top, right, bottom] = page.background.bounds();
+    page_margin = InsideBy(left, top, right, bottom);
+    const RECT& box = page.description_rect;
+    description_margin = InsideBy(static_cast<float>(box.left), static_cast<float>(box.top),
+                                  static_cast<float>(box.right), static_cast<float>(box.bottom));
+  }
+
   // The pointer goes onto the title; pressed and released in the frames after.
   void PointAtFirstTitle(title_selector_phase_t& page) {
     int x = 0, y = 0;
@@ -126,6 +147,7 @@ class Player : public display_test::StepPlayer<StepId> {
           for (int32_t column = 0; column < base_title_phase_t::kColumns; ++column)
             listed += page->entry_at({column, row}) != nullptr ? 1 : 0;
         }
+        MeasureMargins(*page);
         shown_screenshot =
             display_test::SaveScreenshotAs(CORVALIS_ARTEFACT_DIR, "title_selector_on_display.png");
         PointAtFirstTitle(*page);
@@ -186,6 +208,9 @@ TEST(TitleSelectorOnDisplayTest, AClickPutsATitleIntoSlotZeroAndEscapeCloses) {
 
   EXPECT_EQ(player.step_, kDone) << "steps reached:" << player.progress;
   EXPECT_EQ(player.partboxes, 4);
+  // The page stands clear of the canvas's edges, its lowest text line too.
+  EXPECT_GE(player.page_margin, 8.0f);
+  EXPECT_GE(player.description_margin, 8.0f);
   EXPECT_GT(player.listed, 0u) << "the titles that fit slot 0";
   EXPECT_TRUE(player.shown_screenshot);
   EXPECT_TRUE(player.filled_screenshot);
