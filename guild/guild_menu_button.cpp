@@ -7,6 +7,7 @@
 #include "core/path_table.h"
 #include "core/settings.h"
 #include "media/device/d3d_texture.h"
+#include "media/graphic/render_guards.h"
 #include "media/planes/d3d_plane.h"
 
 namespace pellix {
@@ -97,6 +98,8 @@ void GuildMenuButton::Draw() {
     plane.position[0] = x + offsetX * static_cast<float>(CanvasScale);
     plane.position[1] = y + offsetY * static_cast<float>(CanvasScale);
     plane.Transform(false);
+    // The field leaves blending off; the picture's round button stands on see-through corners.
+    const orvane::graphic::render_state_guard_t blend(D3DRS_ALPHABLENDENABLE, true);
     plane.Draw(true);
     plane.position[0] = x;
     plane.position[1] = y;

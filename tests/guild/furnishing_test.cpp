@@ -1,7 +1,7 @@
 // The furnishing script functions from a Lua state made after the guild's script functions were
-// installed, over the sample's studio: placing with its fly-in, the rental and its return,
-// removal and tiles under the tile lock, the item menus, changing the player, the item effects
-// handed to recorders and the refusals of bad input.
+// installed, over the sample's studio: placing with its fly-in, in sight beyond the player, the
+// rental and its return, removal and tiles under the tile lock, the item menus, changing the
+// player, the item effects handed to recorders and the refusals of bad input.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -83,6 +83,23 @@ TEST_F(FurnishingTest, PlacingFliesTheItemInAndRentsIt) {
     Run("GLD_RemovalItem(" + std::to_string(tag) + ", 0)");
     Frames(0.5);
   }
+}
+
+// A cup placed in front of a player who faces away from the camera is seen over the player's head,
+// not hidden behind the figure.
+TEST_F(FurnishingTest, APiecePlacedBeyondThePlayerShowsOverItsHead) {
+  PutPlayer(3, 3, 0);  // facing north, away from the camera
+  const auto tag = static_cast<int32_t>(Number("GLD_SetHousingItem(" + std::to_string(kCup) + ")"));
+  ASSERT_NE(tag, 0);
+  Frames(0.7);
+  const std::shared_ptr<CObject> cup = FindObjectById(tag);
+  ASSERT_NE(cup, nullptr);
+  SavePicture("guild_cup_beyond_player.png");
+  const D3DXVECTOR3 head = Player().GetPos() + D3DXVECTOR3(0, Player().GetBounds().y, 0);
+  EXPECT_LT(ScreenOf(cup->GetPos()).y, ScreenOf(head).y) << "the cup's foot over the player's head";
+  const POINT middle = ScreenOf(cup->GetPos() + D3DXVECTOR3(0, 0.25f, 0));
+  const D3DCOLOR seen = Pixels().at(static_cast<size_t>(middle.y) * kWidth + middle.x);
+  EXPECT_FALSE((seen & 0xFF) > ((seen >> 16) & 0xFF) + 60) << "the player's blue over the cup";
 }
 
 // Removal takes the table with the cup on it, gives both back and shrinks them into the player.

@@ -1,12 +1,14 @@
 // The guild hall's mode over the sample pack on the headless device, under a stand-in "Script":
-// building the studio of a new guild, the process on the stack, the frame step, the camera sets,
-// snapshots and the menu button (none while a visited room is shown), failures that leave no live
-// scene, the GLD_ functions from Lua, and the menu button's bar and balloon.
+// building the studio of a new guild and its garden, the process on the stack, the frame step, the
+// camera sets, snapshots and the menu button (none while a visited room is shown), failures that
+// leave no live scene, the GLD_ functions from Lua, and the menu button: its bar, its see-through
+// corners, none drawn under a screen, and its balloon.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cfloat>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/canvas.h"
@@ -114,6 +116,22 @@ TEST_F(GuildModeTest, ANewGuildGetsItsDefaultMapsAndTheStudioScene) {
   SavePicture("guild_studio.png");
   const D3DCOLOR floor = Pixels()[kWidth * (kHeight * 3 / 4) + kWidth / 2];
   EXPECT_GT(std::max({(floor >> 16) & 0xFF, (floor >> 8) & 0xFF, floor & 0xFF}), 24u);
+}
+
+// The door out of the studio is seen to lead out: the garden's ground is a lawn, the studio's planks.
+TEST_F(GuildModeTest, TheGardenIsALawnAndTheStudioHasPlanks) {
+  struct Case {
+    int32_t map;
+    bool green;
+  };
+  for (const Case& c : {Case{kStudioTag, false}, Case{kGardenTag, true}}) {
+    if (GuildProcessSlot() != nullptr) GuildProcessSlot()->Release();
+    ASSERT_NE(Create(10, c.map), nullptr) << log_;
+    GuildProcessSlot()->Draw();
+    const D3DCOLOR ground = Pixels()[kWidth * (kHeight * 3 / 4) + kWidth / 4];
+    EXPECT_EQ(((ground >> 8) & 0xFF) > ((ground >> 16) & 0xFF), c.green)
+        << c.map << " " << std::hex << ground;
+  }
 }
 
 TEST_F(GuildModeTest, AVisitedRoomHasNoMenuButtonAndNoSnapshot) {
@@ -238,6 +256,39 @@ TEST(GuildMenuBar, TheTimerFollowsTheCursorAndTheSetting) {
   EXPECT_FLOAT_EQ(HiddenShare(3.25), 0.0f);
   EXPECT_FLOAT_EQ(HiddenShare(1.0), 0.0f);
   EXPECT_FLOAT_EQ(HiddenShare(0.1), 0.6f);
+}
+
+// A screen pushed over the hall, with the scenario raised above both, leaves the button undrawn
+// (the shop's money stands in that corner); it is drawn again once the screen has gone.
+TEST_F(GuildModeTest, TheButtonIsNotDrawnWhileAScreenStandsOverTheHall) {
+  ASSERT_NE(Create(), nullptr);
+  const std::optional<RECT> rect = GuildProcessSlot()->scene->buttons[0]->FrameRect();
+  ASSERT_TRUE(rect.has_value());
+  const size_t centre = kWidth * static_cast<size_t>((rect->top + rect->bottom) / 2) +
+                        static_cast<size_t>((rect->left + rect->right) / 2);
+  GuildProcessSlot()->Draw();
+  const D3DCOLOR shown = Pixels()[centre];
+  CProcess* shop = new CProcess("shop_menu");
+  RaiseProcess("Script");
+  GuildProcessSlot()->Draw();
+  EXPECT_NE(Pixels()[centre], shown);
+  shop->Release();
+  GuildProcessSlot()->Draw();
+  EXPECT_EQ(Pixels()[centre], shown);
+}
+
+// The button's picture is a round button on see-through corners: the room shows there.
+TEST_F(GuildModeTest, TheRoomShowsThroughTheButtonsCorners) {
+  ASSERT_NE(Create(), nullptr);
+  ASSERT_TRUE(BeginGuild());
+  GuildProcessSlot()->Update(0.01);
+  GuildProcessSlot()->Draw();
+  SavePicture("guild_menu_button.png");
+  const std::optional<RECT> rect = GuildProcessSlot()->scene->buttons[0]->FrameRect();
+  ASSERT_TRUE(rect.has_value());
+  const D3DCOLOR corner = Pixels()[kWidth * static_cast<size_t>(rect->top + 1) + rect->left + 1];
+  EXPECT_GT(std::max({(corner >> 16) & 0xFF, (corner >> 8) & 0xFF, corner & 0xFF}), 24u)
+      << std::hex << corner;
 }
 
 TEST_F(GuildModeTest, TheBalloonShowsOnlyAfterTheSettingsDelay) {

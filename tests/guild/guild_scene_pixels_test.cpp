@@ -105,31 +105,31 @@ TEST_F(GuildScenePixelsTest, TheRoomItsChairAndThePlayerWithItsShadow) {
   auto hidden = std::make_shared<CEventObj>();
   hidden->row.size = 1;
   hidden->row.shadow_radius = 0.8f;
-  hidden->SetPos(0, 0, -3);
+  hidden->SetPos(0, 0, -2);
   hidden->SetFlag(CObject::kShown, false);
   AppendObject(hidden);
   auto flat = std::make_shared<CEventObj>();
   flat->row.size = 1;
-  flat->SetPos(3, 0, -3);
+  flat->SetPos(3, 0, -2);
   AppendObject(flat);
   DrawFrame();
   SavePicture("guild_room.png");
 
-  const Colour floor = Around({-4, 0, 3});
+  const Colour floor = Around({-2.5f, 0, 2});
   EXPECT_GT(floor.r, floor.b + 30) << "planks";
   const Colour cushion = Around({-2, 0.58f, -0.1f});
   EXPECT_GT(cushion.r, cushion.g + 40) << "the chair's cushion";
   const Colour body = Around({2, 0.9f, 0});
   EXPECT_GT(body.b, body.r + 60) << "the player";
-  const Colour shadowed = Around({0, 0, -3});
-  const Colour flatSpot = Around({3, 0, -3});
+  const Colour shadowed = Around({0, 0, -2});
+  const Colour flatSpot = Around({3, 0, -2});
 
   ASSERT_TRUE(RemoveObject(hidden.get()));
   ASSERT_TRUE(RemoveObject(flat.get()));
   DrawFrame();
-  const Colour bare = Around({0, 0, -3});
+  const Colour bare = Around({0, 0, -2});
   EXPECT_LT(shadowed.Brightness() * 10, bare.Brightness() * 7) << "the hidden marker's shadow";
-  EXPECT_NEAR(flatSpot.Brightness(), Around({3, 0, -3}).Brightness(), 6) << "no shadow at 0";
+  EXPECT_NEAR(flatSpot.Brightness(), Around({3, 0, -2}).Brightness(), 6) << "no shadow at 0";
   const Colour underPlayer = Around({2.45f, 0, 0});
   const Colour besidePlayer = Around({3.3f, 0, 0});
   EXPECT_LT(underPlayer.Brightness(), besidePlayer.Brightness()) << "the player's shadow";

@@ -1,21 +1,25 @@
 #!/usr/bin/env python3
 """Writes the guild hall's sample room: the flat floor field data/pack/mesh/guild/floor.x (a 16 x 16
-plank floor at y = 0, x and z from -8 to 8) with its texture and its "floor_env.txt", the small
-model data/pack/mesh/chair.x (a wooden chair 1.2 tall standing on the origin, its back toward +z),
-the cup data/pack/mesh/cup.x (a white cup 0.5 tall with a blue band, its handle toward +x) and the
-round floor shadow data/pack/bmp/shadow.png that scene objects share."""
+plank floor at y = 0, x and z from -8 to 8) with its texture and its "floor_env.txt", the garden's
+lawn data/pack/mesh/guild/garden.x (24 x 16 of grass, x from -12 to 12 and z from -8 to 8) under
+daylight in "garden_env.txt", the small model data/pack/mesh/chair.x (a wooden chair 1.2 tall
+standing on the origin, its back toward +z), the cup data/pack/mesh/cup.x (a white cup 0.5 tall
+with a blue band, its handle toward +x) and the round floor shadow data/pack/bmp/shadow.png that
+scene objects share."""
 import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_meadow import HEADER, Mesh, frame, picture  # noqa: E402
+from make_meadow import HEADER, Mesh, frame, grass_pixel, picture  # noqa: E402
 
 HALF = 8
 UP = (0, 1, 0)
 
-ENVIRONMENT = """// The guild room: a plank floor under warm light, seen from the south and above.
-@camera 0 0.8 0 0 30 12
+ENVIRONMENT = """// The guild room: a plank floor under warm light, seen steeply from the south,
+// so that a piece placed a cell ahead of a player facing north shows over its head
+// (the figure faces the screen and stands 1.3 high; a cell is 2 wide).
+@camera 0 0.8 0 0 60 12
 @camera_pos -8 0 -8 8 4 8
 @camera_axis 0 360
 @camera_angle 10 80
@@ -28,14 +32,26 @@ ENVIRONMENT = """// The guild room: a plank floor under warm light, seen from th
 @bg_color 40 32 28
 """
 
+# The garden: the room's camera over a lawn in daylight, so that the door out is seen to lead out.
+GARDEN_CHANGES = [
+    ("// The guild room: a plank floor under warm light", "// The garden: a lawn in daylight"),
+    ("@camera_pos -8 0 -8 8 4 8", "@camera_pos -10 0 -6 10 4 6"),
+    ("@light 255 240 220 45 60\n@ambient 110 100 96\n@bg_color 40 32 28",
+     "@light 255 250 235 45 60\n@ambient 120 125 120\n@bg_color 120 170 220"),
+]
+GARDEN_ENVIRONMENT = ENVIRONMENT
+for room_text, garden_text in GARDEN_CHANGES:
+    GARDEN_ENVIRONMENT = GARDEN_ENVIRONMENT.replace(room_text, garden_text)
 
-def floor():
-    mesh = Mesh("Floor")
-    planks = mesh.material("floor", (1, 1, 1, 1), "floor.png")
-    corners = [(-HALF, 0, -HALF), (-HALF, 0, HALF), (HALF, 0, HALF), (HALF, 0, -HALF)]
+
+def ground(name, half_x, half_z, picture_file):
+    mesh = Mesh(name)
+    surface = mesh.material(name.lower(), (1, 1, 1, 1), picture_file)
+    corners = [(-half_x, 0, -half_z), (-half_x, 0, half_z), (half_x, 0, half_z),
+               (half_x, 0, -half_z)]
     uvs = [(x / 4, z / 4) for x, _, z in corners]
-    mesh.quad(corners, UP, uvs, planks)
-    return frame("Floor", (0, 0, 0), mesh.text())
+    mesh.quad(corners, UP, uvs, surface)
+    return frame(name, (0, 0, 0), mesh.text())
 
 
 def chair():
@@ -99,11 +115,17 @@ def main(root):
     guild = os.path.join(mesh, "guild")
     os.makedirs(guild, exist_ok=True)
     with open(os.path.join(guild, "floor.x"), "w", newline="\n") as out:
-        out.write(HEADER + "\n" + floor() + "\n")
+        out.write(HEADER + "\n" + ground("Floor", HALF, HALF, "floor.png") + "\n")
     with open(os.path.join(guild, "floor_env.txt"), "w", newline="\n") as out:
         out.write(ENVIRONMENT)
     with open(os.path.join(guild, "floor.png"), "wb") as out:
         out.write(picture(64, 64, plank_pixel))
+    with open(os.path.join(guild, "garden.x"), "w", newline="\n") as out:
+        out.write(HEADER + "\n" + ground("Garden", 12, HALF, "garden.png") + "\n")
+    with open(os.path.join(guild, "garden_env.txt"), "w", newline="\n") as out:
+        out.write(GARDEN_ENVIRONMENT)
+    with open(os.path.join(guild, "garden.png"), "wb") as out:
+        out.write(picture(64, 64, grass_pixel))
     with open(os.path.join(mesh, "chair.x"), "w", newline="\n") as out:
         out.write(HEADER + "\n" + chair() + "\n")
     with open(os.path.join(mesh, "cup.x"), "w", newline="\n") as out:
