@@ -51,6 +51,8 @@ std::vector<Wall> WallsAround(const MapDefinition& definition, Cell at) {
 float Across(const Wall& w, float x, float z) { return w.nz != 0 ? x : z; }
 float Distance(const Wall& w, float x, float z) { return (x - w.px) * w.nx + (z - w.pz) * w.nz; }
 
+bool Within(const Wall& w, float across) { return across > w.lo && across < w.hi; }
+
 // The step cut at the walls it crosses: it ends at the nearest point of the crossed wall's line,
 // when that point lies within the step's length.
 D3DXVECTOR3 SlideStep(const std::vector<Wall>& walls, const D3DXVECTOR3& from, D3DXVECTOR3 step) {
@@ -63,6 +65,10 @@ D3DXVECTOR3 SlideStep(const std::vector<Wall>& walls, const D3DXVECTOR3& from, D
     const float t = startDistance / (startDistance - endDistance);
     const float crossing = Across(w, from.x + step.x * t, from.z + step.z * t);
     if (crossing < w.lo || crossing > w.hi) continue;
+    // A step through a side's very end that runs along the square's edge does not enter it: a
+    // walker put on a blocked square's corner (a cell's centre, beside a piece on the diagonal)
+    // walks off along either edge.
+    if (!Within(w, crossing) && !Within(w, Across(w, from.x + step.x, from.z + step.z))) continue;
     const D3DXVECTOR3 onLine(step.x - endDistance * w.nx, step.y, step.z - endDistance * w.nz);
     if (onLine.x * onLine.x + onLine.z * onLine.z <= length * length + 1e-6f) step = onLine;
   }

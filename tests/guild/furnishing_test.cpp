@@ -163,8 +163,8 @@ TEST_F(FurnishingTest, AVisitedRoomIsWalkedThroughButNotFurnished) {
   EXPECT_EQ(Stock(kCup).count, 3);
 
   const D3DXVECTOR3 from = Player().GetPos();
-  Key(SDL_SCANCODE_DOWN, true);  // away from the table
-  Frames(0.3);
+  Key(SDL_SCANCODE_DOWN, true);  // away from the table, short of the door
+  Frames(0.1);
   EXPECT_NE(scene_->walk, D3DXVECTOR3(0, 0, 0));
   ReleaseAll();
   EXPECT_NE(Player().GetPos(), from) << "the player walks in the visited room";

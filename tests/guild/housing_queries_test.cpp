@@ -134,6 +134,31 @@ TEST_F(HousingTest, WalkingIntoAWallSlidesAlongIt) {
   }
 }
 
+// A walker on the centre of a cell whose diagonal neighbour holds a piece stands on the corner of
+// the piece's square: it walks off along either edge, or away, but a diagonal step toward the
+// piece stops at the square.
+TEST_F(HousingTest, AWalkerOnABlockedSquaresCornerWalksOffAlongItsEdges) {
+  MakeStudio();
+  ASSERT_NE(CreateObjData(studio_, kCup, 3, 1, 0), 0);  // north-east of (2, 2)
+  struct Case {
+    D3DXVECTOR3 move;
+    bool whole;
+  };
+  const Case cases[] = {
+      {{0, 0, 1}, true},   // north, along the square's west edge
+      {{1, 0, 0}, true},   // east, along its south edge
+      {{-1, 0, 0}, true},  // west, away
+      {{1, 0, 1}, false},  // into the piece
+  };
+  for (const Case& c : cases) {
+    Walker walker(studio_, 2, 2, 0);
+    const D3DXVECTOR3 from = walker.GetPos();
+    MoveCharacter(c.move, studio_, walker);
+    const D3DXVECTOR3 missed = from + c.move - walker.GetPos();
+    EXPECT_EQ(D3DXVec3Length(&missed) < 1e-4f, c.whole) << c.move.x << "," << c.move.z;
+  }
+}
+
 TEST_F(HousingTest, PickingLookingAheadAndTheDoor) {
   MakeStudio();
   const int32_t table = CreateObjData(studio_, kTable, 2, 2, 0);
