@@ -1,5 +1,6 @@
 // What the battle's display suites share: the battle mode while its process runs, the enemy of its
-// current field, whether the fight is up, and where a unit's cell lies on the screen.
+// current field, whether the fight is up, where a unit's cell lies on the screen, and a player
+// whose first step starts the sample's fight.
 #pragma once
 
 #include <cmath>
@@ -12,6 +13,8 @@
 #include "battle/unit.h"
 #include "battle/units.h"
 #include "core/process.h"
+#include "services/scenario.h"
+#include "tests/scenario/program_on_display.h"
 
 namespace display_test {
 
@@ -53,5 +56,25 @@ inline POINT CellOnScreen(const orvane::battle::system_t& battle,
       orvane::field::cell_centre(*battle.current_field->grid(), unit.cell, 0.0f));
   return {static_cast<LONG>(std::lround(at.x)), static_cast<LONG>(std::lround(at.y))};
 }
+
+// A player whose first step leaves the sample's title and starts its battle module at "fight".
+template <typename StepId>
+class FightPlayer : public StepPlayer<StepId> {
+ protected:
+  using StepPlayer<StepId>::StepPlayer;
+
+  // Called in every frame of the first step: true once the fight shows.
+  bool FightStarted() {
+    if (!fightAsked_) {
+      if (!this->LeaveTitleForScript()) return false;
+      ScenarioServices().ExecScript("battle", "fight");
+      fightAsked_ = true;
+    }
+    return FightShown(RunningBattle());
+  }
+
+ private:
+  bool fightAsked_ = false;
+};
 
 }  // namespace display_test

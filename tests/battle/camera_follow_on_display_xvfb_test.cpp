@@ -12,13 +12,12 @@
 #include "battle/field/drawable.h"
 #include "battle/mode/battle_system.h"
 #include "battle/unit.h"
-#include "services/scenario.h"
 #include "tests/battle/battle_on_display.h"
 #include "tests/scenario/program_on_display.h"
 
 namespace {
 
-enum StepId { kLeaveTitle, kBattleShown, kHoldUp, kWalking, kRelease, kSettle, kDone };
+enum StepId { kStartFight, kHoldUp, kWalking, kRelease, kSettle, kDone };
 
 constexpr int kSecond = 60;  // frames
 constexpr int kCells = 10;
@@ -30,9 +29,9 @@ float FlatDistance(const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
   return std::hypot(a.x - b.x, a.z - b.z);
 }
 
-class Player : public display_test::StepPlayer<StepId> {
+class Player : public display_test::FightPlayer<StepId> {
  public:
-  Player() : StepPlayer(kLeaveTitle, kDone, std::chrono::seconds(150)) {}
+  Player() : FightPlayer(kStartFight, kDone, std::chrono::seconds(150)) {}
 
   int cellsWalked = 0;
   float lookAtMoved = 0;
@@ -52,15 +51,10 @@ class Player : public display_test::StepPlayer<StepId> {
 
   void Step() override {
     orvane::battle::system_t* battle = display_test::RunningBattle();
-    if (step_ > kBattleShown && battle == nullptr) return GiveUp();
+    if (step_ > kStartFight && battle == nullptr) return GiveUp();
     switch (step_) {
-      case kLeaveTitle:
-        if (!LeaveTitleForScript()) return;
-        ScenarioServices().ExecScript("battle", "fight");
-        step_ = kBattleShown;
-        return;
-      case kBattleShown: {
-        if (!display_test::FightShown(battle)) return;
+      case kStartFight: {
+        if (!FightStarted()) return;
         const auto player = battle->player_control.unit();
         start_ = player->cell;
         startAt_ = battle->field_camera->current->at;

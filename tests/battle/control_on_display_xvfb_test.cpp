@@ -18,15 +18,13 @@
 #include "core/process.h"
 #include "platform/win32/messages.h"
 #include "script/script_vars.h"
-#include "services/scenario.h"
 #include "tests/battle/battle_on_display.h"
 #include "tests/scenario/program_on_display.h"
 
 namespace {
 
 enum StepId {
-  kLeaveTitle,
-  kBattleShown,
+  kStartFight,
   kPointEnemy,
   kEnemyMarked,
   kPointSkill,
@@ -43,9 +41,9 @@ enum StepId {
 
 constexpr int kSecond = 60;  // frames
 
-class Player : public display_test::StepPlayer<StepId> {
+class Player : public display_test::FightPlayer<StepId> {
  public:
-  Player() : StepPlayer(kLeaveTitle, kDone, std::chrono::seconds(180)) {}
+  Player() : FightPlayer(kStartFight, kDone, std::chrono::seconds(180)) {}
 
   bool enemyMarked = false;
   int32_t cursorOverEnemy = 0;
@@ -59,17 +57,11 @@ class Player : public display_test::StepPlayer<StepId> {
  private:
   void Step() override {
     orvane::battle::system_t* battle = display_test::RunningBattle();
-    const bool needs_battle =
-        step_ != kLeaveTitle && step_ != kBattleShown && step_ != kEnded && step_ != kDone;
+    const bool needs_battle = step_ != kStartFight && step_ != kEnded && step_ != kDone;
     if (needs_battle && battle == nullptr) return;
     switch (step_) {
-      case kLeaveTitle:
-        if (!LeaveTitleForScript()) return;
-        ScenarioServices().ExecScript("battle", "fight");
-        step_ = kBattleShown;
-        return;
-      case kBattleShown:
-        if (!display_test::FightShown(battle)) return;
+      case kStartFight:
+        if (!FightStarted()) return;
         // The kobold is held where it stands: it would come up and knock the player off his cell,
         // and only the player's own control may move him here.
         display_test::FirstEnemy(*battle)->controller.reset();

@@ -13,22 +13,21 @@
 #include "battle/mode/battle_system.h"
 #include "battle/unit.h"
 #include "script/script_vars.h"
-#include "services/scenario.h"
 #include "tests/battle/battle_on_display.h"
 #include "tests/scenario/program_on_display.h"
 
 namespace {
 
-enum StepId { kLeaveTitle, kBattleShown, kPoint, kPress, kRelease, kWatch, kEnded, kDone };
+enum StepId { kStartFight, kPoint, kPress, kRelease, kWatch, kEnded, kDone };
 
 constexpr int kSecond = 60;  // frames
 constexpr int kMostInputs = 60;
 
 using orvane::battle::unit_t;
 
-class Player : public display_test::StepPlayer<StepId> {
+class Player : public display_test::FightPlayer<StepId> {
  public:
-  Player() : StepPlayer(kLeaveTitle, kDone, std::chrono::seconds(240)) {}
+  Player() : FightPlayer(kStartFight, kDone, std::chrono::seconds(240)) {}
 
   int clicks = 0;
   int attacks = 0;
@@ -69,13 +68,8 @@ class Player : public display_test::StepPlayer<StepId> {
   void Step() override {
     orvane::battle::system_t* battle = display_test::RunningBattle();
     switch (step_) {
-      case kLeaveTitle:
-        if (!LeaveTitleForScript()) return;
-        ScenarioServices().ExecScript("battle", "fight");
-        step_ = kBattleShown;
-        return;
-      case kBattleShown:
-        if (!display_test::FightShown(battle)) return;
+      case kStartFight:
+        if (!FightStarted()) return;
         WaitFrames(kSecond / 2);
         step_ = kPoint;
         return;

@@ -31,9 +31,9 @@ class EffectStopwatch : public CEffect {
   bool running = true;
 };
 
-enum EffectCodeStep { kLeaveTitle, kBattleShown, kEffect, kPicture, kTypeWord, kEnded, kDone };
+enum EffectCodeStep { kStartFight, kEffect, kPicture, kTypeWord, kEnded, kDone };
 
-class EffectCodesPlayer : public StepPlayer<EffectCodeStep> {
+class EffectCodesPlayer : public FightPlayer<EffectCodeStep> {
  public:
   // `spacing` seconds from one code to the next; the picture `pictureDelay` seconds after each.
   EffectCodesPlayer(std::vector<int32_t> codes, double spacing, double pictureDelay,
@@ -44,7 +44,7 @@ class EffectCodesPlayer : public StepPlayer<EffectCodeStep> {
   // The pictures of each code at its own moments, in seconds after it was asked for.
   EffectCodesPlayer(std::vector<int32_t> codes, double spacing,
                     std::vector<std::vector<double>> pictureDelays, std::string prefix)
-      : StepPlayer(kLeaveTitle, kDone, std::chrono::seconds(150)),
+      : FightPlayer(kStartFight, kDone, std::chrono::seconds(150)),
         codes_(std::move(codes)),
         spacing_(spacing),
         pictureDelays_(std::move(pictureDelays)),
@@ -88,22 +88,14 @@ class EffectCodesPlayer : public StepPlayer<EffectCodeStep> {
 
   void Step() override {
     switch (step_) {
-      case kLeaveTitle:
-        if (!LeaveTitleForScript()) return;
-        ScenarioServices().ExecScript("battle", "fight");
-        step_ = kBattleShown;
-        return;
-      case kBattleShown: {
-        const orvane::battle::system_t* battle = RunningBattle();
-        if (battle == nullptr || battle->battle_state != orvane::battle::system_t::state_running)
-          return;
+      case kStartFight:
+        if (!FightStarted()) return;
         // The kobold stands still: left to its controller it would fell the idle player before
         // the last code.
-        if (const auto enemy = FirstEnemy(*battle)) enemy->controller.reset();
+        FirstEnemy(*RunningBattle())->controller.reset();
         WaitFrames(kOneSecond);
         step_ = kEffect;
         return;
-      }
       case kEffect: {
         if (next_ > 0 && !Passed(spacing_)) return;
         orvane::battle::system_t* battle = RunningBattle();

@@ -15,13 +15,12 @@
 #include "gamedata/ability_records.h"
 #include "gamedata/item_effect_type.h"
 #include "services/battle_units.h"
-#include "services/scenario.h"
 #include "tests/battle/battle_on_display.h"
 #include "tests/scenario/program_on_display.h"
 
 namespace {
 
-enum StepId { kLeaveTitle, kUnitsShown, kConditionsPicture, kHealPicture, kDone };
+enum StepId { kStartFight, kConditionsPicture, kHealPicture, kDone };
 
 constexpr int32_t kFightRace = 101;
 constexpr int kOneSecond = 60, kThirdOfASecond = 20;  // frames
@@ -43,9 +42,9 @@ orvane::availinf_t HealAvail() {
   return heal;
 }
 
-class Player : public display_test::StepPlayer<StepId> {
+class Player : public display_test::FightPlayer<StepId> {
  public:
-  Player() : StepPlayer(kLeaveTitle, kDone, std::chrono::seconds(150)) {}
+  Player() : FightPlayer(kStartFight, kDone, std::chrono::seconds(150)) {}
 
   bool conditions_picture = false, heal_picture = false, healed = false;
   size_t attached = 0;
@@ -53,15 +52,9 @@ class Player : public display_test::StepPlayer<StepId> {
  private:
   void Step() override {
     switch (step_) {
-      case kLeaveTitle:
-        if (!LeaveTitleForScript()) return;
-        ScenarioServices().ExecScript("battle", "fight");
-        step_ = kUnitsShown;
-        return;
-      case kUnitsShown: {
+      case kStartFight: {
+        if (!FightStarted()) return;
         orvane::battle::system_t* battle = display_test::RunningBattle();
-        if (battle == nullptr || battle->battle_state != orvane::battle::system_t::state_running)
-          return;
         enemy_ = Enemy(*battle);
         player_ = battle->player_control.unit();
         if (!enemy_ || !player_) return;

@@ -12,13 +12,12 @@
 #include "battle/mode/battle_system.h"
 #include "battle/units.h"
 #include "core/process.h"
-#include "services/scenario.h"
 #include "tests/battle/battle_on_display.h"
 #include "tests/scenario/program_on_display.h"
 
 namespace {
 
-enum StepId { kLeaveTitle, kEnemyShown, kFadeBegins, kFadePicture, kGonePicture, kDone };
+enum StepId { kStartFight, kFadeBegins, kFadePicture, kGonePicture, kDone };
 
 constexpr int32_t kFightRace = 101;
 constexpr int kHalfSecond = 30;  // frames
@@ -30,9 +29,9 @@ std::shared_ptr<orvane::battle::unit_t> Enemy(const orvane::battle::system_t& ba
   return nullptr;
 }
 
-class Player : public display_test::StepPlayer<StepId> {
+class Player : public display_test::FightPlayer<StepId> {
  public:
-  Player() : StepPlayer(kLeaveTitle, kDone, std::chrono::seconds(150)) {}
+  Player() : FightPlayer(kStartFight, kDone, std::chrono::seconds(150)) {}
 
   int alpha_fading = -1;
   bool fading_picture = false, gone_picture = false, left_list = false;
@@ -40,15 +39,9 @@ class Player : public display_test::StepPlayer<StepId> {
  private:
   void Step() override {
     switch (step_) {
-      case kLeaveTitle:
-        if (!LeaveTitleForScript()) return;
-        ScenarioServices().ExecScript("battle", "fight");
-        step_ = kEnemyShown;
-        return;
-      case kEnemyShown: {
+      case kStartFight: {
+        if (!FightStarted()) return;
         const orvane::battle::system_t* battle = display_test::RunningBattle();
-        if (battle == nullptr || battle->battle_state != orvane::battle::system_t::state_running)
-          return;
         enemy_ = Enemy(*battle);
         if (!enemy_) return;
         enemy_->kill();
