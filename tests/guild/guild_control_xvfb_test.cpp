@@ -1,9 +1,10 @@
 // The player's hands on the guild hall in the whole program on a virtual display, entered as the
 // sample's script enters it: a table flies in before the player, the arrow keys walk him, Return
 // grabs the table and Down pulls it a cell, and a right click opens the script's furniture choice,
-// whose cup flies into place. Pictures in artefacts/: guild_control_walked.png,
-// guild_control_pulled.png, guild_control_menu.png, guild_control_cup_flying.png and
-// guild_control_cup.png.
+// whose cup flies into place; then the left button held with the pointer aside walks him toward it,
+// and Left turns his figure round with his way. Pictures in artefacts/: guild_control_walked.png,
+// guild_control_pulled.png, guild_control_menu.png, guild_control_cup_flying.png,
+// guild_control_cup.png, guild_control_held_walk.png and guild_control_turned_left.png.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -20,6 +21,8 @@
 #include "guild/housing_queries.h"
 #include "guild/object_list.h"
 #include "guild/schedule.h"
+#include "guild/sprite_object.h"
+#include "media/device/d3d_application.h"
 #include "menu2/ui_window.h"
 #include "menu2/ui_window_list.h"
 #include "scenario/engine_switches.h"
@@ -33,6 +36,8 @@ using namespace pellix;
 constexpr int32_t kTable = 31, kCup = 32;
 // Two rows away from the door's wall, so that neither the walk nor the pull leaves the hall.
 constexpr Cell kStand{3, 2};
+// How far right and down of the player the pointer is held, in pixels.
+constexpr int kAside = 120;
 
 enum StepId {
   kLeaveTitle,
@@ -56,6 +61,16 @@ enum StepId {
   kPickUp,
   kCupFlies,
   kCupLanded,
+  kPointAside,
+  kHoldButton,
+  kButtonHeld,
+  kLetGoButton,
+  kButtonWalked,
+  kTurnLeft,
+  kLeftHeld,
+  kStopTurningLeft,
+  kLeftLetGo,
+  kTurnedLeft,
   kDone
 };
 
@@ -80,6 +95,11 @@ class Player : public display_test::StepPlayer<StepId> {
   bool cupPlaced = false;
   float cupAway = 0;  // how far from its spot the cup was seen on its way in
   bool cupLanded = false;
+  // On the screen, from where the player stood to where he stands (with the camera of the frame
+  // drawn last, which follows him): by the held left button and by Left.
+  POINT heldWalk{}, leftWalk{};
+  bool mirroredWalkingEast = false, mirroredAfterLeft = false;
+  int32_t headingWalkingEast = -1, headingAfterLeft = -1;
   int pictures = 0;
 
  private:
@@ -89,6 +109,18 @@ class Player : public display_test::StepPlayer<StepId> {
     return scene != nullptr ? scene->player.lock().get() : nullptr;
   }
   Cell HeroCell() const { return CellOfPoint(*Scene()->housingMap, Hero()->GetPos()); }
+  // The player's way on the screen since he stood at start_.
+  POINT ScreenWalk() const {
+    const POINT from = OnScreen(start_), to = OnScreen(Hero()->GetPos());
+    return {to.x - from.x, to.y - from.y};
+  }
+  const CSpriteObj& Figure() const { return dynamic_cast<const CSpriteObj&>(*Hero()); }
+  // The client point of a world point, seen by the camera of the frame drawn last.
+  static POINT OnScreen(const D3DXVECTOR3& world) {
+    float screen[4] = {};
+    D3D_ProjectToScreen(&world.x, screen);
+    return {static_cast<LONG>(std::lround(screen[0])), static_cast<LONG>(std::lround(screen[1]))};
+  }
   void Picture(const char* name) {
     if (display_test::SaveScreenshotAs(CORVALIS_ARTEFACT_DIR, name)) ++pictures;
   }
@@ -233,9 +265,54 @@ class Player : public display_test::StepPlayer<StepId> {
           cupLanded = std::hypot(shown->GetPos().x - spot.x, shown->GetPos().z - spot.z) < 0.01f;
         }
         Picture("guild_control_cup");
-        step_ = kDone;
+        step_ = kPointAside;
         return;
       }
+      case kPointAside: {
+        if (!HallIdle()) return;
+        // The pointer on the floor below and right of the player, clear of the table beside him
+        // and of the cup behind him; the button held there walks him toward it.
+        RemoveSchedule(*Hero());
+        Hero()->SetPosV(CellCenter(*Scene()->housingMap, playerPulledTo));
+        start_ = Hero()->GetPos();
+        const POINT at = OnScreen(start_);
+        Act(display_test::MoveToClient(window_, at.x + kAside, at.y + kAside), kHoldButton);
+        return;
+      }
+      case kHoldButton: Act("mousedown 1", kButtonHeld); return;
+      case kButtonHeld:
+        WaitHall(0.5);
+        step_ = kLetGoButton;
+        return;
+      case kLetGoButton: Act("mouseup 1", kButtonWalked); return;
+      case kButtonWalked:
+        heldWalk = ScreenWalk();
+        mirroredWalkingEast = Figure().mirrored();
+        headingWalkingEast = Hero()->GetDirID();
+        Picture("guild_control_held_walk");
+        step_ = kTurnLeft;
+        return;
+      case kTurnLeft:
+        if (!HallIdle()) return;
+        start_ = Hero()->GetPos();
+        Act("keydown Left", kLeftHeld);
+        return;
+      case kLeftHeld:
+        WaitHall(0.2);
+        step_ = kStopTurningLeft;
+        return;
+      case kStopTurningLeft: Act("keyup Left", kLeftLetGo); return;
+      case kLeftLetGo:
+        WaitHall(0.2);  // the figure keeps its way once the key is let go
+        step_ = kTurnedLeft;
+        return;
+      case kTurnedLeft:
+        leftWalk = ScreenWalk();
+        mirroredAfterLeft = Figure().mirrored();
+        headingAfterLeft = Hero()->GetDirID();
+        Picture("guild_control_turned_left");
+        step_ = kDone;
+        return;
       case kDone: return;
     }
   }
@@ -261,7 +338,13 @@ TEST(GuildControlOnDisplayTest, ThePlayerWalksPullsTheTableAndPlacesTheMenusCup)
   EXPECT_TRUE(player.cupPlaced);
   EXPECT_GT(player.cupAway, 0.2f) << "the cup flies in from the player";
   EXPECT_TRUE(player.cupLanded);
-  EXPECT_EQ(player.pictures, 5);
+  EXPECT_GT(player.heldWalk.x, 10) << "the held left button walks the player to the pointer";
+  EXPECT_GT(player.heldWalk.y, 10);
+  EXPECT_LT(player.leftWalk.x, -10) << "Left walks him to the left";
+  EXPECT_NE(player.headingAfterLeft, player.headingWalkingEast);
+  EXPECT_NE(player.mirroredAfterLeft, player.mirroredWalkingEast)
+      << "the figure faces its new heading";
+  EXPECT_EQ(player.pictures, 7);
 }
 
 }  // namespace
