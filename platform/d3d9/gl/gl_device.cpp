@@ -57,6 +57,7 @@ GlDevice::~GlDevice() {
   RemoveImageWriteListener(this);
   context_->MakeCurrent();
   batchIndices_.clear();
+  batchStates_.Clear();
   for (auto*& texture : textures_) Hold<IDirect3DBaseTexture9>(texture, nullptr);
   Hold<GlVertexDeclaration>(declaration_, nullptr);
   Hold<GlVertexBuffer>(stream_, nullptr);
@@ -234,7 +235,8 @@ HRESULT GlDevice::SetRenderState(D3DRENDERSTATETYPE state, uint32_t value) {
   if (state == D3DRS_FOGVERTEXMODE && value != D3DFOG_NONE && VertexFogRefusedForTest())
     return D3DERR_INVALIDCALL;
   uint32_t old = 0;
-  if (SUCCEEDED(states_.GetRenderState(state, &old)) && old != value) FlushBatch();
+  if (FAILED(states_.GetRenderState(state, &old))) return D3DERR_INVALIDCALL;
+  if (!batchIndices_.empty()) batchStates_.RenderState(state, old, value);
   return states_.SetRenderState(state, value);
 }
 
@@ -244,7 +246,8 @@ HRESULT GlDevice::GetRenderState(D3DRENDERSTATETYPE state, uint32_t* value) {
 
 HRESULT GlDevice::SetSamplerState(uint32_t sampler, D3DSAMPLERSTATETYPE type, uint32_t value) {
   uint32_t old = 0;
-  if (SUCCEEDED(states_.GetSamplerState(sampler, type, &old)) && old != value) FlushBatch();
+  if (FAILED(states_.GetSamplerState(sampler, type, &old))) return D3DERR_INVALIDCALL;
+  if (!batchIndices_.empty()) batchStates_.SamplerState(sampler, type, old, value);
   return states_.SetSamplerState(sampler, type, value);
 }
 
@@ -255,7 +258,8 @@ HRESULT GlDevice::GetSamplerState(uint32_t sampler, D3DSAMPLERSTATETYPE type, ui
 HRESULT GlDevice::SetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type,
                                        uint32_t value) {
   uint32_t old = 0;
-  if (SUCCEEDED(states_.GetTextureStageState(stage, type, &old)) && old != value) FlushBatch();
+  if (FAILED(states_.GetTextureStageState(stage, type, &old))) return D3DERR_INVALIDCALL;
+  if (!batchIndices_.empty()) batchStates_.StageState(stage, type, old, value);
   return states_.SetTextureStageState(stage, type, value);
 }
 
@@ -457,7 +461,7 @@ HRESULT GlDevice::GetScissorRect(RECT* rect) {
 
 HRESULT GlDevice::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) {
   if (matrix == nullptr || state >= kTransforms) return D3DERR_INVALIDCALL;
-  if (std::memcmp(&transforms_[state], matrix, sizeof(D3DMATRIX)) != 0) FlushBatch();
+  if (!batchIndices_.empty()) batchStates_.Transform(state, transforms_[state], *matrix);
   transforms_[state] = *matrix;
   return D3D_OK;
 }
@@ -527,9 +531,11 @@ HRESULT GlDevice::GetClipPlane(uint32_t index, float* plane) {
 
 HRESULT GlDevice::SetTexture(uint32_t stage, IDirect3DBaseTexture9* texture) {
   if (stage >= kTextureStages) return stage >= 256 && stage <= 260 ? D3D_OK : D3DERR_INVALIDCALL;
-  if (textures_[stage] == texture) return D3D_OK;
-  FlushBatch();
-  Hold<IDirect3DBaseTexture9>(textures_[stage], texture);
+  if (batchIndices_.empty()) {
+    Hold<IDirect3DBaseTexture9>(textures_[stage], texture);
+  } else {
+    batchStates_.Texture(stage, textures_[stage], texture);
+  }
   return D3D_OK;
 }
 
@@ -541,11 +547,10 @@ HRESULT GlDevice::GetTexture(uint32_t stage, IDirect3DBaseTexture9** texture) {
 }
 
 HRESULT GlDevice::SetFVF(uint32_t fvf) {
-  // The FVF set was decoded when it was set: a draw takes its layout from there.
+  // Decoded once here; a pending batch keeps the layout it was gathered with.
   if (fvf == fvf_ && declaration_ == nullptr) return D3D_OK;
   VertexLayout layout;
   if (fvf != 0 && !DecodeFvf(fvf, &layout)) return D3DERR_INVALIDCALL;
-  FlushBatch();
   fvf_ = fvf;
   fvfLayout_ = std::move(layout);
   Hold<GlVertexDeclaration>(declaration_, nullptr);
@@ -560,7 +565,6 @@ HRESULT GlDevice::GetFVF(uint32_t* fvf) {
 
 HRESULT GlDevice::SetVertexDeclaration(IDirect3DVertexDeclaration9* decl) {
   if (decl == declaration_) return D3D_OK;
-  FlushBatch();
   Hold<GlVertexDeclaration>(declaration_, static_cast<GlVertexDeclaration*>(decl));
   fvf_ = 0;
   return D3D_OK;

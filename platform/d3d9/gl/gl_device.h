@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/d3d9/d3d9.h"
+#include "platform/d3d9/gl/batch_state_log.h"
 #include "platform/d3d9/gl/ff_program.h"
 #include "platform/d3d9/gl/gl_context.h"
 #include "platform/d3d9/gl/gl_resources.h"
@@ -167,6 +168,7 @@ class GlDevice final : public IDirect3DDevice9, private ImageWriteListener {
   struct BatchSampling {
     const ImageStorage* storage = nullptr;
     bool whole = false;
+    bool filtered = false;                    // a draw reads a texel beyond its coordinates' box
     std::vector<std::array<float, 4>> boxes;  // u0, v0, u1, v1
   };
   void RecordSampling(const uint8_t* vertices, uint32_t vertexCount, uint32_t stride);
@@ -238,6 +240,8 @@ class GlDevice final : public IDirect3DDevice9, private ImageWriteListener {
   uint32_t batchVertexCount_ = 0;
   VertexLayout batchLayout_;
   std::array<BatchSampling, kTextureStages> batchSampling_;
+  // The batch's values of the states set since it began; the device holds the newest.
+  BatchStateLog batchStates_;
   std::thread::id thread_ = std::this_thread::get_id();  // the one that may send batches
   uint64_t glDrawCalls_ = 0;
 };

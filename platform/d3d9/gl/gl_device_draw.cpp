@@ -572,6 +572,9 @@ void GlDevice::FlushBatch() {
   std::vector<uint32_t> indices;
   indices.swap(batchIndices_);
   context_->MakeCurrent();
+  // The batch is drawn with the values it was gathered under, the newer ones put back after.
+  const bool changedSince = !batchStates_.Empty();
+  if (changedSince) batchStates_.Swap(states_, transforms_, textures_.data());
   if (ApplyDrawState(batchLayout_)) {
     glBindBuffer(GL_ARRAY_BUFFER, streamBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batchVertices_.size()),
@@ -585,6 +588,8 @@ void GlDevice::FlushBatch() {
     ++glDrawCalls_;
     MarkTargetsDrawn();
   }
+  if (changedSince) batchStates_.Swap(states_, transforms_, textures_.data());
+  batchStates_.Clear();
   batchVertices_.clear();
   batchVertexCount_ = 0;
   indices.clear();
@@ -592,6 +597,7 @@ void GlDevice::FlushBatch() {
   for (BatchSampling& sampling : batchSampling_) {
     sampling.storage = nullptr;
     sampling.whole = false;
+    sampling.filtered = false;
     sampling.boxes.clear();
   }
 }
@@ -637,6 +643,11 @@ void GlDevice::RecordSampling(const uint8_t* vertices, uint32_t vertexCount, uin
     auto* texture = s < SampledStages() ? static_cast<GlTexture*>(textures_[s]) : nullptr;
     sampling.storage = texture != nullptr ? texture->Storage().get() : nullptr;
     if (sampling.storage == nullptr || sampling.whole) continue;
+    sampling.filtered = sampling.filtered ||
+                        states_.Sampler(s, D3DSAMP_MINFILTER) != D3DTEXF_POINT ||
+                        states_.Sampler(s, D3DSAMP_MAGFILTER) != D3DTEXF_POINT ||
+                        (sampling.storage->levels.size() > 1 &&
+                         states_.Sampler(s, D3DSAMP_MIPFILTER) != D3DTEXF_NONE);
     std::array<float, 4> box{};
     if (!SampledBox(s, vertices, vertexCount, stride, &box)) {
       sampling.whole = true;
@@ -664,19 +675,14 @@ bool GlDevice::BatchSamples(uint32_t stage, const ImageStorage& storage, uint32_
   if (sampling.whole || area == nullptr || level >= storage.levels.size()) return true;
   const float width = static_cast<float>(storage.levels[level].width);
   const float height = static_cast<float>(storage.levels[level].height);
-  const bool filtered =
-      states_.Sampler(stage, D3DSAMP_MINFILTER) != D3DTEXF_POINT ||
-      states_.Sampler(stage, D3DSAMP_MAGFILTER) != D3DTEXF_POINT ||
-      (storage.levels.size() > 1 && states_.Sampler(stage, D3DSAMP_MIPFILTER) != D3DTEXF_NONE);
-  const float reach[2] = {filtered ? 1.0f : 0.0f, filtered ? 1.0f : 0.0f};
+  const float reach = sampling.filtered ? 1.0f : 0.0f;
   const float written[4] = {static_cast<float>(area->left), static_cast<float>(area->top),
                             static_cast<float>(area->right), static_cast<float>(area->bottom)};
   const float size[2] = {width, height};
   for (const auto& box : sampling.boxes) {
     bool overlaps = true;
     for (int axis = 0; axis < 2 && overlaps; ++axis) {
-      float low = box[axis] * size[axis] - reach[axis],
-            high = box[axis + 2] * size[axis] + reach[axis];
+      float low = box[axis] * size[axis] - reach, high = box[axis + 2] * size[axis] + reach;
       if (low < 0 || high > size[axis]) low = 0, high = size[axis];
       overlaps = written[axis] < high && low < written[axis + 2];
     }
@@ -705,7 +711,10 @@ void GlDevice::BeforeImageWrite(const ImageStorage& storage, uint32_t level, con
 void GlDevice::AppendBatch(D3DPRIMITIVETYPE type, uint32_t primitiveCount, const uint8_t* vertices,
                            uint32_t vertexCount, uint32_t stride, const uint32_t* indices,
                            uint32_t indexCount) {
-  if (!batchIndices_.empty() && stride != batchStride_) FlushBatch();
+  // A state set since the batch began is seen from this draw on.
+  if (!batchIndices_.empty() &&
+      (stride != batchStride_ || !batchStates_.Empty() || !(*CurrentLayout() == batchLayout_)))
+    FlushBatch();
   if (batchIndices_.empty()) {
     batchLayout_ = *CurrentLayout();
     batchStride_ = stride;

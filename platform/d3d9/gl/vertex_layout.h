@@ -27,6 +27,7 @@ struct VertexAttribute {
   uint8_t type = D3DDECLTYPE_FLOAT3;  // D3DDECLTYPE
   uint16_t offset = 0;
   uint16_t stream = 0;
+  bool operator==(const VertexAttribute&) const = default;
 };
 
 struct VertexLayout {
@@ -35,6 +36,7 @@ struct VertexLayout {
   uint32_t slotMask = 0;  // bit per VertexSlot present
   std::vector<VertexAttribute> attributes;
 
+  bool operator==(const VertexLayout&) const = default;
   bool Has(VertexSlot slot) const { return (slotMask >> slot) & 1u; }
   // Components of the attribute in the slot (0 when absent).
   uint32_t Components(VertexSlot slot) const;

@@ -490,6 +490,51 @@ TEST_F(DevicePixels, ConsecutiveUpDrawsWithOneStateAreBatched) {
   EXPECT_EQ(gl->GlDrawCalls(), before + 3);
 }
 
+// A state set between draws is seen by the next draw, not by those before it; set and put back before
+// any draw (a pass restoring what it changed), it leaves the batch whole.
+TEST_F(DevicePixels, AStateSetIsSeenByTheNextDrawAndOnePutBackKeepsTheBatch) {
+  auto* gl = static_cast<GlDevice*>(device_);
+  IDirect3DTexture9* red = Texture(1, 1, {0xFFFF0000});
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  device_->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+  gl->FlushBatch();
+  const uint64_t before = gl->GlDrawCalls();
+  Quad(-0.5f, -0.5f, 3.5f, 3.5f, 0xFFFFFFFF);
+  D3DMATRIX moved{};
+  moved._11 = moved._22 = moved._33 = moved._44 = 2.0f;
+  D3DMATRIX identity{};
+  identity._11 = identity._22 = identity._33 = identity._44 = 1.0f;
+  device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+  device_->SetTransform(D3DTS_WORLD, &moved);
+  device_->SetTexture(0, red);
+  device_->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE);
+  device_->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+  device_->SetTransform(D3DTS_WORLD, &identity);
+  device_->SetTexture(0, nullptr);
+  Quad(7.5f, -0.5f, 11.5f, 3.5f, 0xFFFFFFFF);
+  EXPECT_EQ(gl->GlDrawCalls(), before);
+
+  // The red texture set now reaches the next quad only; the batch keeps it alive through its own
+  // reference, so the quad drawn with it stays red after the caller let it go.
+  device_->SetTexture(0, red);
+  Quad(15.5f, -0.5f, 19.5f, 3.5f, 0xFFFFFFFF);
+  device_->SetTexture(0, nullptr);
+  red->Release();
+  device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+  device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ZERO);
+  device_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
+  Quad(23.5f, -0.5f, 27.5f, 3.5f, 0xFFFFFFFF);
+  const auto pixels = ReadBackBuffer();
+  EXPECT_EQ(gl->GlDrawCalls(), before + 3);
+  EXPECT_TRUE(AreaIs(pixels, 0, 0, 4, 4, 0xFFFFFFFF));
+  EXPECT_TRUE(AreaIs(pixels, 8, 0, 12, 4, 0xFFFFFFFF));
+  EXPECT_TRUE(AreaIs(pixels, 16, 0, 20, 4, 0xFFFF0000));
+  EXPECT_TRUE(AreaIs(pixels, 24, 0, 28, 4, 0xFF000000));
+  uint32_t blending = 0;
+  device_->GetRenderState(D3DRS_ALPHABLENDENABLE, &blending);
+  EXPECT_EQ(blending, static_cast<uint32_t>(TRUE));  // reads give the newest value throughout
+}
+
 TEST_F(DevicePixels, LockingTheTargetSendsTheBatchDrawnIntoItFirst) {
   auto* gl = static_cast<GlDevice*>(device_);
   device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
