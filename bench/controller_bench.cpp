@@ -4,11 +4,8 @@
 // 60 Hz frame (goal 10 % or less).
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <random>
-#include <string>
 #include <vector>
 
 #include "battle/control/enemy_controllers.h"
@@ -16,6 +13,7 @@
 #include "battle/mode/battle_system.h"
 #include "battle/units.h"
 #include "battle/units/install_battle_units.h"
+#include "bench/bench_data_files.h"
 #include "bench/bench_device.h"
 #include "bench/bench_field.h"
 #include "bench/seconds_of.h"
@@ -24,7 +22,6 @@
 #include "gamedata/action_records.h"
 #include "gamedata/player/user.h"
 #include "gamedata/race_records.h"
-#include "platform/fs/paths.h"
 #include "services/battle_units.h"
 
 namespace {
@@ -37,22 +34,13 @@ constexpr int kStepsPerFrame = 60;
 constexpr double kStep = 1.0 / 60.0;
 
 // A plain attack and one aimed at a diamond of radius 2 around the user.
-void WriteActions() {
+void WriteActions(bench_data_files_t& files) {
   std::vector<orvane::actioninf_t> rows(2);
   std::memset(rows.data(), 0, rows.size() * sizeof(orvane::actioninf_t));
   rows[0].id = 1;
   rows[1].id = 2;
   rows[1].reach_bound = 3;
-  std::string bytes = "FLD1";
-  const auto put = [&bytes](uint32_t v) { bytes.append(reinterpret_cast<const char*>(&v), 4); };
-  put(static_cast<uint32_t>(rows.size() * sizeof(orvane::actioninf_t) + 16));
-  put(sizeof(orvane::actioninf_t));
-  put(static_cast<uint32_t>(rows.size()));
-  bytes.append(reinterpret_cast<const char*>(rows.data()),
-               rows.size() * sizeof(orvane::actioninf_t));
-  const std::string path = platform::ToDiskPath(BuildPath(PathKey::kData, "btlAction"));
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
+  files.write_table("btlAction", rows);
 }
 
 size_t g_actions = 0;
@@ -81,7 +69,8 @@ int main() {
   LogEnabled = 0;
   SetDataRoots("BrenlowWorks\\corvalis_plus", "BrenlowWorks\\corvalis");
   if (OpenBenchDevice(true) == nullptr) return 1;
-  WriteActions();
+  bench_data_files_t files;
+  WriteActions(files);
   InstallBattleServices();
   InstallBattleUnitServices();
   InstallArrivingUnits();

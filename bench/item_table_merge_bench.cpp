@@ -5,18 +5,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <random>
-#include <string>
 #include <vector>
 
+#include "bench/bench_data_files.h"
 #include "bench/best_ratio.h"
 #include "core/path_table.h"
 #include "gamedata/fld.h"
 #include "gamedata/item_records.h"
 #include "gamedata/recipe_conversions.h"
-#include "platform/fs/paths.h"
 
 namespace {
 
@@ -38,20 +35,6 @@ std::vector<Record> ShuffledRows(int count, int16_t first_number, uint32_t seed)
   }
   std::shuffle(rows.begin(), rows.end(), std::mt19937(seed));
   return rows;
-}
-
-void WriteFile(const char* name, const std::string& header, const void* rows, size_t size) {
-  const std::string path = platform::ToDiskPath(BuildPath(PathKey::kData, name));
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::ofstream file(path, std::ios::binary);
-  file << header;
-  file.write(static_cast<const char*>(rows), static_cast<std::streamsize>(size));
-}
-
-std::string Fld1Header(size_t record_size, size_t count) {
-  const uint32_t words[4] = {0x31444C46, static_cast<uint32_t>(record_size * count + 16),
-                             static_cast<uint32_t>(record_size), static_cast<uint32_t>(count)};
-  return std::string(reinterpret_cast<const char*>(words), sizeof words);
 }
 
 size_t FirstUse() {
@@ -91,11 +74,10 @@ int main() {
                     ShuffledRows<itemiconinf_t>(kItems, 1, 2),
                     ShuffledRows<recipeinf_t>(kRecipes, 2000, 3)};
   for (recipeinf_t& recipe : baseline.recipes) recipe.sort_number = 1;
-  WriteFile("benchItem", "", baseline.items.data(), baseline.items.size() * sizeof(iteminf_t));
-  WriteFile("benchItemIcon", "", baseline.icons.data(),
-            baseline.icons.size() * sizeof(itemiconinf_t));
-  WriteFile("benchRecipe", Fld1Header(sizeof(recipeinf_t), kRecipes), baseline.recipes.data(),
-            baseline.recipes.size() * sizeof(recipeinf_t));
+  bench_data_files_t files;
+  files.write("benchItem", bench_data_files_t::bytes_of(baseline.items));
+  files.write("benchItemIcon", bench_data_files_t::bytes_of(baseline.icons));
+  files.write_table("benchRecipe", baseline.recipes);
   std::printf("merged first use / copy and stable_sort time: %.2f (goal 1.3 or less)\n",
               BestRatio(FirstUse, baseline));
   return 0;

@@ -6,11 +6,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "bench/bench_data_files.h"
 #include "bench/best_ratio.h"
 #include "core/path_table.h"
 #include "gamedata/ability_records.h"
@@ -20,7 +19,6 @@
 #include "gamedata/item_display_name.h"
 #include "gamedata/item_records.h"
 #include "gamedata/resolved_item.h"
-#include "platform/fs/paths.h"
 
 namespace {
 
@@ -31,25 +29,6 @@ constexpr int16_t kWeapons = 600;  // numbers 1..600
 constexpr int16_t kDecors = 300;   // numbers 601..900
 constexpr int16_t kUsables = 300;  // numbers 901..1200
 constexpr int kFrameItems = 1000;
-
-void WriteFile(const char* name, const std::string& bytes) {
-  const std::string path = platform::ToDiskPath(BuildPath(PathKey::kData, name));
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-template <typename Record>
-std::string Bytes(const std::vector<Record>& rows) {
-  return std::string(reinterpret_cast<const char*>(rows.data()), rows.size() * sizeof(Record));
-}
-
-// A table file of the FLD1 form: its header gives the record size and count.
-template <typename Record>
-void WriteTable(const char* name, const std::vector<Record>& rows) {
-  const uint32_t header[4] = {0x31444C46, static_cast<uint32_t>(sizeof(Record) * rows.size() + 16),
-                              sizeof(Record), static_cast<uint32_t>(rows.size())};
-  WriteFile(name, std::string(reinterpret_cast<const char*>(header), sizeof header) + Bytes(rows));
-}
 
 availinf_t Effect(int32_t id, int32_t kind, double type, double first, double second,
                   int32_t next) {
@@ -69,7 +48,7 @@ availinf_t Effect(int32_t id, int32_t kind, double type, double first, double se
 
 // Items of every kind, weapons with skills, decorations and usable items with effect sets of
 // three rows, the configuration and the interface texts, as the game's data folder holds them.
-void WriteTables() {
+void WriteTables(bench_data_files_t& files) {
   std::vector<iteminf_t> items;
   for (int16_t number = 1; number <= kItems; ++number) {
     for (int8_t style = 0; style < 2; ++style) {
@@ -80,8 +59,8 @@ void WriteTables() {
       items.push_back(row);
     }
   }
-  WriteFile("item", Bytes(items));
-  WriteTable("btlRecipe", std::vector<recipeinf_t>{});
+  files.write("item", bench_data_files_t::bytes_of(items));
+  files.write_table("btlRecipe", std::vector<recipeinf_t>{});
   std::vector<weaponinf_t> weapons;
   for (int16_t number = 1; number <= kWeapons; ++number) {
     weaponinf_t row{};
@@ -94,12 +73,12 @@ void WriteTables() {
     row.effect_set = 1 + number % 100 * 3;
     weapons.push_back(row);
   }
-  WriteTable("btlWeapon", weapons);
+  files.write_table("btlWeapon", weapons);
   std::vector<decorinf_t> decors;
   for (int16_t number = kWeapons + 1; number <= kWeapons + kDecors; ++number) {
     decors.push_back({{number, 0, 0}, 0, 1 + number % 100 * 3});
   }
-  WriteTable("btlDecor", decors);
+  files.write_table("btlDecor", decors);
   std::vector<itemexinf_t> usables;
   for (int16_t number = kWeapons + kDecors + 1; number <= kWeapons + kDecors + kUsables; ++number) {
     itemexinf_t row{};
@@ -107,14 +86,14 @@ void WriteTables() {
     row.effect_set = 1 + number % 100 * 3;
     usables.push_back(row);
   }
-  WriteTable("btlItem", usables);
+  files.write_table("btlItem", usables);
   std::vector<availinf_t> effects;
   for (int32_t set = 1; set < 300; set += 3) {
     effects.push_back(Effect(set, 15, 0, 0, 0, set + 1));
     effects.push_back(Effect(set + 1, 10, 1 + set % 6, 0.25, 0.5, set + 2));
     effects.push_back(Effect(set + 2, 12, 0, 0, 0, 0));
   }
-  WriteTable("btlAvail", effects);
+  files.write_table("btlAvail", effects);
   std::vector<actioninf_t> actions;
   for (int32_t id = 1; id <= 50; ++id) {
     actioninf_t row{};
@@ -122,15 +101,15 @@ void WriteTables() {
     row.ability = 1 + id * 3;
     actions.push_back(row);
   }
-  WriteTable("btlAction", actions);
+  files.write_table("btlAction", actions);
   std::vector<float> config(btl_config_t::kExpectedCount, 0.0f);
   for (uint32_t marker : btl_config_t::kMarkers) config[marker] = std::nanf("");
   config[56] = 0.1f;
   config[57] = 5.0f;
-  WriteFile("btlConfig", Bytes(config));
+  files.write("btlConfig", bench_data_files_t::bytes_of(config));
   std::string texts(255 * 64, '\0');
   std::memcpy(&texts[190 * 64], "ATK", 3);
-  WriteFile("btlText", texts);
+  files.write("btlText", texts);
 }
 
 // The frame's items: every kind, rare and plus variants among them.
@@ -147,7 +126,8 @@ std::vector<item_id> FrameItems() {
 
 int main() {
   SetDataRoots("BrenlowWorks\\corvalis_plus", "BrenlowWorks\\corvalis");
-  WriteTables();
+  bench_data_files_t files;
+  WriteTables(files);
   const std::vector<item_id> ids = FrameItems();
   const auto frame = [&ids] {
     size_t bytes = 0;

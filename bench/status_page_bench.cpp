@@ -114,6 +114,10 @@ int main() {
       "grid entries: %zu, filled slots: %d\n", page->panel.list.size() - 1,
       static_cast<int>(std::count_if(page->panel.slots.begin(), page->panel.slots.end(),
                                      [](const auto& slot) { return slot->icon != nullptr; })));
+  if (page->panel.list.size() < 2) {
+    std::printf("the grid holds no item to drag: the sample's item tables were not read\n");
+    return 1;
+  }
   const best_times_t best = CompareMenuDraws(
       device, root, {page->widget.get(), page->buttons.get()}, {drawn.get()}, kFramesPerRound, 100);
   std::printf("status page: %.3f ms, the same quads, icons and texts drawn bare: %.3f ms\n",

@@ -3,11 +3,10 @@
 // reads one file in place. Prints both ratios and the allocation count.
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <random>
 #include <vector>
 
+#include "bench/bench_data_files.h"
 #include "bench/best_ratio.h"
 #include "bench/heap_count.h"
 #include "core/path_table.h"
@@ -15,7 +14,6 @@
 #include "gamedata/fld.h"
 #include "gamedata/item_best_match.h"
 #include "gamedata/item_records.h"
-#include "platform/fs/paths.h"
 
 namespace {
 
@@ -35,16 +33,10 @@ std::vector<item_id> RowKeys() {
   return keys;
 }
 
-void WriteTableFile(const std::vector<item_id>& keys) {
+void WriteTableFile(bench_data_files_t& files, const std::vector<item_id>& keys) {
   std::vector<orvane::itemiconinf_t> rows(keys.size());
   for (size_t i = 0; i < keys.size(); ++i) rows[i].id = keys[i];
-  const uint32_t size = static_cast<uint32_t>(rows.size() * sizeof rows[0]);
-  const uint32_t header[4] = {0x31444C46, size + 16, sizeof rows[0], kRows};  // "FLD1"
-  const std::string path = platform::ToDiskPath(BuildPath(PathKey::kData, "benchIcon"));
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::ofstream file(path, std::ios::binary);
-  file.write(reinterpret_cast<const char*>(header), sizeof header);
-  file.write(reinterpret_cast<const char*>(rows.data()), size);
+  files.write_table("benchIcon", rows);
 }
 
 // Keys asked for: rows that exist, and plus levels no row has (best match).
@@ -92,7 +84,8 @@ size_t PlainLookups(const std::vector<item_id>& keys, const std::vector<item_id>
 int main() {
   SetDataRoots("BrenlowWorks\\corvalis_plus", "BrenlowWorks\\corvalis");
   const std::vector<item_id> keys = RowKeys();
-  WriteTableFile(keys);
+  bench_data_files_t files;
+  WriteTableFile(files, keys);
 
   // The file layer's own allocations (path conversion, lookup) are counted apart: a second
   // whole-file read that keeps nothing, then the table's first use.

@@ -34,6 +34,9 @@ while IFS= read -r program; do
   [[ $name =~ $only ]] || continue
   names+=("$name")
   folder=$(mktemp -d "${TMPDIR:-/tmp}/bench.XXXXXX")
+  # Tables a bench wrote beside the programs (kept by one that crashed) would stand in for the
+  # sample's own in the next.
+  rm -rf "$build/bench/data"
   printf '%-28s' "$name" >&2
   start=$SECONDS
   (cd "$folder" && env -u DISPLAY -u WAYLAND_DISPLAY timeout 900 "$program") >"$logs/$name.log" 2>&1
