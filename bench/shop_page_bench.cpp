@@ -105,8 +105,12 @@ int main() {
   // The first frame loads the icons.
   menu2::DrawMenus(root);
   auto rows = std::make_shared<rows_widget_t>(RowsOf(*page), page->list->GetFont());
-  std::printf("rows drawn: %zu of %zu in the list\n", RowsOf(*page).size(),
-              page->list->GetRowCount());
+  const size_t drawn = RowsOf(*page).size();
+  std::printf("rows drawn: %zu of %zu in the list\n", drawn, page->list->GetRowCount());
+  if (drawn == 0) {
+    std::printf("nothing on sale: the sample's item tables were not read\n");
+    return 1;
+  }
   const best_times_t best =
       CompareMenuDraws(device, root, {page->list.get()}, {rows.get()}, kFramesPerRound, 100);
   std::printf("buy page rows: %.3f ms, the same icons and texts drawn bare: %.3f ms\n",
