@@ -126,6 +126,23 @@ HRESULT D3DObjMeshContainer::SetWorldTransform(D3DObjMeshContainer* container,
   return 0;
 }
 
+namespace {
+
+// Whether the working mesh holds the skin of the bones where they stand now.
+bool SkinnedWithBones(const D3DObjMeshContainer& c, uint32_t bones) {
+  if (c.skinnedWith.size() != bones) return false;
+  for (uint32_t b = 0; b < bones; ++b)
+    if (std::memcmp(&c.skinnedWith[b], c.boneMatrices[b], sizeof(D3DXMATRIX)) != 0) return false;
+  return true;
+}
+
+void RememberSkinnedBones(D3DObjMeshContainer& c, uint32_t bones) {
+  c.skinnedWith.resize(bones);
+  for (uint32_t b = 0; b < bones; ++b) c.skinnedWith[b] = *c.boneMatrices[b];
+}
+
+}  // namespace
+
 HRESULT D3DObjMeshContainer::UpdateSkin(D3DObjMeshContainer* container) {
   if (!container->IsSkinned()) return 0;
   ID3DXSkinInfo* skin = container->pSkinInfo;
@@ -134,6 +151,7 @@ HRESULT D3DObjMeshContainer::UpdateSkin(D3DObjMeshContainer* container) {
   if (rest == nullptr || working == nullptr) return E_FAIL;
   const uint32_t bones = skin->GetNumBones();
   if (container->boneMatrices.size() < bones) return E_FAIL;
+  if (SkinnedWithBones(*container, bones)) return 0;
 
   // One scratch array for every container, grown to the largest bone count and never shrunk.
   static std::mutex skinningLock;
@@ -150,6 +168,7 @@ HRESULT D3DObjMeshContainer::UpdateSkin(D3DObjMeshContainer* container) {
   if (SUCCEEDED(hr)) hr = skin->UpdateSkinnedMesh(scratch.data(), nullptr, source, destination);
   if (destination != nullptr) working->UnlockVertexBuffer();
   if (source != nullptr) rest->UnlockVertexBuffer();
+  if (SUCCEEDED(hr)) RememberSkinnedBones(*container, bones);
   return hr;
 }
 
@@ -283,6 +302,7 @@ HRESULT D3DObjMeshContainer::ReplaceMeshes(D3DObjMeshContainer* c, const MeshClo
   c->restMesh = source;
   c->MeshData.pMesh->Release();
   c->MeshData.pMesh = working;
+  c->skinnedWith.clear();
   return S_OK;
 }
 

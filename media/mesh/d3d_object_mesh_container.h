@@ -38,7 +38,8 @@ struct D3DObjMeshContainer : D3DXMESHCONTAINER {
   // The world matrix for drawing: identity when skinned (vertices are in world space already),
   // else the frame's combined matrix; set on the device and kept as the record's cached world.
   static HRESULT SetWorldTransform(D3DObjMeshContainer* container, const D3DObjFrame* frame);
-  // Processor skinning from the rest mesh into the working mesh; 0 at once when not skinned.
+  // Processor skinning from the rest mesh into the working mesh; 0 at once when not skinned, or
+  // when no bone moved since the working mesh was last skinned.
   static HRESULT UpdateSkin(D3DObjMeshContainer* container);
   // Makes the container's mesh (and, when skinned, its rest mesh, with the skin told of the new
   // layout) anew through `clone`; on failure the old meshes stay.
@@ -67,6 +68,8 @@ struct D3DObjMeshContainer : D3DXMESHCONTAINER {
   ID3DXMesh* restMesh = nullptr;
   std::vector<D3DXATTRIBUTERANGE> attributeTable;
   std::vector<D3DXMATRIX*> boneMatrices;  // the combined matrix of each bone's frame
+  // The bones' combined matrices the working mesh was last skinned with; empty until it is.
+  std::vector<D3DXMATRIX> skinnedWith;
 
  private:
   ~D3DObjMeshContainer();

@@ -134,15 +134,16 @@ HRESULT CModel::ApplySubsetUpdates(CModel* model, CFieldMap* map, double step) {
   DrawSelection.map = map;
   DrawSelection.mask = 0xFFFFFFFF;
   DrawSelection.animationStep = model->rate * step;
+  // A skin is brought up to date where its vertices are read (an update callback here, the drawing,
+  // a box), not here for every container: a model advanced and not drawn is not skinned.
   return VisitModelContainers(
       model->object->rootFrame, [&](D3DObjFrame* frame, D3DObjMeshContainer* c) -> HRESULT {
-        D3DObjMeshContainer::UpdateSkin(c);
         std::vector<SSubsetDraw>* records = SubsetRecords(c);
         if (records == nullptr) return S_OK;
         bool setUp = false;
         for (SSubsetDraw& record : *records) {
           if (record.vertices.empty() || record.update == nullptr) continue;
-          if (!setUp) D3DObjMeshContainer::SetWorldTransform(c, frame);
+          if (!setUp) SetUpContainerForDrawing(frame, c);
           setUp = true;
           const int32_t result =
               record.update(model, frame, c, &record, map, DrawSelection.animationStep);
@@ -177,6 +178,7 @@ void RebuildBlendLayers() {
 HRESULT ComputeBoundingBoxMesh(CModel*, D3DObjFrame* frame, D3DXVECTOR3* minimum,
                                D3DXVECTOR3* maximum) {
   return VisitModelContainers(frame, [&](D3DObjFrame* f, D3DObjMeshContainer* c) -> HRESULT {
+    const bool setUp = SUCCEEDED(SetUpContainerForDrawing(f, c));  // the skin before its box
     ID3DXMesh* mesh = c->MeshData.pMesh;
     D3DXVECTOR3 low, high;
     void* vertices = nullptr;
@@ -186,7 +188,7 @@ HRESULT ComputeBoundingBoxMesh(CModel*, D3DObjFrame* frame, D3DXVECTOR3* minimum
                                 mesh->GetNumBytesPerVertex(), &low, &high);
     mesh->UnlockVertexBuffer();
     if (FAILED(hr)) return hr;
-    if (FAILED(SetUpContainerForDrawing(f, c))) {
+    if (!setUp) {
       LogPrintf("ComputeBoundingBoxMesh: warning.");
     } else {
       const D3DXMATRIX world = ContainerWorld(f, c);

@@ -87,7 +87,7 @@ HRESULT DrawContainerSubsets(CModel* model, D3DObjFrame* frame) {
     for (SSubsetDraw& record : *records) {
       if (!Selected(record, false)) continue;
       if (!setUp) {
-        const HRESULT hr = D3DObjMeshContainer::SetWorldTransform(c, f);
+        const HRESULT hr = SetUpContainerForDrawing(f, c);
         if (hr < 0) return hr;
         setUp = true;
       }
@@ -144,7 +144,7 @@ void DrawSortedList(std::vector<SSortEntry>& list) {
     if (previous == nullptr || previous->model != entry.model) CModel::Recompose(entry.model);
     if (previous == nullptr || previous->model != entry.model || previous->frame != entry.frame ||
         previous->container != entry.container) {
-      if (D3DObjMeshContainer::SetWorldTransform(entry.container, entry.frame) < 0) return;
+      if (SetUpContainerForDrawing(entry.frame, entry.container) < 0) return;
     }
     previous = &entry;
     if (DrawRecord(entry.model, entry.frame, entry.container, entry.record) < 0) return;

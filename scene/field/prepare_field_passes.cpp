@@ -117,6 +117,7 @@ int32_t AddReceiver(void*, D3DObjFrame*, D3DObjMeshContainer* container, SSubset
                     void* context) {
   if (record == nullptr || !BoundsShadow(*record)) return 1;
   auto* box = static_cast<SReceiverBox*>(context);
+  D3DObjMeshContainer::UpdateSkin(container);  // a skin is brought up to date where it is read
   D3DXVECTOR3 low, high;
   if (SUCCEEDED(ComputeIndexedBox(container->MeshData.pMesh, record->vertices, &low, &high))) {
     IncludeInBox(low, &box->minimum, &box->maximum);

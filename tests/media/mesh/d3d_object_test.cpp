@@ -253,6 +253,33 @@ TEST_F(ObjectTest, SkinningFollowsTheBonesFrames) {
   body->restMesh->UnlockVertexBuffer();
 }
 
+// Skinning again with no bone moved is skipped: a mark written into the skinned mesh stays until a
+// bone moves or the meshes are made anew.
+TEST_F(ObjectTest, SkinningWaitsForABoneToMove) {
+  D3DObject* walker = Load(SamplePath("walker.x"));
+  ASSERT_NE(walker, nullptr);
+  D3DObjFrame* arm = D3DObjFrame::Find(walker->rootFrame, "Arm", false);
+  D3DObjMeshContainer* body = Containers(walker)[0];
+  D3DXMATRIX identity;
+  D3DXMatrixIdentity(&identity);
+  const auto skin_with_mark = [&] {
+    D3DObjFrame::UpdateMatrices(walker->rootFrame, &identity);
+    EXPECT_EQ(D3DObjMeshContainer::UpdateSkin(body), S_OK);
+    SkinVertex* skinned = nullptr;
+    EXPECT_EQ(body->MeshData.pMesh->LockVertexBuffer(0, reinterpret_cast<void**>(&skinned)), S_OK);
+    const float was = skinned[0].p[2];
+    skinned[0].p[2] = 99;
+    body->MeshData.pMesh->UnlockVertexBuffer();
+    return was;
+  };
+  const float rest_z = skin_with_mark();
+  EXPECT_EQ(skin_with_mark(), 99) << "nothing moved";
+  arm->TransformationMatrix._42 += 0.5f;
+  EXPECT_EQ(skin_with_mark(), rest_z) << "the arm moved";
+  ASSERT_EQ(D3DObjMeshContainer::ReplaceMeshes(body, CloneMeshAsIs), S_OK);
+  EXPECT_EQ(skin_with_mark(), rest_z) << "the meshes made anew";
+}
+
 TEST_F(ObjectTest, AlphaAddsWhiteColoursThenScalesTheirAlpha) {
   D3DObject* crate = Load(SamplePath("crate.x"));
   D3DObjMeshContainer* box = Containers(crate)[0];
