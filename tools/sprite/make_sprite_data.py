@@ -2,7 +2,7 @@
 """Writes the sample game's sprites into data/pack/sprite with their pictures: "message" (the
 message window and its eight buttons) with the window's background picture "MsgBack.png", "kelo" (the click-wait mark and the auto and skip
 indicators), "voice" (the backlog's voice mark), "link" (a clickable link) and "guild_player" (the guild hall's
-player character, facing right, with its stand, move, carry, push, pull and turn animations and the
+player character, facing left, with its stand, move, carry, push, pull and turn animations and the
 walks "walk1" and "walk7"); and into data/pack/sprite/unit the battle units "swordsman" and "mage"
 (eight directions: variants "_0" to "_4"), "kobold", "slime" and "golem" (four: "_1" and "_3")
 and "box" (the treasure box, one direction)."""
@@ -175,25 +175,31 @@ def link(folder):
 
 
 def guild_player(folder):
-    """48 x 64 cells of a figure standing on its feet, its face toward the right so that a
-    mirrored drawing is told apart: standing, two steps, arms up (carrying) and leaning (pushing).
-    The parts hang above the character's position."""
+    """48 x 64 cells of a figure standing on its feet, its face toward the left so that a
+    mirrored drawing is told apart: the hall mirrors a figure whose heading turns to the right of
+    the camera's. Standing, two steps, arms up (carrying) and leaning (pushing). The parts hang
+    above the character's position."""
     cell_w, cell_h = 48, 64
     body, face, arms = (70, 110, 220, 255), (250, 220, 90, 255), (230, 120, 80, 255)
     picture = Picture(cell_w * 5, cell_h)
     for frame in range(5):
         left = frame * cell_w
+
+        def part(x, top, width, height, colour):
+            """A box placed from the cell's right edge, x pixels in."""
+            picture.box(left + cell_w - x - width, top, width, height, colour)
+
         lean = 4 if frame == 4 else 0
-        picture.box(left + 14 + lean, 20, 20, 30, body)  # trunk
-        picture.box(left + 16 + lean, 2, 16, 18, body)  # head
-        picture.box(left + 28 + lean, 6, 6, 8, face)  # the face, on the right
+        part(14 + lean, 20, 20, 30, body)  # trunk
+        part(16 + lean, 2, 16, 18, body)  # head
+        part(28 + lean, 6, 6, 8, face)  # the face, on the left
         feet = ((14, 20), (10, 26), (18, 22), (14, 20), (14, 20))[frame]
         for foot in feet:
-            picture.box(left + foot + lean, 50, 8, 14, body)
+            part(foot + lean, 50, 8, 14, body)
         if frame == 3:
-            picture.box(left + 10, 0, 28, 4, arms)  # arms raised over the head
+            part(10, 0, 28, 4, arms)  # arms raised over the head
         if frame == 4:
-            picture.box(left + 34 + lean, 26, 8, 5, arms)  # arms pushing forward
+            part(34 + lean, 26, 8, 5, arms)  # arms pushing forward
     lines = ["sprite guild_player SPA2", "texture guild_player.png"]
     for frame in range(5):
         lines.append("part 0 %d %d 0 %d %d %d %d" % (frame + 1, frame * cell_w, cell_w, cell_h,
