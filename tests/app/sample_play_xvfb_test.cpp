@@ -171,6 +171,7 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
 
   std::set<std::string> pictures;  // the screens seen, each pictured once
   int fightClicks = 0;
+  int fightSwings = 0;  // the swordsman's main action begun
   int32_t battleResult = -99;
   bool moviePlayed = false;
   std::string questionAnswer;  // what start-up stored for the network question
@@ -191,6 +192,15 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
     pellix::CGuild* hall = Hall();
     return hall != nullptr && IsTopProcess("Guild") && !hall->busy && hall->actionDelay <= 0 &&
            Hero() != nullptr;
+  }
+
+  void EveryFrame() override {
+    orvane::battle::system_t* battle = display_test::RunningBattle();
+    const std::shared_ptr<unit_t> player = battle ? battle->player_control.unit() : nullptr;
+    const bool swinging = player && player->skill.action != nullptr &&
+                          player->skill.action == battle->player_control.main_action;
+    if (swinging && !swinging_) ++fightSwings;
+    swinging_ = swinging;
   }
 
   void Finish() override {
@@ -384,7 +394,8 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
     const std::shared_ptr<unit_t> player = battle.player_control.unit();
     if (!enemy || !player) return;
     if (enemy->hp < enemy->max_hp) Picture("fight");
-    if (player->skill.action != nullptr || player->is_moving() || player->knocked) return;
+    if (player->skill.action != nullptr || player->is_moving() || player->acting || player->knocked)
+      return;
     const POINT at = display_test::CellOnScreen(battle, *enemy);
     ++fightClicks;
     ClickAt(at.x, at.y);
@@ -628,7 +639,7 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
     Queue({display_test::MoveToClient(window_, 5, 5), "keydown " + walkKey_});
   }
 
-  // F6 opens the system menu, a click on its "セーブ" row the save menu, a click on slot 2 saves
+  // F6 opens the system menu, a click on its "セーブ" row the save menu, a click on slot 003 saves
   // there (a question over an earlier run's save answered yes); the notice is closed on the way.
   void SaveFromSystemMenu() {
     const auto& menus = open_menus();
@@ -703,6 +714,7 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
  private:
   std::deque<std::string> queued_;
   bool hurrying_ = false;
+  bool swinging_ = false;
   int titleFrames_ = 0;
   int notices_ = 0;
   int pageHeld_ = 0;  // frames the scene's page has waited for a click
@@ -745,7 +757,8 @@ TEST(SamplePlayOnDisplayTest, ANewPlayerPlaysTheWholeSampleWithQuickClicks) {
   EXPECT_TRUE(player.quitAnswered) << player.state;
   EXPECT_EQ(player.leftOpen, "");
   EXPECT_EQ(player.questionAnswer, "0") << "いいえ answers the network question";
-  EXPECT_EQ(player.battleResult, 1) << player.fightClicks << " clicks on the kobold";
+  EXPECT_EQ(player.battleResult, 1)
+      << player.fightClicks << " clicks on the kobold, " << player.fightSwings << " swings";
   EXPECT_TRUE(player.moviePlayed);
   EXPECT_NE(player.cupTag, 0);
   EXPECT_EQ(player.moneyBeforeShop - player.moneyAfterShop, 20) << "one potion";
