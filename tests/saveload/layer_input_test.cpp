@@ -1,7 +1,7 @@
 // One press closes one thing: a notice over the system menu over a list of the older windows (as a
 // scene's choice lies under the menu), taken by key, click and pad in frames as the program runs
-// them; a held click on two stacked notices; and the quick, slow and held clicks on a message box
-// and on a menu row.
+// them; a held click on two stacked notices; the quick, slow and held clicks on a message box and
+// on a menu row; and a click on the system menu's save row, and on a box over the save screen.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -18,8 +18,10 @@
 #include "platform/win32/message_box.h"
 #include "saveload/menu_operations.h"
 #include "saveload/message_box.h"
+#include "saveload/save_load_menu.h"
 #include "saveload/system_menu.h"
 #include "scenario/notice_window.h"
+#include "scenario/switches.h"
 #include "tests/media/input/press_cases.h"
 #include "tests/media/input/sdl_input_events.h"
 #include "tests/saveload/slot_screen_fixture.h"
@@ -30,12 +32,14 @@ using slot_screen_test::SlotScreenOnDevice;
 using slot_screen_test::Synthetic;
 
 constexpr WORD kSettingsCommand = 40077;
+constexpr int32_t kSaveRowSwitch = 1;  // the system menu's "セーブ" row is enabled
 
 // One way of pressing: what decides and what cancels.
 struct Device {
   const char* name;
   std::function<void(bool)> decide;
   std::function<void(bool)> cancel;
+  bool taps;  // can go down and up inside one frame (a pad is read as a state once a frame)
 };
 
 class LayerInputTest : public SlotScreenOnDevice {
@@ -79,10 +83,10 @@ class LayerInputTest : public SlotScreenOnDevice {
   void Frames(int count) {
     for (int i = 0; i < count; ++i) Frame();
   }
-  // Down for a frame, then up for a few.
-  void PressOnce(const std::function<void(bool)>& press) {
+  // Down for a frame (or, quick, down and up before the same frame), then up for a few.
+  void PressOnce(const std::function<void(bool)>& press, bool quick) {
     press(true);
-    Frame();
+    if (!quick) Frame();
     press(false);
     Frames(3);
   }
@@ -100,11 +104,11 @@ class LayerInputTest : public SlotScreenOnDevice {
   std::vector<Device> Devices() {
     return {
         {"keys", [](bool down) { Synthetic::Key(SDL_SCANCODE_RETURN, down); },
-         [](bool down) { Synthetic::Key(SDL_SCANCODE_ESCAPE, down); }},
+         [](bool down) { Synthetic::Key(SDL_SCANCODE_ESCAPE, down); }, true},
         {"mouse", [this](bool down) { Button(SDL_BUTTON_LEFT, down); },
-         [this](bool down) { Button(SDL_BUTTON_RIGHT, down); }},
+         [this](bool down) { Button(SDL_BUTTON_RIGHT, down); }, true},
         {"pad", [this](bool down) { PadButton(SDL_CONTROLLER_BUTTON_A, down); },
-         [this](bool down) { PadButton(SDL_CONTROLLER_BUTTON_B, down); }},
+         [this](bool down) { PadButton(SDL_CONTROLLER_BUTTON_B, down); }, false},
     };
   }
 
@@ -155,6 +159,7 @@ class LayerInputTest : public SlotScreenOnDevice {
     int decides = 0;
     int cancels = 0;
   } answers_;
+  POINT pointer_{};
 
  private:
   static int32_t CountAnswers(UiWindow*, int32_t message, intptr_t, void* context) {
@@ -164,44 +169,46 @@ class LayerInputTest : public SlotScreenOnDevice {
     return 0;
   }
 
-  POINT pointer_{};
   int padIndex_ = -1;
   SDL_Joystick* pad_ = nullptr;
 };
 
 // The first press closes the notice alone, the cancel the menu alone, and only the third press
-// reaches the list, whose row the pointer lay on all along.
+// reaches the list, whose row the pointer lay on all along; slow presses and quick ones alike.
 TEST_F(LayerInputTest, NoticeOverMenuOverListEachPressClosesOneThing) {
   for (const Device& device : Devices()) {
-    SCOPED_TRACE(device.name);
-    answers_ = {};
-    UiWindow* list = List();
-    Frames(2);
-    PointAtSelectedRow(list);
-    ASSERT_TRUE(open_system_menu());
-    Frames(2);
-    ShowNotice("Saved", false, 0.5);
-    Frames(2);
-    ASSERT_EQ(Notices(), 1u);
+    for (const bool quick : {false, true}) {
+      if (quick && !device.taps) continue;
+      SCOPED_TRACE(std::string(device.name) + (quick ? ", quick" : ", slow"));
+      answers_ = {};
+      UiWindow* list = List();
+      Frames(2);
+      PointAtSelectedRow(list);
+      ASSERT_TRUE(open_system_menu());
+      Frames(2);
+      ShowNotice("Saved", false, 0.5);
+      Frames(2);
+      ASSERT_EQ(Notices(), 1u);
 
-    sounds.clear();
-    PressOnce(device.decide);
-    EXPECT_EQ(Notices(), 0u);
-    EXPECT_TRUE(SystemMenuOpen()) << "the press that closed the notice reached the menu";
-    EXPECT_EQ(open_menus().size(), 1u) << "the press that closed the notice chose a menu row";
-    EXPECT_TRUE(sounds.empty()) << "the press that closed the notice chose a menu row";
-    EXPECT_EQ(answers_.decides, 0) << "the press that closed the notice reached the list";
+      sounds.clear();
+      PressOnce(device.decide, quick);
+      EXPECT_EQ(Notices(), 0u);
+      EXPECT_TRUE(SystemMenuOpen()) << "the press that closed the notice reached the menu";
+      EXPECT_EQ(open_menus().size(), 1u) << "the press that closed the notice chose a menu row";
+      EXPECT_TRUE(sounds.empty()) << "the press that closed the notice chose a menu row";
+      EXPECT_EQ(answers_.decides, 0) << "the press that closed the notice reached the list";
 
-    PressOnce(device.cancel);
-    EXPECT_FALSE(SystemMenuOpen());
-    EXPECT_EQ(answers_.cancels, 0) << "the cancel that closed the menu reached the list";
-    EXPECT_EQ(answers_.decides, 0);
+      PressOnce(device.cancel, quick);
+      EXPECT_FALSE(SystemMenuOpen());
+      EXPECT_EQ(answers_.cancels, 0) << "the cancel that closed the menu reached the list";
+      EXPECT_EQ(answers_.decides, 0);
 
-    PressOnce(device.decide);
-    EXPECT_EQ(answers_.decides, 1);
-    close_all_menus();
-    UiWindow_DestroyAll();
-    Frames(1);
+      PressOnce(device.decide, quick);
+      EXPECT_EQ(answers_.decides, 1);
+      close_all_menus();
+      UiWindow_DestroyAll();
+      Frames(1);
+    }
   }
 }
 
@@ -242,6 +249,44 @@ TEST_F(LayerInputTest, BoxAndMenuRowsAnswerEveryKindOfClickOnce) {
     PostedCommands(kSettingsCommand);
     press_cases::Play(c, click, [this] { Frame(); });
     EXPECT_EQ(PostedCommands(kSettingsCommand), 1) << "menu row";
+    close_all_menus();
+    Frames(2);
+  }
+}
+
+// Every kind of click on the system menu's "セーブ" row opens the save screen and nothing more,
+// although the screen puts a save under the pointer; every kind of click on a box over the save
+// screen over the menu closes the box alone.
+TEST_F(LayerInputTest, AClickOnTheSaveRowOrOnABoxOverTheScreenDoesOneThing) {
+  // The pointer on the newest menu's cell, clicked, and a few frames for what it opens.
+  const auto click_cell = [this](const press_cases::PressCase& c, menu2::GridT cell) {
+    Frames(2);
+    PointAtCell(*open_menus().back()->menu, cell);
+    Frames(1);
+    press_cases::Play(
+        c, [this](bool down) { Button(SDL_BUTTON_LEFT, down); }, [this] { Frame(); });
+    Frames(3);
+  };
+  SetSystemFlag(kSaveRowSwitch, true);
+  WriteSaves(10, 10);  // the screen opens on the newest save's page, full
+  for (const press_cases::PressCase& c : press_cases::Cases()) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(open_system_menu());
+    click_cell(c, {0, 0});
+    ASSERT_EQ(open_menus().size(), 2u) << "the click that opened the save screen chose its slot";
+    auto* screen = dynamic_cast<save_load_menu_t*>(open_menus().back().get());
+    ASSERT_NE(screen, nullptr);
+    const menu2::CMenu2Item* under =
+        screen->current_grid()->GetItem(screen->current_grid()->HitTest(
+            {static_cast<float>(pointer_.x), static_cast<float>(pointer_.y)}));
+    ASSERT_TRUE(under != nullptr && screen->cell_of(*under)->has_data)
+        << "no save under the pointer";
+
+    open_menus().push_back(
+        std::make_shared<messagebox_t>(true, "Failed", nullptr, MB_OK, [](int32_t) {}));
+    click_cell(c, {0, 0});
+    EXPECT_EQ(open_menus().size(), 2u) << "the click on the box reached the screen or the menu";
+    EXPECT_TRUE(is_slot_menu_open());
     close_all_menus();
     Frames(2);
   }
