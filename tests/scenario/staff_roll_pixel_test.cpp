@@ -1,6 +1,7 @@
-// A frame of a staff roll read back from the headless device: white lines in the five sizes on
-// black, a fixed picture at the top and a scrolling one on its way up. The frame is kept in
-// artefacts/ as staff_roll_frame.png.
+// Frames of a staff roll read back from the headless device: white lines in the five sizes on
+// black, a fixed picture at the top and a scrolling one on its way up (kept in artefacts/ as
+// staff_roll_frame.png); and the sample's own roll at its end, the frame that stays behind as the
+// background of what follows (staff_roll_last_frame.png).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -41,9 +42,9 @@ class StaffRollPixelTest : public StaffRollTest {
     written_.push_back(platform::ToDiskPath(disk));
   }
 
-  // One frame of the roll at `advance`; the picture goes to artefacts/, the pixels come back
-  // without alpha.
-  std::vector<D3DCOLOR> FrameAt(double advance) {
+  // One frame of the roll at `advance`; the picture goes to artefacts/ under `picture`, the
+  // pixels come back without alpha.
+  std::vector<D3DCOLOR> FrameAt(double advance, const char* picture = "staff_roll_frame.png") {
     Roll()->rolls.front()->advance = advance;
     IDirect3DDevice9* device = D3DDevice();
     device->BeginScene();
@@ -53,8 +54,8 @@ class StaffRollPixelTest : public StaffRollTest {
     device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
     const std::filesystem::path folder = CORVALIS_ARTEFACT_DIR;
     std::filesystem::create_directories(folder);
-    D3DXSaveSurfaceToFileA(platform::ToGamePath((folder / "staff_roll_frame.png").string()).c_str(),
-                           D3DXIFF_PNG, back, nullptr, nullptr);
+    D3DXSaveSurfaceToFileA(platform::ToGamePath((folder / picture).string()).c_str(), D3DXIFF_PNG,
+                           back, nullptr, nullptr);
     back->Release();
     std::vector<D3DCOLOR> pixels = headless_device::ReadBackBuffer(device);
     for (D3DCOLOR& pixel : pixels) pixel &= 0xFFFFFF;
@@ -120,6 +121,18 @@ TEST_F(StaffRollPixelTest, LinesAndPicturesScrollOverTheBackground) {
     starRows += seen ? 1 : 0;
   }
   EXPECT_EQ(starRows, 64) << "the scrolling picture, whole and at its own size";
+}
+
+// The roll's last frame is kept as the background of the notices after it: each of its lines lies
+// whole on the canvas, clear of the top and bottom edges.
+TEST_F(StaffRollPixelTest, TheSampleRollEndsWithItsLinesClearOfTheEdges) {
+  ASSERT_NE(BeginStaffRoll("ending", true), nullptr);
+  CStaffRoll& roll = *Roll()->rolls.front();
+  const std::vector<D3DCOLOR> pixels = FrameAt(roll.endTime(), "staff_roll_last_frame.png");
+  ASSERT_GT(Lit(pixels, 0, 0, 1024, 576), 0) << "the thanks line";
+  constexpr int kMargin = 16;
+  EXPECT_EQ(Lit(pixels, 0, 0, 1024, kMargin), 0) << "a line at or over the top edge";
+  EXPECT_EQ(Lit(pixels, 0, 576 - kMargin, 1024, 576), 0) << "a line at or under the bottom edge";
 }
 
 }  // namespace
