@@ -23,7 +23,6 @@
 #include "scene/field/model.h"
 #include "scene/field/model_hierarchy.h"
 #include "shell/frame_loop.h"
-#include "tests/platform/d3d9/headless_device.h"
 #include "tests/scenario/program_on_display.h"
 
 namespace {
@@ -43,16 +42,6 @@ constexpr SFeatureStep kFeatureSteps[] = {
     {"meadow_features_no_glare.png", &MainSettings::GlareEnable},
     {"meadow_features_no_reflection.png", &MainSettings::ReflectLevel},
 };
-
-std::vector<D3DCOLOR> BackBufferPixels() {
-  IDirect3DDevice9* device = TheD3DApplication->device;
-  IDirect3DSurface9* back = nullptr;
-  device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
-  std::vector<D3DCOLOR> pixels = headless_device::ReadPixels(device, back);
-  back->Release();
-  for (D3DCOLOR& pixel : pixels) pixel |= 0xFF000000;
-  return pixels;
-}
 
 // The pixels of a saved picture, through a surface of the back buffer's size.
 std::vector<D3DCOLOR> PicturePixels(const char* name) {
@@ -161,7 +150,7 @@ class Player : public display_test::StepPlayer<StepId> {
       glareDrawn = FieldTarget(FIELD_TARGET_GLARE) != nullptr;
       reflectionDrawn = FieldTarget(FIELD_TARGET_REFLECT) != nullptr;
     }
-    featurePixels.push_back(BackBufferPixels());
+    featurePixels.push_back(display_test::BackBufferPixels());
     if (display_test::SaveScreenshotAs(CORVALIS_ARTEFACT_DIR, feature.picture))
       screenshotDifferences +=
           DifferingPixels(featurePixels.back(), PicturePixels(feature.picture));

@@ -1,8 +1,9 @@
 // The whole program on a virtual display, driven by xdotool as a player would: the sample's scene
 // plays its pages and hands over to its choice module; the choice window shows its two rows, a
 // click on the second decides it ("Result" 1, its code 20) and the module branches to "right",
-// where a click on the link plate ends the link wait (its code 7), the curtain runs and the module
-// hands over to the next one.
+// where the link plate shows its word, a click on it ends the link wait (its code 7), the plate
+// goes, the curtain runs and the module hands over to the next one. The plate is kept in
+// artefacts/ as link_plate.png.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -12,9 +13,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/process.h"
 #include "core/shell_state.h"
+#include "media/device/d3d_application.h"
 #include "menu2/ui_window.h"
 #include "menu2/ui_window_list.h"
 #include "platform/fs/paths.h"
@@ -56,6 +59,22 @@ enum StepId {
   kDone
 };
 
+// The pixels inside a rectangle's two-pixel frame that are light in every channel.
+int LightPixelsInside(const RECT& r) {
+  const std::vector<D3DCOLOR> pixels = display_test::BackBufferPixels();
+  const auto width = static_cast<LONG>(TheD3DApplication->presentParameters.BackBufferWidth);
+  int light = 0;
+  for (LONG y = r.top + 2; y < r.bottom - 2; ++y) {
+    for (LONG x = r.left + 2; x < r.right - 2; ++x) {
+      const size_t at = static_cast<size_t>(y * width + x);
+      if (at >= pixels.size()) continue;
+      const D3DCOLOR c = pixels[at];
+      if ((c & 0xFF) > 0xC0 && (c >> 8 & 0xFF) > 0xC0 && (c >> 16 & 0xFF) > 0xC0) ++light;
+    }
+  }
+  return light;
+}
+
 class Player : public display_test::StepPlayer<StepId> {
  public:
   Player() : StepPlayer(kFindWindow, kDone, std::chrono::seconds(120)) {}
@@ -66,6 +85,8 @@ class Player : public display_test::StepPlayer<StepId> {
   std::string branch;
   int linkCode = -2;
   bool screenshot = false;
+  int plateLetterPixels = -1;  // light pixels inside the plate's frame at rest
+  bool plateLeft = false;      // no plate once the module handed over
 
  private:
   void Step() override {
@@ -97,11 +118,14 @@ class Player : public display_test::StepPlayer<StepId> {
         result = GetScriptVar("Result");
         code = GetScriptVar("Code");
         if (const char* label = GetCurrentScriptLabel()) branch = label;
+        WaitFrames(30);  // the plate drawn
         step_ = kPressLink;
         return;
       case kPressLink: {
         const CSprite* door = FindSprite("door");
         if (door == nullptr) return;
+        plateLetterPixels = LightPixelsInside(door->bounds);
+        display_test::SaveScreenshotAs(CORVALIS_ARTEFACT_DIR, "link_plate.png");
         Act(display_test::MoveToClient(window_, static_cast<int>(door->x),
                                        static_cast<int>(door->y)),
             kReleaseLink);
@@ -118,6 +142,7 @@ class Player : public display_test::StepPlayer<StepId> {
         return;
       case kHandedOver:
         if (CurrentModule() == "choice") return;
+        plateLeft = FindSprite("door") == nullptr;
         step_ = kDone;
         return;
       case kDone: return;
@@ -137,6 +162,8 @@ TEST(ChoiceOnDisplayTest, AClickOnTheSecondRowBranchesAndALinkClickGoesOn) {
   EXPECT_EQ(player.code, 20);
   EXPECT_EQ(player.branch, "right");
   EXPECT_EQ(player.linkCode, 7);
+  EXPECT_GT(player.plateLetterPixels, 100) << "the plate's word, light on the plate at rest";
+  EXPECT_TRUE(player.plateLeft) << "the plate taken away after the click";
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "core/settings.h"
 #include "core/settings_store.h"
 #include "core/shell_state.h"
+#include "media/device/d3d_application.h"
 #include "menu2/menu_input.h"
 #include "platform/fs/paths.h"
 #include "platform/registry/registry.h"
@@ -43,6 +44,7 @@
 #include "shell/launcher/account_store.h"
 #include "shell/launcher/launcher.h"
 #include "shell/screenshot/screenshot.h"
+#include "tests/platform/d3d9/headless_device.h"
 
 namespace display_test {
 
@@ -97,6 +99,17 @@ inline bool SaveScreenshotAs(const std::filesystem::path& folder, const char* na
   char path[kPathBufferSize] = {};
   platform::ToGamePath((folder / name).string()).copy(path, sizeof path - 1);
   return SaveScreenshot(3, path, sizeof path);  // PNG
+}
+
+// What the frame drew, as it stands in the back buffer when the frame hook runs; opaque.
+inline std::vector<D3DCOLOR> BackBufferPixels() {
+  IDirect3DDevice9* device = TheD3DApplication->device;
+  IDirect3DSurface9* back = nullptr;
+  device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
+  std::vector<D3DCOLOR> pixels = headless_device::ReadPixels(device, back);
+  back->Release();
+  for (D3DCOLOR& pixel : pixels) pixel |= 0xFF000000;
+  return pixels;
 }
 
 // xdotool's move to a point of the client area: the program's X window holds the menu bar above

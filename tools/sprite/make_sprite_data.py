@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the sample game's sprites into data/pack/sprite with their pictures: "message" (the
 message window and its eight buttons) with the window's background picture "MsgBack.png", "kelo" (the click-wait mark and the auto and skip
-indicators), "voice" (the backlog's voice mark), "link" (a clickable link) and "guild_player" (the guild hall's
+indicators), "voice" (the backlog's voice mark), "link" (a clickable plate) and "guild_player" (the guild hall's
 player character, facing left, with its stand, move, carry, push, pull and turn animations and the
 walks "walk1" and "walk7"); and into data/pack/sprite/unit the battle units "swordsman" and "mage"
 (eight directions: variants "_0" to "_4"), "kobold", "slime" and "golem" (four: "_1" and "_3")
@@ -11,8 +11,10 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "cursor"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "title"))
 from make_cursor_data import png  # noqa: E402
 from make_sprite import parse  # noqa: E402
+from make_title_menu import text_mask  # noqa: E402
 
 CLEAR = (0, 0, 0, 0)
 WHITE = (255, 255, 255, 255)
@@ -149,15 +151,25 @@ def voice(folder):
     return lines
 
 
+LINK_WORD = "OPEN"
+
+
 def link(folder):
-    """A 160 x 32 plate: at rest, lit (two brightnesses), chosen (three flashes); animations 0 to
-    4 are rest, lit, chosen, lighting up and going out."""
+    """A 160 x 32 plate with LINK_WORD across its middle: at rest, lit (two brightnesses), chosen
+    (three flashes); animations 0 to 4 are rest, lit, chosen, lighting up and going out. Light
+    letters on the dark plates, dark letters on the light ones."""
     width, height = 160, 32
     looks = ((60, 70, 110), (100, 120, 200), (130, 150, 230), (230, 230, 255), (200, 200, 240),
              (250, 250, 255))
+    light, dark = (240, 240, 255, 255), (40, 40, 80, 255)
+    covered, text_width, text_height = text_mask(LINK_WORD, 3)
+    left, top = (width - text_width) // 2, (height - text_height) // 2
     picture = Picture(width, height * len(looks))
     for i, rgb in enumerate(looks):
         picture.box(0, i * height, width, height, rgb + (220,), WHITE)
+        letters = light if sum(rgb) < 3 * 200 else dark
+        for x, y in covered:
+            picture.pixels[i * height + top + y][left + x] = letters
     lines = ["sprite link SPA4", "texture link.png"]
     for i in range(len(looks)):
         lines.append("part 0 %d 0 %d %d %d %d %d" % (i + 1, i * height, width, height,
