@@ -412,15 +412,22 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
       statusSeen_ = true;
       return;
     }
-    if (!HallIdle()) return;
     if (statusSeen_) {
-      step_ = kHallCup;
+      NextOnceIdle(kHallCup);
       return;
     }
-    if (Hall()->buttons.empty()) return;
+    if (!HallIdle() || Hall()->buttons.empty()) return;
     // The bar slides in while the pointer is over its place.
     ClickAt(static_cast<int>(Hall()->buttonArea.left + Hall()->buttonArea.right) / 2,
             static_cast<int>(Hall()->buttonArea.top + Hall()->buttonArea.bottom) / 2);
+  }
+
+  // The next stage taken once the hall stands idle again after a screen of the stage closed; true
+  // when it was taken.
+  bool NextOnceIdle(Stage next) {
+    if (!HallIdle()) return false;
+    step_ = next;
+    return true;
   }
 
   // A right click in the middle of the hall opens the script's choice; true while it is open.
@@ -503,9 +510,7 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
       return;
     }
     if (screenSeen_) {
-      if (!HallIdle()) return;
-      screenSeen_ = false;
-      step_ = next;
+      if (NextOnceIdle(next)) screenSeen_ = false;
       return;
     }
     if (!OpenHallChoice()) return;
@@ -547,13 +552,13 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
       ClickCanvasMiddle(3);
       return;
     }
-    if (!HallIdle()) return;
     if (screenSeen_) {
+      if (!NextOnceIdle(next)) return;
       screenSeen_ = false;
       if (questSteps_ > 0) questTaken = current_user()->quest_slots[1];  // the battle quests' slot
-      step_ = next;
       return;
     }
+    if (!HallIdle()) return;
     D3DXVECTOR3 centre{};
     if (!pellix::UnitCentre(*Hall()->housingMap, -unit, &centre)) return;
     if (Hall()->targetId != unit) {
@@ -645,9 +650,7 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
     const auto& menus = open_menus();
     if (menus.empty()) {
       if (saveAsked_) {
-        if (!HallIdle()) return;
-        saved = true;
-        step_ = kQuit;
+        saved = NextOnceIdle(kQuit);
         return;
       }
       if (!HallIdle()) return;
