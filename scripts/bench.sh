@@ -3,7 +3,8 @@
 # benchmark, figure, goal, met or not. Usage: scripts/bench.sh [name-regex]
 # Each benchmark runs headless from a working folder of its own (they find their files beside their
 # program, not in the working folder); its output is kept in <build folder>/bench-logs/<name>.log.
-# Exits non-zero when a benchmark crashes or prints no judged figure; a missed goal is only reported.
+# Exits non-zero when a benchmark crashes, runs past 15 minutes, leaves a sanitizer report or prints
+# no judged figure though it has a goal; a missed goal is only reported.
 # BENCH_PRESET=bench-asan runs them from the sanitizer build (build-bench-asan/) for faults: a
 # sanitizer report ends a benchmark as a crash does, and its figures mean nothing.
 set -uo pipefail

@@ -6,8 +6,10 @@ Usage: bench_table.py <log folder> <name>...   (each <name>.log beside its <name
 A benchmark states a judged figure on a line of its own, the figure last before a parenthesis that
 holds the goal: "buy page / bare draws: 1.42x (at most 1.5x)", "ratio 21.0 (goal: at least 20)",
 "share of a 60 Hz frame: 0.31 % (goal 0.5 %)". "at least", ">=" and "or more" ask for the figure to
-reach the goal; every other goal is a bound from above. Exits 1 when a benchmark crashed or printed
-no judged figure, 0 otherwise (a missed goal is reported, not an error).
+reach the goal; every other goal is a bound from above. Benchmarks that have no goal (`NOT_JUDGED`)
+are shown with their own summary line. Exits 1 when a benchmark crashed, timed out, left a sanitizer
+report or printed no judged figure though it has a goal, 0 otherwise (a missed goal is reported,
+not an error).
 """
 import re
 import sys
@@ -16,6 +18,10 @@ from pathlib import Path
 NUMBER = r"-?\d+(?:\.\d+)?"
 BOUND_WORDS = r"at most|at least|under|below|>=|<=|goal:?|target:?"
 FROM_BELOW = ("at least", ">=", "or more")
+# Measured for the record, with no goal to meet: their summary line is shown as it stands.
+NOT_JUDGED = ("skinning_bench", "sprite_advance_bench")
+# A sanitizer build's report; it normally ends the program too, but a report is a fault either way.
+SANITIZER_REPORT = re.compile(r"ERROR: (Address|Leak|Thread)Sanitizer|runtime error: ")
 
 
 def goal_of(group):
@@ -61,6 +67,14 @@ def rows_of(log):
     return rows
 
 
+def summary_of(log):
+    """The first line of a log that states a figure in words (not a table of timings)."""
+    for line in log.splitlines():
+        if re.search(NUMBER, line) and re.search(r"[a-z]{3,} [a-z]{3,}", line) and "Running" not in line:
+            return line.strip()[:90]
+    return "no figure printed"
+
+
 def main():
     folder = Path(sys.argv[1])
     failed = False
@@ -68,10 +82,19 @@ def main():
     print("|---|---|---|---|---|")
     for name in sys.argv[2:]:
         status = (folder / f"{name}.status").read_text().strip()
-        rows = rows_of((folder / f"{name}.log").read_text(errors="replace"))
+        log = (folder / f"{name}.log").read_text(errors="replace")
+        rows = rows_of(log)
         if status != "0":
-            print(f"| {name} | exit status {status} | | | CRASHED |")
+            cause = "timed out" if status == "124" else f"exit status {status}"
+            print(f"| {name} | {cause} | | | CRASHED |")
             failed = True
+            continue
+        if SANITIZER_REPORT.search(log):
+            print(f"| {name} | sanitizer report | | | FAULT |")
+            failed = True
+            continue
+        if name in NOT_JUDGED:
+            print(f"| {name} | {summary_of(log)} | | no goal | not judged |")
             continue
         if not rows:
             print(f"| {name} | no judged figure printed | | | ? |")
