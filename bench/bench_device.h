@@ -1,6 +1,7 @@
-// The GL device the benches draw on: a 1024 x 576 back buffer, with a depth and stencil buffer for
-// the menus (they clip through the stencil), its scene begun. Null, with a line said, when no device
-// can be made.
+// The device the benches draw on: a 1024 x 576 back buffer, with a depth and stencil buffer for
+// the menus (they clip through the stencil), its scene begun; the GL device, or the null device
+// where a bench times what the game does before the rasterizer. Null, with a line said, when no
+// device can be made.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -10,8 +11,10 @@
 
 #include "media/device/d3d_application.h"
 #include "platform/d3d9/gl/gl_device.h"
+#include "platform/d3d9/null_device.h"
 
-inline GlDevice* OpenBenchDevice(bool depth_stencil) {
+inline IDirect3DDevice9* OpenBenchDeviceOf(bool null_device, bool depth_stencil) {
+  ChooseNullDirect3D(null_device);
   PresentSettings = DefaultPresentSettings();
   PresentSettings.BackBufferWidth = 1024;
   PresentSettings.BackBufferHeight = 576;
@@ -21,12 +24,16 @@ inline GlDevice* OpenBenchDevice(bool depth_stencil) {
     PresentSettings.AutoDepthStencilFormat = D3DFMT_D24S8;
   }
   if (D3D_CreateApplication() != 1 || FAILED(D3DApp::SetDevice(0, D3DDEVTYPE_HAL))) {
-    std::printf("no GL device\n");
+    std::printf("no %s device\n", null_device ? "null" : "GL");
     return nullptr;
   }
-  auto* device = static_cast<GlDevice*>(TheD3DApplication->device);
+  IDirect3DDevice9* device = TheD3DApplication->device;
   device->BeginScene();
   return device;
+}
+
+inline GlDevice* OpenBenchDevice(bool depth_stencil) {
+  return static_cast<GlDevice*>(OpenBenchDeviceOf(false, depth_stencil));
 }
 
 // The effect benches' view: the whole back buffer, looking at the origin from 12 units in front,
@@ -44,6 +51,8 @@ inline void SetFrontCamera(GlDevice* device, D3DBLEND destination_blend) {
 // Waits until the device has drawn everything sent so far, so that a timed round ends with its frame
 // really drawn.
 inline void FinishBenchDrawing() {
-  static_cast<GlDevice*>(TheD3DApplication->device)->FlushBatch();
+  auto* device = dynamic_cast<GlDevice*>(TheD3DApplication->device);
+  if (device == nullptr) return;  // the null device, which draws nothing
+  device->FlushBatch();
   glFinish();
 }

@@ -2,6 +2,8 @@
 // headers also use.
 #include "bench/bench_device.h"
 
-IDirect3DDevice9* OpenSlotPageDevice() { return OpenBenchDevice(true); }
+IDirect3DDevice9* OpenSlotPageDevice(bool null_device) {
+  return OpenBenchDeviceOf(null_device, true);
+}
 
 void FinishSlotPageDrawing() { FinishBenchDrawing(); }

@@ -4,6 +4,8 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int32_t R = GL_RED, G = GL_GREEN, B = GL_BLUE, A = GL_ALPHA, O = GL_ONE, Z = GL_ZERO;
@@ -68,4 +70,10 @@ uint32_t FormatRows(const FormatInfo& info, uint32_t height) {
   if (!info.compressed) return height;
   const uint32_t blocks = (height + 3) / 4;
   return blocks == 0 ? 1 : blocks;
+}
+
+uint32_t FullLevelChain(uint32_t width, uint32_t height) {
+  uint32_t levels = 1;
+  for (uint32_t size = std::max(width, height); size > 1; size >>= 1) ++levels;
+  return levels;
 }

@@ -25,3 +25,6 @@ const FormatInfo* FindFormat(D3DFORMAT format);
 // the compressed formats).
 uint32_t FormatPitch(const FormatInfo& info, uint32_t width);
 uint32_t FormatRows(const FormatInfo& info, uint32_t height);
+
+// Levels of a full chain down to 1 x 1 from the size.
+uint32_t FullLevelChain(uint32_t width, uint32_t height);

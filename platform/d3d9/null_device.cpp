@@ -1,8 +1,13 @@
 // The null 3D object and device: fixed answers, a back buffer of the requested size, no drawing.
 #include "platform/d3d9/null_device.h"
 
+#include <array>
 #include <atomic>
 #include <cstring>
+#include <vector>
+
+#include "platform/d3d9/hold_interface.h"
+#include "platform/d3d9/null_resources.h"
 
 namespace {
 
@@ -41,11 +46,55 @@ void FillCaps(D3DDEVTYPE type, uint32_t adapter, D3DCAPS9* caps) {
   caps->NumberOfAdaptersInGroup = 1;
 }
 
+D3DSURFACE_DESC SurfaceDesc(uint32_t width, uint32_t height, D3DFORMAT format, uint32_t usage,
+                            D3DPOOL pool) {
+  D3DSURFACE_DESC desc{};
+  desc.Format = format;
+  desc.Type = D3DRTYPE_SURFACE;
+  desc.Usage = usage;
+  desc.Pool = pool;
+  desc.MultiSampleType = D3DMULTISAMPLE_NONE;
+  desc.Width = width;
+  desc.Height = height;
+  return desc;
+}
+
+// A surface of a format the device holds, or D3DERR_INVALIDCALL.
+HRESULT MakeSurface(const D3DSURFACE_DESC& desc, IDirect3DSurface9** surface) {
+  if (surface == nullptr) return D3DERR_INVALIDCALL;
+  *surface = nullptr;
+  if (desc.Width == 0 || desc.Height == 0 || FindFormat(desc.Format) == nullptr)
+    return D3DERR_INVALIDCALL;
+  *surface = new NullSurface(desc);
+  return D3D_OK;
+}
+
+template <typename T>
+HRESULT HandOut(T* held, T** out) {
+  if (out == nullptr) return D3DERR_INVALIDCALL;
+  *out = held;
+  if (held != nullptr) held->AddRef();
+  return D3D_OK;
+}
+
+// Resources and the state the game reads back are kept; draws are counted and go nowhere.
 class NullDevice final : public IDirect3DDevice9 {
  public:
   explicit NullDevice(const D3DPRESENT_PARAMETERS& parameters)
       : parameters_(parameters), states_(parameters.EnableAutoDepthStencil != FALSE) {
     FillBackBufferSize();
+    MakeBuffers();
+    D3DXMATRIX identity;
+    D3DXMatrixIdentity(&identity);
+    transforms_.assign(kTransforms, identity);
+  }
+  ~NullDevice() override {
+    ReleaseBuffers();
+    for (IDirect3DBaseTexture9*& texture : textures_)
+      HoldInterface<IDirect3DBaseTexture9>(texture, nullptr);
+    HoldInterface<IDirect3DVertexBuffer9>(stream_, nullptr);
+    HoldInterface<IDirect3DIndexBuffer9>(indices_, nullptr);
+    HoldInterface<IDirect3DVertexDeclaration9>(declaration_, nullptr);
   }
 
   HRESULT TestCooperativeLevel() override { return cooperativeLevel.load(); }
@@ -54,6 +103,8 @@ class NullDevice final : public IDirect3DDevice9 {
     if (cooperativeLevel.load() == D3DERR_DEVICELOST) return D3DERR_DEVICELOST;
     parameters_ = *parameters;
     FillBackBufferSize();
+    ReleaseBuffers();
+    MakeBuffers();
     *parameters = parameters_;
     ++stats.resets;
     return D3D_OK;
@@ -111,7 +162,210 @@ class NullDevice final : public IDirect3DDevice9 {
     return states_.GetTextureStageState(stage, type, value);
   }
 
+  HRESULT GetBackBuffer(uint32_t swapChain, uint32_t index, D3DBACKBUFFER_TYPE,
+                        IDirect3DSurface9** surface) override {
+    if (swapChain != 0 || index != 0) return D3DERR_INVALIDCALL;
+    return HandOut(backBuffer_, surface);
+  }
+  HRESULT CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
+                        D3DFORMAT format, D3DPOOL pool, IDirect3DTexture9** texture,
+                        void** sharedHandle) override {
+    if (texture == nullptr) return D3DERR_INVALIDCALL;
+    *texture = nullptr;
+    if (sharedHandle != nullptr || width == 0 || height == 0 || FindFormat(format) == nullptr)
+      return D3DERR_INVALIDCALL;
+    *texture = new NullTexture(width, height, levels, SurfaceDesc(0, 0, format, usage, pool));
+    return D3D_OK;
+  }
+  HRESULT CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, D3DPOOL pool,
+                             IDirect3DVertexBuffer9** buffer, void** sharedHandle) override {
+    if (buffer == nullptr) return D3DERR_INVALIDCALL;
+    *buffer = nullptr;
+    if (sharedHandle != nullptr || length == 0) return D3DERR_INVALIDCALL;
+    *buffer =
+        new NullVertexBuffer({D3DFMT_VERTEXDATA, D3DRTYPE_VERTEXBUFFER, usage, pool, length, fvf});
+    return D3D_OK;
+  }
+  HRESULT CreateIndexBuffer(uint32_t length, uint32_t usage, D3DFORMAT format, D3DPOOL pool,
+                            IDirect3DIndexBuffer9** buffer, void** sharedHandle) override {
+    if (buffer == nullptr) return D3DERR_INVALIDCALL;
+    *buffer = nullptr;
+    if (sharedHandle != nullptr || length == 0) return D3DERR_INVALIDCALL;
+    if (format != D3DFMT_INDEX16 && format != D3DFMT_INDEX32) return D3DERR_INVALIDCALL;
+    *buffer = new NullIndexBuffer({format, D3DRTYPE_INDEXBUFFER, usage, pool, length});
+    return D3D_OK;
+  }
+  HRESULT CreateRenderTarget(uint32_t width, uint32_t height, D3DFORMAT format, D3DMULTISAMPLE_TYPE,
+                             uint32_t, BOOL, IDirect3DSurface9** surface,
+                             void** sharedHandle) override {
+    if (sharedHandle != nullptr) return D3DERR_INVALIDCALL;
+    return MakeSurface(SurfaceDesc(width, height, format, D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT),
+                       surface);
+  }
+  HRESULT CreateDepthStencilSurface(uint32_t width, uint32_t height, D3DFORMAT format,
+                                    D3DMULTISAMPLE_TYPE, uint32_t, BOOL,
+                                    IDirect3DSurface9** surface, void** sharedHandle) override {
+    if (sharedHandle != nullptr) return D3DERR_INVALIDCALL;
+    return MakeSurface(SurfaceDesc(width, height, format, D3DUSAGE_DEPTHSTENCIL, D3DPOOL_DEFAULT),
+                       surface);
+  }
+  HRESULT CreateOffscreenPlainSurface(uint32_t width, uint32_t height, D3DFORMAT format,
+                                      D3DPOOL pool, IDirect3DSurface9** surface,
+                                      void** sharedHandle) override {
+    if (sharedHandle != nullptr || pool == D3DPOOL_MANAGED) return D3DERR_INVALIDCALL;
+    return MakeSurface(SurfaceDesc(width, height, format, 0, pool), surface);
+  }
+
+  HRESULT SetRenderTarget(uint32_t index, IDirect3DSurface9* surface) override {
+    if (index != 0 || surface == nullptr) return D3DERR_INVALIDCALL;
+    D3DSURFACE_DESC desc{};
+    surface->GetDesc(&desc);
+    if ((desc.Usage & D3DUSAGE_RENDERTARGET) == 0) return D3DERR_INVALIDCALL;
+    HoldInterface(renderTarget_, surface);
+    viewport_ = {0, 0, desc.Width, desc.Height, 0.0f, 1.0f};
+    return D3D_OK;
+  }
+  HRESULT GetRenderTarget(uint32_t index, IDirect3DSurface9** surface) override {
+    if (index != 0) return D3DERR_NOTFOUND;
+    return HandOut(renderTarget_, surface);
+  }
+  HRESULT SetDepthStencilSurface(IDirect3DSurface9* surface) override {
+    HoldInterface(depthStencil_, surface);
+    return D3D_OK;
+  }
+  HRESULT GetDepthStencilSurface(IDirect3DSurface9** surface) override {
+    if (surface != nullptr && depthStencil_ == nullptr) {
+      *surface = nullptr;
+      return D3DERR_NOTFOUND;
+    }
+    return HandOut(depthStencil_, surface);
+  }
+  HRESULT SetViewport(const D3DVIEWPORT9* viewport) override {
+    if (viewport == nullptr || viewport->Width == 0 || viewport->Height == 0)
+      return D3DERR_INVALIDCALL;
+    viewport_ = *viewport;
+    return D3D_OK;
+  }
+  HRESULT GetViewport(D3DVIEWPORT9* viewport) override { return Read(viewport_, viewport); }
+  HRESULT SetScissorRect(const RECT* rect) override { return Write(rect, scissor_); }
+  HRESULT GetScissorRect(RECT* rect) override { return Read(scissor_, rect); }
+  HRESULT SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) override {
+    if (state >= kTransforms) return D3DERR_INVALIDCALL;
+    return Write(matrix, transforms_[state]);
+  }
+  HRESULT GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* matrix) override {
+    if (state >= kTransforms) return D3DERR_INVALIDCALL;
+    return Read(transforms_[state], matrix);
+  }
+  HRESULT SetMaterial(const D3DMATERIAL9* material) override { return Write(material, material_); }
+  HRESULT GetMaterial(D3DMATERIAL9* material) override { return Read(material_, material); }
+  HRESULT SetTexture(uint32_t stage, IDirect3DBaseTexture9* texture) override {
+    if (stage >= textures_.size())
+      return stage >= 256 && stage <= 260 ? D3D_OK : D3DERR_INVALIDCALL;
+    HoldInterface(textures_[stage], texture);
+    return D3D_OK;
+  }
+  HRESULT GetTexture(uint32_t stage, IDirect3DBaseTexture9** texture) override {
+    if (stage >= textures_.size()) return D3DERR_INVALIDCALL;
+    return HandOut(textures_[stage], texture);
+  }
+
+  HRESULT SetFVF(uint32_t fvf) override {
+    fvf_ = fvf;
+    HoldInterface<IDirect3DVertexDeclaration9>(declaration_, nullptr);
+    return D3D_OK;
+  }
+  HRESULT GetFVF(uint32_t* fvf) override { return Read(fvf_, fvf); }
+  HRESULT SetVertexDeclaration(IDirect3DVertexDeclaration9* declaration) override {
+    HoldInterface(declaration_, declaration);
+    return D3D_OK;
+  }
+  HRESULT GetVertexDeclaration(IDirect3DVertexDeclaration9** declaration) override {
+    return HandOut(declaration_, declaration);
+  }
+  HRESULT SetStreamSource(uint32_t stream, IDirect3DVertexBuffer9* buffer, uint32_t offset,
+                          uint32_t stride) override {
+    if (stream != 0) return D3DERR_INVALIDCALL;
+    HoldInterface(stream_, buffer);
+    streamOffset_ = offset;
+    streamStride_ = stride;
+    return D3D_OK;
+  }
+  HRESULT GetStreamSource(uint32_t stream, IDirect3DVertexBuffer9** buffer, uint32_t* offset,
+                          uint32_t* stride) override {
+    if (stream != 0 || offset == nullptr || stride == nullptr) return D3DERR_INVALIDCALL;
+    *offset = streamOffset_;
+    *stride = streamStride_;
+    return HandOut(stream_, buffer);
+  }
+  HRESULT SetIndices(IDirect3DIndexBuffer9* buffer) override {
+    HoldInterface(indices_, buffer);
+    return D3D_OK;
+  }
+  HRESULT GetIndices(IDirect3DIndexBuffer9** buffer) override { return HandOut(indices_, buffer); }
+
+  HRESULT DrawPrimitive(D3DPRIMITIVETYPE, uint32_t, uint32_t count) override {
+    return Draw(count, stream_ != nullptr);
+  }
+  HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE, int32_t, uint32_t, uint32_t, uint32_t,
+                               uint32_t count) override {
+    return Draw(count, stream_ != nullptr && indices_ != nullptr);
+  }
+  HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE, uint32_t count, const void* vertices,
+                          uint32_t stride) override {
+    return Draw(count, vertices != nullptr && stride != 0);
+  }
+  HRESULT DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE, uint32_t, uint32_t, uint32_t count,
+                                 const void* indices, D3DFORMAT, const void* vertices,
+                                 uint32_t stride) override {
+    return Draw(count, indices != nullptr && vertices != nullptr && stride != 0);
+  }
+
  private:
+  static constexpr uint32_t kTransforms = 512;
+
+  template <typename T>
+  static HRESULT Read(const T& kept, T* out) {
+    if (out == nullptr) return D3DERR_INVALIDCALL;
+    *out = kept;
+    return D3D_OK;
+  }
+  template <typename T>
+  static HRESULT Write(const T* in, T& kept) {
+    if (in == nullptr) return D3DERR_INVALIDCALL;
+    kept = *in;
+    return D3D_OK;
+  }
+  static HRESULT Draw(uint32_t primitives, bool sourced) {
+    if (primitives == 0 || !sourced) return D3DERR_INVALIDCALL;
+    ++stats.draws;
+    stats.primitives += primitives;
+    return D3D_OK;
+  }
+
+  // The back buffer, the automatic depth buffer when asked for, both set as the targets.
+  void MakeBuffers() {
+    const uint32_t width = parameters_.BackBufferWidth;
+    const uint32_t height = parameters_.BackBufferHeight;
+    backBuffer_ = new NullSurface(SurfaceDesc(width, height, parameters_.BackBufferFormat,
+                                              D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT));
+    HoldInterface(renderTarget_, backBuffer_);
+    if (parameters_.EnableAutoDepthStencil != FALSE) {
+      auto* depth = new NullSurface(SurfaceDesc(width, height, parameters_.AutoDepthStencilFormat,
+                                                D3DUSAGE_DEPTHSTENCIL, D3DPOOL_DEFAULT));
+      HoldInterface(depthStencil_, static_cast<IDirect3DSurface9*>(depth));
+      depth->Release();
+    }
+    viewport_ = {0, 0, width, height, 0.0f, 1.0f};
+    scissor_ = {0, 0, static_cast<int32_t>(width), static_cast<int32_t>(height)};
+  }
+  void ReleaseBuffers() {
+    HoldInterface<IDirect3DSurface9>(renderTarget_, nullptr);
+    HoldInterface<IDirect3DSurface9>(depthStencil_, nullptr);
+    backBuffer_->Release();
+    backBuffer_ = nullptr;
+  }
+
   // A zero width or height means the window's client size; the null device has no window, so it
   // takes the desktop's, and an unknown format becomes the desktop's format.
   void FillBackBufferSize() {
@@ -124,6 +378,20 @@ class NullDevice final : public IDirect3DDevice9 {
 
   D3DPRESENT_PARAMETERS parameters_;
   DeviceStateShadow states_;
+  IDirect3DSurface9* backBuffer_ = nullptr;
+  IDirect3DSurface9* renderTarget_ = nullptr;
+  IDirect3DSurface9* depthStencil_ = nullptr;
+  D3DVIEWPORT9 viewport_{};
+  RECT scissor_{};
+  std::vector<D3DMATRIX> transforms_;
+  D3DMATERIAL9 material_{};
+  std::array<IDirect3DBaseTexture9*, DeviceStateShadow::kStages> textures_{};
+  uint32_t fvf_ = 0;
+  IDirect3DVertexDeclaration9* declaration_ = nullptr;
+  IDirect3DVertexBuffer9* stream_ = nullptr;
+  uint32_t streamOffset_ = 0;
+  uint32_t streamStride_ = 0;
+  IDirect3DIndexBuffer9* indices_ = nullptr;
 };
 
 class NullDirect3D final : public IDirect3D9 {

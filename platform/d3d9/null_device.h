@@ -1,5 +1,7 @@
 // The null 3D object and device: every call succeeds with fixed capabilities and a back buffer of
-// the present parameters' size, and nothing is drawn. Start-up runs on it where no real device
+// the present parameters' size, and nothing is drawn. It makes textures and surfaces that keep
+// their size and no pixels, and keeps the state the game reads back, so that a frame's own work
+// runs on it as on a real device. Start-up runs on it where no real device
 // exists; tests use it to watch what the frame asked of the device.
 #pragma once
 
@@ -17,6 +19,8 @@ struct NullDeviceStats {
   uint32_t endScenes = 0;
   uint32_t clears = 0;
   uint32_t presents = 0;
+  uint64_t draws = 0;  // draw calls with a source and at least one primitive
+  uint64_t primitives = 0;
   D3DCOLOR lastClearColor = 0;
   BOOL dialogBoxMode = FALSE;
 };

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/d3d9/caps.h"
+#include "platform/d3d9/hold_interface.h"
 #include "platform/d3d9/test_hooks.h"
 
 namespace {
@@ -17,19 +18,6 @@ D3DMATRIX Identity() {
   D3DMATRIX m{};
   m._11 = m._22 = m._33 = m._44 = 1.0f;
   return m;
-}
-
-template <typename T>
-void Hold(T*& slot, T* value) {
-  if (value != nullptr) value->AddRef();
-  if (slot != nullptr) slot->Release();
-  slot = value;
-}
-
-uint32_t GlDeviceFullChain(uint32_t width, uint32_t height) {
-  uint32_t levels = 1;
-  for (uint32_t size = std::max(width, height); size > 1; size >>= 1) ++levels;
-  return levels;
 }
 
 D3DLIGHT9 DefaultLight() {
@@ -58,14 +46,14 @@ GlDevice::~GlDevice() {
   context_->MakeCurrent();
   batchIndices_.clear();
   batchStates_.Clear();
-  for (auto*& texture : textures_) Hold<IDirect3DBaseTexture9>(texture, nullptr);
-  Hold<GlVertexDeclaration>(declaration_, nullptr);
-  Hold<GlVertexBuffer>(stream_, nullptr);
-  Hold<GlIndexBuffer>(indices_, nullptr);
-  Hold<GlSurface>(renderTarget_, nullptr);
-  Hold<GlSurface>(depthStencil_, nullptr);
-  Hold<GlSurface>(backBuffer_, nullptr);
-  Hold<GlSurface>(autoDepth_, nullptr);
+  for (auto*& texture : textures_) HoldInterface<IDirect3DBaseTexture9>(texture, nullptr);
+  HoldInterface<GlVertexDeclaration>(declaration_, nullptr);
+  HoldInterface<GlVertexBuffer>(stream_, nullptr);
+  HoldInterface<GlIndexBuffer>(indices_, nullptr);
+  HoldInterface<GlSurface>(renderTarget_, nullptr);
+  HoldInterface<GlSurface>(depthStencil_, nullptr);
+  HoldInterface<GlSurface>(backBuffer_, nullptr);
+  HoldInterface<GlSurface>(autoDepth_, nullptr);
   glDeleteVertexArrays(1, &vertexArray_);
   glDeleteBuffers(1, &streamBuffer_);
   glDeleteBuffers(1, &streamIndexBuffer_);
@@ -129,12 +117,12 @@ HRESULT GlDevice::MakeBackBuffer() {
     storage->GlName();
     depth = new GlSurface(storage, 0);
   }
-  Hold<GlSurface>(backBuffer_, backBuffer);
-  Hold<GlSurface>(autoDepth_, depth);
+  HoldInterface<GlSurface>(backBuffer_, backBuffer);
+  HoldInterface<GlSurface>(autoDepth_, depth);
   backBuffer->Release();
   if (depth != nullptr) depth->Release();
-  Hold<GlSurface>(renderTarget_, backBuffer_);
-  Hold<GlSurface>(depthStencil_, autoDepth_);
+  HoldInterface<GlSurface>(renderTarget_, backBuffer_);
+  HoldInterface<GlSurface>(depthStencil_, autoDepth_);
   targetsDirty_ = true;
   viewport_ = {0, 0, width, height, 0.0f, 1.0f};
   scissor_ = {0, 0, static_cast<LONG>(width), static_cast<LONG>(height)};
@@ -161,11 +149,11 @@ void GlDevice::ResetStates() {
   lights_.clear();
   lightEnabled_.clear();
   std::memset(clipPlanes_, 0, sizeof(clipPlanes_));
-  for (auto*& texture : textures_) Hold<IDirect3DBaseTexture9>(texture, nullptr);
+  for (auto*& texture : textures_) HoldInterface<IDirect3DBaseTexture9>(texture, nullptr);
   fvf_ = 0;
-  Hold<GlVertexDeclaration>(declaration_, nullptr);
-  Hold<GlVertexBuffer>(stream_, nullptr);
-  Hold<GlIndexBuffer>(indices_, nullptr);
+  HoldInterface<GlVertexDeclaration>(declaration_, nullptr);
+  HoldInterface<GlVertexBuffer>(stream_, nullptr);
+  HoldInterface<GlIndexBuffer>(indices_, nullptr);
   externalProgram_ = 0;
   external_ = {};
 }
@@ -300,7 +288,7 @@ HRESULT GlDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t levels
   }
   if (FAILED(CheckFormatFromLimits(limits, usage, D3DRTYPE_TEXTURE, format)))
     return D3DERR_INVALIDCALL;
-  const uint32_t chain = GlDeviceFullChain(width, height);
+  const uint32_t chain = FullLevelChain(width, height);
   if (levels == 0 || levels > chain) levels = chain;
   auto storage = std::make_shared<ImageStorage>(*FindFormat(format), width, height, levels, usage,
                                                 pool, D3DRTYPE_TEXTURE);
@@ -391,7 +379,7 @@ HRESULT GlDevice::SetRenderTarget(uint32_t index, IDirect3DSurface9* surface) {
   if (index != 0 || target == nullptr) return D3DERR_INVALIDCALL;
   if ((target->Storage()->usage & D3DUSAGE_RENDERTARGET) == 0) return D3DERR_INVALIDCALL;
   FlushBatch();
-  Hold<GlSurface>(renderTarget_, target);
+  HoldInterface<GlSurface>(renderTarget_, target);
   targetsDirty_ = true;
   const auto& level = target->Storage()->levels[target->Level()];
   viewport_ = {0, 0, level.width, level.height, 0.0f, 1.0f};
@@ -412,7 +400,7 @@ HRESULT GlDevice::SetDepthStencilSurface(IDirect3DSurface9* surface) {
   if (depth != nullptr && (depth->Storage()->usage & D3DUSAGE_DEPTHSTENCIL) == 0)
     return D3DERR_INVALIDCALL;
   FlushBatch();
-  Hold<GlSurface>(depthStencil_, depth);
+  HoldInterface<GlSurface>(depthStencil_, depth);
   targetsDirty_ = true;
   return D3D_OK;
 }
@@ -532,7 +520,7 @@ HRESULT GlDevice::GetClipPlane(uint32_t index, float* plane) {
 HRESULT GlDevice::SetTexture(uint32_t stage, IDirect3DBaseTexture9* texture) {
   if (stage >= kTextureStages) return stage >= 256 && stage <= 260 ? D3D_OK : D3DERR_INVALIDCALL;
   if (batchIndices_.empty()) {
-    Hold<IDirect3DBaseTexture9>(textures_[stage], texture);
+    HoldInterface<IDirect3DBaseTexture9>(textures_[stage], texture);
   } else {
     batchStates_.Texture(stage, textures_[stage], texture);
   }
@@ -553,7 +541,7 @@ HRESULT GlDevice::SetFVF(uint32_t fvf) {
   if (fvf != 0 && !DecodeFvf(fvf, &layout)) return D3DERR_INVALIDCALL;
   fvf_ = fvf;
   fvfLayout_ = std::move(layout);
-  Hold<GlVertexDeclaration>(declaration_, nullptr);
+  HoldInterface<GlVertexDeclaration>(declaration_, nullptr);
   return D3D_OK;
 }
 
@@ -565,7 +553,7 @@ HRESULT GlDevice::GetFVF(uint32_t* fvf) {
 
 HRESULT GlDevice::SetVertexDeclaration(IDirect3DVertexDeclaration9* decl) {
   if (decl == declaration_) return D3D_OK;
-  Hold<GlVertexDeclaration>(declaration_, static_cast<GlVertexDeclaration*>(decl));
+  HoldInterface<GlVertexDeclaration>(declaration_, static_cast<GlVertexDeclaration*>(decl));
   fvf_ = 0;
   return D3D_OK;
 }
@@ -581,7 +569,7 @@ HRESULT GlDevice::SetStreamSource(uint32_t stream, IDirect3DVertexBuffer9* buffe
                                   uint32_t stride) {
   if (stream != 0) return D3DERR_INVALIDCALL;
   FlushBatch();
-  Hold<GlVertexBuffer>(stream_, static_cast<GlVertexBuffer*>(buffer));
+  HoldInterface<GlVertexBuffer>(stream_, static_cast<GlVertexBuffer*>(buffer));
   streamOffset_ = offset;
   streamStride_ = stride;
   return D3D_OK;
@@ -600,7 +588,7 @@ HRESULT GlDevice::GetStreamSource(uint32_t stream, IDirect3DVertexBuffer9** buff
 
 HRESULT GlDevice::SetIndices(IDirect3DIndexBuffer9* buffer) {
   FlushBatch();
-  Hold<GlIndexBuffer>(indices_, static_cast<GlIndexBuffer*>(buffer));
+  HoldInterface<GlIndexBuffer>(indices_, static_cast<GlIndexBuffer*>(buffer));
   return D3D_OK;
 }
 
