@@ -227,6 +227,11 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
   void ClickAt(int x, int y, int button = 1) {
     Queue({display_test::MoveToClient(window_, x, y) + " click " + std::to_string(button)});
   }
+  // A click sent in this frame, on a point of the world where this frame shows it: a queued click
+  // goes out after the frames waited meanwhile, when the figure or the camera may have moved on.
+  void ClickNow(int x, int y) {
+    Act(display_test::MoveToClient(window_, x, y) + " click 1", step_);
+  }
   void ClickCanvasMiddle(int button = 1) {
     ClickAt((LetterboxRect.left + LetterboxRect.right) / 2,
             (LetterboxRect.top + LetterboxRect.bottom) / 2, button);
@@ -398,7 +403,7 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
       return;
     const POINT at = display_test::CellOnScreen(battle, *enemy);
     ++fightClicks;
-    ClickAt(at.x, at.y);
+    ClickNow(at.x, at.y);
     WaitFrames(kSecond / 4);
   }
 
@@ -570,7 +575,7 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
     centre.y += 1.0f;
     float screen[4] = {};
     if (!D3D_ProjectToScreen(&centre.x, screen)) return;
-    ClickAt(static_cast<int>(screen[0]), static_cast<int>(screen[1]));
+    ClickNow(static_cast<int>(screen[0]), static_cast<int>(screen[1]));
     WaitFrames(kSecond / 2);
   }
 
