@@ -7,7 +7,7 @@ import struct
 import sys
 import zlib
 
-MARGIN = 8          # frame thickness on every side
+MARGIN = 12         # frame thickness on every side: a dark line, a shade and 9 pixels of page
 INSET = 3           # the background reaches this far under the frame
 TILE = 32           # background, edge and scroll-part pictures
 BALLOON_CELL = 16   # quarter cell of the balloon picture
