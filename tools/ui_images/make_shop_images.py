@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the sample game's shop pictures under data/pack/bmp that the interface image table names:
 ui_shop_book (the shop's open book, 800 x 440, a green cover round two cream pages), ui_shop_window
-(the quantity window, 500 x 160) and ui_shop, a sheet of the small parts: the money panel, the
+(the quantity window, 540 x 160) and ui_shop, a sheet of the small parts: the money panel, the
 three group tabs in their states, the buy mark, the OK backdrops and label, the spinner frames and
 arrows, and the list marker."""
 import os
@@ -12,7 +12,9 @@ from sheet import image_row, write_picture
 
 CLEAR = (0, 0, 0, 0)
 BOOK = (800, 440)
-WINDOW = (500, 160)
+# Wide enough that the buy mark and the number, placed 240 and 227 pixels left of the centre,
+# stand inside the frame with a margin.
+WINDOW = (540, 160)
 SHEET = (512, 256)
 # Parts of the sheet: name -> (left, top, width, height).
 PARTS = {
@@ -39,7 +41,7 @@ ROWS = [
     (602, "tab_buy_hover", -358, 8), (603, "tab_sell_hover", -238, 8),
     (604, "tab_buy", -358, 8), (605, "tab_sell", -238, 8), (606, "tab_leave", -118, 8),
     (608, "tab_buy_on", -358, 8), (609, "tab_sell_on", -238, 8), (610, "tab_leave_on", -118, 8),
-    (650, None, -250, -80), (651, "buy_mark", -12, -12),
+    (650, None, -270, -80), (651, "buy_mark", -12, -12),
     (652, "ok_buy", -32, -14), (653, "ok_sell", -32, -14),
     (654, "ok_buy_pointed", -32, -14), (655, "ok_sell_pointed", -32, -14),
     (656, "ok_label", -20, -8),
