@@ -108,14 +108,14 @@ def shrink(picture, size):
 
 
 def thumbnails():
-    """The gallery's four entries side by side: the two backgrounds, a blank for the placeholder
-    and a warm tile for the scene."""
+    """The gallery's four entries side by side: the two backgrounds, a warm tile for the scene
+    and a blank for the placeholder."""
     day = shrink(background((96, 150, 230), (200, 225, 250), (70, 140, 70), (120, 170, 150)), THUMB)
     dusk = shrink(background((40, 30, 90), (240, 140, 90), (50, 60, 60), (110, 80, 100)), THUMB)
     width, height = THUMB
     blank = [[(0, 0, 0, 0)] * width for _ in range(height)]
     scene = [[(200, 120 + y, 90, 255) for x in range(width)] for y in range(height)]
-    rows = [day[y] + dusk[y] + blank[y] + scene[y] for y in range(height)]
+    rows = [day[y] + dusk[y] + scene[y] + blank[y] for y in range(height)]
     return width * 4, height, rows
 
 
