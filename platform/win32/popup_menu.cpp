@@ -212,6 +212,19 @@ GtkWidget* BuildMenu(const std::vector<MenuTree>& tree, Tracking& tracking) {
   return menu;
 }
 
+// The event the toolkit opens a menu for. The key or click that asked for the menu reached the
+// program by another way than the toolkit's, so the toolkit has none of its own: this one says what
+// it would otherwise guess, the pointer with no button held and no time, without its warning.
+GdkEvent* OpeningEvent(GdkWindow* window) {
+  GdkEvent* event = gdk_event_new(GDK_BUTTON_PRESS);
+  event->button.window = GDK_WINDOW(g_object_ref(window));
+  event->button.time = GDK_CURRENT_TIME;
+  event->button.button = 0;
+  gdk_event_set_device(
+      event, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(window))));
+  return event;
+}
+
 // The menu opens at the screen point it is given: a program's own call has no pointer event of the
 // toolkit's to open it at.
 UINT_PTR ShowMenu(const std::vector<MenuTree>& tree, int x, int y) {
@@ -220,8 +233,11 @@ UINT_PTR ShowMenu(const std::vector<MenuTree>& tree, int x, int y) {
   g_signal_connect(menu, "deactivate", G_CALLBACK(OnDeactivate), &tracking);
   gtk_widget_show_all(menu);
   const GdkRectangle point{x, y, 1, 1};
-  gtk_menu_popup_at_rect(GTK_MENU(menu), gdk_get_default_root_window(), &point,
-                         GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST, nullptr);
+  GdkWindow* screen = gdk_get_default_root_window();
+  GdkEvent* opening = OpeningEvent(screen);
+  gtk_menu_popup_at_rect(GTK_MENU(menu), screen, &point, GDK_GRAVITY_NORTH_WEST,
+                         GDK_GRAVITY_NORTH_WEST, opening);
+  gdk_event_free(opening);
   if (!gtk_widget_get_visible(menu)) tracking.done = true;
   RunModalLoop([&] { return tracking.done; });
   // "activate" follows "deactivate": let it arrive before judging.

@@ -289,6 +289,23 @@ TEST(DialogDisplayTest, MenuItemsCarryAccessKeys) {
   EXPECT_EQ(items[1].text, "snake__case");
 }
 
+// The program opens its menus from its own keys and clicks, which the toolkit never saw: it is
+// given an event to open the menu for, and warns of none missing.
+TEST(DialogDisplayTest, AMenuOpensWithoutAToolkitWarning) {
+  if (DialogsHeadless()) GTEST_SKIP() << "no display";
+  const HMENU menu = CreatePopupMenu();
+  AppendMenuA(menu, MF_STRING, 100, "&Load");
+  SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    DismissShownMenu();
+  });
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 40, 40, 0, nullptr, nullptr), 0);
+  const std::string warnings = testing::internal::GetCapturedStderr();
+  DestroyMenu(menu);
+  EXPECT_EQ(warnings.find("no trigger event"), std::string::npos) << warnings;
+}
+
 TEST(DialogDisplayTest, TheClosePictureShowsBeforeAnItemsText) {
   if (DialogsHeadless()) GTEST_SKIP() << "no display";
   const HMENU menu = CreatePopupMenu();
