@@ -7,12 +7,18 @@
 // once a frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "core/process.h"
 #include "gamedata/player/user.h"
 #include "gamedata/resolved_item.h"
+#include "media/fonts/d3d_font.h"
+#include "menu2/image_quad.h"
+#include "modes/dialog_text.h"
+#include "screens/item_selector_phase_l2.h"
 #include "screens/shop_menu.h"
+#include "screens/shop_quantity_window.h"
 #include "screens/synthetic_selector.h"
 #include "services/scenario.h"
 #include "tests/scenario/program_on_display.h"
@@ -45,7 +51,9 @@ class Player : public display_test::StepPlayer<StepId> {
   int64_t moneyBefore = -1, moneyAfter = -1;
   int32_t potionsAfter = -1;
   bool onBuyPage = false, windowOpened = false, sellPageListsPotion = false;
+  float windowMargin = -1.0f;  // from the window's left side to its buy mark or number
   size_t recipeRows = 0, materialTexts = 0;
+  float numberGap = -1.0f;  // from a material's number to its icon
   int pictures = 0;
 
  private:
@@ -72,7 +80,10 @@ class Player : public display_test::StepPlayer<StepId> {
       case kDecide: Act("keydown Return", kReleaseDecide); return;
       case kReleaseDecide: Act("keyup Return", kWindow); return;
       case kWindow:
-        windowOpened = shop_->quantity_window.lock() != nullptr;
+        if (const auto window = shop_->quantity_window.lock()) {
+          windowOpened = true;
+          windowMargin = LeftMargin(*window);
+        }
         Picture("shop_on_display_window");
         Act("keydown Return", kReleaseConfirm);
         return;
@@ -116,6 +127,8 @@ class Player : public display_test::StepPlayer<StepId> {
                 std::dynamic_pointer_cast<item_selector_phase_l2_t>(selector->current_page())) {
           recipeRows = page->list->GetRowCount();
           materialTexts = page->extra_texts.size();
+          if (!page->extra_texts.empty() && !page->extra_images.empty())
+            numberGap = GapBeforeIcon(page->extra_texts.front(), page->extra_images.front());
         }  // the page goes before its dialog
         Picture("synth_on_display");
         selector->close(0);
@@ -124,6 +137,17 @@ class Player : public display_test::StepPlayer<StepId> {
       }
       case kDone: return;
     }
+  }
+  static float LeftMargin(shop_quantity_window_t& window) {
+    const float left = window.background.bounds()[0];
+    const float mark = window.buy_mark.bounds()[0];
+    const float number = window.texts.empty() ? mark : static_cast<float>(window.texts[0].x);
+    return std::min(mark, number) - left;
+  }
+  static float GapBeforeIcon(const text_entry_t& number, orvane::image_quad_t& icon) {
+    int32_t width = 0, height = 0;
+    number.font->GetTextExtent(number.text.c_str(), &width, &height);
+    return icon.bounds()[0] - static_cast<float>(number.x + width);
   }
   void Picture(const char* name) {
     pictures += display_test::SaveScreenshotAs(CORVALIS_ARTEFACT_DIR, name) ? 1 : 0;
@@ -139,11 +163,13 @@ TEST(ShopOnDisplayTest, DownReturnReturnBuysAPotionAndTheSelectorShowsRecipes) {
   display_test::PlayToTheEnd(player);
   EXPECT_TRUE(player.onBuyPage);
   EXPECT_TRUE(player.windowOpened);
+  EXPECT_GE(player.windowMargin, 12.0f) << "the buy mark and the number stand clear of the frame";
   EXPECT_EQ(player.moneyBefore - player.moneyAfter, 20) << "one potion";
   EXPECT_EQ(player.potionsAfter, 1);
   EXPECT_TRUE(player.sellPageListsPotion);
   EXPECT_GE(player.recipeRows, 2u);
   EXPECT_GT(player.materialTexts, 0u) << "the cursor row's materials";
+  EXPECT_GE(player.numberGap, 0.0f) << "a material's number runs under its icon";
   EXPECT_EQ(player.pictures, 4);
 }
 
