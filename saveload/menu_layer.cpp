@@ -110,8 +110,10 @@ void menu_hook_t::reset() {
   key_ = 0;
 }
 
+std::shared_ptr<toplevel_t> live_menu_layer() { return LayerHandle().lock(); }
+
 std::shared_ptr<toplevel_t> get_menu_layer() {
-  if (std::shared_ptr<toplevel_t> live = LayerHandle().lock()) return live;
+  if (std::shared_ptr<toplevel_t> live = live_menu_layer()) return live;
   auto layer = std::make_shared<toplevel_t>();
   LayerHandle() = layer;
   return layer;

@@ -82,6 +82,8 @@ class menu_hook_t {
 
 // The live layer, or a new one.
 std::shared_ptr<toplevel_t> get_menu_layer();
+// The live layer, or null.
+std::shared_ptr<toplevel_t> live_menu_layer();
 // Stores the handler under the next key (-1, -2, ...); key 0 and nothing stored for an ended layer
 // or an empty handler.
 menu_hook_t register_menu_hook(const std::shared_ptr<toplevel_t>& layer, menu_handler_t handler);

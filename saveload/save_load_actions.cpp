@@ -121,6 +121,10 @@ namespace saving {
 struct process_t : pending_t {
   void operator()(int32_t answer) const {
     if (declined(answer)) return;
+    // The layer outlives the menus that the result closes, so that the notice opens on it, over
+    // its picture of the scene: a layer opened anew would take its picture from the last frame,
+    // which still shows the closed menus.
+    const std::shared_ptr<toplevel_t> layer = live_menu_layer();
     const int32_t save_command = command_for(command, slot, kFirstSaveCommand);
     report(SaveGameData(save_command, false, true), kSaveOutcome, notice >= 0);
   }

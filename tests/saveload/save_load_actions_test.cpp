@@ -163,6 +163,19 @@ TEST_F(SaveLoadActions, WhatSavesAtOnceWithoutAQuestion) {
   }
 }
 
+// The save screen's result closes every menu as the notice opens: the notice stands on the layer
+// those menus stood on, over its picture of the scene, not on a new layer whose picture would be
+// the last frame, closed menus and all.
+TEST_F(SaveLoadActions, TheNoticeOfASaveThatClosesTheMenusKeepsTheirLayer) {
+  SavePoint("new");
+  open_menus().push_back(std::make_shared<messagebox_t>(true, "menu", nullptr, MB_OK, nullptr));
+  const toplevel_t* layer = open_menus().back()->layer.get();
+  SaveAndNotify(3, 0, true, 0, 0, [](SAVELOAD_RESULT) { close_menus(true); });
+  ASSERT_EQ(open_menus().size(), 1u);
+  EXPECT_EQ(Lines(*TopBox()), Sjis({"ゲームデータを保存しました。"}));
+  EXPECT_EQ(TopBox()->layer.get(), layer);
+}
+
 TEST_F(SaveLoadActions, QuickSaveShowsNothingButAFailure) {
   WriteSlot(0, "old");
   SavePoint("new");

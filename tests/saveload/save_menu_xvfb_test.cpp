@@ -29,6 +29,7 @@
 #include "script/script_stack.h"
 #include "script/script_vars.h"
 #include "tests/platform/d3d9/headless_device.h"
+#include "tests/saveload/save_menu_on_display.h"
 #include "tests/scenario/program_on_display.h"
 
 namespace {
@@ -73,11 +74,7 @@ enum StepId {
   kDone
 };
 
-// The newest menu of the layer as a `Menu`, or null.
-template <typename Menu>
-Menu* TopMenu() {
-  return open_menus().empty() ? nullptr : dynamic_cast<Menu*>(open_menus().back().get());
-}
+using display_test::TopMenu;
 
 // The scene past its save point, its page shown whole and no menu over it.
 bool SceneWaitsPastItsSavePoint() {
@@ -320,14 +317,8 @@ class Player : public display_test::StepPlayer<StepId> {
   StepId afterCell_ = kCommandStep;
   int idleFrames_ = 0;
 
-  // The pointer onto the middle of the slot's cell (pages fill their left column first).
   std::string MoveToCell(const save_load_menu_t& menu, int32_t slot = kSlot) const {
-    const slot_screen_geometry_t& g = menu.geometry;
-    const int32_t column = slot % kSlotsPerPage / menu.rows_per_page;
-    const int32_t row = slot % menu.rows_per_page;
-    return display_test::MoveToClient(
-        window_, static_cast<int>(g.grid_x + g.cell_width * (static_cast<float>(column) + 0.5f)),
-        static_cast<int>(g.grid_y + g.cell_height * (static_cast<float>(row) + 0.5f)));
+    return display_test::MoveToCell(window_, menu, slot);
   }
 };
 
