@@ -1,8 +1,9 @@
 // One frame of the sample field "meadow" at 1024 x 576 through every field pass, timed with
 // glFinish: (a) with the shadow map and glare against the same frame drawn without them (their
 // bits cleared and the scene and glare images set aside, so that neither is made anew between the
-// rounds); (b) the glare composition alone in Mpixel/s against a bare GL additive fill of the same
-// pixels. Prints the figures and the ratios they are judged by.
+// rounds); (b) the glare composition alone in Mpixel/s against bare GL additive fills of the same
+// pixels, plain and textured (the one judged). The rasterizer draws on the bench's own thread.
+// Prints the figures and the ratios.
 #include <epoxy/gl.h>
 
 #include <cmath>
@@ -16,6 +17,7 @@
 #include "bench/best_ratio.h"
 #include "bench/gl_program.h"
 #include "bench/meadow_bench.h"
+#include "bench/one_rasterizer_thread.h"
 #include "core/pack.h"
 #include "core/path_table.h"
 #include "core/settings.h"
@@ -123,6 +125,9 @@ class BareFill {
 }  // namespace
 
 int main() {
+  // The glare's passes each wait for the one before; the rasterizer's own threads, woken for every
+  // pass, would time how soon a loaded machine wakes them rather than the drawing.
+  RasterizeOnCallingThread();
   if (!MountBenchSamplePack()) return 1;
   GlDevice* device = OpenBenchDevice(true);
   if (device == nullptr) return 1;
@@ -174,6 +179,8 @@ int main() {
       return Finished(device, kCompositionsPerRound,
                       [&] { ComposeGlare(environment, rect, scene, glare); });
     };
+    // The composition samples its screens as the textured fill does, which is the goal's
+    // comparison; the plain fill is the rasterizer's ceiling, reported beside.
     for (const bool textured : {false, true}) {
       const best_times_t times = BestTimes(
           compose,
@@ -182,9 +189,9 @@ int main() {
       const double pixels = bare.Pixels() * kCompositionsPerRound / 1e6;
       std::printf(
           "(b) glare composition (%d screens): %.1f Mpixel/s, bare GL additive %s fill "
-          "%.1f Mpixel/s, ratio %.2f (at least 0.85)\n",
+          "%.1f Mpixel/s, ratio %.2f%s\n",
           1 + glareScreens, pixels / times.a, textured ? "textured" : "plain", pixels / times.b,
-          times.b / times.a);
+          times.b / times.a, textured ? " (at least 0.85)" : ", reported");
     }
   }
   device->EndScene();

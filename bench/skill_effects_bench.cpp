@@ -1,7 +1,7 @@
 // Skill effects: about 2,000 billboards and 50 ring models made by the hit creators and the ring
 // spawners, alive at 1024 x 576, updated and drawn per frame through the effect engine, against the
 // same quads as plain billboards of one manager with no tracks; both timed with glFinish in one
-// alternating measure. Prints both times and the ratio it is judged by (effects time / plain
+// alternating measure, the rasterizer drawing on the bench's own thread. Prints both times and the ratio it is judged by (effects time / plain
 // time, at most 1.3 wanted).
 #include <epoxy/gl.h>
 
@@ -13,6 +13,7 @@
 #include "bench/best_ratio.h"
 #include "bench/effect_bench_parts.h"
 #include "bench/glow_texture.h"
+#include "bench/one_rasterizer_thread.h"
 #include "efEffect/action_effects.h"
 #include "efEffect/effect_spawners.h"
 #include "media/device/d3d_texture.h"
@@ -97,6 +98,9 @@ size_t EffectsFrame(GlDevice* device) {
 }  // namespace
 
 int main() {
+  // The effects' draws come in more batches than the plain billboards' (ring models, layers); the
+  // rasterizer's own threads, woken for each, would time how soon a loaded machine wakes them.
+  RasterizeOnCallingThread();
   GlDevice* device = OpenBenchDevice(true);
   if (device == nullptr) return 1;
   SetFrontCamera(device, D3DBLEND_ONE);
