@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the sample game's shop pictures under data/pack/bmp that the interface image table names:
 ui_shop_book (the shop's open book, 800 x 440, a green cover round two cream pages), ui_shop_window
-(the quantity window, 540 x 160) and ui_shop, a sheet of the small parts: the money panel, the
+(the quantity window, 520 x 160) and ui_shop, a sheet of the small parts: the money panel, the
 three group tabs in their states, the buy mark, the OK backdrops and label, the spinner frames and
 arrows, and the list marker."""
 import os
@@ -12,9 +12,10 @@ from sheet import image_row, write_picture
 
 CLEAR = (0, 0, 0, 0)
 BOOK = (800, 440)
-# Wide enough that the buy mark and the number, placed 240 and 227 pixels left of the centre,
-# stand inside the frame with a margin.
-WINDOW = (540, 160)
+# Reaching 270 pixels left of the centre, so that the buy mark and the number, placed 240 and 227
+# pixels left of it, stand inside the frame with a margin; and 250 right of it, clear of the page's
+# assortment buttons.
+WINDOW = (520, 160)
 SHEET = (512, 256)
 # Parts of the sheet: name -> (left, top, width, height).
 PARTS = {
