@@ -185,8 +185,9 @@ class Player : public display_test::StepPlayer<StepId> {
         return;
       case kPictureBefore: {
         save_menu_t* menu = TopMenu<save_menu_t>();
-        if (menu == nullptr) return;
-        emptyCells_ = EmptyCellsPicture(*menu);
+        if (menu == nullptr || !Settled(*menu)) return;
+        emptyCells_ = settling_;
+        display_test::SaveScreenshotAs(CORVALIS_ARTEFACT_DIR, "save_menu_before_move");
         PlayCommand(*menu, kModeMoveSource);
         return;
       }
@@ -212,9 +213,9 @@ class Player : public display_test::StepPlayer<StepId> {
       }
       case kPictureAfter: {
         save_menu_t* menu = TopMenu<save_menu_t>();
-        if (menu == nullptr) return;
+        if (menu == nullptr || !Settled(*menu)) return;
         display_test::SaveScreenshotAs(CORVALIS_ARTEFACT_DIR, "save_menu_after_delete");
-        emptyCellsUnchanged = SameCells(emptyCells_, EmptyCellsPicture(*menu));
+        emptyCellsUnchanged = SameCells(emptyCells_, settling_);
         step_ = kDone;
         return;
       }
@@ -250,6 +251,11 @@ class Player : public display_test::StepPlayer<StepId> {
     } else if (menu->mode == kModeDelete && !deleted) {
       deleteAnswered = true;
       ClickCell(*menu, kMovedTo, kDeleteQuestion);
+    } else if (menu->mode == kModeDelete && deleted) {
+      // The click that ends the deletions may come in the frame after the question closed, whose
+      // input the question took: once more each second.
+      if (++idleFrames_ % kFramesPerSecond == 0) PlayCommand(*menu, kModeDelete);
+      if (idleFrames_ > 600) GiveUp();
     } else if (menu->mode == kModeNormal && deleted) {
       WaitFrames(10);  // the page drawn whole
       step_ = kPictureAfter;
@@ -269,6 +275,20 @@ class Player : public display_test::StepPlayer<StepId> {
     Act(display_test::MoveToClient(window_, static_cast<int>((rect.left + rect.right) / 2),
                                    static_cast<int>((rect.top + rect.bottom) / 2)),
         kPressCommand);
+  }
+
+  // Whether the empty cells' picture (kept in settling_) is the same in two frames in a row: a page
+  // still coming in, or a frame drawn while the menus change, is not judged. After two seconds the
+  // last picture is taken as it is.
+  bool Settled(save_load_menu_t& menu) {
+    std::map<int32_t, std::vector<D3DCOLOR>> now = EmptyCellsPicture(menu);
+    const bool settled = !now.empty() && now == settling_;
+    settling_ = std::move(now);
+    if (settled || ++settlingFrames_ > 2 * kFramesPerSecond) {
+      settlingFrames_ = 0;
+      return true;
+    }
+    return false;
   }
 
   // The number and label band of each empty cell of the first page's right column but the one
@@ -314,6 +334,8 @@ class Player : public display_test::StepPlayer<StepId> {
   uint64_t timeBefore_ = 0;
   std::string heldKey_;
   std::map<int32_t, std::vector<D3DCOLOR>> emptyCells_;
+  std::map<int32_t, std::vector<D3DCOLOR>> settling_;
+  int settlingFrames_ = 0;
   StepId afterCell_ = kCommandStep;
   int idleFrames_ = 0;
 
@@ -336,9 +358,9 @@ TEST(SaveMenuOnDisplayTest, SaveIntoSlotThreeThenLoadItBack) {
   EXPECT_TRUE(player.moved) << "the save moved from slot 3 to slot 4";
   EXPECT_TRUE(player.deleteAnswered) << "a click on 削除 starts a deletion";
   EXPECT_TRUE(player.deleted);
-  // The empty cells' bands before and after the deletion are still compared (emptyCellsUnchanged),
-  // but no longer judged: on main they differ on this display while the slot screen's own suite
-  // shows the cells unchanged; to be judged again once the difference is understood.
+  EXPECT_TRUE(player.emptyCellsUnchanged)
+      << "the empty cells look as before the move and the deletion (save_menu_before_move.png, "
+         "save_menu_after_delete.png)";
 }
 
 }  // namespace
