@@ -128,6 +128,49 @@ TEST_F(SlotScreenPixels, TheNewestSavesTagPictureStandsAtTheCellsBottomLeftInPla
   EXPECT_GT(Channel(tag, 0), 0xC0u);
 }
 
+// The rows of a picture file that hold any ink, first and one past the last, of its height; all 0
+// when the file cannot be read.
+struct inked_rows_t {
+  uint32_t first = 0, end = 0, height = 0;
+};
+inked_rows_t InkedRows(const std::filesystem::path& file) {
+  DecodedImage image;
+  if (!DecodeImageFile(save_test::ReadDisk(file.string()), &image)) return {};
+  inked_rows_t rows{image.height(), 0, image.height()};
+  for (uint32_t y = 0; y < image.height(); ++y)
+    for (uint32_t x = 0; x < image.width(); ++x)
+      if (image.pixels[(static_cast<size_t>(y) * image.width() + x) * 4 + 3] != 0) {
+        rows.first = std::min(rows.first, y);
+        rows.end = y + 1;
+      }
+  return rows;
+}
+
+// The sample's tag pictures, their bottom-left corner at the cell's, stand in the room between a
+// save's thumbnail text and its date: their ink covers neither line.
+TEST_F(SlotScreenPixels, TheSamplesTagPicturesStandBetweenTheThumbnailTextAndTheDate) {
+  WriteSaves({{1, "first", 1700000000, "in the tower", kRed}});
+  Open(kSlotMenuLoad);
+  const auto cell = std::find_if(menu->cells.rbegin(), menu->cells.rend(),
+                                 [](const auto& record) { return record.slot == 1; });
+  ASSERT_NE(cell, menu->cells.rend());
+  int32_t width = 0, text_height = 0;
+  menu->run_fonts[kRunThumbnailText]->GetTextExtent(cell->runs[kRunThumbnailText].text.c_str(),
+                                                    &width, &text_height);
+  const float text_bottom = cell->runs[kRunThumbnailText].y + static_cast<float>(text_height);
+  const float date_top = cell->runs[kRunDate].y;
+  const auto& g = menu->geometry;
+  for (const char* name : {"new.png", "quick.png"}) {
+    const std::filesystem::path file = std::filesystem::path(CORVALIS_SAMPLE_PICTURES) / name;
+    const inked_rows_t rows = InkedRows(file);
+    ASSERT_LT(rows.first, rows.end) << name;
+    const float top = g.tag_y - static_cast<float>((rows.height - rows.first) * g.scale);
+    const float bottom = g.tag_y - static_cast<float>((rows.height - rows.end) * g.scale);
+    EXPECT_GE(top, text_bottom) << name << " covers the thumbnail text";
+    EXPECT_LE(bottom, date_top) << name << " covers the date";
+  }
+}
+
 TEST_F(SlotScreenPixels, AGreyCellWithASaveShowsItsThumbnailDimmedAndNoOutlines) {
   WriteSaves({{1, "first", 1700000000, "ABCDEFGH", 0xFFFFFF},
               {2, "second", 1700000000, "ABCDEFGH", 0xFFFFFF}});

@@ -3,8 +3,9 @@
 by name, sized for its 1024 x 576 layout: frame0_save and frame0_load (720 x 464, the pale page
 behind the ten cells and the page tabs, bluish for the screens that write a slot, rosy for those
 that read one), the tags new and quick (29 high, their bottom-left corner in the cell's
-bottom-left corner: the plate fills the top 16 rows and the rows below are clear, so that the
-date along the cell's bottom line stays readable under it), thumbnail_empty (160 x 90, shown at
+bottom-left corner: an 11-row plate from the third row down, the rows above and below it clear, so
+that it stands in the room between the thumbnail text and the date along the cell's bottom line
+and covers neither), thumbnail_empty (160 x 90, shown at
 the thumbnail's 133 x 75 for a slot without one), bin (48 x 48, right of the frame at its bottom)
 and the titles load, save, import_src, export_src and export_dest (160 x 48, left of the frame
 above the mode tabs)."""
@@ -25,7 +26,8 @@ READ_TINT = (250, 178, 178)
 FRAME_SIZE = (720, 464)
 TITLE_SIZE = (160, 48)
 TAG_HEIGHT = 29  # from the cell's bottom margin up to below the thumbnail text
-TAG_PLATE_HEIGHT = 16
+TAG_PLATE_TOP = 2
+TAG_PLATE_HEIGHT = 11  # the letters at one pixel a dot, a clear row and the edge around them
 EMPTY_SIZE = (160, 90)
 BIN_SIZE = 48
 
@@ -82,9 +84,13 @@ def title(word, tint, second=None):
 
 
 def tag(word, plate):
-    width = len(word) * 12 - 2 + 8
-    return width, TAG_HEIGHT, plate_pixel(width, TAG_PLATE_HEIGHT, plate, (255, 240, 200),
-                                          [(word, 2, 1)])
+    width = len(word) * 6 - 1 + 8
+    plate_at = plate_pixel(width, TAG_PLATE_HEIGHT, plate, (255, 240, 200), [(word, 1, 2)])
+
+    def pixel(x, y):
+        return plate_at(x, y - TAG_PLATE_TOP) if y >= TAG_PLATE_TOP else CLEAR
+
+    return width, TAG_HEIGHT, pixel
 
 
 def empty_thumbnail_pixel(x, y):
