@@ -24,6 +24,7 @@
 #include "bench/bench_device.h"
 #include "bench/best_ratio.h"
 #include "core/cache_registry.h"
+#include "core/heap_ahead.h"
 #include "core/path_table.h"
 #include "media/fonts/fonts.h"
 #include "media/graphic/render_guards.h"
@@ -230,6 +231,7 @@ best_times_t TimeFrames(GlDevice* device) {
 }  // namespace
 
 int main() {
+  KeepLargeBlocksInHeap();  // as the game does at its start
   SetDataRoots("BrenlowWorks\\corvalis_plus", "BrenlowWorks\\corvalis");
   GlDevice* device = OpenBenchDevice(true);
   if (device == nullptr) return 1;
