@@ -132,6 +132,37 @@ TEST_F(SampleTablesTest, QuestsRewardsTitlesAndImages) {
   EXPECT_STREQ(image_rows().front().file, "ui_item_list");  // assortment button 1
 }
 
+// An item's count stands in the lower right of the item's 32 x 32 cell at every UI scale, whatever
+// its number of digits: the run of digits ends at the anchor (12s + (s - 1)6, 8s) from the icon's
+// centre, each digit placed by its record's origin, the digits 8s apart (7s from a thousand).
+TEST_F(SampleTablesTest, ItemCountDigitsStandInsideTheItemCell) {
+  for (uint32_t d = 0; d < 10; ++d) {
+    const auto digit = std::ranges::find(image_rows(), 160 + d, &imageinf_t::image_id);
+    ASSERT_NE(digit, image_rows().end()) << d;
+    const float width = digit->right - digit->left, height = digit->bottom - digit->top;
+    for (const float s : {1.0f, 1.5f, 2.0f}) {
+      for (const int digits : {1, 3, 4}) {
+        const float step = (digits == 4 ? 7.0f : 8.0f) * s;
+        const float anchor_x = 12 * s + (s - 1) * 6, anchor_y = 8 * s;
+        const float left = anchor_x - static_cast<float>(digits - 1) * step + digit->origin_x * s;
+        const float right = anchor_x + (digit->origin_x + width) * s;
+        const float top = anchor_y + digit->origin_y * s, bottom = top + height * s;
+        EXPECT_GE(left, -16 * s) << "digit " << d << ", scale " << s << ", " << digits << " digits";
+        EXPECT_LE(right, 16 * s) << "digit " << d << ", scale " << s;
+        EXPECT_GE(top, 0.0f) << "digit " << d << ", scale " << s << ": in the lower half";
+        EXPECT_LE(bottom, 16 * s) << "digit " << d << ", scale " << s;
+      }
+    }
+  }
+}
+
+TEST_F(SampleTablesTest, TitleZeroNamesAnEmptySlotAndStaysOutOfTitleTexts) {
+  EXPECT_EQ(title_ref_t(0).name(), Utf8ToCp932("なし"));
+  EXPECT_EQ(title_ref_t(0).display_name(), "");
+  ASSERT_NE(find_titleinf(0), nullptr);
+  EXPECT_EQ(find_titleinf(0)->flags & 3u, 3u) << "listed for the wide and the narrow slots";
+}
+
 TEST_F(SampleTablesTest, MapsBoundsAndVoices) {
   const field::mapinf_t* meadow = find_mapinf(Utf8ToCp932("草原"));
   ASSERT_NE(meadow, nullptr);

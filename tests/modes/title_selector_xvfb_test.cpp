@@ -1,10 +1,10 @@
 // The title selector in the whole program on a virtual display, driven by xdotool as a player would:
 // the sample's last module shows its result notices (each closed with Return), grants titles and
-// opens the selector over the player's first unit. It shows its four part boxes and the list of
-// slot 0 (kept in artefacts/ as title_selector_on_display.png), the page and its description box
-// inside the canvas with a margin; a click on a title puts it into
-// slot 0 (title_selector_slot_filled.png), Escape closes the selector and the script logs the
-// unit's title names.
+// opens the selector over the player's first unit. It shows its four part boxes, each with a name in
+// it, and the list of slot 0 (kept in artefacts/ as title_selector_on_display.png), the page and its
+// description box inside the canvas with a margin; a click on a title puts it into slot 0
+// (title_selector_slot_filled.png), Escape closes the selector and the script logs the unit's
+// title names.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -45,6 +45,9 @@ enum StepId {
 
 // Frames after a click or a key before it is given again.
 constexpr int kFramesBeforeRetry = 60;
+// White pixels in a part box that tell a name stands in it: a short name in the 15-pixel font has
+// some forty.
+constexpr int kLetterPixels = 20;
 
 class Player : public display_test::StepPlayer<StepId> {
  public:
@@ -53,7 +56,8 @@ class Player : public display_test::StepPlayer<StepId> {
   }
   ~Player() override { SetDebugOutputSink({}); }
 
-  int partboxes = 0;  // with a size on the screen
+  int partboxes = 0;        // with a size on the screen
+  int named_partboxes = 0;  // with letters drawn in them: a title's name or the empty slot's
   // How far the page's picture and its description box keep from the canvas's edges, in pixels.
   float page_margin = -1;
   float description_margin = -1;
@@ -94,6 +98,12 @@ class Player : public display_test::StepPlayer<StepId> {
       }
     }
     return false;
+  }
+
+  static RECT BoxRect(const base_title_phase_t::partbox_t& box) {
+    const auto half_width = static_cast<LONG>(box.width / 2),
+               half_height = static_cast<LONG>(box.height / 2);
+    return RECT{box.x - half_width, box.y - half_height, box.x + half_width, box.y + half_height};
   }
 
   // The least distance from an edge of the box to the same edge of the canvas, inward positive.
@@ -141,8 +151,10 @@ class Player : public display_test::StepPlayer<StepId> {
       case kSelectorShown: {
         title_selector_phase_t* page = SelectorPage();
         if (page == nullptr) return;
-        for (const base_title_phase_t::partbox_t& box : page->partboxes)
+        for (const base_title_phase_t::partbox_t& box : page->partboxes) {
           partboxes += box.width > 0.0f && box.height > 0.0f ? 1 : 0;
+          named_partboxes += display_test::LightPixelsInside(BoxRect(box)) >= kLetterPixels ? 1 : 0;
+        }
         for (int32_t row = 0; row < 8; ++row) {
           for (int32_t column = 0; column < base_title_phase_t::kColumns; ++column)
             listed += page->entry_at({column, row}) != nullptr ? 1 : 0;
@@ -208,6 +220,7 @@ TEST(TitleSelectorOnDisplayTest, AClickPutsATitleIntoSlotZeroAndEscapeCloses) {
 
   EXPECT_EQ(player.step_, kDone) << "steps reached:" << player.progress;
   EXPECT_EQ(player.partboxes, 4);
+  EXPECT_EQ(player.named_partboxes, 4) << "an empty slot shows the name of title 0";
   // The page stands clear of the canvas's edges, its lowest text line too.
   EXPECT_GE(player.page_margin, 8.0f);
   EXPECT_GE(player.description_margin, 8.0f);

@@ -59,22 +59,6 @@ enum StepId {
   kDone
 };
 
-// The pixels inside a rectangle's two-pixel frame that are light in every channel.
-int LightPixelsInside(const RECT& r) {
-  const std::vector<D3DCOLOR> pixels = display_test::BackBufferPixels();
-  const auto width = static_cast<LONG>(TheD3DApplication->presentParameters.BackBufferWidth);
-  int light = 0;
-  for (LONG y = r.top + 2; y < r.bottom - 2; ++y) {
-    for (LONG x = r.left + 2; x < r.right - 2; ++x) {
-      const size_t at = static_cast<size_t>(y * width + x);
-      if (at >= pixels.size()) continue;
-      const D3DCOLOR c = pixels[at];
-      if ((c & 0xFF) > 0xC0 && (c >> 8 & 0xFF) > 0xC0 && (c >> 16 & 0xFF) > 0xC0) ++light;
-    }
-  }
-  return light;
-}
-
 class Player : public display_test::StepPlayer<StepId> {
  public:
   Player() : StepPlayer(kFindWindow, kDone, std::chrono::seconds(120)) {}
@@ -124,7 +108,7 @@ class Player : public display_test::StepPlayer<StepId> {
       case kPressLink: {
         const CSprite* door = FindSprite("door");
         if (door == nullptr) return;
-        plateLetterPixels = LightPixelsInside(door->bounds);
+        plateLetterPixels = display_test::LightPixelsInside(door->bounds);
         display_test::SaveScreenshotAs(CORVALIS_ARTEFACT_DIR, "link_plate.png");
         Act(display_test::MoveToClient(window_, static_cast<int>(door->x),
                                        static_cast<int>(door->y)),

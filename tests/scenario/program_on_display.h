@@ -112,6 +112,23 @@ inline std::vector<D3DCOLOR> BackBufferPixels() {
   return pixels;
 }
 
+// The pixels inside a rectangle's two-pixel frame that are light in every channel, as the frame
+// drew them: letters drawn white on a darker ground.
+inline int LightPixelsInside(const RECT& r) {
+  const std::vector<D3DCOLOR> pixels = BackBufferPixels();
+  const auto width = static_cast<LONG>(TheD3DApplication->presentParameters.BackBufferWidth);
+  int light = 0;
+  for (LONG y = r.top + 2; y < r.bottom - 2; ++y) {
+    for (LONG x = r.left + 2; x < r.right - 2; ++x) {
+      const size_t at = static_cast<size_t>(y * width + x);
+      if (at >= pixels.size()) continue;
+      const D3DCOLOR c = pixels[at];
+      if ((c & 0xFF) > 0xC0 && (c >> 8 & 0xFF) > 0xC0 && (c >> 16 & 0xFF) > 0xC0) ++light;
+    }
+  }
+  return light;
+}
+
 // xdotool's move to a point of the client area: the program's X window holds the menu bar above
 // the client area.
 inline std::string MoveToClient(const std::string& window, int x, int y) {

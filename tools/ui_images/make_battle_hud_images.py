@@ -98,7 +98,7 @@ def atlas():
     for style in range(3):
         top = 288 + style * 12
         c.box(0, top, 220, 12, HP[style])
-        row(303 + style, (0, -6), (0, top, 220, top + 12))
+        row(303 + style, (-1, -5), (0, top, 220, top + 12))
     for image_id, left, top, width in ((306, 0, 324, 230), (307, 0, 332, 110), (308, 110, 332, 110),
                                        (309, 0, 340, 75), (310, 75, 340, 75), (311, 150, 340, 75)):
         c.box(left, top, width, 8, SKILL)
@@ -122,7 +122,7 @@ def atlas():
     for y in range(12):  # the separator: a slash
         x = 456 + 6 - y // 2
         c.fill(x, 366 + y, 2, 1, DIGIT)
-    row(170, (8, 12), (456, 366, 464, 378))
+    row(170, (-7, -5), (456, 366, 464, 378))
     c.box(0, 384, 56, 56, PANEL)
     row(331, (-28, -84), (0, 384, 56, 440))
     c.box(56, 384, 48, 48, (110, 90, 60, 255))
