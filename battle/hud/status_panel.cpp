@@ -206,10 +206,14 @@ void status_panel_t::draw_hp(float value, float maximum) {
   append_number(h);
   pictures.push_back(separator_image());
   append_number(m);
+  // Only the places whose digit changed are assigned again: an assignment looks its file up.
   hp_digits.resize(pictures.size());
-  for (size_t i = 0; i < pictures.size(); ++i)
+  for (size_t i = 0; i < pictures.size(); ++i) {
+    if (i < hp_digit_pictures.size() && hp_digit_pictures[i] == pictures[i]) continue;
     hp_digits[i].assign_image(
         pictures[i], {hp_number_anchor.x + 8 * s * static_cast<float>(i), hp_number_anchor.y}, s);
+  }
+  hp_digit_pictures = std::move(pictures);
 }
 
 void status_panel_t::draw_bombs(int32_t count, bool animate) {

@@ -72,6 +72,7 @@ class status_panel_t {
   int32_t segments_built = -1;
   image_quad_t frame, portrait, hp_bar, skill_frame, charge_number;
   std::vector<image_quad_t> hp_digits;
+  std::vector<const imageinf_t*> hp_digit_pictures;  // what each of hp_digits was assigned
   std::vector<segment_t> segments;
   std::vector<settled_bomb_t> settled_bombs;
   std::deque<animated_icon_t> animated_bombs;
