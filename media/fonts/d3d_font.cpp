@@ -104,6 +104,7 @@ void D3DFont::Destroy() {
   face_.reset();
   cellBitmap_.reset();
   cellIndex_.clear();
+  cellAges_ = CellAges();
   workerFaces_.clear();
   workerBitmaps_.clear();
   if (!listed_) return;
@@ -260,6 +261,7 @@ HRESULT D3DFont::Create(const LOGFONTA& font, uint32_t cellTextureSize, uint32_t
                   ? 0
                   : (cells->width / cellHeight) * (cells->width / cellWidth);
   cellTable.assign(cellCount, FontCell{});
+  cellAges_ = CellAges(cellCount);
   lineHeight = std::max(lineHeight, cellHeight);
   if (cellCount == 0) return D3D_OK;
   cellBitmap_ = std::make_unique<Gdiplus::Bitmap>(cellWidth, cellHeight);

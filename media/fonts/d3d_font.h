@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "media/fonts/cell_ages.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/gdiplus/graphics.h"
 #include "platform/gdiplus/logfont.h"
@@ -15,10 +16,9 @@
 
 class D3DTexture;
 
-// One double-byte cell: its age (0: free or oldest), the character's two bytes as a little-endian
-// 16-bit value, and its rectangle in the cell texture.
+// One double-byte cell: the character's two bytes as a little-endian 16-bit value (0: free), and its
+// rectangle in the cell texture. Its age is kept by the font's `CellAges`.
 struct FontCell {
-  uint32_t age = 0;
   uint32_t code = 0;
   RECT rect{};
 };
@@ -106,8 +106,9 @@ class D3DFont {
   // The face the cells are rendered with, and the one-cell bitmap they are drawn on.
   std::unique_ptr<Gdiplus::Font> face_;
   std::unique_ptr<Gdiplus::Bitmap> cellBitmap_;
-  // Where each cached code lives in the cell table.
+  // Where each cached code lives in the cell table, and which cell the next new glyph takes.
   std::unordered_map<uint32_t, size_t> cellIndex_;
+  CellAges cellAges_;
   // One face and bitmap for each glyph worker (null until it first renders): a face draws on one
   // thread at a time.
   std::vector<std::unique_ptr<Gdiplus::Font>> workerFaces_;

@@ -230,15 +230,7 @@ HRESULT D3DFont::DrawAtlasGlyph(unsigned char character, Pen& pen) {
 }
 
 size_t D3DFont::TakeCell(uint32_t code) {
-  for (FontCell& cell : cellTable) {
-    if (cell.age != 0) --cell.age;
-  }
-  // The cell rendered longest ago: the first free one, else the first of the smallest age.
-  size_t index = 0;
-  for (size_t i = 0; i < cellTable.size(); ++i) {
-    if (cellTable[i].age < cellTable[index].age) index = i;
-    if (cellTable[index].age == 0) break;
-  }
+  const size_t index = cellAges_.Take();
   FontCell& cell = cellTable[index];
   const uint32_t columns = cells->width / cellWidth;
   cell.rect.left = static_cast<LONG>(cellWidth * (index % columns));
@@ -246,7 +238,6 @@ size_t D3DFont::TakeCell(uint32_t code) {
   cell.rect.right = cell.rect.left + static_cast<LONG>(cellWidth);
   cell.rect.bottom = cell.rect.top + static_cast<LONG>(cellHeight);
   if (cell.code != 0) cellIndex_.erase(cell.code);
-  cell.age = 32766;
   cell.code = code;
   cellIndex_[code] = index;
   return index;
@@ -255,7 +246,7 @@ size_t D3DFont::TakeCell(uint32_t code) {
 void D3DFont::ForgetCell(size_t index) {
   FontCell& cell = cellTable[index];
   cellIndex_.erase(cell.code);
-  cell.age = 0;
+  cellAges_.Free(index);
   cell.code = 0;
 }
 
