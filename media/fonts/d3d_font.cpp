@@ -13,6 +13,7 @@
 #include "core/log.h"
 #include "media/device/d3d_application.h"
 #include "media/device/d3d_texture.h"
+#include "media/fonts/glyph_workers.h"
 #include "platform/gdiplus/glyph_alpha.h"
 #include "platform/gdiplus/startup.h"
 
@@ -105,7 +106,6 @@ void D3DFont::Destroy() {
   cellBitmap_.reset();
   cellIndex_.clear();
   cellAges_ = CellAges();
-  workerFaces_.clear();
   workerBitmaps_.clear();
   if (!listed_) return;
   auto& list = FontList();
@@ -268,8 +268,7 @@ HRESULT D3DFont::Create(const LOGFONTA& font, uint32_t cellTextureSize, uint32_t
   // A glyph worker's face and bitmap are made when it first renders: opening a face costs as much
   // as measuring the whole atlas, and most fonts never draw a text with enough new glyphs at once
   // to call the workers.
-  workerFaces_.resize(GlyphWorkerCount());
-  workerBitmaps_.resize(GlyphWorkerCount());
+  workerBitmaps_.resize(TheGlyphWorkers().Helpers());
   return D3D_OK;
 }
 

@@ -89,9 +89,9 @@ class D3DFont {
   // (on the glyph workers when there are several) before any of the text's quads is issued.
   void PrepareCells(const char* text);
   void RenderCells(const std::vector<size_t>& taken);
-  // Makes the glyph worker's face and bitmap on its first run (each worker only its own); false
-  // when its face cannot be opened.
-  bool WorkerReady(size_t thread);
+  // The glyph worker's face, and its bitmap for this font made on its first run (each worker only
+  // its own); null when its face cannot be opened.
+  const Gdiplus::Font* WorkerFace(size_t thread);
   void RasterizeCell(const Gdiplus::Font& face, Gdiplus::Bitmap& bitmap, uint32_t code,
                      uint8_t* texels, int32_t pitch) const;
   bool RasterizeCellDirectly(const Gdiplus::Font& face, uint32_t code, uint8_t* texels,
@@ -109,9 +109,7 @@ class D3DFont {
   // Where each cached code lives in the cell table, and which cell the next new glyph takes.
   std::unordered_map<uint32_t, size_t> cellIndex_;
   CellAges cellAges_;
-  // One face and bitmap for each glyph worker (null until it first renders): a face draws on one
-  // thread at a time.
-  std::vector<std::unique_ptr<Gdiplus::Font>> workerFaces_;
+  // One bitmap for each glyph worker (null until it first renders this font's glyphs).
   std::vector<std::unique_ptr<Gdiplus::Bitmap>> workerBitmaps_;
 };
 
@@ -123,9 +121,6 @@ HRESULT D3D_CreateFont(D3DFont** out, const LOGFONTA& font, uint32_t cellTexture
 // Clips a glyph quad to the clip rectangle (left, top, right, bottom each), moving the source by
 // the same amounts; false when the destination lies wholly outside.
 bool ClipGlyphQuad(float* destination, float* source, const float* clip);
-
-// Threads besides the drawing one that render glyph cells (none on a single processor).
-size_t GlyphWorkerCount();
 
 // The name of a glyph-library status ("Ok", "Font Family Not Found", ... "Unknown Status").
 const char* GdiplusStatusName(int32_t status);

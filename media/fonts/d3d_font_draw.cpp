@@ -2,21 +2,17 @@
 // backslash escape; atlas and cell glyphs clipped to the target; the cell cache; the text extent.
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <cstring>
-#include <functional>
-#include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 
 #include "core/canvas.h"
 #include "core/log.h"
 #include "media/device/d3d_application.h"
 #include "media/device/d3d_texture.h"
 #include "media/fonts/d3d_font.h"
+#include "media/fonts/glyph_workers.h"
 #include "platform/gdiplus/glyph_alpha.h"
 #include "platform/text/cp932.h"
 
@@ -81,105 +77,10 @@ TextToken ReadToken(const char* p) {
   return token;
 }
 
-// Threads that render glyph cells while the drawing thread renders too. A run hands every thread
-// the same task with its own index; the drawing thread starts on it at once, and a helper joins
-// only while the run is open, so the run ends as soon as the drawing thread is done and the
-// helpers that joined have finished. Waking a sleeping thread costs tens of microseconds, about
-// the time of the whole run, so helpers stay awake a short while after a run: a page of text
-// asks for one run per line.
-class GlyphWorkers {
- public:
-  explicit GlyphWorkers(size_t helpers) {
-    for (size_t i = 0; i < helpers; ++i) threads_.emplace_back([this, i] { Loop(i); });
-  }
-  ~GlyphWorkers() {
-    {
-      std::lock_guard<std::mutex> hold(mutex_);
-      stop_ = true;
-    }
-    wake_.notify_all();
-    for (std::thread& thread : threads_) thread.join();
-  }
-  size_t Helpers() const { return threads_.size(); }
-  // Runs task(Helpers()) on the caller and task(0 .. Helpers() - 1) on the helpers that are free
-  // before the caller's part ends.
-  void Run(const std::function<void(size_t)>& task) {
-    std::lock_guard<std::mutex> oneRun(runMutex_);
-    task_ = &task;
-    state_.store(((state_.load() >> kGenerationShift) + 1)
-                 << kGenerationShift);  // open, nobody in it
-    if (sleepers_.load() > 0) {
-      std::lock_guard<std::mutex> hold(mutex_);
-      wake_.notify_all();
-    }
-    task(threads_.size());
-    state_.fetch_or(kClosed);
-    while ((state_.load() & kActive) != 0) std::this_thread::yield();
-  }
-
- private:
-  // The run state: its generation in the high half, a closed bit and the helpers inside it.
-  static constexpr int kGenerationShift = 32;
-  static constexpr uint64_t kClosed = uint64_t{1} << 31;
-  static constexpr uint64_t kActive = kClosed - 1;
-  static constexpr auto kStayAwake = std::chrono::microseconds(300);
-
-  void Loop(size_t index) {
-    uint64_t seen = 0;
-    for (;;) {
-      uint64_t state = WaitForRun(seen);
-      if (stop_) return;
-      seen = state >> kGenerationShift;
-      // Joins unless the caller closed the run already (it may then be gone).
-      while ((state & kClosed) == 0 && (state >> kGenerationShift) == seen) {
-        if (!state_.compare_exchange_weak(state, state + 1)) continue;
-        (*task_)(index);
-        state_.fetch_sub(1);
-        break;
-      }
-    }
-  }
-
-  // The state of the first run after generation `seen`, or any state once stopping.
-  uint64_t WaitForRun(uint64_t seen) {
-    const auto until = std::chrono::steady_clock::now() + kStayAwake;
-    while (std::chrono::steady_clock::now() < until) {
-      const uint64_t state = state_.load();
-      if ((state >> kGenerationShift) != seen || stop_) return state;
-      std::this_thread::yield();
-    }
-    std::unique_lock<std::mutex> hold(mutex_);
-    ++sleepers_;
-    wake_.wait(hold, [&] { return stop_ || (state_.load() >> kGenerationShift) != seen; });
-    --sleepers_;
-    return state_.load();
-  }
-
-  std::vector<std::thread> threads_;
-  std::mutex runMutex_;
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  const std::function<void(size_t)>* task_ = nullptr;
-  std::atomic<uint64_t> state_{0};
-  std::atomic<int> sleepers_{0};
-  std::atomic<bool> stop_{false};
-};
-
-// More threads than this gain little: the texture upload and the drawing stay on one.
-constexpr size_t kMostGlyphThreads = 4;
 // Fewer new glyphs than this are rendered on the drawing thread alone: waking the helpers costs more.
 constexpr size_t kFewestSharedGlyphs = 8;
 
-GlyphWorkers& Workers() {
-  // hardware_concurrency may answer 0 (unknown): one thread then.
-  static GlyphWorkers workers(
-      std::clamp<size_t>(std::thread::hardware_concurrency(), 1, kMostGlyphThreads) - 1);
-  return workers;
-}
-
 }  // namespace
-
-size_t GlyphWorkerCount() { return Workers().Helpers(); }
 
 struct D3DFont::Pen {
   float x = 0, y = 0;
@@ -327,13 +228,11 @@ void D3DFont::PrepareCells(const char* text) {
   if (!taken.empty()) RenderCells(taken);
 }
 
-bool D3DFont::WorkerReady(size_t thread) {
-  if (workerFaces_[thread] != nullptr) return true;
-  auto face = std::make_unique<Gdiplus::Font>(key);
-  if (face->GetLastStatus() != Gdiplus::Ok) return false;
-  workerBitmaps_[thread] = std::make_unique<Gdiplus::Bitmap>(cellWidth, cellHeight);
-  workerFaces_[thread] = std::move(face);
-  return true;
+const Gdiplus::Font* D3DFont::WorkerFace(size_t thread) {
+  const Gdiplus::Font* face = TheGlyphWorkers().HelperFace(thread, key);
+  if (face != nullptr && workerBitmaps_[thread] == nullptr)
+    workerBitmaps_[thread] = std::make_unique<Gdiplus::Bitmap>(cellWidth, cellHeight);
+  return face;
 }
 
 void D3DFont::RenderCells(const std::vector<size_t>& taken) {
@@ -345,19 +244,19 @@ void D3DFont::RenderCells(const std::vector<size_t>& taken) {
   std::vector<uint8_t> texels(cellBytes * taken.size());
   std::atomic<size_t> next{0};
   const auto render = [&](size_t thread) {
-    const bool helper = thread < workerFaces_.size();
-    if (helper && !WorkerReady(thread)) return;  // the other threads take its glyphs
-    const Gdiplus::Font& face = helper ? *workerFaces_[thread] : *face_;
+    const bool helper = thread < workerBitmaps_.size();
+    const Gdiplus::Font* face = helper ? WorkerFace(thread) : face_.get();
+    if (face == nullptr) return;  // the other threads take its glyphs
     Gdiplus::Bitmap& bitmap = helper ? *workerBitmaps_[thread] : *cellBitmap_;
     for (size_t job = next++; job < taken.size(); job = next++)
-      RasterizeCell(face, bitmap, cellTable[taken[job]].code, texels.data() + job * cellBytes,
+      RasterizeCell(*face, bitmap, cellTable[taken[job]].code, texels.data() + job * cellBytes,
                     pitch);
   };
-  if (taken.size() >= kFewestSharedGlyphs && !workerFaces_.empty() &&
-      workerFaces_.size() == Workers().Helpers()) {
-    Workers().Run(render);
+  if (taken.size() >= kFewestSharedGlyphs && !workerBitmaps_.empty() &&
+      workerBitmaps_.size() == TheGlyphWorkers().Helpers()) {
+    TheGlyphWorkers().Run(render);
   } else {
-    render(workerFaces_.size());
+    render(workerBitmaps_.size());
   }
   for (size_t job = 0; job < taken.size(); ++job) {
     FontCell& cell = cellTable[taken[job]];
