@@ -77,3 +77,16 @@ uint32_t FullLevelChain(uint32_t width, uint32_t height) {
   for (uint32_t size = std::max(width, height); size > 1; size >>= 1) ++levels;
   return levels;
 }
+
+D3DSURFACE_DESC SurfaceDesc(uint32_t width, uint32_t height, D3DFORMAT format, uint32_t usage,
+                            D3DPOOL pool) {
+  D3DSURFACE_DESC desc{};
+  desc.Format = format;
+  desc.Type = D3DRTYPE_SURFACE;
+  desc.Usage = usage;
+  desc.Pool = pool;
+  desc.MultiSampleType = D3DMULTISAMPLE_NONE;
+  desc.Width = width;
+  desc.Height = height;
+  return desc;
+}

@@ -28,3 +28,7 @@ uint32_t FormatRows(const FormatInfo& info, uint32_t height);
 
 // Levels of a full chain down to 1 x 1 from the size.
 uint32_t FullLevelChain(uint32_t width, uint32_t height);
+
+// The description of a surface, or of one level of a texture, without multisampling.
+D3DSURFACE_DESC SurfaceDesc(uint32_t width, uint32_t height, D3DFORMAT format, uint32_t usage,
+                            D3DPOOL pool);

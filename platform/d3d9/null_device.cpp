@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/d3d9/formats.h"
 #include "platform/d3d9/hold_interface.h"
 #include "platform/d3d9/null_resources.h"
 
@@ -44,19 +45,6 @@ void FillCaps(D3DDEVTYPE type, uint32_t adapter, D3DCAPS9* caps) {
   caps->PixelShaderVersion = D3DPS_VERSION(3, 0);
   caps->NumSimultaneousRTs = 1;
   caps->NumberOfAdaptersInGroup = 1;
-}
-
-D3DSURFACE_DESC SurfaceDesc(uint32_t width, uint32_t height, D3DFORMAT format, uint32_t usage,
-                            D3DPOOL pool) {
-  D3DSURFACE_DESC desc{};
-  desc.Format = format;
-  desc.Type = D3DRTYPE_SURFACE;
-  desc.Usage = usage;
-  desc.Pool = pool;
-  desc.MultiSampleType = D3DMULTISAMPLE_NONE;
-  desc.Width = width;
-  desc.Height = height;
-  return desc;
 }
 
 // A surface of a format the device holds, or D3DERR_INVALIDCALL.

@@ -100,14 +100,9 @@ std::vector<uint8_t>& ImageStorage::Bytes(uint32_t level) {
 }
 
 D3DSURFACE_DESC ImageStorage::Desc(uint32_t level) const {
-  D3DSURFACE_DESC desc{};
-  desc.Format = format->format;
-  desc.Type = type == D3DRTYPE_TEXTURE ? D3DRTYPE_SURFACE : type;
-  desc.Usage = usage;
-  desc.Pool = pool;
-  desc.MultiSampleType = D3DMULTISAMPLE_NONE;
-  desc.Width = levels[level].width;
-  desc.Height = levels[level].height;
+  D3DSURFACE_DESC desc =
+      SurfaceDesc(levels[level].width, levels[level].height, format->format, usage, pool);
+  if (type != D3DRTYPE_TEXTURE) desc.Type = type;
   return desc;
 }
 
