@@ -98,10 +98,6 @@ bool unit_t::is_free() const { return is_available() && !acting && skill.action 
 
 bool unit_t::is_idle_alive() const { return can_act() && !is_moving(); }
 
-bool unit_t::status_active(int32_t index) const {
-  return status.entries && index >= 0 && index < status_count && (*status.entries)[index].active;
-}
-
 bool unit_t::has_status(int32_t index) const {
   if (index < 0 || index >= status_count) return false;
   return (bonuses != nullptr && bonuses[index].present) || status_active(index);
@@ -153,15 +149,6 @@ void unit_t::set_gauge(int32_t value) { units().set_gauge(*this, value); }
 void unit_t::add_gauge(int32_t delta) { units().add_gauge(*this, delta); }
 void unit_t::set_float_gauge(float value) { units().set_float_gauge(*this, value); }
 void unit_t::add_float_gauge(float delta) { units().add_float_gauge(*this, delta); }
-float unit_t::status_value(int32_t index, float fallback) const {
-  return units().status_value(*this, index, fallback);
-}
-float unit_t::bonus_flat(int32_t index, float fallback) const {
-  return units().bonus_flat(*this, index, fallback);
-}
-float unit_t::bonus_rate(int32_t index, float fallback) const {
-  return units().bonus_rate(*this, index, fallback);
-}
 
 bool unit_t::add_status(int32_t index, float value0, float value1, float value2, double duration) {
   return units().add_status(*this, index, value0, value1, value2, duration);

@@ -360,7 +360,9 @@ class unit_t : public field::enter_t::object_t {
   bool is_resurrecting() const { return acting && action_kind == 1; }
   bool has_target() const { return !path.target.expired(); }
   bool is_special_enemy() const { return is_boss || is_variant2; }
-  bool status_active(int32_t index) const;
+  bool status_active(int32_t index) const {
+    return status.entries && index >= 0 && index < status_count && (*status.entries)[index].active;
+  }
   // The condition held for good by a bonus (its status flag, as the easy difficulty's) or for a
   // while by its status entry.
   bool has_status(int32_t index) const;
@@ -397,6 +399,8 @@ class unit_t : public field::enter_t::object_t {
   void add_gauge(int32_t delta);
   void set_float_gauge(float value);
   void add_float_gauge(float delta);
+  // The active status entry's value (strengthened by "food_up"), else the default; the equipment
+  // bonus's flat value or rate, else the default. Read directly: the controllers ask in every step.
   float status_value(int32_t index, float fallback) const;
   float bonus_flat(int32_t index, float fallback) const;
   float bonus_rate(int32_t index, float fallback) const;

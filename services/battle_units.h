@@ -77,7 +77,7 @@ struct battle_units_services {
   float (*action_cooldown)(const orvane::actioninf_t* action);
 
   // Derived values (at construction with `initial`, else keeping the share of hit points), the
-  // level, hit points and gauges within their limits, and the readers of statuses and bonuses.
+  // level, hit points and gauges within their limits.
   void (*refresh_derived)(unit_t& unit, bool initial);
   bool (*set_level)(unit_t& unit, int32_t level);
   void (*set_hp)(unit_t& unit, float hp);
@@ -88,12 +88,6 @@ struct battle_units_services {
   void (*add_gauge)(unit_t& unit, int32_t delta);
   void (*set_float_gauge)(unit_t& unit, float value);
   void (*add_float_gauge)(unit_t& unit, float delta);
-  // The active status entry's value, else the default; the equipment bonus's flat value or rate,
-  // else the default.
-  float (*status_value)(const unit_t& unit, int32_t index, float fallback);
-  float (*bonus_flat)(const unit_t& unit, int32_t index, float fallback);
-  float (*bonus_rate)(const unit_t& unit, int32_t index, float fallback);
-
   // Status entries 1..36: applied (false when the unit is immune to an ailment), cleared, all
   // freed.
   bool (*add_status)(unit_t& unit, int32_t index, float value0, float value1, float value2,

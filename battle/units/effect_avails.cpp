@@ -5,9 +5,9 @@
 #include <cmath>
 #include <optional>
 
+#include "battle/bad_index_log.h"
 #include "battle/hud/hud_calls.h"
 #include "battle/mode/battle_system.h"
-#include "battle/units/bad_index_log.h"
 #include "battle/units/hit_record.h"
 #include "battle/units/skin/skin.h"
 #include "battle/units/unit_bookkeeping.h"

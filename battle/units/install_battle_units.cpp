@@ -17,7 +17,6 @@
 #include "battle/units/unit_orders.h"
 #include "battle/units/unit_placement.h"
 #include "battle/units/unit_reactions.h"
-#include "battle/units/unit_readers.h"
 #include "battle/units/unit_screen.h"
 #include "battle/units/unit_step_driver.h"
 #include "battle/units/unit_voices.h"
@@ -60,9 +59,6 @@ void InstallBattleUnitServices() {
   table.add_gauge = add_unit_gauge;
   table.set_float_gauge = set_unit_float_gauge;
   table.add_float_gauge = add_unit_float_gauge;
-  table.status_value = unit_status_value;
-  table.bonus_flat = unit_bonus_flat;
-  table.bonus_rate = unit_bonus_rate;
   table.add_status = add_unit_status;
   table.clear_status = clear_unit_status;
   table.reset_statuses = reset_unit_statuses;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "battle/bad_index_log.h"
 #include "battle/hud/hud_calls.h"
-#include "battle/units/bad_index_log.h"
 #include "battle/units/status_effects.h"
 #include "gamedata/item_effect_type.h"
 
