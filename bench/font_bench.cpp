@@ -1,6 +1,8 @@
 // Glyph fonts, timed with glFinish: a page of 20 lines of 30 kanji never drawn before (every glyph
-// rendered into an empty cell cache) in glyphs per second, and the same page again from the cells
-// against as many plain textured quads. Prints the figures and the ratios they are judged by.
+// rendered into an empty cell cache of a font just made) in glyphs per second, and the same page
+// again from the cells against as many plain textured quads. Prints the figures and the ratios they
+// are judged by. Each round makes the font anew with the same key, as the game remakes a screen's
+// font; from the second round on, the glyph workers find their faces of the key open.
 #include <epoxy/gl.h>
 
 #include <chrono>
