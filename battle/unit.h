@@ -24,6 +24,7 @@
 #include "battle/rate_decks.h"
 #include "battle/step_timer.h"
 #include "battle/unit_offsets.h"
+#include "battle/weak_ref.h"
 #include "gamedata/action_records.h"
 #include "gamedata/race_records.h"
 #include "platform/d3dx/d3dx_math.h"
@@ -212,7 +213,7 @@ class unit_t : public field::enter_t::object_t {
     const actioninf_t* normal_attack = nullptr;
     point_t cell{INT_MIN, INT_MIN};  // the order's destination
     int32_t mode = 4;                // the order kind
-    std::weak_ptr<unit_t> target;
+    weak_ref_t<unit_t> target;
     const actioninf_t* pending_action = nullptr;  // started once the walk settles
     field::bound_ref_t path_shape;
     field::bound_ref_t path_shape2;
@@ -378,6 +379,8 @@ class unit_t : public field::enter_t::object_t {
 
   // Accessors.
   std::shared_ptr<unit_t> get_target() const { return path.target.lock(); }
+  // The order's target while it lives, for a look within one call (weak_ref_t::peek).
+  unit_t* peek_target() const { return path.target.peek(); }
   std::shared_ptr<field::field_t> get_field() const { return field.lock(); }
   // Marker `index` (0 or 1) at grid position (x, y) in its list's marker set while the walk debug
   // draw is shown; hidden, the marker goes.

@@ -112,7 +112,7 @@ bool units_t::walk_shown() const { return registry_ != nullptr && registry_->is_
 
 int32_t units_t::update_marker(int32_t handle, float grid_x, float grid_z, D3DCOLOR colour) {
   if (!walk_shown() || !grid_) {
-    markers_.erase(handle);
+    erase_marker(handle);
     return 0;
   }
   const D3DXVECTOR3 point{grid_->cell_x * grid_x + grid_->origin_x, 0.0f,

@@ -60,8 +60,11 @@ class units_t {
   // While the walk debug draw is shown: moves the handle's marker to the grid point, or adds one
   // (2.5 x 2.5 in the colour) when the handle is 0. Otherwise the marker goes and the handle is 0.
   int32_t update_marker(int32_t handle, float grid_x, float grid_z, D3DCOLOR colour);
-  // The handle's marker leaves the set (marked changed); an unknown handle does nothing.
-  void erase_marker(int32_t handle) { markers_.erase(handle); }
+  // The handle's marker leaves the set (marked changed); an unknown handle does nothing, and 0 (no
+  // marker, the handle of every unit while the walk display is off) is not looked up.
+  void erase_marker(int32_t handle) {
+    if (handle != 0) markers_.erase(handle);
+  }
 
   system_t* battle() const { return battle_; }
   const field::debug_boxes_t& markers() const { return markers_; }

@@ -118,7 +118,6 @@ bool run_unit_steps(step_timer_t& timer, double step, bool fixed, const unit_tic
 }
 
 void update_unit(unit_t& unit, double frame_step) {
-  const std::shared_ptr<void> keep = unit.weak_from_this().lock();
   const double step = mode_time_scale_step(unit, frame_step);
   const bool fixed = system::system_t::uses_fixed_step();
   const bool left = run_unit_steps(

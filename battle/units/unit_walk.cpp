@@ -30,13 +30,13 @@ bool plan_is_stale(const unit_t& unit, const unit_t& target) {
 }
 
 void approach_moved_target(unit_t& unit) {
-  const std::shared_ptr<unit_t> target = unit.get_target();
-  if (target && plan_is_stale(unit, *target)) approach_target(unit);
+  const unit_t* target = unit.peek_target();
+  if (target != nullptr && plan_is_stale(unit, *target)) approach_target(unit);
 }
 
 bool has_live_target(const unit_t& unit) {
-  const std::shared_ptr<unit_t> target = unit.get_target();
-  return target && target->is_alive();
+  const unit_t* target = unit.peek_target();
+  return target != nullptr && target->is_alive();
 }
 
 // The same step cell three times running: the unit is stuck.
