@@ -1,16 +1,16 @@
 #include "media/fonts/cell_ages.h"
 
-CellAges::CellAges(size_t cells) : takenAt_(cells, 0) {
-  for (size_t cell = 0; cell < cells; ++cell) free_.insert(free_.end(), cell);
-}
+CellAges::CellAges(size_t cells) : takenAt_(cells, 0) {}
 
 size_t CellAges::Take() {
   ++takings_;
   FreeExpired();
   size_t cell = 0;
-  if (!free_.empty()) {
+  if (!free_.empty()) {  // each lies before the cells never taken
     cell = *free_.begin();
     free_.erase(free_.begin());
+  } else if (neverTaken_ < takenAt_.size()) {
+    cell = neverTaken_++;
   } else {
     cell = byAge_.front().second;
     byAge_.pop_front();

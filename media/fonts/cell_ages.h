@@ -30,6 +30,7 @@ class CellAges {
 
   uint64_t takings_ = 0;
   std::vector<uint64_t> takenAt_;  // per cell, the taking that gave it its glyph; 0 when free
-  std::set<size_t> free_;
+  size_t neverTaken_ = 0;          // the first cell never taken; every cell after it is free too
+  std::set<size_t> free_;          // cells before neverTaken_ freed since
   std::deque<std::pair<uint64_t, size_t>> byAge_;  // taken cells, oldest first; stale ones skipped
 };
