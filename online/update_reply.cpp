@@ -1,10 +1,12 @@
 #include "online/update_reply.h"
 
 #include <strings.h>
-#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdio>
+#include <string>
+
+#include "platform/wininet/wininet.h"
 
 namespace online {
 
@@ -60,16 +62,41 @@ void Take(UpdateOffer& offer, Key key, std::string_view value) {
   }
 }
 
-// "scheme://host[:port]" of an address; empty when it has no such part or names a user ("@"),
-// whose host would be another than the one its start shows.
-std::string_view OriginOf(std::string_view url) {
-  const size_t slashes = url.find("://");
-  if (slashes == std::string_view::npos || slashes == 0) return {};
-  const size_t hostStart = slashes + 3;
-  const size_t hostEnd = std::min(url.find_first_of("/?#\\", hostStart), url.size());
-  const std::string_view origin = url.substr(0, hostEnd);
-  if (hostEnd == hostStart || origin.find('@') != std::string_view::npos) return {};
-  return origin;
+// Where a request to an address goes, as the request itself reads the address: its scheme, host
+// and port (the scheme's own when none is written). A user or password in front of the host is
+// refused: it is how an address shows one host at its start and reaches another.
+struct Server {
+  std::string scheme;
+  std::string host;
+  INTERNET_PORT port = 0;
+};
+
+bool CrackServer(std::string_view url, Server* server) {
+  char scheme[16] = {};
+  char host[256] = {};
+  char user[256] = {};
+  char password[256] = {};
+  URL_COMPONENTSA parts{};
+  parts.dwStructSize = sizeof(parts);
+  parts.lpszScheme = scheme;
+  parts.dwSchemeLength = sizeof(scheme);
+  parts.lpszHostName = host;
+  parts.dwHostNameLength = sizeof(host);
+  parts.lpszUserName = user;
+  parts.dwUserNameLength = sizeof(user);
+  parts.lpszPassword = password;
+  parts.dwPasswordLength = sizeof(password);
+  const std::string text(url);
+  if (text.find('\0') != std::string::npos || !InternetCrackUrlA(text.c_str(), 0, 0, &parts))
+    return false;
+  if (parts.nScheme == INTERNET_SCHEME_UNKNOWN || *host == 0 || *user != 0 || *password != 0)
+    return false;
+  *server = {scheme, host, parts.nPort};
+  return true;
+}
+
+bool EqualIgnoringCase(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
 
 // Where the code's token ends, or npos when there is none.
@@ -128,10 +155,11 @@ std::string_view UrlFileName(std::string_view url) {
 }
 
 bool IsOnSameServer(std::string_view url, std::string_view base) {
-  const std::string_view origin = OriginOf(url);
-  const std::string_view server = OriginOf(base);
-  return !origin.empty() && origin.size() == server.size() &&
-         strncasecmp(origin.data(), server.data(), origin.size()) == 0;
+  Server file;
+  Server server;
+  return CrackServer(url, &file) && CrackServer(base, &server) &&
+         EqualIgnoringCase(file.scheme, server.scheme) && EqualIgnoringCase(file.host, server.host) &&
+         file.port == server.port;
 }
 
 bool IsUpdateFileName(std::string_view name) {

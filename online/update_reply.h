@@ -39,9 +39,10 @@ std::string UpdateReleaseTitle(const UpdateOffer& offer);
 // The part of an address after its last "/".
 std::string_view UrlFileName(std::string_view url);
 
-// Whether an address lies on the same server as `base`: the same scheme, host and port (compared
-// ignoring case), written the same way. An address that names a user, or has no "//" host part,
-// lies on none.
+// Whether a request to an address reaches the same server as one to `base`: the same scheme, host
+// and port as the request's own address parser reads them (the host compared ignoring case, a port
+// left out being the scheme's). An address that names a user or password, or that the parser
+// refuses, lies on none.
 bool IsOnSameServer(std::string_view url, std::string_view base);
 
 // A name an update file may take in the update folder: letters, digits, ".", "_" and "-" only,

@@ -82,6 +82,34 @@ TEST(UpdateReplyTest, NamesAndLengthsFromTheServerAreCheckedBeforeUse) {
   for (const Case& c : cases) EXPECT_EQ(online::ReadContentLength(c.text), c.size) << c.text;
 }
 
+// The server a file lies on is the one the download would connect to, however the address hides it.
+TEST(UpdateReplyTest, AFileIsOnTheServerItsRequestWouldReach) {
+  const std::string base = "http://127.0.0.1:18764/";
+  struct Case {
+    const char* url;
+    bool same;
+  } cases[] = {
+      {"http://127.0.0.1:18764/setup.bin", true},
+      {"HTTP://127.0.0.1:18764/dir/setup.bin?x=1", true},
+      {"http://127.0.0.1:18764\\@127.0.0.2:18765/setup.bin", false},
+      {"http://127.0.0.1:18764@127.0.0.2:18765/setup.bin", false},
+      {"http://user@127.0.0.1:18764/setup.bin", false},
+      {"http://127.0.0.1:18764%40127.0.0.2:18765/setup.bin", false},
+      {"http://127.0.0.%32:18764/setup.bin", false},
+      {"http://127.0.0.1%2f@127.0.0.2:18764/setup.bin", false},
+      {"http://127.0.0.1:18765/setup.bin", false},
+      {"http://127.0.0.1/setup.bin", false},
+      {"https://127.0.0.1:18764/setup.bin", false},
+      {"http://127.0.0.1:18764\\setup.bin", false},  // no port the request could use
+      {"ftp://127.0.0.1:18764/setup.bin", false},
+      {"127.0.0.1:18764/setup.bin", false},
+      {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(online::IsOnSameServer(c.url, base), c.same) << c.url;
+  EXPECT_TRUE(online::IsOnSameServer("http://LOCALHOST:80/a", "http://localhost/"));
+  EXPECT_TRUE(online::IsOnSameServer("https://h.example/a", "https://h.example:443/"));
+}
+
 TEST(UpdateReplyTest, TheQueryCarriesTheProgramsVersionAndNoAccount) {
   VS_FIXEDFILEINFO info{};
   info.dwProductVersionMS = (1u << 16) | 0u;
