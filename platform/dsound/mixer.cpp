@@ -9,6 +9,8 @@
 namespace {
 
 constexpr size_t kBlockFrames = 1024;
+// About a millisecond of copying at most under the lock at a time.
+constexpr size_t kCopyPieceBytes = 64 * 1024;
 constexpr float kFractionScale = 1.0f / 4294967296.0f;
 
 uint64_t StepFor(DWORD frequency) { return (uint64_t{frequency} << 32) / kMixRate; }
@@ -160,6 +162,34 @@ LONG Mixer::Volume(const Voice& voice) {
 LONG Mixer::Pan(const Voice& voice) {
   std::lock_guard lock(mutex_);
   return voice.pan;
+}
+
+template <typename Copy>
+void Mixer::InPieces(const Voice& voice, DWORD offset, DWORD bytes, Copy copy) {
+  const size_t size = voice.samples.size();
+  size_t at = size == 0 ? 0 : offset % size;
+  size_t done = 0;
+  while (done < bytes && size > 0) {
+    const size_t piece = std::min({size_t{bytes} - done, size - at, kCopyPieceBytes});
+    {
+      std::lock_guard lock(mutex_);
+      copy(at, done, piece);
+    }
+    done += piece;
+    at = (at + piece) % size;
+  }
+}
+
+void Mixer::ReadSamples(const Voice& voice, DWORD offset, uint8_t* out, DWORD bytes) {
+  InPieces(voice, offset, bytes, [&](size_t at, size_t index, size_t piece) {
+    std::memcpy(out + index, voice.samples.data() + at, piece);
+  });
+}
+
+void Mixer::WriteSamples(Voice& voice, DWORD offset, const uint8_t* in, DWORD bytes) {
+  InPieces(voice, offset, bytes, [&](size_t at, size_t index, size_t piece) {
+    std::memcpy(voice.samples.data() + at, in + index, piece);
+  });
 }
 
 void Mixer::MixBlock(float* accumulator, size_t frames) {

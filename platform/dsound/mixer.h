@@ -19,13 +19,14 @@ inline constexpr WORD kMixBits = 16;
 float AmplitudeOfVolume(LONG volume);
 
 // One buffer's samples and the state the mixer advances. The samples never move while the voice
-// lives, so a writer may fill one region while the mixer reads another (as a streaming caller does).
+// lives; once the voice is made they change only through the mixer's lock, since a streaming writer
+// fills the region the mixer is about to read.
 struct Voice {
   Voice(const WAVEFORMATEX& format, DWORD bytes);
 
   WAVEFORMATEX format;
-  std::vector<uint8_t> samples;
-  uint32_t frames;  // whole frames in the samples
+  std::vector<uint8_t> samples;  // written under the mixer's lock
+  uint32_t frames;               // whole frames in the samples
 
   // Guarded by the mixer's lock.
   bool playing = false;
@@ -52,6 +53,10 @@ class Mixer {
   void SetPan(Voice& voice, LONG pan);
   LONG Volume(const Voice& voice);
   LONG Pan(const Voice& voice);
+  // Copy `bytes` bytes out of or into the samples from `offset` on, wrapping at their end; the lock
+  // is taken piece by piece, so that a large copy never holds up the output for long.
+  void ReadSamples(const Voice& voice, DWORD offset, uint8_t* out, DWORD bytes);
+  void WriteSamples(Voice& voice, DWORD offset, const uint8_t* in, DWORD bytes);
 
   // Mixes the playing voices into interleaved stereo frames, advancing their cursors.
   void MixInto(int16_t* stereo, size_t frames);
@@ -59,6 +64,9 @@ class Mixer {
  private:
   void MixBlock(float* accumulator, size_t frames);
   void Forget(Voice& voice);
+  // Calls copy(sample offset, piece index, piece bytes) for each piece of the wrapped span.
+  template <typename Copy>
+  void InPieces(const Voice& voice, DWORD offset, DWORD bytes, Copy copy);
 
   std::mutex mutex_;
   std::vector<Voice*> playing_;

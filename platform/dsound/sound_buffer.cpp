@@ -149,6 +149,8 @@ HRESULT IDirectSoundBuffer8::SetPan(LONG pan) {
   return DS_OK;
 }
 
+// The caller writes into a copy of the locked span, which Unlock hands to the mixer under its
+// lock: the mixer may be reading those very samples on the output thread meanwhile.
 HRESULT IDirectSoundBuffer8::Lock(DWORD offset, DWORD bytes, void** part1, DWORD* bytes1,
                                   void** part2, DWORD* bytes2, DWORD flags) {
   if (!voice_) return DSERR_INVALIDCALL;
@@ -157,28 +159,44 @@ HRESULT IDirectSoundBuffer8::Lock(DWORD offset, DWORD bytes, void** part1, DWORD
   if (flags & DSBLOCK_FROMWRITECURSOR) GetCurrentPosition(nullptr, &offset);
   if (flags & DSBLOCK_ENTIREBUFFER) bytes = size;
   if (offset >= size || bytes == 0 || bytes > size) return DSERR_INVALIDPARAM;
-  uint8_t* base = voice_->samples.data();
   const DWORD first = std::min(bytes, size - offset);
-  *part1 = base + offset;
-  *bytes1 = first;
-  if (part2) *part2 = first < bytes ? base : nullptr;
-  if (bytes2) *bytes2 = first < bytes ? bytes - first : 0;
   // A lock that wraps needs somewhere to return its second part.
   if (first < bytes && (!part2 || !bytes2)) return DSERR_INVALIDPARAM;
+  // One span at a time: a second lock before the unlock would take the first one's copy.
+  if (!staged_.empty()) return DSERR_INVALIDCALL;
+  staged_.resize(bytes);
+  stagedOffset_ = offset;
+  mixer_->ReadSamples(*voice_, offset, staged_.data(), bytes);
+  *part1 = staged_.data();
+  *bytes1 = first;
+  if (part2) *part2 = first < bytes ? staged_.data() + first : nullptr;
+  if (bytes2) *bytes2 = first < bytes ? bytes - first : 0;
   return DS_OK;
 }
 
 HRESULT IDirectSoundBuffer8::Unlock(void* part1, DWORD bytes1, void* part2, DWORD bytes2) {
   if (!voice_) return DSERR_INVALIDCALL;
-  if (!Owns(part1, bytes1) || (part2 && !Owns(part2, bytes2))) return DSERR_INVALIDPARAM;
+  if (staged_.empty() || !Staged(part1, bytes1) || (part2 && !Staged(part2, bytes2)))
+    return DSERR_INVALIDPARAM;
+  Commit(part1, bytes1);
+  if (part2) Commit(part2, bytes2);
+  std::vector<uint8_t>().swap(staged_);
   return DS_OK;
 }
 
-bool IDirectSoundBuffer8::Owns(const void* part, DWORD bytes) const {
-  const uint8_t* begin = voice_->samples.data();
-  const uint8_t* end = begin + voice_->samples.size();
+bool IDirectSoundBuffer8::Staged(const void* part, DWORD bytes) const {
+  const uint8_t* begin = staged_.data();
+  const uint8_t* end = begin + staged_.size();
   const auto* p = static_cast<const uint8_t*>(part);
   return p >= begin && p <= end && bytes <= static_cast<size_t>(end - p);
+}
+
+// The staged bytes go back to the place of the buffer they were copied from.
+void IDirectSoundBuffer8::Commit(const void* part, DWORD bytes) {
+  const auto* p = static_cast<const uint8_t*>(part);
+  const auto index = static_cast<DWORD>(p - staged_.data());
+  const uint64_t offset = (uint64_t{stagedOffset_} + index) % voice_->samples.size();
+  mixer_->WriteSamples(*voice_, static_cast<DWORD>(offset), p, bytes);
 }
 
 // The primary buffer always plays: the output runs whether or not it is asked to.

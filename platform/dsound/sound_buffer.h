@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 #include "platform/dsound/dsound_types.h"
 #include "platform/dsound/mixer.h"
@@ -41,7 +42,8 @@ class IDirectSoundBuffer8 {
                       DWORD bytes);
   ~IDirectSoundBuffer8();
 
-  bool Owns(const void* part, DWORD bytes) const;
+  bool Staged(const void* part, DWORD bytes) const;
+  void Commit(const void* part, DWORD bytes);
 
   std::atomic<ULONG> references_{1};
   DWORD flags_;
@@ -49,6 +51,8 @@ class IDirectSoundBuffer8 {
   WAVEFORMATEX primaryFormat_{};    // primary only
   std::shared_ptr<Mixer> mixer_;    // secondary only
   std::unique_ptr<Voice> voice_;    // secondary only
+  std::vector<uint8_t> staged_;     // the span between Lock and Unlock, empty otherwise
+  DWORD stagedOffset_ = 0;          // where in the samples the staged span starts
 };
 
 using IDirectSoundBuffer = IDirectSoundBuffer8;

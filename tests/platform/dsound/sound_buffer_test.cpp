@@ -2,8 +2,10 @@
 // play once and looping, clipping, and the buffer calls' refusals.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "platform/dsound/sound_device.h"
@@ -165,13 +167,58 @@ TEST_F(PulledDevice, LockWrapsIntoTwoPartsWithinTheBuffer) {
   ASSERT_EQ(sound->Lock(150, 100, &part1, &bytes1, &part2, &bytes2, 0), DS_OK);
   EXPECT_EQ(bytes1, 50u);
   EXPECT_EQ(bytes2, 50u);
-  EXPECT_EQ(static_cast<uint8_t*>(part1) - static_cast<uint8_t*>(part2), 150);
+  std::memset(part1, 0x11, bytes1);
+  std::memset(part2, 0x22, bytes2);
+  void* other = nullptr;
+  DWORD otherBytes = 0;
+  EXPECT_EQ(sound->Lock(0, 10, &other, &otherBytes, nullptr, nullptr, 0), DSERR_INVALIDCALL)
+      << "one locked span at a time";
+  EXPECT_EQ(sound->Unlock(part1, bytes1 + 101, nullptr, 0), DSERR_INVALIDPARAM);
   EXPECT_EQ(sound->Unlock(part1, bytes1, part2, bytes2), DS_OK);
-  EXPECT_EQ(sound->Unlock(part1, bytes1 + 1, nullptr, 0), DSERR_INVALIDPARAM);
+  EXPECT_EQ(sound->Unlock(part1, bytes1, nullptr, 0), DSERR_INVALIDPARAM) << "nothing is locked";
+
+  // The parts land at the end and at the start of the buffer.
+  ASSERT_EQ(sound->Lock(0, 0, &part1, &bytes1, nullptr, nullptr, DSBLOCK_ENTIREBUFFER), DS_OK);
+  const auto* all = static_cast<const uint8_t*>(part1);
+  EXPECT_EQ(all[0], 0x22);
+  EXPECT_EQ(all[49], 0x22);
+  EXPECT_EQ(all[50], 0x00);
+  EXPECT_EQ(all[149], 0x00);
+  EXPECT_EQ(all[150], 0x11);
+  EXPECT_EQ(all[199], 0x11);
+  EXPECT_EQ(sound->Unlock(part1, bytes1, nullptr, 0), DS_OK);
 
   EXPECT_EQ(sound->Lock(200, 10, &part1, &bytes1, &part2, &bytes2, 0), DSERR_INVALIDPARAM);
   EXPECT_EQ(sound->Lock(0, 201, &part1, &bytes1, &part2, &bytes2, 0), DSERR_INVALIDPARAM);
   EXPECT_EQ(sound->Lock(150, 100, &part1, &bytes1, nullptr, nullptr, 0), DSERR_INVALIDPARAM);
+}
+
+// A streaming writer fills a looping buffer on its own thread while the output mixes it: every
+// sample reaches the output whole (the race checker sees no write beside the mixer's reads).
+TEST_F(PulledDevice, AWriterOnAnotherThreadFillsWhatTheOutputPlays) {
+  IDirectSoundBuffer8* sound = Make16(Pcm(2, 44100, 16), std::vector<int16_t>(2 * 4410, 1000));
+  ASSERT_EQ(sound->Play(0, 0, DSBPLAY_LOOPING), DS_OK);
+  std::atomic<bool> done{false};
+  std::thread writer([&] {
+    for (int round = 0; round < 200; ++round) {
+      void *part1 = nullptr, *part2 = nullptr;
+      DWORD bytes1 = 0, bytes2 = 0;
+      if (sound->Lock(static_cast<DWORD>(round * 4 % 17640), 8820, &part1, &bytes1, &part2, &bytes2,
+                      0) != DS_OK)
+        continue;
+      std::vector<int16_t> samples((bytes1 + bytes2) / 2, 1000);
+      std::memcpy(part1, samples.data(), bytes1);
+      if (part2) std::memcpy(part2, samples.data() + bytes1 / 2, bytes2);
+      sound->Unlock(part1, bytes1, part2, bytes2);
+    }
+    done = true;
+  });
+  size_t wrong = 0;
+  while (!done) {
+    for (int16_t sample : Pull(512)) wrong += sample != 1000 ? 1 : 0;
+  }
+  writer.join();
+  EXPECT_EQ(wrong, 0u);
 }
 
 TEST_F(PulledDevice, BuffersAreCheckedAtCreationAndControlsNeedTheirFlags) {
