@@ -33,6 +33,12 @@ FileBlock Refuse(uint32_t* size) {
 
 }  // namespace
 
+bool IsZfBlock(const void* block, uint32_t blockLength) {
+  if (!block || blockLength < kZfHeaderSize) return false;
+  const auto* bytes = static_cast<const unsigned char*>(block);
+  return (bytes[0] | (bytes[1] << 8)) == kZfMagic && (bytes[2] | (bytes[3] << 8)) == kZfVersion;
+}
+
 FileBlock DeflateBlock(int level, const void* data, uint32_t size, uint32_t* total) {
   // The capacity exceeds deflate's worst-case growth, so one finishing call completes the stream.
   const uint64_t capacity = static_cast<uint64_t>((static_cast<double>(size) + 12) * 1.001);

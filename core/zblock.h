@@ -8,6 +8,10 @@
 
 inline constexpr uint32_t kZfHeaderSize = 12;
 
+// Whether the bytes begin with a block header: the magic "ZF" and version 1. Unpacking does not ask;
+// a reader that must tell a block from other bytes does.
+bool IsZfBlock(const void* block, uint32_t blockLength);
+
 // Compresses the bytes into a new block; `total` (may be null) receives packed size + 12.
 FileBlock DeflateBlock(int level, const void* data, uint32_t size, uint32_t* total);
 

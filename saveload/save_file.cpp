@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "core/log.h"
 #include "core/whole_file.h"
 #include "core/zblock.h"
 
@@ -12,12 +13,17 @@ bool ReadSaveFile(const std::string& path, SaveData* save) {
   *save = SaveData{};
   uint32_t fileSize = 0;
   const FileBlock file = ReadWholeFile(0, path.c_str(), &fileSize);
-  return file && ParseSaveFile(file.get(), fileSize, save);
+  if (!file) return false;
+  if (!IsZfBlock(file.get(), fileSize)) {
+    LogPrintf("%s:%s: error. not a save file: %s", "saveload", "ReadSaveFile", path.c_str());
+    return false;
+  }
+  return ParseSaveFile(file.get(), fileSize, save);
 }
 
 bool ParseSaveFile(const uint8_t* file, size_t size, SaveData* save) {
   *save = SaveData{};
-  if (size < kZfHeaderSize || size > UINT32_MAX) return false;
+  if (size > UINT32_MAX || !IsZfBlock(file, static_cast<uint32_t>(size))) return false;
   uint32_t imageSize = 0;
   const FileBlock image = InflateBlock(file, static_cast<uint32_t>(size), &imageSize);
   if (!image || imageSize == 0) return false;

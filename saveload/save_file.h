@@ -5,8 +5,9 @@
 
 #include "saveload/save_image.h"
 
-// Reads and decompresses the file; false (the save emptied) when it is missing, shorter than a
-// block header, does not decompress to a non-empty image, or the image is damaged.
+// Reads and decompresses the file; false (the save emptied) when it is missing, is no "ZF" block
+// of version 1 (logged), does not decompress to a non-empty image, or the image is damaged. The
+// save's own version is the caller's to judge.
 bool ReadSaveFile(const std::string& path, SaveData* save);
 
 // The same for the bytes of a file already read.

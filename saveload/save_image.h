@@ -11,6 +11,12 @@ inline constexpr uint32_t kSaveHeaderSize = 136;
 inline constexpr uint32_t kSaveVersion = 3;
 // From this version on an image carries a replay record after its body.
 inline constexpr uint32_t kFirstReplayVersion = 2;
+// The oldest version written, by either game; a save outside 1..3 is of a form this game never saw.
+inline constexpr uint32_t kFirstSaveVersion = 1;
+
+inline bool IsKnownSaveVersion(uint32_t version) {
+  return version >= kFirstSaveVersion && version <= kSaveVersion;
+}
 
 struct SaveHeader {
   uint32_t size = 0;  // 136 in memory; the image size in a file

@@ -1,11 +1,10 @@
-// Staged loading: read, decode, check; then adopt, reset, restore, restart.
+// Staged loading: read, decode and check everything first; then adopt, reset, restore, restart.
 #include "saveload/save_load.h"
 
 #include <string>
 #include <string_view>
 
 #include "core/log.h"
-#include "core/whole_file.h"
 #include "platform/text/cp932.h"
 #include "platform/text/sjis_text.h"
 #include "platform/win32/message_box.h"
@@ -19,6 +18,7 @@
 #include "scenario/replay.h"
 #include "scenario/scenario_process.h"
 #include "script/script_call_state.h"
+#include "script/script_entry_check.h"
 #include "script/script_stack.h"
 #include "script/script_vars.h"
 #include "services/guild_hall.h"
@@ -31,35 +31,58 @@ constexpr int32_t kNotRestored = 3;
 constexpr int32_t kNoSlot = 4;
 constexpr int32_t kRefused = 5;
 
+// Everything a load applies, read and checked before the game changes.
+struct StagedLoad {
+  SaveData save;
+  DecodedBody decoded;
+  bool replays = false;
+};
+
 bool IsTakeoverPair(const SaveHeader& header) {
   return lstrcmpiA(header.title, "transfer") == 0 && lstrcmpiA(header.script, "start") == 0;
 }
 
-// The saved module must be a name a save may carry and exist as a script.
+// The saved module must be one the stack can enter by the very name the save gives.
 bool IsStartableScript(const SaveHeader& header) {
-  if (!IsAcceptableScriptName(header.script)) return false;
-  FileInfo info;
-  if (FileExists(&info, ScriptPathOf(header.script).c_str(), nullptr)) return true;
-  LogPrintf("%s:%s: error. no script \"%s\"", "saveload", "LoadGameData", header.script);
+  if (CanEnterScript(header.script)) return true;
+  LogPrintf("%s:%s: error. script \"%s\" cannot be started", "saveload", "LoadGameData",
+            header.script);
   return false;
 }
 
-int32_t ReadSlot(bool takeover, int32_t slot, bool interactive, SaveData* save) {
+int32_t ReadSlot(bool takeover, int32_t slot, SaveData* save) {
   const PathKey key = takeover ? PathKey::kEarlierSave : PathKey::kSave;
-  // Work left half done is given back first: until then a slot may hold another's files.
-  if (RollBackKeptSlotWork() && ReadSaveFile(SlotFileName(key, slot), save)) return kLoaded;
-  if (interactive)
-    ShowSaveBox(SjisText("ゲームデータのロードに失敗しました。"), SjisText("警告！"), MB_OK);
+  // Work left half done is given back first: until then the slot may hold another's files.
+  if (!IsHeldByKeptWork({{key, slot}}) && ReadSaveFile(SlotFileName(key, slot), save))
+    return kLoaded;
   return kSaveLoadUnreadable;
 }
 
-// Everything is decoded and checked before the game changes.
 int32_t CheckSave(const SaveData& save, bool replays, DecodedBody* decoded) {
   const int32_t body = DecodeSaveBody(save.body, decoded);
   if (body != kLoaded) return body;
   if (replays && !save.replay.empty() && !IsWholeReplayRecord(save.replay))
     return kSaveLoadUnreadable;
   return IsStartableScript(save.header) ? kLoaded : kNotRestored;
+}
+
+int32_t Stage(bool takeover, int32_t slot, StagedLoad* load) {
+  SaveData& save = load->save;
+  if (const int32_t read = ReadSlot(takeover, slot, &save); read != kLoaded) return read;
+  // A form this game never saw is not guessed at: its blocks could mean anything.
+  if (!IsKnownSaveVersion(save.header.version)) {
+    LogPrintf("%s:%s: error. slot %d holds a save of version %u, which this game cannot read",
+              "saveload", "LoadGameData", slot, save.header.version);
+    return kSaveLoadUnreadable;
+  }
+  if (takeover) {
+    SetHeaderText(save.header.label, SjisText("引き継ぎデータ"));
+    SetHeaderText(save.header.script, "start");
+    SetHeaderText(save.header.title, "transfer");
+  }
+  load->replays =
+      !takeover && !IsTakeoverPair(save.header) && save.header.version >= kFirstReplayVersion;
+  return CheckSave(save, load->replays, &load->decoded);
 }
 
 void RestoreBody(const SaveData& save, DecodedBody decoded) {
@@ -74,6 +97,27 @@ void RestoreBody(const SaveData& save, DecodedBody decoded) {
   guild.LoadGuildScene(guild.LoadGuildLayout(save.body.data() + decoded.scriptBlockSize, end), end);
 }
 
+// From here on the game is the save's; only a script that fails inside its own jump can still
+// keep it from starting.
+int32_t Apply(StagedLoad load) {
+  const SaveData& save = load.save;
+  AdoptSaveData(save);
+  ResetScenario();
+  RestoreBody(save, std::move(load.decoded));
+  RestoreGlobalFlags();
+  const SaveHeader& header = save.header;
+  if (!ExecScript(header.script, header.title)) {
+    LogPrintf("%s:%s: error. script \"%s\" did not start at \"%s\"", "saveload", "LoadGameData",
+              header.script, header.title);
+    return kNotRestored;
+  }
+  if (load.replays && !save.replay.empty()) {
+    ReadReplayBlock(save.replay.data(), save.replay.size());
+    LoadReplay();
+  }
+  return kLoaded;
+}
+
 }  // namespace
 
 int32_t LoadGameData(bool takeover, int32_t loadCommand, bool interactive) {
@@ -85,33 +129,10 @@ int32_t LoadGameData(bool takeover, int32_t loadCommand, bool interactive) {
     LogPrintf("%s:%s: error. No load from inside a running script.", "saveload", "LoadGameData");
     return kRefused;
   }
-  SaveData save;
-  if (const int32_t read = ReadSlot(takeover, slot, interactive, &save); read != kLoaded)
-    return read;
-  if (takeover) {
-    SetHeaderText(save.header.label, SjisText("引き継ぎデータ"));
-    SetHeaderText(save.header.script, "start");
-    SetHeaderText(save.header.title, "transfer");
-  }
-  const bool replays =
-      !takeover && !IsTakeoverPair(save.header) && save.header.version >= kFirstReplayVersion;
-  DecodedBody decoded;
-  if (const int32_t checked = CheckSave(save, replays, &decoded); checked != kLoaded)
-    return checked;
-
-  AdoptSaveData(save);
-  ResetScenario();
-  RestoreBody(save, std::move(decoded));
-  RestoreGlobalFlags();
-  const SaveHeader& header = save.header;
-  if (!ExecScript(header.script, header.title)) {
-    LogPrintf("%s:%s: error. script \"%s\" did not start at \"%s\"", "saveload", "LoadGameData",
-              header.script, header.title);
-    return kNotRestored;
-  }
-  if (replays && !save.replay.empty()) {
-    ReadReplayBlock(save.replay.data(), save.replay.size());
-    LoadReplay();
-  }
-  return kLoaded;
+  StagedLoad load;
+  int32_t result = Stage(takeover, slot, &load);
+  if (result == kLoaded) result = Apply(std::move(load));
+  if (result != kLoaded && interactive)
+    ShowSaveBox(SjisText("ゲームデータのロードに失敗しました。"), SjisText("警告！"), MB_OK);
+  return result;
 }

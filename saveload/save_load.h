@@ -6,7 +6,8 @@
 
 // With takeover, the slot comes from the earlier game's folder and resumes at its take-over label.
 // 0 loaded, 1 the file is missing, damaged or holds no body, 3 a block does not decode, the saved
-// script is refused or missing, or it did not start, 4 the command names no slot, 5 asked from
-// inside a running script (which the reset would pull away under its own call). Before the reset
-// (every result but 0 and a script that did not start) the game stays as it was.
+// script is refused, missing or lacks its entry functions under the saved name, or it failed in its
+// own jump, 4 the command names no slot, 5 asked from inside a running script (which the reset would
+// pull away under its own call). Every failure but a jump that fails after the reset leaves the game
+// as it was; with interactive a failure is told in a box.
 int32_t LoadGameData(bool takeover, int32_t loadCommand, bool interactive);

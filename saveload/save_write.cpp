@@ -66,8 +66,8 @@ int32_t SaveGameData(int32_t saveCommand, bool interactive, bool force) {
   current.replay.clear();
   WriteReplayBlock(current.replay);
   const std::string path = SlotSavePath(slot);
-  // Work left half done is given back first: its backups may be all that is left of a slot.
-  if (!RollBackKeptSlotWork() || !WriteSaveFile(path, current)) {
+  // Work left half done is given back first: its backups may be all that is left of the slot.
+  if (IsHeldByKeptWork({{PathKey::kSave, slot}}) || !WriteSaveFile(path, current)) {
     LogPrintf("%s:%s: error. %s game data save error.", "saveload", "SaveGameData",
               automatic ? "Auto" : "Normal");
     if (!automatic && interactive)

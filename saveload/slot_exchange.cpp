@@ -16,7 +16,7 @@ namespace {
 // The "a" files hold the second slot's save for the first, the "b" files the first's for the
 // second.
 struct ExchangeFiles {
-  std::string journal = WorkFilePath(".exchange.wrk");
+  std::string journal = ExchangeJournalPath();
   std::string aBody = WorkFilePath(".a.body.bak");
   std::string aSnap = WorkFilePath(".a.snap.bak");
   std::string bBody = WorkFilePath(".b.body.bak");
@@ -70,11 +70,14 @@ bool ReadJournal(const std::string& path, int32_t* first, int32_t* second) {
 
 }  // namespace
 
+std::string ExchangeJournalPath() { return WorkFilePath(".exchange.wrk"); }
+
 bool ExchangeSaveSlots(int32_t first, int32_t second) {
   if (!IsOrdinarySlot(first) || !IsOrdinarySlot(second)) return false;
   LoadSlotHeaders();
   // Backups an earlier exchange could not give back would be overwritten by this one's.
-  if (!RollBackKeptSlotWork()) return false;
+  if (IsHeldByKeptWork({{PathKey::kSave, first}, {PathKey::kSave, second}}, SlotWork::kExchange))
+    return false;
   auto& table = SlotTable();
   if (!table[first].exists && !table[second].exists) return false;
   if (first == second) return true;

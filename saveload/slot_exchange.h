@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // Both ordinary, at least one holding a save; true when exchanged (also when they are equal).
 bool ExchangeSaveSlots(int32_t first, int32_t second);
@@ -11,3 +12,5 @@ bool ExchangeSaveSlots(int32_t first, int32_t second);
 // table entries) back from the backups; then the journal and every backup are deleted. A rollback
 // that fails keeps its files for the next try and gives false.
 bool RollBackInterruptedExchange();
+// The journal an exchange keeps while the two slots' files are replaced: their two numbers.
+std::string ExchangeJournalPath();

@@ -15,7 +15,7 @@ namespace {
 // while its files are replaced; all deleted at the end unless the backups are all that is left of
 // the destination.
 struct CopyFiles {
-  std::string journal = WorkFilePath(".copy.wrk");
+  std::string journal = CopyJournalPath();
   std::string bodyBackup = WorkFilePath(".body.bak");
   std::string snapBackup = WorkFilePath(".snap.bak");
   std::string snapWork = WorkFilePath(".snap.wrk");
@@ -39,13 +39,16 @@ struct CopyFiles {
 
 }  // namespace
 
+std::string CopyJournalPath() { return WorkFilePath(".copy.wrk"); }
+
 bool CopySaveSlot(int32_t dst, int32_t src) {
   LoadSlotHeaders();
   auto& table = SlotTable();
   if (!IsSlot(src) || !table[src].exists || !IsOrdinarySlot(dst)) return false;
   if (dst == src) return true;
-  // Backups an earlier operation could not give back would be overwritten by this one's.
-  if (!RollBackKeptSlotWork()) return false;
+  // Backups an earlier copy could not give back would be overwritten by this one's.
+  if (IsHeldByKeptWork({{PathKey::kSave, dst}, {PathKey::kSave, src}}, SlotWork::kCopy))
+    return false;
   CopyFiles files;
   if (!CopyOrClear(SlotSavePath(dst), files.bodyBackup) ||
       !CopyOrClear(SlotThumbnailPath(dst), files.snapBackup)) {
@@ -92,7 +95,7 @@ bool RollBackInterruptedCopy() {
 bool DeleteSaveSlot(int32_t slot) {
   if (!IsOrdinarySlot(slot)) return false;
   LoadSlotHeaders();
-  if (!RollBackKeptSlotWork()) return false;
+  if (IsHeldByKeptWork({{PathKey::kSave, slot}})) return false;
   if (DeleteFileRetry(SlotSavePath(slot)) != 0) return false;
   DeleteSlotThumbnail(slot);
   SlotTable()[slot].exists = false;

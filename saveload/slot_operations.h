@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // dst an ordinary slot, src any slot holding a save; true when copied (also when they are equal).
 bool CopySaveSlot(int32_t dst, int32_t src);
@@ -11,6 +12,8 @@ bool CopySaveSlot(int32_t dst, int32_t src);
 // table entry) back from the backups, and the journal and backups are deleted; false when that
 // failed and they are kept for the next try.
 bool RollBackInterruptedCopy();
+// The journal a copy keeps while the destination's files are replaced: the destination's number.
+std::string CopyJournalPath();
 
 // An ordinary slot; true when its file is gone (also when it was already).
 bool DeleteSaveSlot(int32_t slot);

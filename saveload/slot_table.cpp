@@ -81,7 +81,7 @@ int32_t NewestSlotIn(int32_t first, int32_t last) {
 
 bool IsSlotFileReadable(int32_t slot) {
   SaveData save;
-  return ReadSaveFile(SlotSavePath(slot), &save);
+  return ReadSaveFile(SlotSavePath(slot), &save) && IsKnownSaveVersion(save.header.version);
 }
 
 void ForgetSlotTable() {

@@ -36,7 +36,7 @@ void FindNewestAutoSlot();
 // The existing slot of first..last with the latest time, the lower one on equal times; -1 for none.
 int32_t NewestSlotIn(int32_t first, int32_t last);
 
-// The slot's file exists and reads as a save.
+// The slot's file exists and reads as a save of a version this game knows.
 bool IsSlotFileReadable(int32_t slot);
 
 // Forgets the table and the last automatic slot, so that the next fill reads the disk (tests).

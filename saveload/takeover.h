@@ -70,3 +70,6 @@ bool ExportSaveToEarlierGame(int32_t dst, int32_t src, const std::string& label)
 // files back from the backups, and the journal and backups are deleted; false when that failed and
 // they are kept for the next try.
 bool RollBackInterruptedExport();
+// The journal an export keeps, in the earlier game's folder, while the destination's files are
+// replaced: the destination's number.
+std::string ExportJournalPath();

@@ -41,10 +41,6 @@ struct Backup {
   bool Restore() const { return existed ? CopyWhole(copy, target) : DeleteFileRetry(target) == 0; }
 };
 
-std::string ExportJournalPath() {
-  return SlotFileName(PathKey::kEarlierSave, kWorkFileNumber, ".export.wrk");
-}
-
 // The files of one export, in the earlier game's folder. The work files go at the end; the journal
 // and the backups too, unless giving them back failed, when they are all that is left of the
 // destination.
@@ -120,11 +116,17 @@ bool RollBack(const ExportFiles& files) {
 
 }  // namespace
 
+std::string ExportJournalPath() {
+  return SlotFileName(PathKey::kEarlierSave, kWorkFileNumber, ".export.wrk");
+}
+
 bool ExportSaveToEarlierGame(int32_t dst, int32_t src, const std::string& label) {
   // The slots are checked before any name in the earlier game's folder is made from them.
   if (!IsSlot(src) || !IsOrdinarySlot(dst)) return false;
   // Backups an earlier export could not give back would be overwritten by this one's.
-  if (!RollBackKeptSlotWork() || !IsSlotFileReadable(src)) return false;
+  if (IsHeldByKeptWork({{PathKey::kEarlierSave, dst}, {PathKey::kSave, src}}, SlotWork::kExport) ||
+      !IsSlotFileReadable(src))
+    return false;
   ExportFiles files(dst);
   if (!files.IsComplete()) return false;
   // Until both backups stand nothing of the destination has changed, so nothing is given back.

@@ -1,10 +1,14 @@
 // Slot-operation journals and rolling back the work they name.
 #include "saveload/work_journal.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
+#include "core/log.h"
 #include "core/whole_file.h"
 #include "platform/fs/file.h"
+#include "saveload/kept_work_notice.h"
 #include "saveload/slot_exchange.h"
 #include "saveload/slot_operations.h"
 #include "saveload/takeover.h"
@@ -26,10 +30,60 @@ bool WorkJournalExists(const std::string& path) {
   return !path.empty() && platform::GetFileFacts(path, &facts);
 }
 
+namespace {
+
+// A journal an operation keeps: its kind, the folder of its slots, its file and how many slots it
+// names.
+struct KeptJournal {
+  SlotWork kind;
+  PathKey key;
+  std::string path;
+  size_t slotCount;
+};
+
+std::vector<KeptJournal> Journals() {
+  return {{SlotWork::kCopy, PathKey::kSave, CopyJournalPath(), 1},
+          {SlotWork::kExchange, PathKey::kSave, ExchangeJournalPath(), 2},
+          {SlotWork::kExport, PathKey::kEarlierSave, ExportJournalPath(), 1}};
+}
+
+bool Names(const std::vector<int32_t>& named, const SlotRef& ref, PathKey key) {
+  return ref.key == key &&
+         (named.empty() || std::find(named.begin(), named.end(), ref.slot) != named.end());
+}
+
+// Whether the kept journal stands in the operation's way; its slots (none when unreadable: all).
+bool StandsInTheWay(const KeptJournal& journal, std::initializer_list<SlotRef> slots,
+                    SlotWork kind, std::vector<int32_t>* named) {
+  named->assign(journal.slotCount, -1);
+  if (!ReadWorkJournal(journal.path, *named)) named->clear();
+  if (journal.kind == kind) return true;
+  for (const SlotRef& ref : slots)
+    if (Names(*named, ref, journal.key)) return true;
+  return false;
+}
+
+}  // namespace
+
 // Each is tried even when another is still kept.
 bool RollBackKeptSlotWork() {
   bool whole = RollBackInterruptedCopy();
   whole &= RollBackInterruptedExchange();
   whole &= RollBackInterruptedExport();
+  if (whole) ForgetToldKeptWork();
   return whole;
+}
+
+bool IsHeldByKeptWork(std::initializer_list<SlotRef> slots, SlotWork kind) {
+  if (RollBackKeptSlotWork()) return false;
+  for (const KeptJournal& journal : Journals()) {
+    std::vector<int32_t> named;
+    if (!WorkJournalExists(journal.path) || !StandsInTheWay(journal, slots, kind, &named))
+      continue;
+    LogPrintf("%s:%s: error. refused while %s holds what it could not give back", "saveload",
+              "KeptSlotWork", journal.path.c_str());
+    TellOfKeptWork(journal.key, named);
+    return true;
+  }
+  return false;
 }

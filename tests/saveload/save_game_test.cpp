@@ -195,7 +195,15 @@ TEST_F(SaveGame, ALoadThatFailsAtAnyStageLeavesTheGameAsItWas) {
        1},
       {"refused script", [](SaveData& s) { SetHeaderText(s.header.script, "..\\story"); }, 3},
       {"missing script", [](SaveData& s) { SetHeaderText(s.header.script, "nowhere"); }, 3},
+      // The file is found whatever its case, but the module's functions carry the case it has.
+      {"script named in another case", [](SaveData& s) { SetHeaderText(s.header.script, "Story"); },
+       3},
+      {"script that does not compile", [](SaveData& s) { SetHeaderText(s.header.script, "picky"); },
+       3},
+      {"script without its loop", [](SaveData& s) { SetHeaderText(s.header.script, "half"); }, 3},
   };
+  WriteScript("picky", "this is no script");
+  WriteScript("half", "function _half_jump_(label) end\n");
   for (const Case& c : cases) {
     SaveData damaged = good;
     c.damage(damaged);
@@ -203,9 +211,13 @@ TEST_F(SaveGame, ALoadThatFailsAtAnyStageLeavesTheGameAsItWas) {
     SavePointWith(9, "live");
     const SaveData live = CurrentSaveData();
     const CLuaScripter* manager = ScriptManager();
-    EXPECT_EQ(LoadGameData(false, kLoad + 8, false), c.result) << c.what;
+    boxes_.clear();
+    EXPECT_EQ(LoadGameData(false, kLoad + 8, true), c.result) << c.what;
+    EXPECT_EQ(boxes_.size(), 1u) << c.what << ": the player is told";
     EXPECT_EQ(GetScriptVar("V"), 9) << c.what;
     EXPECT_EQ(ScriptManager(), manager) << c.what << ": no reset";
+    EXPECT_STREQ(GetCurrentScriptName(), "story") << c.what;
+    EXPECT_EQ(ScriptErrorCount(), 0) << c.what << ": the live scripts still run";
     EXPECT_EQ(CurrentSaveData().body, live.body) << c.what;
     EXPECT_EQ(HeaderText(CurrentSaveData().header.label), "live") << c.what;
   }
@@ -246,6 +258,40 @@ TEST_F(SaveGame, AVersionOneSaveResumesWithoutReplay) {
   ASSERT_EQ(LoadGameData(false, kLoad + 9, false), 0);
   EXPECT_STREQ(GetCurrentScriptLabel(), "top");
   EXPECT_EQ(CurrentSaveData().header.version, 1u);
+}
+
+// Saves of both games are "ZF" blocks of version 1 holding images of versions 1 to 3; any other
+// form is refused with a line naming it, and the game stays as it was. A save of an unknown version
+// still shows in its slot, so that it is never overwritten unasked.
+TEST_F(SaveGame, OnlySavesOfAKnownFormLoad) {
+  struct Case {
+    uint32_t version;
+    int32_t result;
+  } cases[] = {{1, 0}, {2, 0}, {3, 0}, {0, 1}, {4, 1}, {99, 1}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(WriteSaveFile(SlotFileName(PathKey::kSave, 9), MakeSave("versioned", c.version)));
+    SavePointWith(9, "live");
+    log_.clear();
+    EXPECT_EQ(LoadGameData(false, kLoad + 9, false), c.result) << c.version;
+    EXPECT_EQ(HeaderText(CurrentSaveData().header.label), c.result == 0 ? "versioned" : "live")
+        << c.version;
+    if (c.result == 0) continue;
+    EXPECT_EQ(GetScriptVar("V"), 9) << c.version;
+    EXPECT_NE(log_.find("holds a save of version " + std::to_string(c.version)),
+              std::string::npos)
+        << log_;
+  }
+  LoadSlotHeaders();
+  EXPECT_TRUE(SlotTable()[9].exists) << "the version-99 save keeps its slot";
+  EXPECT_EQ(SaveGameData(kSave + 9, false, false), 5) << "and is not overwritten unasked";
+
+  Bytes file = ReadDisk(SlotDisk(9));
+  file[1] = 'X';
+  WriteDisk(SlotDisk(9), file);
+  SavePointWith(9, "live");
+  EXPECT_EQ(LoadGameData(false, kLoad + 9, false), 1);
+  EXPECT_EQ(GetScriptVar("V"), 9);
+  EXPECT_NE(log_.find("not a save file"), std::string::npos) << log_;
 }
 
 TEST_F(SaveGame, TheServicesReachTheSaveFiles) {
@@ -312,13 +358,16 @@ TEST_F(SaveGame, AScriptsLoadRunsAfterTheScriptAndResumesAtTheSavePoint) {
   ScenarioServices() = savedScenario;
 }
 
-TEST_F(SaveGame, AScriptThatDoesNotStartIsReported) {
-  WriteScript("picky", "this is no script");
+// A script that passes every check but fails in its own jump can only be told of: the reset is done.
+TEST_F(SaveGame, AScriptThatFailsInItsJumpIsReported) {
+  WriteScript("picky",
+              "function _picky_jump_(label) error('no such label') end\n"
+              "function _picky_loop_(label) return nil end\n");
   SaveData save = MakeSave("picky");
   SetHeaderText(save.header.script, "picky");
-  SetHeaderText(save.header.title, "top");
   ASSERT_TRUE(WriteSaveFile(SlotFileName(PathKey::kSave, 12), save));
-  EXPECT_EQ(LoadGameData(false, kLoad + 12, false), 3);
+  EXPECT_EQ(LoadGameData(false, kLoad + 12, true), 3);
+  EXPECT_EQ(boxes_.size(), 1u);
   EXPECT_NE(log_.find("did not start at \"top\""), std::string::npos) << log_;
 }
 

@@ -10,7 +10,8 @@
 #include "saveload/takeover.h"
 #include "saveload/thumbnail_files.h"
 #include "services/save_menus.h"
-#include "tests/saveload/save_fixture.h"
+#include "script/lua_scripter.h"
+#include "tests/saveload/earlier_folder_fixture.h"
 
 namespace save_test {
 namespace {
@@ -33,7 +34,7 @@ struct SlotFiles {
   bool operator==(const SlotFiles&) const = default;
 };
 
-class SlotOperations : public SaveFixture {
+class SlotOperations : public EarlierFolderFixture {
  protected:
   void WriteSlotWithThumbnail(int32_t slot, const char* label, int64_t seconds) {
     WriteSlot(slot, label, seconds);
@@ -229,6 +230,77 @@ TEST_F(SlotOperations, BackupsKeptByAFailedRollBackOutliveEveryLaterOperation) {
     }
   }
   EXPECT_GT(kept, 2) << "some failures kept their backups";
+}
+
+// Work a failing disk keeps half done (here: a slot's file that cannot be replaced) holds only the
+// slots its journal names, and the backups of its own kind of operation: every other slot saves,
+// saves automatically, exchanges, copies, deletes and loads. The player is told once; once the file
+// can be replaced, the next operation gives the slot back.
+TEST_F(SlotOperations, KeptWorkHoldsOnlyItsOwnSlots) {
+  WriteScript("_global", "function reload() end");
+  WriteScript("story",
+              "function _story_exist_(label) return true end\n"
+              "function _story_jump_(label) end\n"
+              "function _story_loop_(label) return nil end\n");
+  struct Case {
+    const char* what;
+    std::string journal;
+    std::string backup;
+    std::string blocked;  // the held slot's file, which cannot be replaced
+    int32_t heldSlot;
+    bool copies;
+  };
+  const Case cases[] = {
+      {"copy onto slot 1", DiskPath(WorkFilePath(".copy.wrk")), DiskPath(WorkFilePath(".body.bak")),
+       SlotDisk(1), 1, false},
+      {"export onto the earlier game's slot 0",
+       DiskPath(SlotFileName(PathKey::kEarlierSave, kWorkFileNumber, ".export.wrk")),
+       DiskPath(SlotFileName(PathKey::kEarlierSave, kWorkFileNumber, ".body.bak")), EarlierDisk(0),
+       0, true},
+  };
+  for (const Case& c : cases) {
+    Restart();
+    WriteSlotWithThumbnail(1, "one", 1000);
+    WriteSlotWithThumbnail(4, "four", 2000);
+    WriteSlotWithThumbnail(7, "seven", 3000);
+    const Bytes original = FilesOf(1).save;
+    const int32_t journal[1] = {c.heldSlot};
+    WriteDisk(c.journal, Bytes(reinterpret_cast<const uint8_t*>(journal),
+                               reinterpret_cast<const uint8_t*>(journal) + 4));
+    WriteDisk(c.backup, original);
+    std::filesystem::remove(c.blocked);
+    std::filesystem::create_directories(c.blocked + "/in-the-way");
+    Restart();
+    boxes_.clear();
+    CurrentSaveData() = MakeSave("new");
+
+    EXPECT_EQ(SaveGameData(kFirstSaveCommand + 4, false, true), 0) << c.what;
+    EXPECT_EQ(SaveGameData(kFirstSaveCommand + 100, true, false), 0) << c.what << ": automatic";
+    EXPECT_TRUE(std::filesystem::exists(SlotDisk(100))) << c.what;
+    EXPECT_TRUE(ExchangeSaveSlots(4, 7)) << c.what;
+    EXPECT_EQ(CopySaveSlot(9, 7), c.copies) << c.what << ": a copy's backups are held";
+    EXPECT_TRUE(DeleteSaveSlot(9)) << c.what;
+    EXPECT_EQ(LoadGameData(false, kFirstLoadCommand + 7, false), 0) << c.what;
+    if (c.copies) {
+      EXPECT_FALSE(ExportSaveToEarlierGame(0, 4, "")) << c.what;
+      EXPECT_FALSE(ExportSaveToEarlierGame(1, 4, "")) << c.what << ": an export's backups";
+      EXPECT_EQ(LoadGameData(true, kFirstLoadCommand + 0, false), 1) << c.what;
+    } else {
+      EXPECT_EQ(SaveGameData(kFirstSaveCommand + 1, false, true), 2) << c.what;
+      EXPECT_EQ(LoadGameData(false, kFirstLoadCommand + 1, false), 1) << c.what;
+      EXPECT_FALSE(DeleteSaveSlot(1)) << c.what;
+      EXPECT_FALSE(ExchangeSaveSlots(1, 4)) << c.what;
+    }
+    ASSERT_EQ(boxes_.size(), 1u) << c.what << ": told once";
+    EXPECT_NE(boxes_[0].find("save111"), std::string::npos) << boxes_[0];
+    EXPECT_TRUE(std::filesystem::exists(c.journal)) << c.what;
+
+    std::filesystem::remove_all(c.blocked);
+    EXPECT_TRUE(DeleteSaveSlot(7)) << c.what << ": the disk works again";
+    EXPECT_FALSE(std::filesystem::exists(c.journal)) << c.what;
+    EXPECT_EQ(ReadDisk(c.blocked), original) << c.what << ": the slot is given back";
+    DestroyScriptManager();
+  }
 }
 
 TEST_F(SlotOperations, DeleteEmptiesTheSlot) {
