@@ -65,7 +65,8 @@ class enter_t : public std::enable_shared_from_this<enter_t> {
   // The worst cell state over the shape placed at the cell.
   int shape_state(const bound_shape_t* shape, point_t cell, const object_t* occupant,
                   int layer) const;
-  // How far the shape can walk in a straight line from one cell toward another.
+  // How far the shape can walk in a straight line from one cell toward another; the start when no
+  // step of the way was ever clear.
   point_t walk_line(point_t from, point_t to, const bound_shape_t* shape) const;
 
   bool inside(point_t cell) const;

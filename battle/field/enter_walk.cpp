@@ -11,17 +11,17 @@ namespace orvane::field {
 
 namespace {
 
-using stretch_t = std::pair<float, float>;
+using stretch_t = std::pair<double, double>;
 
 // The distances along one axis at which a point starting at `from` and moving by `u` a unit lies
 // within [-0.5, cells - 0.5]; empty (first above last) when it never does.
-stretch_t stretch_on_axis(int32_t from, float u, int32_t cells) {
-  const float low = -0.5f - static_cast<float>(from);
-  const float high = static_cast<float>(cells) - 0.5f - static_cast<float>(from);
-  if (u == 0.0f)
-    return low <= 0.0f && high >= 0.0f ? stretch_t{-INFINITY, INFINITY}
-                                       : stretch_t{INFINITY, -INFINITY};
-  const float a = low / u, b = high / u;
+stretch_t stretch_on_axis(int32_t from, double u, int32_t cells) {
+  const double low = -0.5 - from;
+  const double high = cells - 0.5 - from;
+  if (u == 0.0)
+    return low <= 0.0 && high >= 0.0 ? stretch_t{-INFINITY, INFINITY}
+                                     : stretch_t{INFINITY, -INFINITY};
+  const double a = low / u, b = high / u;
   return {std::min(a, b), std::max(a, b)};
 }
 
@@ -37,30 +37,36 @@ point_t enter_t::walk_line(point_t from, point_t to, const bound_shape_t* shape)
   };
   // The start may lie in closed cells: the walk passes them until a first fully passable step.
   bool clear = shape_state(shape, from, nullptr, 1) != 0;
-  const auto dx = static_cast<float>(int64_t{to.x} - from.x);
-  const auto dy = static_cast<float>(int64_t{to.y} - from.y);
-  const float length = std::sqrt(dx * dx + dy * dy);
-  const float ux = dx / length, uy = dy / length;
+  // The length in double precision, so that a line millions of cells long still reaches its end;
+  // the direction a float as the walk has always taken it.
+  const auto dx = static_cast<double>(int64_t{to.x} - from.x);
+  const auto dy = static_cast<double>(int64_t{to.y} - from.y);
+  const double length = std::sqrt(dx * dx + dy * dy);
+  const auto ux = static_cast<float>(dx / length), uy = static_cast<float>(dy / length);
   // A sample point off the grid's cells has its nearest cell, closer than 1, off the grid: such
   // steps are blocked. The walk is bounded by the grid: steps before the line reaches it change
   // nothing while no step has been clear, and after it leaves, every step is blocked.
+  // A walk that never had a clear step goes nowhere: the start is the answer, not a target that
+  // may lie off the grid or on closed cells.
+  // The samples are placed in double precision too: a float no longer tells the cells apart a few
+  // million cells from the grid.
   const stretch_t along_x = stretch_on_axis(from.x, ux, geometry_->width);
   const stretch_t along_y = stretch_on_axis(from.y, uy, geometry_->depth);
-  const float enters = std::max(along_x.first, along_y.first);
-  const float leaves = std::min(along_x.second, along_y.second);
+  const double enters = std::max(along_x.first, along_y.first);
+  const double leaves = std::min(along_x.second, along_y.second);
   point_t last = from;
   for (int64_t k = std::max<int64_t>(1, usual::clamped_int<int64_t>(std::ceil(2 * enters)));; ++k) {
-    const float m = 0.5f * static_cast<float>(k);
-    if (!(m < length + 0.5f)) break;
-    if (m > leaves) return clear ? last : to;
-    const float px = static_cast<float>(from.x) + ux * m;
-    const float py = static_cast<float>(from.y) + uy * m;
-    const point_t c{static_cast<int32_t>(px + 0.5f), static_cast<int32_t>(py + 0.5f)};
+    const double m = 0.5 * static_cast<double>(k);
+    if (!(m < length + 0.5)) break;
+    if (m > leaves) return clear ? last : from;
+    const double px = from.x + ux * m;
+    const double py = from.y + uy * m;
+    const point_t c{static_cast<int32_t>(px + 0.5), static_cast<int32_t>(py + 0.5)};
     bool blocked = false;
     for (int32_t y = c.y - 1; y <= c.y + 1 && !blocked; ++y) {
       for (int32_t x = c.x - 1; x <= c.x + 1 && !blocked; ++x) {
-        const float ex = static_cast<float>(x) - px, ey = static_cast<float>(y) - py;
-        if (ex * ex + ey * ey >= 1.0f) continue;
+        const double ex = x - px, ey = y - py;
+        if (ex * ex + ey * ey >= 1.0) continue;
         blocked = !passes({x, y});
       }
     }
@@ -68,7 +74,7 @@ point_t enter_t::walk_line(point_t from, point_t to, const bound_shape_t* shape)
     if (!blocked) clear = true;
     last = c;
   }
-  return to;
+  return clear ? to : from;
 }
 
 }  // namespace orvane::field

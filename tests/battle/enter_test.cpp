@@ -208,14 +208,12 @@ TEST_F(OccupancyTest, WalkLinesToFarTargetsEndAtTheGrid) {
   };
   const Case cases[] = {
       {"clear, then the wall", {2, 5}, {2000000000, 5}, {7, 5}},
-      {"never clear: the target", {1, 5}, {1, 30000000}, {1, 30000000}},
-      {"never clear, at the limits",
-       {1, 5},
-       {INT32_MIN + 1, INT32_MAX},
-       {INT32_MIN + 1, INT32_MAX}},
+      {"never clear: the start", {1, 5}, {1, 30000000}, {1, 5}},
+      {"never clear, at the limits", {1, 5}, {INT32_MIN + 1, INT32_MAX}, {1, 5}},
       {"blocked at once", {5, 5}, {5, -2147483647}, {5, 5}},
       {"from far off the grid", {-2147483647, 5}, {5, 5}, {5, 5}},
-      {"beside the grid", {-3, 5}, {-3, 2000000000}, {-3, 2000000000}},
+      {"beside the grid", {-3, 5}, {-3, 2000000000}, {-3, 5}},
+      {"from a closed cell off the open row", {1, 5}, {1, 9}, {1, 5}},
   };
   for (const Case& c : cases) EXPECT_EQ(walls.walk_line(c.from, c.to, one), c.expected) << c.name;
 }

@@ -134,6 +134,12 @@ TEST_F(UnitMovements, ADashStopsAtTheLastOpenCell) {
   ASSERT_TRUE(battle::dash_cells(*unit, 2));
   EXPECT_EQ(unit->cell, (point_t{8, 4}));
   EXPECT_EQ(unit->facing, 6);
+
+  auto edge = Unit({}, {0, 4});
+  edge->facing = 6;
+  ASSERT_TRUE(battle::dash_cells(*edge, 3)) << "from the closed border, away from the field";
+  EXPECT_EQ(edge->cell, (point_t{0, 4})) << "no step of the way was clear: it stays";
+  EXPECT_EQ(edge->occupied(0), (std::vector<point_t>{{0, 4}})) << "still listed on its cell";
 }
 
 TEST_F(UnitMovements, ALungeMovesTheDrawnPointByCellSizes) {
