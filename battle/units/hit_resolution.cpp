@@ -65,7 +65,9 @@ void apply_self_avails(unit_t& attacker, unit_t::action_event_t& event) {
   if (event.self_avails == 0 || event.hit_index > 1) return;
   const std::vector<const availinf_t*> avails = expand_avails(event.self_avails);
   hit_record_t& record = hit_record_for(event, attacker, attacker, false, false);
-  apply_avails(attacker, avails, &record, attacker.is_invulnerable(), 1, 1);
+  // Unset: the list takes the unit's own protection, not the pause of its running action, so an
+  // action that keeps its user from damage still gives the user its own conditions.
+  apply_avails(attacker, avails, &record, false, 1, 1);
   if (any_drain(avails)) event.has_drain = true;
   event.self_avails = 0;
 }

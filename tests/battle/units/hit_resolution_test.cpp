@@ -14,6 +14,7 @@
 #include "battle/units/hit_config.h"
 #include "battle/units/hit_reactions.h"
 #include "gamedata/ability_records.h"
+#include "gamedata/item_effect_type.h"
 #include "tests/battle/recorded_popups.h"
 #include "tests/battle/units/tick_fixture.h"
 #include "tests/gamedata/table_files.h"
@@ -25,7 +26,7 @@ using orvane::point_t;
 using popup_test::Popups;
 namespace battle = orvane::battle;
 
-constexpr uint32_t kAreaMode = 1u << 11, kMultiHit = 1u << 29;
+constexpr uint32_t kAreaMode = 1u << 11, kKeepsUserFromDamage = 1u << 24, kMultiHit = 1u << 29;
 constexpr uint32_t kDeadStayStill = 1u << 23, kSampled = 1u << 28;
 constexpr int32_t kEveryUnit = 103;
 
@@ -36,6 +37,7 @@ enum avail_set : int32_t {
   kDefeatAboveTenth = 4,
   kTenPoints = 5,
   kSeventyPoints = 6,
+  kPoisonsSelf = 7,
 };
 
 orvane::availinf_t Avail(int32_t id, int32_t kind, std::vector<double> p) {
@@ -57,7 +59,8 @@ class HitResolution : public TickTest {
         gamedata_test::Fld1Of(
             std::vector{Avail(kWeapon, 1, {1.0}), Avail(kNothingSkill, 2, {0.0, 0.0}),
                         Avail(kDefeatAtTenth, 5, {0.1}), Avail(kDefeatAboveTenth, 5, {0.11}),
-                        Avail(kTenPoints, 2, {0.0, 10.0}), Avail(kSeventyPoints, 2, {0.0, 70.0})}));
+                        Avail(kTenPoints, 2, {0.0, 10.0}), Avail(kSeventyPoints, 2, {0.0, 70.0}),
+                        Avail(kPoisonsSelf, 15, {0.02, 0, 3, 0, 10, 9, 1, 1})}));
   }
   void SetUp() override {
     TickTest::SetUp();
@@ -146,6 +149,27 @@ TEST_F(HitResolution, FourHitsOfAMultiHitActionShowOneSummedNumber) {
   post_actions.reset();
   ASSERT_EQ(Popups().size(), 1u);
   EXPECT_EQ(Popups()[0].amount, 10.0);
+}
+
+TEST_F(HitResolution, AnActionThatKeepsItsUserFromDamageStillGivesItsUserItsOwnConditions) {
+  const orvane::actioninf_t action = Action(kKeepsUserFromDamage);
+  struct Case {
+    bool invincible, poisoned;
+  } cases[] = {{false, true}, {true, false}};
+  int32_t y = 2;
+  for (const Case& c : cases) {
+    auto attacker = Fighter({4, y++}, 1);
+    attacker->skill.action = &action;
+    ASSERT_TRUE(attacker->is_damage_paused());
+    if (c.invincible)
+      attacker->add_status(orvane::item_effect_type::invincibility, 1.0f, 0.0f, 1.0f, 10.0);
+    unit_t::action_event_t event = Event(action, 0, {5, y});
+    event.self_avails = kPoisonsSelf;
+    battle::run_order(*attacker, event);
+    EXPECT_EQ(attacker->status_active(orvane::item_effect_type::poison), c.poisoned)
+        << (c.invincible ? "invincibility still protects" : "the pause does not");
+    EXPECT_EQ(event.self_avails, 0) << "used once";
+  }
 }
 
 TEST_F(HitResolution, DamageFormulasAndDefeats) {
