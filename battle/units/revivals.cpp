@@ -6,6 +6,7 @@
 #include "battle/unit.h"
 #include "battle/units/revivals.h"
 #include "battle/units/skin/skin.h"
+#include "battle/units/unit_bookkeeping.h"
 #include "gamedata/item_effect_type.h"
 #include "services/skill_effects.h"
 
@@ -23,9 +24,8 @@ void count_revival(unit_t& unit) {
 
 void show_revival_healing(unit_t& unit) {
   if (!unit.body.skin) return;
-  const effect_handle_t healing =
-      SkillEffectsServices().CreateHealing(unit.body.skin->position, 3.0f, 6.0f, 1.0f, 6, 10.8f);
-  if (healing != effect_handle_t{}) unit.body.attached_effects.push_back(healing);
+  attach_effect(unit, SkillEffectsServices().CreateHealing(unit.body.skin->position, 3.0f, 6.0f,
+                                                           1.0f, 6, 10.8f));
 }
 
 }  // namespace

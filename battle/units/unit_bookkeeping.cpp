@@ -9,7 +9,7 @@
 namespace orvane::battle {
 
 void attach_effect(unit_t& unit, effect_handle_t effect) {
-  if (effect.index != 0) unit.body.attached_effects.push_back(effect);
+  if (effect.serial != 0) unit.body.attached_effects.push_back(effect);
 }
 
 void reset_offsets(unit_t& unit, const D3DXVECTOR3& point) {

@@ -13,7 +13,8 @@ class system_t;
 class unit_t;
 struct chomor_t;
 
-// Keeps the effect at the unit's skin; a handle of index 0 names no effect and is not kept.
+// Keeps the effect at the unit's skin; a handle of serial 0 names no effect and is not kept (index 0
+// is a slot like any other).
 void attach_effect(unit_t& unit, effect_handle_t effect);
 
 // Clears the offsets and sets the base point.

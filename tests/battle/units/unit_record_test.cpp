@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <deque>
 #include <vector>
 
 #include "battle/action_request.h"
@@ -154,9 +155,10 @@ TEST_F(UnitRecordTest, PredicatesReadTheRecordsFields) {
 TEST_F(UnitRecordTest, AttachedEffectsAndTheSkinsBasePoint) {
   auto unit = Enemy();
   orvane::battle::attach_effect(*unit, {0, 4});
+  orvane::battle::attach_effect(*unit, {3, 0});
   orvane::battle::attach_effect(*unit, {3, 9});
-  ASSERT_EQ(unit->body.attached_effects.size(), 1u) << "index 0 names no effect";
-  EXPECT_EQ(unit->body.attached_effects.front(), (effect_handle_t{3, 9}));
+  EXPECT_EQ(unit->body.attached_effects, (std::deque<effect_handle_t>{{0, 4}, {3, 9}}))
+      << "the table's first slot holds effects too; serial 0 names none";
 
   orvane::battle::place_skin(*unit, {0, 0, 0});
   EXPECT_FALSE(unit->body.offsets.changed) << "not moved";
