@@ -10,6 +10,7 @@
 #include "scene/effects/billboard_vertices.h"
 #include "scene/effects/effect_capture.h"
 #include "scene/effects/effect_table.h"
+#include "scene/effects/vertex_manager.h"
 
 namespace {
 
@@ -53,6 +54,9 @@ CBillboard::CBillboard(const BillboardSpawn& spawn, double duration, int32_t lay
 
 CBillboard::~CBillboard() {
   if (texture != nullptr) texture->Release();
+  // The item pop-up's marker never outlives its billboard: a later quad at the same address is
+  // not the marker.
+  if (g_markerBillboard == this) g_markerBillboard = nullptr;
 }
 
 bool CBillboard::RunTrack(int32_t i) {

@@ -43,7 +43,7 @@ class CVertexMgr : public CEffect {
 
 // The manager of each layer 0..15, null until the layer's first billboard arrives.
 extern CVertexMgr* g_billboardManagers[kBillboardLayers];
-// The billboard the item pop-up remembers.
+// The billboard the item pop-up remembers; emptied when that billboard is deleted.
 extern CBillboard* g_markerBillboard;
 // Whether a manager still holds `g_markerBillboard`.
 bool IsMarkerBillboardAlive();

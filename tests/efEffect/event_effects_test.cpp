@@ -90,6 +90,18 @@ TEST_F(EventEffects, ASecondPopUpRemovesTheFirstAndAReleaseWithoutOneDoesNothing
   EXPECT_EQ(icon->Release(), 0);
 }
 
+TEST_F(EventEffects, ClearedEffectsTakeThePopUpMarkerWithThem) {
+  auto* icon = new D3DTexture();
+  ASSERT_NE(SpawnItemPop({0, 0, 0}, icon, 2, 0.5f), nullptr);
+  ClearAllEffects();
+  EXPECT_EQ(g_markerBillboard, nullptr);
+  CBillboard* later = SpawnItemThrow({0, 0, 0}, icon, {4, 0, 0}, 1, 0.8);
+  ReleaseItemPop();
+  EXPECT_EQ(Held(0), std::vector<CBillboard*>{later}) << "a later quad is not the marker";
+  ClearAllEffects();
+  EXPECT_EQ(icon->Release(), 0);
+}
+
 TEST_F(EventEffects, AParSparkTurnsByItsKind) {
   struct Case {
     int32_t kind;
