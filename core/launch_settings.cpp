@@ -1,6 +1,8 @@
 // The launcher's running values and their reader.
 #include "core/launch_settings.h"
 
+#include <algorithm>
+
 #include "core/settings_store.h"
 
 LaunchSettingsRecord LaunchSettings;
@@ -29,3 +31,5 @@ void ReadLaunchSettings() {
   ReadDword("CharReduce", &LaunchSettings.CharReduce);
   ReadDword("DrawMode", &LaunchSettings.DrawMode);
 }
+
+uint32_t FieldReductionDivisor(int32_t fieldReduce) { return 1u << std::clamp(fieldReduce, 0, 2); }

@@ -26,3 +26,8 @@ extern LaunchSettingsRecord LaunchSettings;
 
 // Reads the values over their defaults.
 void ReadLaunchSettings();
+
+// The divisor of field, scene and effect picture sizes for a "FieldReduce" value: 2 to its power,
+// the value read as the launcher offers it, 0 normal size, 1 half, 2 quarter (below 0 as 0, above 2
+// as 2).
+uint32_t FieldReductionDivisor(int32_t fieldReduce);

@@ -5,7 +5,6 @@
 
 #include "core/launch_settings.h"
 #include "core/path_table.h"
-#include "core/settings.h"
 #include "core/whole_file.h"
 #include "media/device/d3d_application.h"
 #include "media/device/d3d_texture.h"
@@ -35,8 +34,7 @@ bool IsOneOf(D3DFORMAT f, std::initializer_list<D3DFORMAT> list) {
 }  // namespace
 
 EffectTextureReduction::EffectTextureReduction() {
-  const int32_t reduce = LaunchSettings.FieldReduce;
-  TextureReduction = reduce < 0 ? 1 : static_cast<uint32_t>(IntPow2(reduce));
+  TextureReduction = FieldReductionDivisor(LaunchSettings.FieldReduce);
 }
 
 EffectTextureReduction::~EffectTextureReduction() { TextureReduction = 1; }

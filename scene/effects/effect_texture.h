@@ -23,7 +23,7 @@ void ReleaseTextureHandle(D3DTexture** handle);
 // Cell n of a texture cut into k x k cells: left u, top v, right u, bottom v.
 void GetGridCellUV(int32_t n, int32_t k, float* uv);
 
-// Texture sizes divided by 2^"FieldReduce" while it lives.
+// Texture sizes divided by 2^"FieldReduce" (held to 0..2) while it lives.
 class EffectTextureReduction {
  public:
   EffectTextureReduction();

@@ -173,7 +173,7 @@ D3DTexture* NormalMapOf(D3DObjMeshContainer* c, SSubsetDraw* r, D3DTexture* text
   }
   if (slot != nullptr) return slot;
   const uint32_t resting = TextureReduction;
-  TextureReduction = 1u << std::clamp(LaunchSettings.FieldReduce, 0, 2);
+  TextureReduction = FieldReductionDivisor(LaunchSettings.FieldReduce);
   const std::string path = SubsetSiblingPath(c, texture, r->material->normalMapTexture);
   if (FAILED(D3D_LoadTexture(path.c_str(), &slot, 0, 0, D3DFMT_UNKNOWN, D3DX_FILTER_NONE,
                              D3DPOOL_MANAGED, 0))) {

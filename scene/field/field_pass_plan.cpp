@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "core/launch_settings.h"
 #include "media/device/d3d_application.h"
 #include "media/device/device_helpers.h"
 
@@ -57,7 +58,7 @@ SFieldPassSizes FieldPassSizes(const SFieldDeviceFacts& device, int32_t reflectL
                                int32_t fieldReduce) {
   SFieldPassSizes sizes;
   sizes.base = PassBaseSize(device.backWidth, device.backHeight);
-  sizes.reduction = 1u << std::clamp(fieldReduce, 0, 2);
+  sizes.reduction = FieldReductionDivisor(fieldReduce);
   // 2^(level - 1) truncated: 0 at level 0.
   const int32_t level = std::clamp(reflectLevel, 0, 3);
   const uint32_t levelScale = level > 0 ? 1u << (level - 1) : 0;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/launch_settings.h"
 #include "core/path_table.h"
 #include "media/device/d3d_texture.h"
 #include "platform/d3dx/d3dx_image.h"
@@ -87,6 +88,23 @@ TEST_F(EffectView_, EffectTexturesAreSharedByPathAndAbsoluteNamesKept) {
   ReleaseTextureHandle(&byName);
   ReleaseTextureHandle(&byPath);
   EXPECT_EQ(byPath, nullptr);
+}
+
+// "FieldReduce" reads as the field passes read it: normal, half or quarter size, never more.
+TEST_F(EffectView_, EffectTexturesAreReducedToAHalfOrAQuarterAtMost) {
+  struct Case {
+    int32_t reduce;
+    uint32_t divisor;
+  } cases[] = {{0, 1}, {1, 2}, {2, 4}, {3, 4}, {40, 4}, {-1, 1}, {INT32_MIN, 1}};
+  for (const Case& c : cases) {
+    LaunchSettings.FieldReduce = c.reduce;
+    {
+      const EffectTextureReduction reduction;
+      EXPECT_EQ(TextureReduction, c.divisor) << c.reduce;
+    }
+    EXPECT_EQ(TextureReduction, 1u) << "set back after the load";
+  }
+  LaunchSettings.FieldReduce = 0;
 }
 
 TEST_F(EffectView_, NamesThatLeaveTheEffectFolderAreRefusedWithOneLine) {
