@@ -117,7 +117,6 @@ class unit_t : public field::enter_t::object_t {
     int32_t start_item = 0;  // a weapon swap: the item the skill started with, 0 none
     int32_t current_item = 0;
     std::shared_ptr<void> linked_object;  // a screen effect the action named
-    int32_t screen_channel = 0;           // the battle's channel a knocked target goes to, 0 none
   };
   // The open cells an action strikes at random: per key, the chosen cells and the pattern laid
   // round them, kept until the action ends.

@@ -367,8 +367,6 @@ class system_t : public field::system_t {
   double damage_factor = 1.0;
   uint32_t feat_flags = 0;  // bit 3: a multi-hit action's last hit on a living enemy
   std::weak_ptr<void> held_guard;
-  // A knocked-back target handed to the channel its attacker's skill effects name.
-  std::map<int32_t, std::weak_ptr<unit_t>> screen_effect_channels;
   // The exit prompt while it lives; the battle does not advance under it.
   std::weak_ptr<menu2::CMenu2> modal_menu;
   reward_tallies_t rewards;

@@ -43,7 +43,7 @@ struct unit_focus_point_t {
   bool set = false;
 };
 
-// A last-attack effect and the unit it follows; the battle counts its time down. While the time
+// A last-attack effect; the battle counts its time down. While the time
 // lasts it is also the guard of the unit that started it: the hits on that unit and the hit points
 // they took. Letting the record go ends its effect when the effect still runs.
 struct chomor_t {
@@ -52,8 +52,6 @@ struct chomor_t {
   chomor_t& operator=(const chomor_t&) = delete;
   ~chomor_t();
 
-  std::weak_ptr<unit_t> followed;
-  D3DXVECTOR3 offset{0, 0, 0};  // the effect's point from the followed unit's skin
   effect_handle_t effect;
   double time = 0;
   int32_t hit_limit = 0;

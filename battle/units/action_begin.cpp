@@ -26,7 +26,6 @@ constexpr uint32_t kGaugeCost = 0x3;  // in steps of 20 of the float gauge
 constexpr uint32_t kGaugeUnit = 0x4;
 constexpr uint32_t kAimedAtUser = 0x200;
 constexpr uint32_t kPickUp = 0x800000;
-constexpr uint32_t kScreenEffect = 0x4000000;
 constexpr uint32_t kMultiHit = 0x20000000;
 constexpr float kGaugeStep = 20.0f;
 constexpr int32_t kDefaultEffectCode = -1;
@@ -160,8 +159,6 @@ bool begin_action(unit_t& unit, point_t cell, const actioninf_t* action, int32_t
   record_start(unit, cell, *action, direction);
   if (unit.is_party) store_reach_shape(unit, *action);
   set_playback_rate(unit, *action);
-  // A screen effect the action names listens on the action's channel.
-  if ((action->flags & kScreenEffect) != 0) skill_effects(unit).screen_channel = action->id;
   schedule_timeline(unit, *action);
   if (action->voice_category != 0) unit.play_voice(action->voice_category, 1.0f);
   spend_gauges(unit, *action);

@@ -109,7 +109,6 @@ void restore_skill_effects(unit_t& unit) {
   unit.body.motion_rate = unit.body.rate_base;
   if (const auto skin = skin_cast_to_model(unit.body.skin)) skin->set_trails_enabled(false);
   effects.linked_object.reset();
-  effects.screen_channel = 0;
 }
 
 void release_skill_effects(unit_t& unit) {

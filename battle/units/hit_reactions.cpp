@@ -108,14 +108,6 @@ double reaction_time(const unit_t& attacker, unit_t& target, const unit_t::actio
   return t;
 }
 
-void hand_to_screen_channel(const unit_t& attacker, unit_t& target) {
-  if (attacker.system == nullptr || !attacker.skill.effects) return;
-  const int32_t channel = attacker.skill.effects->screen_channel;
-  if (channel == 0) return;
-  attacker.system->screen_effect_channels[channel] =
-      std::static_pointer_cast<unit_t>(target.shared_from_this());
-}
-
 bool has_item_to_revive(const unit_t& unit) {
   return unit.is_focused() && unit.system->player_control.first_available() != -1;
 }
@@ -198,7 +190,6 @@ void react_to_hit(unit_t& attacker, unit_t& target, unit_t::action_event_t& even
     } else {
       request_stagger(target, (t + 0.25) / motion_rate);
     }
-    if (knocked) hand_to_screen_channel(attacker, target);
     choose_voice(target, event, facts);
     present(attacker, target, event, row, facts, knocked);
   }

@@ -181,8 +181,7 @@ void bind_effect(unit_t& unit, const action2_event_t& row, const field_t& field,
   spawn_hit_effect(target, base, unit, row.code, standing ? *standing : unit, row.value);
 }
 
-// The battle keeps the last attack's effect with the focused unit it follows; the acting unit
-// guards it.
+// The battle keeps the last attack's effect; the acting unit guards it.
 void keep_last_attack(unit_t& unit, const action2_event_t& row, const D3DXVECTOR3& point) {
   const skill_effects_services& effects = SkillEffectsServices();
   const effect_handle_t effect = row.code == kLastBombCode
@@ -190,11 +189,6 @@ void keep_last_attack(unit_t& unit, const action2_event_t& row, const D3DXVECTOR
                                      : effects.CreateLastCurse(point, row.value);
   if (effect.serial == 0 || unit.system == nullptr) return;
   auto record = std::make_shared<chomor_t>();
-  const std::shared_ptr<unit_t> focused = unit.system->player_control.unit();
-  record->followed = focused;
-  const D3DXVECTOR3 from =
-      focused && focused->body.skin ? focused->body.skin->position : D3DXVECTOR3(0, 0, 0);
-  record->offset = point - from;
   record->effect = effect;
   record->time = row.value2;
   record->hit_limit = static_cast<int32_t>(std::clamp(row.value4, -2.0e9f, 2.0e9f));

@@ -216,7 +216,6 @@ TEST_F(SkillEventsTest, ALastAttackIsGuardedByItsUnitAndKeptByTheBattle) {
   ASSERT_NE(battle_->last_attack, nullptr);
   EXPECT_EQ(RecordedEffects().back().creator, "CreateLastBomb");
   EXPECT_EQ(battle_->last_attack->time, 3.0);
-  EXPECT_EQ(battle_->last_attack->followed.lock().get(), player_);
   EXPECT_EQ(battle_->last_attack->effect, (effect_handle_t{1, 1}));
   EXPECT_EQ(unit_->guard.lock(), battle_->last_attack);
 }
