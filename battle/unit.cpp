@@ -167,6 +167,7 @@ bool unit_t::attach_equipment_model(int32_t slot, const weaponinf_t& row,
                                     const weaponinf_t* previous) {
   return units().attach_equipment_model(*this, slot, row, previous);
 }
+void unit_t::remove_appended_models() { units().remove_appended_models(*this); }
 bool unit_t::hit_test(const float* point) { return units().hit_test(*this, point); }
 std::shared_ptr<const field::drawable_t> unit_t::skin_drawable() const {
   const field::drawable_t* drawable = units().skin_drawable(*this);

@@ -428,6 +428,8 @@ class unit_t : public field::enter_t::object_t {
   D3DXVECTOR3 get_overlay_position(float offset) const;
   // The row's model at the equipment slot in place of the previous row's; false for a sprite skin.
   bool attach_equipment_model(int32_t slot, const weaponinf_t& row, const weaponinf_t* previous);
+  // Every model hung on a model skin taken off with its trails; a sprite skin is left alone.
+  void remove_appended_models();
   // Whether the screen point (x, y) lies on the figure the skin draws.
   bool hit_test(const float* point);
   // The skin as its field draws it, kept alive with the skin; null while the unit has none.

@@ -55,6 +55,7 @@ battle_units_services& BattleUnitsServices() {
       .remove_fade_request = [](unit_t&, int32_t) {},
       .attach_equipment_model = [](unit_t&, int32_t, const orvane::weaponinf_t&,
                                    const orvane::weaponinf_t*) { return false; },
+      .remove_appended_models = [](unit_t&) {},
       .skin_drawable = [](const unit_t&) -> orvane::field::drawable_t* { return nullptr; },
       .update_units = [](orvane::battle::units_t&, double) {},
       .play_voice_sample = [](const char*, int32_t, float, float) { return false; },

@@ -117,6 +117,8 @@ struct battle_units_services {
   // the skin shows no equipment. Throws when the skin table names no point for the slot.
   bool (*attach_equipment_model)(unit_t& unit, int32_t slot, const orvane::weaponinf_t& row,
                                  const orvane::weaponinf_t* previous);
+  // Every model hung on a model skin taken off with its trails.
+  void (*remove_appended_models)(unit_t& unit);
 
   // The unit's skin as its field draws it; null while units have no skins.
   orvane::field::drawable_t* (*skin_drawable)(const unit_t& unit);

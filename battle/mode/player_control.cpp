@@ -113,6 +113,8 @@ void player_control_t::release() {
     user_->add_item_count(item, entry.count - entry.starting_count);
   }
   slot_entries_.clear();
+  // The equipment the command hung comes off with the binding.
+  if (unit_) unit_->remove_appended_models();
   if (unit_ && unit_->list != nullptr) unit_->list->remove(unit_.get());
   unit_.reset();
   record_.reset();

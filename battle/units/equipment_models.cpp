@@ -83,4 +83,11 @@ bool swap_weapon_model(unit_t& unit, int32_t new_item, int32_t old_item) {
   }
 }
 
+void remove_appended_models(unit_t& unit) {
+  const std::shared_ptr<model_skin_t> skin = skin_cast_to_model(unit.body.skin);
+  if (!skin) return;
+  skin->remove_append_trails();
+  skin->appended.clear();
+}
+
 }  // namespace orvane::battle

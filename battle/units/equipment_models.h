@@ -22,4 +22,7 @@ bool attach_equipment_model(unit_t& unit, int32_t slot, const weaponinf_t& row,
 // unless the items differ, both have a weapon row for the unit's race and the weapon was hung.
 bool swap_weapon_model(unit_t& unit, int32_t new_item, int32_t old_item);
 
+// Every appended model (weapons and decorations) taken off a model skin, their trails first.
+void remove_appended_models(unit_t& unit);
+
 }  // namespace orvane::battle

@@ -68,6 +68,7 @@ void InstallBattleUnitServices() {
   table.action_sound_name = action_sound_name;
   table.action_cooldown = action_cooldown;
   table.attach_equipment_model = attach_equipment_model;
+  table.remove_appended_models = remove_appended_models;
   table.skin_drawable = [](const unit_t& unit) -> orvane::field::drawable_t* {
     return unit.body.skin.get();
   };

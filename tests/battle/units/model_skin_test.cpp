@@ -253,6 +253,23 @@ TEST_F(ModelSkinTest, AnEquipmentModelTakesThePlaceOfThePreviousRowsAtItsSlot) {
   EXPECT_FALSE(puppet->attach_equipment_model(9, *weapon(kAxe), nullptr)) << "no such slot";
 }
 
+// The player's control lets its unit go with the equipment its commands hung taken off; the body's
+// own trail stays.
+TEST_F(ModelSkinTest, TheEquipmentComesOffWithItsTrailsWhenThePlayersControlLetsTheUnitGo) {
+  skin->set_trails_enabled(true);
+  HangClub();
+  Advance(kFrame, 2);
+  ASSERT_EQ(skin->trails.size(), 2u);
+  battle->player_control.bind(puppet, nullptr);
+  ASSERT_EQ(skin->appended.size(), 1u);
+  battle->player_control.release();
+  EXPECT_TRUE(skin->appended.empty());
+  ASSERT_EQ(skin->trail_links.size(), 1u);
+  EXPECT_FALSE(skin->trail_links[0].fades_fast) << "the body's link";
+  EXPECT_EQ(skin->trails.size(), 1u);
+  Advance(kFrame, 2);
+}
+
 TEST_F(ModelSkinTest, TheAlphaReachesTheBodyAndTheWeaponWhichHidesWhenAlmostGone) {
   HangClub();
   CModel* club = skin->appended[0]->model();
