@@ -169,6 +169,11 @@ void save_load_menu_t::build_frame() {
                                 {geometry.frame_width, geometry.frame_height}, nullptr);
   frame->SetFrameAppearance(appearance);
   frame->SetFontHeight(geometry.tab_font);
+  // The label's cell is the gap before the tab bar, a row of the font high (a height of 0 keeps
+  // the toolkit's row). The frame takes no input: a pointer over its label would bring it, and its
+  // opaque picture, in front of the tabs and the page.
+  frame->SetCellSize(geometry.page_label_gap, 0.0f);
+  frame->SetEnabled(false);
   frame->SetCursorShown(false);
   frame->AddItem(menu2::CMenu2Item::ConstructColored(
       SjisText("ページ"), menu2::kItemSkipped | menu2::kItemNoCursor, kCurrentColour));

@@ -54,18 +54,6 @@ class SlotDrag : public slot_screen_test::SlotScreenOnDevice {
     SlotScreenOnDevice::TearDown();
   }
 
-  // The left button, where the pointer is.
-  static void Button(bool down) {
-    POINT at{};
-    GetInputCursorPos(&at);
-    SDL_Event event{};
-    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    event.button.button = SDL_BUTTON_LEFT;
-    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.button.x = at.x;
-    event.button.y = at.y;
-    HandleInputEvent(event);
-  }
   // The middle of the slot's cell on its page, showing that page.
   POINT CellMiddle(int32_t slot) {
     const auto grid = menu->show_page(slot / 10);

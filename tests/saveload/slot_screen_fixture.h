@@ -217,6 +217,18 @@ class SlotScreenOnDevice : public SlotScreenFixture {
     event.motion.y = to.y;
     HandleInputEvent(event);
   }
+  // The left button, where the pointer is.
+  static void Button(bool down) {
+    POINT at{};
+    GetInputCursorPos(&at);
+    SDL_Event event{};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.x = at.x;
+    event.button.y = at.y;
+    HandleInputEvent(event);
+  }
   D3DCOLOR PixelAt(LONG x, LONG y) {
     return headless_device::ReadBackBuffer(
         device_)[static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)];

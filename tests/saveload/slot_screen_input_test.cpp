@@ -89,6 +89,37 @@ TEST_F(SlotScreenInput, UpFromTheTopRowToTheTabBarAndDownToTheFirstRow) {
   EXPECT_EQ(Grid()->GetCursor(), (menu2::GridT{1, 0}));
 }
 
+// The frame stands behind the tabs and the grid: a pointer over a tab, or over the frame's own
+// label beside them, leaves it there, a click turns the page, and the keys still act after it.
+TEST_F(SlotScreenInput, ClickingEachPageTabTurnsToItsPageAndTheKeysStillAct) {
+  OpenSettled(kSlotMenuLoad);
+  const auto click = [this](POINT at) {
+    Move(at);
+    Frames(1);
+    Button(true);
+    Frames(1);
+    Button(false);
+    Frames(1);
+  };
+  const menu2::CellRect label = menu->frame->GetCellRect({0, 0});
+  click({static_cast<LONG>(label.left + 4), static_cast<LONG>((label.top + label.bottom) / 2)});
+  EXPECT_NE(Focused(), menu->frame.get()) << "the label does not bring the frame forward";
+  for (int32_t page = 0; page < 11; ++page) {
+    SCOPED_TRACE(testing::Message() << "page " << page);
+    const menu2::CellRect tab = menu->menu->GetCellRect({page, 0});
+    click({static_cast<LONG>((tab.left + tab.right) / 2),
+           static_cast<LONG>((tab.top + tab.bottom) / 2)});
+    EXPECT_EQ(menu->current_page, page);
+    EXPECT_EQ(Focused(), menu->menu.get());
+  }
+  sounds.clear();
+  Tap(SDL_SCANCODE_PAGEDOWN);
+  EXPECT_EQ(menu->current_page, 0) << "from the automatic page round to the first";
+  Tap(SDL_SCANCODE_ESCAPE);
+  EXPECT_EQ(menu->chosen, std::vector<int32_t>{-1}) << "Escape asks to close";
+  EXPECT_EQ(sounds, std::vector<std::string>{"se002"});
+}
+
 TEST_F(SlotScreenInput, TabVisitsTheWidgetsInTurn) {
   OpenSettled(kSlotMenuLoad);
   ASSERT_NE(menu->mode_tabs, nullptr);
