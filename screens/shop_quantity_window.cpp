@@ -97,8 +97,8 @@ shop_quantity_window_t::shop_quantity_window_t(shop_menu_phase_t* owner, user_t*
   backdrop->NewTopGroup();
   buttons = buttons_t::create(
       [this](buttons_t&, bool decide, button_t* button) { on_click(decide, button); });
-  buttons->on_input = [this](buttons_t&, int32_t id, bool repeat, bool) {
-    return on_input(id, repeat);
+  buttons->on_input = [this](buttons_t&, int32_t id, bool repeat, bool from_mouse) {
+    return on_input(id, repeat, from_mouse);
   };
   const screen_point_t spinner_at = at(130, -30);
   spinner = menu2::CMenu2::Create(
@@ -207,7 +207,7 @@ void shop_quantity_window_t::on_click(bool decide, button_t* button) {
   if (button->key == button_key(keys[2])) return move(1, false);
 }
 
-int32_t shop_quantity_window_t::on_input(int32_t id, bool repeat) {
+int32_t shop_quantity_window_t::on_input(int32_t id, bool repeat, bool from_mouse) {
   switch (id) {
     case menu2::INPUT_UP:
     case menu2::INPUT_DOWN:
@@ -220,7 +220,9 @@ int32_t shop_quantity_window_t::on_input(int32_t id, bool repeat) {
     case menu2::INPUT_WHEEL_UP: move(-1, false); return kTaken;
     case menu2::INPUT_WHEEL_DOWN: move(1, false); return kTaken;
     case menu2::INPUT_DECIDE:
-      // The decide key means the OK button wherever the pointer stands.
+      // A click acts on the button it was made on (an arrow moves the quantity); the decide key
+      // means the OK button wherever the pointer stands.
+      if (from_mouse) return 0;
       buttons->move_pointer_to(button_key(keys[0]), false, false);
       confirm();
       return kTaken;

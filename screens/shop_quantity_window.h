@@ -66,7 +66,7 @@ class shop_quantity_window_t {
  private:
   void fill_spinner();
   void on_click(bool decide, button_t* button);
-  int32_t on_input(int32_t id, bool repeat);
+  int32_t on_input(int32_t id, bool repeat, bool from_mouse);
   void update_total();
   screen_point_t at(float dx, float dy) const;
 };

@@ -183,6 +183,40 @@ TEST_F(ShopTest, TheSpinnerOffersTheLargestQuantityOnTopAndWraps) {
   EXPECT_EQ(user->money, 190);
 }
 
+// Left clicks on the window's buttons as the toolkit hands them over: an arrow moves the quantity
+// (wrapping past the end) and buys nothing; OK buys what the spinner shows.
+TEST_F(ShopTest, AClickOnAnArrowMovesTheQuantityAndOnlyOkBuys) {
+  Open();
+  shop_menu_phase_t& buy = *Page(0, 1);
+  shop_quantity_window_t* window = Decide(buy, kPotion);
+  ASSERT_NE(window, nullptr);
+  const int32_t price = 20, most = 1000 / price;
+  ASSERT_EQ(window->maximum, most);
+  const auto click = [&](size_t key) {
+    const auto [left, top, right, bottom] =
+        window->buttons->find(button_key(window->keys[key]))->bounds();
+    const auto x = static_cast<int32_t>((left + right) / 2);
+    const auto y = static_cast<int32_t>((top + bottom) / 2);
+    for (uint32_t phase : {menu2::kPhasePress, menu2::kPhaseRelease})
+      window->buttons->Input(menu2::SInputEvent{menu2::INPUT_MOUSE_LEFT, phase, x, y}, 0);
+  };
+  constexpr size_t kOk = 0, kUp = 1, kDown = 2;
+  const struct {
+    size_t button;
+    int32_t quantity;
+  } steps[] = {{kUp, 2}, {kUp, 3}, {kDown, 2}, {kDown, 1}, {kDown, most}};
+  for (const auto& step : steps) {
+    click(step.button);
+    EXPECT_EQ(window->quantity(), step.quantity);
+  }
+  EXPECT_EQ(user->money, 1000);
+  EXPECT_EQ(user->stock(kPotion).total, 0);
+  click(kOk);
+  EXPECT_EQ(buy.quantity_window, nullptr);
+  EXPECT_EQ(user->stock(kPotion).total, most);
+  EXPECT_EQ(user->money, 0);
+}
+
 TEST_F(ShopTest, SellingSomeRewritesTheAmountAndSellingAllRemovesTheRow) {
   Open();
   shop_menu_phase_t& sell = *Page(1, 1);
