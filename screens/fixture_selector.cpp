@@ -211,7 +211,7 @@ fixture_select_phase_t::fixture_select_phase_t(dialog_t* owner, item_id item, in
                                     const menu2::CMenu2Item::SDrawParam& param) {
     draw_row(menu, param);
   };
-  shared_font = GetSharedFont(static_cast<int32_t>(layout.list_font.pixel_size), 1, true);
+  shared_font = GetSharedFont(static_cast<int32_t>(detail_font.pixel_size), 1, true);
   list->SetFontHeight(static_cast<int32_t>(layout.list_font.pixel_size));
   list->SetSnapToCells(true);
   if (list->frameAppearance) list->frameAppearance->SetOpacity(background_alpha);

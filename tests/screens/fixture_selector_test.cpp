@@ -13,6 +13,7 @@
 #include "core/pointer_state.h"
 #include "core/settings.h"
 #include "menu2/image_source.h"
+#include "menu2/shared_font.h"
 #include "screens/fixture_selector.h"
 #include "services/guild_hall.h"
 #include "tests/screens/shop_fixture.h"
@@ -303,7 +304,7 @@ TEST_F(FixtureSelectorTest, TypeButtonsClearThePlacementFilterAndThePaveSwitchFo
   }
 }
 
-TEST_F(FixtureSelectorTest, ButtonsAndTheKeyboardsPointerStayOnTheCanvasAtEveryScreenSize) {
+TEST_F(FixtureSelectorTest, AtEveryScreenSizeButtonsAndPointerStayOnTheCanvasWithTheDetailFont) {
   Stock(kCup, 1);
   const int32_t saved_width = LaunchSettings.ScreenWidth,
                 saved_height = LaunchSettings.ScreenHeight;
@@ -328,6 +329,9 @@ TEST_F(FixtureSelectorTest, ButtonsAndTheKeyboardsPointerStayOnTheCanvasAtEveryS
     LaunchSettings.ScreenHeight = c.height;
     Open();
     fixture_select_phase_t& page = Page();
+    EXPECT_EQ(page.shared_font, GetSharedFont(static_cast<int32_t>(page.detail_font.pixel_size),
+                                              kInterfaceFaceGothic, true))
+        << "the page keeps the detail font's size";
     const auto inside = [](float x, float y) {
       return x >= static_cast<float>(LetterboxRect.left) - 0.5f &&
              x <= static_cast<float>(LetterboxRect.right) + 0.5f &&
