@@ -322,9 +322,9 @@ void base_title_phase_t::draw_title_page() {
                        kWhite, kOpaqueBlack);
   }
   if (description_font && !help_text.empty()) {
+    // The box is three lines high; a longer text goes on below it rather than losing its end.
     draw_wrapped_text(help_text, *description_font,
-                      {description_rect.left, description_rect.top, description_rect.right,
-                       description_rect.bottom});
+                      {description_rect.left, description_rect.top, description_rect.right});
   }
 }
 

@@ -18,17 +18,13 @@ std::unique_ptr<base_title_phase_t::proxy_t> selector_proxy(const std::shared_pt
   return std::make_unique<base_title_phase_t::myset_proxy_t>(user, static_cast<uint32_t>(n));
 }
 
-// The page stands this many units above the canvas's bottom edge, so that its frame shows whole
-// with the canvas's edge clear below it.
-constexpr float kPageMargin = 8.0f;
-
 }  // namespace
 
 title_selector_origin_t title_selector_origin() {
   const auto scale = static_cast<float>(CanvasScale);
   return {current_user(), scale,
           RoundHalfEvenF(scale * 510.0f + static_cast<float>(LetterboxRect.left)),
-          RoundHalfEvenF(static_cast<float>(LetterboxRect.bottom) - scale * kPageMargin)};
+          RoundHalfEvenF(static_cast<float>(LetterboxRect.bottom))};
 }
 
 base_title_selector_phase_t::base_title_selector_phase_t(const title_selector_origin_t& origin)

@@ -14,7 +14,7 @@ namespace orvane::usual {
 class title_selector_t;
 
 // Where the stand-alone title selector stands: the current player, the UI scale S, and S x 510
-// right of the canvas's left edge, S x 8 above its bottom edge, both rounded.
+// right of the canvas's left edge on its bottom edge, both rounded.
 struct title_selector_origin_t {
   std::shared_ptr<user_t> user;
   float scale;
@@ -29,7 +29,7 @@ class base_title_selector_phase_t {
 
   std::shared_ptr<user_t> user;
   float scale;
-  screen_point_t anchor;  // 510 units right of the canvas's left edge, 8 above its bottom edge
+  screen_point_t anchor;  // 510 units right of the canvas's left edge, on its bottom edge
 };
 
 class title_selector_phase_t : public buttonable_phase_t,

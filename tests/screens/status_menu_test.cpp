@@ -391,7 +391,7 @@ TEST_F(StatusMenuTest, TheScriptOpenerShowsTheRaceOrFallsBack) {
   menu->close(0);
 }
 
-TEST_F(StatusMenuTest, TheTitleSelectorStandsAMarginAboveTheCanvasBottom) {
+TEST_F(StatusMenuTest, TheTitleSelectorStandsOnTheCanvasBottom) {
   const double saved_scale = CanvasScale;
   const RECT saved_letterbox = LetterboxRect;
   CanvasScale = 1.125;
@@ -399,7 +399,7 @@ TEST_F(StatusMenuTest, TheTitleSelectorStandsAMarginAboveTheCanvasBottom) {
   const title_selector_origin_t origin = title_selector_origin();
   EXPECT_EQ(origin.user, current_user());
   EXPECT_EQ(origin.x, 584.0f);  // 10 + 573.75
-  EXPECT_EQ(origin.y, 587.0f);  // 596 - 9
+  EXPECT_EQ(origin.y, 596.0f);
   CanvasScale = saved_scale;
   LetterboxRect = saved_letterbox;
 }

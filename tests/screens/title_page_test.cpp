@@ -2,9 +2,11 @@
 // the title tab of a test book's status page: which titles each slot's list
 // holds and in what order, the fitted fonts, the cursor, choosing and emptying
 // a slot, moving between the part boxes and the list, what a change tells the
-// status pages and the save data, and the two background pictures.
+// status pages and the save data, the two background pictures, and every
+// line of the help text drawn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -361,12 +363,16 @@ TEST_F(TitlePages, TheNextSaveHoldsATitlePutOnInTheTab) {
   EXPECT_EQ(current_user()->find_unit(kRace)->titles[0], kW3);
 }
 
+// The canvas in the middle of a screen `screen_height` tall, letterboxed above and below.
 class TitlePixels : public TitlePages {
  protected:
+  explicit TitlePixels(uint32_t screen_height = 576) : screen_height_(screen_height) {}
   void SetUp() override {
     width_ = 1024;
-    height_ = 576;
+    height_ = screen_height_;
     TitlePages::SetUp();
+    const auto bar = static_cast<LONG>((screen_height_ - 576) / 2);
+    LetterboxRect = {0, bar, 1024, bar + 576};
   }
   // The frame loop's order: the dialog, then the widget pass.
   std::vector<D3DCOLOR> DrawFrame(title_selector_t& selector, const char* picture) {
@@ -379,6 +385,9 @@ class TitlePixels : public TitlePages {
     media_test::SaveBackBufferPicture(device_, CORVALIS_ARTEFACT_DIR, picture);
     return ReadBackBuffer();
   }
+
+ private:
+  uint32_t screen_height_;
 };
 
 TEST_F(TitlePixels, UnitsShowPicture525AndTitleSets526) {
@@ -405,6 +414,33 @@ TEST_F(TitlePixels, UnitsShowPicture525AndTitleSets526) {
     ReleaseAllProcesses();
     new modes_test::script_stand_in_t;
   }
+}
+
+class TitleLetterboxPixels : public TitlePixels {
+ protected:
+  TitleLetterboxPixels() : TitlePixels(768) {}
+};
+
+// The help text is wrapped from the top of the description box, three lines high, and each of its
+// lines is drawn: a fourth goes on below the box.
+TEST_F(TitleLetterboxPixels, EveryLineOfTheHelpTextIsDrawn) {
+  auto* selector = new title_selector_t(true, kRace);
+  title_selector_phase_t& page = PageOf(*selector);
+  page.help_text = "11\n22\n33\n44";
+  const std::vector<D3DCOLOR> pixels = DrawFrame(*selector, "title_selector_help.png");
+  const RECT box = page.description_rect;
+  const LONG pitch = (box.bottom - box.top) / 3;
+  for (LONG line = 0; line < 4; ++line) {
+    int dark = 0;
+    for (LONG y = box.top + line * pitch; y < box.top + (line + 1) * pitch; ++y) {
+      for (LONG x = box.left; x < box.left + pitch; ++x) {
+        const D3DCOLOR p = pixels[static_cast<size_t>(y) * 1024 + static_cast<size_t>(x)];
+        dark += std::max({(p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff}) < 0x40 ? 1 : 0;
+      }
+    }
+    EXPECT_GT(dark, 0) << "line " << line + 1;
+  }
+  selector->close(0);
 }
 
 }  // namespace
