@@ -9,6 +9,10 @@
 namespace {
 
 std::vector<UiWindow*> windows;
+// Windows being torn down, and those a handler deleted meanwhile (its destroyed message may
+// delete its own window): such a window is freed once, when its teardown is over.
+std::vector<UiWindow*> tearingDown;
+std::vector<UiWindow*> deletedDuringTeardown;
 
 bool CanTakeFocus(const UiWindow* window) {
   return !window->items.empty() && (window->flags & (kUiWindowDisabled | kUiWindowHidden)) == 0;
@@ -51,8 +55,12 @@ void UiWindow_Hide(UiWindow* window) {
   if (TheUiLayerState.focused == window) UiWindow_SetFocus(UiWindow_FocusHeir());
 }
 
-void UiWindow_Destroy(UiWindow* window) {
-  if (!UiWindow_IsAlive(window)) return;
+namespace {
+
+// True when a handler deleted the window during its teardown: the caller frees it.
+bool TearDownUiWindow(UiWindow* window) {
+  if (!UiWindow_IsAlive(window)) return false;
+  tearingDown.push_back(window);
   UiWindow_Unlink(window);
   UiWindow_SendMessage(window, kUiMessageDestroyed, 0);
   ReleaseUiFrameImages(&window->frameImages);
@@ -64,10 +72,22 @@ void UiWindow_Destroy(UiWindow* window) {
     TheUiLayerState.focused = UiWindow_FocusHeir();
     UiWindow_ResetBalloon();
   }
+  std::erase(tearingDown, window);
+  return std::erase(deletedDuringTeardown, window) != 0;
+}
+
+}  // namespace
+
+void UiWindow_Destroy(UiWindow* window) {
+  if (TearDownUiWindow(window)) delete window;
 }
 
 void UiWindow_Delete(UiWindow* window) {
-  UiWindow_Destroy(window);
+  if (std::find(tearingDown.begin(), tearingDown.end(), window) != tearingDown.end()) {
+    deletedDuringTeardown.push_back(window);
+    return;
+  }
+  TearDownUiWindow(window);
   delete window;
 }
 

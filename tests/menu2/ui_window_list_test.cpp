@@ -75,6 +75,29 @@ TEST_F(UiWindowListTest, DestroyingAnUnfocusedWindowKeepsTheFocus) {
   EXPECT_EQ(UiWindow_GetFocused(), focused);
 }
 
+// A handler that deletes its own window when told of its destruction: the window is freed once,
+// after its teardown, whether it was being deleted or only destroyed.
+TEST_F(UiWindowListTest, AWindowItsDestroyedHandlerDeletesIsFreedOnce) {
+  static int told;
+  told = 0;
+  const UiWindowHandler handler = [](UiWindow* window, int32_t message, intptr_t, void*) {
+    if (message != kUiMessageDestroyed) return 0;
+    ++told;
+    UiWindow_Delete(window);
+    return 0;
+  };
+  UiWindow* heir = MakeWindow(0, 1);
+  for (bool deleting : {true, false}) {
+    UiWindow* window = MakeWindow(0, 1);
+    window->handler = handler;
+    TheUiLayerState.focused = window;
+    deleting ? UiWindow_Delete(window) : UiWindow_Destroy(window);
+    EXPECT_FALSE(UiWindow_IsAlive(window));
+    EXPECT_EQ(UiWindow_GetFocused(), heir);
+  }
+  EXPECT_EQ(told, 2);
+}
+
 // Destroyed windows hear of it oldest first, and one made by a handler while all are destroyed
 // goes too.
 TEST_F(UiWindowListTest, DestroyAllEmptiesTheListEvenWhenHandlersMakeWindows) {
