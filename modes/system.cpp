@@ -140,11 +140,14 @@ void system_t::update_dimming() {
   on_dim_changed();
 }
 
+// The mode leaves the stack and drops its reference: a caller that holds it for the length of its
+// own call (a dialog's update) deletes it when that call is over, not under its feet.
 void system_t::finish_by_end_request() {
   Draw();
   ScenarioServices().CaptureLayer(name().c_str(), nullptr, 0, 1.0f);
   SetScriptVar(result_variable.c_str(), result);
-  delete this;
+  RemoveProcess(this);
+  Release();
 }
 
 void system_t::apply_cursor_shape() {

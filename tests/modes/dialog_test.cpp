@@ -17,6 +17,7 @@
 #include "modes/phase_state_entry.h"
 #include "modes/phase_tags.h"
 #include "scenario/scenario_state.h"
+#include "script/script_vars.h"
 #include "tests/modes/dialog_device.h"
 
 namespace {
@@ -137,6 +138,19 @@ TEST_F(Dialogs, AnEmptyDialogClosesOnTheFirstCommand) {
     EXPECT_EQ(std::vector<int32_t>(state.results, state.results + 4),
               (std::vector<int32_t>{1, -2, 3, 2147483647}));
   }
+}
+
+// A dialog that ends by its end request is deleted once its own update is over.
+TEST_F(Dialogs, ADialogEndingByItsEndRequestGoesWhenItsUpdateIsOver) {
+  dialog_log_t log;
+  test_dialog_t* dialog = Open(log);
+  dialog->result = 5;
+  dialog->end_request = true;
+  EXPECT_EQ(dialog->Update(1.0 / 60), 0);
+  EXPECT_TRUE(log.destroyed);
+  EXPECT_EQ(GetScriptVar("Result"), 5);
+  EXPECT_EQ(FindProcess("dialog"), nullptr);
+  EXPECT_EQ(orvane::system::mode_busy_count, 0);
 }
 
 TEST_F(Dialogs, TheOpenDialogMarksItsEntryOpen) {
