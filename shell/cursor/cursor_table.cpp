@@ -3,7 +3,19 @@
 
 #include <cstring>
 
+#include "core/held_number.h"
+
 namespace {
+
+// No cursor is wider or taller than the canvas, and no animation runs longer: so held, the image
+// rectangles of every shape and frame stay within 32 bits.
+constexpr double kMostCellPixels = 1024;
+constexpr double kMostFrames = 1024;
+constexpr const char* kTableFile = "mainCursor.dat";
+
+int32_t Held(int32_t value, double most, const char* field) {
+  return static_cast<int32_t>(orvane::usual::held_number(value, {0, most, 0}, kTableFile, field));
+}
 
 int32_t ReadInt(const uint8_t* at) {
   const uint32_t value = static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 |
@@ -23,12 +35,12 @@ CursorRecord ReadRecord(const uint8_t* at) {
   CursorRecord record;
   record.name = ReadText(at, 64);
   record.image = ReadText(at + 64, 32);
-  record.cellWidth = ReadInt(at + 96);
-  record.cellHeight = ReadInt(at + 100);
+  record.cellWidth = Held(ReadInt(at + 96), kMostCellPixels, "cell width");
+  record.cellHeight = Held(ReadInt(at + 100), kMostCellPixels, "cell height");
   for (int shape = 0; shape < kCursorShapes; ++shape) {
     record.hotspots[shape].x = ReadInt(at + 104 + shape * 8);
     record.hotspots[shape].y = ReadInt(at + 108 + shape * 8);
-    record.animations[shape].frames = ReadInt(at + 168 + shape * 8);
+    record.animations[shape].frames = Held(ReadInt(at + 168 + shape * 8), kMostFrames, "frames");
     record.animations[shape].frameMilliseconds =
         static_cast<uint32_t>(ReadInt(at + 172 + shape * 8));
   }

@@ -1,5 +1,6 @@
-// The cursor: the table and its clamped set, animation frames, system-cursor sets and a change of
-// set, and the glide with its shrinking steps, its arrival and its cancelling by the player.
+// The cursor: the table with its clamped set and held cells, animation frames, system-cursor sets
+// and a change of set, and the glide with its shrinking steps, its arrival and its cancelling by
+// the player.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -64,6 +65,22 @@ TEST_F(Cursor, NamesWithoutTerminatorStopAtTheirField) {
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].name.size(), 64u);
   EXPECT_EQ(records[0].image.size(), 32u);
+}
+
+// Cells and animations beyond any cursor are held, so that the picture's rectangle of every shape
+// and frame stays within 32 bits.
+TEST_F(Cursor, CellSizesAndFrameCountsAreHeldToWhatACursorCanBe) {
+  auto bytes = Table({{"huge", "cursor"}});
+  const int32_t cell[2] = {536870912, -7};
+  std::memcpy(bytes.data() + 96, cell, sizeof cell);
+  const int32_t frames[2] = {2147483647, 200};
+  std::memcpy(bytes.data() + 168 + 4 * 8, frames, sizeof frames);
+  const auto records = ParseCursorTable(bytes.data(), bytes.size());
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].cellWidth, 1024);
+  EXPECT_EQ(records[0].cellHeight, 0);
+  EXPECT_EQ(records[0].animations[4].frames, 1024);
+  EXPECT_EQ(records[0].animations[4].frameMilliseconds, 200u);
 }
 
 TEST_F(Cursor, AnimationFrames) {
