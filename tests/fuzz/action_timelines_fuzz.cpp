@@ -1,6 +1,6 @@
 // Fuzzes the timeline compiler: any bytes cut into 64-byte rows compile without a crash, and every
-// timeline found for an id or race of the rows has entries in time order, a duration not below its
-// latest time and at least one hit.
+// timeline found for an id or race of the rows has entries in finite times in order, a finite
+// duration not below its latest time and at least one hit.
 #include <cfloat>
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +10,7 @@
 
 #include "battle/units/action_timelines.h"
 #include "core/log.h"
+#include "tests/fuzz/finite.h"
 
 namespace {
 
@@ -17,9 +18,11 @@ void check(const orvane::battle::action_timeline_ptr& timeline) {
   if (!timeline || timeline->entries.empty()) std::abort();
   double previous = -DBL_MAX;
   for (const auto& [time, row] : timeline->entries) {
+    fuzz::require_finite(time, "timeline entry time");
     if (!(time >= previous) || row == nullptr) std::abort();
     previous = time;
   }
+  fuzz::require_finite(timeline->duration, "timeline duration");
   if (timeline->duration < previous || timeline->hit_count < 0) std::abort();
 }
 

@@ -4,8 +4,10 @@
 // item table, gldObject), btlConfig, and the files a battle reads from disk as it starts: the first
 // stage, the races' skin tables and the two walk meshes, whose numbers are the text's. Then a
 // battle on the sample's first stage runs its frames and the guild hall builds the studio, places
-// every guild object and runs its frames. The harness stops at a crash, a sanitizer report, or a
-// run past libFuzzer's -timeout and -rss_limit_mb.
+// every guild object and runs its frames. After each, the numbers the game goes on with (the
+// cameras, the positions of what is drawn, the units' gauges and clocks) must be finite. The
+// harness stops at a crash, a sanitizer report, a number that is not finite, or a run past
+// libFuzzer's -timeout and -rss_limit_mb.
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
@@ -39,10 +41,14 @@
 #include "gamedata/player/user.h"
 #include "gamedata/race_tables.h"
 #include "gamedata/skin_records.h"
+#include "guild/guild_environment.h"
 #include "guild/guild_process.h"
 #include "guild/object_factory.h"
+#include "guild/object_list.h"
 #include "platform/fs/paths.h"
 #include "script/script_vars.h"
+#include "tests/fuzz/battle_finite.h"
+#include "tests/fuzz/finite.h"
 #include "tests/media/test_device.h"
 
 namespace {
@@ -352,6 +358,19 @@ void ApplyChanges(const uint8_t* data, size_t size) {
   WriteFileSources();
 }
 
+void CheckGuild() {
+  const SFieldEnv& environment = pellix::GuildFieldEnvironment();
+  for (size_t i = 0; i < SFieldCamera::kComponents; ++i)
+    fuzz::require_finite(environment.camera[i], "guild camera");
+  for (const auto& object : pellix::GuildObjects()) {
+    fuzz::require_finite(object->pos, "guild object position");
+    fuzz::require_finite(object->offset, "guild object offset");
+    fuzz::require_finite(object->scale, "guild object scale");
+    fuzz::require_finite(object->angle, "guild object angle");
+    fuzz::require_finite(object->timeRate, "guild object time rate");
+  }
+}
+
 void RunBattle() {
   GetRandomState() = {123456789, 362436069, 521288629, 88675123};
   orvane::usual::clear_users();
@@ -362,6 +381,7 @@ void RunBattle() {
     for (int frame = 0; frame < kBattleFrames; ++frame) battle->update_mode(kFrame);
   } catch (const std::exception&) {
   }
+  fuzz::require_finite_battle(*battle);
   delete battle;
 }
 
@@ -376,6 +396,7 @@ void RunGuild() {
     }
     BeginGuild();
     for (int frame = 0; frame < kGuildFrames; ++frame) scene->Update(kFrame);
+    CheckGuild();
   }
   GuildProcessSlot()->Release();
 }

@@ -1,7 +1,8 @@
 // Fuzzes the player-data decode: the first byte chooses the save's own PlusMode, PlusOnly and
 // guild rank, the rest is the document. A decode either fails and leaves the read position, or
-// moves it within the data and gives players that each have characters 10 and 20; once read, what
-// they write reads back to the same document; the live script variables never change.
+// moves it within the data and gives players that each have characters 10 and 20, whose numbers
+// the game goes on with (the characters' offsets, the latest battle's time) are finite; once read,
+// what they write reads back to the same document; the live script variables never change.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "gamedata/player/player_document.h"
 #include "gamedata/race_records.h"
 #include "platform/fs/paths.h"
+#include "tests/fuzz/finite.h"
 
 namespace {
 
@@ -54,6 +56,12 @@ std::vector<unsigned char> decode_and_write(const uint8_t* start, const uint8_t*
   if (position < start || position > end) std::abort();
   for (const std::shared_ptr<user_t>& user : *players) {
     if (!user->find_unit(RACE_Player1) || !user->find_unit(RACE_Player2)) std::abort();
+    fuzz::require_finite(user->battle_log.time, "latest battle time");
+    for (const auto& [race, unit] : user->units) {
+      fuzz::require_finite(unit->offset_hp, "character hit point offset");
+      fuzz::require_finite(unit->offset_power, "character power offset");
+      fuzz::require_finite(unit->offset_critical, "character critical offset");
+    }
   }
   install_users(std::move(*players));
   std::vector<unsigned char> written;

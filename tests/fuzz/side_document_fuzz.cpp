@@ -1,7 +1,8 @@
 // Fuzzes a field's side document: any value-document bytes as "btlMap_" of two fields, one with a
 // fixed walk mesh and one without, so that "crc", "offset", "range", "enter" and "keepout" reach
 // the walk mesh, the grid geometry and the entry grid. The field is built or refused with its
-// construction failure; a built grid stays within its bounds with a closed border.
+// construction failure; a built grid stays within its bounds with a closed border, and its cell
+// size and origin, which place everything on the field, are finite.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "core/log.h"
 #include "core/path_table.h"
 #include "platform/fs/paths.h"
+#include "tests/fuzz/finite.h"
 
 namespace {
 
@@ -40,6 +42,8 @@ void build(const char* name) {
     if (g.width < 1 || g.width > orvane::field::field_t::max_grid_cells || g.depth < 1 ||
         g.depth > orvane::field::field_t::max_grid_cells)
       std::abort();
+    for (const float value : {g.cell_x, g.cell_z, g.origin_x, g.origin_z})
+      fuzz::require_finite(value, "grid geometry");
     const orvane::field::enter_t& grid = *field.entry_grid();
     if (grid.is_open({0, 0}) || grid.is_open({g.width - 1, g.depth - 1})) std::abort();
   } catch (const std::domain_error&) {

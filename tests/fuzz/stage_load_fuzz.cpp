@@ -1,10 +1,12 @@
 // Fuzzes stage files: any bytes become the stage file "btl00001" of a new battle over the sample
 // pack's tables and fields, from one seed each run; the load runs its records or throws, and a
-// field change into each field it loaded follows.
+// field change into each field it loaded follows. No frame is played; the camera, the positions and
+// the placed units' numbers must then be finite.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <string>
 
 #include "battle/install_battle_services.h"
@@ -18,6 +20,7 @@
 #include "gamedata/player/user.h"
 #include "platform/fs/paths.h"
 #include "script/script_vars.h"
+#include "tests/fuzz/battle_finite.h"
 #include "tests/media/test_device.h"
 
 namespace {
@@ -32,6 +35,9 @@ bool SetUpOnce() {
   InstallBattleServices();
   InstallBattleUnitServices();
   SetScriptVar("PlayerID", 10);
+  // The stage file is written into the data folder beside the program.
+  const std::filesystem::path stage = platform::ToDiskPath(BuildPath(PathKey::kData, "btl00001"));
+  std::filesystem::create_directories(stage.parent_path());
   return true;
 }
 
@@ -58,6 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const std::exception&) {
     }
   }
+  fuzz::require_finite_battle(*battle);
   delete battle;
   return 0;
 }

@@ -1,6 +1,6 @@
 // Fuzzes the walk-mesh reader: any model-file bytes (text, binary or compressed) read to a walk mesh
-// or fail with the "collision ..." error; every triangle names vertices of the mesh, and every point
-// query over the box answers within the triangles.
+// or fail with the "collision ..." error; every triangle names vertices of the mesh, its points and
+// box are finite, and every point query over the box answers within the triangles.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +8,7 @@
 
 #include "battle/field/collision.h"
 #include "core/log.h"
+#include "tests/fuzz/finite.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LogEnabled = 0;
@@ -24,6 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         t.c >= mesh.positions.size())
       std::abort();
   }
+  for (const auto& point : mesh.positions)
+    for (const float coordinate : point) fuzz::require_finite(coordinate, "walk mesh point");
+  fuzz::require_finite(walk_mesh.box_min, "walk mesh box");
+  fuzz::require_finite(walk_mesh.box_max, "walk mesh box");
   const D3DXVECTOR3 middle = (walk_mesh.box_min + walk_mesh.box_max) * 0.5f;
   for (const D3DXVECTOR3& point : {walk_mesh.box_min, middle, walk_mesh.box_max}) {
     const int found = walk_mesh.find_triangle(point);

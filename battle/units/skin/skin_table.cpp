@@ -39,6 +39,8 @@ int32_t truncate(float value) { return usual::clamped_int<int32_t>(value); }
 
 // Camera angles of skin events, in radians.
 constexpr usual::number_range_t kCameraAngle{-1e3, 1e3, 0.0};
+// A model skin's point offsets, in world units: far beyond any figure, but finite.
+constexpr usual::number_range_t kPointOffset{-1e4, 1e4, 0.0};
 
 std::string skin_table_field_text(const char (&field)[32]) {
   return {field, strnlen(field, sizeof field)};
@@ -70,7 +72,10 @@ class skin_table_reader_t {
       case kind_hold:
       case kind_camera: return event(record);
       case kind_play_once: return play_once(record);
-      case kind_point: table_.points[truncate(record.a)] = {name1_, record.b, record.c}; return;
+      case kind_point:
+        table_.points[truncate(record.a)] = {name1_, held(record.b, kPointOffset, "point offset"),
+                                             held(record.c, kPointOffset, "point offset")};
+        return;
       case kind_no_blend:
         table_.no_blend[name1_].insert(skin_table_field_text(record.name2));
         return;
@@ -107,7 +112,7 @@ class skin_table_reader_t {
     if (record.b == 0.0f) {
       if (count < 1)
         fail("time error. %s [%d,%f]", file_.c_str(), record.kind, static_cast<double>(record.a));
-      current_->frames.push_back({std::string(), static_cast<double>(record.a), {}});
+      current_->frames.push_back({std::string(), held(record.a, kEventSeconds, "wait time"), {}});
     } else {
       if (count < 1 || count > kMostFrameCopies)
         fail("count error. %s [%d,%s,%f]", file_.c_str(), record.kind, name1_.c_str(),
@@ -126,7 +131,9 @@ class skin_table_reader_t {
     current_->frames.back().events.push_back(held_event(record));
   }
 
+  // The events are sorted by their time: a NaN among them would leave no order to sort by.
   skin_record_t held_event(skin_record_t record) const {
+    record.a = held(record.a, kEventSeconds, "event time");
     if (record.kind == kind_hold) {
       record.b = held(record.b, kEventSeconds, "hold time");
       return record;

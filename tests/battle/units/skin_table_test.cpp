@@ -113,6 +113,25 @@ TEST(SkinTableTest, EventTimesAndCameraValuesAreHeldToUsableNumbers) {
       << log;
 }
 
+// An event time of NaN left the events' sort without an order; an infinite wait stopped the
+// animation for good, and a NaN point offset put a model part's effects at NaN.
+TEST(SkinTableTest, EventTimesWaitsAndPointOffsetsAreHeldToFiniteNumbers) {
+  skin_table_t table;
+  Parse({Label("STAND"), Wait(INFINITY), Hold(NAN, 0.5f), Camera(INFINITY, "x", 1, 2),
+         Hold(-1.0f, 0.25f), Record(5, 1, NAN, -INFINITY, "hand")},
+        table);
+  const auto& frame = table.animations.at("STAND").frames.at(0);
+  EXPECT_EQ(frame.wait, 3600.0);
+  ASSERT_EQ(frame.events.size(), 3u);
+  EXPECT_EQ(frame.events[0].a, 0.0f);  // NaN, then -1 held to 0, in file order
+  EXPECT_EQ(frame.events[0].b, 0.5f);
+  EXPECT_EQ(frame.events[1].a, 0.0f);
+  EXPECT_EQ(frame.events[1].b, 0.25f);
+  EXPECT_EQ(frame.events[2].a, 3600.0f);
+  EXPECT_EQ(table.points.at(1).b, 0.0f);
+  EXPECT_EQ(table.points.at(1).c, -1e4f);
+}
+
 TEST(SkinTableTest, WhatWasReadBeforeABadRecordStays) {
   skin_table_t table;
   EXPECT_THROW(Parse({Label("STAND"), Frames("STAND"), Hold(0.3f, 1), Hold(0.1f, 2), Label("WALK"),
