@@ -114,7 +114,7 @@ bool FindWholeFile(const char* path, FoundWholeFile* file) {
   }
   // A file looked for every frame is reported once.
   if (FirstTimeOf(std::string("missing file: ") + path))
-    OutputDebugStringA((std::string(path) + "is not found.\r\n").c_str());
+    OutputDebugStringA((std::string(path) + " is not found.\r\n").c_str());
   return false;
 }
 

@@ -75,6 +75,9 @@ void InstallGuildServices() {
     return true;
   };
   services.ClearGuildBackup = pellix::ClearGuildBackup;
+  services.IsOwnHallBuilt = [] {
+    return pellix::LiveGuildScene() != nullptr && pellix::TheGuild().backup.empty();
+  };
 }
 
 void InstallGuildScriptApi() {

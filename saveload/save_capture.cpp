@@ -2,6 +2,7 @@
 // only when every section was taken.
 #include "saveload/save_capture.h"
 
+#include <cstring>
 #include <string_view>
 
 #include "core/log.h"
@@ -60,15 +61,32 @@ bool CaptureVariables(SaveData& save) {
   return true;
 }
 
-// Keeps the variables of the last save point; without them (before any save point, after a load)
-// they are taken now.
+uint32_t WordAt(const std::vector<uint8_t>& bytes, size_t at) {
+  uint32_t value = 0;
+  std::memcpy(&value, bytes.data() + at, sizeof value);
+  return value;
+}
+
+// The bytes of the save point's variable block at the start of the body; 0 when there is none. A
+// loaded save carries no section list, but its body begins with the block its save point took,
+// whose size word says where it ends.
+size_t SavePointVariablesSize(const SaveData& save) {
+  if (save.body.size() < 4) return 0;
+  if (!save.sections.empty()) return save.sections.front().size;
+  if (save.header.size == 0 || save.body.size() < kScriptVarHeaderSize) return 0;
+  const uint32_t size = WordAt(save.body, 8);
+  return size <= save.body.size() ? size : 0;
+}
+
+// Keeps the variables of the last save point, also after a load: the variables of this moment
+// would resume the save point's label with what the script set since, and run it again. Before
+// any save point they are taken now.
 bool KeepOrCaptureVariables(SaveData& save) {
-  if (save.body.size() >= 4 && !save.sections.empty()) {
-    save.body.resize(save.sections.front().size);
-    save.sections.resize(1);
-    return true;
-  }
-  return CaptureVariables(save);
+  const size_t kept = SavePointVariablesSize(save);
+  if (kept == 0) return CaptureVariables(save);
+  save.body.resize(kept);
+  save.sections.assign(1, {0, static_cast<uint32_t>(kept)});
+  return true;
 }
 
 // Records where a section begins, runs the writer and sets its size.

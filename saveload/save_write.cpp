@@ -9,6 +9,7 @@
 #include "platform/text/sjis_text.h"
 #include "platform/win32/message_box.h"
 #include "saveload/save_boxes.h"
+#include "saveload/save_capture.h"
 #include "saveload/save_data.h"
 #include "saveload/save_file.h"
 #include "saveload/save_file_ops.h"
@@ -16,6 +17,7 @@
 #include "saveload/work_journal.h"
 #include "scenario/replay.h"
 #include "scenario/thumbnail_capture.h"
+#include "services/guild_hall.h"
 
 namespace {
 
@@ -63,6 +65,10 @@ int32_t SaveGameData(int32_t saveCommand, bool interactive, bool force) {
   const bool automatic = IsAutoSlot(slot);
   if (!force && !automatic && SlotTable()[slot].exists && !MayOverwrite(slot, interactive))
     return kSaveWriteRefused;
+  // In the guild hall the player's spot and camera move with every step, and no screen takes them
+  // again: the save takes the hall and the player as they are now, beside the save point's
+  // variables. Nothing there is replayed, so nothing is given twice.
+  if (GuildHallServices().IsOwnHallBuilt()) PushGameData(nullptr, nullptr, false);
   current.replay.clear();
   WriteReplayBlock(current.replay);
   const std::string path = SlotSavePath(slot);

@@ -165,6 +165,9 @@ void ShowChoices(int32_t id, bool cancel, int32_t initial,
     } else {
       LogPrintf("Script Loading Error. select(%d)", id);
     }
+    // The text given with the choice belongs to the choice passed on the way: left queued, it
+    // would open the next page shown.
+    TheMessageState.textQueue.clear();
     return;
   }
   UiWindow* window = PendingOrNewWindow();

@@ -192,6 +192,8 @@ void EndPage() {
 
 void ResetMessageText() {
   MessageState& m = TheMessageState;
+  // Text queued for a page that never closed belongs to the scenario that is being reset.
+  m.textQueue.clear();
   ResetReveal();
   m.pageWaitSeconds = 0.0;
   m.charDelayOverride = -1.0;

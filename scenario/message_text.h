@@ -25,8 +25,8 @@ bool LayoutMessageString(std::string_view text);
 // `windowFade` 0, the message planes updated at once, and the playing voices stopped when the
 // "VoiceSkip" setting is on.
 void EndPage();
-// The scenario reset's part: the reveal emptied, `pageWaitSeconds` 0, the character delay back to
-// the setting, the draw point unset and 30 columns.
+// The scenario reset's part: the text queue and the reveal emptied, `pageWaitSeconds` 0, the
+// character delay back to the setting, the draw point unset and 30 columns.
 void ResetMessageText();
 
 // Puts the message entries of the scenario's service table in place.

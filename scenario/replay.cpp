@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/log.h"
+#include "core/process.h"
 #include "media/sound/music.h"
 #include "media/sound/sound.h"
 #include "scenario/backlog.h"
@@ -51,6 +52,11 @@ ScriptPosition CurrentPosition() {
   const ScriptFrame& top = manager->frames.back();
   return {manager->frames.size(), top.module, top.label};
 }
+
+// A dialog or game mode the script opened on the way holds it until the player answers. The run
+// ends there and leaves it live and on top: run on past it, the script would take it for answered
+// and open the next one over it, and the dead ones would stay drawn under the scene.
+bool HeldByAGameMode() { return TheScenarioState.pendingWaits > 0 || !IsTopProcess("Script"); }
 
 // The record zeroed for a run; the answers just read and `replayPages` stay.
 void ZeroReplayRecord() {
@@ -207,6 +213,12 @@ bool LoadReplay() {
       const bool moved = m.pageCounter != pagesBefore ||
                          TheReplayState.answerPosition != answersBefore ||
                          !(CurrentPosition() == before);
+      if (HeldByAGameMode()) {
+        LogPrintf("%s:%s: warning. replay held by a game mode at page(%d) of (%d)", "script",
+                  "LoadReplay", m.pageCounter, target);
+        if (m.lineCount > 0) ShowReachedPage();
+        break;
+      }
       stalled = moved ? 0 : stalled + 1;
       if (stalled >= kStallLimit) {
         LogPrintf("%s:%s: warning. replay stalled at page(%d) of (%d)", "script", "LoadReplay",

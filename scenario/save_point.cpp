@@ -27,7 +27,8 @@ void MarkSavePoint(const char* label, const char* title, bool flag) {
   const CLuaScripter* manager = ScriptManager();
   const size_t depth = manager != nullptr ? manager->frames.size() : 0;
   if (depth >= 2) {
-    const char* file = CurrentScriptPath();
+    // The script's file name, without its folder and extension: the module that asked.
+    const char* file = GetCurrentScriptName();
     LogPrintf("Save: warning. save nest(%d) \"%s\"", static_cast<int>(depth),
               file != nullptr ? file : "");
     return;

@@ -5,6 +5,7 @@
 #include "core/shell_state.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/window.h"
+#include "scenario/replay.h"
 #include "scenario/scenario_state.h"
 #include "services/save_menus.h"
 
@@ -14,6 +15,14 @@ constexpr uint32_t kAskFirst = 0x7F00;
 constexpr uint32_t kAskOtherwise = 0x7F01;
 
 bool IsSlot(int32_t slot) { return slot >= 0 && slot < kSaveSlotCount; }
+
+// A replay runs the script again from its save point: a save or load it passes on the way was
+// done when the script first ran, and doing it again would overwrite a slot or load a game.
+bool RefusedDuringReplay(const char* command, int32_t slot) {
+  if (!IsReplaying()) return false;
+  LogPrintf("%s:%s: warning. slot %d passed in a replay", "scenario", command, slot);
+  return true;
+}
 
 void PostSlotCommand(int32_t firstCommand, int32_t slot, int32_t ask) {
   if (MainWindow == nullptr) return;
@@ -28,11 +37,18 @@ uint32_t SlotCommandWord(int32_t firstCommand, int32_t slot, int32_t ask) {
   return high << 16 | (id & 0xFFFF);
 }
 
-void PostSaveCommand(int32_t slot, int32_t ask) { PostSlotCommand(kFirstSaveCommand, slot, ask); }
+void PostSaveCommand(int32_t slot, int32_t ask) {
+  if (RefusedDuringReplay("_SaveGameFile", slot)) return;
+  PostSlotCommand(kFirstSaveCommand, slot, ask);
+}
 
-void PostLoadCommand(int32_t slot, int32_t ask) { PostSlotCommand(kFirstLoadCommand, slot, ask); }
+void PostLoadCommand(int32_t slot, int32_t ask) {
+  if (RefusedDuringReplay("_LoadGameFile", slot)) return;
+  PostSlotCommand(kFirstLoadCommand, slot, ask);
+}
 
 void LoadSlotNow(int32_t slot, bool flag) {
+  if (RefusedDuringReplay("_LoadGameData", slot)) return;
   if (slot < 0) slot = SaveMenusServices().NewestSaveSlot();
   if (!IsSlot(slot)) return;
   TheScenarioState.pendingLoadSlot = slot;

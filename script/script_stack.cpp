@@ -286,12 +286,6 @@ const char* GetScriptName(size_t depth) {
 
 const char* GetCurrentScriptName() { return GetScriptName(0); }
 
-const char* CurrentScriptPath() {
-  const CLuaScripter* manager = ScriptManager();
-  if (manager == nullptr || manager->frames.empty()) return nullptr;
-  return manager->frames.back().path.c_str();
-}
-
 const char* GetCurrentScriptLabel() {
   const CLuaScripter* manager = ScriptManager();
   if (manager == nullptr || manager->frames.empty()) return nullptr;

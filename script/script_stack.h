@@ -21,8 +21,6 @@ bool IsScriptStackEmpty();
 const char* GetScriptName(size_t depth);
 const char* GetCurrentScriptName();
 const char* GetCurrentScriptLabel();
-// The full path of the top frame's script; null without a frame.
-const char* CurrentScriptPath();
 
 // The frame a path and label make: module name and identifier derived from the path.
 ScriptFrame MakeScriptFrame(const char* path, const char* label);

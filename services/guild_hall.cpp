@@ -135,6 +135,7 @@ guild_hall_services& GuildHallServices() {
                                          std::fill_n(rates, 2, 0.0);
                                          return false;
                                        },
+                                   .IsOwnHallBuilt = [] { return false; },
                                    .SetHeldItem = [](int32_t) { return false; }};
   return table;
 }

@@ -41,6 +41,10 @@ struct guild_hall_services {
   // an alchemy row.
   bool (*GetAlchemyPer)(uint32_t item, double rates[2]);
 
+  // True while the player's own guild hall is built (no other room is visited): where the player
+  // stands there changes with every step, which no screen re-captures.
+  bool (*IsOwnHallBuilt)();
+
   // The item the guild hall holds for placing, whose free spot its placement cursor shows; false,
   // changing nothing, without a guild hall.
   bool (*SetHeldItem)(int32_t item);

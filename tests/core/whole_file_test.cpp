@@ -165,7 +165,7 @@ TEST_F(WholeFileTest, MissingFileIsReportedToTheDebugger) {
     EXPECT_EQ(ReadWholeFile(0, "WholeFileTest\\none.dat", &size), nullptr);
   }
   EXPECT_EQ(size, 77u);
-  EXPECT_EQ(debug_, "WholeFileTest\\none.datis not found.\r\n") << "once for the file";
+  EXPECT_EQ(debug_, "WholeFileTest\\none.dat is not found.\r\n") << "once for the file";
 }
 
 TEST_F(WholeFileTest, StreamThatDoesNotEndAtTheStatedSizeIsRefused) {

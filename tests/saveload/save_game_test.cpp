@@ -170,10 +170,14 @@ TEST_F(SaveGame, ALoadRestoresTheVariablesAndResumesAtTheSavedLabel) {
   EXPECT_STREQ(GetCurrentScriptLabel(), "resume");
   EXPECT_TRUE(CurrentSaveData().sections.empty()) << "a loaded save has no section list";
 
+  // A re-capture after the load keeps the variables the loaded header resumes with.
   SetScriptVar("V", 8);
   ASSERT_EQ(PushGameData(nullptr, nullptr, false), 0);
   EXPECT_EQ(HeaderText(CurrentSaveData().header.label), "saved") << "the loaded header stays";
-  EXPECT_EQ(CurrentSaveData().sections.size(), 3u) << "the variables of this moment";
+  EXPECT_EQ(CurrentSaveData().sections.size(), 3u);
+  ASSERT_EQ(SaveGameData(kSave + 9, false, false), 0);
+  ASSERT_EQ(LoadGameData(false, kLoad + 9, false), 0);
+  EXPECT_EQ(GetScriptVar("V"), 5) << "the save point's, not those set since";
 }
 
 TEST_F(SaveGame, ALoadThatFailsAtAnyStageLeavesTheGameAsItWas) {

@@ -166,7 +166,7 @@ TEST_F(Replay, AChoiceIsAnsweredAgainFromTheRecordWithoutItsWindow) {
               "function _ask_loop_(label)\n"
               "  local n = GetVar('Step') + 1\n"
               "  SetVar('Step', n)\n"
-              "  if n == 1 then _select(5, false, 0, " +
+              "  if n == 1 then _text('asked') _select(5, false, 0, " +
                   items +
                   ") return nil end\n"
                   "  if n == 2 then\n"
@@ -189,6 +189,8 @@ TEST_F(Replay, AChoiceIsAnsweredAgainFromTheRecordWithoutItsWindow) {
   EXPECT_EQ(TheEngineSwitches.choiceOpen, 0) << "no window in a replay";
   EXPECT_TRUE(OlderWindowsAllClosed());
   EXPECT_EQ(TheReplayState.answerPosition, 1u);
+  EXPECT_EQ(TheMessageState.lineCount, 1) << "the question passed with its choice";
+  EXPECT_TRUE(TheMessageState.textQueue.empty());
 }
 
 TEST_F(Replay, ThePageCountIsWrittenOnlyWhenWorthReplayingAndNotFrozen) {
@@ -266,7 +268,7 @@ TEST_F(Replay, ASavePointInACalledScriptIsRefusedAndKeepsTheLastOne) {
   TheMessageState.pageCounter = 2;
   ASSERT_TRUE(ExecScript("outer", "top"));
   Frame();
-  const std::string warning = "Save: warning. save nest(2) \"" + ScriptPathOf("inner") + "\"";
+  const std::string warning = "Save: warning. save nest(2) \"inner\"";
   EXPECT_NE(output_.find(warning), std::string::npos) << output_;
   EXPECT_EQ(Taken().pushes, 0);
   EXPECT_EQ(TheReplayState.recordedAnswers.size(), 1u);
@@ -310,6 +312,21 @@ TEST_F(Replay, AReplayThatShowsNoMorePagesStopsAndSaysSo) {
   EXPECT_FALSE(IsReplaying());
 }
 
+TEST_F(Replay, AReplayEndsAtTheFirstGameModeTheScriptOpensAndLeavesItLive) {
+  WriteWaitingScript("titled", "InitTitle() _ExecTitle()");
+  ASSERT_TRUE(ExecScript("titled", "top"));
+  const std::vector<uint8_t> block = Words({1, 2, 0});
+  ASSERT_NE(ReadReplayBlock(block.data(), block.size()), nullptr);
+  EXPECT_TRUE(LoadReplay());
+  EXPECT_EQ(GetScriptVar("titledRuns"), 1) << "not run on past the title";
+  EXPECT_TRUE(IsTopProcess("Title"));
+  EXPECT_EQ(GetProcessCount(), 2u) << "one title over the script, none stacked";
+  EXPECT_NE(output_.find("script:LoadReplay: warning. replay held by a game mode at page(0) of (2)"),
+            std::string::npos)
+      << output_;
+  EXPECT_FALSE(IsReplaying());
+}
+
 TEST_F(Replay, TheMasterVolumeComesBackAfterTheSilentRun) {
   IDirectSound8* device = nullptr;
   ASSERT_EQ(CreatePulledDirectSound8(&device), DS_OK);
@@ -336,6 +353,23 @@ TEST_F(Replay, SlotCommandsArePostedToTheMainWindow) {
   EXPECT_EQ(PostedCommands(),
             (std::vector<WPARAM>{0x7F00u << 16 | 40203, 0x7F01u << 16 | 40403, 0}));
   EXPECT_EQ(SlotCommandWord(kFirstSaveCommand, -1, 0), 0u);
+}
+
+TEST_F(Replay, SlotCommandsPassedInAReplayAreNotGivenAgain) {
+  static int loads = 0;
+  loads = 0;
+  SaveMenusServices().LoadGameData = [](int32_t, int32_t, bool) { return ++loads, 0; };
+  TheReplayState.replayActive = 1;
+  PostSaveCommand(1, -1);
+  PostLoadCommand(1, -1);
+  LoadSlotNow(1, false);
+  TheReplayState.replayActive = 0;
+  RunPendingLoad();
+  EXPECT_EQ(PostedCommands(), std::vector<WPARAM>{}) << "no slot written, no load posted";
+  EXPECT_EQ(loads, 0);
+  EXPECT_NE(output_.find("scenario:_SaveGameFile: warning. slot 1 passed in a replay"),
+            std::string::npos)
+      << output_;
 }
 
 TEST_F(Replay, AScriptsLoadRunsAfterTheScriptAtTheEndOfTheUpdate) {

@@ -488,6 +488,7 @@ TEST_F(ScenarioProcessTest, EveryRecordIsAtItsDefaultAfterTheReset) {
   m.textDrawPoint = {10, 20};
   m.textColumns = 12;
   m.pageText = "text";
+  m.textQueue = {"queued for a page that never closed"};
   TheReplayState.replayActive = 1;
   TheReplayState.recordedAnswers.push_back({1, 2});
   TheReplayState.replayPages = 0;
@@ -529,6 +530,7 @@ TEST_F(ScenarioProcessTest, EveryRecordIsAtItsDefaultAfterTheReset) {
   EXPECT_EQ(m.textDrawPoint, freshMessage.textDrawPoint);
   EXPECT_EQ(m.textColumns, freshMessage.textColumns);
   EXPECT_TRUE(m.glyphQueue.empty());
+  EXPECT_TRUE(m.textQueue.empty()) << "no text of the old scenario opens the next page";
   EXPECT_EQ(m.pageText, freshMessage.pageText);
   const ReplayState freshReplay;
   EXPECT_EQ(TheReplayState.replayActive, freshReplay.replayActive);

@@ -1,9 +1,12 @@
 // The sample's title screen on a virtual display, driven by xdotool as a player would: the title
 // shows with its buttons in place; "wideview" typed unlocks the gallery, whose button shows the
-// unlocked entries side by side with no place left empty, a balloon over the hovered one, and its
-// back button returns; then Down puts the pointer on the start button, Return picks it and the
-// scenario's first page appears.
-// The title and the gallery are kept in artefacts/ as title_on_display.png and title_gallery.png.
+// unlocked entries side by side with no place left empty and a balloon over the hovered one. A
+// click on the first entry shows its picture, which stays until the player clicks; shown again, it
+// goes on Escape; Escape in the gallery leaves it, and so does its back button. Then Down puts the
+// pointer on the start button, Return picks it and the scenario's first page appears.
+// The title, the gallery, the picture and the title after the gallery's back button are kept in
+// artefacts/ as title_on_display.png, title_gallery.png, gallery_picture.png and
+// gallery_after_back.png.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +18,7 @@
 #include "core/shell_state.h"
 #include "platform/win32/messages.h"
 #include "scenario/message_state.h"
+#include "scenario/pictures.h"
 #include "scenario/title_cursor.h"
 #include "scenario/title_menu.h"
 #include "scenario/title_process.h"
@@ -42,6 +46,16 @@ enum StepId {
   kOpenGallery,
   kGalleryShown,
   kBalloonShown,
+  kPictureShown,
+  kPictureHeld,
+  kPictureClosedByClick,
+  kOpenPictureAgain,
+  kPictureShownAgain,
+  kPictureClosedByEscape,
+  kEscapeInGallery,
+  kGalleryLeftByEscape,
+  kGalleryOpenedAgain,
+  kClickBack,
   kBackShown,
   kPressDown,
   kPressReturn,
@@ -51,7 +65,7 @@ enum StepId {
 
 class Player : public display_test::StepPlayer<StepId> {
  public:
-  Player() : StepPlayer(kFindWindow, kDone) {}
+  Player() : StepPlayer(kFindWindow, kDone, std::chrono::seconds(150)) {}
 
   bool screenshot = false;
   bool galleryShot = false;
@@ -59,6 +73,13 @@ class Player : public display_test::StepPlayer<StepId> {
   int resultAtFirstPage = -1;
   bool titleGone = false;
   std::vector<LONG> galleryRowSteps;  // from each thumbnail of the gallery's row to the next
+  bool pictureShot = false;
+  int pictureFrames = 0;   // frames the picture has stood, the viewer waiting for the player
+  int pictureLeft = 0;     // frames within the hold in which the viewer left by itself
+  int closedByClick = 0;   // the viewer closed and the gallery back, after a click
+  int closedByEscape = 0;  // the same after Escape
+  bool leftByEscape = false;
+  bool backShot = false;
 
  private:
   // The steps between the hot spots that share the first one's row, left to right.
@@ -71,6 +92,18 @@ class Player : public display_test::StepPlayer<StepId> {
     for (size_t i = 1; i < lefts.size(); ++i) steps.push_back(lefts[i] - lefts[i - 1]);
     return steps;
   }
+  // The picture viewer stands over the title, waiting for the player.
+  static bool PictureShown() {
+    const char* module = GetCurrentScriptName();
+    return module != nullptr && std::string(module) == "title_cg" && IsTopProcess("Script") &&
+           FindLayer("viewer") != nullptr && TheMessageState.pageWaiting;
+  }
+  // The gallery is back over the title, the viewer gone.
+  static bool GalleryBack() { return TitleSettled(4) && FindLayer("viewer") == nullptr; }
+  void ClickFirstEntry(StepId next) {
+    Act(display_test::MoveToClient(window_, 190, 245) + " click 1", next);
+  }
+
   void Step() override {
     switch (step_) {
       case kFindWindow:
@@ -93,10 +126,56 @@ class Player : public display_test::StepPlayer<StepId> {
       case kBalloonShown:
         if (TheTitleMenu->balloon == nullptr) return;
         galleryShot = display_test::SaveScreenshotAs(CORVALIS_ARTEFACT_DIR, "title_gallery");
+        ClickFirstEntry(kPictureShown);
+        return;
+      case kPictureShown:
+        if (!PictureShown()) return;
+        step_ = kPictureHeld;
+        return;
+      // Two seconds with nobody acting: the picture stays.
+      case kPictureHeld:
+        if (!PictureShown()) ++pictureLeft;
+        if (++pictureFrames < 2 * kFramesPerSecond) return;
+        pictureShot = display_test::SaveScreenshotAs(CORVALIS_ARTEFACT_DIR, "gallery_picture");
+        Act(display_test::MoveToClient(window_, 512, 300) + " click 1", kPictureClosedByClick);
+        return;
+      // The title takes no click and no key for a moment after it is back: half a second passes.
+      case kPictureClosedByClick:
+        if (!GalleryBack()) return;
+        ++closedByClick;
+        WaitFrames(kFramesPerSecond / 2);
+        step_ = kOpenPictureAgain;
+        return;
+      case kOpenPictureAgain: ClickFirstEntry(kPictureShownAgain); return;
+      case kPictureShownAgain:
+        if (!PictureShown()) return;
+        Act("key --window " + window_ + " Escape", kPictureClosedByEscape);
+        return;
+      case kPictureClosedByEscape:
+        if (!GalleryBack()) return;
+        ++closedByEscape;
+        WaitFrames(kFramesPerSecond / 2);
+        step_ = kEscapeInGallery;
+        return;
+      case kEscapeInGallery:
+        Act(display_test::MoveToClient(window_, 512, 300) + " key Escape", kGalleryLeftByEscape);
+        return;
+      case kGalleryLeftByEscape:
+        if (!TitleSettled(2)) return;
+        leftByEscape = true;
+        Act(display_test::MoveToClient(window_, 512, 430) + " click 1", kGalleryOpenedAgain);
+        return;
+      case kGalleryOpenedAgain:
+        if (!TitleSettled(4)) return;
+        WaitFrames(kFramesPerSecond / 2);
+        step_ = kClickBack;
+        return;
+      case kClickBack:
         Act(display_test::MoveToClient(window_, 512, 448) + " click 1", kBackShown);
         return;
       case kBackShown:
         if (!TitleSettled(2)) return;
+        backShot = display_test::SaveScreenshotAs(CORVALIS_ARTEFACT_DIR, "gallery_after_back");
         Act(display_test::MoveToClient(window_, 500, 40), kPressDown);
         return;
       case kPressDown: Act("key --window " + window_ + " Down", kPressReturn); return;
@@ -127,6 +206,12 @@ TEST(TitleOnDisplayTest, DownAndReturnPickTheStartButtonAndTheSceneBegins) {
   EXPECT_TRUE(player.galleryShot);
   ASSERT_EQ(player.galleryRowSteps.size(), 2u) << "three thumbnails in a row";
   EXPECT_EQ(player.galleryRowSteps[0], player.galleryRowSteps[1]) << "a place left empty";
+  EXPECT_TRUE(player.pictureShot);
+  EXPECT_EQ(player.pictureLeft, 0) << "the picture left by itself";
+  EXPECT_EQ(player.closedByClick, 1);
+  EXPECT_EQ(player.closedByEscape, 1);
+  EXPECT_TRUE(player.leftByEscape) << "Escape leaves the gallery";
+  EXPECT_TRUE(player.backShot);
   EXPECT_EQ(player.hoveredPick, 1) << "Down put the pointer on the start button";
   EXPECT_EQ(player.resultAtFirstPage, 1) << "the start button's pick value";
   EXPECT_TRUE(player.titleGone) << "the start button ends the title";

@@ -114,7 +114,6 @@ TEST_F(ScriptStackTest, EmptyNamesMeanTheCurrentModuleAndLabel) {
   EXPECT_EQ(manager_->frames[1].label, "x");
   EXPECT_STREQ(GetScriptName(0), GetCurrentScriptName());
   EXPECT_STREQ(GetCurrentScriptLabel(), "x");
-  EXPECT_EQ(CurrentScriptPath(), Path("st_self"));
   EXPECT_EQ(GetScriptName(2), nullptr);
   EXPECT_TRUE(ExistScriptLabel(nullptr, "top"));
   EXPECT_FALSE(ExistScriptLabel(nullptr, "nowhere"));
@@ -126,7 +125,6 @@ TEST_F(ScriptStackTest, ReturnFromTheLastFrameEmptiesTheStack) {
   EXPECT_TRUE(RunScript(*manager_));
   EXPECT_TRUE(manager_->frames.empty());
   EXPECT_TRUE(IsScriptStackEmpty());
-  EXPECT_EQ(CurrentScriptPath(), nullptr);
 }
 
 TEST_F(ScriptStackTest, ErrorsStopTheStackUntilTheNextCall) {

@@ -154,9 +154,9 @@ MOVE, SCALE, COLOUR = 1, 2, 4
 ONE_CELL = (1, 1, 1, 1)
 
 
-def backdrop_record():
+def backdrop_record(label="*", right_pick=-1):
     return layout(0, ["back", "*", "*"], 0, 0, ONE_CELL, CANVAS, CANVAS, (0, 0),
-                  [(0, 0)] * 3, "*", "*", -1)
+                  [(0, 0)] * 3, "*", label, -1, right_pick)
 
 
 def button_record(item_id, row, count, origin, pick):
@@ -195,8 +195,11 @@ def main(root):
           motion(1, 1, 0.0, 0.6, MOVE, 2, 1, (-400.0, 0.0, 0.0, 0.0)) +
           motion(1, 1, 0.0, 0.6, COLOUR, 3, 1, (1.0, 1.0, 1.0, 0.0)) +
           motion(1, 2, 0.0, 1.0e9, SCALE, 0, 0, (0.95, 0.95, 0.0, 0.0)))
+    # In the gallery a right click anywhere (and Escape, which the title turns into one) is BACK.
+    back = 9
     write(os.path.join(data, "tiGallery.dat"),
-          backdrop_record() + gallery_records() + button_record(4, 2, 1, (392, 420), 9))
+          backdrop_record("picked", back) + gallery_records() +
+          button_record(4, 2, 1, (392, 420), back))
 
 
 if __name__ == "__main__":
