@@ -8,9 +8,9 @@
 // hall_loaded.png.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <map>
-#include <array>
 #include <string>
 
 #include "gamedata/player/user.h"
@@ -114,7 +114,8 @@ class Player : public display_test::StepPlayer<StepId> {
     for (int32_t away = 0; away < map.height; ++away) {
       for (const int32_t row : {map.height / 2 + away, map.height / 2 - away}) {
         for (int32_t col = 1; col + 1 < map.width; ++col) {
-          if (!pellix::IsWalkable(map, col, row) || pellix::GetCellUnit(map, col, row, &linked) != 0)
+          if (!pellix::IsWalkable(map, col, row) ||
+              pellix::GetCellUnit(map, col, row, &linked) != 0)
             continue;
           if (nth-- == 0) return {col, row};
         }

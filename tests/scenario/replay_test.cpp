@@ -321,8 +321,9 @@ TEST_F(Replay, AReplayEndsAtTheFirstGameModeTheScriptOpensAndLeavesItLive) {
   EXPECT_EQ(GetScriptVar("titledRuns"), 1) << "not run on past the title";
   EXPECT_TRUE(IsTopProcess("Title"));
   EXPECT_EQ(GetProcessCount(), 2u) << "one title over the script, none stacked";
-  EXPECT_NE(output_.find("script:LoadReplay: warning. replay held by a game mode at page(0) of (2)"),
-            std::string::npos)
+  EXPECT_NE(
+      output_.find("script:LoadReplay: warning. replay held by a game mode at page(0) of (2)"),
+      std::string::npos)
       << output_;
   EXPECT_FALSE(IsReplaying());
 }
