@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "battle/field/drawable.h"
 #include "battle/mode/battle_system.h"
 #include "battle/units.h"
 #include "services/battle_units.h"
@@ -42,16 +43,18 @@ unit_t::bonus_t* unit_t::zero_bonuses() {
   return zeros.data();
 }
 
-std::shared_ptr<unit_t> unit_t::construct_player(system_t* battle,
+std::shared_ptr<unit_t> unit_t::construct_player(system_t* battle, const unitinf_t* unit_row,
                                                  const std::shared_ptr<usual::unit_t>& record,
                                                  int32_t oracle) {
-  return units().make_player_unit(battle, record, oracle);
+  return units().make_player_unit(battle, unit_row, record, oracle);
 }
 
-std::shared_ptr<unit_t> unit_t::construct_enemy(system_t* battle, const raceinf_t* race_row,
+std::shared_ptr<unit_t> unit_t::construct_enemy(system_t* battle, const unitinf_t* unit_row,
+                                                const raceinf_t* race_row,
                                                 const enemyinf_t* enemy_record, int32_t unit_level,
                                                 bool boss, bool variant2, bool tally) {
-  return units().make_enemy_unit(battle, race_row, enemy_record, unit_level, boss, variant2, tally);
+  return units().make_enemy_unit(battle, unit_row, race_row, enemy_record, unit_level, boss,
+                                 variant2, tally);
 }
 
 void unit_t::set_cell(point_t to) { units().set_cell(*this, to); }
@@ -100,7 +103,7 @@ bool unit_t::is_idle_alive() const { return can_act() && !is_moving(); }
 
 bool unit_t::has_status(int32_t index) const {
   if (index < 0 || index >= status_count) return false;
-  return (bonuses != nullptr && bonuses[index].present) || status_active(index);
+  return (status_visual_flags && (*status_visual_flags)[index] != 0) || status_active(index);
 }
 
 bool unit_t::is_paralysed() const {
@@ -122,6 +125,10 @@ bool unit_t::is_status_immune() const {
 
 bool unit_t::is_action_effective(const actioninf_t* action) const {
   return units().is_action_effective(action, *this);
+}
+
+std::shared_ptr<unit_t> unit_t::find_action_targets(const actioninf_t& action) {
+  return units().find_action_targets(*this, action);
 }
 
 bool unit_t::counts_as_living() const {
@@ -162,6 +169,10 @@ void unit_t::set_facing(int32_t direction, bool immediate, bool clear_request) {
 void unit_t::update_field_presence() { units().update_field_presence(*this); }
 D3DXVECTOR3 unit_t::get_overlay_position(float offset) const {
   return units().overlay_position(*this, offset);
+}
+D3DXVECTOR3 unit_t::skin_position() const {
+  const field::drawable_t* skin = units().skin_drawable(*this);
+  return skin != nullptr ? skin->position : D3DXVECTOR3(0, 0, 0);
 }
 bool unit_t::attach_equipment_model(int32_t slot, const weaponinf_t& row,
                                     const weaponinf_t* previous) {

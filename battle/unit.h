@@ -319,12 +319,15 @@ class unit_t : public field::enter_t::object_t {
   unit_t(system_t* battle, int32_t side);
   ~unit_t() override;
 
-  static std::shared_ptr<unit_t> construct_player(system_t* battle,
+  // Both on the btlUnit row that the caller looked up by styled race id: skin, footprint, shadow
+  // and hit decks come from it.
+  static std::shared_ptr<unit_t> construct_player(system_t* battle, const unitinf_t* info,
                                                   const std::shared_ptr<usual::unit_t>& record,
                                                   int32_t oracle);
-  static std::shared_ptr<unit_t> construct_enemy(system_t* battle, const raceinf_t* race,
-                                                 const enemyinf_t* enemy, int32_t level, bool boss,
-                                                 bool variant2, bool tally_variant);
+  static std::shared_ptr<unit_t> construct_enemy(system_t* battle, const unitinf_t* info,
+                                                 const raceinf_t* race, const enemyinf_t* enemy,
+                                                 int32_t level, bool boss, bool variant2,
+                                                 bool tally_variant);
 
   // Placement on the entry grid.
   void set_cell(point_t cell);
@@ -363,14 +366,17 @@ class unit_t : public field::enter_t::object_t {
   bool status_active(int32_t index) const {
     return status.entries && index >= 0 && index < status_count && (*status.entries)[index].active;
   }
-  // The condition held for good by a bonus (its status flag, as the easy difficulty's) or for a
-  // while by its status entry.
+  // The condition held for good by its status flag (the refresh flags a present defence, armor or
+  // invincibility bonus, as the easy difficulty's armor) or for a while by its status entry; other
+  // bonuses work unseen.
   bool has_status(int32_t index) const;
   bool is_paralysed() const;
   bool is_focused() const;
   bool is_damage_paused() const;
   bool is_invulnerable() const { return is_damage_paused() || is_status_immune(); }
   bool is_action_effective(const actioninf_t* action) const;
+  // The first unit the action would hit now; empty when none stands in its reach.
+  std::shared_ptr<unit_t> find_action_targets(const actioninf_t& action);
   // Alive, or its defeat sequence is pending or has begun and not reached its end mark.
   bool counts_as_living() const;
   bool is_special_race() const;
@@ -426,6 +432,8 @@ class unit_t : public field::enter_t::object_t {
   void set_facing(int32_t direction, bool immediate, bool clear_request = false);
   void update_field_presence();
   D3DXVECTOR3 get_overlay_position(float offset) const;
+  // Where the skin stands on the field; the origin while the unit has no skin.
+  D3DXVECTOR3 skin_position() const;
   // The row's model at the equipment slot in place of the previous row's; false for a sprite skin.
   bool attach_equipment_model(int32_t slot, const weaponinf_t& row, const weaponinf_t* previous);
   // Every model hung on a model skin taken off with its trails; a sprite skin is left alone.

@@ -45,8 +45,9 @@ struct fighter_t {
 };
 
 std::shared_ptr<unit_t> PlaceKobold(orvane::battle::system_t& battle, int32_t side, point_t cell) {
-  auto unit = unit_t::construct_enemy(&battle, orvane::find_raceinf(kKobold),
-                                      orvane::find_enemyinf(kKobold), kLevel, false, false, false);
+  auto unit =
+      unit_t::construct_enemy(&battle, orvane::find_unitinf(kKobold), orvane::find_raceinf(kKobold),
+                              orvane::find_enemyinf(kKobold), kLevel, false, false, false);
   if (!unit) return nullptr;
   unit->ratio_a = unit->ratio_b = 0.5f;  // as a split half: no hit splits it again
   if (side == 1) {

@@ -6,12 +6,12 @@ battle_units_services& BattleUnitsServices() {
   using unit_t = orvane::battle::unit_t;
   using point_t = orvane::point_t;
   static battle_units_services table{
-      .make_player_unit = [](orvane::battle::system_t*,
+      .make_player_unit = [](orvane::battle::system_t*, const orvane::battle::unitinf_t*,
                              const std::shared_ptr<orvane::usual::unit_t>&,
                              int32_t) { return std::shared_ptr<unit_t>(); },
-      .make_enemy_unit = [](orvane::battle::system_t*, const orvane::raceinf_t*,
-                            const orvane::enemyinf_t*, int32_t, bool, bool,
-                            bool) { return std::shared_ptr<unit_t>(); },
+      .make_enemy_unit = [](orvane::battle::system_t*, const orvane::battle::unitinf_t*,
+                            const orvane::raceinf_t*, const orvane::enemyinf_t*, int32_t, bool,
+                            bool, bool) { return std::shared_ptr<unit_t>(); },
       .set_cell = [](unit_t&, const point_t&) {},
       .set_destination = [](unit_t&, const point_t&) {},
       .move_to_field = [](unit_t&, const std::shared_ptr<orvane::field::field_t>&,
@@ -26,6 +26,8 @@ battle_units_services& BattleUnitsServices() {
       .start_action = [](unit_t&, int32_t, int32_t) { return false; },
       .cancel_action = [](unit_t&, bool) {},
       .is_action_effective = [](const orvane::actioninf_t*, const unit_t&) { return true; },
+      .find_action_targets = [](unit_t&,
+                                const orvane::actioninf_t&) { return std::shared_ptr<unit_t>(); },
       .action_voice_category = [](const orvane::actioninf_t*) { return 0; },
       .action_sound_name = [](const orvane::actioninf_t*) { return std::string(); },
       .action_cooldown = [](const orvane::actioninf_t*) { return 0.0f; },

@@ -28,6 +28,7 @@ namespace battle {
 class system_t;
 class unit_t;
 class units_t;
+struct unitinf_t;
 }  // namespace battle
 }  // namespace orvane
 
@@ -35,13 +36,15 @@ struct battle_units_services {
   using unit_t = orvane::battle::unit_t;
   using point_t = orvane::point_t;
 
-  // Construction; both raise the global creation counter. The player's unit stands on side 1, an
-  // enemy or treasure box on side 2; an enemy's tally flag is part of the key its defeat is
-  // tallied under.
+  // Construction on the btlUnit row the caller looked up by styled race id; both raise the global
+  // creation counter. The player's unit stands on side 1, an enemy or treasure box on side 2; an
+  // enemy's tally flag is part of the key its defeat is tallied under.
   std::shared_ptr<unit_t> (*make_player_unit)(orvane::battle::system_t* battle,
+                                              const orvane::battle::unitinf_t* info,
                                               const std::shared_ptr<orvane::usual::unit_t>& record,
                                               int32_t oracle);
   std::shared_ptr<unit_t> (*make_enemy_unit)(orvane::battle::system_t* battle,
+                                             const orvane::battle::unitinf_t* info,
                                              const orvane::raceinf_t* race,
                                              const orvane::enemyinf_t* enemy, int32_t level,
                                              bool boss, bool variant2, bool tally_variant);
@@ -68,6 +71,8 @@ struct battle_units_services {
   // With the heal bit the unit must be hurt; a status bit counts when the unit lacks that status;
   // an action with neither is always effective.
   bool (*is_action_effective)(const orvane::actioninf_t* action, const unit_t& unit);
+  // The first unit the action would hit now from where the unit stands; empty when none.
+  std::shared_ptr<unit_t> (*find_action_targets)(unit_t& unit, const orvane::actioninf_t& action);
 
   // What an action brings when it is used: the voice category its user speaks (0 none), the sound
   // played when that voice does not ("*" the default sound, empty none), and the seconds before it

@@ -48,17 +48,6 @@ const field::bound_shape_t* counted(const field::bound_shape_t* shape) {
 
 bool supports(const actioninf_t& action) { return (action.flags & kSupports) != 0; }
 
-// A living unit of the user's own side on its field on which the action would work.
-bool finds_own_side_target(const unit_t& unit, const actioninf_t& action) {
-  const auto field = std::dynamic_pointer_cast<battle::field_t>(unit.get_field());
-  if (!field) return false;
-  units_iteration_t iteration(field->units);
-  for (const auto& other : field->units.units())
-    if (other->is_alive() && other->side == unit.side && other->is_action_effective(&action))
-      return true;
-  return false;
-}
-
 }  // namespace
 
 void prepare_shapes(action_entry_t& entry, const unit_t& unit) {
@@ -159,7 +148,7 @@ void action_set_t::hold_copied_entry() {
   held_references_ += 2;
 }
 
-const action_entry_t* action_set_t::choose(const unit_t& unit, const action_entry_t* excluded,
+const action_entry_t* action_set_t::choose(unit_t& unit, const action_entry_t* excluded,
                                            bool* report) {
   if (report != nullptr) *report = false;
   const actioninf_t* excluded_action = excluded != nullptr ? excluded->action : nullptr;
@@ -183,7 +172,7 @@ const action_entry_t* action_set_t::choose(const unit_t& unit, const action_entr
   return &default_entry;
 }
 
-action_set_t::verdict_t action_set_t::judge(const unit_t& unit, weighted_action_t& candidate,
+action_set_t::verdict_t action_set_t::judge(unit_t& unit, weighted_action_t& candidate,
                                             const actioninf_t* excluded, int32_t pass,
                                             bool& restarted) {
   const actioninf_t& action = *candidate.entry.action;
@@ -194,8 +183,7 @@ action_set_t::verdict_t action_set_t::judge(const unit_t& unit, weighted_action_
   rate_deck_t& deck = pass == 0 ? candidate.deck : candidate.double_deck;
   if (!deck.draw()) return passed_over;
   if ((action.flags & kHeals) != 0 || (action.flags2 & kStatusBits) != 0) {
-    if ((action.flags & kAimedAtOwnSide) != 0 && !finds_own_side_target(unit, action))
-      return rejected;
+    if ((action.flags & kAimedAtOwnSide) != 0 && !unit.find_action_targets(action)) return rejected;
     if ((action.flags & kAimedAtUser) != 0 && !unit.is_action_effective(&action)) return rejected;
   }
   if ((action.flags & kNeedsHurt) != 0 && !unit.is_hurt()) return rejected;

@@ -36,7 +36,7 @@ class action_set_t {
   static std::shared_ptr<action_set_t> build(const unit_t& unit, double step);
   // Never none: the default entry is the last resort. With a report flag, it tells whether an
   // entry was turned down (passing one over for its deck or the exclusion does not count).
-  const action_entry_t* choose(const unit_t& unit, const action_entry_t* excluded, bool* report);
+  const action_entry_t* choose(unit_t& unit, const action_entry_t* excluded, bool* report);
 
   action_set_t() = default;
   ~action_set_t();
@@ -51,7 +51,7 @@ class action_set_t {
  private:
   // The outcome of one entry in a pass.
   enum verdict_t { accepted, passed_over, rejected, restart };
-  verdict_t judge(const unit_t& unit, weighted_action_t& candidate, const actioninf_t* excluded,
+  verdict_t judge(unit_t& unit, weighted_action_t& candidate, const actioninf_t* excluded,
                   int32_t pass, bool& restarted);
   // Every shape an entry of the set holds counts as one bound reference until the set goes; a
   // copied entry counts its two shapes once more.

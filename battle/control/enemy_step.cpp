@@ -99,7 +99,7 @@ void default_manipulator_t::step(double step, change_t changes) {
   }
   if (decision_time <= 0.0 && hold_time <= 0.0) {
     attempt_attack();
-  } else if (unit_->acting || unit_->skill.action != nullptr) {
+  } else if (unit_->acting) {  // performing a reaction or a revival; its own skills do not count
     decision_time -= 2.0 * x;
     attack_time -= 2.0 * x;
   }
@@ -133,7 +133,7 @@ void default_manipulator_t::attempt_attack() {
       attack_time = interval * (1.5 + RandomFloat());
       retry = false;
     }
-  } else if (unit_->acting || unit_->skill.action != nullptr) {
+  } else if (unit_->acting) {
     decision_time = 0.0;
   }
   if (retry) decision_time = std::min(decision_time, kRetrySeconds);
@@ -150,7 +150,8 @@ bool default_manipulator_t::try_actions() {
   if (fallback != nullptr && fallback != first->action && fallback != second->action &&
       try_action(actions->default_entry))
     return true;
-  retry = first->action != nullptr && (first->action->flags & kQuickRetry) != 0;
+  // Set here, cleared only by a success: a later first choice without the flag keeps it.
+  if (first->action != nullptr && (first->action->flags & kQuickRetry) != 0) retry = true;
   return false;
 }
 
@@ -160,7 +161,7 @@ bool default_manipulator_t::may_attack() const {
   const auto field = unit_->get_field();
   if (!field) return true;
   const field::field_grid& grid = *field->grid();
-  const D3DXVECTOR3 at = unit_->get_overlay_position(0.0f);
+  const D3DXVECTOR3 at = unit_->skin_position();
   const float u = (static_cast<float>(unit_->cell.x) + 0.5f) - (at.x - grid.origin_x) / grid.cell_x;
   const float v = (static_cast<float>(unit_->cell.y) + 0.5f) - (at.z - grid.origin_z) / grid.cell_z;
   return std::sqrt(u * u + v * v) <= kCentreReach;

@@ -126,7 +126,7 @@ std::vector<unit_t*> system_t::pick_units(int32_t side) {
     for (const auto& unit : current_units->units()) {
       if (unit->get_field() != current_field) break;
       if (!unit->is_alive() || (side != 0 && unit->side != side)) continue;
-      candidates.emplace_back(project_point(unit->get_overlay_position(0.0f)).z, unit.get());
+      candidates.emplace_back(project_point(unit->skin_position()).z, unit.get());
     }
   }
   std::stable_sort(candidates.begin(), candidates.end(),

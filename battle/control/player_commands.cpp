@@ -83,10 +83,7 @@ bool player_control_t::attack_under_cursor() {
   const bool own_side = main_action != nullptr && (main_action->flags & 0x400) != 0;
   const std::vector<unit_t*> picked = battle_->pick_units(own_side ? unit_->side : other_side());
   if (queued_command != -1) return false;
-  const auto target = unit_->get_target();
-  if (unit_->skill.action != nullptr && (unit_->skill.action->flags & kChainable) != 0 && target &&
-      main_action != nullptr)
-    return use_action(main_action, true, -1).handled;
+  if (continues_in_reach()) return use_action(main_action, true, -1).handled;
   if (picked.empty()) return false;
   unit_t& first = *picked.front();
   // The clicked unit is struck with the main action once the player stands within its reach: the
@@ -98,6 +95,13 @@ bool player_control_t::attack_under_cursor() {
 }
 
 int32_t player_control_t::other_side() const { return unit_->side == 1 ? 2 : 1; }
+
+// The running action chains and the main action would hit someone from where the player stands:
+// a click then continues the action rather than sending the player after the clicked unit.
+bool player_control_t::continues_in_reach() const {
+  return unit_->skill.action != nullptr && (unit_->skill.action->flags & kChainable) != 0 &&
+         main_action != nullptr && unit_->find_action_targets(*main_action) != nullptr;
+}
 
 player_control_t::use_result_t player_control_t::use_action(const actioninf_t* action, bool act,
                                                             int32_t queue_code) {

@@ -102,8 +102,8 @@ bool system_t::add_enemy(const styled_race_id& key, int32_t level, bool boss, in
     field.boss_here = true;
   }
   if (is_special_race(key.race())) special_race_placed = true;
-  const std::shared_ptr<unit_t> unit =
-      unit_t::construct_enemy(this, rows.race, rows.enemy, level, boss, random_encounter, side > 0);
+  const std::shared_ptr<unit_t> unit = unit_t::construct_enemy(
+      this, rows.unit, rows.race, rows.enemy, level, boss, random_encounter, side > 0);
   if (!unit) return true;
   unit->move_to_field(current_field, position.first);
   unit->facing = facing;

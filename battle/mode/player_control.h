@@ -129,6 +129,7 @@ class player_control_t {
   // Parts of the commands.
   bool attack_under_cursor();
   int32_t other_side() const;
+  bool continues_in_reach() const;
   const actioninf_t* slot_action(int32_t slot) const;
   void count_usage(int32_t item_bits);
 

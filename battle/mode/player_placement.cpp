@@ -25,9 +25,8 @@ void system_t::place_player(point_t cell, int32_t facing) {
   if (info == nullptr) throw std::runtime_error("no unit info.");
   const int32_t oracle = user->oracle;
   user->oracle = 0;
-  const std::shared_ptr<unit_t> unit = unit_t::construct_player(this, record, oracle);
+  const std::shared_ptr<unit_t> unit = unit_t::construct_player(this, info, record, oracle);
   if (!unit) throw std::runtime_error("no unit.");
-  unit->info = info;
   unit->move_to_field(current_field, cell);
   unit->facing = facing;
   unit->set_facing(facing, true);

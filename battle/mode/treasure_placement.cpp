@@ -53,7 +53,8 @@ void system_t::add_abditory(int32_t field_id, point_t cell, const treasure_conte
   battle::field_t& field = loaded_field(field_id);
   const raceinf_t* race = find_raceinf(RACE_TreasureBox);
   if (race == nullptr) throw std::runtime_error("no race info.");
-  if (find_unitinf(RACE_TreasureBox) == nullptr) throw std::runtime_error("no unit info.");
+  const unitinf_t* unit_row = find_unitinf(RACE_TreasureBox);
+  if (unit_row == nullptr) throw std::runtime_error("no unit info.");
   const enemyinf_t* enemy = find_enemyinf(RACE_TreasureBox);
   if (enemy == nullptr) throw std::runtime_error("no enemy info.");
   if (current_field.get() != &field) {
@@ -65,7 +66,7 @@ void system_t::add_abditory(int32_t field_id, point_t cell, const treasure_conte
     return;
   }
   const std::shared_ptr<unit_t> box =
-      unit_t::construct_enemy(this, race, enemy, 1, false, false, false);
+      unit_t::construct_enemy(this, unit_row, race, enemy, 1, false, false, false);
   if (!box) return;
   box->move_to_field(current_field, cell);
   box->facing = 0;

@@ -1,6 +1,7 @@
 #include "battle/units/install_battle_units.h"
 
 #include "battle/unit.h"
+#include "battle/units/action_aim.h"
 #include "battle/units/action_readers.h"
 #include "battle/units/derived_values.h"
 #include "battle/units/equipment_models.h"
@@ -63,6 +64,7 @@ void InstallBattleUnitServices() {
   table.clear_status = clear_unit_status;
   table.reset_statuses = reset_unit_statuses;
   table.is_action_effective = is_action_effective;
+  table.find_action_targets = find_action_targets;
   table.use_item = use_item;
   table.action_voice_category = action_voice_category;
   table.action_sound_name = action_sound_name;

@@ -81,11 +81,10 @@ void apply_oracle_rule(unit_t& unit) {
 
 }  // namespace
 
-std::shared_ptr<unit_t> make_player_unit(system_t* battle,
+std::shared_ptr<unit_t> make_player_unit(system_t* battle, const unitinf_t* info,
                                          const std::shared_ptr<usual::unit_t>& record,
                                          int32_t oracle) {
   if (!record || record->race_record == nullptr) return nullptr;
-  const unitinf_t* info = find_unitinf(static_cast<uint32_t>(record->race()));
   auto unit = start_unit(battle, 1, info, info);
   unit->is_party = true;
   unit->race = record->race_record;
@@ -98,11 +97,12 @@ std::shared_ptr<unit_t> make_player_unit(system_t* battle,
   return unit;
 }
 
-std::shared_ptr<unit_t> make_enemy_unit(system_t* battle, const raceinf_t* race,
-                                        const enemyinf_t* enemy, int32_t level, bool boss,
-                                        bool variant2, bool tally_variant) {
+std::shared_ptr<unit_t> make_enemy_unit(system_t* battle, const unitinf_t* info,
+                                        const raceinf_t* race, const enemyinf_t* enemy,
+                                        int32_t level, bool boss, bool variant2,
+                                        bool tally_variant) {
   if (race == nullptr || enemy == nullptr) return nullptr;
-  auto unit = start_unit(battle, 2, find_unitinf(enemy->race), enemy);
+  auto unit = start_unit(battle, 2, info, enemy);
   unit->is_boss = boss;
   unit->is_variant2 = variant2;
   unit->race = race;

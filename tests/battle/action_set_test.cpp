@@ -107,6 +107,27 @@ TEST_F(ActionSetTest, AnActionIsTurnedDownUnlessItsConditionsHold) {
   }
 }
 
+// The healer at (8, 8) looks within its reach; the units placed stay on the field, so the ones
+// placed later stand where the earlier ones change nothing.
+TEST_F(ActionSetTest, AnOwnSideHealNeedsAHurtAllyWithinItsReach) {
+  struct Case {
+    const char* what;
+    point_t ally;
+    float ally_hp;
+    bool chosen;
+  } cases[] = {{"an ally at full hit points next to it", {7, 8}, 10, false},
+               {"a hurt ally six cells away", {2, 8}, 5, false},
+               {"a hurt ally next to it", {8, 7}, 5, true}};
+  for (const Case& c : cases) {
+    const auto set = Build(ChoiceRow(kMainAttack, {{kOwnSideHeal, 1.0f}}));
+    PlaceEnemy(&row_, c.ally, 10)->hp = c.ally_hp;
+    AlwaysHit(set->weighted.front());
+    bool report = false;
+    EXPECT_EQ(ActionOf(set->choose(*unit_, nullptr, &report)) == kOwnSideHeal, c.chosen) << c.what;
+    EXPECT_EQ(report, !c.chosen) << c.what;
+  }
+}
+
 TEST_F(ActionSetTest, ASummonOnACrowdedBossFieldRestartsTheScanOnceThenIsTurnedDown) {
   field_->boss_here = true;
   const auto set = Build(ChoiceRow(kMainAttack, {{kSummon, 1.0f}}));

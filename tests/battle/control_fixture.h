@@ -15,6 +15,7 @@
 
 #include "battle/control/action_set.h"
 #include "battle/unit.h"
+#include "battle/units/skin/skin.h"
 #include "core/path_table.h"
 #include "core/random.h"
 #include "gamedata/action_records.h"
@@ -35,6 +36,7 @@ inline constexpr double kInputStep = 1.0 / 60.0;
 // Action ids of the table.
 enum : int32_t {
   kMainAttack = 1,
+  kChainAttack = 2,  // may be chained
   kGaugeSkill1 = 10,
   kGaugeSkill2 = 11,
   kItemAction = 20,        // cooldown 2 s, sound "*"
@@ -48,6 +50,7 @@ enum : int32_t {
   kQuickRetry = 36,      // looks again within 0.2 s when unusable
   kEasySupport = 37,     // aimed at the user, allowed under the easiest difficulty
   kHurtOnly = 38,        // needs the user hurt
+  kOwnSideHeal = 39,     // heals a unit of the own side next to the user
 };
 
 inline actioninf_t ActionRow(int32_t id, uint32_t flags, uint32_t flags2 = 0, float cooldown = 0,
@@ -63,6 +66,7 @@ inline actioninf_t ActionRow(int32_t id, uint32_t flags, uint32_t flags2 = 0, fl
 
 inline std::vector<actioninf_t> ActionRows() {
   return {ActionRow(kMainAttack, 0),
+          ActionRow(kChainAttack, 0x100000),
           ActionRow(kGaugeSkill1, 0),
           ActionRow(kGaugeSkill2, 0),
           ActionRow(kItemAction, 0, 0, 2.0f, "*"),
@@ -75,7 +79,8 @@ inline std::vector<actioninf_t> ActionRows() {
           ActionRow(kLowHpOnly, 0x8000),
           ActionRow(kQuickRetry, 0x40000000),
           ActionRow(kEasySupport, 0x200, 0x100),
-          ActionRow(kHurtOnly, 0x4000)};
+          ActionRow(kHurtOnly, 0x4000),
+          ActionRow(kOwnSideHeal, 0x400 | 0x80000000u)};
 }
 
 // The btlAction file beside the program, before the table is first read.

@@ -8,6 +8,7 @@
 #include "battle/control/enemy_controllers.h"
 #include "battle/control/enemy_manipulators.h"
 #include "battle/control/generator_manipulator.h"
+#include "battle/field/cell_centre.h"
 #include "battle/mode/fixed_steps.h"
 #include "tests/battle/control_fixture.h"
 
@@ -128,28 +129,48 @@ TEST_F(EnemyControllerTest, APlayerWhoActedWithinASecondIsSeenFromTheAlertRange)
   }
 }
 
+// Performing an action (a reaction or a revival) speeds the timers; a skill of its own does not.
 TEST_F(EnemyControllerTest, TheTimersRunByTheUnitsState) {
   struct Case {
     const char* state;
-    bool acting;
+    bool performing;
+    bool skill;
     double hold;
     bool walk_ended;
     double expected;  // decision and attack timers after one step of 0.1 s from 10
   };
   const Case cases[] = {
-      {"idle", false, 0, false, 9.9},      {"acting", true, 0, false, 9.7},
-      {"held", false, 5, false, 10.0},     {"held while acting", true, 5, false, 9.8},
-      {"walk ended", false, 0, true, 0.4},
+      {"idle", false, false, 0, false, 9.9},
+      {"running a skill", false, true, 0, false, 9.9},
+      {"performing an action", true, false, 0, false, 9.7},
+      {"held", false, false, 5, false, 10.0},
+      {"held while performing an action", true, false, 5, false, 9.8},
+      {"held while running a skill", false, true, 5, false, 10.0},
+      {"walk ended", false, false, 0, true, 0.4},
   };
   for (const Case& c : cases) {
     auto controller = Controller(EnemyRow(kEnemyAttack));
     controller->decision_time = controller->attack_time = 10;
     controller->hold_time = c.hold;
     controller->was_walking = c.walk_ended;
-    enemy_->skill.action = c.acting ? orvane::find_actioninf(kEnemyAttack) : nullptr;
+    enemy_->acting = c.performing;
+    enemy_->skill.action = c.skill ? orvane::find_actioninf(kEnemyAttack) : nullptr;
     controller->step(0.1, {});
     EXPECT_NEAR(controller->decision_time, c.expected, 1e-6) << c.state;
     EXPECT_NEAR(controller->attack_time, c.expected, 1e-6) << c.state;
+  }
+}
+
+// At an attack moment while it runs a skill of its own the enemy waits out the new interval; while
+// it performs an action it decides again at the next step.
+TEST_F(EnemyControllerTest, AnEnemyThatMayNotAttackDecidesAgainOnlyWhilePerformingAnAction) {
+  for (const bool performing : {true, false}) {
+    auto controller = Controller(EnemyRow(kEnemyAttack));
+    enemy_->acting = performing;
+    enemy_->skill.action = performing ? nullptr : orvane::find_actioninf(kEnemyAttack);
+    controller->decision_time = 0;
+    controller->step(kInputStep, {});
+    EXPECT_EQ(controller->decision_time == 0.0, performing) << performing;
   }
 }
 
@@ -164,6 +185,50 @@ TEST_F(EnemyControllerTest, AnUnusableQuickRetryActionLooksAgainWithinAFifthOfAS
     controller->step(kInputStep, {});
     EXPECT_TRUE(started().empty()) << "the player is out of reach";
     EXPECT_EQ(controller->decision_time <= 0.2, c.soon) << c.action;
+  }
+}
+
+// The quick look goes on when a later first choice without the flag fails too, and ends with the
+// first action that starts.
+TEST_F(EnemyControllerTest, TheQuickRetryLastsUntilAnActionStarts) {
+  auto controller = Controller(EnemyRow(kEnemyAttack, kQuickRetry, 1.0f));
+  controller->decision_time = 0;
+  controller->step(kInputStep, {});
+  ASSERT_TRUE(controller->retry);
+  controller->chosen = &controller->actions->default_entry;  // a first choice without the flag
+  controller->decision_time = 0;
+  controller->step(kInputStep, {});
+  EXPECT_TRUE(started().empty()) << "the player is out of reach";
+  EXPECT_LE(controller->decision_time, 0.2);
+  player_->set_cell({7, 8});
+  controller->decision_time = 0;
+  controller->step(kInputStep, {});
+  EXPECT_EQ(started().size(), 1u);
+  EXPECT_FALSE(controller->retry);
+}
+
+// A large enemy attacks only while its skin stands within 1.25 cells of its cell's centre; the
+// point above its head, drawn off to the side here, does not count. An attack that finds no target
+// shows as the quick look again.
+TEST_F(EnemyControllerTest, ALargeEnemyAttacksOnlyWithItsSkinNearItsCellsCentre) {
+  orvane::battle::unitinf_t large{};
+  large.bound = 2;
+  BattleUnitsServices().overlay_position = [](const unit_t& unit, float) {
+    return unit.skin_position() + D3DXVECTOR3(5.0f, 4.0f, 0.0f);
+  };
+  struct Case {
+    float skin_off;  // world units along x
+    bool attempts;
+  };
+  for (const Case& c : {Case{0.0f, true}, Case{1.0f, true}, Case{5.0f, false}}) {
+    auto controller = Controller(EnemyRow(0, kQuickRetry, 1.0f));
+    enemy_->info = &large;
+    enemy_->body.skin = orvane::battle::make_null_skin(battle_, nullptr);
+    enemy_->body.skin->position = orvane::field::cell_centre(*field_->grid(), enemy_->cell, 0.0f) +
+                                  D3DXVECTOR3(c.skin_off, 0.0f, 0.0f);
+    controller->decision_time = 0;
+    controller->step(kInputStep, {});
+    EXPECT_EQ(controller->retry, c.attempts) << c.skin_off;
   }
 }
 

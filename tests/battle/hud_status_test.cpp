@@ -174,14 +174,17 @@ TEST_F(StatusIconsTest, RowsCloseTheGapOfAnEndedCondition) {
   EXPECT_EQ(icons.hit_test({icons.first.x + 40, icons.first.y}), -1);
 }
 
-// The easy difficulty's armor is a bonus of the player's own, never a timed entry.
-TEST_F(StatusIconsTest, AConditionHeldByABonusShowsAsAnEntryDoes) {
+// The easy difficulty's armor is a bonus of the player's own, never a timed entry: its status flag
+// shows it as an entry would. A weapon's quick and critical bonuses carry no flag and show nothing.
+TEST_F(StatusIconsTest, AConditionShowsByItsStatusFlagOrItsEntryNotByAnyBonus) {
   orvane::battle::unit_t::bonus_table_t bonuses{};
   status_icons_t icons(Layout());
   auto unit = ShownUnit(1, 1, 0, 0, 0, 0);
   unit->bonuses = bonuses.data();
   icons.unit = unit;
-  bonuses[7].present = true;
+  for (const int32_t id : {3, 5, 7}) bonuses[id].present = true;
+  unit->status_visual_flags = std::make_unique<std::array<uint8_t, unit_t::status_count>>();
+  (*unit->status_visual_flags)[7] = 1;
   unit->status_entries()[9].active = true;
   icons.request(0);
   icons.advance();

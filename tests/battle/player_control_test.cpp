@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <climits>
 
 #include "battle/hud/hud.h"
 #include "menu2/ui_pointer.h"
@@ -13,6 +14,7 @@ namespace control_test {
 namespace {
 
 POINT g_pointer{0, 0};
+point_t g_clicked{INT_MIN, INT_MIN};  // the cell of the figure under the pointer
 
 class PlayerControlTest : public ControlTest {
  protected:
@@ -132,6 +134,63 @@ TEST_F(PlayerControlTest, AUnitIsPickedByItsFigureWhereTheGroundPickFindsNoCell)
   EXPECT_TRUE(battle_->pick_units(1).empty()) << "only the side asked for";
   PointAt(300.0f, 40.0f);
   EXPECT_TRUE(battle_->pick_units(2).empty()) << "nothing under the pointer";
+}
+
+// Two figures under the pointer: the one whose skin stands nearer is picked, whatever the depths of
+// the points above their heads (a tall figure's head behind may come nearer than a short one's).
+TEST_F(PlayerControlTest, OfTwoFiguresUnderThePointerTheNearerSkinIsPicked) {
+  battle_->captured_viewport = {0, 0, 1024, 576, 0.0f, 1.0f};
+  const auto behind = PlaceEnemy(nullptr, {6, 6});
+  const auto front = PlaceEnemy(nullptr, {6, 4});
+  for (const auto& [unit, depth] : {std::pair{behind, 0.8f}, std::pair{front, 0.2f}}) {
+    unit->body.skin = orvane::battle::make_null_skin(battle_, nullptr);
+    unit->body.skin->position = {0, 0, depth};
+  }
+  BattleUnitsServices().overlay_position = [](const unit_t& unit, float) {
+    return D3DXVECTOR3(0, 0, 1.0f - unit.skin_position().z);
+  };
+  BattleUnitsServices().hit_test = [](unit_t&, const float*) { return true; };
+  PointAt(300.0f, 40.0f);
+  EXPECT_EQ(battle_->pick_units(2), std::vector<unit_t*>{front.get()});
+}
+
+// A click during an action that chains uses the main action again only when it would hit someone
+// from where the player stands; else the clicked unit becomes the player's target, and the running
+// action goes on. The units clicked stay on the field: the one in reach comes last.
+TEST_F(PlayerControlTest, AClickDuringAChainingActionContinuesItOnlyWithSomeoneInReach) {
+  struct Case {
+    const char* what;
+    int32_t main_action;
+    point_t clicked;
+    int32_t combo_requests;
+    bool retargeted;
+  } cases[] = {
+      {"a chaining main action, nobody in reach", kChainAttack, {4, 1}, 0, true},
+      {"a main action that does not chain, nobody in reach", kMainAttack, {1, 4}, 0, true},
+      {"a chaining main action, the clicked enemy in reach", kChainAttack, {2, 2}, 1, false},
+  };
+  BattleUnitsServices().hit_test = [](unit_t& unit, const float*) {
+    return unit.cell == g_clicked;
+  };
+  PointAt(100.0f, 40.0f);
+  player_->facing = 0;
+  const auto old_target = PlaceEnemy(nullptr, {9, 1});  // eight cells away
+  for (const Case& c : cases) {
+    g_clicked = c.clicked;
+    const auto clicked = PlaceEnemy(nullptr, c.clicked);
+    started().clear();
+    control().main_action = orvane::find_actioninf(c.main_action);
+    player_->skill.action = orvane::find_actioninf(kChainAttack);
+    player_->skill.lock_time = 0;  // the chain window is open
+    player_->skill.combo_requests = 0;
+    player_->path.target = old_target;
+    Press(12);
+    Step();
+    EXPECT_EQ(player_->skill.combo_requests, c.combo_requests) << c.what;
+    EXPECT_TRUE(started().empty()) << c.what;
+    EXPECT_EQ(player_->skill.action, orvane::find_actioninf(kChainAttack)) << c.what;
+    EXPECT_EQ(player_->get_target(), c.retargeted ? clicked : old_target) << c.what;
+  }
 }
 
 TEST_F(PlayerControlTest, TheSpecialSkillKeyUsesTheSkillOfTheFullGaugeSegments) {

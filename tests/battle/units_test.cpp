@@ -135,7 +135,7 @@ TEST_F(UnitsTest, AnEnemyTakesItsRaceLevelAndFootprint) {
   race.hp_a = 40;
   orvane::enemyinf_t row{};
   row.race = 800;
-  auto box = unit_t::construct_enemy(nullptr, &race, &row, 3, false, true, true);
+  auto box = unit_t::construct_enemy(nullptr, nullptr, &race, &row, 3, false, true, true);
   ASSERT_TRUE(box);
   EXPECT_EQ(box->side, 2);
   EXPECT_TRUE(box->is_variant2);

@@ -55,7 +55,7 @@ TEST_F(DerivedValuesTest, TheWeaponSetsThePatternTheFloatGaugeAndTheAttack) {
     weapon.actions[0] = 7;
     weapon.gauge_flags[0] = c.flags[0];
     weapon.gauge_flags[1] = c.flags[1];
-    const auto unit = unit_t::construct_player(nullptr, Character(&weapon), 1);
+    const auto unit = unit_t::construct_player(nullptr, nullptr, Character(&weapon), 1);
     ASSERT_TRUE(unit);
     EXPECT_FLOAT_EQ(unit->fgauge_max, c.fgauge_max);
     EXPECT_FLOAT_EQ(unit->fgauge, c.fgauge_max) << "oracle 1 keeps the float gauge full";
@@ -67,7 +67,7 @@ TEST_F(DerivedValuesTest, TheWeaponSetsThePatternTheFloatGaugeAndTheAttack) {
 }
 
 TEST_F(DerivedValuesTest, FoodUpStrengthensActiveStatuses) {
-  const auto unit = unit_t::construct_player(nullptr, Character(), 0);
+  const auto unit = unit_t::construct_player(nullptr, nullptr, Character(), 0);
   unit->player->bonus_table[item_effect_type::food_up] = {0, 0.5f, true};
   ASSERT_TRUE(unit->add_status(item_effect_type::defence, 0.2f, 0, 1, 10));
   ASSERT_TRUE(unit->add_status(item_effect_type::speed, 1.2f, 0, 1, 10));
@@ -95,7 +95,7 @@ TEST_F(DerivedValuesTest, IndicesOutsideTheTypesAreLoggedOnceAndIgnored) {
 }
 
 TEST_F(DerivedValuesTest, HitPointsAndGaugesStayWithinTheirLimits) {
-  const auto unit = unit_t::construct_player(nullptr, Character(), 2);
+  const auto unit = unit_t::construct_player(nullptr, nullptr, Character(), 2);
   struct Case {
     const char* name;
     float set;

@@ -145,7 +145,7 @@ TEST_F(HitRecordTest, AbsorbsShareOneCounterAndPayTheirShare) {
 }
 
 TEST_F(HitRecordTest, ARevivalByBonusSpendsItAndAnItemRevivalLeavesOnePoint) {
-  auto bonus = unit_t::construct_player(nullptr, Character(), 0);
+  auto bonus = unit_t::construct_player(nullptr, nullptr, Character(), 0);
   bonus->player->bonus_table[orvane::item_effect_type::rebirth].present = true;
   bonus->has_bonuses = true;
   bonus->hp = 0.0f;
@@ -155,7 +155,7 @@ TEST_F(HitRecordTest, ARevivalByBonusSpendsItAndAnItemRevivalLeavesOnePoint) {
   EXPECT_FALSE(bonus->bonuses[orvane::item_effect_type::rebirth].present);
   EXPECT_FALSE(bonus->has_bonuses);
 
-  auto item = unit_t::construct_player(nullptr, Character(), 0);
+  auto item = unit_t::construct_player(nullptr, nullptr, Character(), 0);
   item->hp = 0.0f;
   orvane::battle::revive_by_item_done(*item, 0);
   EXPECT_EQ(item->hp, 1.0f);

@@ -39,7 +39,7 @@ TEST_F(StatusEntriesTest, AnImmuneUnitRefusesAilments) {
     }
     EXPECT_TRUE(unit->add_status(item_effect_type::offence, 1, 0, 1, 5)) << "not an ailment";
   }
-  const auto player = unit_t::construct_player(nullptr, Character(), 0);
+  const auto player = unit_t::construct_player(nullptr, nullptr, Character(), 0);
   player->player->bonus_table[item_effect_type::invincibility].present = true;
   EXPECT_FALSE(player->add_status(item_effect_type::poison, 1, 0, 1, 5)) << "the bonus";
 }

@@ -29,7 +29,7 @@ TEST_F(UnitRecordTest, APlayerUnitStartsFullWithTheGaugesItsOracleLeaves) {
     float fgauge;
   } cases[] = {{0, 1, 0.0f}, {1, 1, 20.0f}, {2, 3, 0.0f}, {0x50003, 1, 0.0f}};
   for (const Case& c : cases) {
-    const auto unit = unit_t::construct_player(nullptr, Character(), c.oracle);
+    const auto unit = unit_t::construct_player(nullptr, nullptr, Character(), c.oracle);
     ASSERT_TRUE(unit);
     EXPECT_EQ(unit->team, 1);
     EXPECT_TRUE(unit->is_party);
@@ -46,7 +46,7 @@ TEST_F(UnitRecordTest, APlayerUnitStartsFullWithTheGaugesItsOracleLeaves) {
 TEST_F(UnitRecordTest, ThePlayerRecordKeepsItsCharacterAndStartsWithoutBonuses) {
   const auto character = Character();
   character->offset_critical = 7.5f;
-  const auto unit = unit_t::construct_player(nullptr, character, 0x50003);
+  const auto unit = unit_t::construct_player(nullptr, nullptr, character, 0x50003);
   ASSERT_TRUE(unit && unit->player);
   const unit_t::player_t& player = *unit->player;
   EXPECT_EQ(player.player_row, character->player_record);
@@ -83,9 +83,11 @@ TEST_F(UnitRecordTest, AnEnemyTakesItsRowsSerialAndSharedDecks) {
 }
 
 TEST_F(UnitRecordTest, MissingRowsMakeNoUnit) {
-  EXPECT_EQ(unit_t::construct_enemy(nullptr, nullptr, &enemy_, 1, false, false, false), nullptr);
-  EXPECT_EQ(unit_t::construct_enemy(nullptr, &race_, nullptr, 1, false, false, false), nullptr);
-  EXPECT_EQ(unit_t::construct_player(nullptr, nullptr, 0), nullptr);
+  EXPECT_EQ(unit_t::construct_enemy(nullptr, nullptr, nullptr, &enemy_, 1, false, false, false),
+            nullptr);
+  EXPECT_EQ(unit_t::construct_enemy(nullptr, nullptr, &race_, nullptr, 1, false, false, false),
+            nullptr);
+  EXPECT_EQ(unit_t::construct_player(nullptr, nullptr, nullptr, 0), nullptr);
 }
 
 TEST_F(UnitRecordTest, AUnitWhoseFieldHasGoneIsDestroyedWithoutItsGrid) {

@@ -34,7 +34,8 @@ class UnitsTest : public battle_test::LoggedTest {
 
   // An enemy of the test's race at the level.
   std::shared_ptr<unit_t> Enemy(int32_t level = 1, bool variant2 = false, bool tally = false) {
-    return unit_t::construct_enemy(nullptr, &race_, &enemy_, level, false, variant2, tally);
+    return unit_t::construct_enemy(nullptr, nullptr, &race_, &enemy_, level, false, variant2,
+                                   tally);
   }
 
   // A player character of the test's race at level 1, wearing the weapon row when one is given.
