@@ -414,13 +414,19 @@ TEST_F(UpdateCheckTest, NoUsableOfferAsksNothing) {
       {"a file over https", offering("https://" + authority + "/a.bin"), base, 1},
       {"a file on another port", offering("http://127.0.0.1:1/a.bin"), base, 1},
       {"a user before the host", offering("http://" + authority + "@127.0.0.2/a.bin"), base, 1},
+      {"a backslash before the user's end",
+       offering("http://" + authority + "\\@127.0.0.2" + authority.substr(9) + "/a.bin"), base, 1},
       {"a host that only starts alike", offering(base.substr(0, base.size() - 1) + "0/a.bin"), base,
        1},
       {"no server", OfferFor(base), "http://127.0.0.1:1/", 1},
   };
+  int page = 0;
   for (const Case& c : cases) {
-    Offer(c.reply);
-    ASSERT_TRUE(RegWriteValue("main", "UpdateServer", REG_SZ, c.server.c_str(), 0));
+    // Each case's reply on a page of its own: the server keeps the first reply of a page.
+    const std::string folder = "case" + std::to_string(++page) + "/";
+    server.Page("/" + folder, c.reply);
+    const std::string address = c.server == base ? base + folder : c.server;
+    ASSERT_TRUE(RegWriteValue("main", "UpdateServer", REG_SZ, address.c_str(), 0));
     std::ofstream(folder_ + "left.bin") << "x";
     boxes.clear();
     std::vector<std::string> lines;
