@@ -13,12 +13,18 @@ namespace {
 
 // The backups of the destination, the renumbered thumbnail and the journal naming the destination
 // while its files are replaced; all deleted at the end unless the backups are all that is left of
-// the destination.
+// the destination. Set 0 has the names copies always had; set 1 serves while set 0 is kept.
 struct CopyFiles {
-  std::string journal = CopyJournalPath();
-  std::string bodyBackup = WorkFilePath(".body.bak");
-  std::string snapBackup = WorkFilePath(".snap.bak");
-  std::string snapWork = WorkFilePath(".snap.wrk");
+  explicit CopyFiles(int set)
+      : journal(CopyJournalPath(set)),
+        bodyBackup(WorkFilePath(set == 0 ? ".body.bak" : ".body2.bak")),
+        snapBackup(WorkFilePath(set == 0 ? ".snap.bak" : ".snap2.bak")),
+        snapWork(WorkFilePath(set == 0 ? ".snap.wrk" : ".snap2.wrk")) {}
+
+  std::string journal;
+  std::string bodyBackup;
+  std::string snapBackup;
+  std::string snapWork;
   bool keepBackups = false;
 
   ~CopyFiles() {
@@ -37,9 +43,36 @@ struct CopyFiles {
   }
 };
 
+// The first set whose journal is not kept; set 0 when both are (the caller has made sure not).
+int FreeCopySet() {
+  for (int set = 0; set < kCopyWorkSets; ++set)
+    if (!WorkJournalExists(CopyJournalPath(set))) return set;
+  return 0;
+}
+
+// Gives back the destination one set's journal names; false when its files are kept.
+bool RollBackCopySet(int set) {
+  CopyFiles files(set);
+  if (!WorkJournalExists(files.journal)) return true;
+  int32_t journal[1] = {};
+  if (ReadWorkJournal(files.journal, journal) && IsOrdinarySlot(journal[0])) {
+    const int32_t dst = journal[0];
+    if (!files.Restore(dst)) {
+      files.keepBackups = true;
+      LogPrintf("%s:%s: error. copy onto %d not rolled back", "saveload", "LoadSlotHeaders", dst);
+      return false;
+    }
+    LogPrintf("%s:%s: copy onto %d rolled back", "saveload", "LoadSlotHeaders", dst);
+    RereadSlotEntry(dst);
+  }
+  return DeleteFileRetry(files.journal) == 0;
+}
+
 }  // namespace
 
-std::string CopyJournalPath() { return WorkFilePath(".copy.wrk"); }
+std::string CopyJournalPath(int set) {
+  return WorkFilePath(set == 0 ? ".copy.wrk" : ".copy2.wrk");
+}
 
 bool CopySaveSlot(int32_t dst, int32_t src) {
   LoadSlotHeaders();
@@ -49,7 +82,7 @@ bool CopySaveSlot(int32_t dst, int32_t src) {
   // Backups an earlier copy could not give back would be overwritten by this one's.
   if (IsHeldByKeptWork({{PathKey::kSave, dst}, {PathKey::kSave, src}}, SlotWork::kCopy))
     return false;
-  CopyFiles files;
+  CopyFiles files(FreeCopySet());
   if (!CopyOrClear(SlotSavePath(dst), files.bodyBackup) ||
       !CopyOrClear(SlotThumbnailPath(dst), files.snapBackup)) {
     return false;
@@ -76,20 +109,9 @@ bool CopySaveSlot(int32_t dst, int32_t src) {
 }
 
 bool RollBackInterruptedCopy() {
-  CopyFiles files;
-  if (!WorkJournalExists(files.journal)) return true;
-  int32_t journal[1] = {};
-  if (ReadWorkJournal(files.journal, journal) && IsOrdinarySlot(journal[0])) {
-    const int32_t dst = journal[0];
-    if (!files.Restore(dst)) {
-      files.keepBackups = true;
-      LogPrintf("%s:%s: error. copy onto %d not rolled back", "saveload", "LoadSlotHeaders", dst);
-      return false;
-    }
-    LogPrintf("%s:%s: copy onto %d rolled back", "saveload", "LoadSlotHeaders", dst);
-    RereadSlotEntry(dst);
-  }
-  return DeleteFileRetry(files.journal) == 0;
+  bool whole = true;
+  for (int set = 0; set < kCopyWorkSets; ++set) whole &= RollBackCopySet(set);
+  return whole;
 }
 
 bool DeleteSaveSlot(int32_t slot) {

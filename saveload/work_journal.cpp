@@ -42,9 +42,22 @@ struct KeptJournal {
 };
 
 std::vector<KeptJournal> Journals() {
-  return {{SlotWork::kCopy, PathKey::kSave, CopyJournalPath(), 1},
+  return {{SlotWork::kCopy, PathKey::kSave, CopyJournalPath(0), 1},
+          {SlotWork::kCopy, PathKey::kSave, CopyJournalPath(1), 1},
           {SlotWork::kExchange, PathKey::kSave, ExchangeJournalPath(), 2},
           {SlotWork::kExport, PathKey::kEarlierSave, ExportJournalPath(), 1}};
+}
+
+// Whether every set of work files of the kind is kept, so that an operation of that kind has none
+// to write without overwriting backups.
+bool AllSetsKept(SlotWork kind) {
+  bool any = false;
+  for (const KeptJournal& journal : Journals()) {
+    if (journal.kind != kind) continue;
+    if (!WorkJournalExists(journal.path)) return false;
+    any = true;
+  }
+  return any;
 }
 
 bool Names(const std::vector<int32_t>& named, const SlotRef& ref, PathKey key) {
@@ -57,7 +70,7 @@ bool StandsInTheWay(const KeptJournal& journal, std::initializer_list<SlotRef> s
                     SlotWork kind, std::vector<int32_t>* named) {
   named->assign(journal.slotCount, -1);
   if (!ReadWorkJournal(journal.path, *named)) named->clear();
-  if (journal.kind == kind) return true;
+  if (journal.kind == kind && AllSetsKept(kind)) return true;
   for (const SlotRef& ref : slots)
     if (Names(*named, ref, journal.key)) return true;
   return false;

@@ -233,9 +233,9 @@ TEST_F(SlotOperations, BackupsKeptByAFailedRollBackOutliveEveryLaterOperation) {
 }
 
 // Work a failing disk keeps half done (here: a slot's file that cannot be replaced) holds only the
-// slots its journal names, and the backups of its own kind of operation: every other slot saves,
-// saves automatically, exchanges, copies, deletes and loads. The player is told once; once the file
-// can be replaced, the next operation gives the slot back.
+// slots its journal names: every other slot saves, saves automatically, exchanges, copies (through
+// the second set of copy files, the kept backups left alone), deletes and loads. The player is told
+// once; once the file can be replaced, the next operation gives the slot back.
 TEST_F(SlotOperations, KeptWorkHoldsOnlyItsOwnSlots) {
   WriteScript("_global", "function reload() end");
   WriteScript("story",
@@ -248,7 +248,7 @@ TEST_F(SlotOperations, KeptWorkHoldsOnlyItsOwnSlots) {
     std::string backup;
     std::string blocked;  // the held slot's file, which cannot be replaced
     int32_t heldSlot;
-    bool copies;
+    bool earlier;  // the held slot is the earlier game's
   };
   const Case cases[] = {
       {"copy onto slot 1", DiskPath(WorkFilePath(".copy.wrk")), DiskPath(WorkFilePath(".body.bak")),
@@ -278,10 +278,12 @@ TEST_F(SlotOperations, KeptWorkHoldsOnlyItsOwnSlots) {
     EXPECT_EQ(SaveGameData(kFirstSaveCommand + 100, true, false), 0) << c.what << ": automatic";
     EXPECT_TRUE(std::filesystem::exists(SlotDisk(100))) << c.what;
     EXPECT_TRUE(ExchangeSaveSlots(4, 7)) << c.what;
-    EXPECT_EQ(CopySaveSlot(9, 7), c.copies) << c.what << ": a copy's backups are held";
+    EXPECT_TRUE(CopySaveSlot(9, 7)) << c.what;
+    EXPECT_EQ(FilesOf(9).save, FilesOf(7).save) << c.what;
+    EXPECT_EQ(ReadDisk(c.backup), original) << c.what << ": the kept backup is untouched";
     EXPECT_TRUE(DeleteSaveSlot(9)) << c.what;
     EXPECT_EQ(LoadGameData(false, kFirstLoadCommand + 7, false), 0) << c.what;
-    if (c.copies) {
+    if (c.earlier) {
       EXPECT_FALSE(ExportSaveToEarlierGame(0, 4, "")) << c.what;
       EXPECT_FALSE(ExportSaveToEarlierGame(1, 4, "")) << c.what << ": an export's backups";
       EXPECT_EQ(LoadGameData(true, kFirstLoadCommand + 0, false), 1) << c.what;
