@@ -1,6 +1,7 @@
 // The sample's frame pictures on the headless device: a menu sized to its text and an older window
 // fitted to its rows both keep a band of page between their content and the frame's dark line, so
-// that a row as wide as its box never touches the frame.
+// that a row as wide as its box never touches the frame; a scrolled window's arrows stand clear of
+// its rows.
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -68,6 +69,24 @@ TEST_F(SampleFrameTest, AnOlderWindowFittedToItsRowsKeepsPageOnEitherSide) {
   const int middle = static_cast<int>((content.top + content.bottom) / 2);
   EXPECT_GE(PageBeside(content.left - 1, middle, -1), kLeastPage);
   EXPECT_GE(PageBeside(content.right, middle, 1), kLeastPage);
+}
+
+TEST_F(SampleFrameTest, AScrolledWindowsArrowsStandClearOfItsRows) {
+  LoadUiFrameImages((platform::GetProgramFolder() + "bmp\\frame.png").c_str());
+  UiWindow* window = MakeWindow(200, 100, 0, 12);
+  window->requestedHeight = 72;  // three of the twelve rows shown
+  UiWindow_Layout(window);
+  UiWindow_SetFocus(window);
+  window->selection = 5;
+  window->scrollOffset = 2 * window->lineHeight;
+  DrawPass(kWhite);
+  SaveArtefact("sample_frame_arrows.png");
+  const RECT &up = window->arrowUpRect, &down = window->arrowDownRect;
+  const RECT& content = window->contentRect;
+  ASSERT_LT(up.top, up.bottom) << "rows above to show";
+  ASSERT_LT(down.top, down.bottom) << "rows below to show";
+  EXPECT_LE(up.bottom, content.top) << "the up arrow over the first row shown";
+  EXPECT_GE(down.top, content.bottom) << "the down arrow over the last row shown";
 }
 
 }  // namespace

@@ -131,11 +131,13 @@ def balloon(x, y):
 
 
 def metrics():
+    # The arrows stand on the frame, above and below the rows, never over them: a click on an
+    # arrow scrolls and never picks the row beside it.
     values = [MARGIN, MARGIN,                 # horizontal and vertical margins
               INSET, INSET, INSET, INSET,     # background insets
               -MARGIN // 2, 0,                # thumb offset
-              0, MARGIN // 2,                 # up-arrow offset
-              0, -MARGIN // 2]                # down-arrow offset
+              0, 0,                           # up-arrow offset
+              0, 0]                           # down-arrow offset
     return struct.pack("<12i", *values)
 
 

@@ -1,17 +1,18 @@
 #!/usr/bin/env python3
 """Writes the sample game's result-notice pictures under data/pack/bmp that the interface image
 table names: ui_notice_frame (the quest and time-attack frame over the whole 1024 x 576 canvas: a
-parchment sheet with two item rows, the money and reliability lines and the time-attack rows),
-ui_notice_digits (ten 36 x 48 digits), ui_notice_ranks (seven 96 x 96 rank medals, rank 0 first),
-ui_portrait (a 240 x 320 character portrait) and ui_harvest and ui_lacks (the 420 x 200 harvest and
-lacks cards with a row of item cells)."""
+parchment sheet with the captioned rows of reward and bonus items, and the money and reliability
+lines, each with its caption and that of its total), ui_notice_digits (ten 36 x 48 digits),
+ui_notice_ranks (seven 96 x 96 rank medals, rank 0 first), ui_portrait (a 240 x 320 character
+portrait) and ui_harvest and ui_lacks (the 420 x 200 harvest and lacks cards: a titled band over a
+row of item cells)."""
 import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "cursor"))
-from make_cursor_data import png  # noqa: E402
+from sheet import lettering, text_width, write_picture
 
 CLEAR = (0, 0, 0, 0)
+WHITE = (255, 255, 255, 255)
 INK = (60, 40, 24, 255)
 PAPER = (240, 228, 196, 255)
 PAPER_EDGE = (150, 110, 70, 255)
@@ -30,6 +31,15 @@ def in_box(x, y, left, top, right, bottom):
     return left <= x < right and top <= y < bottom
 
 
+# The notice writes its numbers right-aligned: money earned ending at x 329 above the line at 422,
+# its total ending at 498 below it; reliability earned ending at 401 above the line at 520, its
+# total ending at 496 below it. The captions stand left of the numbers, the item rows' right of
+# the rows.
+FRAME_CAPTIONS = lettering([("ITEMS", 2, 512, 152), ("BONUS", 2, 512, 248),
+                            ("MONEY", 2, 184, 402), ("TOTAL", 2, 370, 427),
+                            ("RELIABILITY", 2, 184, 500), ("TOTAL", 2, 370, 526)])
+
+
 def frame_pixel(x, y):
     if not in_box(x, y, 140, 100, 580, 560):
         return CLEAR
@@ -39,11 +49,11 @@ def frame_pixel(x, y):
     for top in (149, 245):
         if in_box(x, y, 184, top, 504, top + 96):
             return CELL if (x - 184) % 32 in range(1, 31) and (y - top) % 32 in range(1, 31) else PAPER
-    # Underlines of the money, reliability and time-attack rows.
-    for left, right, line in ((180, 500, 422), (180, 500, 520), (180, 500, 350), (180, 500, 410)):
-        if in_box(x, y, left, line, right, line + 2):
+    # Underlines of the money and reliability rows.
+    for line in (422, 520):
+        if in_box(x, y, 180, line, 500, line + 2):
             return PAPER_EDGE
-    return PAPER
+    return INK if (x, y) in FRAME_CAPTIONS else PAPER
 
 
 def digit_pixel(x, y):
@@ -88,29 +98,34 @@ def portrait_pixel(x, y):
     return CLEAR
 
 
-def card_pixel(x, y, tint):
+def band_title(title):
+    """The title's pixels centred in the card's band (24, 24)-(396, 56), three pixels a dot."""
+    return lettering([(title, 3, 24 + (372 - text_width(title, 3)) // 2, 29)])
+
+
+HARVEST_TITLE = band_title("HARVEST")
+LACKS_TITLE = band_title("MISSING ITEMS")
+
+
+def card_pixel(x, y, tint, title):
     if x < 3 or y < 3 or x >= 417 or y >= 197:
         return PAPER_EDGE
     if in_box(x, y, 84, 80, 404, 176):
         return CELL if (x - 84) % 32 in range(1, 31) and (y - 80) % 32 in range(1, 31) else PAPER
     if in_box(x, y, 24, 24, 396, 56):
-        return tint
+        return WHITE if (x, y) in title else tint
     return PAPER
 
 
-def write(root, name, width, height, pixel):
-    rows = [[pixel(x, y) for x in range(width)] for y in range(height)]
-    with open(os.path.join(root, "data", "pack", "bmp", name), "wb") as out:
-        out.write(png(width, height, rows))
-
-
 def main(root):
-    write(root, "ui_notice_frame.png", 1024, 576, frame_pixel)
-    write(root, "ui_notice_digits.png", 360, 48, digit_pixel)
-    write(root, "ui_notice_ranks.png", 96 * 7, 96, rank_pixel)
-    write(root, "ui_portrait.png", 240, 320, portrait_pixel)
-    write(root, "ui_harvest.png", 420, 200, lambda x, y: card_pixel(x, y, (120, 170, 90, 255)))
-    write(root, "ui_lacks.png", 420, 200, lambda x, y: card_pixel(x, y, (190, 110, 90, 255)))
+    write_picture(root, "ui_notice_frame", 1024, 576, frame_pixel)
+    write_picture(root, "ui_notice_digits", 360, 48, digit_pixel)
+    write_picture(root, "ui_notice_ranks", 96 * 7, 96, rank_pixel)
+    write_picture(root, "ui_portrait", 240, 320, portrait_pixel)
+    write_picture(root, "ui_harvest", 420, 200,
+                  lambda x, y: card_pixel(x, y, (120, 170, 90, 255), HARVEST_TITLE))
+    write_picture(root, "ui_lacks", 420, 200,
+                  lambda x, y: card_pixel(x, y, (190, 110, 90, 255), LACKS_TITLE))
 
 
 if __name__ == "__main__":

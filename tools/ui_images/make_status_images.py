@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Writes the sample game's status menu pictures under data/pack/bmp that the interface image table
 names: ui_status_book (the menu's open book, 800 x 480: a blue cover round two cream pages, the
-left page with the recess of the portrait and numbers, the right one with those of the equipment
-rows, the battle slots and the item grid) and ui_status, a sheet of the small parts: the six group
-tabs and their highlights, the characters' tab badges and previews, the three sub-tab starters'
-tabs in both states, the pointers of the command rows, the hover and selection frames, the no-drop
+left page with the recess of the portrait and numbers, each number with its caption, the right one
+with those of the equipment rows, the battle slots and the item grid) and ui_status, a sheet of the
+small parts: the six group tabs, each with its name, and their highlights, the characters' tab badges and previews, the three sub-tab starters'
+named tabs in both states, the pointers of the command rows, the hover and selection frames, the no-drop
 mark beside a carried item and the equipment list's decor mark; and the equipment list's own
 pictures: ui_equip_window (420 x 566, the window at the canvas's right edge) and ui_equip_detail
 (380 x 330, behind the item detail beside it). Prints the image rows."""
@@ -12,9 +12,11 @@ import os
 import sys
 
 import sheet
-from sheet import image_row, write_picture
+from sheet import image_row, lettering, text_width, write_picture
 
 CLEAR = (0, 0, 0, 0)
+WHITE = (255, 255, 255, 255)
+INK = (60, 50, 40, 255)
 BOOK = (800, 480)
 SHEET = (512, 320)
 GROUP_TAB = (80, 40)
@@ -22,8 +24,16 @@ HIGHLIGHT = (88, 48)
 # Group tabs: status, items, save, load, close, other character.
 GROUP_COLOURS = [(70, 110, 170), (170, 120, 60), (80, 150, 90), (90, 130, 150), (150, 70, 70),
                  (130, 90, 160)]
+GROUP_NAMES = ["STATUS", "ITEMS", "SAVE", "LOAD", "CLOSE", "OTHER"]
 CHARACTER_COLOURS = [(60, 100, 200), (200, 70, 60)]  # race 10, race 20
 STARTER_COLOURS = [(110, 110, 150), (110, 150, 110), (150, 120, 100)]  # mouse, pad, keyboard
+STARTER_NAMES = ["MOUSE", "PAD", "KEYS"]
+# The page writes its numbers from these points: level from x 134, the experience still needed
+# from 110, hit points, power and critical rate from 110 (their bottoms at 192, 214 and 234), the
+# guild rank from 168, reliability and money ending at 194. Each caption stands left of its number.
+BOOK_CAPTIONS = lettering([("LV", 2, 104, 114), ("NEXT", 2, 56, 138), ("HP", 2, 80, 176),
+                           ("POWER", 2, 44, 198), ("CRIT", 2, 56, 218), ("RANK", 2, 112, 378),
+                           ("RELIABILITY", 2, 28, 409), ("MONEY", 2, 28, 439)])
 
 
 def parts():
@@ -88,7 +98,8 @@ def book_pixel(x, y):
     if abs(x - width // 2) < 4:
         return (120, 130, 150, 255)
     if 24 <= x < 232 and 60 <= y < 460:
-        return (214, 206, 184, 255)  # the portrait's and the numbers' recess
+        # The portrait's and the numbers' recess.
+        return INK if (x, y) in BOOK_CAPTIONS else (214, 206, 184, 255)
     if 426 <= x < 780 and (80 <= y < 122 or 126 <= y < 168):
         return (226, 218, 196, 255)  # the weapon and decor rows
     if 500 <= x < 700 and 236 <= y < 272:
@@ -122,10 +133,24 @@ def framed(cx, cy, w, h, fill, edge, thickness=2):
     return fill if inside else edge
 
 
+def centred_name(name, size):
+    """The name's pixels centred on a tab of the size, two pixels a dot."""
+    return lettering([(name, 2, (size[0] - text_width(name, 2)) // 2, (size[1] - 14) // 2)])
+
+
+GROUP_LETTERS = [centred_name(name, GROUP_TAB) for name in GROUP_NAMES]
+STARTER_LETTERS = [centred_name(name, (96, 48)) for name in STARTER_NAMES]
+
+
+def named_tab(cx, cy, w, h, fill, edge, letters):
+    return WHITE if (cx, cy) in letters else framed(cx, cy, w, h, fill, edge)
+
+
 def part_pixel(name, cx, cy, w, h):
     if name.startswith("tab"):
-        colour = GROUP_COLOURS[int(name[3:])]
-        return framed(cx, cy, w, h, colour + (255,), (30, 30, 30, 255))
+        g = int(name[3:])
+        return named_tab(cx, cy, w, h, GROUP_COLOURS[g] + (255,), (30, 30, 30, 255),
+                         GROUP_LETTERS[g])
     if name.startswith("high"):
         return framed(cx, cy, w, h, CLEAR, (255, 220, 60, 255), 4)
     if name.startswith("badge"):
@@ -135,10 +160,13 @@ def part_pixel(name, cx, cy, w, h):
         colour = CHARACTER_COLOURS[int(name[7:])]
         return framed(cx, cy, w, h, colour + (230,), (250, 250, 250, 255), 3)
     if name.startswith("starter_on"):
-        colour = tuple(min(255, c + 70) for c in STARTER_COLOURS[int(name[10:])])
-        return framed(cx, cy, w, h, colour + (255,), (40, 40, 40, 255))
+        s = int(name[10:])
+        colour = tuple(min(255, c + 70) for c in STARTER_COLOURS[s])
+        return named_tab(cx, cy, w, h, colour + (255,), (40, 40, 40, 255), STARTER_LETTERS[s])
     if name.startswith("starter"):
-        return framed(cx, cy, w, h, STARTER_COLOURS[int(name[7:])] + (255,), (40, 40, 40, 255))
+        s = int(name[7:])
+        return named_tab(cx, cy, w, h, STARTER_COLOURS[s] + (255,), (40, 40, 40, 255),
+                         STARTER_LETTERS[s])
     if name.startswith("pointer"):
         # A triangle pointing right.
         return (220, 60, 60, 255) if cx < 18 and abs(cy - 10) <= (18 - cx) // 2 else CLEAR

@@ -1,10 +1,14 @@
 """What the interface picture scripts share: writing a picture under data/pack/bmp from a pixel
-function, the pixels of a sheet of parts, and the image table's row of a part of a picture."""
+function, the pixels of a sheet of parts, the dot letters of captions, and the image table's row of
+a part of a picture."""
 import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "cursor"))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "cursor"))
+sys.path.insert(0, os.path.join(HERE, "..", "title"))
 from make_cursor_data import png  # noqa: E402
+from make_title_menu import text_mask  # noqa: E402
 
 
 def write_picture(root, name, width, height, pixel):
@@ -21,6 +25,19 @@ def sheet_pixel(parts, part_pixel, x, y, clear=(0, 0, 0, 0)):
         if left <= x < left + w and top <= y < top + h:
             return part_pixel(name, x - left, y - top, w, h)
     return clear
+
+
+def lettering(captions):
+    """The pixels that captions [(text, dot size, left, top)] cover, as one set of (x, y)."""
+    covered = set()
+    for text, dot, left, top in captions:
+        mask, _, _ = text_mask(text, dot)
+        covered.update((left + x, top + y) for x, y in mask)
+    return covered
+
+
+def text_width(text, dot):
+    return text_mask(text, dot)[1]
 
 
 def image_row(image_id, origin, part, file):
