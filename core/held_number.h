@@ -1,6 +1,7 @@
 // Numbers read from data files held to the range the game can use, where they are read. A number
 // that has to change writes one warning line naming the file and the field, once for each file,
-// field and value, so that a number read every frame is not logged every frame.
+// field and cause (below the range, above it, NaN), so that a number read every frame, or a source
+// that sends ever new values, is not logged every time.
 #pragma once
 
 namespace orvane::usual {

@@ -51,4 +51,7 @@ inline constexpr field_layout_t kAvailLayout[] = {
 };
 static_assert(sizeof(availinf_t) == 88 && is_tight_layout(kAvailLayout, 88));
 
+// The numbers of each row held to what the game can use, as its table is read (row_holds.cpp).
+void hold_row(availinf_t& row, const char* file);
+
 }  // namespace orvane

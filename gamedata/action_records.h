@@ -253,4 +253,11 @@ inline constexpr field_layout_t kOracleLayout[] = {
 };
 static_assert(sizeof(oracleinf_t) == 132 && is_tight_layout(kOracleLayout, 132));
 
+// The numbers of each row held to what the game can use, as its table is read (row_holds.cpp). A
+// timeline's skill-event values are held by the battle, which knows each kind's reading.
+void hold_row(actioninf_t& row, const char* file);
+void hold_row(action2inf_t& row, const char* file);
+void hold_row(separatorinf_t& row, const char* file);
+void hold_row(oracleinf_t& row, const char* file);
+
 }  // namespace orvane

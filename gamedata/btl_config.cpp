@@ -43,9 +43,11 @@ int btl_config_t::int_or(uint32_t index, int fallback) const {
   return static_cast<int>(truncated);
 }
 
+// A number that is not finite is as good as missing, like one no int holds: NaN marks the
+// markers, and an infinity would spread through every formula that reads the entry.
 float btl_config_t::float_or(uint32_t index, float fallback) const {
   const config_value_t entry = get(index);
-  return entry.found ? entry.value : fallback;
+  return entry.found && std::isfinite(entry.value) ? entry.value : fallback;
 }
 
 float btl_config_t::linear(uint32_t scale_index, float x, uint32_t offset_index) const {

@@ -94,4 +94,13 @@ inline constexpr field_layout_t kVoiceLayout[] = {
 };
 static_assert(sizeof(sound::voiceinf_t) == 140 && is_tight_layout(kVoiceLayout, 140));
 
+// The numbers of each row held to what the game can use, as its table is read (row_holds.cpp).
+namespace field {
+void hold_row(mapinf_t& row, const char* file);
+void hold_row(boundinf_t& row, const char* file);
+}  // namespace field
+namespace sound {
+void hold_row(voiceinf_t& row, const char* file);
+}  // namespace sound
+
 }  // namespace orvane

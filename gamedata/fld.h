@@ -15,6 +15,7 @@
 
 #include "core/file_block.h"
 #include "gamedata/table_file.h"
+#include "gamedata/table_kinds.h"
 
 namespace orvane {
 
@@ -119,6 +120,7 @@ class fld_t {
   template <typename... Loaders>
   explicit fld_t(Loaders... loaders) {
     (pending.push_back(std::move(loaders)), ...);
+    for (const auto& loader : pending) note_table_kind(loader->name, row_with_hold<Record>);
   }
   fld_t(const fld_t&) = delete;
   fld_t& operator=(const fld_t&) = delete;
@@ -192,7 +194,7 @@ void fld_t<Record, Less, Operate>::load() {
 // game can use, once, as the table is read.
 template <typename Record, typename Less, typename Operate>
 void fld_t<Record, Less, Operate>::hold_rows(const char* file) {
-  if constexpr (requires(Record & row) { hold_row(row, file); }) {
+  if constexpr (row_with_hold<Record>) {
     for (Record* row = first; row != last; ++row) hold_row(*row, file);
   }
 }

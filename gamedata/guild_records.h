@@ -122,4 +122,13 @@ inline constexpr field_layout_t kGuildDefineLayout[] = {
 };
 static_assert(sizeof(glddefineinf_t) == 36 && is_tight_layout(kGuildDefineLayout, 36));
 
+// The numbers of each row held to what the guild hall can use, as its list is read
+// (guild_row_holds.cpp).
+void hold_row(gldobjectinf_t& row, const char* file);
+void hold_row(gldmapinf_t& row, const char* file);
+void hold_row(gldareachangeinf_t& row, const char* file);
+void hold_row(gldeffectinf_t& row, const char* file);
+void hold_row(alchemyinf_t& row, const char* file);
+void hold_row(gldharvestinf_t& row, const char* file);
+
 }  // namespace orvane

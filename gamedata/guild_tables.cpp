@@ -7,14 +7,14 @@
 
 namespace orvane {
 
-guild_list_t<gldobjectinf_t> guild_objects{"gldObject", {}};
-guild_list_t<gldmapinf_t> guild_maps{"gldMap", {}};
-guild_list_t<gldareachangeinf_t> guild_area_changes{"gldAreaChange", {}};
-guild_list_t<fixtureinf_t> guild_fixtures{"gldFixture", {}};
-guild_list_t<gldeffectinf_t> guild_effects{"gldEffect", {}};
-guild_list_t<alchemyinf_t> guild_alchemy{"alchemy", {}};
-guild_list_t<gldharvestinf_t> guild_harvests{"gldHarvest", {}};
-guild_list_t<iteminf_t> guild_items{"item", {}};
+guild_list_t<gldobjectinf_t> guild_objects{"gldObject"};
+guild_list_t<gldmapinf_t> guild_maps{"gldMap"};
+guild_list_t<gldareachangeinf_t> guild_area_changes{"gldAreaChange"};
+guild_list_t<fixtureinf_t> guild_fixtures{"gldFixture"};
+guild_list_t<gldeffectinf_t> guild_effects{"gldEffect"};
+guild_list_t<alchemyinf_t> guild_alchemy{"alchemy"};
+guild_list_t<gldharvestinf_t> guild_harvests{"gldHarvest"};
+guild_list_t<iteminf_t> guild_items{"item"};
 
 bool holds_whole_records(const char* name, uint32_t size, size_t record_size) {
   if (size % record_size == 0) return true;

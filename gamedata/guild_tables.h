@@ -5,17 +5,24 @@
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "core/file_block.h"
 #include "gamedata/guild_records.h"
 #include "gamedata/item_records.h"
+#include "gamedata/table_kinds.h"
 
 namespace orvane {
 
 template <typename Record>
 struct guild_list_t {
   static_assert(std::is_trivially_copyable_v<Record>);
+  explicit guild_list_t(const char* file, std::vector<Record> rows = {})
+      : file(file), rows(std::move(rows)) {
+    note_table_kind(file, row_with_hold<Record>);
+  }
+
   const char* file;  // the bare table name, "data\<file>.dat"
   std::vector<Record> rows;
 };
@@ -26,13 +33,16 @@ bool holds_whole_records(const char* name, uint32_t size, size_t record_size);
 // "data\<name>.dat" whole, its size in `size`; null when it is missing or unreadable.
 FileBlock read_guild_file(const char* name, uint32_t& size);
 
-// Makes the list's rows the records of a file read whole; false, leaving the rows as they were,
-// when the file is not whole records.
+// Makes the list's rows the records of a file read whole, their numbers held; false, leaving the
+// rows as they were, when the file is not whole records.
 template <typename Record>
 bool take_guild_file(guild_list_t<Record>& list, const unsigned char* bytes, uint32_t size) {
   if (!holds_whole_records(list.file, size, sizeof(Record))) return false;
   list.rows.resize(size / sizeof(Record));
   if (size != 0) std::memcpy(list.rows.data(), bytes, size);
+  if constexpr (row_with_hold<Record>) {
+    for (Record& row : list.rows) hold_row(row, list.file);
+  }
   return true;
 }
 

@@ -40,7 +40,8 @@ struct iteminf_t {
   using _less_item = key_less<&iteminf_t::id, item_order>;
 };
 
-// The grade held to the stars a panel can show, as the table is read.
+// The grade held to the stars a panel can show, prices and counts to what the player may hold, as
+// the table is read (item_row_rules.cpp).
 void hold_row(iteminf_t& row, const char* file);
 
 // A recipe book; the rows with a sort number also give an item row, and every row an icon row.
@@ -200,5 +201,13 @@ inline constexpr field_layout_t kFixtureLayout[] = {
 static_assert(sizeof(fixtureinf_t) == 28 && is_tight_layout(kFixtureLayout, 28));
 static_assert(offsetof(fixtureinf_t, width) == 12 && offsetof(fixtureinf_t, height) == 20 &&
               offsetof(fixtureinf_t, event) == 24);
+
+// The numbers of each row held to what the game can use, as its table is read (row_holds.cpp).
+void hold_row(recipeinf_t& row, const char* file);
+void hold_row(itemiconinf_t& row, const char* file);
+void hold_row(weaponinf_t& row, const char* file);
+void hold_row(decorinf_t& row, const char* file);
+void hold_row(itemexinf_t& row, const char* file);
+void hold_row(fixtureinf_t& row, const char* file);
 
 }  // namespace orvane

@@ -2,9 +2,8 @@
 // the numbers of a row held as the table is read.
 #include <algorithm>
 
-#include "core/held_number.h"
-
 #include "gamedata/item_records.h"
+#include "gamedata/row_hold.h"
 
 namespace orvane {
 namespace {
@@ -35,8 +34,12 @@ int32_t iteminf_t::equip_side() const {
 }
 
 void hold_row(iteminf_t& row, const char* file) {
-  row.grade =
-      static_cast<int32_t>(usual::held_number(row.grade, {0, kMostGrade, 0}, file, "grade"));
+  hold(row.grade, {0, kMostGrade, 0}, file, "grade");
+  hold(row.buy_price, row_range::kPrice, file, "buy price");
+  hold(row.sell_price, row_range::kPrice, file, "sell price");
+  hold(row.yield, row_range::kItemCount, file, "yield");
+  for (item_count_t& material : row.materials)
+    hold(material.count, row_range::kItemCount, file, "material count");
 }
 
 }  // namespace orvane

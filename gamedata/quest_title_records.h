@@ -128,4 +128,10 @@ inline constexpr field_layout_t kImageLayout[] = {
 };
 static_assert(sizeof(imageinf_t) == 92 && is_tight_layout(kImageLayout, 92));
 
+// The numbers of each row held to what the game can use, as its table is read (row_holds.cpp).
+void hold_row(questinf_t& row, const char* file);
+void hold_row(questiteminf_t& row, const char* file);
+void hold_row(titleinf_t& row, const char* file);
+void hold_row(imageinf_t& row, const char* file);
+
 }  // namespace orvane

@@ -182,4 +182,13 @@ inline constexpr field_layout_t kDropLayout[] = {
 static_assert(sizeof(dropinf_t) == 60 && is_tight_layout(kDropLayout, 60));
 static_assert(offsetof(dropinf_t, items) == 4 && offsetof(dropinf_t, largest) == 56);
 
+// The numbers of each row held to what the game can use, as its table is read (row_holds.cpp).
+void hold_row(raceinf_t& row, const char* file);
+void hold_row(playerinf_t& row, const char* file);
+void hold_row(enemyinf_t& row, const char* file);
+void hold_row(dropinf_t& row, const char* file);
+namespace battle {
+void hold_row(unitinf_t& row, const char* file);
+}  // namespace battle
+
 }  // namespace orvane

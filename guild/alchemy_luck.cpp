@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/float_to_int.h"
+#include "core/held_number.h"
 #include "gamedata/item_id.h"
 #include "gamedata/player/user.h"
 #include "guild/guild_random.h"
@@ -44,10 +46,19 @@ int32_t Threshold(int32_t base, int32_t offset) {
   return base + std::clamp(offset, -std::abs(room), std::abs(room));
 }
 
+// A rate in percent as the whole number the thresholds count in; a rate from outside the table's
+// range is held to it.
+int32_t WholePercent(double rate) {
+  return std::clamp(orvane::usual::clamped_int<int32_t>(rate + 0.2), 0, 100);
+}
+
 int32_t RareThreshold(double rareRate, int32_t offset) {
-  const int32_t base = static_cast<int32_t>(rareRate + 0.2);
+  const int32_t base = WholePercent(rareRate);
   return base < 1 ? 0 : Threshold(base, offset);
 }
+
+// One synthesis makes a stack at the most; the count comes from a script.
+constexpr orvane::usual::number_range_t kAttempts{0.0, 9999.0, 0.0};
 
 }  // namespace
 
@@ -75,6 +86,8 @@ void ResetAlchemyResult(uint32_t key, int32_t spread) {
 }
 
 uint32_t CheckAlchemy(uint32_t key, int32_t attempts) {
+  attempts = static_cast<int32_t>(
+      orvane::usual::held_number(attempts, kAttempts, "GLD_CheckAlchemy", "count"));
   item_id rareItem = item_id::from_bits(key);
   rareItem.style = 1;
   const uint32_t rare = rareItem.bits();
@@ -88,7 +101,7 @@ uint32_t CheckAlchemy(uint32_t key, int32_t attempts) {
   double rates[2];
   if (!GetAlchemyPer(key, rates)) return key;
 
-  const int32_t base = static_cast<int32_t>(rates[0] + 0.2);
+  const int32_t base = WholePercent(rates[0]);
   const bool easy = IsEasyDifficulty();
   int32_t successes = 0, rareSuccesses = 0;
   int32_t itemCounter = item.counter, rareCounter = rareLuck.counter;

@@ -7,6 +7,7 @@
 #include "gamedata/resolved_item.h"
 #include "guild/guild_random.h"
 #include "guild/housing_maps.h"
+#include "guild/visit_guard.h"
 
 namespace pellix {
 namespace {
@@ -50,6 +51,8 @@ void RollCrops(const orvane::gldharvestinf_t& row, int32_t stages) {
 }  // namespace
 
 void HarvestItem(int32_t id) {
+  // The crops would be the visited room's, given to the visitor's stock.
+  if (RefusedWhileVisiting("GLD_HarvestItem")) return;
   const RandomState saved = SeedObjectRandom(id);
   ObjData* object = FindObjData(id);
   if (object != nullptr) {

@@ -1,11 +1,36 @@
 // The easing of a schedule command: a built-in curve, or a script function of the curve's name.
+#include <set>
 #include <string>
 
+#include "core/log.h"
 #include "core/log_once.h"
 #include "guild/schedule.h"
 #include "script/lua_scripter.h"
 
 namespace pellix {
+namespace {
+
+// A curve is evaluated every frame while its command runs: a function that failed once has its
+// later failures kept out of the log. The names kept are bounded; beyond them failures are logged.
+constexpr size_t kMostFailedCurves = 256;
+
+std::set<std::string>& FailedCurves() {
+  static std::set<std::string> names;
+  return names;
+}
+
+bool CallCurve(CLuaScripter& manager, const std::string& name, const ScriptVariants& args,
+               ScriptVariants& results) {
+  const bool failedBefore = FailedCurves().contains(name);
+  const int logging = LogEnabled.load();
+  if (failedBefore) LogEnabled = 0;
+  const bool called = CallScriptFunction(manager.lua, name.c_str(), &args, &results, 1);
+  if (failedBefore) restore_log_flag(static_cast<unsigned char>(logging));
+  if (!called && FailedCurves().size() < kMostFailedCurves) FailedCurves().insert(name);
+  return called;
+}
+
+}  // namespace
 
 TweenCurveFn FindCurve(const char* name) { return find_tween_curve(name); }
 
@@ -24,7 +49,7 @@ double EvaluateCurve(const ScheduleCommand& command, double t) {
   ScriptVariants results;
   // A curve's failure is the curve's own: the scenario's script host keeps the error count it had.
   const int32_t errors = ScriptErrorCount();
-  const bool called = CallScriptFunction(manager->lua, name.c_str(), &args, &results, 1);
+  const bool called = CallCurve(*manager, name, args, results);
   ScriptErrorCount() = errors;
   if (!called) return t;
   if (results.empty() || results.front().kind != ScriptVariant::kNumber) return 0;

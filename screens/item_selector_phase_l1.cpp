@@ -14,6 +14,7 @@
 #include "modes/book_style_dialog.h"
 #include "modes/button_key.h"
 #include "modes/interface_sound.h"
+#include "screens/saved_state_numbers.h"
 
 namespace orvane::usual {
 namespace {
@@ -375,8 +376,8 @@ void store_list_state(item_selector_phase_l1_t& page, int32_t kind, const std::s
 void restore_list_state(const j2b::value_t* state, item_selector_phase_l1_t& page) {
   if (state == nullptr || state->get_object() == nullptr || !page.list) return;
   menu2::CMenu2& menu = *page.list;
-  if (const double* select = state->find_number("select")) {
-    const uint32_t wanted = static_cast<uint32_t>(*select);
+  if (const std::optional<uint32_t> select = saved_uint(*state, "select")) {
+    const uint32_t wanted = *select;
     for (size_t row = 0; row < menu.GetRowCount(); ++row) {
       const itemdat_t* entry = page.entry_of(menu.RowAt(row));
       const uint32_t key = entry == nullptr ? kNoEntryKey : entry->item.id;
@@ -386,8 +387,8 @@ void restore_list_state(const j2b::value_t* state, item_selector_phase_l1_t& pag
       }
     }
   }
-  if (const double* scroll = state->find_number("scroll"))
-    menu.SetScroll(0.0f, static_cast<float>(*scroll));
+  if (const std::optional<float> scroll = saved_float(*state, "scroll"))
+    menu.SetScroll(0.0f, *scroll);
   menu.RunPendingPasses();
   menu.ScrollToCursor();
 }

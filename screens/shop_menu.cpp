@@ -17,6 +17,7 @@
 #include "modes/interface_sound.h"
 #include "modes/phase_state_entry.h"
 #include "screens/row_icon.h"
+#include "screens/saved_state_numbers.h"
 #include "screens/shop_rules.h"
 
 namespace orvane::usual {
@@ -131,16 +132,14 @@ void shop_menu_t::restore_pages(int32_t first_buy, int32_t first_sell) {
   page_key_t selected = fallback;
   const j2b::value_t* state = find_state(kind, "dialog");
   if (state != nullptr && state->get_object() != nullptr) {
-    if (const double* group = state->find_number("select_group"))
-      selected.group = static_cast<int32_t>(*group);
-    if (const double* tab = state->find_number("select_tab"))
-      selected.tab = static_cast<int32_t>(*tab);
+    selected.group = saved_int(*state, "select_group").value_or(selected.group);
+    selected.tab = saved_int(*state, "select_tab").value_or(selected.tab);
     for (int32_t group = 0; group < 3; ++group) {
       if (group == selected.group && group == fallback.group) continue;
       char key[32];
       std::snprintf(key, sizeof key, "group%d_tab", group);
-      if (const double* tab = state->find_number(key))
-        select_group_page({group, static_cast<int32_t>(*tab)});
+      if (const std::optional<int32_t> tab = saved_int(*state, key))
+        select_group_page({group, *tab});
     }
   }
   if (!select_group_page(selected)) select_group_page(fallback);

@@ -14,6 +14,7 @@
 #include "modes/interface_sound.h"
 #include "scenario/switches.h"
 #include "screens/config_pages.h"
+#include "screens/saved_state_numbers.h"
 #include "screens/status_item_lists.h"
 #include "services/save_menus.h"
 
@@ -160,14 +161,14 @@ void status_menu_t::restore_selection() {
   page_key_t selected{0, 0};
   const j2b::value_t* state = find_state(kind, "dialog");
   if (state != nullptr && state->get_object() != nullptr) {
-    const auto number = [&](const char* name) -> const double* { return state->find_number(name); };
-    if (const double* group = number("select_group")) selected.group = static_cast<int32_t>(*group);
-    if (const double* tab = number("select_tab")) selected.tab = static_cast<int32_t>(*tab);
+    selected.group = saved_int(*state, "select_group").value_or(selected.group);
+    selected.tab = saved_int(*state, "select_tab").value_or(selected.tab);
     for (int32_t group = 0; group < kGroupCount; ++group) {
       if (group == 0 && selected.group == 0) continue;
       char name[32];
       std::snprintf(name, sizeof name, "group%d_tab", group);
-      if (const double* tab = number(name)) select_group_page({group, static_cast<int32_t>(*tab)});
+      if (const std::optional<int32_t> tab = saved_int(*state, name))
+        select_group_page({group, *tab});
     }
   }
   if (!select_group_page(selected)) select_group_page({0, 0});

@@ -18,6 +18,7 @@
 #include "modes/dialog_names.h"
 #include "modes/interface_sound.h"
 #include "modes/phase_state_entry.h"
+#include "screens/saved_state_numbers.h"
 #include "screens/shop_menu.h"
 #include "screens/shop_rules.h"
 
@@ -127,8 +128,8 @@ synthetic_selector_t::synthetic_selector_t()
   bool shown = false;
   const j2b::value_t* state = find_state(kind, "dialog");
   if (state != nullptr && state->get_object() != nullptr) {
-    if (const double* select = state->find_number("select"))
-      shown = select_group_page({0, static_cast<int32_t>(*select)});
+    if (const std::optional<int32_t> select = saved_int(*state, "select"))
+      shown = select_group_page({0, *select});
   }
   if (!shown) select_group_page({0, first});
   layout_tabs({});

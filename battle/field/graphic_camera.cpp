@@ -22,6 +22,9 @@ constexpr float kDistanceArrival = 0.005f;
 constexpr float kVectorArrival = 0.0025f;
 constexpr float kDistanceRest = 0.5f;
 constexpr float kVectorRest = 0.025f;
+// Each step closes 1/60 of the gap: after this many a finite gap is gone to the last bit, and a gap
+// of two far values whose difference is not finite arrives instead of stepping for ever.
+constexpr int kMostSteps = 4096;
 
 bool angle_arrived(float v, float t) { return wrapped_angle_difference(v, t) < kAngleArrival; }
 bool distance_arrived(float v, float t) { return std::fabs(t - v) < kDistanceArrival; }
@@ -110,7 +113,7 @@ bool camera_t::step_component(Value raw_camera_t::*member, component_t component
   } else {
     c.accumulator += rates[component] * dt;
   }
-  for (;;) {
+  for (int steps = 1;; ++steps) {
     const bool fixed = system::system_t::uses_fixed_step();
     const double threshold = fixed ? c.step : c.slow_step;
     if (c.accumulator < threshold && (fixed || c.accumulator <= 0.0)) return true;
@@ -124,7 +127,7 @@ bool camera_t::step_component(Value raw_camera_t::*member, component_t component
     // A whole step too small to change a float far from zero arrives too: it would repeat for
     // ever.
     const Value next = v + (t - v) * static_cast<float>(std::min(h, 1.0));
-    if (v == t || arrived(v, t) || (next == v && h == c.step)) {
+    if (v == t || arrived(v, t) || (next == v && h == c.step) || steps >= kMostSteps) {
       v = t;
       c.accumulator = 0.0;
       return false;

@@ -343,6 +343,9 @@ class system_t : public field::system_t {
   std::unique_ptr<stage_context_t> stage_context;
   int32_t stage_number = 0;
   int32_t summon_base_level = 1;
+  // The cells of the battle's fields together: one grid at its largest. A field that would pass
+  // it is refused, so that a stage cannot load fields without end.
+  int64_t most_field_cells = int64_t{orvane::field::kMostGridCells} * orvane::field::kMostGridCells;
   const questinf_t* quest = nullptr;
   stage_drops_t stage_drops;
   int32_t end_check_request = 0;

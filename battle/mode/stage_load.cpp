@@ -7,9 +7,8 @@
 
 #include "battle/errors.h"
 #include "battle/facing.h"
-#include "battle/field/grid_limits.h"
 #include "battle/mode/battle_system.h"
-#include "core/held_number.h"
+#include "battle/mode/stage_record_holds.h"
 #include "core/log.h"
 #include "core/path_table.h"
 #include "core/whole_file.h"
@@ -36,21 +35,6 @@ class working_lists_scope_t {
 void take_facing(stage_context_t& context, int32_t facing) {
   if (facing == INT_MIN) facing = random_facing();
   if (facing != -1) context.current_facing = facing;
-}
-
-// The cell (a0, a1) of a placement held to the band around the largest grid: a cell outside the
-// grid stays outside, and a footprint around it cannot overflow. INT_MIN, a random cell, stays.
-stageinf_t with_held_cell(stageinf_t record, const char* file) {
-  const bool places = record.command == stage_enemy || record.command == stage_enemy_group ||
-                      record.command == stage_box ||
-                      (record.command == stage_player && record.a3 != 0);
-  if (!places) return record;
-  constexpr usual::number_range_t kCell{-field::kFarthestCell, field::kFarthestCell, 0.0};
-  for (int32_t* coordinate : {&record.a0, &record.a1}) {
-    if (*coordinate != INT_MIN)
-      *coordinate = static_cast<int32_t>(usual::held_number(*coordinate, kCell, file, "cell"));
-  }
-  return record;
 }
 
 treasure_contents_t contents_of(const stageinf_t& record) {
@@ -90,9 +74,10 @@ void system_t::run_stage_command(const stageinf_t& record, const char* file) {
                    << std::endl;
     return;
   }
-  run_field_command(record);
-  run_placement_command(with_held_cell(record, file));
-  run_option_command(record);
+  const stageinf_t held = held_stage_record(record, file);
+  run_field_command(held);
+  run_placement_command(held);
+  run_option_command(held);
 }
 
 void system_t::run_field_command(const stageinf_t& record) {

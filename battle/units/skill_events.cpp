@@ -2,89 +2,31 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <string>
 
 #include "battle/field/field.h"
-#include "battle/field/grid_limits.h"
 #include "battle/hud/hud_calls.h"
 #include "battle/mode/battle_system.h"
 #include "battle/units/equipment_models.h"
-#include "battle/units/event_ranges.h"
 #include "battle/units/skill_event_effect.h"
+#include "battle/units/skill_event_holds.h"
 #include "battle/units/skin/make_skin.h"
 #include "battle/units/skin/model_skin.h"
 #include "battle/units/unit_movements.h"
 #include "battle/units/voice_samples.h"
 #include "core/log.h"
+#include "core/log_once.h"
 
 namespace orvane::battle {
 
 namespace {
 
-enum event_kind : int32_t {
-  kEffect = 6,
-  kSound = 7,
-  kCamera = 8,
-  kFade = 9,
-  kShake = 10,
-  kSlowMotion = 11,
-  kKeepRate = 12,
-  kJump = 13,
-  kLunge = 14,
-  kHitStop = 15,
-  kTrails = 16,
-  kActionVoice = 17,
-  kVoice = 18,
-  kShowArea = 19,
-  kDash = 20,
-  kThrow = 21,
-  kWeaponSwap = 22,
-  kSkillLock = 23,
-};
-
 constexpr int32_t kResetRate = 0x40000000;
 constexpr uint32_t kAreaWithOwnCell = 0x7;
-constexpr float kHalfPi = std::numbers::pi_v<float> / 2;
-
-// Kinds that read none of the four values run whatever they hold.
-bool reads_values(int32_t kind) {
-  return kind != kSound && kind != kActionVoice && kind != kVoice && kind != kDash &&
-         kind != kWeaponSwap && kind != kKeepRate && kind != kTrails;
-}
 
 bool values_finite(const action2_event_t& row) {
   return std::isfinite(row.value) && std::isfinite(row.value2) && std::isfinite(row.value3) &&
          std::isfinite(row.value4);
-}
-
-// What the timeline rows may ask of the camera, the time scale and a dash: a distance factor below
-// 0 would make the camera's distance NaN, a huge time-scale factor runs that many ticks a frame and
-// a negative one stops every other unit, and a dash beyond the grid walks on for ever.
-constexpr char kTimelineFile[] = "btlAction2";
-constexpr usual::number_range_t kTimeScaleFactor{0.0, 8.0, 1.0};
-constexpr usual::number_range_t kDashCells{0.0, field::kMostGridCells, 0.0};
-
-float held(float value, const usual::number_range_t& range, const char* field) {
-  return static_cast<float>(usual::held_number(value, range, kTimelineFile, field));
-}
-
-action2_event_t held_values(action2_event_t row) {
-  switch (row.type) {
-    case kCamera:
-      if (row.arg == 3)
-        row.value = held(row.value, kCameraDistanceFactor, "camera distance factor");
-      row.value2 = held(row.value2, kEventSeconds, "camera time");
-      break;
-    case kSlowMotion: row.value = held(row.value, kTimeScaleFactor, "time scale factor"); break;
-    case kDash:
-      if (row.code == 0)
-        row.arg = static_cast<int32_t>(
-            usual::held_number(row.arg, kDashCells, kTimelineFile, "dash cells"));
-      break;
-    default: break;
-  }
-  return row;
 }
 
 void change_camera(unit_t& unit, const action2_event_t& row) {
@@ -105,7 +47,7 @@ void change_camera(unit_t& unit, const action2_event_t& row) {
       effects.yaw_changed = true;
       return;
     case 2:
-      camera.camera_set_pitch(std::clamp(row.value, -kHalfPi, kHalfPi), row.value2);
+      camera.camera_set_pitch(row.value, row.value2);
       effects.pitch_changed = true;
       return;
     case 3:
@@ -217,11 +159,14 @@ bool carry_out_skill_event(unit_t& unit, const unit_t::skill_event_t& event) {
   const action2_event_t read = event.row->event();
   // A value that is not a number would spread to the camera, the fade or every unit's clock.
   if (reads_values(read.type) && !values_finite(read)) {
-    LogPrintf("error: skill event %d of action %d has a value that is not finite", read.type,
-              unit.skill.action != nullptr ? unit.skill.action->id : 0);
+    const int32_t action = unit.skill.action != nullptr ? unit.skill.action->id : 0;
+    if (FirstTimeOf("skill event not finite " + std::to_string(read.type) + " " +
+                    std::to_string(action)))
+      LogPrintf("error: skill event %d of action %d has a value that is not finite", read.type,
+                action);
     return false;
   }
-  const action2_event_t row = held_values(read);
+  const action2_event_t row = held_skill_event(read);
   switch (row.type) {
     case kEffect: show_skill_event_effect(unit, row); return false;
     case kSound:

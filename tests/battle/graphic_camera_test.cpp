@@ -223,3 +223,14 @@ TEST(MovingCameraBadInput, EveryMoveArrivesAndNothingBecomesNaN) {
 }
 
 }  // namespace
+
+// Two yaws more than FLT_MAX apart, with a move time of 0, once stepped for ever through infinite
+// and NaN values; the steps of one call are bounded, and the move arrives.
+TEST(MovingCamera, AMoveBetweenFarValuesArrivesInBoundedSteps) {
+  camera_t camera;
+  camera.camera_set_yaw(-3e38f, 0.0f);
+  camera.update(kStep);
+  camera.camera_set_yaw(2.9e38f, 0.0f);
+  for (int frame = 0; frame < 3; ++frame) camera.update(kStep);
+  EXPECT_EQ(camera.current->yaw, 2.9e38f);
+}

@@ -3,7 +3,10 @@
 // record, and the records the format leaves outside.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
+#include <vector>
 
 #include "tests/battle/stage_fixture.h"
 
@@ -200,3 +203,49 @@ TEST_F(StageFixture, CellsFarOutsideTheGridAreHeldOutsideIt) {
 }
 
 }  // namespace
+
+// A level near 2^31 once ran the race growth curves for each level (20 s an enemy), and a camera
+// override of yaw +inf left the field undrawn for the whole battle.
+TEST_F(StageFixture, LevelsAndCameraOverridesAreHeldAsTheRecordIsRead) {
+  WriteField("stage1");
+  auto camera = Record(7);
+  stage_test::SetPayloadFloat(camera, 52, INFINITY);
+  stage_test::SetPayloadFloat(camera, 56, 1e30f);
+  stage_test::SetPayloadFloat(camera, 60, NAN);
+  WriteStage(14, {camera, Record(1, {1, 1}, "stage1"), Record(10, {3, 3, 0, 102, 0x7FFFFFF0}),
+                  Record(11, {6, 6, 0, 102, INT32_MIN + 1, 2}), Record(25, {-2000000000})});
+  ASSERT_EQ(Load(14), "");
+  const auto& field = battle_->loaded_field(1);
+  EXPECT_FLOAT_EQ(field.camera_override[0], 4 * std::numbers::pi_v<float>);
+  EXPECT_FLOAT_EQ(field.camera_override[1], std::numbers::pi_v<float>);
+  EXPECT_TRUE(std::isnan(field.camera_override[2])) << "NaN stays \"not given\"";
+  EXPECT_TRUE(std::isfinite(battle_->field_camera->current->yaw));
+  std::vector<int32_t> levels;
+  for (const auto& unit : field.units.units()) levels.push_back(unit->level);
+  std::sort(levels.begin(), levels.end());
+  EXPECT_EQ(levels.front(), -999);
+  EXPECT_EQ(levels.back(), 999);
+  EXPECT_EQ(battle_->odds.encounter_level, -999) << "a negative encounter level stays negative";
+  EXPECT_EQ(LogCount("warning: btl00014: camera yaw inf is held to 12.5664."), 1u) << log_;
+  EXPECT_EQ(LogCount("warning: btl00014: camera pitch 1e+30 is held to 3.14159."), 1u) << log_;
+  EXPECT_EQ(LogCount("warning: btl00014: level 2.14748e+09 is held to 999."), 1u) << log_;
+}
+
+// Eight fields at the grid's largest once took 30 s and 685 MB: the battle's fields together hold
+// at most one largest grid's cells, and a field beyond that is refused and not kept.
+TEST_F(StageFixture, AFieldBeyondTheBattlesCellsIsRefused) {
+  WriteField("stage1");
+  WriteField("stage2");
+  WriteStage(15, {Record(1, {1, 1}, "stage1")});
+  ASSERT_EQ(Load(15), "");
+  const auto& grid = *battle_->loaded_field(1).grid();
+  battle_->most_field_cells = int64_t{grid.width} * grid.depth + 1;
+  WriteStage(16, {Record(1, {2, 1}, "stage2")});
+  EXPECT_EQ(Load(16), "field load failure. 2:stage2");
+  EXPECT_FALSE(battle_->fields.contains(2));
+  EXPECT_EQ(battle_->fields.size(), 1u);
+  EXPECT_EQ(LogCount("warning: field 2: the battle's fields would hold"), 1u) << log_;
+  battle_->most_field_cells = int64_t{grid.width} * grid.depth;  // full: refused before loading
+  EXPECT_EQ(Load(16), "field load failure. 2:stage2");
+  EXPECT_EQ(LogCount("warning: field 2: the battle's fields would hold"), 2u) << log_;
+}

@@ -68,6 +68,10 @@ TEST_F(BtlConfigTest, TypedAccessorsAndDefaults) {
   for (const Case& c : ints) EXPECT_EQ(config.int_or(c.index, 7), c.expected) << c.index;
   EXPECT_EQ(config.float_or(5, 9.0f), 0.75f);
   EXPECT_EQ(config.float_or(99, 9.0f), 9.0f);
+  const btl_config_t wild = Config({kNaN, INFINITY, -INFINITY});
+  for (const uint32_t index : {0u, 1u, 2u})
+    EXPECT_EQ(wild.float_or(index, 9.0f), 9.0f) << "not finite: the default, " << index;
+  EXPECT_EQ(wild.linear(1, 1.25f, 2), 1.25f);
   EXPECT_EQ(config.linear(98, 1.25f, 99), 1.25f) << "both missing: x as it is";
   EXPECT_EQ(config.linear(6, 1.25f, 7), 5.5f);
   const btl_config_t none;

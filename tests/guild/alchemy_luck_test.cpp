@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "guild/alchemy_luck.h"
 #include "guild/guild_random.h"
+#include "platform/win32/debug_output.h"
+#include "script/script_vars.h"
 #include "tests/guild/alchemy_fixture.h"
 
 namespace housing_test {
@@ -114,6 +118,26 @@ TEST_F(AlchemyLuckTest, ARecipeWithoutAlchemyRowMakesItsKeyAndCountsNothing) {
   EXPECT_EQ(GetScriptVar("Result"), 0);
   EXPECT_EQ(GetScriptVar("Code"), 0);
   EXPECT_TRUE(user_->items.contains(orvane::item_id::from_bits(Key(12, 1))));  // luck made
+}
+
+// 2,000,000 tries once took seconds; a NaN success rate (a row put in place unread) once aborted
+// in its conversion to a whole percent.
+TEST_F(AlchemyLuckTest, TheCountIsHeldToAStackAndRatesConvertOnce) {
+  std::string log;
+  SetDebugOutputSink([&log](std::string_view text) { log += text; });
+  AddAlchemy(10, 100, 0, 0, 0);
+  SetScriptVar("Difficulty", -1);
+  CheckAlchemy(Key(10), 2000000);
+  EXPECT_EQ(GetScriptVar("Result"), 9999);
+  EXPECT_NE(log.find("warning: GLD_CheckAlchemy: count 2e+06 is held to 9999."), std::string::npos)
+      << log;
+  SetDebugOutputSink({});
+
+  SetScriptVar("Difficulty", 0);
+  orvane::guild_alchemy.rows.clear();
+  AddAlchemy(10, NAN, NAN, 0, 0);
+  EXPECT_EQ(CheckAlchemy(Key(10), 3), Key(10));
+  EXPECT_LE(GetScriptVar("Result"), 3) << "a rate of 0: the offset alone decides";
 }
 
 }  // namespace

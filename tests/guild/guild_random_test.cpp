@@ -123,5 +123,17 @@ TEST_F(GuildRandomTest, NoCandidatesOrNoHarvestFlagGiveNoCrops) {
   EXPECT_TRUE(user_->crops.empty());
 }
 
+// During a room visit the crops would come from the visited room's plants into the visitor's stock.
+TEST_F(GuildRandomTest, NoHarvestWhileAnotherPlayersRoomIsShown) {
+  Furnish({}, {Key(kPlant)});
+  ObjData& plant = TheGuild().maps[1].objects[0];
+  plant.pendingHarvests = 3;
+  TheGuild().backup = {1, 2, 3};
+  HarvestItem(plant.tag);
+  TheGuild().backup.clear();
+  EXPECT_EQ(plant.pendingHarvests, 3);
+  EXPECT_TRUE(user_->crops.empty());
+}
+
 }  // namespace
 }  // namespace housing_test

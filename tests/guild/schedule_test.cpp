@@ -195,7 +195,8 @@ class ScriptCurveTest : public ScriptTest {
                 "calls = {}\n"
                 "function doubled(t) calls[#calls + 1] = t; return t * 2 end\n"
                 "function wordy(t) return 'x' end\n"
-                "function broken(t) error('no') end\n");
+                "function broken(t) error('no') end\n"
+                "function failing(t) error('never') end\n");
     ASSERT_TRUE(CreateScriptManager());
     object_ = std::make_shared<CEventObj>();
     object_->tag = 3;
@@ -253,6 +254,19 @@ TEST_F(ScriptCurveTest, AFailedCallIsLinearAndAWordIsZero) {
   EXPECT_DOUBLE_EQ(EvaluateCurve(command, 0.5), 0);
   command.curveName.clear();
   EXPECT_DOUBLE_EQ(EvaluateCurve(command, 0.5), 0.5);
+}
+
+// A curve is evaluated every frame: a failing one once wrote 4,800 lines in 600 frames.
+TEST_F(ScriptCurveTest, AFailingCurveIsLoggedOnceNotEveryFrame) {
+  ScheduleCommand command;
+  command.curveName = "failing";
+  for (int frame = 0; frame < 600; ++frame) EXPECT_DOUBLE_EQ(EvaluateCurve(command, 0.5), 0.5);
+  size_t lines = 0;
+  const std::string line = "calling function<failing>";
+  for (size_t at = output_.find(line); at != std::string::npos; at = output_.find(line, at + 1))
+    ++lines;
+  EXPECT_EQ(lines, 1u) << output_;
+  EXPECT_NE(output_.find("never"), std::string::npos) << "the first failure says why";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <thread>
@@ -265,6 +266,28 @@ TEST_F(ShopTest, TheShopOpensOnTheBuyGroupAndTheSellGroupKeepsItsPage) {
   ASSERT_TRUE(shop_->select_group(1));
   EXPECT_EQ(shop_->current_page()->tab, 6);
   EXPECT_FALSE(Page(1, 6)->detail.name_text().empty()) << "the detail of the cursor row";
+}
+
+// A saved state with numbers no int holds (a group of 1e20, a NaN tab) once went to int unchecked;
+// such a member is as good as missing.
+TEST_F(ShopTest, SavedNumbersNoIntHoldsKeepTheDefaults) {
+  for (const double wild : {1e20, -1e300, double{NAN}, double{INFINITY}}) {
+    auto document = std::make_shared<orvane::j2b::value_t>();
+    document->reset_type(orvane::j2b::type_object);
+    orvane::j2b::value_t dialog;
+    dialog.reset_type(orvane::j2b::type_object);
+    for (const char* member : {"select_group", "select_tab", "group1_tab", "group2_tab"}) {
+      orvane::j2b::value_t number;
+      number.set_number(wild);
+      dialog.set_member(member, number);
+    }
+    document->set_member("dialog", dialog);
+    user->dialog_documents[MENUTYPE_Shop] = document;
+    Open();
+    EXPECT_EQ(shop_->current_page()->group, 0) << wild;
+    ReleaseAllProcesses();
+    new modes_test::script_stand_in_t;
+  }
 }
 
 TEST_F(ShopTest, RefusedDecisionsChangeNothing) {

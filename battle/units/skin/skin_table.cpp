@@ -10,10 +10,15 @@
 
 #include "battle/units/event_ranges.h"
 #include "core/float_to_int.h"
+#include "gamedata/table_kinds.h"
 
 namespace orvane::battle {
 
 namespace {
+
+// The skin tables are a table kind of their own, read here rather than through a game table; the
+// reader below holds each record's numbers to its kind's ranges as it takes the record.
+[[maybe_unused]] const bool skin_tables_noted = (note_table_kind("btlSkin", true), true);
 
 constexpr size_t kRecordSize = sizeof(skin_record_t);
 constexpr int32_t kLastKind = 9;

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <numbers>
 #include <vector>
 
 #include "battle/units/skin/skin.h"
@@ -259,6 +260,29 @@ TEST_F(SkillEventsTest, AFarDashEndsOnTheGrid) {
         << unit_->cell.x << "," << unit_->cell.y;
   }
   EXPECT_NE(log_.find("dash cells 3e+07 is held to 1024."), std::string::npos) << log_;
+}
+
+// Two yaw rows more than FLT_MAX apart once hung the battle or left its yaw NaN; hit stops, skill
+// locks and ground marks of 1e30 s and a jump of 3e38 stayed for the battle.
+TEST_F(SkillEventsTest, AbsurdTimelineValuesAreHeld) {
+  Run(EventRow(8, {.arg = 1, .value = -3e38f, .value2 = 0.0f}));
+  battle_->field_camera->update(1.0 / 60);
+  Run(EventRow(8, {.arg = 1, .value = 2.9e38f, .value2 = 0.0f}));
+  for (int frame = 0; frame < 3; ++frame) battle_->field_camera->update(1.0 / 60);
+  EXPECT_TRUE(std::isfinite(battle_->field_camera->current->yaw));
+  EXPECT_LE(std::fabs(battle_->field_camera->current->yaw - battle_->field_camera->base->yaw),
+            4 * std::numbers::pi_v<float> + 1e-3f);
+
+  EXPECT_TRUE(Run(EventRow(15, {.value = 1e30f})));
+  EXPECT_EQ(unit_->skill.freeze_time, 3600.0);
+  Run(EventRow(23, {.value = 1e30f}));
+  EXPECT_EQ(unit_->skill.lock_time, 3600.0);
+  Run(EventRow(13, {.value = 3e38f, .value2 = -5.0f}));
+  EXPECT_EQ(unit_->body.rise_speed, 1000.0f);
+  EXPECT_EQ(unit_->body.gravity, 0.0f);
+  for (const char* line : {"camera yaw -3e+38 is held to -12.5664.", "hit stop time 1e+30 is held",
+                           "skill lock time 1e+30 is held", "jump speed 3e+38 is held to 1000."})
+    EXPECT_NE(log_.find(line), std::string::npos) << line << "\n" << log_;
 }
 
 }  // namespace
