@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/pointer_state.h"
 #include "core/process.h"
 #include "gamedata/player/unit.h"
@@ -197,9 +199,12 @@ TEST_F(StatusMenuTest, TheRememberedPageOpensWhenItStillExistsElseTheStatusPage)
     bool wrong_types, holds_map;
     int32_t shown_group, shown_tab;
   };
-  for (const row_t row : {row_t{1, 5, false, true, 1, 5}, row_t{1, 5, false, false, 0, 0},
-                          row_t{1.9, 5.7, false, true, 1, 5}, row_t{1, 5, true, true, 0, 0},
-                          row_t{3, 0, false, true, 0, 0}, row_t{0, 12, false, true, 0, 12}}) {
+  for (const row_t row :
+       {row_t{1, 5, false, true, 1, 5}, row_t{1, 5, false, false, 0, 0},
+        row_t{1.9, 5.7, false, true, 1, 5}, row_t{1, 5, true, true, 0, 0},
+        row_t{3, 0, false, true, 0, 0}, row_t{0, 12, false, true, 0, 12},
+        // Numbers no int holds are as good as missing.
+        row_t{1e20, NAN, false, true, 0, 0}, row_t{-1e300, 1e20, false, true, 0, 0}}) {
     user->items.clear();
     if (row.holds_map) Own(kOldMap, 1);
     Remember(row.group, row.tab, row.wrong_types);
