@@ -50,16 +50,6 @@ bool FastForwardHeld() { return ControlHeld() || PadDown(kPadFastButton); }
 
 void CountDownTo0(double& timer, double step) { timer = std::max(0.0, timer - step); }
 
-// A screen opened over the hall (the shop, the status menu ...): the game mode under the scenario
-// and the system menu is not the hall itself.
-bool ScreenOverHall() {
-  for (size_t i = 0; const CProcess* process = GetProcessFromTop(i); ++i) {
-    if (process->name() == "Script" || process->name() == "SystemMenu") continue;
-    return process->name() != "Guild";
-  }
-  return false;
-}
-
 // A unit cell ahead (reported as minus its unit) of 10 or more, or a placed fixture that can be
 // harvested now, plays music or has an event, is something the player can act on.
 bool IsTarget(int32_t tag) {
@@ -303,8 +293,6 @@ void CGuild::Draw() {
   if (room == nullptr) return;
   room->DrawField(&LetterboxRect);
   DrawTargetIcon();
-  // Under a screen the bar takes no click and its corner is the screen's (the shop's money).
-  if (ScreenOverHall()) return;
   for (const std::shared_ptr<GuildMenuButton>& button : buttons) button->Draw();
 }
 

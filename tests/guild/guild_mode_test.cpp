@@ -2,7 +2,7 @@
 // building the studio of a new guild and its garden, the process on the stack, the frame step, the
 // camera sets, snapshots and the menu button (none while a visited room is shown), failures that
 // leave no live scene, the GLD_ functions from Lua, and the menu button: its bar, its see-through
-// corners, none drawn under a screen, and its balloon.
+// corners, drawn under a screen too, and its balloon.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -258,9 +258,9 @@ TEST(GuildMenuBar, TheTimerFollowsTheCursorAndTheSetting) {
   EXPECT_FLOAT_EQ(HiddenShare(0.1), 0.6f);
 }
 
-// A screen pushed over the hall, with the scenario raised above both, leaves the button undrawn
-// (the shop's money stands in that corner); it is drawn again once the screen has gone.
-TEST_F(GuildModeTest, TheButtonIsNotDrawnWhileAScreenStandsOverTheHall) {
+// A screen pushed over the hall, with the scenario raised above both, leaves the button drawn as
+// before: the screen's own pictures keep clear of its corner.
+TEST_F(GuildModeTest, TheButtonIsDrawnWhileAScreenStandsOverTheHall) {
   ASSERT_NE(Create(), nullptr);
   const std::optional<RECT> rect = GuildProcessSlot()->scene->buttons[0]->FrameRect();
   ASSERT_TRUE(rect.has_value());
@@ -271,7 +271,7 @@ TEST_F(GuildModeTest, TheButtonIsNotDrawnWhileAScreenStandsOverTheHall) {
   CProcess* shop = new CProcess("shop_menu");
   RaiseProcess("Script");
   GuildProcessSlot()->Draw();
-  EXPECT_NE(Pixels()[centre], shown);
+  EXPECT_EQ(Pixels()[centre], shown);
   shop->Release();
   GuildProcessSlot()->Draw();
   EXPECT_EQ(Pixels()[centre], shown);

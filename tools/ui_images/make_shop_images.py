@@ -19,7 +19,8 @@ WINDOW = (520, 160)
 SHEET = (512, 256)
 # Parts of the sheet: name -> (left, top, width, height).
 PARTS = {
-    "money": (0, 0, 240, 26),
+    # Tall enough to cover the guild hall's menu button, which stands in the same corner.
+    "money": (0, 160, 240, 64),
     "tab_buy": (0, 40, 110, 40), "tab_sell": (110, 40, 110, 40), "tab_leave": (220, 40, 110, 40),
     "tab_buy_on": (0, 80, 110, 40), "tab_sell_on": (110, 80, 110, 40),
     "tab_leave_on": (220, 80, 110, 40),
@@ -38,7 +39,7 @@ GLYPHS = {"O": ["01110", "10001", "10001", "10001", "10001", "10001", "01110"],
           "K": ["10001", "10010", "10100", "11000", "10100", "10010", "10001"]}
 # The image rows: id, part, origin x and y (the anchor's place in the picture).
 ROWS = [
-    (600, None, 0, 0), (601, "money", -240, 0),
+    (600, None, 0, 0), (601, "money", -240, -20),
     (602, "tab_buy_hover", -358, 8), (603, "tab_sell_hover", -238, 8),
     (604, "tab_buy", -358, 8), (605, "tab_sell", -238, 8), (606, "tab_leave", -118, 8),
     (608, "tab_buy_on", -358, 8), (609, "tab_sell_on", -238, 8), (610, "tab_leave_on", -118, 8),

@@ -3,7 +3,7 @@
 names: ui_title_unit (a unit's titles) and ui_title_set (a title set's), each a 640 x 490 sheet whose
 bottom middle stands on the page's anchor, with four slot recesses in a row at the top, the list
 area of three columns and nine rows below them and the description strip at the bottom, framed on
-all four sides."""
+all four sides so that the page shows whole on the canvas's bottom edge."""
 import os
 import sys
 
