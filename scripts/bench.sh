@@ -44,7 +44,11 @@ while IFS= read -r program; do
   echo $? >"$logs/$name.status"
   echo " $((SECONDS - start)) s, exit $(cat "$logs/$name.status")" >&2
   rm -rf "$folder"
-done < <(find "$build/bench" -type f -perm -u+x -name '*_bench' | sort)
+done < <({
+  find "$build/bench" -type f -perm -u+x -name '*_bench'
+  # The start-up bench stands beside the packs: the program folder is the executable's.
+  find "$build" -maxdepth 1 -type f -perm -u+x -name '*_bench'
+} | sort)
 
 echo "load at the start: $load_at_start; at the end: $(cut -d' ' -f1-3 /proc/loadavg); $(nproc) processors"
 python3 scripts/bench_table.py "$logs" "${names[@]}"

@@ -97,11 +97,17 @@ void HandleInputEvent(const SDL_Event& event) {
   const int menuBar = pointer ? MenuBarHeightOf(GetInputWindow()) : 0;
   FeedState& feed = TheFeedState();
   std::lock_guard hold(feed.mutex);
+  // Keys and buttons reach the devices of the window that has the focus only: what came while the
+  // game stood paused behind another window must not all run when it comes back.
   switch (event.type) {
     case SDL_KEYDOWN:
-    case SDL_KEYUP: InputFeedOnKey(feed, event.key); break;
+    case SDL_KEYUP:
+      if (feed.focused) InputFeedOnKey(feed, event.key);
+      break;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: InputFeedOnButton(feed, event.button, menuBar); break;
+    case SDL_MOUSEBUTTONUP:
+      if (feed.focused) InputFeedOnButton(feed, event.button, menuBar);
+      break;
     case SDL_MOUSEMOTION:
       feed.motionX += event.motion.xrel;
       feed.motionY += event.motion.yrel;

@@ -10,7 +10,8 @@
 
 union SDL_Event;
 
-// Keys, buttons, motion, wheel and the window's focus changes; other events are ignored.
+// Keys, buttons, motion, wheel and the window's focus changes; other events are ignored, and so are
+// keys and buttons while the window has not the focus.
 void HandleInputEvent(const SDL_Event& event);
 
 // The window whose focus the events report (the main window). A device given a window for its

@@ -540,10 +540,13 @@ void SyncDisplay() {
 }
 
 bool RunModalLoop(const std::function<bool()>& done) {
+  const HWND focused = GetForegroundWindow();
   QueuePump pump;
   const guint source = g_timeout_add(10, PumpSource, &pump);
   while (!done() && !pump.quit) g_main_context_iteration(nullptr, TRUE);
   g_source_remove(source);
+  // The window that had the focus has it again when the dialog or menu is gone.
+  if (focused != nullptr) TakeFocus(focused);
   if (pump.quit) PostQuitMessage(pump.quitCode);
   return !pump.quit;
 }

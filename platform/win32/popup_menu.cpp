@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/text/cp932.h"
+#include "platform/win32/debug_output.h"
 #include "platform/win32/dialog_gtk.h"
 #include "platform/win32/dialog_hooks.h"
 #include "platform/win32/dialog_mnemonic.h"
@@ -238,7 +239,10 @@ UINT_PTR ShowMenu(const std::vector<MenuTree>& tree, int x, int y) {
   gtk_menu_popup_at_rect(GTK_MENU(menu), screen, &point, GDK_GRAVITY_NORTH_WEST,
                          GDK_GRAVITY_NORTH_WEST, opening);
   gdk_event_free(opening);
-  if (!gtk_widget_get_visible(menu)) tracking.done = true;
+  if (!gtk_widget_get_visible(menu)) {
+    OutputDebugStringA("TrackPopupMenu: the menu could not take the pointer and keyboard\n");
+    tracking.done = true;
+  }
   RunModalLoop([&] { return tracking.done; });
   // "activate" follows "deactivate": let it arrive before judging.
   while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);

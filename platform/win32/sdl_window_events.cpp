@@ -16,6 +16,7 @@
 #include "platform/win32/messages.h"
 #include "platform/win32/virtual_keys.h"
 #include "platform/win32/window.h"
+#include "platform/win32/x11_window_end.h"
 
 namespace {
 
@@ -26,9 +27,14 @@ struct KeyState {
   bool down[256]{};
   WPARAM buttons = 0;  // MK_ flags of the mouse buttons
   bool focusFresh = false;
+  bool focusLost = false;  // the window system said the window lost the focus, and not since that
+                           // it has it again
   uint32_t focusTicks = 0;
   bool altAlone = false;          // Alt is down and no other key went down since it did
   bool altReleasedAlone = false;  // so it was at the last release of Alt
+  // A left press on the menu bar whose release has not come yet; its point on the screen.
+  bool barPressHeld = false;
+  LPARAM barPressPoint = 0;
 };
 
 KeyState& TheState() {
@@ -271,6 +277,26 @@ bool ButtonFor(uint8_t button, ButtonMessages* out) {
   }
 }
 
+// A left press on the menu bar opens its menu when the button comes up: while it is held the game
+// window keeps the pointer, and the menu could not take it. True when the button was the bar's.
+bool OnBarButton(HWND hwnd, bool press, bool onBar, LPARAM screenPoint) {
+  KeyState& state = TheState();
+  LPARAM point = 0;
+  {
+    std::lock_guard hold(state.mutex);
+    if (press) {
+      state.barPressHeld = onBar;
+      state.barPressPoint = screenPoint;
+      return onBar;
+    }
+    if (!state.barPressHeld) return false;
+    state.barPressHeld = false;
+    point = state.barPressPoint;
+  }
+  PostMessageA(hwnd, WM_NCLBUTTONDOWN, HTMENU, point);
+  return true;
+}
+
 void OnButton(HWND hwnd, const SDL_MouseButtonEvent& button) {
   ButtonMessages messages{};
   if (!ButtonFor(button.button, &messages)) return;
@@ -283,20 +309,25 @@ void OnButton(HWND hwnd, const SDL_MouseButtonEvent& button) {
     if (press) {
       state.buttons |= messages.flag;
       clickActivated =
-          state.focusFresh && button.timestamp - state.focusTicks <= kClickActivationMs;
+          state.focusLost ||
+          (state.focusFresh && button.timestamp - state.focusTicks <= kClickActivationMs);
       state.focusFresh = false;
     } else {
       state.buttons &= ~messages.flag;
     }
     flags = MouseFlags(state);
   }
-  if (clickActivated) PostMessageA(hwnd, WM_ACTIVATE, MAKEWPARAM(WA_CLICKACTIVE, 0), 0);
-  const int y = button.y - MenuBarHeightOf(hwnd);
-  if (y < 0) {
-    if (press && button.button == SDL_BUTTON_LEFT)
-      PostMessageA(hwnd, WM_NCLBUTTONDOWN, HTMENU, ScreenPoint(hwnd, button.x, y));
-    return;
+  if (clickActivated) {
+    // Without a window manager nobody gives a clicked window the focus: the click takes it, as a
+    // click activates a window elsewhere.
+    TakeFocus(hwnd);
+    PostMessageA(hwnd, WM_ACTIVATE, MAKEWPARAM(WA_CLICKACTIVE, 0), 0);
   }
+  const int y = button.y - MenuBarHeightOf(hwnd);
+  if (button.button == SDL_BUTTON_LEFT &&
+      OnBarButton(hwnd, press, y < 0, ScreenPoint(hwnd, button.x, y)))
+    return;
+  if (y < 0) return;
   const UINT message = !press               ? messages.up
                        : button.clicks == 2 ? messages.doubleClick
                                             : messages.down;
@@ -343,10 +374,12 @@ void OnFocus(HWND hwnd, bool gained, uint32_t ticks) {
   {
     std::lock_guard hold(state.mutex);
     state.focusFresh = gained;
+    state.focusLost = !gained;
     state.focusTicks = ticks;
     // Keys released while another window had the focus are never reported.
     if (!gained) std::fill(std::begin(state.down), std::end(state.down), false);
     if (!gained) state.buttons = 0;
+    if (!gained) state.barPressHeld = false;
   }
   NoteWindowFocus(hwnd, gained);
   if (gained) {
@@ -403,6 +436,11 @@ void PostWindowMessages(HWND hwnd, const SDL_Event& event) {
     case SDL_MOUSEMOTION: OnMotion(hwnd, event.motion); break;
     case SDL_MOUSEWHEEL: OnWheel(hwnd, event.wheel); break;
     case SDL_WINDOWEVENT: OnWindow(hwnd, event.window); break;
+    case SDL_SYSWMEVENT:
+      // Nothing can be posted to a window that is gone: it is destroyed now, as DestroyWindow
+      // does, and its procedure hears WM_DESTROY.
+      if (IsWindowSystemEnd(event, GetSdlWindow(hwnd))) DestroyWindow(hwnd);
+      break;
     default: break;
   }
 }
@@ -450,8 +488,10 @@ void ResetWindowKeyState() {
   std::fill(std::begin(state.down), std::end(state.down), false);
   state.buttons = 0;
   state.focusFresh = false;
+  state.focusLost = false;
   state.altAlone = false;
   state.altReleasedAlone = false;
+  state.barPressHeld = false;
 }
 
 bool AltReleasedAlone() {

@@ -20,7 +20,8 @@ inline constexpr uint32_t kClickActivationMs = 200;
 
 // Posts the window messages of one SDL event to hwnd, in the order the window system would queue
 // them; keeps the window's geometry and foreground state in step with the event. Points on the menu
-// bar above the client area come as messages of the frame (WM_NCMOUSEMOVE, WM_NCLBUTTONDOWN).
+// bar above the client area come as messages of the frame (WM_NCMOUSEMOVE; WM_NCLBUTTONDOWN when
+// the left button pressed on the bar comes up, so that the menu it opens can take the pointer).
 void PostWindowMessages(HWND hwnd, const SDL_Event& event);
 
 // The virtual-key code of an SDL key: letters by the layout's key code, everything else by its

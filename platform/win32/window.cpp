@@ -18,6 +18,7 @@
 #include "platform/win32/sdl_events.h"
 #include "platform/win32/timers.h"
 #include "platform/win32/window_icon.h"
+#include "platform/win32/x11_window_end.h"
 
 namespace {
 
@@ -342,7 +343,10 @@ bool EnsureSdlVideo() {
   if (SDL_WasInit(SDL_INIT_EVENTS) == 0 || IsHeadlessRun()) return false;
   // The device's contexts are EGL ones; a GLX context of SDL's on the same thread would clash.
   SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+    WatchWindowSystemEnds();
+    return true;
+  }
   OutputDebugStringA(("SDL video: " + std::string(SDL_GetError()) + "\n").c_str());
   return false;
 }
@@ -555,6 +559,15 @@ HWND GetActiveWindow() {
   const Window* window = FindLiveLocked(table, table.foreground);
   if (window == nullptr || window->thread != std::this_thread::get_id()) return nullptr;
   return table.foreground;
+}
+
+void TakeFocus(HWND hwnd) {
+  WithWindow(hwnd, 0, [](Table&, Window& window) {
+    if (window.sdl == nullptr || !window.visible || window.iconic) return 0;
+    SDL_RaiseWindow(window.sdl);
+    SDL_SetWindowInputFocus(window.sdl);
+    return 0;
+  });
 }
 
 BOOL SetForegroundWindow(HWND hwnd) {

@@ -157,6 +157,10 @@ BOOL ReleaseCapture();
 
 HWND GetForegroundWindow();
 BOOL SetForegroundWindow(HWND hwnd);
+// Asks the window system to raise the shown window and give it the keyboard focus: what a window
+// manager does for a clicked window and for the owner of a dialog that closed, and what nobody
+// does without one.
+void TakeFocus(HWND hwnd);
 // The calling thread's active window: the foreground window when this thread made it, else none
 // (no window of the program has the focus, or another thread's has it).
 HWND GetActiveWindow();

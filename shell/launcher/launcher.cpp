@@ -2,6 +2,8 @@
 // the packs, and the login check when the game starts.
 #include "shell/launcher/launcher.h"
 
+#include <string>
+
 #include "core/pack.h"
 #include "core/settings.h"
 #include "core/version.h"
@@ -145,6 +147,16 @@ void OnTabChange(HWND dialog) {
   launcher.page = MakePage(dialog, tab);
 }
 
+// Whether to start although the login failed. A server that did not answer is named as the login
+// test names it, not taken for a wrong user name or password.
+bool AskStartAfterFailedLogin(HWND dialog, bool replied) {
+  const std::string reason =
+      replied ? SjisText("ログインに失敗しました。\nユーザー名とパスワードをご確認下さい。")
+              : LoginUnreachedText();
+  const std::string text = reason + "\n" + SjisText("このままゲームを起動しますか？");
+  return MessageBoxA(dialog, text.c_str(), SjisText("エラー"), MB_YESNO | MB_ICONWARNING) != IDNO;
+}
+
 // Id 1. A page's test still running after a second ends the launcher at once; otherwise, with the
 // network on and an account stored, a login is checked before the game starts.
 void OnStart(HWND dialog) {
@@ -159,15 +171,8 @@ void OnStart(HWND dialog) {
   }
   if (Settings.ConnectNetwork != 0 && !CurrentAccount().empty()) {
     StartLoginTest(nullptr, dialog);
-    if (WaitLoginTest(kStartLoginWaitMs)) TakeLoginResult();
-    if (!LoginSucceeded) {
-      const int answer =
-          MessageBoxA(dialog,
-                      SjisText("ログインに失敗しました。\nユーザー名とパスワードをご確認下さい。\n"
-                               "このままゲームを起動しますか？"),
-                      SjisText("エラー"), MB_YESNO | MB_ICONWARNING);
-      if (answer == IDNO) return;
-    }
+    const bool replied = WaitLoginTest(kStartLoginWaitMs) && TakeLoginResult();
+    if (!LoginSucceeded && !AskStartAfterFailedLogin(dialog, replied)) return;
   }
   EndDialog(dialog, IDOK);
 }

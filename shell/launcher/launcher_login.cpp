@@ -141,10 +141,7 @@ void SetTestButton(HWND page, bool running) {
 
 void ShowResult(HWND page, const LoginResult& result) {
   if (!result.replied) {
-    MessageBoxA(page,
-                SjisText("サーバーとの接続に失敗しました。\nネットワーク接続に異常がなければ\n"
-                         "しばらく間を空けてから試してみて下さい。"),
-                SjisText("エラー"), MB_OK);
+    MessageBoxA(page, LoginUnreachedText(), SjisText("エラー"), MB_OK);
     return;
   }
   const char* caption =
@@ -153,6 +150,12 @@ void ShowResult(HWND page, const LoginResult& result) {
 }
 
 }  // namespace
+
+const char* LoginUnreachedText() {
+  return SjisText(
+      "サーバーとの接続に失敗しました。\nネットワーク接続に異常がなければ\n"
+      "しばらく間を空けてから試してみて下さい。");
+}
 
 bool LoginTestRunning() { return LoginThread != nullptr; }
 
@@ -176,8 +179,8 @@ bool WaitLoginTest(uint32_t milliseconds) {
                                         [&] { return LoginThread->done; });
 }
 
-void TakeLoginResult() {
-  if (!LoginTestFinished()) return;
+bool TakeLoginResult() {
+  if (!LoginTestFinished()) return false;
   const std::shared_ptr<LoginTask> task = std::move(LoginThread);
   LoginThread = nullptr;
   task->thread.join();
@@ -187,6 +190,7 @@ void TakeLoginResult() {
     ShowResult(task->page, result);
     SetTestButton(task->page, false);
   }
+  return result.replied;
 }
 
 void LoginPageClosing(HWND page) {

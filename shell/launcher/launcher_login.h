@@ -22,8 +22,10 @@ void StartLoginTest(HWND page, HWND owner);
 // Waits up to the time for the running test's worker; true when it has finished or none runs.
 bool WaitLoginTest(uint32_t milliseconds);
 // Takes a finished test's result in: the login values, `LoginSucceeded`, and with a page its message
-// box and test button. Nothing happens while the worker still runs.
-void TakeLoginResult();
+// box and test button. Nothing happens while the worker still runs. True when the server replied.
+bool TakeLoginResult();
+// What a login that could not reach the server says.
+const char* LoginUnreachedText();
 // A page going away: a running test's result goes to the owner from now on.
 void LoginPageClosing(HWND page);
 // The launcher going away: a test still running finishes on its own, and its reply still sets the

@@ -17,6 +17,7 @@
 #include "platform/win32/messages.h"
 #include "platform/wininet/wininet.h"
 #include "shell/launcher/launcher.h"
+#include "shell/launcher/launcher_login.h"
 #include "shell/settings_dialog/settings_dialog_pages.h"
 
 namespace {
@@ -115,14 +116,14 @@ void FetchNews(std::shared_ptr<NewsFetch> fetch) {
   if (target) PostMessageA(target, kMsgNewsText, 0, 0);
 }
 
-void ShowText(HWND page, const std::string& html) {
-  SetDlgItemTextA(page, kIdNewsText, PlainText(html).c_str());
+void ShowText(HWND page, const std::string& text) {
+  SetDlgItemTextA(page, kIdNewsText, text.c_str());
 }
 
 void InitNews(HWND page) {
   PlacePage(page);
   if (Settings.ConnectNetwork == 0 || DialogsHeadless()) {
-    ShowText(page, LocalPage());
+    ShowText(page, PlainText(LocalPage()));
     return;
   }
   currentNews = std::make_shared<NewsFetch>();
@@ -141,7 +142,9 @@ void OnNewsText(HWND page) {
     replied = currentNews->replied;
     text = std::move(currentNews->text);
   }
-  ShowText(page, replied ? text : LocalPage());
+  // The player chose to go online: a server that did not answer is said so, not taken for the
+  // offline page.
+  ShowText(page, replied ? PlainText(text) : std::string(LoginUnreachedText()));
 }
 
 void CloseNews() {

@@ -24,6 +24,7 @@
 #include "shell/cursor/cursor.h"
 #include "shell/frame_loop.h"
 #include "shell/launcher/launch_settings.h"
+#include "shell/launcher/launcher_display.h"
 #include "shell/window/main_menu.h"
 
 HINSTANCE InstanceHandle = nullptr;
@@ -115,17 +116,13 @@ POINT StoredPosition(int width, int height, WindowPlacement placement) {
   return PlaceOnDisplays(POINT{stored.left, stored.top}, width, height, displays, placement);
 }
 
-// The present parameters of the settings in the current screen mode.
+// The present parameters of the settings in the current screen mode, by the launcher's rules: the
+// back buffer of the chosen resolution; formats, depth buffer, refresh rate, interval and
+// multisampling as the launcher makes them, so that a switch keeps what the launcher chose.
 void RebuildPresentSettings() {
-  D3DApplication* app = TheD3DApplication;
-  if (app == nullptr || app->direct3d == nullptr) return;
-  D3DDISPLAYMODE desktop{};
-  if (FAILED(app->direct3d->GetAdapterDisplayMode(app->adapter, &desktop))) return;
-  LaunchSettingsRecord settings = LaunchSettings;
-  settings.Fullscreen = PresentSettings.Windowed ? 0 : 1;
-  const HWND window = PresentSettings.hDeviceWindow;
-  PresentSettings = PresentParametersFor(settings, desktop);
-  PresentSettings.hDeviceWindow = window;
+  PresentSettings.BackBufferWidth = static_cast<uint32_t>(LaunchSettings.ScreenWidth);
+  PresentSettings.BackBufferHeight = static_cast<uint32_t>(LaunchSettings.ScreenHeight);
+  ApplyPresentSettings();
 }
 
 void InstallWindowHooks(HWND hwnd) {

@@ -174,27 +174,35 @@ TEST(Caps, DriverVersionFromTheGlVersionText) {
 }
 
 // A display lists a size once per pixel layout (24 and 32 bits are one format here) and may repeat
-// it: the adapter offers each size and refresh rate once per format, in the display's order.
-TEST(AdapterModes, EachModeOfAFormatOnceInTheDisplaysOrder) {
+// it: the adapter offers each size and refresh rate once per format, in the display's order, then
+// the common sizes that fit the desktop in its format (full screen scales the back buffer to the
+// desktop); an unstated refresh rate is 60 Hz.
+TEST(AdapterModes, TheDisplaysModesThenTheScaledSizesThatFitTheDesktop) {
   const std::vector<DisplayModeInfo> display = {
       {1280, 800, 60, 32}, {1280, 800, 60, 24}, {1280, 720, 60, 32}, {1280, 800, 60, 32},
-      {1280, 800, 50, 32}, {1024, 768, 60, 16}, {1024, 768, 60, 32}, {800, 600, 60, 8},
+      {1280, 800, 50, 32}, {1024, 768, 60, 16}, {1024, 768, 0, 32},  {800, 600, 60, 8},
   };
+  const D3DDISPLAYMODE desktop{1280, 800, 60, D3DFMT_X8R8G8B8};
   struct Case {
     D3DFORMAT format;
     std::vector<D3DDISPLAYMODE> expected;
   };
+  const auto x8 = D3DFMT_X8R8G8B8;
   const Case cases[] = {
-      {D3DFMT_X8R8G8B8,
-       {{1280, 800, 60, D3DFMT_X8R8G8B8},
-        {1280, 720, 60, D3DFMT_X8R8G8B8},
-        {1280, 800, 50, D3DFMT_X8R8G8B8},
-        {1024, 768, 60, D3DFMT_X8R8G8B8}}},
+      {x8,
+       {{1280, 800, 60, x8},
+        {1280, 720, 60, x8},
+        {1280, 800, 50, x8},
+        {1024, 768, 60, x8},
+        {1024, 576, 60, x8},
+        {1024, 600, 60, x8},
+        {1152, 648, 60, x8},
+        {1280, 768, 60, x8}}},
       {D3DFMT_R5G6B5, {{1024, 768, 60, D3DFMT_R5G6B5}}},
       {D3DFMT_X1R5G5B5, {}},
   };
   for (const Case& c : cases) {
-    const std::vector<D3DDISPLAYMODE> modes = AdapterModesOf(display, c.format);
+    const std::vector<D3DDISPLAYMODE> modes = AdapterModesOf(display, desktop, c.format);
     ASSERT_EQ(modes.size(), c.expected.size()) << c.format;
     for (size_t i = 0; i < modes.size(); ++i) {
       EXPECT_EQ(modes[i].Width, c.expected[i].Width) << c.format << " #" << i;
@@ -203,6 +211,8 @@ TEST(AdapterModes, EachModeOfAFormatOnceInTheDisplaysOrder) {
       EXPECT_EQ(modes[i].Format, c.format) << c.format << " #" << i;
     }
   }
+  // A desktop smaller than the canvas gets no scaled size.
+  EXPECT_TRUE(AdapterModesOf({}, {1000, 560, 60, x8}, x8).empty());
 }
 
 }  // namespace

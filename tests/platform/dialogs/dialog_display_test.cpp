@@ -1,10 +1,12 @@
 // Dialogs on a real display (run under xvfb-run), read back from the toolkit: controls at their
 // template rectangles, the items, values, captions and tips that messages set, keys typed by
 // xdotool, and windows that leave the screen as soon as they end. Skipped without a display.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -14,6 +16,8 @@
 #include "platform/win32/dialog_probe.h"
 #include "platform/win32/message_box.h"
 #include "platform/win32/popup_menu.h"
+#include "platform/win32/sdl_events.h"
+#include "platform/win32/sdl_window_events.h"
 #include "platform/win32/timers.h"
 #include "platform/win32/toolkit_pump.h"
 #include "platform/win32/window.h"
@@ -260,6 +264,56 @@ TEST(DialogDisplayTest, MessageBoxButtonsCarryAccessKeysAndLeaveTheScreenAtOnce)
   EXPECT_EQ(buttons[1].text, "いいえ(_N)");
   EXPECT_GT(image.width, 0);
   EXPECT_TRUE(shown_layout::HasInk(image, {0, 0, image.width, image.height}));
+}
+
+LRESULT PlainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+// Our queue, with SDL's events, until `done` holds, at most five seconds; whether it came.
+bool PumpQueueUntil(const std::function<bool()>& done) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+// A virtual display has no window manager: nobody hands the focus back to the window that had it
+// when a box closes, so the window takes it again itself.
+TEST(DialogDisplayTest, AnAnsweredBoxHandsTheFocusBackToTheWindowThatHadIt) {
+  if (DialogsHeadless()) GTEST_SKIP() << "no display";
+  ASSERT_TRUE(StartSdlEvents());
+  WNDCLASSEXA windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = PlainWindowProc;
+  windowClass.lpszClassName = "focus_owner";
+  RegisterClassExA(&windowClass);
+  const HWND owner = CreateWindowExA(0, "focus_owner", "focus owner", 0, 0, 0, 200, 100, nullptr,
+                                     nullptr, nullptr, nullptr);
+  ASSERT_TRUE(AttachSdlWindow(owner));
+  ShowTableWindow(owner, SW_SHOWNORMAL);
+  SetSdlEventHook([owner](const SDL_Event& event) { PostWindowMessages(owner, event); });
+  const auto focused = [owner] { return GetForegroundWindow() == owner; };
+  NoteWindowFocus(owner, false);
+  for (int attempt = 0; attempt < 20 && !focused(); ++attempt) {
+    std::system(
+        "xdotool search --sync --onlyvisible --name '^focus owner$' windowfocus --sync "
+        ">/dev/null 2>&1");
+    PumpQueueUntil(focused);
+  }
+  ASSERT_TRUE(focused()) << "the window system gave the window the focus";
+
+  SetTimer(nullptr, 0, 300, AnswerNo);
+  EXPECT_EQ(MessageBoxA(nullptr, "Go on?", "Question", MB_YESNO), IDNO);
+  EXPECT_TRUE(PumpQueueUntil(focused)) << "the focus came back after the box";
+
+  SetSdlEventHook({});
+  DestroyWindow(owner);
+  UnregisterClassA("focus_owner", nullptr);
 }
 
 TEST(DialogDisplayTest, ReturnAnswersAMessageBoxWithItsDefault) {

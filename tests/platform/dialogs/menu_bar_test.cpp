@@ -1,6 +1,6 @@
-// The menu bar: Alt released alone opens the first title, Alt with a title's letter and a press on
-// a title open theirs, inside a menu loop the window hears of; points below the bar reach the
-// client area shifted by its height; the bar's picture shows its titles.
+// The menu bar: Alt released alone opens the first title, Alt with a title's letter and a click on
+// a title (held or quick) open theirs, inside a menu loop the window hears of; points below the bar
+// reach the client area shifted by its height; the bar's picture shows its titles.
 #include "platform/win32/menu_bar.h"
 
 #include <SDL.h>
@@ -134,7 +134,7 @@ TEST_F(MenuBarTest, AltWithALetterOpensThatTitleAndAnUnknownLetterNone) {
   }
 }
 
-TEST_F(MenuBarTest, APressOnATitleOpensItAndTheClientAreaStartsBelowTheBar) {
+TEST_F(MenuBarTest, AClickOnATitleOpensItAndTheClientAreaStartsBelowTheBar) {
   const std::vector<MenuBarTitle> titles = LayOutMenuBar(bar);
   ASSERT_EQ(titles.size(), 3u);
   EXPECT_LT(titles[0].right, titles[1].right);
@@ -142,8 +142,17 @@ TEST_F(MenuBarTest, APressOnATitleOpensItAndTheClientAreaStartsBelowTheBar) {
   EXPECT_EQ(MenuBarTitleAt(window, titles[1].left), 1);
   EXPECT_EQ(MenuBarTitleAt(window, titles[2].right), -1);
 
+  // Held, the press opens nothing yet: the game window keeps the pointer until the button comes up,
+  // wherever it comes up.
   Feed(MouseEvent(SDL_MOUSEBUTTONDOWN, (titles[1].left + titles[1].right) / 2, 5));
+  EXPECT_TRUE(opened.empty());
+  Feed(MouseEvent(SDL_MOUSEMOTION, 30, kMenuBarHeight + 40));
+  SDL_Event release = MouseEvent(SDL_MOUSEBUTTONUP, 30, kMenuBarHeight + 40);
+  release.button.state = SDL_RELEASED;
+  Seen().clear();
+  Feed(release);
   EXPECT_EQ(opened, std::vector<HMENU>{GetSubMenu(bar, 1)});
+  EXPECT_TRUE(SeenOf({WM_LBUTTONUP}).empty()) << "the bar's release is not the client's";
 
   Seen().clear();
   Feed(MouseEvent(SDL_MOUSEMOTION, 30, kMenuBarHeight + 7));

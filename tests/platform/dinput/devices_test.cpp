@@ -140,18 +140,30 @@ TEST_F(DevicesTest, PressAndReleaseBetweenTwoReadsAreBothSeen) {
 TEST_F(DevicesTest, LosingTheFocusLosesTheInputAndReleasesEveryKey) {
   IDirectInputDevice8A* keyboard =
       Open(GUID_SysKeyboard, c_dfDIKeyboard, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND);
+  IDirectInputDevice8A* mouse =
+      Open(GUID_SysMouse, c_dfDIMouse2, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND);
   ASSERT_EQ(keyboard->Acquire(), DI_OK);
   HandleInputEvent(Key(SDL_SCANCODE_X, true));
   HandleInputEvent(Focus(false));
   EXPECT_EQ(GetActiveInputWindow(), nullptr);
   EXPECT_EQ(keyboard->Poll(), DIERR_INPUTLOST);
   EXPECT_EQ(keyboard->Acquire(), DIERR_OTHERAPPHASPRIO);
+  // Keys and clicks that reach the window while it stands behind another are not kept for later.
+  for (bool down : {true, false}) {
+    HandleInputEvent(Key(SDL_SCANCODE_RETURN, down));
+    HandleInputEvent(Button(SDL_BUTTON_LEFT, down));
+  }
   HandleInputEvent(Focus(true));
   EXPECT_EQ(GetActiveInputWindow(), kWindow);
   ASSERT_EQ(keyboard->Acquire(), DI_OK);
+  ASSERT_EQ(mouse->Acquire(), DI_OK);
   uint8_t keys[256];
   ASSERT_EQ(keyboard->GetDeviceState(sizeof keys, keys), DI_OK);
   EXPECT_EQ(keys[DIK_X], 0);
+  EXPECT_EQ(keys[DIK_RETURN], 0);
+  DIMOUSESTATE2 buttons{};
+  ASSERT_EQ(mouse->GetDeviceState(sizeof buttons, &buttons), DI_OK);
+  EXPECT_EQ(buttons.rgbButtons[0], 0);
 }
 
 TEST_F(DevicesTest, MouseReportsMotionAndWheelSinceTheLastReadAndItsButtons) {

@@ -39,6 +39,7 @@
 #include "shell/disguise/window_disguise_memo.h"
 #include "shell/frame_loop.h"
 #include "shell/launcher/launch_settings.h"
+#include "shell/launcher/launcher_display.h"
 #include "shell/window/accelerators.h"
 #include "shell/window/main_window.h"
 #include "tests/shell/main_queue_pump.h"
@@ -71,9 +72,7 @@ bool StartOnStoredSettings() {
   D3DApplication& app = *TheD3DApplication;
   if (FAILED(app.SelectDevice(app.adapter, static_cast<D3DDEVTYPE>(LaunchSettings.DevType))))
     return false;
-  D3DDISPLAYMODE desktop{};
-  if (FAILED(app.direct3d->GetAdapterDisplayMode(app.adapter, &desktop))) return false;
-  PresentSettings = PresentParametersFor(LaunchSettings, desktop);
+  FillDisplaySettings(nullptr);
   return true;
 }
 
