@@ -36,16 +36,18 @@ void AllocateChild(GtkWidget* child, gpointer data) {
                           nullptr);
   GtkAllocation rect{area->x + x, area->y + y, 0, 0};
   gtk_widget_get_size_request(child, &rect.width, &rect.height);
-  // The toolkit wants every child measured before it is placed, and cannot draw one in less than
-  // its minimum: a control lower than that (a check box in a row of 8 units) keeps its middle row,
-  // one narrower keeps its left edge.
+  // The toolkit wants every child measured before it is placed, and cannot draw a check box in less
+  // than its minimum: one lower than that (a row of 8 units) gets that height on its middle row,
+  // one narrower than its caption the caption's width.
   GtkRequisition minimum{};
   gtk_widget_get_preferred_size(child, &minimum, nullptr);
-  if (rect.height < minimum.height) {
-    rect.y -= (minimum.height - rect.height) / 2;
-    rect.height = minimum.height;
+  if (GTK_IS_CHECK_BUTTON(child)) {
+    if (rect.height < minimum.height) {
+      rect.y -= (minimum.height - rect.height) / 2;
+      rect.height = minimum.height;
+    }
+    rect.width = std::max(rect.width, minimum.width);
   }
-  rect.width = std::max(rect.width, minimum.width);
   gtk_widget_size_allocate(child, &rect);
 }
 

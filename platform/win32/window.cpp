@@ -343,10 +343,7 @@ bool EnsureSdlVideo() {
   if (SDL_WasInit(SDL_INIT_EVENTS) == 0 || IsHeadlessRun()) return false;
   // The device's contexts are EGL ones; a GLX context of SDL's on the same thread would clash.
   SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-    WatchWindowSystemEnds();
-    return true;
-  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
   OutputDebugStringA(("SDL video: " + std::string(SDL_GetError()) + "\n").c_str());
   return false;
 }
@@ -657,6 +654,7 @@ bool AttachSdlWindow(HWND hwnd) {
       OutputDebugStringA(("SDL_CreateWindow: " + std::string(SDL_GetError()) + "\n").c_str());
       return false;
     }
+    WatchWindowSystemEnd(window.sdl);
     if (window.visible) PushShow(window, kShowNormal);
     return true;
   });

@@ -1,5 +1,5 @@
 // Sees DestroyNotify of an X window of ours among SDL's system events, and keeps the requests that
-// later name that window from ending the program through the X error handler.
+// name such a window after its end from ending the program through the X error handler.
 #include "platform/win32/x11_window_end.h"
 
 #include <SDL.h>
@@ -11,55 +11,63 @@
 
 namespace {
 
-struct GoneWindows {
+struct WatchedWindows {
   std::mutex mutex;
   std::vector<XID> ids;
   XErrorHandler previous = nullptr;
   bool installed = false;
 };
 
-GoneWindows& TheGoneWindows() {
-  static GoneWindows* gone = new GoneWindows;
-  return *gone;
+WatchedWindows& TheWatchedWindows() {
+  static WatchedWindows* watched = new WatchedWindows;
+  return *watched;
 }
 
-// Errors about a window that is gone are the expected answer to destroying it again; every other
-// error goes to the handler that was there before.
-int IgnoreGoneWindows(Display* display, XErrorEvent* error) {
-  GoneWindows& gone = TheGoneWindows();
+// A window of ours is named by no request once the program let it go: an error saying that it is
+// no window any more means that something else destroyed it. Every other error goes to the
+// handler that was there before.
+int IgnoreEndedWindows(Display* display, XErrorEvent* error) {
+  WatchedWindows& watched = TheWatchedWindows();
   XErrorHandler previous = nullptr;
   {
-    std::lock_guard lock(gone.mutex);
-    if (std::find(gone.ids.begin(), gone.ids.end(), error->resourceid) != gone.ids.end()) return 0;
-    previous = gone.previous;
+    std::lock_guard lock(watched.mutex);
+    const bool ours =
+        std::find(watched.ids.begin(), watched.ids.end(), error->resourceid) != watched.ids.end();
+    if (ours && (error->error_code == BadWindow || error->error_code == BadDrawable)) return 0;
+    previous = watched.previous;
   }
   return previous != nullptr ? previous(display, error) : 0;
 }
 
-void NoteGone(XID window) {
-  GoneWindows& gone = TheGoneWindows();
-  std::lock_guard lock(gone.mutex);
-  gone.ids.push_back(window);
-  if (gone.installed) return;
-  gone.installed = true;
-  gone.previous = XSetErrorHandler(IgnoreGoneWindows);
+bool X11WindowOf(SDL_Window* window, XID* id) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
+      info.subsystem != SDL_SYSWM_X11)
+    return false;
+  *id = info.info.x11.window;
+  return true;
 }
 
 }  // namespace
 
-void WatchWindowSystemEnds() { SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE); }
+void WatchWindowSystemEnd(SDL_Window* window) {
+  XID id = 0;
+  if (!X11WindowOf(window, &id)) return;
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  WatchedWindows& watched = TheWatchedWindows();
+  std::lock_guard lock(watched.mutex);
+  watched.ids.push_back(id);
+  if (watched.installed) return;
+  watched.installed = true;
+  watched.previous = XSetErrorHandler(IgnoreEndedWindows);
+}
 
 bool IsWindowSystemEnd(const SDL_Event& event, SDL_Window* window) {
-  if (event.type != SDL_SYSWMEVENT || window == nullptr || event.syswm.msg == nullptr) return false;
+  if (event.type != SDL_SYSWMEVENT || event.syswm.msg == nullptr) return false;
   const SDL_SysWMmsg& message = *event.syswm.msg;
   if (message.subsystem != SDL_SYSWM_X11 || message.msg.x11.event.type != DestroyNotify)
     return false;
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
-    return false;
-  const XID ended = message.msg.x11.event.xdestroywindow.window;
-  if (ended != info.info.x11.window) return false;
-  NoteGone(ended);
-  return true;
+  XID id = 0;
+  return X11WindowOf(window, &id) && message.msg.x11.event.xdestroywindow.window == id;
 }

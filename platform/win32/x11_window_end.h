@@ -5,9 +5,10 @@
 union SDL_Event;
 struct SDL_Window;
 
-// Asks SDL for the window system's own events, where the end of a window is told.
-void WatchWindowSystemEnds();
+// Watches the window for its end: SDL hands over the window system's own events, where the end is
+// told, and the errors that requests naming the window give once it is gone (SDL's own requests,
+// and destroying it again) are not reported, since they would end the program.
+void WatchWindowSystemEnd(SDL_Window* window);
 
-// True when the event tells that the window system's window under `window` is gone. The errors
-// that later requests about that window give (SDL destroying it again) are not reported.
+// True when the event tells that the window system's window under `window` is gone.
 bool IsWindowSystemEnd(const SDL_Event& event, SDL_Window* window);

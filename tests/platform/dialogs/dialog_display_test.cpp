@@ -15,6 +15,7 @@
 #include "platform/win32/dialog_hooks.h"
 #include "platform/win32/dialog_probe.h"
 #include "platform/win32/message_box.h"
+#include "platform/win32/messages.h"
 #include "platform/win32/popup_menu.h"
 #include "platform/win32/sdl_events.h"
 #include "platform/win32/sdl_window_events.h"
