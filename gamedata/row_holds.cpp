@@ -147,7 +147,6 @@ namespace sound {
 void hold_row(voiceinf_t& row, const char* file) { hold(row.chance, kPercent, file, "chance"); }
 }  // namespace sound
 
-
 void hold_row(recipeinf_t& row, const char* file) {
   hold_prices(row.grade, row.buy_price, row.sell_price, file);
 }

@@ -158,8 +158,8 @@ bool IsOnSameServer(std::string_view url, std::string_view base) {
   Server file;
   Server server;
   return CrackServer(url, &file) && CrackServer(base, &server) &&
-         EqualIgnoringCase(file.scheme, server.scheme) && EqualIgnoringCase(file.host, server.host) &&
-         file.port == server.port;
+         EqualIgnoringCase(file.scheme, server.scheme) &&
+         EqualIgnoringCase(file.host, server.host) && file.port == server.port;
 }
 
 bool IsUpdateFileName(std::string_view name) {

@@ -70,9 +70,7 @@ bool RollBackCopySet(int set) {
 
 }  // namespace
 
-std::string CopyJournalPath(int set) {
-  return WorkFilePath(set == 0 ? ".copy.wrk" : ".copy2.wrk");
-}
+std::string CopyJournalPath(int set) { return WorkFilePath(set == 0 ? ".copy.wrk" : ".copy2.wrk"); }
 
 bool CopySaveSlot(int32_t dst, int32_t src) {
   LoadSlotHeaders();

@@ -66,8 +66,8 @@ bool Names(const std::vector<int32_t>& named, const SlotRef& ref, PathKey key) {
 }
 
 // Whether the kept journal stands in the operation's way; its slots (none when unreadable: all).
-bool StandsInTheWay(const KeptJournal& journal, std::initializer_list<SlotRef> slots,
-                    SlotWork kind, std::vector<int32_t>* named) {
+bool StandsInTheWay(const KeptJournal& journal, std::initializer_list<SlotRef> slots, SlotWork kind,
+                    std::vector<int32_t>* named) {
   named->assign(journal.slotCount, -1);
   if (!ReadWorkJournal(journal.path, *named)) named->clear();
   if (journal.kind == kind && AllSetsKept(kind)) return true;
@@ -91,8 +91,7 @@ bool IsHeldByKeptWork(std::initializer_list<SlotRef> slots, SlotWork kind) {
   if (RollBackKeptSlotWork()) return false;
   for (const KeptJournal& journal : Journals()) {
     std::vector<int32_t> named;
-    if (!WorkJournalExists(journal.path) || !StandsInTheWay(journal, slots, kind, &named))
-      continue;
+    if (!WorkJournalExists(journal.path) || !StandsInTheWay(journal, slots, kind, &named)) continue;
     LogPrintf("%s:%s: error. refused while %s holds what it could not give back", "saveload",
               "KeptSlotWork", journal.path.c_str());
     TellOfKeptWork(journal.key, named);

@@ -149,7 +149,8 @@ TEST_F(DispatchedEffects, EachCodeMakesItsOwnEffect) {
       {30, [](const made_t& m) { return m.shows("L3:C8DC4669 L3:64C85032"); }},
       {31, [](const made_t& m) { return m.makes<CLightningRun>(); }},
       // Knife skills, blows, shears and thrusts.
-      {32, [](const made_t& m) {
+      {32,
+       [](const made_t& m) {
          return m.makes<CKnifeSkill>() && m.shows("L3:646464C8") && !m.shows("L3:50644BC8");
        }},
       {33, [](const made_t& m) { return m.makes<CKnifeSkill>() && m.shows("L3:50644BC8"); }},
@@ -159,7 +160,8 @@ TEST_F(DispatchedEffects, EachCodeMakesItsOwnEffect) {
       {38, [](const made_t& m) { return m.makes<CExplode>() && !m.makes<CConcentrate>(); }},
       {39, [](const made_t& m) { return m.makes<CConcentrate>(); }},
       {40, [](const made_t& m) { return m.makes<CRotateBlow>() && m.shows("L3:64C86432"); }},
-      {41, [](const made_t& m) {
+      {41,
+       [](const made_t& m) {
          return m.makes<CHitThrust2>() && !m.shows("L3:C86464C8") && !m.shows("L3:C8F08C46");
        }},
       {42, [](const made_t& m) { return m.makes<CIceNeedle>(); }},

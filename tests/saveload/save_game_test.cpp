@@ -281,8 +281,7 @@ TEST_F(SaveGame, OnlySavesOfAKnownFormLoad) {
         << c.version;
     if (c.result == 0) continue;
     EXPECT_EQ(GetScriptVar("V"), 9) << c.version;
-    EXPECT_NE(log_.find("holds a save of version " + std::to_string(c.version)),
-              std::string::npos)
+    EXPECT_NE(log_.find("holds a save of version " + std::to_string(c.version)), std::string::npos)
         << log_;
   }
   LoadSlotHeaders();

@@ -9,8 +9,8 @@
 #include "saveload/slot_operations.h"
 #include "saveload/takeover.h"
 #include "saveload/thumbnail_files.h"
-#include "services/save_menus.h"
 #include "script/lua_scripter.h"
+#include "services/save_menus.h"
 #include "tests/saveload/earlier_folder_fixture.h"
 
 namespace save_test {
