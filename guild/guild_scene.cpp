@@ -26,6 +26,7 @@
 #include "guild/schedule_list.h"
 #include "media/device/d3d_application.h"
 #include "media/device/d3d_texture.h"
+#include "media/graphic/render_guards.h"
 #include "media/input/input_state.h"
 #include "menu2/ui_pointer.h"
 #include "scene/field/field_camera_records.h"
@@ -316,6 +317,8 @@ void CGuild::DrawTargetIcon() {
       kIconSize * static_cast<float>(std::min(1.0, targetIconTime / kIconGrowTime));
   const float destination[4] = {screen[0] - kIconSize / 2, screen[1] - height,
                                 screen[0] + kIconSize / 2, screen[1]};
+  // The field's drawing ends with blending off: the icon's clear pixels need it back on.
+  const orvane::graphic::sprite_state_guard_t blending;
   D3DTexture::DrawRect(destination, nullptr, targetIcon.get(), 0xFFFFFFFF);
 }
 

@@ -92,7 +92,7 @@ TEST_F(SampleTablesTest, ItemsIconsRecipesAndTheirRows) {
   EXPECT_EQ(find_decorinf_exact({20, 0, 0})->effect_set, 2);
   EXPECT_EQ(extra_effect_set(*find_itemexinf_exact({41, 0, 0})), 3);
   EXPECT_EQ(find_itemexinf_exact({40, 0, 0})->count_limit, 25u);
-  EXPECT_EQ(find_fixtureinf({30, 0, 0})->flags, 4u);
+  EXPECT_EQ(find_fixtureinf({30, 0, 0})->flags, 1u);
   EXPECT_EQ(std::string(find_iteminf_exact({50, 0, 0})->name), Utf8ToCp932("古い地図"));
 }
 

@@ -179,11 +179,12 @@ TEST_F(FurnishingTest, AVisitedRoomIsWalkedThroughButNotFurnished) {
 // outside the list gives 0 and nil.
 TEST_F(FurnishingTest, TheItemMenusListWhatTheHallCanShow) {
   EXPECT_EQ(Number("GLD_GetItemMenuListId(0)"), 0) << "empty before the first menu";
-  EXPECT_EQ(Number("_GLD_CreateItemMenu(false)"), 2);
-  EXPECT_EQ(Number("GLD_GetItemMenuListId(0)"), kCup);
-  EXPECT_EQ(Text("GLD_GetItemMenuListName(0)"), "\x93\xA9\x8A\xED\x82\xCC\x83J\x83\x62\x83v");
-  EXPECT_EQ(Number("GLD_GetItemMenuListId(1)"), kRug);
-  for (const char* index : {"2", "-1", "100000"}) {
+  EXPECT_EQ(Number("_GLD_CreateItemMenu(false)"), 3);
+  EXPECT_EQ(Number("GLD_GetItemMenuListId(0)"), kChair);
+  EXPECT_EQ(Number("GLD_GetItemMenuListId(1)"), kCup);
+  EXPECT_EQ(Text("GLD_GetItemMenuListName(1)"), "\x93\xA9\x8A\xED\x82\xCC\x83J\x83\x62\x83v");
+  EXPECT_EQ(Number("GLD_GetItemMenuListId(2)"), kRug);
+  for (const char* index : {"3", "-1", "100000"}) {
     EXPECT_EQ(Number(std::string("GLD_GetItemMenuListId(") + index + ")"), 0) << index;
     EXPECT_EQ(Text(std::string("tostring(GLD_GetItemMenuListName(") + index + "))"), "nil");
   }

@@ -27,6 +27,7 @@
 #include "menu2/ui_window_list.h"
 #include "scenario/engine_switches.h"
 #include "script/script_vars.h"
+#include "tests/guild/item_menu_row.h"
 #include "tests/scenario/program_on_display.h"
 
 namespace {
@@ -244,7 +245,7 @@ class Player : public display_test::StepPlayer<StepId> {
         UiWindow* window = UiWindow_List().back();
         menuRows = static_cast<int>(window->items.size());
         RECT row{};
-        if (!UiWindow_RowRect(0, window, &row)) return;
+        if (!UiWindow_RowRect(guild_test::ItemMenuRow(kCup), window, &row)) return;
         Picture("guild_control_menu");
         Act(display_test::MoveToClient(window_, (row.left + row.right) / 2,
                                        (row.top + row.bottom) / 2),

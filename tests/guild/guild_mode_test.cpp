@@ -1,12 +1,14 @@
 // The guild hall's mode over the sample pack on the headless device, under a stand-in "Script":
 // building the studio of a new guild and its garden, the process on the stack, the frame step, the
 // camera sets, snapshots and the menu button (none while a visited room is shown), failures that
-// leave no live scene, the GLD_ functions from Lua, and the menu button: its bar, its see-through
-// corners, drawn under a screen too, and its balloon.
+// leave no live scene, the GLD_ functions from Lua, the menu button: its bar, its see-through
+// corners, drawn under a screen too, and its balloon; the pot and the book drawn on their own
+// cells, and the target icon's see-through pixels.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,15 +16,19 @@
 #include "core/canvas.h"
 #include "core/process.h"
 #include "core/settings.h"
+#include "guild/ambient_effects.h"
 #include "guild/guild_environment.h"
 #include "guild/guild_process.h"
+#include "guild/housing_geometry.h"
 #include "guild/housing_maps.h"
 #include "guild/install_guild.h"
+#include "guild/model_object.h"
 #include "guild/object_list.h"
 #include "platform/win32/debug_output.h"
 #include "script/script_api.h"
 #include "script/script_vars.h"
 #include "services/save_menus.h"
+#include "tests/guild/drawn_box.h"
 #include "tests/guild/guild_scene_fixture.h"
 #include "tests/script/script_test_support.h"
 
@@ -287,6 +293,52 @@ TEST_F(GuildModeTest, TheRoomShowsThroughTheButtonsCorners) {
   const std::optional<RECT> rect = GuildProcessSlot()->scene->buttons[0]->FrameRect();
   ASSERT_TRUE(rect.has_value());
   const D3DCOLOR corner = Pixels()[kWidth * static_cast<size_t>(rect->top + 1) + rect->left + 1];
+  EXPECT_GT(std::max({(corner >> 16) & 0xFF, (corner >> 8) & 0xFF, corner & 0xFF}), 24u)
+      << std::hex << corner;
+}
+
+// What the player clicks is the unit's cell: the pot and the book are drawn standing on their own
+// cells, whatever lift the hall gives the book.
+TEST_F(GuildModeTest, ThePotAndTheBookStandOnTheirOwnCells) {
+  CGuild* scene = Create();
+  ASSERT_NE(scene, nullptr) << log_;
+  GuildProcessSlot()->Draw();
+  for (const int32_t tag : {TAG_Pot, TAG_Book}) {
+    const auto object = std::dynamic_pointer_cast<CModelObj>(FindObjectById(tag));
+    ASSERT_NE(object, nullptr) << tag;
+    D3DXVECTOR3 low, high;
+    ASSERT_TRUE(DrawnBox(*object, &low, &high)) << tag;
+    D3DXVECTOR3 unit{};
+    ASSERT_TRUE(UnitCentre(*scene->housingMap, tag == TAG_Pot ? kPotUnit : kBookUnit, &unit));
+    const D3DXVECTOR3 middle = (low + high) * 0.5f;
+    EXPECT_NEAR(middle.x, unit.x, 0.5f) << tag;
+    EXPECT_NEAR(middle.z, unit.z, 0.5f) << tag;
+    EXPECT_NEAR(std::min(low.y, high.y), 0.0f, 0.05f) << tag << ": on the floor";
+  }
+}
+
+// The icon over the pot is an arrow on clear pixels: the room shows round it, not a black square.
+TEST_F(GuildModeTest, TheRoomShowsRoundTheTargetIcon) {
+  CGuild* scene = Create();
+  ASSERT_NE(scene, nullptr) << log_;
+  ASSERT_TRUE(BeginGuild());
+  D3DXVECTOR3 pot{};
+  ASSERT_TRUE(UnitCentre(*scene->housingMap, kPotUnit, &pot));
+  const std::shared_ptr<CObject> hero = scene->player.lock();
+  hero->SetPosV(CellCenter(*scene->housingMap, {CellOfPoint(*scene->housingMap, pot).col - 1,
+                                                CellOfPoint(*scene->housingMap, pot).row}));
+  hero->SetYaw(1.5707964f);  // east, toward the pot
+  for (int frame = 0; frame < 12; ++frame) GuildProcessSlot()->Update(1.0 / 30);
+  ASSERT_EQ(scene->targetId, -kPotUnit);
+  GuildProcessSlot()->Draw();
+  SavePicture("guild_target_icon.png");
+  pot.y += 6 + static_cast<float>(std::fabs(std::sin(4 * scene->targetIconTime)));
+  float screen[4] = {};
+  ASSERT_TRUE(D3D_ProjectToScreen(&pot.x, screen));
+  // The icon's lower left corner, beside the arrow's tip on the anchor.
+  const int x = static_cast<int>(screen[0]) - 30, y = static_cast<int>(screen[1]) - 2;
+  ASSERT_TRUE(x >= 0 && y >= 0 && x < static_cast<int>(kWidth) && y < static_cast<int>(kHeight));
+  const D3DCOLOR corner = Pixels()[kWidth * static_cast<size_t>(y) + static_cast<size_t>(x)];
   EXPECT_GT(std::max({(corner >> 16) & 0xFF, (corner >> 8) & 0xFF, corner & 0xFF}), 24u)
       << std::hex << corner;
 }

@@ -139,6 +139,7 @@ TEST_F(GuildScenePixelsTest, TurningPastTheBackFlipsTheSpritesMirroring) {
   const auto player = CreateObject(10);
   ASSERT_NE(player, nullptr);
   player->SetAngle(kPixelsPi / 2, 0, 0);
+  GuildFieldEnvironment().camera.distance = 12;  // near enough to count the face's pixels
   DrawFrame();
   SavePicture("guild_player_left.png");
   const double left = FaceSide();
@@ -150,11 +151,11 @@ TEST_F(GuildScenePixelsTest, TurningPastTheBackFlipsTheSpritesMirroring) {
 }
 
 TEST_F(GuildScenePixelsTest, TheEnvironmentTextAndTheZoomCapture) {
-  EXPECT_FLOAT_EQ(GuildFieldEnvironment().camera.distance, 12);  // from floor_env.txt
+  EXPECT_FLOAT_EQ(GuildFieldEnvironment().camera.distance, 24);  // from floor_env.txt
   EXPECT_FALSE(LoadFieldEnvText("guild\\no_such_room"));
   EXPECT_EQ(GuildFieldEnvironment().camera.distance, SFieldEnv().camera.distance);
   ASSERT_TRUE(LoadFieldEnvText("guild\\floor.x"));
-  EXPECT_FLOAT_EQ(GuildFieldEnvironment().camera.distance, 12);
+  EXPECT_FLOAT_EQ(GuildFieldEnvironment().camera.distance, 24);
 
   field_->Update(1.0 / 60);
   EXPECT_EQ(field_->capture(), nullptr);  // no zoom, no copy

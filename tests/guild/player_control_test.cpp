@@ -298,6 +298,7 @@ TEST_F(PlayerControlTest, ATableWithACupOnItIsPushedPulledAndTurned) {
 // grid is shown (artefacts/guild_placement_cursor.png).
 TEST_F(PlayerControlTest, ThePlacementCursorMarksTheHeldItemsSpot) {
   PutPlayer(3, 3, 0);
+  GuildFieldEnvironment().camera.distance = 12;  // near enough to count the marker's pixels
   scene_->heldItem = kTable;
   Frame();
   const std::vector<D3DCOLOR> plain = Pixels();

@@ -123,19 +123,19 @@ TEST_F(FixtureRowsTest, FiltersByColourPlacementAndType) {
     fixture_filters_t filters;
     std::vector<int16_t> kept;
   };
-  // The sample's fixture records: 30 wall 0x04, 31 furniture 0x05, 32 furniture 0x09, 33 wall,
+  // The sample's fixture records: 30 furniture, 31 furniture 0x05, 32 furniture 0x09, 33 wall,
   // 34 floor decoration, 35 furniture, 36 floor tile, 37 furniture 0x22, 38 furniture 0x41.
   const Case cases[] = {
       {{0, 0, 0}, {1, 30, 31, 32, 33, 34, 35, 36, 37, 38}},
-      {{1, 0, 0}, {33, 34, 35, 36, 37, 38}},
-      {{2, 0, 0}, {30, 31}},
+      {{1, 0, 0}, {30, 33, 34, 35, 36, 37, 38}},
+      {{2, 0, 0}, {31}},
       {{3, 0, 0}, {32}},
-      {{0, 1, 0}, {30, 33}},
+      {{0, 1, 0}, {33}},
       {{0, 2, 0}, {34, 36}},
       {{0, 3, 0}, {37}},
       {{0, 4, 0}, {}},
-      {{0, 6, 0}, {31, 32, 35, 38}},
-      {{2, 1, 0}, {30}},
+      {{0, 6, 0}, {30, 31, 32, 35, 38}},
+      {{1, 1, 0}, {33}},
       {{0, 0, 1},
        {30, 31, 32, 33, 34, 35, 36, 37, 38}},  // a record is needed once any filter is on
       {{0, 0, 2}, {}},

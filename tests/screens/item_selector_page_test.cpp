@@ -86,9 +86,9 @@ TEST_F(ItemPageTest, NameOrderAndFiltersRebuildFromAllRows) {
             (std::vector<std::string>{"[カタカナ]", "オルゴール", "傷薬", "[銅の品]", "銅の剣",
                                       "銅鉱石", "[木の品]", "木のテーブル", "木の椅子"}));
   EXPECT_FALSE(page_->select_assortment(2, true)) << "the order's on button changes nothing";
-  ASSERT_TRUE(page_->select_assortment(8, true));  // wall fixtures only
-  EXPECT_EQ(Rows(), (std::vector<std::string>{"[木の品]", "木の椅子"}));
-  ASSERT_TRUE(page_->select_assortment(7, true));
+  ASSERT_TRUE(page_->select_assortment(5, true));  // fixtures that hold others only
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"[木の品]", "木のテーブル"}));
+  ASSERT_TRUE(page_->select_assortment(3, true));
   EXPECT_EQ(Rows().size(), 9u) << "hidden rows come back";
   ASSERT_TRUE(page_->select_assortment(31, true));  // rare only
   EXPECT_TRUE(Rows().empty());

@@ -1,11 +1,15 @@
 #!/usr/bin/env python3
-"""Writes the guild hall's sample room: the flat floor field data/pack/mesh/guild/floor.x (a 16 x 16
-plank floor at y = 0, x and z from -8 to 8) with its texture and its "floor_env.txt", the garden's
-lawn data/pack/mesh/guild/garden.x (24 x 16 of grass, x from -12 to 12 and z from -8 to 8) under
-daylight in "garden_env.txt", the small model data/pack/mesh/chair.x (a wooden chair 1.2 tall
-standing on the origin, its back toward +z), the cup data/pack/mesh/cup.x (a white cup 0.5 tall
-with a blue band, its handle toward +x) and the round floor shadow data/pack/bmp/shadow.png that
-scene objects share."""
+"""Writes the guild hall's two rooms from their map definitions (data/maps/studio.map and
+garden.map), so that what the player sees is what the grid lets him do: the studio
+data/pack/mesh/guild/floor.x, a plank floor the size of its grid inside walls standing on the
+map's wall cells, and the garden data/pack/mesh/guild/garden.x, a lawn the size of its grid with
+the studio's front on its wall cells and a fence round its open edges; each with its picture and
+its environment text ("floor_env.txt", "garden_env.txt").
+
+A walker keeps a step of one unit off every cell he cannot walk on, so a door of two cells lets
+him through only on its middle two units: its posts stand on the outer unit of each side, and the
+opening left between them is exactly where he passes. Walls on the camera's side of a room (south
+of every floor cell) are kept low, so that they never hide the room."""
 import math
 import os
 import sys
@@ -13,19 +17,24 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_meadow import HEADER, Mesh, frame, grass_pixel, picture  # noqa: E402
 
-HALF = 8
 UP = (0, 1, 0)
+REACH = 1.0  # how far a walker keeps off a cell he cannot walk on
+TALL_WALL, LOW_WALL = 3.0, 0.8
+DOOR_HEIGHT = 2.6
+FENCE_HEIGHT = 0.9
+FLOOR_DROP = 0.02
 
 ENVIRONMENT = """// The guild room: a plank floor under warm light, seen steeply from the south,
 // so that a piece placed a cell ahead of a player facing north shows over its head
-// (the figure faces the screen and stands 1.3 high; a cell is 2 wide).
-@camera 0 0.8 0 0 60 12
+// (the figure faces the screen and stands 1.3 high; a cell is 2 wide), and from far
+// enough that the arrow 6 over the pot still shows while the player stands by it.
+@camera 0 0.8 0 0 65 24
 @camera_pos -8 0 -8 8 4 8
 @camera_axis 0 360
 @camera_angle 10 80
 @camera_zoom 4 40
 @camera_speed 4 4 4 6 6 8
-@perspective 30 1 2000
+@perspective 40 1 2000
 
 @light 255 240 220 45 60
 @ambient 110 100 96
@@ -43,58 +52,192 @@ GARDEN_ENVIRONMENT = ENVIRONMENT
 for room_text, garden_text in GARDEN_CHANGES:
     GARDEN_ENVIRONMENT = GARDEN_ENVIRONMENT.replace(room_text, garden_text)
 
-
-def ground(name, half_x, half_z, picture_file):
-    mesh = Mesh(name)
-    surface = mesh.material(name.lower(), (1, 1, 1, 1), picture_file)
-    corners = [(-half_x, 0, -half_z), (-half_x, 0, half_z), (half_x, 0, half_z),
-               (half_x, 0, -half_z)]
-    uvs = [(x / 4, z / 4) for x, _, z in corners]
-    mesh.quad(corners, UP, uvs, surface)
-    return frame(name, (0, 0, 0), mesh.text())
+WALKABLE_SYMBOLS = {"　": True, "□": True, "×": True, "●": False, "■": False}
 
 
-def chair():
-    mesh = Mesh("Chair")
-    wood = mesh.material("wood", (0.62, 0.38, 0.18, 1))
-    cushion = mesh.material("cushion", (0.75, 0.15, 0.15, 1))
-    for x in (-0.3, 0.22):
-        for z in (-0.3, 0.22):
-            mesh.box((x, 0, z), (x + 0.08, 0.5, z + 0.08), wood)
-    mesh.box((-0.32, 0.5, -0.32), (0.32, 0.6, 0.32), cushion)
-    mesh.box((-0.32, 0.6, 0.24), (0.32, 1.2, 0.32), wood)
-    return frame("Chair", (0, 0, 0), mesh.text())
+class GuildMap:
+    """The cells of a map definition: walkable or not, and the unit each carries (None)."""
+
+    def __init__(self, path):
+        sections, section = {}, None
+        with open(path, encoding="utf-8") as source:
+            for line in source:
+                line = line.rstrip("\n")
+                if not line or line.startswith(";"):
+                    continue
+                if line.startswith("["):
+                    section = sections.setdefault(line.strip("[]"), [])
+                elif section is not None:
+                    section.append(line)
+        data = dict(line.split("=", 1) for line in sections["data"])
+        self.base = [float(v) for v in data["base_pos"].split()]
+        self.grid = float(data["grid"])
+        unit_walkable = {}
+        for line in sections["unit"]:
+            number, value = line.split("=", 1)
+            unit_walkable[int(number)] = any(WALKABLE_SYMBOLS.get(t, False) for t in value.split())
+        self.rows = []
+        for line in sections["map"]:
+            row, i = [], 0
+            while i < len(line):
+                if line[i].isdigit():
+                    unit = int(line[i:i + 2])
+                    row.append((unit_walkable.get(unit, False), unit))
+                    i += 2
+                else:
+                    row.append((WALKABLE_SYMBOLS[line[i]], None))
+                    i += 1
+            self.rows.append(row)
+        self.width = max(len(r) for r in self.rows)
+        self.height = len(self.rows)
+
+    def cell(self, col, row):
+        if 0 <= row < self.height and 0 <= col < len(self.rows[row]):
+            return self.rows[row][col]
+        return (False, None)
+
+    def is_wall(self, col, row):
+        walkable, unit = self.cell(col, row)
+        return not walkable and unit is None
+
+    def is_door(self, col, row):
+        walkable, unit = self.cell(col, row)
+        return walkable and unit is not None and 1 <= unit <= 9
+
+    def floor_rows(self):
+        return [r for r in range(self.height) for c in range(self.width)
+                if self.cell(c, r)[0] and not self.is_door(c, r)]
+
+    def x_of(self, col):
+        return self.base[0] + col * self.grid
+
+    def z_of(self, row):
+        return self.base[2] - row * self.grid
+
+    def corners(self):
+        return self.x_of(0), self.x_of(self.width), self.z_of(self.height), self.z_of(0)
+
+    def door_runs(self):
+        """The doors as runs of cells along a row: (row, first col, last col)."""
+        runs = []
+        for row in range(self.height):
+            col = 0
+            while col < self.width:
+                if not self.is_door(col, row):
+                    col += 1
+                    continue
+                first = col
+                while self.is_door(col + 1, row):
+                    col += 1
+                runs.append((row, first, col))
+                col += 1
+        return runs
 
 
-def cup():
-    mesh = Mesh("Cup")
-    glaze = mesh.material("glaze", (0.95, 0.93, 0.88, 1))
-    band = mesh.material("band", (0.2, 0.35, 0.75, 1))
-    sides, outer, inner, height = 16, 0.3, 0.25, 0.5
+def floor_quad(mesh, room, material, uv_size):
+    """The grid's floor, a hair below the map's base height, so that the placement cursor and
+    what lies flat on the floor never fight it for the same depth."""
+    x0, x1, z0, z1 = room.corners()
+    y = -FLOOR_DROP
+    corners = [(x0, y, z0), (x0, y, z1), (x1, y, z1), (x1, y, z0)]
+    mesh.quad(corners, UP, [(x / uv_size, z / uv_size) for x, _, z in corners], material)
 
-    def ring(radius, k, y):
-        angle = 2 * math.pi * k / sides
-        return (radius * math.cos(angle), y, radius * math.sin(angle))
 
-    for k in range(sides):
-        middle = 2 * math.pi * (k + 0.5) / sides
-        out = (math.cos(middle), 0, math.sin(middle))
-        for y0, y1, material in ((0, 0.3, glaze), (0.3, 0.4, band), (0.4, height, glaze)):
-            mesh.quad([ring(outer, k, y0), ring(outer, k, y1), ring(outer, k + 1, y1),
-                       ring(outer, k + 1, y0)], out, [(0, 1), (0, 0), (1, 0), (1, 1)], material)
-        mesh.quad([ring(inner, k, 0.05), ring(inner, k, height), ring(inner, k + 1, height),
-                   ring(inner, k + 1, 0.05)], tuple(-c for c in out), [(0, 1), (0, 0), (1, 0), (1, 1)],
-                  glaze)
-        mesh.quad([ring(inner, k, height), ring(outer, k, height), ring(outer, k + 1, height),
-                   ring(inner, k + 1, height)], UP, [(0, 1), (0, 0), (1, 0), (1, 1)], glaze)
-        mesh.quad([ring(outer, k, 0), ring(0, k, 0), ring(0, k + 1, 0), ring(outer, k + 1, 0)],
-                  (0, -1, 0), [(0, 1), (0, 0), (1, 0), (1, 1)], glaze)
-        mesh.quad([ring(inner, k, 0.05), ring(0, k, 0.05), ring(0, k + 1, 0.05),
-                   ring(inner, k + 1, 0.05)], UP, [(0, 1), (0, 0), (1, 0), (1, 1)], glaze)
-    mesh.box((0.28, 0.1, -0.04), (0.44, 0.16, 0.04), glaze)
-    mesh.box((0.38, 0.16, -0.04), (0.44, 0.36, 0.04), glaze)
-    mesh.box((0.28, 0.36, -0.04), (0.44, 0.42, 0.04), glaze)
-    return frame("Cup", (0, 0, 0), mesh.text())
+def walls(mesh, room, tall, low, band):
+    """A block on every wall cell: tall ones with a band of wood along the floor, low ones on the
+    camera's side."""
+    last_floor_row = max(room.floor_rows())
+    for row in range(room.height):
+        for col in range(room.width):
+            if not room.is_wall(col, row):
+                continue
+            x0, z1 = room.x_of(col), room.z_of(row)
+            x1, z0 = x0 + room.grid, z1 - room.grid
+            if row > last_floor_row:
+                mesh.box((x0, 0, z0), (x1, LOW_WALL, z1), low)
+                continue
+            mesh.box((x0, 0, z0), (x1, 1.0, z1), band)
+            mesh.box((x0, 1.0, z0), (x1, tall[1], z1), tall[0])
+
+
+def doors(mesh, room, post, lintel_height, threshold):
+    """Each door's posts on the outer unit of its run, a lintel over it when its wall is tall, and
+    a threshold on the floor of its opening."""
+    for row, first, last in room.door_runs():
+        left, right = room.x_of(first), room.x_of(last + 1)
+        z1 = room.z_of(row)
+        z0 = z1 - room.grid
+        for x0, x1 in ((left, left + REACH), (right - REACH, right)):
+            mesh.box((x0, 0, z0), (x1, lintel_height or 1.6, z1), post)
+        if lintel_height:
+            mesh.box((left, DOOR_HEIGHT, z0), (right, lintel_height, z1), post)
+        mesh.box((left + REACH, 0, z0), (right - REACH, 0.04, z1), threshold)
+
+
+def studio(room):
+    mesh = Mesh("Studio")
+    planks = mesh.material("planks", (1, 1, 1, 1), "floor.png")
+    plaster = mesh.material("plaster", (0.86, 0.8, 0.68, 1))
+    wood = mesh.material("wainscot", (0.5, 0.32, 0.18, 1))
+    frame_wood = mesh.material("door_frame", (0.38, 0.22, 0.12, 1))
+    mat = mesh.material("door_mat", (0.55, 0.2, 0.18, 1))
+    stone = mesh.material("step", (0.6, 0.6, 0.58, 1))
+    floor_quad(mesh, room, planks, 4)
+    walls(mesh, room, (plaster, TALL_WALL), wood, wood)
+    doors(mesh, room, frame_wood, 0, mat)
+    # A step beyond each door on the camera's side: the way leads on out of the room.
+    for row, first, last in room.door_runs():
+        if row == room.height - 1:
+            z = room.z_of(room.height)
+            mesh.box((room.x_of(first) + REACH, 0, z - 1.5), (room.x_of(last + 1) - REACH, 0.1, z),
+                     stone)
+    return frame("Studio", (0, 0, 0), mesh.text())
+
+
+def fence(mesh, room, wood):
+    """Rails and posts along the grid's outer edge beside every floor cell that lies on it: the
+    open sides, where only the grid's end holds the walker."""
+    t = 0.08
+    segments = []
+    for row in range(room.height):
+        for col in range(room.width):
+            if not room.cell(col, row)[0] or room.is_door(col, row):
+                continue
+            x0, z1 = room.x_of(col), room.z_of(row)
+            x1, z0 = x0 + room.grid, z1 - room.grid
+            if col == 0:
+                segments.append(((x0, z0), (x0, z1)))
+            if col == room.width - 1:
+                segments.append(((x1, z0), (x1, z1)))
+            if row == room.height - 1:
+                segments.append(((x0, z0), (x1, z0)))
+            if row == 0:
+                segments.append(((x0, z1), (x1, z1)))
+    for (ax, az), (bx, bz) in segments:
+        for y in (0.35, 0.75):
+            mesh.box((ax - t, y, az - t), (bx + t, y + 0.1, bz + t), wood)
+        for px, pz in ((ax, az), (bx, bz)):
+            mesh.box((px - 0.1, 0, pz - 0.1), (px + 0.1, FENCE_HEIGHT, pz + 0.1), wood)
+
+
+def garden(room):
+    mesh = Mesh("Garden")
+    grass = mesh.material("grass", (1, 1, 1, 1), "garden.png")
+    front = mesh.material("house_front", (0.9, 0.86, 0.76, 1))
+    timber = mesh.material("timber", (0.42, 0.27, 0.15, 1))
+    dark = mesh.material("doorway", (0.08, 0.06, 0.05, 1))
+    stone = mesh.material("step", (0.6, 0.6, 0.58, 1))
+    floor_quad(mesh, room, grass, 4)
+    walls(mesh, room, (front, 4.0), timber, timber)
+    doors(mesh, room, timber, 4.0, stone)
+    # The way in shows dark behind each door in the house's front.
+    for row, first, last in room.door_runs():
+        z = room.z_of(row) - 0.05
+        x0, x1 = room.x_of(first) + REACH, room.x_of(last + 1) - REACH
+        mesh.quad([(x0, 0, z), (x0, DOOR_HEIGHT, z), (x1, DOOR_HEIGHT, z), (x1, 0, z)], (0, 0, -1),
+                  [(0, 1), (0, 0), (1, 0), (1, 1)], dark)
+    fence(mesh, room, timber)
+    return frame("Garden", (0, 0, 0), mesh.text())
 
 
 def plank_pixel(x, y):
@@ -104,34 +247,25 @@ def plank_pixel(x, y):
     return tuple(int(c * (0.55 if seam else 1)) for c in base) + (255,)
 
 
-def shadow_pixel(x, y):
-    r = math.hypot(x - 31.5, y - 31.5) / 32
-    v = int(150 * max(0.0, 1 - r * r)) if r < 1 else 0
-    return (v, v, v, 255)
+def write(path, text):
+    with open(path, "w", newline="\n") as out:
+        out.write(text)
 
 
 def main(root):
-    mesh = os.path.join(root, "data", "pack", "mesh")
-    guild = os.path.join(mesh, "guild")
+    guild = os.path.join(root, "data", "pack", "mesh", "guild")
+    maps = os.path.join(root, "data", "maps")
     os.makedirs(guild, exist_ok=True)
-    with open(os.path.join(guild, "floor.x"), "w", newline="\n") as out:
-        out.write(HEADER + "\n" + ground("Floor", HALF, HALF, "floor.png") + "\n")
-    with open(os.path.join(guild, "floor_env.txt"), "w", newline="\n") as out:
-        out.write(ENVIRONMENT)
+    write(os.path.join(guild, "floor.x"),
+          HEADER + "\n" + studio(GuildMap(os.path.join(maps, "studio.map"))) + "\n")
+    write(os.path.join(guild, "floor_env.txt"), ENVIRONMENT)
     with open(os.path.join(guild, "floor.png"), "wb") as out:
         out.write(picture(64, 64, plank_pixel))
-    with open(os.path.join(guild, "garden.x"), "w", newline="\n") as out:
-        out.write(HEADER + "\n" + ground("Garden", 12, HALF, "garden.png") + "\n")
-    with open(os.path.join(guild, "garden_env.txt"), "w", newline="\n") as out:
-        out.write(GARDEN_ENVIRONMENT)
+    write(os.path.join(guild, "garden.x"),
+          HEADER + "\n" + garden(GuildMap(os.path.join(maps, "garden.map"))) + "\n")
+    write(os.path.join(guild, "garden_env.txt"), GARDEN_ENVIRONMENT)
     with open(os.path.join(guild, "garden.png"), "wb") as out:
         out.write(picture(64, 64, grass_pixel))
-    with open(os.path.join(mesh, "chair.x"), "w", newline="\n") as out:
-        out.write(HEADER + "\n" + chair() + "\n")
-    with open(os.path.join(mesh, "cup.x"), "w", newline="\n") as out:
-        out.write(HEADER + "\n" + cup() + "\n")
-    with open(os.path.join(root, "data", "pack", "bmp", "shadow.png"), "wb") as out:
-        out.write(picture(64, 64, shadow_pixel))
 
 
 if __name__ == "__main__":
