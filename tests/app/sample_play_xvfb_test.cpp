@@ -3,10 +3,12 @@
 // start's network question and the launcher's start button; the sample fight, won by clicking the
 // kobold; the title's start button; the scene's pages, its choice and its link plate; the "saved"
 // notice; the ending's notice, the movie and the staff roll; the result notices; then in the guild
-// hall the menu button's status menu, the right button's choice with a cup placed, the fixture
-// selector, the shop with a purchase, the pot's synthesis selector, the book's quest board with a
-// quest taken, the studio's door out to the garden and back; a save from the system menu; and the
-// File menu's quit. Keys stand in where a player uses them (a screen's rows, Ctrl to hurry the roll).
+// hall the menu button's status menu, the right button's choice with a cup placed, the shop with
+// a chair bought, the fixture selector with the chair placed from it, the pot's synthesis
+// selector and the book's quest board with a quest taken, each walked up to by keys and clicked
+// where it is drawn, the studio's door out to the garden and back, walked through; a save from
+// the system menu; and the File menu's quit. Keys stand in where a player uses them (walking, a
+// screen's rows, Ctrl to hurry the roll); the figure is never put anywhere by hand.
 // The run fails on any "SCRIPT RUNTIME ERROR" or "error:" line of the log and on any screen left
 // open; a picture of every screen is kept in artefacts/sample_play/.
 #include <gtest/gtest.h>
@@ -37,10 +39,9 @@
 #include "guild/guild_process.h"
 #include "guild/guild_scene.h"
 #include "guild/guild_state.h"
-#include "guild/housing_geometry.h"
 #include "guild/housing_maps.h"
-#include "guild/housing_queries.h"
-#include "guild/schedule.h"
+#include "guild/model_object.h"
+#include "guild/object_list.h"
 #include "media/device/d3d_application.h"
 #include "media/movie/movie.h"
 #include "menu2/ui_window.h"
@@ -58,10 +59,15 @@
 #include "scenario/pictures.h"
 #include "scenario/staff_roll_process.h"
 #include "scenario/title_menu.h"
+#include "screens/fixture_selector.h"
+#include "screens/item_selector_phase_l1.h"
 #include "screens/quest_order.h"
+#include "screens/shop_menu.h"
 #include "script/script_stack.h"
 #include "script/script_vars.h"
 #include "tests/battle/battle_on_display.h"
+#include "tests/guild/drawn_box.h"
+#include "tests/guild/item_menu_row.h"
 #include "tests/scenario/program_on_display.h"
 
 namespace {
@@ -84,11 +90,11 @@ enum Stage {
   kScenario,      // from the first frame through the fight, the title, the scene and the ending
   kHallStatus,    // the menu button's status menu
   kHallCup,       // the right button's choice, the cup placed
-  kHallFurnish,   // the choice's "Furnish": the fixture selector
-  kHallShop,      // the choice's "Shop": one potion bought
-  kHallPot,       // the pot: the synthesis selector
-  kHallBook,      // the book: the quest board, a quest taken
-  kHallDoorOut,   // through the studio's door into the garden
+  kHallShop,      // the choice's "Shop": a chair bought
+  kHallFurnish,   // the choice's "Furnish": the fixture selector, the chair placed from it
+  kHallPot,       // walked up to the pot, clicked: the synthesis selector
+  kHallBook,      // walked up to the book, clicked: the quest board, a quest taken
+  kHallDoorOut,   // walked through the studio's door into the garden
   kHallDoorBack,  // and back into the studio
   kSave,          // the system menu's save
   kQuit,          // the File menu's quit
@@ -96,6 +102,7 @@ enum Stage {
 };
 
 constexpr int32_t kCup = 32;
+constexpr int32_t kChair = 30;
 constexpr int32_t kBattleQuest = 5;
 
 // The first start's network question, a modal box of the toolkit and the program's only window at
@@ -175,7 +182,7 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
   int32_t battleResult = -99;
   bool moviePlayed = false;
   std::string questionAnswer;  // what start-up stored for the network question
-  int32_t cupTag = 0;
+  int32_t cupTag = 0, chairTag = 0;
   int64_t moneyBeforeShop = -1, moneyAfterShop = -1;
   int32_t questTaken = 0;
   int32_t gardenMap = 0, backInMap = 0;
@@ -259,10 +266,14 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
       case kScenario: PlayScenario(); return;
       case kHallStatus: HallStatus(); return;
       case kHallCup: HallCup(); return;
-      case kHallFurnish: HallChoiceScreen("Furnish", "fixture_selector", kHallShop); return;
       case kHallShop: HallShop(); return;
-      case kHallPot: HallFixture(-91, "synthetic_selector", kHallBook); return;
-      case kHallBook: HallFixture(-90, "quest_order", kHallDoorOut); return;
+      case kHallFurnish: HallFurnish(); return;
+      case kHallPot:
+        HallFixture(pellix::TAG_Pot, "synthetic_selector", {"Down", "Right", "Up"}, kHallBook);
+        return;
+      case kHallBook:
+        HallFixture(pellix::TAG_Book, "quest_order", {"Up", "Right"}, kHallDoorOut);
+        return;
       case kHallDoorOut: HallDoor(pellix::kGardenTag, kHallDoorBack); return;
       case kHallDoorBack: HallDoor(pellix::kStudioTag, kSave); return;
       case kSave: SaveFromSystemMenu(); return;
@@ -456,62 +467,45 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
     if (UiWindow_RowRect(row, UiWindow_List().back(), &r)) ClickRect(r);
   }
 
+  // The right button's choice offers the cup; it goes in front of the figure where it stands.
   void HallCup() {
     if (cupTag != 0) {
       if (!HallIdle()) return;
       WaitFrames(kSecond);
       Picture("guild_cup");
-      step_ = kHallFurnish;
+      step_ = kHallShop;
       return;
     }
-    if (const pellix::ObjData* cup = PlacedCup()) {
+    if (const pellix::ObjData* cup = PlacedPiece(kCup)) {
       cupTag = cup->tag;
-      return;
-    }
-    if (!standsInTheOpen_ && HallIdle()) {
-      standsInTheOpen_ = StandInTheOpen();
-      WaitFrames(kSecond / 2);
       return;
     }
     if (!OpenHallChoice()) return;
     Picture("guild_choice");
-    ClickChoiceRow(0);  // the item menu lists the cup first
+    ClickChoiceRow(guild_test::ItemMenuRow(kCup));
   }
 
-  // The player put on the walkable cell nearest the room's middle with two walkable cells before
-  // it to the north, facing them: the cup goes in front of the player.
-  bool StandInTheOpen() {
-    const pellix::MapDefinition& map = *Hall()->housingMap;
-    for (int32_t away = 0; away < map.height; ++away) {
-      for (const int32_t row : {map.height / 2 + away, map.height / 2 - away}) {
-        for (int32_t col = 0; col < map.width; ++col) {
-          if (!pellix::IsWalkable(map, col, row) || !pellix::IsWalkable(map, col, row - 1) ||
-              !pellix::IsWalkable(map, col, row - 2))
-            continue;
-          StandAt({col, row}, kFacingNorth);
-          return true;
-        }
-      }
-    }
-    return false;
-  }
-
-  static const pellix::ObjData* PlacedCup() {
+  static const pellix::ObjData* PlacedPiece(int32_t fixture) {
     for (const int32_t tag : pellix::GetMapObjects(0)) {
       const pellix::ObjData* record = pellix::FindObjData(tag);
-      if (record != nullptr && record->fixtureId == kCup) return record;
+      if (record != nullptr && record->fixtureId == fixture) return record;
     }
     return nullptr;
   }
 
-  // A screen chosen in the hall's choice: pictured once it stands, closed by a right click.
-  void HallChoiceScreen(const std::string& row, const char* process, Stage next) {
+  // A screen chosen in the hall's choice: pictured once it stands, `use` run on it until it says
+  // it is done (or it closes by itself), then closed by a right click.
+  template <typename Use>
+  void HallChoiceScreen(const std::string& row, const char* process, Stage next, Use use) {
     if (FindProcess(process) != nullptr) {
       if (!IsTopProcess("Script")) return;
-      WaitFrames(kSecond);
-      Picture(process);
-      ClickCanvasMiddle(3);
-      screenSeen_ = true;
+      if (!screenSeen_) {
+        WaitFrames(kSecond);
+        Picture(process);
+        screenSeen_ = true;
+        return;
+      }
+      if (!use()) ClickCanvasMiddle(3);
       return;
     }
     if (screenSeen_) {
@@ -523,28 +517,132 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
     if (at >= 0) ClickChoiceRow(at);
   }
 
-  void HallShop() {
-    if (FindProcess("shop_menu") != nullptr && IsTopProcess("Script") && moneyBeforeShop < 0) {
-      WaitFrames(kSecond);
-      moneyBeforeShop = current_user()->money;
-      Picture("shop_menu");
-      Press("Down");
-      Press("Return");
-      Press("Return");
-      return;
+  // The chair's row of a list, clicked; Return decides it when the click only put the cursor
+  // there. False when the list has no such row.
+  template <typename Page>
+  bool DecideChairRow(Page& page) {
+    for (int32_t row = 0; row < static_cast<int32_t>(page.list->GetRowCount()); ++row) {
+      const auto* entry = page.entry_of(page.list->RowAt(static_cast<size_t>(row)));
+      if (entry == nullptr || entry->separator != nullptr ||
+          entry->item.id != static_cast<uint32_t>(kChair))
+        continue;
+      if (page.list->GetCursor().row == row && rowClicked_) {
+        Press("Return");
+      } else {
+        ClickRect(page.list->GetCellRect({0, row}));
+        rowClicked_ = true;
+      }
+      WaitFrames(kSecond / 2);
+      return true;
     }
-    if (FindProcess("shop_menu") != nullptr && moneyAfterShop < 0 && moneyBeforeShop >= 0) {
-      if (current_user()->money == moneyBeforeShop) return;
-      moneyAfterShop = current_user()->money;
-      Picture("shop_bought");
-    }
-    HallChoiceScreen("Shop", "shop_menu", kHallPot);
+    return false;
   }
 
-  // Puts the player on the cell west of the unit's cells, facing them (the walk there is the hall
-  // control suite's), then clicks the unit: its screen is pictured, the screen's own steps run
-  // (`UseScreen`) and a right click closes it.
-  void HallFixture(int32_t unit, const char* process, Stage next) {
+  // The shop's chair bought: its row decided, the quantity window's one copy taken by Return.
+  void HallShop() {
+    HallChoiceScreen("Shop", "shop_menu", kHallFurnish, [this] {
+      auto* shop = dynamic_cast<orvane::usual::shop_menu_t*>(FindProcess("shop_menu"));
+      if (shop == nullptr || moneyAfterShop >= 0) return false;
+      if (moneyBeforeShop < 0) moneyBeforeShop = current_user()->money;
+      if (current_user()->money != moneyBeforeShop) {
+        moneyAfterShop = current_user()->money;
+        Picture("shop_bought");
+        rowClicked_ = false;
+        return true;
+      }
+      if (!shop->quantity_window.expired()) {
+        Picture("shop_quantity");
+        Press("Return");
+        WaitFrames(kSecond / 2);
+        return true;
+      }
+      auto page =
+          std::dynamic_pointer_cast<orvane::usual::item_selector_phase_l1_t>(shop->current_page());
+      return page != nullptr && DecideChairRow(*page);
+    });
+  }
+
+  // The chair placed from the fixture selector: while it is open the hall shows where the piece
+  // under its cursor would go; the chair's row decided closes it and the chair flies in. Where the
+  // cup left no room in front of the figure, a notice says so: the figure walks to the west wall,
+  // turns north into the open and the selector is opened again.
+  void HallFurnish() {
+    if (chairTag != 0) {
+      if (!HallIdle()) return;
+      WaitFrames(kSecond);
+      Picture("guild_chair");
+      step_ = kHallPot;
+      return;
+    }
+    if (const pellix::ObjData* chair = PlacedPiece(kChair)) {
+      chairTag = chair->tag;
+      screenSeen_ = false;
+      return;
+    }
+    if (screenSeen_ && FindProcess("fixture_selector") == nullptr) {
+      if (!HallIdle()) return;
+      screenSeen_ = false;
+      ++noRoomNotices;
+      rowClicked_ = false;
+      steppingAside_ = true;
+      return;
+    }
+    if (steppingAside_) {
+      if (!Walk({"Left"}, [this] { return legsWalked_ > 0; })) return;
+      steppingAside_ = false;
+      Press("Up");
+      WaitFrames(kSecond / 2);
+      return;
+    }
+    HallChoiceScreen("Furnish", "fixture_selector", kHallFurnish, [this] {
+      auto* selector =
+          dynamic_cast<orvane::usual::fixture_selector_t*>(FindProcess("fixture_selector"));
+      if (selector == nullptr) return true;
+      auto* page =
+          dynamic_cast<orvane::usual::fixture_select_phase_t*>(selector->top_phase().get());
+      if (page == nullptr) return true;
+      if (Hall() != nullptr && Hall()->placementGrid) placementShown = true;
+      return DecideChairRow(*page);
+    });
+  }
+
+  // Walks by holding keys, as a player walks up to what he sees: each leg holds its keys until
+  // `arrived` or until the figure has stood still a while (a wall or a piece in the way; counted
+  // in `legsWalked_`), and the legs start over when all are walked. True once arrived with the
+  // keys up.
+  template <typename Arrived>
+  bool Walk(const std::vector<std::string>& legs, Arrived arrived) {
+    pellix::CObject* hero = Hero();
+    if (!heldKeys_.empty()) {
+      const D3DXVECTOR3 at = hero != nullptr ? hero->GetPos() : lastSpot_;
+      const D3DXVECTOR3 moved = at - lastSpot_;
+      stillSteps_ = D3DXVec3Length(&moved) < 0.001f ? stillSteps_ + 1 : 0;
+      lastSpot_ = at;
+      if (!arrived() && stillSteps_ < 8) return false;
+      Queue({"keyup " + heldKeys_});
+      heldKeys_.clear();
+      if (stillSteps_ >= 8) ++legsWalked_;
+      leg_ = (leg_ + 1) % legs.size();
+      return false;
+    }
+    if (arrived()) {
+      leg_ = 0;
+      legsWalked_ = 0;
+      return true;
+    }
+    if (!HallIdle()) return false;
+    heldKeys_ = legs[leg_];
+    stillSteps_ = 0;
+    lastSpot_ = hero->GetPos();
+    Queue({display_test::MoveToClient(window_, 5, 5), "keydown " + heldKeys_});
+    return false;
+  }
+
+  // Walks up to the pot or the book (its legs) until it is the hall's target, then clicks it where
+  // it is drawn: its screen is pictured, the screen's own steps run (`UseScreen`) and a right
+  // click closes it.
+  void HallFixture(int32_t tag, const char* process, const std::vector<std::string>& legs,
+                   Stage next) {
     if (FindProcess(process) != nullptr) {
       if (!IsTopProcess("Script")) return;
       if (!screenSeen_) {
@@ -563,18 +661,16 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
       if (questSteps_ > 0) questTaken = current_user()->quest_slots[1];  // the battle quests' slot
       return;
     }
+    const int32_t unit = tag == pellix::TAG_Pot ? -pellix::kPotUnit : -pellix::kBookUnit;
+    if (!Walk(legs, [&] { return Hall() != nullptr && Hall()->targetId == unit; })) return;
     if (!HallIdle()) return;
-    D3DXVECTOR3 centre{};
-    if (!pellix::UnitCentre(*Hall()->housingMap, -unit, &centre)) return;
-    if (Hall()->targetId != unit) {
-      const pellix::Cell cell = pellix::CellOfPoint(*Hall()->housingMap, centre);
-      StandAt({cell.col - 1, cell.row}, kFacingEast);
-      WaitFrames(kSecond / 2);
-      return;
-    }
-    centre.y += 1.0f;
+    Picture(tag == pellix::TAG_Pot ? "guild_pot" : "guild_book");
+    const auto object = std::dynamic_pointer_cast<pellix::CModelObj>(pellix::FindObjectById(tag));
+    D3DXVECTOR3 low, high;
+    if (object == nullptr || !guild_test::DrawnBox(*object, &low, &high)) return;
+    D3DXVECTOR3 middle = (low + high) * 0.5f;
     float screen[4] = {};
-    if (!D3D_ProjectToScreen(&centre.x, screen)) return;
+    if (!D3D_ProjectToScreen(&middle.x, screen)) return;
     ClickNow(static_cast<int>(screen[0]), static_cast<int>(screen[1]));
     WaitFrames(kSecond / 2);
   }
@@ -609,26 +705,12 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
     return true;
   }
 
-  // The player put on a cell facing a way, as if walked there.
-  static constexpr float kFacingEast = 1.5707964f, kFacingSouth = 3.1415927f, kFacingNorth = 0.0f;
-  void StandAt(pellix::Cell cell, float yaw) {
-    StandOn(pellix::CellCenter(*Hall()->housingMap, cell), yaw);
-  }
-  void StandOn(const D3DXVECTOR3& point, float yaw) {
-    pellix::CObject* hero = Hero();
-    pellix::RemoveSchedule(*hero);
-    hero->SetPosV(point);
-    hero->SetYaw(yaw);
-  }
-
-  // Walks through the door of the map and waits to stand in `map`.
+  // Walks through the door of the map and waits to stand in `map`. The door's wall lies south in
+  // the studio and north in the garden, seen from the camera's side: the figure walks toward that
+  // wall, then aslant toward the door's middle, sliding along the wall (and round what stands in
+  // the way) until it goes through.
   void HallDoor(int32_t map, Stage next) {
-    if (pellix::TheGuild().currentMapTag == map) {
-      if (walking_) {
-        walking_ = false;
-        Queue({"keyup " + walkKey_});
-        return;
-      }
+    if (pellix::TheGuild().currentMapTag == map && heldKeys_.empty()) {
       if (!HallIdle()) return;
       WaitFrames(kSecond);
       Picture(map == pellix::kGardenTag ? "guild_garden" : "guild_back_in_studio");
@@ -636,17 +718,16 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
       step_ = next;
       return;
     }
-    if (walking_ || !HallIdle()) return;
-    // The door's wall lies south in the studio and north in the garden, seen from the camera's
-    // side: the player is put where he comes in through the door, one step inside its middle, and
-    // walks back out through it.
     const bool inStudio = pellix::TheGuild().currentMapTag == pellix::kStudioTag;
-    D3DXVECTOR3 inside{};
-    if (pellix::EntrancePosition(*Hall()->housingMap, &inside, 1) < 0) return;
-    StandOn(inside, inStudio ? kFacingSouth : kFacingNorth);
-    walkKey_ = inStudio ? "Down" : "Up";
-    walking_ = true;
-    Queue({display_test::MoveToClient(window_, 5, 5), "keydown " + walkKey_});
+    const std::string ahead = inStudio ? "Down" : "Up";
+    std::string aslant = ahead;
+    D3DXVECTOR3 door{};
+    if (HallIdle() && pellix::UnitCentre(*Hall()->housingMap, 1, &door)) {
+      if (heldKeys_.empty() && leg_ == 0)
+        Picture(inStudio ? "guild_studio_leaving" : "guild_garden_leaving");
+      aslant += Hero()->GetPos().x > door.x ? " Left" : " Right";
+    }
+    Walk({ahead, aslant}, [map] { return pellix::TheGuild().currentMapTag == map; });
   }
 
   // F6 opens the system menu, a click on its "セーブ" row the save menu, a click on slot 003 saves
@@ -717,6 +798,8 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
 
  public:
   bool quitAnswered = false;
+  bool placementShown = false;  // the placement cursor was on while the fixture selector was open
+  int noRoomNotices = 0;        // the fixture selector closed on a chair without room
   std::string leftOpen = "not asked";  // screens open when the player went to quit
 
  private:
@@ -727,11 +810,15 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
   int notices_ = 0;
   int pageHeld_ = 0;  // frames the scene's page has waited for a click
   bool statusSeen_ = false;
-  bool standsInTheOpen_ = false;
   bool screenSeen_ = false;
-  int questSteps_ = 0;  // the quest board's steps taken
-  bool walking_ = false;
-  std::string walkKey_;
+  int questSteps_ = 0;       // the quest board's steps taken
+  bool rowClicked_ = false;  // a list's row was clicked, and is decided by Return if still open
+  std::string heldKeys_;     // the keys held down by the walk
+  size_t leg_ = 0;
+  int legsWalked_ = 0;  // legs the walk ended where the figure stood still
+  bool steppingAside_ = false;
+  int stillSteps_ = 0;  // steps the figure has not moved while the keys were held
+  D3DXVECTOR3 lastSpot_{};
   bool saveAsked_ = false;
   bool quitAsked_ = false;
 };
@@ -769,7 +856,9 @@ TEST(SamplePlayOnDisplayTest, ANewPlayerPlaysTheWholeSampleWithQuickClicks) {
       << player.fightClicks << " clicks on the kobold, " << player.fightSwings << " swings";
   EXPECT_TRUE(player.moviePlayed);
   EXPECT_NE(player.cupTag, 0);
-  EXPECT_EQ(player.moneyBeforeShop - player.moneyAfterShop, 20) << "one potion";
+  EXPECT_EQ(player.moneyBeforeShop - player.moneyAfterShop, 50) << "one chair";
+  EXPECT_NE(player.chairTag, 0) << player.noRoomNotices << " times without room";
+  EXPECT_TRUE(player.placementShown);
   EXPECT_EQ(player.questTaken, kBattleQuest);
   EXPECT_EQ(player.gardenMap, pellix::kGardenTag);
   EXPECT_EQ(player.backInMap, pellix::kStudioTag);

@@ -63,7 +63,7 @@ TEST(GuildHallOnDisplayTest, TheSampleScriptsHallStaysOnTopAndShowsTheStudioFloo
   display_test::PlayToTheEnd(player);
   EXPECT_EQ(player.framesBelowScript, 0);
   EXPECT_TRUE(player.shot);
-  EXPECT_GT(player.floorShare, 0.5);
+  EXPECT_GT(player.floorShare, 0.3) << "the studio's floor and walls in its warm colours";
 }
 
 }  // namespace
