@@ -517,8 +517,8 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
     if (at >= 0) ClickChoiceRow(at);
   }
 
-  // The chair's row of a list, clicked; Return decides it when the click only put the cursor
-  // there. False when the list has no such row.
+  // The chair's row of a list decided by keys: Down or Up bring the cursor to it, Return decides
+  // it. False when the list has no such row.
   template <typename Page>
   bool DecideChairRow(Page& page) {
     for (int32_t row = 0; row < static_cast<int32_t>(page.list->GetRowCount()); ++row) {
@@ -526,13 +526,9 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
       if (entry == nullptr || entry->separator != nullptr ||
           entry->item.id != static_cast<uint32_t>(kChair))
         continue;
-      if (page.list->GetCursor().row == row && rowClicked_) {
-        Press("Return");
-      } else {
-        ClickRect(page.list->GetCellRect({0, row}));
-        rowClicked_ = true;
-      }
-      WaitFrames(kSecond / 2);
+      const int32_t cursor = page.list->GetCursor().row;
+      Press(cursor == row ? "Return" : cursor < row ? "Down" : "Up");
+      WaitFrames(kSecond / 4);
       return true;
     }
     return false;
@@ -547,7 +543,6 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
       if (current_user()->money != moneyBeforeShop) {
         moneyAfterShop = current_user()->money;
         Picture("shop_bought");
-        rowClicked_ = false;
         return true;
       }
       if (!shop->quantity_window.expired()) {
@@ -583,7 +578,6 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
       if (!HallIdle()) return;
       screenSeen_ = false;
       ++noRoomNotices;
-      rowClicked_ = false;
       steppingAside_ = true;
       return;
     }
@@ -811,9 +805,8 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
   int pageHeld_ = 0;  // frames the scene's page has waited for a click
   bool statusSeen_ = false;
   bool screenSeen_ = false;
-  int questSteps_ = 0;       // the quest board's steps taken
-  bool rowClicked_ = false;  // a list's row was clicked, and is decided by Return if still open
-  std::string heldKeys_;     // the keys held down by the walk
+  int questSteps_ = 0;    // the quest board's steps taken
+  std::string heldKeys_;  // the keys held down by the walk
   size_t leg_ = 0;
   int legsWalked_ = 0;  // legs the walk ended where the figure stood still
   bool steppingAside_ = false;
