@@ -63,6 +63,7 @@
 #include "screens/item_selector_phase_l1.h"
 #include "screens/quest_order.h"
 #include "screens/shop_menu.h"
+#include "screens/shop_quantity_window.h"
 #include "script/script_stack.h"
 #include "script/script_vars.h"
 #include "tests/battle/battle_on_display.h"
@@ -462,9 +463,14 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
     return -1;
   }
 
+  // The press and the release in frames of their own, as a finger makes them: a screen the row
+  // opens comes up after the release, which then never reaches it.
   void ClickChoiceRow(int row) {
     RECT r{};
-    if (UiWindow_RowRect(row, UiWindow_List().back(), &r)) ClickRect(r);
+    if (!UiWindow_RowRect(row, UiWindow_List().back(), &r)) return;
+    Queue({display_test::MoveToClient(window_, static_cast<int>((r.left + r.right) / 2),
+                                      static_cast<int>((r.top + r.bottom) / 2)),
+           "mousedown 1", "mouseup 1"});
   }
 
   // The right button's choice offers the cup; it goes in front of the figure where it stands.
@@ -545,9 +551,13 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
         Picture("shop_bought");
         return true;
       }
-      if (!shop->quantity_window.expired()) {
-        Picture("shop_quantity");
-        Press("Return");
+      if (const auto window = shop->quantity_window.lock()) {
+        if (window->item.id != static_cast<uint32_t>(kChair)) {
+          ClickCanvasMiddle(3);  // another row's window: closed, as a player backs out of it
+        } else {
+          Picture("shop_quantity");
+          Press("Return");
+        }
         WaitFrames(kSecond / 2);
         return true;
       }
