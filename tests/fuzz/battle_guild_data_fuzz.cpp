@@ -332,7 +332,7 @@ void WriteFileSources() {
 // Eight bytes a change: source, row (two bytes), element, value (four bytes).
 void ApplyChanges(const uint8_t* data, size_t size) {
   for (table_rows_t& table : tables())
-    std::memcpy(table.rows, table.sample.data(), table.sample.size());
+    if (!table.sample.empty()) std::memcpy(table.rows, table.sample.data(), table.sample.size());
   for (text_numbers_t& text : texts()) std::fill(text.changed.begin(), text.changed.end(), "");
   const size_t sources = tables().size() + texts().size();
   for (; size >= 8; data += 8, size -= 8) {
