@@ -38,6 +38,8 @@ constexpr usual::number_range_t kClockSeconds{-3600.0, 3600.0, 0.0};
 constexpr usual::number_range_t kWeight{0.0, 1e6, 0.0};
 constexpr usual::number_range_t kDropCount{0.0, 99.0, 0.0};
 constexpr usual::number_range_t kGrade{0.0, 99.0, 0.0};
+// A voice row's chance: its size is the chance to speak, its sign the kind (below 0: sound files).
+constexpr usual::number_range_t kSignedPercent{-100.0, 100.0, 0.0};
 
 void hold_prices(int32_t& grade, int32_t& buy, int32_t& sell, const char* file) {
   hold(grade, kGrade, file, "grade");
@@ -144,7 +146,9 @@ void hold_row(boundinf_t&, const char*) {}  // ids and a pattern of cells
 }  // namespace field
 
 namespace sound {
-void hold_row(voiceinf_t& row, const char* file) { hold(row.chance, kPercent, file, "chance"); }
+void hold_row(voiceinf_t& row, const char* file) {
+  hold(row.chance, kSignedPercent, file, "chance");
+}
 }  // namespace sound
 
 void hold_row(recipeinf_t& row, const char* file) {
