@@ -42,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   for (const orvane::action2inf_t& row : rows) {
     check(orvane::battle::find_action_timeline(timelines, row.action_id, row.race));
-    check(orvane::battle::find_action_timeline(timelines, row.action_id, row.race + 1));
+    // A race other than the row's (flipping the low bit cannot overflow as adding one can).
+    check(orvane::battle::find_action_timeline(timelines, row.action_id, row.race ^ 1));
   }
   return 0;
 }

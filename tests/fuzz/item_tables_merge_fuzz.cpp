@@ -7,9 +7,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <string>
 
 #include "core/log.h"
 #include "core/path_table.h"
@@ -17,7 +14,7 @@
 #include "gamedata/item_records.h"
 #include "gamedata/recipe_conversions.h"
 #include "gamedata/table_file.h"
-#include "platform/fs/paths.h"
+#include "tests/fuzz/game_file.h"
 
 namespace {
 
@@ -30,10 +27,7 @@ constexpr int16_t kItemFileKind = 1;
 const item_id kItemFileKeys[] = {{900, 0, 0}, {5, 0, 0}, {-3, 1, 0}};
 
 void write_file(const char* name, const void* bytes, size_t size) {
-  const std::filesystem::path path = platform::ToDiskPath(BuildPath(PathKey::kData, name));
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary)
-      .write(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));
+  fuzz::write_game_file(PathKey::kData, name, bytes, size);
 }
 
 void write_item_files() {

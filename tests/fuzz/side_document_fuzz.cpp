@@ -6,16 +6,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <stdexcept>
-#include <string>
 
 #include "battle/field/field.h"
 #include "core/log.h"
 #include "core/path_table.h"
-#include "platform/fs/paths.h"
 #include "tests/fuzz/finite.h"
+#include "tests/fuzz/game_file.h"
 
 namespace {
 
@@ -26,14 +23,6 @@ template Mesh { <3D82AB44-62DA-11cf-AB39-0020AF71E433> DWORD nv; array Vector v[
  array MeshFace f[nf]; [...] }
 Mesh { 4; -20.0;0.0;-20.0;, -20.0;0.0;20.0;, 20.0;0.0;20.0;, 20.0;0.0;-20.0;; 1; 4;0,1,2,3;; }
 )";
-
-void write(const std::string& gamePath, const void* bytes, size_t size) {
-  const std::filesystem::path path =
-      platform::ToDiskPath(BuildPath(PathKey::kProgramFile, gamePath.c_str()));
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary)
-      .write(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));
-}
 
 void build(const char* name) {
   try {
@@ -55,13 +44,14 @@ void build(const char* name) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool ready = [] {
     SetDataRoots("BrenlowWorks\\corvalis_plus", "BrenlowWorks\\corvalis");
-    write("mesh\\map\\walked\\walkedway.x", kWayFile, sizeof kWayFile - 1);
+    fuzz::write_game_file(PathKey::kProgramFile, "mesh\\map\\walked\\walkedway.x", kWayFile,
+                          sizeof kWayFile - 1);
     return true;
   }();
   (void)ready;
   LogEnabled = 0;
-  write("data\\btlMap_walked.dat", data, size);
-  write("data\\btlMap_bare.dat", data, size);
+  fuzz::write_game_file(PathKey::kProgramFile, "data\\btlMap_walked.dat", data, size);
+  fuzz::write_game_file(PathKey::kProgramFile, "data\\btlMap_bare.dat", data, size);
   build("walked");
   build("bare");
   return 0;

@@ -5,21 +5,19 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <span>
 #include <string>
 
 #include "core/log.h"
 #include "core/path_table.h"
-#include "core/whole_file.h"
 #include "gamedata/ability_tables.h"
 #include "gamedata/action_tables.h"
 #include "gamedata/field_voice_tables.h"
 #include "gamedata/guild_tables.h"
 #include "gamedata/item_tables.h"
 #include "gamedata/race_tables.h"
-#include "platform/fs/paths.h"
 #include "tests/fuzz/finite.h"
+#include "tests/fuzz/game_file.h"
 
 namespace {
 
@@ -59,8 +57,7 @@ struct table_reader_t {
 // A table read as the game reads it: "data\<name>.dat" through the table's loader.
 template <typename Table>
 void read_table(const table_reader_t& reader, const uint8_t* file, uint32_t size) {
-  const char* path = BuildPath(PathKey::kData, reader.name);
-  if (path == nullptr || !WriteWholeFile(path, file, size)) return;
+  if (!fuzz::write_game_file(PathKey::kData, reader.name, file, size)) return;
   Table table(Table::loader(true, reader.name, reader.has_header));
   for (const auto& row : table) require_finite_row(reader.name, reader.layout, &row);
 }
@@ -96,8 +93,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool ready = [] {
     LogEnabled = 0;
     SetDataRoots("BrenlowWorks\\corvalis_plus", "BrenlowWorks\\corvalis");
-    const std::filesystem::path table = platform::ToDiskPath(BuildPath(PathKey::kData, "any"));
-    std::filesystem::create_directories(table.parent_path());
     return true;
   }();
   (void)ready;
