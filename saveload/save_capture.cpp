@@ -127,3 +127,11 @@ int32_t PushGameData(const char* label, const char* title, bool autoSave) {
   AdoptSaveData(std::move(save));
   return autoSave ? SaveNextAutoSlot() : kCaptured;
 }
+
+int32_t CaptureOwnHallNow() {
+  SaveData save = CurrentSaveData();
+  if (save.header.size == 0 || !CaptureVariables(save) || !AppendGameSections(save))
+    return kCaptureFailed;
+  AdoptSaveData(std::move(save));
+  return kCaptured;
+}

@@ -9,3 +9,9 @@
 // loaded save's too); before any save point the variables are taken now. With auto set, the next automatic slot is then written. 0, 3 when the
 // capture failed (the current save data unchanged), else the automatic save's result.
 int32_t PushGameData(const char* label, const char* title, bool autoSave);
+// The save point's header kept with everything else taken now: the script's variables, the guild
+// and the player. In the player's own hall a load builds the map again at the saved spot and
+// replays nothing, so what the hall's screens set since the map was built comes back with the items
+// and quests it goes with. 0, or 3 before any save point or when the capture failed (nothing
+// changed).
+int32_t CaptureOwnHallNow();

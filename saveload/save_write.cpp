@@ -66,9 +66,8 @@ int32_t SaveGameData(int32_t saveCommand, bool interactive, bool force) {
   if (!force && !automatic && SlotTable()[slot].exists && !MayOverwrite(slot, interactive))
     return kSaveWriteRefused;
   // In the guild hall the player's spot and camera move with every step, and no screen takes them
-  // again: the save takes the hall and the player as they are now, beside the save point's
-  // variables. Nothing there is replayed, so nothing is given twice.
-  if (GuildHallServices().IsOwnHallBuilt()) PushGameData(nullptr, nullptr, false);
+  // again: the save takes the hall, the player and the script's variables as they are now.
+  if (GuildHallServices().IsOwnHallBuilt()) CaptureOwnHallNow();
   current.replay.clear();
   WriteReplayBlock(current.replay);
   const std::string path = SlotSavePath(slot);

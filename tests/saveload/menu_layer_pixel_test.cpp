@@ -7,8 +7,11 @@
 
 #include "core/launch_settings.h"
 #include "core/path_table.h"
+#include "core/process.h"
 #include "media/device/d3d_application.h"
 #include "saveload/menu_layer.h"
+#include "scenario/capture_state.h"
+#include "services/guild_hall.h"
 #include "tests/media/back_buffer_picture.h"
 #include "tests/media/test_device.h"
 
@@ -73,6 +76,23 @@ TEST_F(MenuLayerPixels, WithoutAPictureTheLayerClearsToBlack) {
   device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFFFFFF, 1.0f, 0);
   menu->layer->Draw();
   EXPECT_EQ(PixelAt(100, 100) & 0xFFFFFF, 0u);
+}
+
+// A menu opened over the player's own hall takes the save picture from the frame it dims; over
+// anything else the picture stays the scenario's.
+TEST_F(MenuLayerPixels, AMenuOverTheOwnHallTakesTheSavePicture) {
+  const guild_hall_services interim = GuildHallServices();
+  GuildHallServices().IsOwnHallBuilt = [] { return true; };
+  for (const char* below : {"Scenario", "Guild"}) {
+    TheCaptureState.sharedThumbnail.reset();
+    auto* process = new CProcess(below);
+    PaintFrame(0xFFC08040, 0xFF20FFE0);
+    { auto menu = std::make_shared<still_menu_t>(); }
+    EXPECT_EQ(TheCaptureState.sharedThumbnail != nullptr, std::string(below) == "Guild") << below;
+    process->Release();
+  }
+  TheCaptureState.sharedThumbnail.reset();
+  GuildHallServices() = interim;
 }
 
 }  // namespace

@@ -180,6 +180,23 @@ TEST_F(SaveGame, ALoadRestoresTheVariablesAndResumesAtTheSavedLabel) {
   EXPECT_EQ(GetScriptVar("V"), 5) << "the save point's, not those set since";
 }
 
+// In the player's own hall a save takes the variables of its moment: what the hall's screens set
+// after the map was built (the stock given, the rank reached) comes back with the player's data.
+TEST_F(SaveGame, AHallSaveTakesTheVariablesOfItsMoment) {
+  const guild_hall_services interim = GuildHallServices();
+  GuildHallServices().IsOwnHallBuilt = [] { return true; };
+  ASSERT_TRUE(ExecScript("story", "top"));
+  EXPECT_EQ(CaptureOwnHallNow(), 3) << "no save point yet";
+  SavePointWith(5, "hall");
+  SetScriptVar("V", 6);
+  ASSERT_EQ(SaveGameData(kSave + 7, false, false), 0);
+  SetScriptVar("V", 7);
+  ASSERT_EQ(LoadGameData(false, kLoad + 7, false), 0);
+  EXPECT_EQ(GetScriptVar("V"), 6);
+  EXPECT_EQ(HeaderText(CurrentSaveData().header.label), "hall");
+  GuildHallServices() = interim;
+}
+
 TEST_F(SaveGame, ALoadThatFailsAtAnyStageLeavesTheGameAsItWas) {
   SavePointWith(5, "saved");
   ASSERT_EQ(SaveGameData(kSave + 7, false, false), 0);
