@@ -9,8 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <filesystem>
-#include <map>
 #include <string>
 
 #include "gamedata/player/user.h"
@@ -20,17 +18,16 @@
 #include "guild/housing_records.h"
 #include "menu2/ui_window.h"
 #include "menu2/ui_window_list.h"
-#include "platform/fs/paths.h"
 #include "platform/win32/messages.h"
 #include "saveload/menu_layer.h"
 #include "saveload/message_box.h"
-#include "saveload/slot_files.h"
 #include "scenario/engine_switches.h"
 #include "scenario/message_state.h"
 #include "scenario/save_point_commands.h"
 #include "script/script_stack.h"
 #include "services/save_menus.h"
 #include "tests/guild/hall_on_display.h"
+#include "tests/saveload/save_folder_files.h"
 #include "tests/scenario/program_on_display.h"
 
 namespace {
@@ -72,17 +69,6 @@ PlayerData TakePlayerData() {
   int64_t items = 0;
   for (const auto& [id, stock] : user->items) items += stock.total;
   return {user->money, items, user->quest_slots, user->quest_states.size()};
-}
-
-// The save files with their sizes and write times: what a load must leave as it was.
-std::map<std::string, std::pair<uintmax_t, std::filesystem::file_time_type>> SaveFiles() {
-  std::map<std::string, std::pair<uintmax_t, std::filesystem::file_time_type>> files;
-  const std::filesystem::path folder =
-      std::filesystem::path(platform::ToDiskPath(SlotSavePath(1))).parent_path();
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, error))
-    files[entry.path().filename().string()] = {entry.file_size(), entry.last_write_time()};
-  return files;
 }
 
 class Player : public display_test::StepPlayer<StepId> {
@@ -151,7 +137,7 @@ class Player : public display_test::StepPlayer<StepId> {
     step_ = next;
   }
   void Load(int32_t slot, Resumed& resumed, StepId next) {
-    filesBefore_ = SaveFiles();
+    filesBefore_ = display_test::SaveFiles();
     questionsBefore_ = questions_;
     Post(kFirstLoadCommand, slot);
     resumed_ = &resumed;
@@ -163,7 +149,7 @@ class Player : public display_test::StepPlayer<StepId> {
     resumed_->loadedMap = pellix::TheGuild().currentMapTag;
     if (inHall) resumed_->loadedCell = HeroCell();
     resumed_->loaded = TakePlayerData();
-    resumed_->filesUntouched = SaveFiles() == filesBefore_;
+    resumed_->filesUntouched = display_test::SaveFiles() == filesBefore_;
     resumed_->asked = questions_ != questionsBefore_;
     return true;
   }
@@ -276,7 +262,7 @@ class Player : public display_test::StepPlayer<StepId> {
     }
   }
 
-  std::map<std::string, std::pair<uintmax_t, std::filesystem::file_time_type>> filesBefore_;
+  display_test::SaveFolder filesBefore_;
   Resumed* resumed_ = nullptr;
   int questions_ = 0, questionsBefore_ = 0;
   const messagebox_t* lastQuestion_ = nullptr;

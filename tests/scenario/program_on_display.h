@@ -319,7 +319,7 @@ class StepPlayer {
   // Called in every frame of a first step that goes on to a module or screen of the test's own
   // choice: true once the program's window has the focus, a script runs, the sample's title screen
   // has come up and been left as its exit would leave it, and "Script" is the top process. The
-  // sample's start script restarts the scenario and loads a save before it shows the title, and
+  // sample's start script loads a save and restarts the scenario before it shows the title, and
   // each of those resets the scenario with its effects: how many frames they take depends on the
   // machine's load, so the title, not a frame, says they are over.
   bool LeaveTitleForScript() {

@@ -1,7 +1,7 @@
 // The sample game's scripts run under the scenario process: start, a call to demo with its own
-// cancel label and its return, one restart into "start" at "restart", a call to the battle's
-// module (which finds no battle functions in the scenario alone), two save points and the load
-// of the first (which fails: no save files are made here), the title screen and its start button,
+// cancel label and its return, a call to the battle's module (which finds no battle functions in
+// the scenario alone), two save points and the load of the first (which fails: no save files are
+// made here), one restart into "start" at "restart", the title screen and its start button,
 // the scene's pages, the exec to the choice, its second row decided and its link chosen, the
 // ending's notice closed (no movie and no staff roll lie beside the test program), the snow of
 // "sky" and the exec to idle, one process "Script" per frame of the stack.
@@ -34,7 +34,7 @@ TEST_F(SampleScriptsTest, SampleScriptsRunFromStartThroughTheChoiceToIdle) {
   ASSERT_TRUE(ScenarioServices().ExecScript("start", "top"));
   ASSERT_EQ(GetProcessCount(), 1u);
 
-  // The title screen, opened at "top" and again after the restart. No pictures lie beside the test
+  // The title screen, opened after the restart. No pictures lie beside the test
   // program, so it has no buttons to click: its start button's pick is made as the title makes it,
   // "Result" set and the title module called at the button's label.
   ASSERT_TRUE(framesUntil([this] {
@@ -59,7 +59,7 @@ TEST_F(SampleScriptsTest, SampleScriptsRunFromStartThroughTheChoiceToIdle) {
     return name != nullptr && std::string_view(name) == "idle";
   })) << output_;
 
-  EXPECT_EQ(GetScriptVar("DemoDone"), 1);
+  EXPECT_EQ(GetScriptVar("DemoDone"), 0) << "the restart's reset cleared it";
   EXPECT_EQ(GetScriptVar("Restarted"), 1);
   EXPECT_EQ(GetScriptVar("StartCount"), 1) << "the restart's reset cleared the first count";
   EXPECT_STREQ(GetCurrentScriptName(), "idle");
@@ -71,12 +71,11 @@ TEST_F(SampleScriptsTest, SampleScriptsRunFromStartThroughTheChoiceToIdle) {
                          "demo: returning",
                          "start: entered at call_demo",
                          "start: back from demo",
-                         "start: restarting",
-                         "start: entered at restart",
-                         "demo: cancel label demo_cancel, cancel input false",
                          "battle: no battle functions",
                          "start: loading slot 100",
                          "start: slot 100 did not load",
+                         "start: restarting",
+                         "start: entered at restart",
                          "title: entered at top",
                          "title: picked 1",
                          "scene: entered at top",
@@ -103,13 +102,18 @@ TEST_F(SampleScriptsTest, SampleScriptsRunFromStartThroughTheChoiceToIdle) {
   EXPECT_EQ(output_.find("start: restarting", output_.find("start: entered at restart")),
             std::string::npos)
       << "one restart only";
+  EXPECT_EQ(output_.find("demo: called", output_.find("demo: called") + 1), std::string::npos)
+      << "the demo once";
+  EXPECT_EQ(
+      output_.find("start: entered at call_battle", output_.find("start: entered at restart")),
+      std::string::npos)
+      << "no fight after the restart";
   // The staff roll's data and the title's pictures lie not beside the test program, and no save
-  // files are written here: their lines (the title's at "top" and after the restart, the load
+  // files are written here: their lines (the title's, opened once after the restart, and the load
   // start asks for) are the only errors.
   for (const std::string_view expected :
        {"scenario:LoadGameData: error. slot 100 did not load (1)", "SSRData load error(size:0 265)",
-        "staffroll begin error(new CStaffRoll)", "Title: AddItem error.",
-        "Title: AddItem error."}) {
+        "staffroll begin error(new CStaffRoll)", "Title: AddItem error."}) {
     const size_t found = output_.find(expected);
     ASSERT_NE(found, std::string::npos) << expected << "\n" << output_;
     output_.erase(found, expected.size());
