@@ -130,7 +130,7 @@ void status_menu_t::add_item_pages() {
     const auto& list = lists[static_cast<size_t>(tab)];
     if (list.empty()) continue;
     const page_key_t key{1, tab};
-    const tab_def_t backdrop = make_tab_def();
+    const tab_def_t backdrop = make_alt_tab_def();
     const tab_images_t images = place_tab(slot++, tab_image_ids(tab)[0], tab_image_ids(tab)[1]);
     const page_desc_t desc{&key, &backdrop, &images};
     const item_page_desc_t contents{&status_assortment_lister(tab), &list, 0.0f};

@@ -7,18 +7,24 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <set>
 
 #include "core/pointer_state.h"
 #include "core/process.h"
+#include "gamedata/btl_text.h"
 #include "gamedata/player/unit.h"
 #include "gamedata/player/user.h"
+#include "media/fonts/d3d_font.h"
 #include "menu2/interface_draw_states.h"
 #include "menu2/ui_pointer.h"
 #include "modes/button_key.h"
 #include "modes/title_selector.h"
+#include "platform/text/cp932.h"
 #include "scenario/switches.h"
 #include "screens/config_pages.h"
 #include "screens/install_game_screens.h"
+#include "screens/item_selector_phase_l2.h"
 #include "services/game_screens.h"
 #include "services/save_menus.h"
 #include "tests/media/back_buffer_picture.h"
@@ -249,6 +255,45 @@ TEST_F(StatusMenuTest, AnEmptyStoreStillHasOneItemPageAndNoPadHasNoPadTab) {
   std::sort(status_tabs.begin(), status_tabs.end());
   EXPECT_EQ(item_tabs, std::vector<int32_t>{1});
   EXPECT_EQ(status_tabs, (std::vector<int32_t>{0, 10, 12}));
+  menu->close(0);
+}
+
+// The character's page stands on the menu's own book, whose recesses and captions belong to it;
+// the item lists on the plain list book, so that none of the page's captions show without numbers.
+TEST_F(StatusMenuTest, TheCharacterPageHasTheMenuBookAndTheItemPagesTheListBook) {
+  using modes_test::ImageRecord;
+  images().push_back(ImageRecord(500, 80, 48, "screens_button.png"));
+  images().push_back(ImageRecord(550, 80, 44, "screens_button.png"));
+  std::sort(images().begin(), images().end(),
+            [](const auto& a, const auto& b) { return a.image_id < b.image_id; });
+  status_menu_t* menu = Open();
+  std::map<int32_t, std::set<uint32_t>> backdrops;
+  for (const auto& page : menu->all_pages())
+    backdrops[page->group].insert(page->backdrop.image ? page->backdrop.image->image_id : 0);
+  EXPECT_EQ(backdrops[0], std::set<uint32_t>{500});
+  EXPECT_EQ(backdrops[1], std::set<uint32_t>{550});
+  menu->close(0);
+}
+
+// An owned unique item shows the owned word in place of a count: the word must fit the room the
+// list leaves right of the amount column, or the list's edge cuts it.
+TEST_F(StatusMenuTest, TheOwnedWordOfAUniqueItemFitsTheAmountColumn) {
+  user->items.clear();
+  Own({50, 0, 0}, 1);
+  status_menu_t* menu = Open();
+  std::shared_ptr<item_selector_phase_l2_t> page;
+  for (const auto& shown : menu->all_pages())
+    if (shown->group == 1) page = std::dynamic_pointer_cast<item_selector_phase_l2_t>(shown);
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(page->list->GetFont(), nullptr);
+  const std::string word = orvane::btl_text(7, "");
+  ASSERT_FALSE(word.empty());
+  int32_t width = 0, height = 0;
+  page->list->GetFont()->GetTextExtent(word.c_str(), &width, &height);
+  const menu2::CellRect row = page->list->GetCellRect({0, 0});
+  EXPECT_LE(page->amount_column + static_cast<float>(width), row.right - row.left)
+      << Cp932ToUtf8(word);
+  page.reset();  // the menu owns its pages
   menu->close(0);
 }
 

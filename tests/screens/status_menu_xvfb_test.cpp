@@ -1,12 +1,13 @@
 // The status menu in the whole program on a virtual display, opened as the sample's "status" module
 // opens it and driven by xdotool as a player would: the menu shows the first character; a click on
+// the items tab shows the item lists and one on the status tab the character again; a click on
 // the other-character tab shows the second; a click on the keyboard tab opens its page beside the
 // panel, where Return on the first row and then Q bind Q to the attack, and Escape goes back to the
 // status page, storing the set; a click on the title line opens the title tab, which Escape closes
 // again; a click on the close tab closes the menu with the second character as the one shown last,
-// which the module logs. Pictures in artefacts/: status_menu_on_display.png, _other_character.png,
-// _keyboard_tab.png and _title_tab.png. Buttons and keys are held for a few frames: the game reads
-// their state once a frame.
+// which the module logs. Pictures in artefacts/: status_menu_on_display.png, _items.png,
+// _other_character.png, _keyboard_tab.png and _title_tab.png. Buttons and keys are held for a few
+// frames: the game reads their state once a frame.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -39,6 +40,12 @@ enum StepId {
   kLeaveTitle,
   kWaitMenu,
   kOpened,
+  kPressItems,
+  kReleaseItems,
+  kItemsShown,
+  kPressStatus,
+  kReleaseStatus,
+  kStatusShown,
   kPressOther,
   kReleaseOther,
   kOtherShown,
@@ -75,6 +82,7 @@ class Player : public display_test::StepPlayer<StepId> {
   Player() : StepPlayer(kLeaveTitle, kDone, std::chrono::seconds(150)) {}
 
   int32_t first_race = -1, other_race = -1;
+  bool items_page = false, status_page_again = false;
   bool keyboard_page = false, prompt_seen = false, back_on_status_page = false;
   bool title_tab = false, title_closed = false;
   int32_t attack = -2, stored_attack = -2;
@@ -100,8 +108,25 @@ class Player : public display_test::StepPlayer<StepId> {
       case kOpened:
         if (menu_->unit) first_race = menu_->unit->race();
         Picture("status_menu_on_display.png");
+        PointAt(GroupTab(1), kPressItems);
+        return;
+      case kPressItems: Press(kReleaseItems); return;
+      case kReleaseItems: Release(kItemsShown); return;
+      case kItemsShown: {
+        const auto page = menu_->current_page();
+        items_page = page && page->group == 1;
+        Picture("status_menu_items.png");
+        PointAt(GroupTab(0), kPressStatus);
+        return;
+      }
+      case kPressStatus: Press(kReleaseStatus); return;
+      case kReleaseStatus: Release(kStatusShown); return;
+      case kStatusShown: {
+        const auto page = menu_->current_page();
+        status_page_again = page && page->group == 0 && page->tab == 0;
         PointAt(GroupTab(5), kPressOther);
         return;
+      }
       case kPressOther: Press(kReleaseOther); return;
       case kReleaseOther: Release(kOtherShown); return;
       case kOtherShown:
@@ -252,6 +277,8 @@ TEST(StatusMenuOnDisplayTest, TheSampleModuleOpensTheMenuAndThePlayerWalksItsTab
 
   EXPECT_EQ(player.step_, kDone);
   EXPECT_EQ(player.first_race, 10);
+  EXPECT_TRUE(player.items_page);
+  EXPECT_TRUE(player.status_page_again);
   EXPECT_EQ(player.other_race, 20);
   EXPECT_TRUE(player.keyboard_page);
   EXPECT_TRUE(player.prompt_seen);
@@ -263,7 +290,7 @@ TEST(StatusMenuOnDisplayTest, TheSampleModuleOpensTheMenuAndThePlayerWalksItsTab
   EXPECT_EQ(player.closed_race, 20);
   EXPECT_FALSE(player.closed_open_flag);
   EXPECT_TRUE(player.logged) << "the module's log line of the closed menu";
-  EXPECT_EQ(player.pictures, 4);
+  EXPECT_EQ(player.pictures, 5);
 }
 
 }  // namespace

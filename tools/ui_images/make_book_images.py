@@ -1,15 +1,16 @@
 #!/usr/bin/env python3
 """Writes the sample game's book pictures under data/pack/bmp that the interface image table names:
-ui_book (the open book of the book-style screens, 800 x 440: a leather cover round two cream pages
-with a spine between them) and ui_book_tabs (the eight tabs of a book, 96 x 48 each, in one row as
-they stand behind the book and in a second row as the tab of the page on display)."""
+ui_book (the open book of the book-style screens and of the status menu's item pages, 800 x 480,
+as tall as the status menu's own book: a leather cover round two cream pages with a spine between
+them) and ui_book_tabs (the eight tabs of a book, 96 x 48 each, in one row as they stand behind the
+book and in a second row as the tab of the page on display)."""
 import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "cursor"))
 from make_cursor_data import png  # noqa: E402
 
-BOOK = (800, 440)
+BOOK = (800, 480)
 COVER = (110, 62, 38, 255)
 COVER_EDGE = (70, 38, 22, 255)
 PAGE = (238, 226, 198, 255)

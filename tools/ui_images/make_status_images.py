@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the sample game's status menu pictures under data/pack/bmp that the interface image table
-names: ui_status_book (the menu's open book, 800 x 480: a blue cover round two cream pages, the
-left page with the recess of the portrait and numbers, each number with its caption, the right one
-with those of the equipment rows, the battle slots and the item grid) and ui_status, a sheet of the
+names: ui_status_book (the open book of the menu's character page and its sub tabs, 800 x 480; the
+item pages stand on the plain list book instead: a blue cover round two cream pages, the left page
+with the recess of the portrait and numbers, each number with its caption, the right one with those
+of the equipment rows, the battle slots and the item grid) and ui_status, a sheet of the
 small parts: the six group tabs, each with its name, and their highlights, the characters' tab badges and previews, the three sub-tab starters'
 named tabs in both states, the pointers of the command rows, the hover and selection frames, the no-drop
 mark beside a carried item and the equipment list's decor mark; and the equipment list's own
