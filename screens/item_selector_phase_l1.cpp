@@ -277,11 +277,13 @@ void item_selector_phase_l1_t::on_click(bool confirmed, button_t* button) {
 }
 
 void item_selector_phase_l1_t::refresh() {
-  if (active && list) on_cursor_moved(*list, list->GetCursor());
+  if (was_active && list) on_cursor_moved(*list, list->GetCursor());
 }
 
 void item_selector_phase_l1_t::on_cursor_moved(menu2::CMenu2& menu, const menu2::GridT& cell) {
-  if (!active) return;
+  // The list's own flag: the page activates its list, and asks for the cursor's row, before the
+  // page counts as active itself.
+  if (!was_active) return;
   if (cell.row < 0 || static_cast<size_t>(cell.row) >= menu.GetRowCount()) return;
   const itemdat_t* entry = entry_of(menu.RowAt(static_cast<size_t>(cell.row)));
   if (entry != nullptr) show_item(entry->item, *entry);

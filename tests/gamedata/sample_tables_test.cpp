@@ -104,6 +104,18 @@ TEST_F(SampleTablesTest, ItemDescriptionsTakeTheSampleWords) {
   EXPECT_EQ(item_description_lines(decoration.weapon, avails(decoration), decoration),
             (std::vector<std::string>{"Poison50%", "Poison Time50%", "SpeedDown70%",
                                       "SpeedDown Time100%", "(middle rate)Defence Up<L>"}));
+  // The characters' weapons show their own numbers only: their skills hand the targets the ring's
+  // resistances without describing them, so a character wearing both reads none of them twice.
+  struct Case {
+    item_id weapon;
+    int32_t race;
+    std::vector<std::string> lines;
+  };
+  for (const Case& c : {Case{{1, 0, 0}, 10, {"ATK+12", "CRT+5%", "CHG+2"}},
+                        Case{{3, 0, 0}, 20, {"ATK+6", "CRT+2%", "CHG+2"}}}) {
+    const item_t weapon = make_equip_item(c.weapon, c.race);
+    EXPECT_EQ(item_description_lines(weapon.weapon, avails(weapon), weapon), c.lines) << c.race;
+  }
 }
 
 TEST_F(SampleTablesTest, WeaponAndEnemyTitlesFillTheirTemplates) {

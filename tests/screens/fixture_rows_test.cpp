@@ -93,9 +93,8 @@ TEST_F(FixtureRowsTest, OnlyOwnedFixtureItemsMakeRowsPerStyle) {
                                   std::string(20 - item_name(rows[1].item).size(), ' ') +
                                   "      2");
   EXPECT_EQ(rows[2].texts[0].substr(rows[2].texts[0].size() - 5), "    0");
-  // The sample's UI text 7, four bytes, padded to the five of the column.
-  EXPECT_EQ(rows[3].texts[0].substr(28), " \x8f\x8a\x8e\x9d")
-      << "a free kind-5 map shows UI text 7";
+  // The sample's UI text 7, one double-byte character, padded to the five of the column.
+  EXPECT_EQ(rows[3].texts[0].substr(28), "   \x97\x4c") << "a free kind-5 map shows UI text 7";
 }
 
 TEST_F(FixtureRowsTest, RowTextsCountBytesAndNeverCutLongNames) {

@@ -13,8 +13,10 @@
 #include "core/pointer_state.h"
 #include "core/process.h"
 #include "gamedata/btl_text.h"
+#include "gamedata/item_display_name.h"
 #include "gamedata/player/unit.h"
 #include "gamedata/player/user.h"
+#include "gamedata/resolved_item.h"
 #include "media/fonts/d3d_font.h"
 #include "menu2/interface_draw_states.h"
 #include "menu2/ui_pointer.h"
@@ -294,6 +296,19 @@ TEST_F(StatusMenuTest, TheOwnedWordOfAUniqueItemFitsTheAmountColumn) {
   EXPECT_LE(page->amount_column + static_cast<float>(width), row.right - row.left)
       << Cp932ToUtf8(word);
   page.reset();  // the menu owns its pages
+  menu->close(0);
+}
+
+// The item list taken up from the status page describes its cursor's row at once, before the
+// pointer reaches the list.
+TEST_F(StatusMenuTest, TheItemTabShowsTheCursorRowInTheDetailAtOnce) {
+  user->items.clear();
+  Own({40, 0, 0}, 3);
+  status_menu_t* menu = Open();
+  ClickGroup(*menu, 1);
+  auto* page = dynamic_cast<item_selector_phase_l1_t*>(menu->current_page().get());
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->detail.name_text(), orvane::item_name(orvane::resolve_item({40, 0, 0})));
   menu->close(0);
 }
 
