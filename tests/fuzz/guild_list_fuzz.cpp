@@ -1,6 +1,7 @@
 // Fuzzes the guild-list reader: the first byte chooses one of the eight lists and whether it
 // already holds a row, the rest is the file. A file of whole records becomes exactly those rows,
-// byte for byte; any other file is refused and leaves the rows as they were.
+// byte for byte once each is held as the list's rows are; any other file is refused and leaves the
+// rows as they were.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -30,7 +31,12 @@ void check_list(bool held, const uint8_t* file, uint32_t size) {
     return;
   }
   if (list.rows.size() != size / sizeof(Record)) std::abort();
-  if (size != 0 && std::memcmp(list.rows.data(), file, size) != 0) std::abort();
+  for (size_t i = 0; i < list.rows.size(); ++i) {
+    Record expected;
+    std::memcpy(static_cast<void*>(&expected), file + i * sizeof(Record), sizeof(Record));
+    if constexpr (orvane::row_with_hold<Record>) orvane::hold_row(expected, list.file);
+    if (std::memcmp(&list.rows[i], &expected, sizeof(Record)) != 0) std::abort();
+  }
 }
 
 using lists = std::tuple<orvane::gldobjectinf_t, orvane::gldmapinf_t, orvane::gldareachangeinf_t,
