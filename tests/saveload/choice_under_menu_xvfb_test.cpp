@@ -4,7 +4,8 @@
 // (closed with Escape); F6's system menu and its "セーブ" row's save screen; the notice after a
 // click on an empty slot saves there, which closes the menus as the notice opens, over the scene's
 // dimmed picture where the system menu stood; the save screen once more, where "削除" and the saved
-// slot ask whether to delete it ("y" does); then the system menu's "ゲーム終了" asks to quit over
+// slot ask whether to delete it ("y" does); the load screen, where the scene's own save in slot 002
+// asks whether to load it ("n" declines); then the system menu's "ゲーム終了" asks to quit over
 // the dimmed frame. The choice is never answered, and "y" ends the program. Pictures of the choice
 // and of each layer over it are kept in the artefacts.
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@
 #include "menu2/ui_layer_state.h"
 #include "menu2/ui_window.h"
 #include "menu2/ui_window_list.h"
+#include "saveload/load_menu.h"
 #include "saveload/menu_operations.h"
 #include "saveload/message_box.h"
 #include "saveload/save_menu.h"
@@ -41,8 +43,9 @@ using display_test::TopMenu;
 
 constexpr int32_t kSlot = 6;
 constexpr int kSecond = 60;  // frames
-// "セーブ" and "ゲーム終了", the system menu's first and sixth rows.
-constexpr int32_t kSaveRow = 0, kQuitRow = 5;
+// "セーブ", "ロード" and "ゲーム終了", the system menu's first, second and sixth rows.
+constexpr int32_t kSaveRow = 0, kLoadRow = 1, kQuitRow = 5;
+constexpr int32_t kSceneSlot = 1;  // the scene saves there before the choice
 
 // The choice's box and its tip as the frame that showed them shows them: each pixel bright enough
 // that half its brightness, the dimmed frame under a menu, tells from it.
@@ -149,6 +152,13 @@ enum StepId {
   kDeleteQuestion,
   kDeleted,
   kBackToMenu,
+  kToLoadRow,
+  kLoadMenuShown,
+  kPressLoadCell,
+  kReleaseLoadCell,
+  kLoadQuestion,
+  kLoadDeclined,
+  kBackToMenuAgain,
   kToQuitRow,
   kBoxShown,
   kDone
@@ -179,6 +189,7 @@ class Player : public display_test::StepPlayer<StepId> {
           PassTitle();
           return;
         }
+        TurnPageBackFromLoad();
         if (TheEngineSwitches.choiceOpen == 0 || UiWindow_List().empty()) return;
         EmptySlot();
         RECT row{};
@@ -282,25 +293,31 @@ class Player : public display_test::StepPlayer<StepId> {
       }
       case kPressSaved: Act("mousedown 1", kReleaseSaved); return;
       case kReleaseSaved: Act("mouseup 1", kDeleteQuestion); return;
-      case kDeleteQuestion: {
-        const messagebox_t* box = TopMenu<messagebox_t>();
-        if (box == nullptr || box->ok_only) return;
-        Look("delete_question");
-        Act("key y", kDeleted);
-        return;
-      }
+      case kDeleteQuestion: Answer("delete_question", "y", kDeleted); return;
       case kDeleted:
         if (TopMenu<save_menu_t>() == nullptr) return;
         step_ = kBackToMenu;
         return;
-      // Escape once a frame until the system menu is on top again.
-      case kBackToMenu:
-        if (TopMenu<system_menu_t>() != nullptr) {
-          step_ = kToQuitRow;
-          return;
-        }
-        Act("key Escape", kBackToMenu);
+      case kBackToMenu: BackToMenu(kBackToMenu, kToLoadRow); return;
+      case kToLoadRow: ToRow(kLoadRow, kToLoadRow, kLoadMenuShown); return;
+      // The load screen, and its question over the scene's own save in slot 002, answered no.
+      case kLoadMenuShown: {
+        const load_menu_t* menu = TopMenu<load_menu_t>();
+        if (menu == nullptr) return;
+        if (++framesOnScreen_ < 10) return;
+        framesOnScreen_ = 0;
+        Look("load_menu");
+        Act(display_test::MoveToCell(window_, *menu, kSceneSlot), kPressLoadCell);
         return;
+      }
+      case kPressLoadCell: Act("mousedown 1", kReleaseLoadCell); return;
+      case kReleaseLoadCell: Act("mouseup 1", kLoadQuestion); return;
+      case kLoadQuestion: Answer("load_question", "n", kLoadDeclined); return;
+      case kLoadDeclined:
+        if (TopMenu<load_menu_t>() == nullptr) return;
+        step_ = kBackToMenuAgain;
+        return;
+      case kBackToMenuAgain: BackToMenu(kBackToMenuAgain, kToQuitRow); return;
       case kToQuitRow: ToRow(kQuitRow, kToQuitRow, kBoxShown); return;
       case kBoxShown:
         if (!is_end_messagebox_open()) return;
@@ -311,6 +328,23 @@ class Player : public display_test::StepPlayer<StepId> {
         return;
       case kDone: return;
     }
+  }
+
+  // Once a question of the layer shows: how much of the choice shows over it, and the answer.
+  void Answer(const char* layer, const char* key, StepId next) {
+    const messagebox_t* box = TopMenu<messagebox_t>();
+    if (box == nullptr || box->ok_only) return;
+    Look(layer);
+    Act(std::string("key ") + key, next);
+  }
+
+  // Escape once a frame until the system menu is on top again.
+  void BackToMenu(StepId again, StepId next) {
+    if (TopMenu<system_menu_t>() != nullptr) {
+      step_ = next;
+      return;
+    }
+    Act("key Escape", again);
   }
 
   // Once the system menu shows: a quick press of the key that brings its cursor nearer the row,
@@ -370,8 +404,8 @@ TEST(ChoiceUnderMenuOnDisplayTest, EveryLayerOverTheChoiceCoversItAndItsTipAndTa
   EXPECT_EQ(display_test::RunSampleProgram([&] { player.Frame(); }), 0);
   EXPECT_TRUE(player.choiceShown);
   EXPECT_GT(player.choicePixels, 1000u) << "the choice and its tip were seen";
-  for (const char* layer :
-       {"backlog", "system_menu", "save_menu", "notice", "delete_question", "quit_box"}) {
+  for (const char* layer : {"backlog", "system_menu", "save_menu", "notice", "delete_question",
+                            "load_menu", "load_question", "quit_box"}) {
     ASSERT_TRUE(player.shownOver.count(layer)) << layer << " never opened";
     EXPECT_LT(player.shownOver[layer], 0.2) << "the choice shows over the " << layer;
   }

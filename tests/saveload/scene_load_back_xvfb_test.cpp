@@ -1,14 +1,15 @@
 // The sample scene's own save and load in the whole program on a virtual display, played as a new
 // player plays it, the text at its slowest speed. The first start's fight, which nobody clicks, is
-// up for more than a second before the kobold wins it. The title's start button by keys, the scene's
-// pages left to turn by themselves. The scene saves into slot 002 and loads it back: nothing but
-// slot 002 is written on the way, nothing is asked, and the page it comes back to, clicked once
-// while its text comes in, then waits for the player. F6's load screen is opened over that page and
-// left open: the scene stays where it was behind it. Escape closes the screens, a click turns the
-// page and the choice comes. Then F6's "タイトルに戻る", answered "y", brings the title back at
-// once: no fight, no file written on the way. The fight, the page after the load and the title
-// after the return are kept in artefacts/ as first_fight.png, first_fight_lost.png,
-// scene_loaded_page.png and title_after_return.png.
+// up for more than a second before the kobold wins it. The title's start button by keys, the
+// scene's pages left to turn by themselves. The scene saves into slot 002 and loads it back:
+// nothing but slot 002 is written on the way, nothing is asked, the money is as saved (the scene's
+// start is not paid again), and the page it comes back to, clicked once while its text comes in,
+// then waits for the player. F6's load screen is opened over that page and left open: the scene
+// stays where it was behind it. Escape closes the screens, a click turns the page and the choice
+// comes. Then F6's "タイトルに戻る", answered "y", brings the title back at once: no fight, no
+// file written on the way. The fight, the page after the load and the title after the return are
+// kept in artefacts/ as first_fight.png, first_fight_lost.png, scene_loaded_page.png and
+// title_after_return.png.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -19,6 +20,7 @@
 
 #include "core/path_table.h"
 #include "core/process.h"
+#include "gamedata/player/user.h"
 #include "saveload/load_menu.h"
 #include "saveload/menu_layer.h"
 #include "saveload/message_box.h"
@@ -93,6 +95,7 @@ class Player : public display_test::StepPlayer<StepId> {
   Player() : StepPlayer(kFindWindow, kDone, std::chrono::seconds(300)) {}
 
   int fightFramesAtLoss = -1;  // frames the first start's fight was up before it was lost
+  int64_t savedMoney = -1, loadedMoney = -2;
   bool slotWritten = false;
   std::string writtenBesideSlot = "-";
   bool clickedDuringReveal = false;
@@ -110,7 +113,10 @@ class Player : public display_test::StepPlayer<StepId> {
  private:
   void EveryFrame() override {
     const std::string lines = log_.Next();
-    if (lines.find("scene: saving into slot 1") != std::string::npos) beforeSave_ = SaveFiles();
+    if (lines.find("scene: saving into slot 1") != std::string::npos) {
+      beforeSave_ = SaveFiles();
+      savedMoney = orvane::usual::current_user()->money;
+    }
     if (lines.find("scene: loading slot 1") != std::string::npos) loadPosted_ = true;
     // The first start's fight, which nobody clicks: a second after it shows, and as it is lost.
     if (auto* battle = display_test::RunningBattle()) {
@@ -158,6 +164,7 @@ class Player : public display_test::StepPlayer<StepId> {
         slotWritten = SaveFiles()["save002.dat"] != beforeSave_["save002.dat"];
         writtenBesideSlot = Written(beforeSave_, SaveFiles(), "save002.");
         loadedPage = GetScriptVar("ScenePage");
+        loadedMoney = orvane::usual::current_user()->money;
         clickedDuringReveal = !IsRevealDone();
         Act(display_test::MoveToClient(window_, 512, 300) + " click 1", kRevealDone);
         return;
@@ -262,6 +269,7 @@ TEST(SceneLoadBackOnDisplayTest, TheLoadedPageWaitsAndTheTitleComesBackAtOnce) {
   EXPECT_EQ(player.writtenBesideSlot, "") << "written beside slot 002 by its save and load";
   EXPECT_TRUE(player.clickedDuringReveal);
   EXPECT_FALSE(player.loadAsked) << "the load asked";
+  EXPECT_EQ(player.loadedMoney, player.savedMoney) << "the scene's start paid again or lost";
   EXPECT_EQ(player.loadedPage, 4) << "the page the save was made on";
   EXPECT_EQ(player.pageTurnedAlone, 0) << "the page turned without the player";
   EXPECT_TRUE(player.loadScreenShown);

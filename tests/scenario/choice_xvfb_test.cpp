@@ -85,6 +85,7 @@ class Player : public display_test::StepPlayer<StepId> {
           PassTitle();
           return;
         }
+        TurnPageBackFromLoad();
         if (TheEngineSwitches.choiceOpen == 0 || UiWindow_List().empty()) return;
         UiWindow* window = UiWindow_List().back();
         rows = static_cast<int>(window->items.size());

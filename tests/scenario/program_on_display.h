@@ -38,6 +38,8 @@
 #include "platform/win32/window.h"
 #include "saveload/menu_layer.h"
 #include "saveload/message_box.h"
+#include "scenario/message_page_reveal.h"
+#include "scenario/message_state.h"
 #include "script/script_stack.h"
 #include "services/scenario.h"
 #include "shell/frame_loop.h"
@@ -316,6 +318,19 @@ class StepPlayer {
     titleDown_ = false;
     titleFrames_ = 0;
   }
+  // Called in every frame of a step that waits for what follows the sample scene: the page that the
+  // scene's own load brings back waits for the player, who clicks it once it has stood a second.
+  void TurnPageBackFromLoad() {
+    const MessageState& m = TheMessageState;
+    const char* module = GetCurrentScriptName();
+    const bool waits = module != nullptr && std::string(module) == "scene" &&
+                       IsTopProcess("Script") && open_menus().empty() && m.pageWaiting &&
+                       m.textShown && m.autoDeadlineMs == 0 && IsRevealDone();
+    pageFrames_ = waits ? pageFrames_ + 1 : 0;
+    if (pageFrames_ < kFramesPerSecond) return;
+    pageFrames_ = 0;
+    arrival_.Send(MoveToClient(window_, 512, 300) + " click 1");
+  }
   // Called in every frame of a first step that goes on to a module or screen of the test's own
   // choice: true once the program's window has the focus, a script runs, the sample's title screen
   // has come up and been left as its exit would leave it, and "Script" is the top process. The
@@ -365,6 +380,7 @@ class StepPlayer {
   int wait_ = 0;
   int titleFrames_ = 0;
   bool titleDown_ = false;
+  int pageFrames_ = 0;
   bool scriptRuns_ = false;
   bool titleShown_ = false;
   LayerNoticeCloser notices_{events_};
