@@ -123,10 +123,12 @@ void QueueWheel(CWidgets* root, const DIApplication& input, uint32_t modifiers, 
 }
 
 // Each event goes front to back through the front group's enabled widgets drawn in the last
-// frame, until one consumes it.
+// frame, until one consumes it. A widget that takes the pointer raises its group, which renumbers
+// it: the events after the move (a press that came with it) go to the raised group, not to none.
 void Dispatch(CWidgets* root) {
   if (!root->events.empty()) {
-    const uint32_t frontGroup = root->FrontGroup();
+    uint32_t frontGroup = root->FrontGroup();
+    root->raisedFrom = root->raisedTo = frontGroup;  // nothing raised yet
     while (!root->events.empty()) {
       const SInputEvent event = root->events.front();
       root->events.pop_front();
@@ -138,6 +140,7 @@ void Dispatch(CWidgets* root) {
         if ((flags & kInputHover) != 0) root->hover = 1;
         return (flags & kInputConsumed) != 0;
       });
+      if (root->raisedFrom == frontGroup) frontGroup = root->raisedTo;
     }
   }
   ShellServices().SetCursorShape(root->hover != 0 ? 2 : 1);

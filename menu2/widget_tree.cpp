@@ -173,6 +173,8 @@ void CWidgets::RaiseGroupOf(CWidget* widget, bool toFront) {
   std::lock_guard lock(GetMenuLock());
   const uint32_t old = widget->group;
   ++topGroup;
+  raisedFrom = old;
+  raisedTo = topGroup;
   for (Entry& entry : entries) {
     if (entry.first->group == old) entry.first->group = topGroup;
   }

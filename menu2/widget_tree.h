@@ -159,6 +159,9 @@ class CWidgets : public CBaseContainer<CWidget, GroupSortFunc> {
   uint8_t hover = 0;
   uint8_t resendPointer = 0;
   int32_t pointerCountdown = 0;
+  // The group the last raise renumbered and its new number: the events of a frame follow a raise
+  // of the group they are delivered to.
+  uint32_t raisedFrom = 0, raisedTo = 0;
 
   std::unique_ptr<BalloonRequest> pendingBalloon;
   BalloonPtr shownBalloon;

@@ -380,6 +380,15 @@ void OnAreaResized(GtkWidget*, GdkRectangle* allocation, gpointer data) {
                MAKELPARAM(static_cast<WORD>(told.cx), static_cast<WORD>(told.cy)));
 }
 
+// The window is raised and given the keyboard now. The toolkit's own present asks for the focus
+// with the time of the last input it saw, which the server refuses when the game's window took
+// the focus later; without a window manager nobody else hands it over, and the keys typed for the
+// dialog (Escape among them) would go to the game behind it.
+void TakeToolkitFocus(GtkWidget* window) {
+  gtk_window_present(GTK_WINDOW(window));
+  if (GdkWindow* shown = gtk_widget_get_window(window)) gdk_window_focus(shown, GDK_CURRENT_TIME);
+}
+
 // A dialog of its own: a top-level window in the dialog look, its area the template's size.
 void MakeDialogWindow(HWND dialog, const DialogTemplate& dialogTemplate, DialogWidgets* widgets) {
   widgets->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
@@ -458,7 +467,7 @@ void ShowDialogWidgets(HWND dialog, bool show, bool activate) {
   if (GtkWidget* window = it->second.window) {
     gtk_window_set_focus_on_map(GTK_WINDOW(window), activate);
     gtk_widget_set_visible(window, show);
-    if (show && activate) gtk_window_present(GTK_WINDOW(window));
+    if (show && activate) TakeToolkitFocus(window);
     if (!show) SyncDisplay();
     return;
   }

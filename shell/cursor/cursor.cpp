@@ -15,6 +15,7 @@
 #include "media/planes/d3d_plane.h"
 #include "platform/d3dx/d3dx_tex.h"
 #include "platform/win32/cursor.h"
+#include "platform/win32/messages.h"
 #include "platform/win32/window.h"
 #include "shell/cursor/pointer_backing.h"
 #include "shell/frame_loop.h"
@@ -263,6 +264,11 @@ void CursorAutoStep(double step) {
       CursorTrack = {static_cast<double>(pointer.x), static_cast<double>(pointer.y)};
     return;
   }
+  // The window system's events that have come since the queue was last looked at are taken in
+  // first: a move the player made meanwhile ends the glide instead of being taken back by its next
+  // step, which would leave a click that came with the move where the glide put the pointer.
+  MSG pending{};
+  PeekMessageA(&pending, nullptr, 0, 0, PM_NOREMOVE);
   // "CursorSpeed" below 1 would divide by zero or glide away: it counts as 1, the instant glide.
   const double speed = std::max(Settings.CursorSpeed, 1);
   glideAccumulator += step;

@@ -207,6 +207,38 @@ TEST_F(MenuInputTest, OnlyTheFrontGroupsDrawnWidgetsHearUntilOneConsumes) {
   (void)back;
 }
 
+// A player moves onto a button behind another widget of the window and clicks at once: the move
+// raises the button's group (renumbering it) and the press of the same frame still reaches it.
+TEST_F(MenuInputTest, APressThatCameWithTheMoveReachesTheGroupTheMoveRaised) {
+  Probe* button = Make("button");
+  Probe* page = Make("page");  // in front, in the same group; it takes nothing
+  Probe* below = Make("below");
+  below->group = 0;
+  button->onInput = [button](const SInputEvent& e, uint32_t flags) {
+    const bool over = e.x == 30;  // the button lies under (30, 40) only
+    if (e.id == INPUT_POINTER) {
+      if (over && (flags & kInputDelivered) != 0) button->RaiseGroup(true);
+      return over ? flags | kInputHover : flags;
+    }
+    return over ? flags | kInputConsumed : flags;
+  };
+  Frame(0.0);
+  UiPointer.position = [](POINT* out) {
+    *out = POINT{30, 40};
+    return true;
+  };
+  input_->mouseState.rgbButtons[0] = 0x80;
+  Frame(0.1);
+  input_->mouseState.rgbButtons[0] = 0;
+  const std::vector<std::pair<int32_t, uint32_t>> press{{INPUT_MOUSE_LEFT, kPhasePress}};
+  EXPECT_EQ(Got(button), press);
+  EXPECT_TRUE(Got(page).empty()) << "the raised button is in front of the page";
+  EXPECT_TRUE(Got(below).empty());
+  Frame(0.2);
+  const std::vector<std::pair<int32_t, uint32_t>> release{{INPUT_MOUSE_LEFT, kPhaseRelease}};
+  EXPECT_EQ(Got(button), release);
+}
+
 TEST_F(MenuInputTest, APointerRequestIsServedOnceItsWidgetWasDrawn) {
   Probe* menu = Make("menu");
   menu->shown = 0;

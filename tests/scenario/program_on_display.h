@@ -26,6 +26,7 @@
 #include "core/shell_state.h"
 #include "media/device/d3d_application.h"
 #include "menu2/menu_input.h"
+#include "menu2/widget_tree.h"
 #include "platform/fs/paths.h"
 #include "platform/registry/registry.h"
 #include "platform/win32/dialog.h"
@@ -297,6 +298,14 @@ class StepPlayer {
     step_ = next;
     SendHeld();
   }
+  // The command from inside the next frame, after the frame has taken in the window system's
+  // events and before it glides the pointer: where a player's action lands when it comes while a
+  // frame is drawn, also while a glide is under way. The next step some frames later.
+  void ActWithinFrame(const std::string& command, StepId next) {
+    withinFrame_.command = command;
+    step_ = next;
+    WaitFrames(10);
+  }
   // The menu layer's notices are the test's own to close, not closed by Return on the way.
   void LeaveNoticesToPlayer() { closeNotices_ = false; }
   // Frames of the program's own time to let pass (a fade, a span in which nothing may happen).
@@ -370,6 +379,17 @@ class StepPlayer {
     return true;
   }
 
+  // Runs its command in the frame's advance step, once.
+  struct WithinFrame : menu2::CAdvancable {
+    void Advance(double) override {
+      if (command.empty()) return;
+      Shell("xdotool " + command);
+      command.clear();
+    }
+    std::string command;
+  };
+
+  WithinFrame withinFrame_;
   int frames_ = 0;
   bool givenUp_ = false;
   static inline double playedSeconds_ = 0;

@@ -1,6 +1,7 @@
 // The status menu in the whole program on a virtual display, opened as the sample's "status" module
 // opens it and driven by xdotool as a player would: the menu shows the first character; a click on
-// the items tab shows the item lists and one on the status tab the character again; a click on
+// the items tab, moved to and clicked in one go while a frame is drawn as soon as the menu is up
+// (while the menu still glides the pointer onto a tab), shows the item lists and one on the status tab the character again; a click on
 // the other-character tab shows the second; a click on the keyboard tab opens its page beside the
 // panel, where Return on the first row and then Q bind Q to the attack, and Escape goes back to the
 // status page, storing the set; a click on the title line opens the title tab, which Escape closes
@@ -40,8 +41,6 @@ enum StepId {
   kLeaveTitle,
   kWaitMenu,
   kOpened,
-  kPressItems,
-  kReleaseItems,
   kItemsShown,
   kPressStatus,
   kReleaseStatus,
@@ -82,6 +81,7 @@ class Player : public display_test::StepPlayer<StepId> {
   Player() : StepPlayer(kLeaveTitle, kDone, std::chrono::seconds(150)) {}
 
   int32_t first_race = -1, other_race = -1;
+  bool gliding_at_click = false;
   bool items_page = false, status_page_again = false;
   bool keyboard_page = false, prompt_seen = false, back_on_status_page = false;
   bool title_tab = false, title_closed = false;
@@ -103,15 +103,14 @@ class Player : public display_test::StepPlayer<StepId> {
         menu_ = dynamic_cast<status_menu_t*>(FindProcess("status_menu"));
         if (menu_ == nullptr) return;
         step_ = kOpened;
-        WaitFrames(20);
+        WaitFrames(2);
         return;
       case kOpened:
         if (menu_->unit) first_race = menu_->unit->race();
         Picture("status_menu_on_display.png");
-        PointAt(GroupTab(1), kPressItems);
+        gliding_at_click = !display_test::PointerAtRest();
+        ClickAt(GroupTab(1), kItemsShown);
         return;
-      case kPressItems: Press(kReleaseItems); return;
-      case kReleaseItems: Release(kItemsShown); return;
       case kItemsShown: {
         const auto page = menu_->current_page();
         items_page = page && page->group == 1;
@@ -243,15 +242,23 @@ class Player : public display_test::StepPlayer<StepId> {
     return nullptr;
   }
   // The pointer goes to the button's middle in a step of its own.
-  void PointAt(button_t* button, StepId next) {
+  void PointAt(button_t* button, StepId next) { ActAt(button, "", next); }
+  // The pointer goes to the button's middle and clicks there at once, as a quick player clicks,
+  // while a frame is drawn, without waiting for a glide of the pointer to end.
+  void ClickAt(button_t* button, StepId next) { ActAt(button, " click 1", next); }
+  void ActAt(button_t* button, const std::string& then, StepId next) {
     if (button == nullptr) {
       step_ = kDone;
       return;
     }
     const auto [left, top, right, bottom] = button->bounds();
-    Act(display_test::MoveToClient(window_, static_cast<int>((left + right) / 2),
-                                   static_cast<int>((top + bottom) / 2)),
-        next);
+    const std::string move = display_test::MoveToClient(
+        window_, static_cast<int>((left + right) / 2), static_cast<int>((top + bottom) / 2));
+    if (then.empty()) {
+      Act(move, next);
+    } else {
+      ActWithinFrame(move + then, next);
+    }
   }
   void Press(StepId next) {
     Act("mousedown 1", next);
@@ -277,7 +284,8 @@ TEST(StatusMenuOnDisplayTest, TheSampleModuleOpensTheMenuAndThePlayerWalksItsTab
 
   EXPECT_EQ(player.step_, kDone);
   EXPECT_EQ(player.first_race, 10);
-  EXPECT_TRUE(player.items_page);
+  EXPECT_TRUE(player.items_page) << "the first click, which came while the pointer glided";
+  EXPECT_TRUE(player.gliding_at_click) << "the menu glides the pointer onto a tab as it opens";
   EXPECT_TRUE(player.status_page_again);
   EXPECT_EQ(player.other_race, 20);
   EXPECT_TRUE(player.keyboard_page);

@@ -10,6 +10,8 @@
 #include <string>
 #include <thread>
 
+#include "platform/dinput/dik_codes.h"
+#include "platform/dinput/input_feed.h"
 #include "platform/win32/control_tooltip.h"
 #include "platform/win32/dialog.h"
 #include "platform/win32/dialog_hooks.h"
@@ -267,13 +269,10 @@ TEST(DialogDisplayTest, MessageBoxButtonsCarryAccessKeysAndLeaveTheScreenAtOnce)
   EXPECT_TRUE(shown_layout::HasInk(image, {0, 0, image.width, image.height}));
 }
 
-LRESULT PlainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcA(hwnd, message, wParam, lParam);
-}
-
-// Our queue, with SDL's events, until `done` holds, at most five seconds; whether it came.
-bool PumpQueueUntil(const std::function<bool()>& done) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+// Our queue, with SDL's events, until `done` holds, at most `limit`; whether it came.
+bool PumpQueueUntil(const std::function<bool()>& done,
+                    std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+  const auto end = std::chrono::steady_clock::now() + limit;
   while (!done()) {
     if (std::chrono::steady_clock::now() >= end) return false;
     MSG msg;
@@ -283,38 +282,109 @@ bool PumpQueueUntil(const std::function<bool()>& done) {
   return true;
 }
 
+// A window of SDL's with the focus, fed to the input devices and its procedure as the main
+// window is; it ends with the scope.
+class FocusOwner {
+ public:
+  FocusOwner() {
+    StartSdlEvents();
+    WNDCLASSEXA windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = Proc;
+    windowClass.lpszClassName = "focus_owner";
+    RegisterClassExA(&windowClass);
+    hwnd = CreateWindowExA(0, "focus_owner", "focus owner", 0, 0, 0, 200, 100, nullptr, nullptr,
+                           nullptr, nullptr);
+    if (!AttachSdlWindow(hwnd)) return;
+    ShowTableWindow(hwnd, SW_SHOWNORMAL);
+    SetInputWindow(hwnd);
+    ResetInputFeed();
+    SetSdlEventHook([owner = hwnd](const SDL_Event& event) {
+      HandleInputEvent(event);
+      PostWindowMessages(owner, event);
+    });
+    NoteWindowFocus(hwnd, false);
+    // The focus comes from xdotool: nobody else gives it on a display without a window manager.
+    for (int attempt = 0; attempt < 20 && !Focused(); ++attempt) {
+      std::system(
+          "xdotool search --sync --onlyvisible --name '^focus owner$' windowfocus --sync "
+          ">/dev/null 2>&1");
+      PumpQueueUntil([this] { return Focused(); });
+    }
+    keyDowns() = 0;
+  }
+  ~FocusOwner() {
+    SetSdlEventHook({});
+    DestroyWindow(hwnd);
+    UnregisterClassA("focus_owner", nullptr);
+    ResetInputFeed();
+  }
+  bool Focused() const { return GetForegroundWindow() == hwnd; }
+  static int& keyDowns() {
+    static int count = 0;
+    return count;
+  }
+
+  HWND hwnd = nullptr;
+
+ private:
+  static LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_KEYDOWN) ++keyDowns();
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+  }
+};
+
 // A virtual display has no window manager: nobody hands the focus back to the window that had it
 // when a box closes, so the window takes it again itself.
 TEST(DialogDisplayTest, AnAnsweredBoxHandsTheFocusBackToTheWindowThatHadIt) {
   if (DialogsHeadless()) GTEST_SKIP() << "no display";
-  ASSERT_TRUE(StartSdlEvents());
-  WNDCLASSEXA windowClass{};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = PlainWindowProc;
-  windowClass.lpszClassName = "focus_owner";
-  RegisterClassExA(&windowClass);
-  const HWND owner = CreateWindowExA(0, "focus_owner", "focus owner", 0, 0, 0, 200, 100, nullptr,
-                                     nullptr, nullptr, nullptr);
-  ASSERT_TRUE(AttachSdlWindow(owner));
-  ShowTableWindow(owner, SW_SHOWNORMAL);
-  SetSdlEventHook([owner](const SDL_Event& event) { PostWindowMessages(owner, event); });
-  const auto focused = [owner] { return GetForegroundWindow() == owner; };
-  NoteWindowFocus(owner, false);
-  for (int attempt = 0; attempt < 20 && !focused(); ++attempt) {
-    std::system(
-        "xdotool search --sync --onlyvisible --name '^focus owner$' windowfocus --sync "
-        ">/dev/null 2>&1");
-    PumpQueueUntil(focused);
-  }
+  FocusOwner owner;
+  const auto focused = [&owner] { return owner.Focused(); };
   ASSERT_TRUE(focused()) << "the window system gave the window the focus";
 
   SetTimer(nullptr, 0, 300, AnswerNo);
   EXPECT_EQ(MessageBoxA(nullptr, "Go on?", "Question", MB_YESNO), IDNO);
   EXPECT_TRUE(PumpQueueUntil(focused)) << "the focus came back after the box";
+}
 
-  SetSdlEventHook({});
-  DestroyWindow(owner);
-  UnregisterClassA("focus_owner", nullptr);
+// Escape typed while a dialog is up, with nobody but the program to give the dialog the focus:
+// the dialog ends as its cancel, and the key never reaches the window behind it, not even once
+// that window has the focus again.
+INT_PTR EscapeProbeProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_INITDIALOG) {
+    SetTimer(dialog, 3, 10, nullptr);
+    return TRUE;
+  }
+  if (message == WM_TIMER && ++TimerTicks() == 1) {
+    std::thread([] { std::system("xdotool sleep 0.3 key Escape"); }).detach();
+  }
+  if (message == WM_TIMER && TimerTicks() > 500) EndDialog(dialog, 0);
+  if (message == WM_COMMAND) EndDialog(dialog, LOWORD(wParam) + 10);
+  return FALSE;
+}
+
+TEST(DialogDisplayTest, EscapeEndsADialogAsItsCancelAndNeverReachesTheWindowBehind) {
+  if (DialogsHeadless()) GTEST_SKIP() << "no display";
+  FocusOwner owner;
+  ASSERT_TRUE(owner.Focused()) << "the window system gave the window the focus";
+  const DialogTemplate shown{9147,
+                             "escape probe",
+                             160,
+                             60,
+                             {{ControlKind::CheckBox, 10, "&Check", 5, 5, 100, 10},
+                              {ControlKind::PushButton, 1, "Close", 50, 40, 60, 14,
+                               WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON}}};
+  TimerTicks() = 0;
+  EXPECT_EQ(DialogBoxIndirectParamA(nullptr, &shown, owner.hwnd, EscapeProbeProc, 0),
+            IDCANCEL + 10);
+  EXPECT_TRUE(PumpQueueUntil([&owner] { return owner.Focused(); }));
+  PumpQueueUntil([] { return false; }, std::chrono::seconds(1));  // whatever else comes
+  uint8_t keys[256] = {};
+  for (int take = 0; take < 3; ++take) {
+    TakeKeyboardBytes(keys);
+    EXPECT_EQ(keys[DIK_ESCAPE] & 0x80, 0) << "take " << take;
+  }
+  EXPECT_EQ(FocusOwner::keyDowns(), 0);
 }
 
 TEST(DialogDisplayTest, ReturnAnswersAMessageBoxWithItsDefault) {

@@ -1,15 +1,18 @@
 // The cursor: the table with its clamped set and held cells, animation frames, system-cursor sets
 // and a change of set, and the glide with its shrinking steps, its arrival and its cancelling by
-// the player.
+// the player, also by a move not taken in yet.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/settings.h"
 #include "platform/dinput/input_feed.h"
 #include "platform/win32/cursor.h"
+#include "platform/win32/sdl_events.h"
 #include "shell/cursor/cursor.h"
 #include "shell/window/main_window.h"
 
@@ -142,22 +145,40 @@ TEST_F(Cursor, GlideShrinksItsStepsAndArrives) {
   EXPECT_EQ(CursorTarget.x, -1);
 }
 
+// The player's move ends the glide: one taken in already, and one the window system has sent
+// while the queue has not been looked at since, which the glide's next step must see too rather
+// than take the pointer back to where a click that came with the move would then land.
 TEST_F(Cursor, MovingTheMouseCancelsTheGlide) {
+  ASSERT_TRUE(StartSdlEvents());
+  SetSdlEventHook([](const SDL_Event& event) { HandleInputEvent(event); });
+  const std::function<void()> playerMoves[] = {
+      [] { SetCursorPos(7, 7); },
+      [] {
+        SDL_Event move{};
+        move.type = SDL_MOUSEMOTION;
+        move.motion.x = 7;
+        move.motion.y = 7;
+        SDL_PushEvent(&move);
+      },
+  };
   Settings.CursorAutoMove = 1;
   Settings.CursorSpeed = 2;
-  SetCursorPos(10, 10);
-  CursorAutoStep(0.0);
-  CursorTarget = POINT{200, 100};
-  CursorAutoStep(1.0 / 60.0 + 1e-9);
-  POINT at{};
-  GetCursorPos(&at);
-  EXPECT_EQ(at.x, 105);
-  SetCursorPos(7, 7);  // the player
-  CursorAutoStep(1.0 / 60.0 + 1e-9);
-  EXPECT_EQ(CursorTarget.x, -1);
-  GetCursorPos(&at);
-  EXPECT_EQ(at.x, 7);
-  EXPECT_EQ(at.y, 7);
+  for (const auto& playerMove : playerMoves) {
+    SetCursorPos(10, 10);
+    CursorAutoStep(0.0);
+    CursorTarget = POINT{200, 100};
+    CursorAutoStep(1.0 / 60.0 + 1e-9);
+    POINT at{};
+    GetCursorPos(&at);
+    EXPECT_EQ(at.x, 105);
+    playerMove();
+    CursorAutoStep(1.0 / 60.0 + 1e-9);
+    EXPECT_EQ(CursorTarget.x, -1);
+    GetCursorPos(&at);
+    EXPECT_EQ(at.x, 7);
+    EXPECT_EQ(at.y, 7);
+  }
+  SetSdlEventHook({});
 }
 
 }  // namespace
