@@ -34,10 +34,11 @@ def in_box(x, y, left, top, right, bottom):
 # The notice writes its numbers right-aligned: money earned ending at x 329 above the line at 422,
 # its total ending at 498 below it; reliability earned ending at 401 above the line at 520, its
 # total ending at 496 below it. The captions stand left of the numbers, the item rows' right of
-# the rows.
+# the rows; the totals' end at x 358, left of where the longest money total (twelve digits)
+# begins.
 FRAME_CAPTIONS = lettering([("ITEMS", 2, 512, 152), ("BONUS", 2, 512, 248),
-                            ("MONEY", 2, 184, 402), ("TOTAL", 2, 370, 427),
-                            ("RELIABILITY", 2, 184, 500), ("TOTAL", 2, 370, 526)])
+                            ("MONEY", 2, 184, 402), ("TOTAL", 2, 300, 427),
+                            ("RELIABILITY", 2, 184, 500), ("TOTAL", 2, 300, 526)])
 
 
 def frame_pixel(x, y):
