@@ -47,6 +47,19 @@ class CProcess {
   int32_t refCount_ = 1;
 };
 
+// Holds one reference of a process for a scope: a close inside the scope destroys the process only
+// when the scope ends.
+class ProcessReference {
+ public:
+  explicit ProcessReference(CProcess& process) : process_(process) { process_.AddRef(); }
+  ~ProcessReference() { process_.Release(); }
+  ProcessReference(const ProcessReference&) = delete;
+  ProcessReference& operator=(const ProcessReference&) = delete;
+
+ private:
+  CProcess& process_;
+};
+
 // Removes the first entry from the bottom equal to `process`; false when it is not on the stack.
 bool RemoveProcess(CProcess* process);
 // Null name: the top process. Otherwise the process nearest the top with exactly that name

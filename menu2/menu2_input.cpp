@@ -313,7 +313,9 @@ void CMenu2::Select(const GridT* at, bool decide) {
       at = nullptr;
   }
   const CallGuard guard(*this);
-  callbacks.select(*this, decide, at);
+  // A copy: the callback may clear or replace the menu's own while it runs.
+  const auto select = callbacks.select;
+  select(*this, decide, at);
 }
 
 // The token of a balloon callback that let the menu go is kept: the menu's end withdraws it.

@@ -9,19 +9,6 @@ namespace {
 
 bool is_named(const CProcess* process, const char* name) { return process->name() == name; }
 
-// Holds one reference of the process for a call: a close inside it deletes the process only
-// when the call is over.
-class reference_scope_t {
- public:
-  explicit reference_scope_t(CProcess& process) : process_(process) { process_.AddRef(); }
-  ~reference_scope_t() { process_.Release(); }
-  reference_scope_t(const reference_scope_t&) = delete;
-  reference_scope_t& operator=(const reference_scope_t&) = delete;
-
- private:
-  CProcess& process_;
-};
-
 // Clears the guard for a scope and sets it again at its end.
 class guard_scope_t {
  public:
@@ -55,7 +42,7 @@ bool dialog_t::updates_now() {
 }
 
 int32_t dialog_t::Update(double dt) {
-  const reference_scope_t reference(*this);
+  const ProcessReference reference(*this);
   if (!update_guard || !updates_now()) return 1;
   const guard_scope_t guard(update_guard);
   if (!IsTopProcess("Script")) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "core/process.h"
 #include "menu2/menu2.h"
 #include "modes/dialog.h"
 #include "modes/interface_sound.h"
@@ -176,6 +177,8 @@ bool dialog_t::resolve_prompt(int32_t id, int32_t value) {
   const auto with_id = [id](const prompt_record_t& record) { return record.id == id; };
   const auto found = std::find_if(open_prompts.begin(), open_prompts.end(), with_id);
   if (found == open_prompts.end()) return false;
+  // The callback may close the dialog: it goes only when the answer has been taken.
+  const ProcessReference reference(*this);
   // A copy: the callback may open or resolve prompts, which moves the records.
   const prompt_result_fn result = found->result;
   if (result && !result(id, value)) return false;

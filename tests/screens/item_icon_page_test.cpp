@@ -204,5 +204,17 @@ TEST_F(SyntheticSelectorTest, EnoughExactMaterialsNeedNoWarning) {
   EXPECT_EQ(closed_.values, (std::vector<int32_t>{1}));
 }
 
+// The menus answer between the dialogs' updates: the count's own menu closes the dialog, which
+// must outlive the answer it is taking.
+TEST_F(SyntheticSelectorTest, ConfirmingTheCountInItsMenuClosesTheSelector) {
+  selector_ = new recorded_t<synthetic_selector_t>(&closed_);
+  ASSERT_GE(DecideIngot(), 0);
+  const std::shared_ptr<menu2::CMenu2> count = selector_->open_prompts.back().menu;
+  const menu2::GridT lowest{0, static_cast<int32_t>(count->GetRowCount()) - 1};
+  count->Select(&lowest, true);
+  EXPECT_EQ(closed_.words, (std::array<int32_t, 4>{static_cast<int32_t>(kIngot.bits()), 2, 1, 0}));
+  EXPECT_EQ(closed_.values, (std::vector<int32_t>{1}));
+}
+
 }  // namespace
 }  // namespace screens_test

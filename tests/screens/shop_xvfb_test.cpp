@@ -41,6 +41,10 @@ enum StepId {
   kBought,
   kWaitSynth,
   kSynth,
+  kReleaseRow,
+  kCount,
+  kReleaseCount,
+  kSynthClosed,
   kDone
 };
 
@@ -55,6 +59,7 @@ class Player : public display_test::StepPlayer<StepId> {
   size_t recipeRows = 0, materialTexts = 0;
   float numberGap = -1.0f;  // from a material's number to its icon
   int pictures = 0;
+  bool synthClosed = false;
 
  private:
   void Step() override {
@@ -131,10 +136,25 @@ class Player : public display_test::StepPlayer<StepId> {
             numberGap = GapBeforeIcon(page->extra_texts.front(), page->extra_images.front());
         }  // the page goes before its dialog
         Picture("synth_on_display");
-        selector->close(0);
-        step_ = kDone;
+        Act("keydown Return", kReleaseRow);
         return;
       }
+      case kReleaseRow:
+        Act("keyup Return", kCount);
+        WaitFrames(10);
+        return;
+      case kCount:
+        Picture("synth_on_display_count");
+        Act("keydown Return", kReleaseCount);
+        return;
+      case kReleaseCount:
+        Act("keyup Return", kSynthClosed);
+        WaitFrames(10);
+        return;
+      case kSynthClosed:
+        synthClosed = FindProcess("synthetic_selector") == nullptr;
+        step_ = kDone;
+        return;
       case kDone: return;
     }
   }
@@ -170,7 +190,8 @@ TEST(ShopOnDisplayTest, DownReturnReturnBuysAPotionAndTheSelectorShowsRecipes) {
   EXPECT_GE(player.recipeRows, 2u);
   EXPECT_GT(player.materialTexts, 0u) << "the cursor row's materials";
   EXPECT_GE(player.numberGap, 0.0f) << "a material's number runs under its icon";
-  EXPECT_EQ(player.pictures, 4);
+  EXPECT_TRUE(player.synthClosed);
+  EXPECT_EQ(player.pictures, 5);
 }
 
 }  // namespace
