@@ -1,14 +1,15 @@
 // The status menu in the whole program on a virtual display, opened as the sample's "status" module
 // opens it and driven by xdotool as a player would: the menu shows the first character; a click on
-// the items tab, moved to and clicked in one go while a frame is drawn as soon as the menu is up
-// (while the menu still glides the pointer onto a tab), shows the item lists and one on the status tab the character again; a click on
-// the other-character tab shows the second; a click on the keyboard tab opens its page beside the
-// panel, where Return on the first row and then Q bind Q to the attack, and Escape goes back to the
-// status page, storing the set; a click on the title line opens the title tab, which Escape closes
-// again; a click on the close tab closes the menu with the second character as the one shown last,
-// which the module logs. Pictures in artefacts/: status_menu_on_display.png, _items.png,
-// _other_character.png, _keyboard_tab.png and _title_tab.png. Buttons and keys are held for a few
-// frames: the game reads their state once a frame.
+// the other-character tab, moved to and clicked in one go while a frame is drawn as soon as the
+// menu is up (while the menu still glides the pointer onto a tab), shows the second; a click on
+// the items tab shows the item lists and one on the status tab the character again; a click on
+// the keyboard tab opens its page beside the panel, where Return on the first row and then Q bind
+// Q to the attack, and Escape goes back to the status page, storing the set; a click on the title
+// line opens the title tab, which Escape closes again; a click on the close tab closes the menu
+// with the second character as the one shown last, which the module logs. Pictures in
+// artefacts/: status_menu_on_display.png, _other_character.png, _items.png, _keyboard_tab.png and
+// _title_tab.png. Buttons and keys are held for a few frames: the game reads their state once a
+// frame.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -41,13 +42,13 @@ enum StepId {
   kLeaveTitle,
   kWaitMenu,
   kOpened,
+  kOtherShown,
+  kPressItems,
+  kReleaseItems,
   kItemsShown,
   kPressStatus,
   kReleaseStatus,
   kStatusShown,
-  kPressOther,
-  kReleaseOther,
-  kOtherShown,
   kPressKeyboardTab,
   kReleaseKeyboardTab,
   kKeyboardTab,
@@ -109,8 +110,15 @@ class Player : public display_test::StepPlayer<StepId> {
         if (menu_->unit) first_race = menu_->unit->race();
         Picture("status_menu_on_display.png");
         gliding_at_click = !display_test::PointerAtRest();
-        ClickAt(GroupTab(1), kItemsShown);
+        ClickAt(GroupTab(5), kOtherShown);
         return;
+      case kOtherShown:
+        if (menu_->unit) other_race = menu_->unit->race();
+        Picture("status_menu_other_character.png");
+        PointAt(GroupTab(1), kPressItems);
+        return;
+      case kPressItems: Press(kReleaseItems); return;
+      case kReleaseItems: Release(kItemsShown); return;
       case kItemsShown: {
         const auto page = menu_->current_page();
         items_page = page && page->group == 1;
@@ -123,16 +131,9 @@ class Player : public display_test::StepPlayer<StepId> {
       case kStatusShown: {
         const auto page = menu_->current_page();
         status_page_again = page && page->group == 0 && page->tab == 0;
-        PointAt(GroupTab(5), kPressOther);
-        return;
-      }
-      case kPressOther: Press(kReleaseOther); return;
-      case kReleaseOther: Release(kOtherShown); return;
-      case kOtherShown:
-        if (menu_->unit) other_race = menu_->unit->race();
-        Picture("status_menu_other_character.png");
         PointAt(StarterTab(12), kPressKeyboardTab);
         return;
+      }
       case kPressKeyboardTab: Press(kReleaseKeyboardTab); return;
       case kReleaseKeyboardTab: Release(kKeyboardTab); return;
       case kKeyboardTab: {
@@ -284,10 +285,10 @@ TEST(StatusMenuOnDisplayTest, TheSampleModuleOpensTheMenuAndThePlayerWalksItsTab
 
   EXPECT_EQ(player.step_, kDone);
   EXPECT_EQ(player.first_race, 10);
-  EXPECT_TRUE(player.items_page) << "the first click, which came while the pointer glided";
+  EXPECT_TRUE(player.items_page);
   EXPECT_TRUE(player.gliding_at_click) << "the menu glides the pointer onto a tab as it opens";
   EXPECT_TRUE(player.status_page_again);
-  EXPECT_EQ(player.other_race, 20);
+  EXPECT_EQ(player.other_race, 20) << "the first click, which came while the pointer glided";
   EXPECT_TRUE(player.keyboard_page);
   EXPECT_TRUE(player.prompt_seen);
   EXPECT_EQ(player.attack, DIK_Q);

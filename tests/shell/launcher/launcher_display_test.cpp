@@ -105,6 +105,15 @@ TEST_F(LauncherDisplayTest, ADesktopOf1280x720OffersNoWindowOfItsSizeAnd1024x576
   EXPECT_EQ(PresentSettings.BackBufferWidth, 1024u);
 }
 
+// A window must be smaller than the desktop both ways: on a desktop of 1280 x 800 a window of
+// 1280 x 720 is as wide as the desktop and is not offered, though it would fit without a frame.
+TEST_F(LauncherDisplayTest, ADesktopOf1280x800OffersNoWindowAsWideAsIt) {
+  fake->desktop = Mode(1280, 800);
+  fake->modes = {Mode(1024, 576), Mode(1152, 648), Mode(1280, 720), Mode(1280, 800)};
+  FillDisplaySettings(Page());
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"1024 x 576  ", "1152 x 648  "}));
+}
+
 TEST_F(LauncherDisplayTest, FullScreenTakesTheStoredModeOrTheNearestByGrowth) {
   struct Case {
     int32_t width, height, refresh;
