@@ -26,7 +26,7 @@ constexpr float kTurnSpeed = 8 * std::numbers::pi_v<float>;
 constexpr double kGlideTick = 1.0 / 60;
 constexpr float kGlideKeep = 0.99f;
 constexpr float kFloorPull = 0.7f;
-constexpr float kGrabShift = 0.5f;
+constexpr float kGrabShift = 0.1f;  // of a cell
 
 // Where a moving floor tile carries the player.
 D3DXVECTOR3 FloorDirection(int32_t facing) {
@@ -179,14 +179,15 @@ void PlayerControl::Animate(bool busyBefore) {
   Align();
 }
 
-// The player steps onto its own cell's centre, shifted toward the target, and faces it.
+// The player steps onto its own cell's centre, shifted toward the target by a part of a cell so
+// that he stays on his own cell whatever the map's grid, and faces it.
 void PlayerControl::Align() {
   if (scene_.alignTime <= 0 || me_ == nullptr || scene_.housingMap == nullptr) return;
   const MapDefinition& definition = *scene_.housingMap;
   scene_.timeRate = 1.0;
   const float yaw = AngleOfDirection(scene_.alignDirection);
   const D3DXVECTOR3 to = CellCenter(definition, CellOfPoint(definition, me_->GetPos())) +
-                         DirectionVector(definition, yaw, 1) * scene_.alignShift;
+                         DirectionVector(definition, yaw, scene_.alignShift * definition.grid);
   ScheduleSlide(*me_, to, yaw, scene_.alignTime);
   scene_.alignTime = 0;
 }

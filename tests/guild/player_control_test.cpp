@@ -115,6 +115,41 @@ TEST_F(PlayerControlTest, APressAndReleaseOnAFixtureRunsItsActionAndADragCarries
   }
 }
 
+// A click on the pot or the book wakes the script with its result and lines the player up on his
+// own cell facing it; closing the screen leaves him there, not inside the pot or the lectern.
+TEST_F(PlayerControlTest, AClickOnThePotOrTheBookLeavesThePlayerOnHisOwnCell) {
+  struct Fixture {
+    int32_t unit;
+    Cell player;  // the cell beside it, west of it
+    int32_t result;
+  };
+  for (const Fixture& f :
+       {Fixture{kPotUnit, {5, 3}, GLDRSL_ALCHEMY}, Fixture{kBookUnit, {5, 1}, GLDRSL_QUEST}}) {
+    SCOPED_TRACE(f.unit);
+    SetScriptVar("GldResult", 0);
+    D3DXVECTOR3 unit{};
+    ASSERT_TRUE(UnitCentre(*scene_->housingMap, f.unit, &unit));
+    PutPlayer(f.player.col, f.player.row, 0);
+    const D3DXVECTOR3 from = Player().GetPos();
+    Player().SetYaw(std::atan2(unit.x - from.x, unit.z - from.z));
+    Frame();
+    ASSERT_EQ(scene_->targetId, -f.unit);
+    const POINT on = ScreenOf(unit + D3DXVECTOR3(0, 0.25f, 0));
+    MoveTo(on.x, on.y);
+    Frame();
+    Button(SDL_BUTTON_LEFT, true);
+    Frame();
+    Button(SDL_BUTTON_LEFT, false);
+    Frame();
+    EXPECT_EQ(GetScriptVar("GldResult"), f.result);
+    EXPECT_EQ(GetScriptVar("GldParam"), f.unit);
+    Resume();  // the screen closed with Esc
+    Frames(0.5);
+    EXPECT_EQ(PlayerCell(), f.player);
+    EXPECT_EQ(Player().GetDirID(), 2) << "facing it, east";
+  }
+}
+
 TEST_F(PlayerControlTest, TheTileLockKeepsAFloorTileFromBeingGrabbed) {
   ASSERT_NE(Place(kTile, 2, 2), 0);
   Enter();
