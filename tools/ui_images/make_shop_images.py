@@ -8,14 +8,25 @@ import os
 import sys
 
 import sheet
-from sheet import image_row, write_picture
+from sheet import image_row, lettering, text_width, write_picture
 
 CLEAR = (0, 0, 0, 0)
+INK = (60, 50, 40, 255)
 BOOK = (800, 440)
+# The list on the right page writes its prices right-aligned ending at x 666 of the book and the
+# owned counts ending at 714, its first row below y 64: the headers stand above the rows, PRICE
+# ending with its column and OWNED over the counts.
+BOOK_CAPTIONS = lettering([("PRICE", 2, 666 - text_width("PRICE", 2), 42), ("OWNED", 2, 672, 42)])
 # Reaching 270 pixels left of the centre, so that the buy mark and the number, placed 240 and 227
 # pixels left of it, stand inside the frame with a margin; and 250 right of it, clear of the page's
 # assortment buttons.
 WINDOW = (520, 160)
+# The window writes, right-aligned, the unit price (small letters) ending at x 317 with its foot at
+# y 66, the owned count ending at 468 with its foot at 38, the quantity ending at 448 on the row
+# from y 50 to 69 and the total ending at 482 with its foot at 104. The captions stand above the
+# price and left of the others, clear of twelve-digit prices and totals.
+WINDOW_CAPTIONS = lettering([("PRICE", 2, 317 - text_width("PRICE", 2), 36),
+                             ("OWNED", 2, 360, 24), ("QTY", 2, 356, 53), ("TOTAL", 2, 310, 90)])
 SHEET = (512, 256)
 # Parts of the sheet: name -> (left, top, width, height).
 PARTS = {
@@ -33,6 +44,9 @@ PARTS = {
     "up": (384, 120, 16, 14), "down": (402, 120, 16, 14),
     "marker": (420, 120, 16, 16),
 }
+# The money panel writes the player's money right-aligned ending at x 188, from y 23 down; its
+# caption stands above the number, where the longest sum never reaches.
+MONEY_CAPTION = lettering([("MONEY", 2, 12, 5)])
 TAB_COLOURS = {"buy": (60, 110, 170), "sell": (170, 110, 50), "leave": (120, 120, 120)}
 # "OK" in a 5 x 7 cell per letter.
 GLYPHS = {"O": ["01110", "10001", "10001", "10001", "10001", "10001", "01110"],
@@ -61,14 +75,14 @@ def book_pixel(x, y):
         return (50, 100, 70, 255)
     if abs(x - width // 2) < 4:
         return (120, 140, 110, 255)
-    return (238, 230, 204, 255)
+    return INK if (x, y) in BOOK_CAPTIONS else (238, 230, 204, 255)
 
 
 def window_pixel(x, y):
     width, height = WINDOW
     if x < 3 or y < 3 or x >= width - 3 or y >= height - 3:
         return (80, 60, 40, 255)
-    return (246, 238, 214, 255)
+    return INK if (x, y) in WINDOW_CAPTIONS else (246, 238, 214, 255)
 
 
 def glyph_on(text, x, y, scale):
@@ -87,7 +101,8 @@ def framed(cx, cy, w, h, fill, edge):
 
 def part_pixel(name, cx, cy, w, h):
     if name == "money":
-        return framed(cx, cy, w, h, (250, 244, 220, 255), (120, 90, 40, 255))
+        paper = INK if (cx, cy) in MONEY_CAPTION else (250, 244, 220, 255)
+        return framed(cx, cy, w, h, paper, (120, 90, 40, 255))
     if name.startswith("tab_"):
         colour = TAB_COLOURS[name.split("_")[1]]
         if name.endswith("_on"):
