@@ -7,16 +7,21 @@
 // The title, the gallery, the picture and the title after the gallery's back button are kept in
 // artefacts/ as title_on_display.png, title_gallery.png, gallery_picture.png and
 // gallery_after_back.png.
+// The gallery's scene replay shows the pages only: it gives the player nothing and writes no slot.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/process.h"
 #include "core/shell_state.h"
+#include "gamedata/player/user.h"
+#include "platform/fs/paths.h"
 #include "platform/win32/messages.h"
+#include "saveload/slot_files.h"
 #include "scenario/message_state.h"
 #include "scenario/pictures.h"
 #include "scenario/title_cursor.h"
@@ -215,6 +220,91 @@ TEST(TitleOnDisplayTest, DownAndReturnPickTheStartButtonAndTheSceneBegins) {
   EXPECT_EQ(player.hoveredPick, 1) << "Down put the pointer on the start button";
   EXPECT_EQ(player.resultAtFirstPage, 1) << "the start button's pick value";
   EXPECT_TRUE(player.titleGone) << "the start button ends the title";
+}
+
+// From the title through the gallery's third entry, the scene's replay, to its choice.
+enum ReplayStepId {
+  kReplayFindWindow,
+  kReplayTitle,
+  kReplayGallery,
+  kReplayPick,
+  kReplayChoice,
+  kReplayDone
+};
+
+class ReplayPlayer : public display_test::StepPlayer<ReplayStepId> {
+ public:
+  ReplayPlayer() : StepPlayer(kReplayFindWindow, kReplayDone, std::chrono::seconds(150)) {}
+
+  int64_t moneyBefore = -1, moneyAtChoice = -2;
+  bool slotBefore = true, slotAtChoice = true;  // the scene's own slot file exists
+  std::filesystem::file_time_type slotTimeBefore, slotTimeAtChoice;
+
+ private:
+  static std::filesystem::path SceneSlotFile() { return platform::ToDiskPath(SlotSavePath(1)); }
+  static int64_t Money() {
+    const auto user = orvane::usual::current_user();
+    return user != nullptr ? user->money : -1;
+  }
+  void TakeSlot(bool& exists, std::filesystem::file_time_type& time) {
+    std::error_code error;
+    exists = std::filesystem::exists(SceneSlotFile(), error);
+    if (exists) time = std::filesystem::last_write_time(SceneSlotFile(), error);
+  }
+
+  void Step() override {
+    switch (step_) {
+      case kReplayFindWindow:
+        window_ = display_test::FocusProgramWindow();
+        if (!window_.empty()) step_ = kReplayTitle;
+        return;
+      case kReplayTitle:
+        if (!TitleSettled(2)) return;
+        Act("type --window " + window_ + " wideview", kReplayGallery);
+        return;
+      case kReplayGallery:
+        if (!TitleSettled(2)) return;
+        Act(display_test::MoveToClient(window_, 512, 430) + " click 1", kReplayPick);
+        return;
+      case kReplayPick: {
+        if (!TitleSettled(4)) return;
+        moneyBefore = Money();
+        TakeSlot(slotBefore, slotTimeBefore);
+        // The third thumbnail of the row, the scene's entry, clicked at its middle.
+        std::vector<POINT> row;
+        for (const TitleHotSpot& spot : TheTitleMenu->cursor.hotSpots)
+          if (spot.rect.top == TheTitleMenu->cursor.hotSpots.front().rect.top)
+            row.push_back(spot.hot);
+        if (row.size() != 3) return GiveUp();
+        const POINT third = *std::max_element(
+            row.begin(), row.end(), [](const POINT& a, const POINT& b) { return a.x < b.x; });
+        Act(display_test::MoveToClient(window_, third.x, third.y) + " click 1", kReplayChoice);
+        return;
+      }
+      case kReplayChoice: {
+        const char* module = GetCurrentScriptName();
+        if (module == nullptr || std::string(module) != "choice") return;
+        moneyAtChoice = Money();
+        TakeSlot(slotAtChoice, slotTimeAtChoice);
+        step_ = kReplayDone;
+        return;
+      }
+      case kReplayDone: return;
+    }
+  }
+};
+
+TEST(TitleOnDisplayTest, TheGallerysSceneReplayGivesNothingAndWritesNoSlot) {
+  SKIP_WITHOUT_DISPLAY();
+  ReplayPlayer player;
+  EXPECT_EQ(display_test::RunSampleProgram([&] { player.Frame(); }), 0);
+  ASSERT_EQ(player.step_, kReplayDone) << "the replay reached the choice";
+  EXPECT_NE(player.moneyBefore, -1) << "no player data at the title";
+  EXPECT_EQ(player.moneyAtChoice, player.moneyBefore) << "the scene's start given again";
+  EXPECT_EQ(player.slotAtChoice, player.slotBefore);
+  if (player.slotBefore && player.slotAtChoice) {
+    EXPECT_EQ(player.slotTimeAtChoice, player.slotTimeBefore) << "the scene's own slot written";
+  }
 }
 
 }  // namespace
