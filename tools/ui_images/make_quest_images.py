@@ -9,10 +9,20 @@ import os
 import sys
 
 import sheet
-from sheet import image_row, write_picture
+from sheet import image_row, lettering, text_width, write_picture
 
 CLEAR = (0, 0, 0, 0)
+INK = (60, 50, 40, 255)
 BOOK = (940, 520)
+# The left page writes the chosen quest's rank centred on x 59 with its foot at y 60, its money
+# reward right-aligned ending at x 152 and its reliability ending at 334, both with their feet at
+# y 349; the list on the right page centres each row's rank on x 440, its first row from y 60. The
+# captions stand above their numbers, clear of the longest of them.
+BOOK_CAPTIONS = lettering([
+    ("RANK", 2, 59 - text_width("RANK", 2) // 2, 22),
+    ("REWARD", 2, 152 - text_width("REWARD", 2), 312),
+    ("TRUST", 2, 334 - text_width("TRUST", 2), 312),
+    ("RANK", 2, 440 - text_width("RANK", 2) // 2, 38)])
 SHEET = (512, 256)
 FIXTURE = (28, 112)
 # Parts of the board's sheet: name -> (left, top, width, height).
@@ -57,7 +67,7 @@ def book_pixel(x, y):
         return (150, 105, 60, 255) if spot else (180, 130, 80, 255)
     if abs(x - 410) < 4:
         return (140, 110, 80, 255)
-    return (244, 232, 200, 255)
+    return INK if (x, y) in BOOK_CAPTIONS else (244, 232, 200, 255)
 
 
 def framed(cx, cy, w, h, fill, edge, border=2):
