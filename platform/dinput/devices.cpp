@@ -149,6 +149,7 @@ class KeyboardDevice final : public DeviceBase {
  protected:
   DWORD StateSize() const override { return 256; }
   void ReadState(void* data) override { TakeKeyboardBytes(static_cast<uint8_t*>(data)); }
+  void OnAcquire() override { SettleKeyboard(); }
 };
 
 class MouseDevice final : public DeviceBase {
@@ -182,8 +183,8 @@ class MouseDevice final : public DeviceBase {
  protected:
   DWORD StateSize() const override { return sizeof(DIMOUSESTATE2); }
   void ReadState(void* data) override { TakeMouseState(static_cast<DIMOUSESTATE2*>(data)); }
-  // Motion made while the device was not acquired is not reported.
-  void OnAcquire() override { DropMouseMotion(); }
+  // What the mouse did while the device was not acquired is not reported.
+  void OnAcquire() override { SettleMouse(); }
 };
 
 class PadDevice final : public DeviceBase {

@@ -194,9 +194,16 @@ void TakeMouseState(DIMOUSESTATE2* state) {
   feed.wheel -= whole;
 }
 
-void DropMouseMotion() {
+void SettleKeyboard() {
   FeedState& feed = TheFeedState();
   std::lock_guard hold(feed.mutex);
+  for (KeptButton& key : feed.keys) key.Settle();
+}
+
+void SettleMouse() {
+  FeedState& feed = TheFeedState();
+  std::lock_guard hold(feed.mutex);
+  for (KeptButton& button : feed.buttons) button.Settle();
   feed.motionX = feed.motionY = 0;
   feed.wheel = 0.0;
 }

@@ -44,7 +44,10 @@ void TakeKeyboardBytes(uint8_t keys[256]);
 // The buttons (handed out as the keys are) and the motion and wheel sums since the previous take,
 // which start again from 0.
 void TakeMouseState(DIMOUSESTATE2* state);
-// Forgets the motion and wheel sums.
-void DropMouseMotion();
+// A device acquired again reads from now on: keys and buttons as they are, none of the changes made
+// before handed out (a click on the menu bar that opened the menu loop is not the game's), and no
+// motion or wheel from before.
+void SettleKeyboard();
+void SettleMouse();
 // Forgets every key, button, sum and the pointer (a new run in tests).
 void ResetInputFeed();

@@ -23,6 +23,11 @@ class KeptButton {
   }
   // Up at once, nothing waiting (the window lost the focus).
   void Clear() { *this = KeptButton{}; }
+  // As it is now, nothing waiting: the changes made before are not handed out.
+  void Settle() {
+    reported_ = down_;
+    pending_ = 0;
+  }
 
  private:
   bool down_ = false;      // as the last event left it

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <vector>
 
+#include "platform/win32/dialog_gtk.h"
 #include "platform/win32/menu_bar_picture.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/popup_menu.h"
@@ -53,7 +54,11 @@ bool TrackMenuBar(HWND hwnd, int index) {
   const POINT origin = ClientOrigin(hwnd);
   const int left = static_cast<size_t>(index) < titles.size() ? titles[index].left : 0;
   SendMessageA(hwnd, WM_ENTERMENULOOP, FALSE, 0);
-  const UINT_PTR chosen = ChooseMenuCommand(popup, hwnd, index, origin.x + left, origin.y);
+  // A press on the bar starts the loop; its menu drops down once the button is up, when it can take
+  // the pointer. The program ending meanwhile opens nothing.
+  const bool released = !MenuBarPressHeld() || RunModalLoop([] { return !MenuBarPressHeld(); });
+  const UINT_PTR chosen =
+      released ? ChooseMenuCommand(popup, hwnd, index, origin.x + left, origin.y) : 0;
   SendMessageA(hwnd, WM_EXITMENULOOP, FALSE, 0);
   if (chosen != 0) PostMessageA(hwnd, WM_COMMAND, chosen, 0);
   return true;

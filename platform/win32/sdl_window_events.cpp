@@ -8,6 +8,7 @@
 #include <cmath>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include "platform/dinput/sdl_keymap.h"
 #include "platform/text/cp932.h"
@@ -32,9 +33,8 @@ struct KeyState {
   uint32_t focusTicks = 0;
   bool altAlone = false;          // Alt is down and no other key went down since it did
   bool altReleasedAlone = false;  // so it was at the last release of Alt
-  // A left press on the menu bar whose release has not come yet; its point on the screen.
+  // A left press on the menu bar whose release has not come yet.
   bool barPressHeld = false;
-  LPARAM barPressPoint = 0;
 };
 
 KeyState& TheState() {
@@ -277,24 +277,19 @@ bool ButtonFor(uint8_t button, ButtonMessages* out) {
   }
 }
 
-// A left press on the menu bar opens its menu when the button comes up: while it is held the game
-// window keeps the pointer, and the menu could not take it. True when the button was the bar's.
+// A left press on the menu bar starts the menu loop at once, as it does elsewhere: the game stops
+// while the button is held. The menu itself drops down when the button comes up (while it is held
+// the game window keeps the pointer, and the menu could not take it), and that release is the
+// bar's. True when the button was the bar's.
 bool OnBarButton(HWND hwnd, bool press, bool onBar, LPARAM screenPoint) {
   KeyState& state = TheState();
-  LPARAM point = 0;
   {
     std::lock_guard hold(state.mutex);
-    if (press) {
-      state.barPressHeld = onBar;
-      state.barPressPoint = screenPoint;
-      return onBar;
-    }
-    if (!state.barPressHeld) return false;
-    state.barPressHeld = false;
-    point = state.barPressPoint;
+    if (!press) return std::exchange(state.barPressHeld, false);
+    state.barPressHeld = onBar;
   }
-  PostMessageA(hwnd, WM_NCLBUTTONDOWN, HTMENU, point);
-  return true;
+  if (onBar) PostMessageA(hwnd, WM_NCLBUTTONDOWN, HTMENU, screenPoint);
+  return onBar;
 }
 
 void OnButton(HWND hwnd, const SDL_MouseButtonEvent& button) {
@@ -498,4 +493,10 @@ bool AltReleasedAlone() {
   KeyState& state = TheState();
   std::lock_guard hold(state.mutex);
   return state.altReleasedAlone;
+}
+
+bool MenuBarPressHeld() {
+  KeyState& state = TheState();
+  std::lock_guard hold(state.mutex);
+  return state.barPressHeld;
 }

@@ -21,7 +21,7 @@ inline constexpr uint32_t kClickActivationMs = 200;
 // Posts the window messages of one SDL event to hwnd, in the order the window system would queue
 // them; keeps the window's geometry and foreground state in step with the event. Points on the menu
 // bar above the client area come as messages of the frame (WM_NCMOUSEMOVE; WM_NCLBUTTONDOWN when
-// the left button pressed on the bar comes up, so that the menu it opens can take the pointer).
+// the left button goes down on the bar, whose release is the bar's too).
 void PostWindowMessages(HWND hwnd, const SDL_Event& event);
 
 // The virtual-key code of an SDL key: letters by the layout's key code, everything else by its
@@ -35,6 +35,8 @@ int16_t GetKeyState(int virtualKey);
 int16_t GetAsyncKeyState(int virtualKey);
 // FSHIFT, FCONTROL and FALT as held now, for the accelerator tables.
 BYTE HeldAcceleratorModifiers();
+// Whether the left button pressed on the menu bar is still held (the window keeps the focus).
+bool MenuBarPressHeld();
 // Whether no other key went down between the last press and release of Alt.
 bool AltReleasedAlone();
 // Forgets the key and button state (a lost focus does this too).

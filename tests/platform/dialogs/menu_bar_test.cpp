@@ -15,6 +15,7 @@
 #include "platform/win32/menu_bar_picture.h"
 #include "platform/win32/popup_menu.h"
 #include "platform/win32/sdl_window_events.h"
+#include "platform/win32/timers.h"
 #include "tests/platform/messages/sdl_key_event.h"
 #include "tests/platform/messages/test_window.h"
 
@@ -142,17 +143,48 @@ TEST_F(MenuBarTest, AClickOnATitleOpensItAndTheClientAreaStartsBelowTheBar) {
   EXPECT_EQ(MenuBarTitleAt(window, titles[1].left), 1);
   EXPECT_EQ(MenuBarTitleAt(window, titles[2].right), -1);
 
-  // Held, the press opens nothing yet: the game window keeps the pointer until the button comes up,
-  // wherever it comes up.
-  Feed(MouseEvent(SDL_MOUSEBUTTONDOWN, (titles[1].left + titles[1].right) / 2, 5));
-  EXPECT_TRUE(opened.empty());
-  Feed(MouseEvent(SDL_MOUSEMOTION, 30, kMenuBarHeight + 40));
-  SDL_Event release = MouseEvent(SDL_MOUSEBUTTONUP, 30, kMenuBarHeight + 40);
-  release.button.state = SDL_RELEASED;
+  // Held, the press starts the menu loop at once (the game stops while the button is down); the
+  // menu drops down once the button comes up, wherever it comes up, and that release is the bar's.
   Seen().clear();
+  const int viewTitle = (titles[1].left + titles[1].right) / 2;
+  struct Held {
+    HWND window;
+    bool loopWhileHeld = false;
+    bool openedWhileHeld = false;
+  };
+  static Held held;
+  held = {window};
+  SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    held.loopWhileHeld =
+        MenuBarPressHeld() && std::any_of(Seen().begin(), Seen().end(), [](const SeenMessage& m) {
+          return m.message == WM_ENTERMENULOOP;
+        });
+    PostWindowMessages(held.window, MouseEvent(SDL_MOUSEMOTION, 30, kMenuBarHeight + 40));
+    SDL_Event release = MouseEvent(SDL_MOUSEBUTTONUP, 30, kMenuBarHeight + 40);
+    release.button.state = SDL_RELEASED;
+    PostWindowMessages(held.window, release);
+  });
+  SetPopupMenuHook([this](HMENU menu) {
+    held.openedWhileHeld = MenuBarPressHeld();
+    opened.push_back(menu);
+    return choice;
+  });
+  Feed(MouseEvent(SDL_MOUSEBUTTONDOWN, viewTitle, 5));
+  EXPECT_TRUE(held.loopWhileHeld) << "the loop begins with the press";
+  EXPECT_FALSE(held.openedWhileHeld);
+  EXPECT_EQ(opened, std::vector<HMENU>{GetSubMenu(bar, 1)});
+  EXPECT_EQ(SeenOf({WM_ENTERMENULOOP, WM_EXITMENULOOP}),
+            (std::vector<UINT>{WM_ENTERMENULOOP, WM_EXITMENULOOP}));
+  EXPECT_TRUE(SeenOf({WM_LBUTTONUP}).empty()) << "the bar's release is not the client's";
+
+  // Quick, the press and the release come together: the menu drops down at once.
+  opened.clear();
+  SDL_Event release = MouseEvent(SDL_MOUSEBUTTONUP, viewTitle, 5);
+  release.button.state = SDL_RELEASED;
+  PostWindowMessages(window, MouseEvent(SDL_MOUSEBUTTONDOWN, viewTitle, 5));
   Feed(release);
   EXPECT_EQ(opened, std::vector<HMENU>{GetSubMenu(bar, 1)});
-  EXPECT_TRUE(SeenOf({WM_LBUTTONUP}).empty()) << "the bar's release is not the client's";
 
   Seen().clear();
   Feed(MouseEvent(SDL_MOUSEMOTION, 30, kMenuBarHeight + 7));

@@ -76,7 +76,20 @@ class DevicesTest : public ::testing::Test {
     if (index >= 0) virtualPads.push_back(index);
     return index;
   }
+  // The keyboard and the mouse as the input object opens them, both acquired.
+  void OpenKeyboardAndMouse() {
+    keyboard = Open(GUID_SysKeyboard, c_dfDIKeyboard, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND);
+    mouse = Open(GUID_SysMouse, c_dfDIMouse2, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND);
+    ASSERT_EQ(keyboard->Acquire(), DI_OK);
+    ASSERT_EQ(mouse->Acquire(), DI_OK);
+  }
+  void ReadKeyboardAndMouse(uint8_t (&keys)[256], DIMOUSESTATE2* state) {
+    ASSERT_EQ(keyboard->GetDeviceState(sizeof keys, keys), DI_OK);
+    ASSERT_EQ(mouse->GetDeviceState(sizeof *state, state), DI_OK);
+  }
   IDirectInput8A* input = nullptr;
+  IDirectInputDevice8A* keyboard = nullptr;
+  IDirectInputDevice8A* mouse = nullptr;
   std::vector<IDirectInputDevice8A*> devices;
   std::vector<int> virtualPads;
 };
@@ -117,12 +130,7 @@ TEST_F(DevicesTest, KeyboardReadsKeyEventsWhileAcquired) {
 // A tap (a touchpad, a tool that clicks) goes down and up between two reads: the first read sees
 // it down, the next up.
 TEST_F(DevicesTest, PressAndReleaseBetweenTwoReadsAreBothSeen) {
-  IDirectInputDevice8A* keyboard =
-      Open(GUID_SysKeyboard, c_dfDIKeyboard, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND);
-  IDirectInputDevice8A* mouse =
-      Open(GUID_SysMouse, c_dfDIMouse2, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND);
-  ASSERT_EQ(keyboard->Acquire(), DI_OK);
-  ASSERT_EQ(mouse->Acquire(), DI_OK);
+  OpenKeyboardAndMouse();
   HandleInputEvent(Key(SDL_SCANCODE_RETURN, true));
   HandleInputEvent(Key(SDL_SCANCODE_RETURN, false));
   HandleInputEvent(Button(SDL_BUTTON_LEFT, true));
@@ -130,10 +138,34 @@ TEST_F(DevicesTest, PressAndReleaseBetweenTwoReadsAreBothSeen) {
   uint8_t keys[256];
   DIMOUSESTATE2 state{};
   for (const uint8_t expected : {0x80, 0x00}) {
-    ASSERT_EQ(keyboard->GetDeviceState(sizeof keys, keys), DI_OK);
-    ASSERT_EQ(mouse->GetDeviceState(sizeof state, &state), DI_OK);
+    ReadKeyboardAndMouse(keys, &state);
     EXPECT_EQ(keys[DIK_RETURN], expected);
     EXPECT_EQ(state.rgbButtons[0], expected);
+  }
+}
+
+// The menu loop lets the devices go and takes them again: the click on the menu bar and the keys
+// that opened it were made before, and the game reads only what is held now.
+TEST_F(DevicesTest, AcquiredAgainTheDevicesReadWhatIsHeldNowAndNothingBefore) {
+  OpenKeyboardAndMouse();
+  HandleInputEvent(Key(SDL_SCANCODE_X, true));
+  HandleInputEvent(Button(SDL_BUTTON_RIGHT, true));
+  for (bool down : {true, false}) {
+    HandleInputEvent(Key(SDL_SCANCODE_LALT, down));
+    HandleInputEvent(Button(SDL_BUTTON_LEFT, down));
+  }
+  ASSERT_EQ(keyboard->Unacquire(), DI_OK);
+  ASSERT_EQ(mouse->Unacquire(), DI_OK);
+  ASSERT_EQ(keyboard->Acquire(), DI_OK);
+  ASSERT_EQ(mouse->Acquire(), DI_OK);
+  for (int read = 0; read < 2; ++read) {
+    uint8_t keys[256];
+    DIMOUSESTATE2 state{};
+    ReadKeyboardAndMouse(keys, &state);
+    EXPECT_EQ(keys[DIK_X], 0x80) << read;
+    EXPECT_EQ(keys[DIK_LMENU], 0) << read;
+    EXPECT_EQ(state.rgbButtons[0], 0) << read;
+    EXPECT_EQ(state.rgbButtons[1], 0x80) << read;
   }
 }
 
