@@ -136,7 +136,10 @@ void SnapToWalkable(const MapDefinition& definition, Cell* cell, const D3DXVECTO
       const D3DXVECTOR3 c = CellCenter(definition, {col, row});
       const float d =
           (c.x - position.x) * (c.x - position.x) + (c.z - position.z) * (c.z - position.z);
-      if (d < best) best = d, *cell = {col, row}, *out = c;
+      // Of two centres as near, the spot's own cell: a spot on the line between two cells keeps
+      // the one it was counted in.
+      const bool own = col == at.col && row == at.row;
+      if (d < best || (d == best && own)) best = d, *cell = {col, row}, *out = c;
     }
   }
 }
