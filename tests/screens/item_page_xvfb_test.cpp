@@ -31,10 +31,15 @@ class stock_page_t : public item_selector_phase_l1_t {
   }
 };
 
-// One row per item the player holds, its total as the amount.
+// One row per item the player holds, its total as the amount. The sample's fresh player holds
+// three weapons; three more of the sample's own are given, so that the list has rows enough below
+// wherever its cursor begins.
 std::deque<itemdat_t> StockEntries() {
   std::deque<itemdat_t> entries;
-  const user_t& user = *current_user();
+  user_t& user = *current_user();
+  for (const orvane::item_id weapon :
+       {orvane::item_id{2, 0, 0}, orvane::item_id{4, 0, 0}, orvane::item_id{8, 0, 0}})
+    user.add_item_count(weapon, 1);
   for (const auto& [id, stock] : user.items) {
     if (stock.total <= 0) continue;
     const itemchoice_t choice{orvane::resolve_item(id), 0, {stock.total}, true};
@@ -139,7 +144,7 @@ TEST(ItemPageOnDisplayTest, DownTwiceMovesTheCursorAndTheOrderButtonSortsByName)
   SKIP_WITHOUT_DISPLAY();
   Player player;
   display_test::PlayToTheEnd(player);
-  EXPECT_GT(player.rows, 2u);
+  EXPECT_GT(player.rows, static_cast<size_t>(player.firstCursor) + 2);
   EXPECT_EQ(player.movedCursor, player.firstCursor + 2);
   EXPECT_TRUE(player.nameOrder);
   EXPECT_EQ(player.pictures, 3);
