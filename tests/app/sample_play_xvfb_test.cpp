@@ -3,17 +3,18 @@
 // start's network question and the launcher's start button; the sample fight, won by clicking the
 // kobold; the title's start button; the scene's pages, its choice and its link plate; the "saved"
 // notice; the ending's notice, the movie and the staff roll; the result notices; then in the guild
-// hall the menu button's status menu, the right button's choice with a cup placed, the shop with
-// a chair bought, the fixture selector with the chair placed from it, the pot's synthesis
-// selector and the book's quest board with a quest taken, each walked up to by keys and clicked
-// where it is drawn, the studio's door out to the garden and back, walked through; a save from
-// the system menu; and the File menu's quit. Keys stand in where a player uses them (walking, a
+// hall the menu button's status menu, the right button's choice with a cup shown where it would go
+// and placed there, the shop with a chair bought, the fixture selector with the chair placed from
+// it, the pot's synthesis selector and the book's quest board with a quest taken, each walked up
+// to by keys and clicked where it is drawn, the studio's door out to the garden and back, walked
+// through; a save from the system menu; and the File menu's quit. Keys stand in where a player uses them (walking, a
 // screen's rows, Ctrl to hurry the roll); the figure is never put anywhere by hand.
 // The run fails on any "SCRIPT RUNTIME ERROR" or "error:" line of the log and on any screen left
 // open; a picture of every screen is kept in artefacts/sample_play/.
+#include <SDL.h>
 #include <gtest/gtest.h>
-
 #include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -171,6 +172,38 @@ void ChooseQuitInTheMenu(HWND, UINT, UINT_PTR id, DWORD) {
   if (fileMenu.quitTyped || fileMenu.ticks > 3000) KillTimer(nullptr, id);
 }
 
+// The left button's presses and releases the program has taken from the window system since the
+// last frame: a click whose press and release both came in between is read by a single frame.
+class LeftButtonEvents {
+ public:
+  LeftButtonEvents() = default;
+  ~LeftButtonEvents() {
+    if (watching_) SDL_DelEventWatch(Count, this);
+  }
+  LeftButtonEvents(const LeftButtonEvents&) = delete;
+  LeftButtonEvents& operator=(const LeftButtonEvents&) = delete;
+  // Called once a frame, from the first frame on (SDL's events start with the program's window):
+  // true when a press and a release both came since the last call.
+  bool ClickInOneFrame() {
+    if (!watching_) SDL_AddEventWatch(Count, this);
+    watching_ = true;
+    const bool both = downs_ > 0 && ups_ > 0;
+    downs_ = ups_ = 0;
+    return both;
+  }
+
+ private:
+  static int Count(void* self, SDL_Event* event) {
+    auto* events = static_cast<LeftButtonEvents*>(self);
+    if (event->type == SDL_MOUSEBUTTONDOWN && event->button.button == SDL_BUTTON_LEFT)
+      ++events->downs_;
+    if (event->type == SDL_MOUSEBUTTONUP && event->button.button == SDL_BUTTON_LEFT) ++events->ups_;
+    return 1;
+  }
+  std::atomic<int> downs_{0}, ups_{0};
+  bool watching_ = false;
+};
+
 class SamplePlayer : public display_test::StepPlayer<Stage> {
  public:
   SamplePlayer() : StepPlayer(kScenario, kDone, std::chrono::seconds(600)) {
@@ -184,6 +217,7 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
   bool moviePlayed = false;
   std::string questionAnswer;  // what start-up stored for the network question
   int32_t cupTag = 0, chairTag = 0;
+  bool cupShownBeforePlacing = false;  // the placement cursor on the cup's spot during the question
   int64_t moneyBeforeShop = -1, moneyAfterShop = -1;
   int32_t questTaken = 0;
   int32_t gardenMap = 0, backInMap = 0;
@@ -203,6 +237,8 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
   }
 
   void EveryFrame() override {
+    if (leftButton_.ClickInOneFrame() && rowClicked_) ++rowClicksInOneFrame;
+    rowClicked_ = false;
     orvane::battle::system_t* battle = display_test::RunningBattle();
     const std::shared_ptr<unit_t> player = battle ? battle->player_control.unit() : nullptr;
     const bool swinging = player && player->skill.action != nullptr &&
@@ -255,6 +291,10 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
       const std::string next = queued_.front();
       queued_.pop_front();
       Act(next, step_);
+      if (next == "click 1" && rowClickQueued_) {
+        rowClickQueued_ = false;
+        rowClicked_ = true;
+      }
       return;
     }
     if (window_.empty()) {
@@ -273,7 +313,7 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
         HallFixture(pellix::TAG_Pot, "synthetic_selector", {"Down", "Right", "Up"}, kHallBook);
         return;
       case kHallBook:
-        HallFixture(pellix::TAG_Book, "quest_order", {"Up", "Right"}, kHallDoorOut);
+        HallFixture(pellix::TAG_Book, "quest_order", {"Up", "Left"}, kHallDoorOut);
         return;
       case kHallDoorOut: HallDoor(pellix::kGardenTag, kHallDoorBack); return;
       case kHallDoorBack: HallDoor(pellix::kStudioTag, kSave); return;
@@ -463,17 +503,19 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
     return -1;
   }
 
-  // The press and the release in frames of their own, as a finger makes them: a screen the row
-  // opens comes up after the release, which then never reaches it.
+  // A quick click on the row: its press and release mostly reach the program together, and are
+  // read by one frame (counted in `rowClicksInOneFrame`).
   void ClickChoiceRow(int row) {
     RECT r{};
     if (!UiWindow_RowRect(row, UiWindow_List().back(), &r)) return;
     Queue({display_test::MoveToClient(window_, static_cast<int>((r.left + r.right) / 2),
                                       static_cast<int>((r.top + r.bottom) / 2)),
-           "mousedown 1", "mouseup 1"});
+           "click 1"});
+    rowClickQueued_ = true;
   }
 
-  // The right button's choice offers the cup; it goes in front of the figure where it stands.
+  // The right button's choice offers the cup; the hall shows where it would go in front of the
+  // figure while a question asks whether it goes there, and it goes there once the player agrees.
   void HallCup() {
     if (cupTag != 0) {
       if (!HallIdle()) return;
@@ -487,6 +529,12 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
       return;
     }
     if (!OpenHallChoice()) return;
+    if (Hall()->placementGrid) {
+      if (Hall()->heldItem == kCup) cupShownBeforePlacing = true;
+      Picture("guild_cup_question");
+      ClickChoiceRow(guild_test::PlaceHereRow(*UiWindow_List().back()));
+      return;
+    }
     Picture("guild_choice");
     ClickChoiceRow(guild_test::ItemMenuRow(kCup));
   }
@@ -506,6 +554,7 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
     if (FindProcess(process) != nullptr) {
       if (!IsTopProcess("Script")) return;
       if (!screenSeen_) {
+        if (!Untouched(process)) ++screensTheRowClickReached;
         WaitFrames(kSecond);
         Picture(process);
         screenSeen_ = true;
@@ -521,6 +570,16 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
     if (!OpenHallChoice()) return;
     const int at = ChoiceRow(row);
     if (at >= 0) ClickChoiceRow(at);
+  }
+
+  // A screen a choice row opened, as it stands before the player has done anything on it: the
+  // shop without a quantity window and with the money it opened with, the fixture selector with
+  // no chair placed yet.
+  bool Untouched(const char* process) const {
+    if (auto* shop = dynamic_cast<orvane::usual::shop_menu_t*>(FindProcess(process)))
+      return shop->quantity_window.expired() &&
+             (moneyBeforeShop < 0 || current_user()->money == moneyBeforeShop);
+    return PlacedPiece(kChair) == nullptr;
   }
 
   // The chair's row of a list decided by keys: Down or Up bring the cursor to it, Return decides
@@ -804,10 +863,15 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
   bool quitAnswered = false;
   bool placementShown = false;  // the placement cursor was on while the fixture selector was open
   int noRoomNotices = 0;        // the fixture selector closed on a chair without room
+  int rowClicksInOneFrame = 0;  // choice rows clicked with the press and release in one frame
+  int screensTheRowClickReached = 0;   // screens opened by a row that acted on its click
   std::string leftOpen = "not asked";  // screens open when the player went to quit
 
  private:
   std::deque<std::string> queued_;
+  LeftButtonEvents leftButton_;
+  bool rowClickQueued_ = false;  // the queued click is on a choice row
+  bool rowClicked_ = false;      // and went out in this frame
   bool hurrying_ = false;
   bool swinging_ = false;
   int titleFrames_ = 0;
@@ -859,9 +923,12 @@ TEST(SamplePlayOnDisplayTest, ANewPlayerPlaysTheWholeSampleWithQuickClicks) {
       << player.fightClicks << " clicks on the kobold, " << player.fightSwings << " swings";
   EXPECT_TRUE(player.moviePlayed);
   EXPECT_NE(player.cupTag, 0);
+  EXPECT_TRUE(player.cupShownBeforePlacing);
   EXPECT_EQ(player.moneyBeforeShop - player.moneyAfterShop, 50) << "one chair";
   EXPECT_NE(player.chairTag, 0) << player.noRoomNotices << " times without room";
   EXPECT_TRUE(player.placementShown);
+  EXPECT_GT(player.rowClicksInOneFrame, 0) << "no choice row was clicked within one frame";
+  EXPECT_EQ(player.screensTheRowClickReached, 0);
   EXPECT_EQ(player.questTaken, kBattleQuest);
   EXPECT_EQ(player.gardenMap, pellix::kGardenTag);
   EXPECT_EQ(player.backInMap, pellix::kStudioTag);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "battle/field/cell_centre.h"
 #include "battle/field/field.h"
@@ -13,6 +14,7 @@
 #include "battle/unit.h"
 #include "battle/units.h"
 #include "core/process.h"
+#include "script/script_vars.h"
 #include "services/scenario.h"
 #include "tests/scenario/program_on_display.h"
 
@@ -55,6 +57,13 @@ inline POINT CellOnScreen(const orvane::battle::system_t& battle,
   const D3DXVECTOR3 at = battle.project_point(
       orvane::field::cell_centre(*battle.current_field->grid(), unit.cell, 0.0f));
   return {static_cast<LONG>(std::lround(at.x)), static_cast<LONG>(std::lround(at.y))};
+}
+
+// The fight's result ("BtlResult") once the battle has ended and its script has gone on; none
+// before.
+inline std::optional<int32_t> FightResult() {
+  if (RunningBattle() != nullptr || GetScriptVar("BattleRunning") != 0) return std::nullopt;
+  return GetScriptVar("BtlResult");
 }
 
 // A player whose first step leaves the sample's title and starts its battle module at "fight".

@@ -99,9 +99,10 @@ class Player : public display_test::FightPlayer<StepId> {
         return;
       }
       case kEnded:
-        if (battle != nullptr || GetScriptVar("BattleRunning") != 0) return;
-        result = GetScriptVar("BtlResult");
-        step_ = kDone;
+        if (const std::optional<int32_t> ended = display_test::FightResult()) {
+          result = *ended;
+          step_ = kDone;
+        }
         return;
       case kDone: return;
     }

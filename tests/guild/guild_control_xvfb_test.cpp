@@ -1,8 +1,8 @@
 // The player's hands on the guild hall in the whole program on a virtual display, entered as the
 // sample's script enters it: a table flies in before the player, the arrow keys walk him, Return
 // grabs the table and Down pulls it a cell, and a right click opens the script's furniture choice,
-// whose cup flies into place; then the left button held with the pointer aside walks him toward it,
-// and Left turns his figure round with his way. Pictures in artefacts/: guild_control_walked.png,
+// whose cup is shown where it would go and, once placed there, flies in; then the left button held
+// with the pointer aside walks him toward it, and Left turns his figure round with his way. Pictures in artefacts/: guild_control_walked.png,
 // guild_control_pulled.png, guild_control_menu.png, guild_control_cup_flying.png,
 // guild_control_cup.png, guild_control_held_walk.png and guild_control_turned_left.png.
 #include <gtest/gtest.h>
@@ -60,6 +60,9 @@ enum StepId {
   kMenuShown,
   kPickDown,
   kPickUp,
+  kQuestionShown,
+  kPlaceDown,
+  kPlaceUp,
   kCupFlies,
   kCupLanded,
   kPointAside,
@@ -93,6 +96,7 @@ class Player : public display_test::StepPlayer<StepId> {
   float walked = 0;
   int32_t carried = 0;
   int menuRows = 0;
+  bool cupShownBeforePlacing = false;  // the placement cursor on the cup's spot during the question
   bool cupPlaced = false;
   float cupAway = 0;  // how far from its spot the cup was seen on its way in
   bool cupLanded = false;
@@ -124,6 +128,14 @@ class Player : public display_test::StepPlayer<StepId> {
   }
   void Picture(const char* name) {
     if (display_test::SaveScreenshotAs(CORVALIS_ARTEFACT_DIR, name)) ++pictures;
+  }
+  // The pointer onto a row of the choice on top, then the step `next`; false while it has no such
+  // row.
+  bool PointAtRow(int row, StepId next) {
+    RECT r{};
+    if (!UiWindow_RowRect(row, UiWindow_List().back(), &r)) return false;
+    Act(display_test::MoveToClient(window_, (r.left + r.right) / 2, (r.top + r.bottom) / 2), next);
+    return true;
   }
   // Waits this much of the hall's own time from now.
   void WaitHall(double seconds) { until_ = Scene()->clock + seconds; }
@@ -244,16 +256,21 @@ class Player : public display_test::StepPlayer<StepId> {
         if (!display_test::PointerAtRest()) return;  // the menu brings the pointer to its first row
         UiWindow* window = UiWindow_List().back();
         menuRows = static_cast<int>(window->items.size());
-        RECT row{};
-        if (!UiWindow_RowRect(guild_test::ItemMenuRow(kCup), window, &row)) return;
-        Picture("guild_control_menu");
-        Act(display_test::MoveToClient(window_, (row.left + row.right) / 2,
-                                       (row.top + row.bottom) / 2),
-            kPickDown);
+        if (PointAtRow(guild_test::ItemMenuRow(kCup), kPickDown)) Picture("guild_control_menu");
         return;
       }
       case kPickDown: Act("mousedown 1", kPickUp); return;
-      case kPickUp: Act("mouseup 1", kCupFlies); return;
+      case kPickUp: Act("mouseup 1", kQuestionShown); return;
+      case kQuestionShown: {
+        // The question whether the cup goes where the placement cursor shows it.
+        if (TheEngineSwitches.choiceOpen == 0 || UiWindow_List().empty()) return;
+        if (!display_test::PointerAtRest()) return;
+        cupShownBeforePlacing = Scene()->placementGrid && Scene()->heldItem == kCup;
+        PointAtRow(guild_test::PlaceHereRow(*UiWindow_List().back()), kPlaceDown);
+        return;
+      }
+      case kPlaceDown: Act("mousedown 1", kPlaceUp); return;
+      case kPlaceUp: Act("mouseup 1", kCupFlies); return;
       case kCupFlies:
         if (cupTag_ == 0) return;
         cupPlaced = true;
@@ -336,6 +353,7 @@ TEST(GuildControlOnDisplayTest, ThePlayerWalksPullsTheTableAndPlacesTheMenusCup)
   EXPECT_EQ(player.tablePulledTo.row, player.tableAt.row + 1) << "Down pulls it one cell";
   EXPECT_EQ(player.playerPulledTo.row, kStand.row + 1) << "the player steps back with it";
   EXPECT_GE(player.menuRows, 2) << "the cup and the rug are offered";
+  EXPECT_TRUE(player.cupShownBeforePlacing);
   EXPECT_TRUE(player.cupPlaced);
   EXPECT_GT(player.cupAway, 0.2f) << "the cup flies in from the player";
   EXPECT_TRUE(player.cupLanded);

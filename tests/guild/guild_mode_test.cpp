@@ -3,12 +3,13 @@
 // camera sets, snapshots and the menu button (none while a visited room is shown), failures that
 // leave no live scene, the GLD_ functions from Lua, the menu button: its bar, its see-through
 // corners, drawn under a screen too, and its balloon; the pot and the book drawn on their own
-// cells, and the target icon's see-through pixels.
+// cells, the target icon's see-through pixels and the arrow over each marking only that one.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -341,6 +342,72 @@ TEST_F(GuildModeTest, TheRoomShowsRoundTheTargetIcon) {
   const D3DCOLOR corner = Pixels()[kWidth * static_cast<size_t>(y) + static_cast<size_t>(x)];
   EXPECT_GT(std::max({(corner >> 16) & 0xFF, (corner >> 8) & 0xFF, corner & 0xFF}), 24u)
       << std::hex << corner;
+}
+
+// The screen rectangle of the drawn box of a model object, seen by the last drawn frame's camera.
+RECT ScreenBox(const CModelObj& object) {
+  D3DXVECTOR3 low, high;
+  RECT box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+  if (!DrawnBox(object, &low, &high)) return box;
+  for (int corner = 0; corner < 8; ++corner) {
+    D3DXVECTOR3 at{(corner & 1) != 0 ? high.x : low.x, (corner & 2) != 0 ? high.y : low.y,
+                   (corner & 4) != 0 ? high.z : low.z};
+    float screen[4] = {};
+    if (!D3D_ProjectToScreen(&at.x, screen)) continue;
+    box.left = std::min(box.left, static_cast<LONG>(screen[0]));
+    box.right = std::max(box.right, static_cast<LONG>(screen[0]));
+    box.top = std::min(box.top, static_cast<LONG>(screen[1]));
+    box.bottom = std::max(box.bottom, static_cast<LONG>(screen[1]));
+  }
+  return box;
+}
+
+// A player standing by the pot or the book sees its arrow above it, on the screen, and over
+// nothing else: the arrow over the pot (6 up) is not taken for the book's, nor the reverse.
+TEST_F(GuildModeTest, TheArrowOverThePotOrTheBookMarksOnlyThatOne) {
+  struct Case {
+    int32_t tag, unit, otherTag;
+    float lift;
+  };
+  for (const Case& c :
+       {Case{TAG_Pot, kPotUnit, TAG_Book, 6}, Case{TAG_Book, kBookUnit, TAG_Pot, 3}}) {
+    SCOPED_TRACE(c.tag);
+    CGuild* scene = Create();
+    ASSERT_NE(scene, nullptr) << log_;
+    ASSERT_TRUE(BeginGuild());
+    D3DXVECTOR3 unit{};
+    ASSERT_TRUE(UnitCentre(*scene->housingMap, c.unit, &unit));
+    // Beside it on the side of the room's middle, facing it.
+    const Cell cell = CellOfPoint(*scene->housingMap, unit);
+    const bool fromWest = cell.col > 3;
+    const std::shared_ptr<CObject> hero = scene->player.lock();
+    hero->SetPosV(CellCenter(*scene->housingMap, {cell.col + (fromWest ? -1 : 1), cell.row}));
+    hero->SetYaw(fromWest ? 1.5707964f : -1.5707964f);
+    for (int frame = 0; frame < 12; ++frame) GuildProcessSlot()->Update(1.0 / 30);
+    ASSERT_EQ(scene->targetId, -c.unit);
+    GuildProcessSlot()->Draw();
+    SavePicture(c.tag == TAG_Pot ? "guild_pot_arrow.png" : "guild_book_arrow.png");
+    D3DXVECTOR3 anchor = unit;
+    anchor.y += c.lift;
+    float screen[4] = {};
+    ASSERT_TRUE(D3D_ProjectToScreen(&anchor.x, screen));
+    const auto x = static_cast<LONG>(screen[0]), y = static_cast<LONG>(screen[1]);
+    // The icon is 64 pixels square on the back buffer: as large as on the 1024-pixel canvas.
+    const LONG half = static_cast<LONG>(32 * CanvasScale), height = 2 * half;
+    const RECT arrow{x - half, y - height, x + half, y};
+    EXPECT_GE(arrow.top, 0) << "the arrow shows whole";
+    const auto own = std::dynamic_pointer_cast<CModelObj>(FindObjectById(c.tag));
+    const auto other = std::dynamic_pointer_cast<CModelObj>(FindObjectById(c.otherTag));
+    ASSERT_TRUE(own != nullptr && other != nullptr);
+    const RECT ownBox = ScreenBox(*own), otherBox = ScreenBox(*other);
+    EXPECT_TRUE(ownBox.left <= x && x <= ownBox.right) << "above its own piece";
+    const bool overOther = arrow.left < otherBox.right && otherBox.left < arrow.right &&
+                           arrow.top < otherBox.bottom && otherBox.top < arrow.bottom;
+    EXPECT_FALSE(overOther) << "arrow " << arrow.left << "," << arrow.top << " " << arrow.right
+                            << "," << arrow.bottom << "; the other piece " << otherBox.left << ","
+                            << otherBox.top << " " << otherBox.right << "," << otherBox.bottom;
+    GuildProcessSlot()->Release();
+  }
 }
 
 TEST_F(GuildModeTest, TheBalloonShowsOnlyAfterTheSettingsDelay) {

@@ -1,10 +1,12 @@
-// The row of the guild hall's item menu (the choice the right button opens) that offers an item.
+// The row of the guild hall's item menu (the choice the right button opens) that offers an item,
+// and the row of the question that follows it which puts the piece where the hall shows it.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "guild/item_menus.h"
+#include "menu2/ui_window.h"
 
 namespace guild_test {
 
@@ -13,6 +15,14 @@ inline int ItemMenuRow(int32_t item) {
   const std::vector<pellix::ItemMenuEntry>& list = pellix::ItemMenuList();
   for (size_t i = 0; i < list.size(); ++i)
     if (list[i].id == item) return static_cast<int>(i);
+  return -1;
+}
+
+// The question's row whose code puts the piece there; -1 when the window has none.
+inline int PlaceHereRow(const UiWindow& question) {
+  constexpr int32_t kPlaceHere = 1;
+  for (size_t i = 0; i < question.items.size(); ++i)
+    if (question.items[i]->userValue == kPlaceHere) return static_cast<int>(i);
   return -1;
 }
 

@@ -124,7 +124,7 @@ TEST_F(PlayerControlTest, AClickOnThePotOrTheBookLeavesThePlayerOnHisOwnCell) {
     int32_t result;
   };
   for (const Fixture& f :
-       {Fixture{kPotUnit, {5, 3}, GLDRSL_ALCHEMY}, Fixture{kBookUnit, {5, 1}, GLDRSL_QUEST}}) {
+       {Fixture{kPotUnit, {5, 4}, GLDRSL_ALCHEMY}, Fixture{kBookUnit, {3, 1}, GLDRSL_QUEST}}) {
     SCOPED_TRACE(f.unit);
     SetScriptVar("GldResult", 0);
     D3DXVECTOR3 unit{};
