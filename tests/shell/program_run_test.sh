@@ -61,20 +61,22 @@ grep -q "^Usage: " "$home/help" || fail "no usage: $(cat "$home/help")"
 start 1
 wait_started
 grep -q "^Product: " "$log" || fail "no banner in the log"
-# The demo's own cancel label, then the one restart into "start" at "restart", which goes through
-# the demo again and on without a second restart (it would follow the return from the demo).
+# The demo's own cancel label and its return, then the battle's module runs the sample fight.
+# Nobody clicks: the kobold comes up to the idle player and bites until he falls, the battle ends
+# as a defeat and the script goes on to its save points, the load of slot 100 and the one restart
+# into "start" at "restart", which opens the title with no second demo and no second fight. The
+# software renderer compiles the field's shaders on the way: on a loaded machine that has taken a
+# minute.
 wait_logged "demo: cancel label demo_cancel, cancel input false"
-wait_logged "start: restarting"
-wait_logged "start: entered at restart"
-wait_logged "start: back from demo" 2
-# After the restart the battle's module runs the sample fight. Nobody clicks: the kobold comes up
-# to the idle player and bites until he falls, the battle ends as a defeat and the script goes on
-# to its save points. The software renderer compiles the field's shaders on the way: on a loaded
-# machine that has taken a minute.
+wait_logged "start: back from demo"
 wait_logged "battle: BtlResult -1, race 101 defeated 0" 1 180
 wait_logged "start: entered at first_save" 1 30
+wait_logged "start: restarting" 1 30
+wait_logged "start: entered at restart" 1 30
 sleep 0.5
 [ "$(grep -c "start: restarting" "$log")" -eq 1 ] || fail "restarted more than once"
+[ "$(grep -c "start: back from demo" "$log")" -eq 1 ] || fail "the demo ran again"
+[ "$(grep -c "battle: BtlResult" "$log")" -eq 1 ] || fail "the fight ran again"
 # The running copy goes on logging its pages: its log so far must stay the start of the log.
 cp "$log" "$home/log.before"
 store_before=$(md5sum <"$store")
