@@ -162,14 +162,14 @@ TEST_F(HousingTest, AWalkerOnABlockedSquaresCornerWalksOffAlongItsEdges) {
 // A spot the walk left on the line between two cells, too near a wall to stand on, goes to the
 // centre of the cell it is counted in, not to the neighbour's as near.
 TEST_F(HousingTest, ASpotOnACellBorderByAWallSnapsToItsOwnCell) {
-  MakeStudio();
-  const float border = (CellCenter(studio_, {3, 1}).x + CellCenter(studio_, {4, 1}).x) / 2;
-  for (const float z : {3.0f, 3.5f}) {
-    const D3DXVECTOR3 spot(border, 0, z);  // against the north wall
+  MakeGarden();
+  const float border = (CellCenter(garden_, {4, 5}).x + CellCenter(garden_, {5, 5}).x) / 2;
+  for (const float z : {-5.0f, -5.5f}) {
+    const D3DXVECTOR3 spot(border, 0, z);  // against the garden's south edge
     Cell cell{-1, -1};
     D3DXVECTOR3 out;
-    SnapToWalkable(studio_, &cell, spot, &out);
-    EXPECT_EQ(cell, CellOfPoint(studio_, spot)) << z;
+    SnapToWalkable(garden_, &cell, spot, &out);
+    EXPECT_EQ(cell, CellOfPoint(garden_, spot)) << z;
   }
 }
 
