@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <deque>
 #include <string>
 
 #include "core/process.h"
@@ -15,8 +14,6 @@
 #include "saveload/message_box.h"
 #include "saveload/save_menu.h"
 #include "scenario/engine_switches.h"
-#include "scenario/message_page_reveal.h"
-#include "scenario/message_state.h"
 #include "script/script_stack.h"
 #include "script/script_vars.h"
 #include "tests/saveload/save_menu_on_display.h"
@@ -47,13 +44,7 @@ int64_t Money() {
   return user != nullptr ? user->money : -1;
 }
 
-// A page of the scene is up, revealed, and nothing else is in front of it.
-bool ScenePageShown() {
-  const MessageState& m = TheMessageState;
-  const char* module = GetCurrentScriptName();
-  return module != nullptr && std::string(module) == "scene" && IsTopProcess("Script") &&
-         open_menus().empty() && m.pageWaiting && m.textShown && IsRevealDone();
-}
+using display_test::ScenePageShown;
 
 class Player : public display_test::StepPlayer<StepId> {
  public:
@@ -63,25 +54,10 @@ class Player : public display_test::StepPlayer<StepId> {
   int64_t savedMoney = -1, loadedMoney = -2;
 
  private:
-  // Keys held over a few frames each, as a finger holds them: the menus read the keyboard once a
-  // frame.
-  void Keys(std::initializer_list<const char*> keys, StepId next) {
-    for (const char* key : keys) {
-      keys_.push_back(std::string("keydown ") + key);
-      keys_.push_back(std::string("keyup ") + key);
-    }
-    afterKeys_ = next;
-  }
   void ClickSlot(const save_load_menu_t& menu, StepId next) {
     Act(display_test::MoveToCell(window_, menu, kSlot) + " click 1", next);
   }
   void Step() override {
-    if (!keys_.empty()) {
-      const std::string key = keys_.front();
-      keys_.pop_front();
-      Act(key, keys_.empty() ? afterKeys_ : step_);
-      return;
-    }
     switch (step_) {
       case kFindWindow:
         window_ = display_test::FocusProgramWindow();
@@ -144,8 +120,6 @@ class Player : public display_test::StepPlayer<StepId> {
     }
   }
 
-  std::deque<std::string> keys_;
-  StepId afterKeys_ = kDone;
   int heldFrames_ = 0;
 };
 

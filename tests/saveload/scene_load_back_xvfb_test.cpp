@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -83,12 +82,7 @@ bool InModule(const char* name) {
   return module != nullptr && std::string(module) == name;
 }
 
-// A page of the scene is up, revealed, and nothing else is in front of it.
-bool ScenePageShown() {
-  const MessageState& m = TheMessageState;
-  return InModule("scene") && IsTopProcess("Script") && open_menus().empty() && m.pageWaiting &&
-         m.textShown && IsRevealDone();
-}
+using display_test::ScenePageShown;
 
 class Player : public display_test::StepPlayer<StepId> {
  public:
@@ -132,22 +126,7 @@ class Player : public display_test::StepPlayer<StepId> {
     if (loadPosted_ && step_ <= kLoadedPage && box != nullptr && !box->ok_only) loadAsked = true;
     if (step_ == kTitleBack && FindProcess("battle") != nullptr) battleOnTheWay = true;
   }
-  // Keys held over a few frames each, as a finger holds them: the menus read the keyboard once a
-  // frame.
-  void Keys(std::initializer_list<const char*> keys, StepId next) {
-    for (const char* key : keys) {
-      keys_.push_back(std::string("keydown ") + key);
-      keys_.push_back(std::string("keyup ") + key);
-    }
-    afterKeys_ = next;
-  }
   void Step() override {
-    if (!keys_.empty()) {
-      const std::string key = keys_.front();
-      keys_.pop_front();
-      Act(key, keys_.empty() ? afterKeys_ : step_);
-      return;
-    }
     switch (step_) {
       case kFindWindow:
         window_ = display_test::FocusProgramWindow();
@@ -255,8 +234,6 @@ class Player : public display_test::StepPlayer<StepId> {
   SaveFolder beforeSave_, beforeReturn_;
   int fightShownFrames_ = 0;
   bool lostSeen_ = false;
-  std::deque<std::string> keys_;
-  StepId afterKeys_ = kDone;
   int heldFrames_ = 0;
 };
 

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -245,6 +246,14 @@ class LayerNoticeCloser {
   bool held_ = false;
 };
 
+// A page of the sample scene is up, its text revealed, and nothing else is in front of it.
+inline bool ScenePageShown() {
+  const MessageState& m = TheMessageState;
+  const char* module = GetCurrentScriptName();
+  return module != nullptr && std::string(module) == "scene" && IsTopProcess("Script") &&
+         open_menus().empty() && m.pageWaiting && m.textShown && IsRevealDone();
+}
+
 // A player that acts once a frame, step by step: after an xdotool command the next step waits
 // until the program has taken and read the command's events, and the program is asked to close
 // once the player is done or out of time. Its time is counted in the program's frames, at 60 a
@@ -279,6 +288,7 @@ class StepPlayer {
       --wait_;
       return;
     }
+    if (SendNextKey()) return;
     Step();
   }
 
@@ -306,6 +316,15 @@ class StepPlayer {
     step_ = next;
     WaitFrames(10);
   }
+  // Keys held over a few frames each, as a finger holds them (the menus read the keyboard once a
+  // frame), one a step before the test's own steps; `next` once the last is up.
+  void Keys(std::initializer_list<const char*> keys, StepId next) {
+    for (const char* key : keys) {
+      keys_.push_back(std::string("keydown ") + key);
+      keys_.push_back(std::string("keyup ") + key);
+    }
+    afterKeys_ = next;
+  }
   // The menu layer's notices are the test's own to close, not closed by Return on the way.
   void LeaveNoticesToPlayer() { closeNotices_ = false; }
   // Frames of the program's own time to let pass (a fade, a span in which nothing may happen).
@@ -330,11 +349,7 @@ class StepPlayer {
   // Called in every frame of a step that waits for what follows the sample scene: the page that the
   // scene's own load brings back waits for the player, who clicks it once it has stood a second.
   void TurnPageBackFromLoad() {
-    const MessageState& m = TheMessageState;
-    const char* module = GetCurrentScriptName();
-    const bool waits = module != nullptr && std::string(module) == "scene" &&
-                       IsTopProcess("Script") && open_menus().empty() && m.pageWaiting &&
-                       m.textShown && m.autoDeadlineMs == 0 && IsRevealDone();
+    const bool waits = ScenePageShown() && TheMessageState.autoDeadlineMs == 0;
     pageFrames_ = waits ? pageFrames_ + 1 : 0;
     if (pageFrames_ < kFramesPerSecond) return;
     pageFrames_ = 0;
@@ -367,6 +382,14 @@ class StepPlayer {
   const StepId done_;
   const std::chrono::seconds limit_;
   static double PlayedSeconds() { return playedSeconds_; }
+  // Sends the next queued key; false when none is queued.
+  bool SendNextKey() {
+    if (keys_.empty()) return false;
+    const std::string key = keys_.front();
+    keys_.pop_front();
+    Act(key, keys_.empty() ? afterKeys_ : step_);
+    return true;
+  }
   // Sends the held command unless it must wait for the pointer; true once nothing is held.
   bool SendHeld() {
     if (held_.empty()) return true;
@@ -397,6 +420,8 @@ class StepPlayer {
   EventsArrival arrival_{events_};
   std::string held_;
   int heldFrames_ = 0;
+  std::deque<std::string> keys_;
+  StepId afterKeys_ = done_;
   int wait_ = 0;
   int titleFrames_ = 0;
   bool titleDown_ = false;
