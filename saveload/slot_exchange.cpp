@@ -13,16 +13,25 @@
 
 namespace {
 
-// The "a" files hold the second slot's save for the first, the "b" files the first's for the
-// second.
+// One set of an exchange's files. The "a" files hold the second slot's save for the first, the "b"
+// files the first's for the second.
 struct ExchangeFiles {
-  std::string journal = ExchangeJournalPath();
-  std::string aBody = WorkFilePath(".a.body.bak");
-  std::string aSnap = WorkFilePath(".a.snap.bak");
-  std::string bBody = WorkFilePath(".b.body.bak");
-  std::string bSnap = WorkFilePath(".b.snap.bak");
-  std::string aSnapWork = WorkFilePath(".a.snap.wrk");
-  std::string bSnapWork = WorkFilePath(".b.snap.wrk");
+  explicit ExchangeFiles(int set)
+      : journal(ExchangeJournalPath(set)),
+        aBody(WorkFilePath(".a.body.bak", set)),
+        aSnap(WorkFilePath(".a.snap.bak", set)),
+        bBody(WorkFilePath(".b.body.bak", set)),
+        bSnap(WorkFilePath(".b.snap.bak", set)),
+        aSnapWork(WorkFilePath(".a.snap.wrk", set)),
+        bSnapWork(WorkFilePath(".b.snap.wrk", set)) {}
+
+  std::string journal;
+  std::string aBody;
+  std::string aSnap;
+  std::string bBody;
+  std::string bSnap;
+  std::string aSnapWork;
+  std::string bSnapWork;
 
   // The journal goes first: without it the backups are never read again.
   bool DeleteAll() const {
@@ -68,9 +77,29 @@ bool ReadJournal(const std::string& path, int32_t* first, int32_t* second) {
   return IsOrdinarySlot(*first) && IsOrdinarySlot(*second) && *first != *second;
 }
 
+// Gives both slots one set's journal names back; false when its files are kept.
+bool RollBackExchangeSet(int set) {
+  const ExchangeFiles files(set);
+  if (!WorkJournalExists(files.journal)) return true;
+  int32_t first = 0;
+  int32_t second = 0;
+  if (ReadJournal(files.journal, &first, &second)) {
+    if (!RestoreBoth(files, first, second)) {
+      LogPrintf("%s:%s: error. exchange of %d and %d not rolled back", "saveload",
+                "LoadSlotHeaders", first, second);
+      return false;
+    }
+    LogPrintf("%s:%s: exchange of %d and %d rolled back", "saveload", "LoadSlotHeaders", first,
+              second);
+    RereadSlotEntry(first);
+    RereadSlotEntry(second);
+  }
+  return files.DeleteAll();
+}
+
 }  // namespace
 
-std::string ExchangeJournalPath() { return WorkFilePath(".exchange.wrk"); }
+std::string ExchangeJournalPath(int set) { return WorkFilePath(".exchange.wrk", set); }
 
 bool ExchangeSaveSlots(int32_t first, int32_t second) {
   if (!IsOrdinarySlot(first) || !IsOrdinarySlot(second)) return false;
@@ -81,7 +110,7 @@ bool ExchangeSaveSlots(int32_t first, int32_t second) {
   auto& table = SlotTable();
   if (!table[first].exists && !table[second].exists) return false;
   if (first == second) return true;
-  const ExchangeFiles files;
+  const ExchangeFiles files(FreeWorkSet(ExchangeJournalPath));
   const int32_t slots[2] = {first, second};
   if (!MakeBackups(files, first, second) || !WriteWorkJournal(files.journal, slots)) {
     files.DeleteAll();
@@ -105,21 +134,4 @@ bool ExchangeSaveSlots(int32_t first, int32_t second) {
   return true;
 }
 
-bool RollBackInterruptedExchange() {
-  const ExchangeFiles files;
-  if (!WorkJournalExists(files.journal)) return true;
-  int32_t first = 0;
-  int32_t second = 0;
-  if (ReadJournal(files.journal, &first, &second)) {
-    if (!RestoreBoth(files, first, second)) {
-      LogPrintf("%s:%s: error. exchange of %d and %d not rolled back", "saveload",
-                "LoadSlotHeaders", first, second);
-      return false;
-    }
-    LogPrintf("%s:%s: exchange of %d and %d rolled back", "saveload", "LoadSlotHeaders", first,
-              second);
-    RereadSlotEntry(first);
-    RereadSlotEntry(second);
-  }
-  return files.DeleteAll();
-}
+bool RollBackInterruptedExchange() { return RollBackEverySet(RollBackExchangeSet); }

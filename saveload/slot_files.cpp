@@ -1,6 +1,8 @@
 // Slot numbering, file names and the slot command ids.
 #include "saveload/slot_files.h"
 
+#include <algorithm>
+
 #include "services/save_menus.h"
 
 namespace {
@@ -25,6 +27,12 @@ std::string SlotFileName(PathKey key, int32_t slot, const char* extension) {
   const size_t dot = path.find_last_of(".\\");
   if (dot != std::string::npos && path[dot] == '.') path.erase(dot);
   return path + extension;
+}
+
+std::string WorkSetFileName(PathKey key, const char* extension, int set) {
+  std::string name = extension;
+  if (set > 0) name.insert(std::min(name.find_last_of('.'), name.size()), std::to_string(set + 1));
+  return SlotFileName(key, kWorkFileNumber, name.c_str());
 }
 
 int32_t SlotOfSaveCommand(int32_t command) { return SlotOfCommand(command, kFirstSaveCommand); }

@@ -13,7 +13,7 @@ inline constexpr int32_t kLastAutoSlot = 109;
 inline constexpr int32_t kSlotCount = 110;
 // The global save file (a copy of the newest automatic save).
 inline constexpr int32_t kGlobalSaveNumber = 980;
-// Work and backup files of copies and exchanges; no slot reaches this number.
+// Work and backup files of copies, exchanges and exports; no slot reaches this number.
 inline constexpr int32_t kWorkFileNumber = 111;
 
 inline bool IsSlot(int32_t slot) { return slot >= 0 && slot < kSlotCount; }
@@ -27,13 +27,21 @@ int32_t SlotFileNumber(int32_t slot);
 // folder), its extension replaced when one is given; empty when the path cannot be built.
 std::string SlotFileName(PathKey key, int32_t slot, const char* extension = nullptr);
 
-// The slot's save file, its thumbnail and a work or backup file, in the user's save folder.
+// The slot's save file and its thumbnail in the user's save folder.
 inline std::string SlotSavePath(int32_t slot) { return SlotFileName(PathKey::kSave, slot); }
 inline std::string SlotThumbnailPath(int32_t slot) {
   return SlotFileName(PathKey::kSave, slot, ".bmp");
 }
-inline std::string WorkFilePath(const char* extension) {
-  return SlotFileName(PathKey::kSave, kWorkFileNumber, extension);
+
+// Copies, exchanges and exports each have two sets of work files, so that one of a kind still runs
+// while the other set is kept for slots a failing disk would not give back.
+inline constexpr int kWorkFileSets = 2;
+// A work or backup file of the set in the key's folder: set 0 has the extension as given, the names
+// earlier versions left; set 1 has "2" before its last dot (".a.body.bak" gives ".a.body2.bak").
+std::string WorkSetFileName(PathKey key, const char* extension, int set);
+// A work or backup file of the set in the user's save folder.
+inline std::string WorkFilePath(const char* extension, int set = 0) {
+  return WorkSetFileName(PathKey::kSave, extension, set);
 }
 
 // The slot a save command (40400 + slot) or a load command (40200 + slot) names; -1 for none.

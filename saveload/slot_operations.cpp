@@ -13,13 +13,13 @@ namespace {
 
 // The backups of the destination, the renumbered thumbnail and the journal naming the destination
 // while its files are replaced; all deleted at the end unless the backups are all that is left of
-// the destination. Set 0 has the names copies always had; set 1 serves while set 0 is kept.
+// the destination.
 struct CopyFiles {
   explicit CopyFiles(int set)
       : journal(CopyJournalPath(set)),
-        bodyBackup(WorkFilePath(set == 0 ? ".body.bak" : ".body2.bak")),
-        snapBackup(WorkFilePath(set == 0 ? ".snap.bak" : ".snap2.bak")),
-        snapWork(WorkFilePath(set == 0 ? ".snap.wrk" : ".snap2.wrk")) {}
+        bodyBackup(WorkFilePath(".body.bak", set)),
+        snapBackup(WorkFilePath(".snap.bak", set)),
+        snapWork(WorkFilePath(".snap.wrk", set)) {}
 
   std::string journal;
   std::string bodyBackup;
@@ -43,13 +43,6 @@ struct CopyFiles {
   }
 };
 
-// The first set whose journal is not kept; set 0 when both are (the caller has made sure not).
-int FreeCopySet() {
-  for (int set = 0; set < kCopyWorkSets; ++set)
-    if (!WorkJournalExists(CopyJournalPath(set))) return set;
-  return 0;
-}
-
 // Gives back the destination one set's journal names; false when its files are kept.
 bool RollBackCopySet(int set) {
   CopyFiles files(set);
@@ -70,7 +63,7 @@ bool RollBackCopySet(int set) {
 
 }  // namespace
 
-std::string CopyJournalPath(int set) { return WorkFilePath(set == 0 ? ".copy.wrk" : ".copy2.wrk"); }
+std::string CopyJournalPath(int set) { return WorkFilePath(".copy.wrk", set); }
 
 bool CopySaveSlot(int32_t dst, int32_t src) {
   LoadSlotHeaders();
@@ -80,7 +73,7 @@ bool CopySaveSlot(int32_t dst, int32_t src) {
   // Backups an earlier copy could not give back would be overwritten by this one's.
   if (IsHeldByKeptWork({{PathKey::kSave, dst}, {PathKey::kSave, src}}, SlotWork::kCopy))
     return false;
-  CopyFiles files(FreeCopySet());
+  CopyFiles files(FreeWorkSet(CopyJournalPath));
   if (!CopyOrClear(SlotSavePath(dst), files.bodyBackup) ||
       !CopyOrClear(SlotThumbnailPath(dst), files.snapBackup)) {
     return false;
@@ -106,11 +99,7 @@ bool CopySaveSlot(int32_t dst, int32_t src) {
   return true;
 }
 
-bool RollBackInterruptedCopy() {
-  bool whole = true;
-  for (int set = 0; set < kCopyWorkSets; ++set) whole &= RollBackCopySet(set);
-  return whole;
-}
+bool RollBackInterruptedCopy() { return RollBackEverySet(RollBackCopySet); }
 
 bool DeleteSaveSlot(int32_t slot) {
   if (!IsOrdinarySlot(slot)) return false;

@@ -12,10 +12,7 @@ bool CopySaveSlot(int32_t dst, int32_t src);
 // table entry) back from the backups, and the journal and backups are deleted; false when that
 // failed and they are kept for the next try.
 bool RollBackInterruptedCopy();
-// A copy's work files come in two sets, so that copies go on while one set is kept for a slot
-// whose files a failing disk would not give back.
-inline constexpr int kCopyWorkSets = 2;
-// The journal a copy of that set keeps while the destination's files are replaced: the
+// The journal a copy of the set (kWorkFileSets) keeps while the destination's files are replaced: the
 // destination's number.
 std::string CopyJournalPath(int set);
 

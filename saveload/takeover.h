@@ -66,10 +66,10 @@ int32_t find_script_var_int(const char* name, const ScriptVarTable& variables);
 // failed; the earlier game's slot is then as it was.
 bool ExportSaveToEarlierGame(int32_t dst, int32_t src, const std::string& label);
 
-// When the journal of an interrupted or failed export is there, the earlier game's slot gets its
-// files back from the backups, and the journal and backups are deleted; false when that failed and
-// they are kept for the next try.
+// For each journal of an interrupted or failed export, the earlier game's slot gets its files back
+// from the backups, and the journal and backups are deleted; false when that failed and they are
+// kept for the next try.
 bool RollBackInterruptedExport();
-// The journal an export keeps, in the earlier game's folder, while the destination's files are
-// replaced: the destination's number.
-std::string ExportJournalPath();
+// The journal an export of the set (kWorkFileSets) keeps, in the earlier game's folder, while the
+// destination's files are replaced: the destination's number.
+std::string ExportJournalPath(int set);

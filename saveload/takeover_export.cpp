@@ -41,22 +41,28 @@ struct Backup {
   bool Restore() const { return existed ? CopyWhole(copy, target) : DeleteFileRetry(target) == 0; }
 };
 
-// The files of one export, in the earlier game's folder. The work files go at the end; the journal
-// and the backups too, unless giving them back failed, when they are all that is left of the
-// destination.
+std::string EarlierWorkFile(const char* extension, int set) {
+  return WorkSetFileName(PathKey::kEarlierSave, extension, set);
+}
+
+// The files of one export through one set of work files, in the earlier game's folder. The work
+// files go at the end; the journal and the backups too, unless giving them back failed, when they
+// are all that is left of the destination.
 struct ExportFiles {
   Backup save;
   Backup thumbnail;
-  std::string saveWork = SlotFileName(PathKey::kEarlierSave, kWorkFileNumber, ".body.wrk");
-  std::string thumbnailWork = SlotFileName(PathKey::kEarlierSave, kWorkFileNumber, ".snap.wrk");
-  std::string journal = ExportJournalPath();
+  std::string saveWork;
+  std::string thumbnailWork;
+  std::string journal;
   bool keepBackups = false;
 
-  explicit ExportFiles(int32_t dst)
-      : save{SlotFileName(PathKey::kEarlierSave, dst),
-             SlotFileName(PathKey::kEarlierSave, kWorkFileNumber, ".body.bak")},
+  ExportFiles(int32_t dst, int set)
+      : save{SlotFileName(PathKey::kEarlierSave, dst), EarlierWorkFile(".body.bak", set)},
         thumbnail{SlotFileName(PathKey::kEarlierSave, dst, ".bmp"),
-                  SlotFileName(PathKey::kEarlierSave, kWorkFileNumber, ".snap.bak")} {}
+                  EarlierWorkFile(".snap.bak", set)},
+        saveWork(EarlierWorkFile(".body.wrk", set)),
+        thumbnailWork(EarlierWorkFile(".snap.wrk", set)),
+        journal(ExportJournalPath(set)) {}
   ~ExportFiles() {
     DeleteFileRetry(saveWork);
     DeleteFileRetry(thumbnailWork);
@@ -114,11 +120,28 @@ bool RollBack(const ExportFiles& files) {
   return saveBack && thumbnailBack;
 }
 
+// Gives back the destination one set's journal names; false when its files are kept.
+bool RollBackExportSet(int set) {
+  const std::string path = ExportJournalPath(set);
+  if (!WorkJournalExists(path)) return true;
+  int32_t journal[1] = {};
+  if (!ReadWorkJournal(path, journal) || !IsOrdinarySlot(journal[0])) {
+    return DeleteFileRetry(path) == 0;
+  }
+  ExportFiles files(journal[0], set);
+  if (!files.RollBackLater()) {
+    files.keepBackups = true;
+    LogPrintf("%s:%s: error. Slot %d not restored; its backups are kept.", "saveload",
+              "ExportSaveToEarlierGame", journal[0]);
+    return false;
+  }
+  LogPrintf("%s:%s: export to %d rolled back", "saveload", "ExportSaveToEarlierGame", journal[0]);
+  return true;
+}
+
 }  // namespace
 
-std::string ExportJournalPath() {
-  return SlotFileName(PathKey::kEarlierSave, kWorkFileNumber, ".export.wrk");
-}
+std::string ExportJournalPath(int set) { return EarlierWorkFile(".export.wrk", set); }
 
 bool ExportSaveToEarlierGame(int32_t dst, int32_t src, const std::string& label) {
   // The slots are checked before any name in the earlier game's folder is made from them.
@@ -127,7 +150,7 @@ bool ExportSaveToEarlierGame(int32_t dst, int32_t src, const std::string& label)
   if (IsHeldByKeptWork({{PathKey::kEarlierSave, dst}, {PathKey::kSave, src}}, SlotWork::kExport) ||
       !IsSlotFileReadable(src))
     return false;
-  ExportFiles files(dst);
+  ExportFiles files(dst, FreeWorkSet(ExportJournalPath));
   if (!files.IsComplete()) return false;
   // Until both backups stand nothing of the destination has changed, so nothing is given back.
   if (!files.save.Make() || !files.thumbnail.Make()) {
@@ -146,20 +169,4 @@ bool ExportSaveToEarlierGame(int32_t dst, int32_t src, const std::string& label)
   return false;
 }
 
-bool RollBackInterruptedExport() {
-  const std::string path = ExportJournalPath();
-  if (!WorkJournalExists(path)) return true;
-  int32_t journal[1] = {};
-  if (!ReadWorkJournal(path, journal) || !IsOrdinarySlot(journal[0])) {
-    return DeleteFileRetry(path) == 0;
-  }
-  ExportFiles files(journal[0]);
-  if (!files.RollBackLater()) {
-    files.keepBackups = true;
-    LogPrintf("%s:%s: error. Slot %d not restored; its backups are kept.", "saveload",
-              "ExportSaveToEarlierGame", journal[0]);
-    return false;
-  }
-  LogPrintf("%s:%s: export to %d rolled back", "saveload", "ExportSaveToEarlierGame", journal[0]);
-  return true;
-}
+bool RollBackInterruptedExport() { return RollBackEverySet(RollBackExportSet); }

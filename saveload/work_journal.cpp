@@ -10,6 +10,7 @@
 #include "platform/fs/file.h"
 #include "saveload/kept_work_notice.h"
 #include "saveload/slot_exchange.h"
+#include "saveload/slot_files.h"
 #include "saveload/slot_operations.h"
 #include "saveload/takeover.h"
 
@@ -30,6 +31,18 @@ bool WorkJournalExists(const std::string& path) {
   return !path.empty() && platform::GetFileFacts(path, &facts);
 }
 
+int FreeWorkSet(std::string (*journalPath)(int set)) {
+  for (int set = 0; set < kWorkFileSets; ++set)
+    if (!WorkJournalExists(journalPath(set))) return set;
+  return 0;
+}
+
+bool RollBackEverySet(bool (*rollBackSet)(int set)) {
+  bool whole = true;
+  for (int set = 0; set < kWorkFileSets; ++set) whole &= rollBackSet(set);
+  return whole;
+}
+
 namespace {
 
 // A journal an operation keeps: its kind, the folder of its slots, its file and how many slots it
@@ -42,10 +55,13 @@ struct KeptJournal {
 };
 
 std::vector<KeptJournal> Journals() {
-  return {{SlotWork::kCopy, PathKey::kSave, CopyJournalPath(0), 1},
-          {SlotWork::kCopy, PathKey::kSave, CopyJournalPath(1), 1},
-          {SlotWork::kExchange, PathKey::kSave, ExchangeJournalPath(), 2},
-          {SlotWork::kExport, PathKey::kEarlierSave, ExportJournalPath(), 1}};
+  std::vector<KeptJournal> journals;
+  for (int set = 0; set < kWorkFileSets; ++set) {
+    journals.push_back({SlotWork::kCopy, PathKey::kSave, CopyJournalPath(set), 1});
+    journals.push_back({SlotWork::kExchange, PathKey::kSave, ExchangeJournalPath(set), 2});
+    journals.push_back({SlotWork::kExport, PathKey::kEarlierSave, ExportJournalPath(set), 1});
+  }
+  return journals;
 }
 
 // Whether every set of work files of the kind is kept, so that an operation of that kind has none

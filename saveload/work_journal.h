@@ -18,6 +18,13 @@ bool ReadWorkJournal(const std::string& path, std::span<int32_t> slots);
 
 bool WorkJournalExists(const std::string& path);
 
+// The first set of work files (kWorkFileSets) whose journal is not there; set 0 when every one is,
+// which the caller has ruled out through IsHeldByKeptWork.
+int FreeWorkSet(std::string (*journalPath)(int set));
+// Rolls back the work of every set of one kind, each even when another is still kept; false while
+// one is.
+bool RollBackEverySet(bool (*rollBackSet)(int set));
+
 // Rolls back what a copy, exchange or export left half done, each from its backups, so that every
 // slot holds what it held before that operation. True when no journal is left; false while one is
 // (a failing disk), when the slots it names must not be read or written until a later call rolls

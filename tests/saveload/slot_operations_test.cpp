@@ -233,9 +233,10 @@ TEST_F(SlotOperations, BackupsKeptByAFailedRollBackOutliveEveryLaterOperation) {
 }
 
 // Work a failing disk keeps half done (here: a slot's file that cannot be replaced) holds only the
-// slots its journal names: every other slot saves, saves automatically, exchanges, copies (through
-// the second set of copy files, the kept backups left alone), deletes and loads. The player is told
-// once; once the file can be replaced, the next operation gives the slot back.
+// slots its journal names: every other slot saves, saves automatically, exchanges, copies, exports
+// (each through its kind's second set of work files, the kept backups left alone), deletes and
+// loads. The player is told once; once the file can be replaced, the next operation gives the slot
+// back.
 TEST_F(SlotOperations, KeptWorkHoldsOnlyItsOwnSlots) {
   WriteScript("_global", "function reload() end");
   WriteScript("story",
@@ -245,18 +246,30 @@ TEST_F(SlotOperations, KeptWorkHoldsOnlyItsOwnSlots) {
   struct Case {
     const char* what;
     std::string journal;
-    std::string backup;
+    std::vector<int32_t> named;
+    std::string backup;   // what the held slot held
     std::string blocked;  // the held slot's file, which cannot be replaced
-    int32_t heldSlot;
-    bool earlier;  // the held slot is the earlier game's
+    bool earlier;         // the held slot is the earlier game's
   };
   const Case cases[] = {
-      {"copy onto slot 1", DiskPath(WorkFilePath(".copy.wrk")), DiskPath(WorkFilePath(".body.bak")),
-       SlotDisk(1), 1, false},
+      {"copy onto slot 1",
+       DiskPath(WorkFilePath(".copy.wrk")),
+       {1},
+       DiskPath(WorkFilePath(".body.bak")),
+       SlotDisk(1),
+       false},
+      {"exchange of slots 1 and 2",
+       DiskPath(WorkFilePath(".exchange.wrk")),
+       {1, 2},
+       DiskPath(WorkFilePath(".b.body.bak")),
+       SlotDisk(1),
+       false},
       {"export onto the earlier game's slot 0",
        DiskPath(SlotFileName(PathKey::kEarlierSave, kWorkFileNumber, ".export.wrk")),
-       DiskPath(SlotFileName(PathKey::kEarlierSave, kWorkFileNumber, ".body.bak")), EarlierDisk(0),
-       0, true},
+       {0},
+       DiskPath(SlotFileName(PathKey::kEarlierSave, kWorkFileNumber, ".body.bak")),
+       EarlierDisk(0),
+       true},
   };
   for (const Case& c : cases) {
     Restart();
@@ -264,9 +277,8 @@ TEST_F(SlotOperations, KeptWorkHoldsOnlyItsOwnSlots) {
     WriteSlotWithThumbnail(4, "four", 2000);
     WriteSlotWithThumbnail(7, "seven", 3000);
     const Bytes original = FilesOf(1).save;
-    const int32_t journal[1] = {c.heldSlot};
-    WriteDisk(c.journal, Bytes(reinterpret_cast<const uint8_t*>(journal),
-                               reinterpret_cast<const uint8_t*>(journal) + 4));
+    WriteDisk(c.journal, Bytes(reinterpret_cast<const uint8_t*>(c.named.data()),
+                               reinterpret_cast<const uint8_t*>(c.named.data() + c.named.size())));
     WriteDisk(c.backup, original);
     std::filesystem::remove(c.blocked);
     std::filesystem::create_directories(c.blocked + "/in-the-way");
@@ -280,12 +292,11 @@ TEST_F(SlotOperations, KeptWorkHoldsOnlyItsOwnSlots) {
     EXPECT_TRUE(ExchangeSaveSlots(4, 7)) << c.what;
     EXPECT_TRUE(CopySaveSlot(9, 7)) << c.what;
     EXPECT_EQ(FilesOf(9).save, FilesOf(7).save) << c.what;
-    EXPECT_EQ(ReadDisk(c.backup), original) << c.what << ": the kept backup is untouched";
     EXPECT_TRUE(DeleteSaveSlot(9)) << c.what;
+    EXPECT_TRUE(ExportSaveToEarlierGame(1, 4, "")) << c.what;
     EXPECT_EQ(LoadGameData(false, kFirstLoadCommand + 7, false), 0) << c.what;
     if (c.earlier) {
       EXPECT_FALSE(ExportSaveToEarlierGame(0, 4, "")) << c.what;
-      EXPECT_FALSE(ExportSaveToEarlierGame(1, 4, "")) << c.what << ": an export's backups";
       EXPECT_EQ(LoadGameData(true, kFirstLoadCommand + 0, false), 1) << c.what;
     } else {
       EXPECT_EQ(SaveGameData(kFirstSaveCommand + 1, false, true), 2) << c.what;
@@ -293,6 +304,7 @@ TEST_F(SlotOperations, KeptWorkHoldsOnlyItsOwnSlots) {
       EXPECT_FALSE(DeleteSaveSlot(1)) << c.what;
       EXPECT_FALSE(ExchangeSaveSlots(1, 4)) << c.what;
     }
+    EXPECT_EQ(ReadDisk(c.backup), original) << c.what << ": the kept backup is untouched";
     ASSERT_EQ(boxes_.size(), 1u) << c.what << ": told once";
     EXPECT_NE(boxes_[0].find("save111"), std::string::npos) << boxes_[0];
     EXPECT_TRUE(std::filesystem::exists(c.journal)) << c.what;
