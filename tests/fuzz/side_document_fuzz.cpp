@@ -1,58 +1,67 @@
-// Fuzzes a field's side document: any value-document bytes as "btlMap_" of two fields, one with a
-// fixed walk mesh and one without, so that "crc", "offset", "range", "enter" and "keepout" reach
-// the walk mesh, the grid geometry and the entry grid. The field is built or refused with its
-// construction failure; a built grid stays within its bounds with a closed border, and its cell
-// size and origin, which place everything on the field, are finite.
+// Fuzzes a field's side document as it is read, without building a field: any bytes as
+// "btlMap_walked", read by the game's document loader and held while a small walk mesh takes its
+// "crc" and "offset", and while every row of its "enter" and "keepout" lists gives its cell
+// numbers. A walk mesh that reads has a finite box, and every cell number lies within the band a
+// grid can be asked about. Building fields from the document, whose grids may take a million
+// cells, is fuzz_field_build's.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
 
-#include "battle/field/field.h"
+#include "battle/field/collision.h"
+#include "battle/field/side_document.h"
 #include "core/log.h"
 #include "core/path_table.h"
+#include "core/value.h"
 #include "tests/fuzz/finite.h"
 #include "tests/fuzz/game_file.h"
+#include "tests/fuzz/square_way_file.h"
 
 namespace {
 
-const char kWayFile[] = R"(xof 0303txt 0032
-template Vector { <3D82AB5E-62DA-11cf-AB39-0020AF71E433> FLOAT x; FLOAT y; FLOAT z; }
-template MeshFace { <3D82AB5F-62DA-11cf-AB39-0020AF71E433> DWORD n; array DWORD i[n]; }
-template Mesh { <3D82AB44-62DA-11cf-AB39-0020AF71E433> DWORD nv; array Vector v[nv]; DWORD nf;
- array MeshFace f[nf]; [...] }
-Mesh { 4; -20.0;0.0;-20.0;, -20.0;0.0;20.0;, 20.0;0.0;20.0;, 20.0;0.0;-20.0;; 1; 4;0,1,2,3;; }
-)";
+using orvane::j2b::value_t;
 
-void build(const char* name) {
+constexpr int32_t kCellBand = 1 << 30;
+
+void read_walk_mesh(const value_t& document) {
+  orvane::field::collision_t walk_mesh;
   try {
-    orvane::field::field_t field(nullptr, nullptr, 1, name, nullptr, false);
-    const orvane::field::field_grid& g = *field.grid();
-    if (g.width < 1 || g.width > orvane::field::field_t::max_grid_cells || g.depth < 1 ||
-        g.depth > orvane::field::field_t::max_grid_cells)
-      std::abort();
-    for (const float value : {g.cell_x, g.cell_z, g.origin_x, g.origin_z})
-      fuzz::require_finite(value, "grid geometry");
-    const orvane::field::enter_t& grid = *field.entry_grid();
-    if (grid.is_open({0, 0}) || grid.is_open({g.width - 1, g.depth - 1})) std::abort();
+    walk_mesh.load_image("mesh\\map\\walked\\walkedway.x",
+                         reinterpret_cast<const unsigned char*>(fuzz::kSquareWayFile),
+                         sizeof fuzz::kSquareWayFile - 1, document);
   } catch (const std::domain_error&) {
+    return;
+  }
+  fuzz::require_finite(walk_mesh.box_min, "walk mesh box");
+  fuzz::require_finite(walk_mesh.box_max, "walk mesh box");
+}
+
+void read_cells(const value_t& document, const char* key) {
+  const orvane::j2b::array_t* rows = document.find_array(key);
+  if (rows == nullptr) return;
+  for (const value_t& row : *rows) {
+    const orvane::j2b::array_t* entries = row.get_array();
+    if (entries == nullptr) continue;
+    for (const value_t& entry : *entries) {
+      const auto cell = orvane::field::side_cell_number(entry);
+      if (cell && (*cell < -kCellBand || *cell > kCellBand)) std::abort();
+    }
   }
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool ready = [] {
-    SetDataRoots("BrenlowWorks\\corvalis_plus", "BrenlowWorks\\corvalis");
-    fuzz::write_game_file(PathKey::kProgramFile, "mesh\\map\\walked\\walkedway.x", kWayFile,
-                          sizeof kWayFile - 1);
-    return true;
-  }();
+  static const bool ready =
+      (SetDataRoots("BrenlowWorks\\corvalis_plus", "BrenlowWorks\\corvalis"), true);
   (void)ready;
   LogEnabled = 0;
-  fuzz::write_game_file(PathKey::kProgramFile, "data\\btlMap_walked.dat", data, size);
-  fuzz::write_game_file(PathKey::kProgramFile, "data\\btlMap_bare.dat", data, size);
-  build("walked");
-  build("bare");
+  if (!fuzz::write_game_file(PathKey::kProgramFile, "data\\btlMap_walked.dat", data, size))
+    std::abort();
+  const value_t document = orvane::j2b::load_document(BuildPath(PathKey::kData, "btlMap_walked"));
+  read_walk_mesh(document);
+  read_cells(document, "enter");
+  read_cells(document, "keepout");
   return 0;
 }
