@@ -2,19 +2,26 @@
 // sample's scripts open them and driven by xdotool as a player would: "shop" is executed at "top"
 // and the shop opens on its buy page; Down, Return and Return buy one potion, the money drops by its
 // price and the sell page lists it; then "synth" is executed at "top" and the selector lists the
-// recipes with a materials block. Pictures in artefacts/: shop_on_display_opened.png, _window.png,
-// _bought.png and synth_on_display.png. Keys are held for a few frames: the game reads their state
-// once a frame.
+// recipes with a materials block. The pointer on the copper ingot's row, Return and Return ask for
+// one synthesis; the script makes it: three ore and the plain charcoal leave the stock, two ingots
+// arrive and a notice says so. Pictures in artefacts/: shop_on_display_opened.png, _window.png,
+// _bought.png, synth_on_display.png, _count.png and _made.png. Keys are held for a few frames: the
+// game reads their state once a frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
+#include <vector>
 
 #include "core/process.h"
+#include "gamedata/item_display_name.h"
 #include "gamedata/player/user.h"
 #include "gamedata/resolved_item.h"
 #include "media/fonts/d3d_font.h"
 #include "menu2/image_quad.h"
+#include "menu2/ui_window.h"
+#include "menu2/ui_window_list.h"
 #include "modes/dialog_text.h"
 #include "screens/item_selector_phase_l2.h"
 #include "screens/shop_menu.h"
@@ -28,6 +35,11 @@ namespace {
 using namespace orvane::usual;
 
 constexpr orvane::item_id kPotion{40, 0, 0};
+// The copper ingot (two a synthesis) and its materials: three ore and one charcoal a synthesis,
+// the plain charcoal before the fine one.
+constexpr orvane::item_id kIngot{11, 0, 0}, kOre{10, 0, 0}, kCharcoal{12, 0, 0},
+    kFineCharcoal{12, 1, 0};
+constexpr orvane::item_id kSynthesisStock[] = {kIngot, kOre, kCharcoal, kFineCharcoal};
 
 enum StepId {
   kLeaveTitle,
@@ -41,10 +53,12 @@ enum StepId {
   kBought,
   kWaitSynth,
   kSynth,
+  kPointIngot,
   kReleaseRow,
   kCount,
   kReleaseCount,
   kSynthClosed,
+  kMade,
   kDone
 };
 
@@ -60,6 +74,9 @@ class Player : public display_test::StepPlayer<StepId> {
   float numberGap = -1.0f;  // from a material's number to its icon
   int pictures = 0;
   bool synthClosed = false;
+  orvane::item_id cursorItem{};
+  std::array<int32_t, 4> stockBefore{}, stockAfter{};  // free counts of kSynthesisStock
+  std::vector<std::string> notice;
 
  private:
   void Step() override {
@@ -128,17 +145,25 @@ class Player : public display_test::StepPlayer<StepId> {
         auto* selector = dynamic_cast<synthetic_selector_t*>(FindProcess("synthetic_selector"));
         if (selector == nullptr) return;
         if (++synthFrames_ < 60) return;
-        if (const auto page =
-                std::dynamic_pointer_cast<item_selector_phase_l2_t>(selector->current_page())) {
-          recipeRows = page->list->GetRowCount();
-          materialTexts = page->extra_texts.size();
-          if (!page->extra_texts.empty() && !page->extra_images.empty())
-            numberGap = GapBeforeIcon(page->extra_texts.front(), page->extra_images.front());
-        }  // the page goes before its dialog
-        Picture("synth_on_display");
-        Act("keydown Return", kReleaseRow);
+        page_ = std::dynamic_pointer_cast<item_selector_phase_l2_t>(selector->current_page());
+        if (page_ == nullptr) return;
+        recipeRows = page_->list->GetRowCount();
+        materialTexts = page_->extra_texts.size();
+        if (!page_->extra_texts.empty() && !page_->extra_images.empty())
+          numberGap = GapBeforeIcon(page_->extra_texts.front(), page_->extra_images.front());
+        Act(PointAtIngot(), kPointIngot);
         return;
       }
+      case kPointIngot:
+        if (const menu2::CMenu2Item* row = page_->list->PeekCursorItem())
+          if (const itemdat_t* entry = page_->entry_of(*row))
+            cursorItem = orvane::id_of(entry->item);
+        MakeNextSynthesesSucceed();
+        stockBefore = FreeCounts();
+        Picture("synth_on_display");
+        page_ = nullptr;  // the page goes before its dialog
+        Act("keydown Return", kReleaseRow);
+        return;
       case kReleaseRow:
         Act("keyup Return", kCount);
         WaitFrames(10);
@@ -153,6 +178,14 @@ class Player : public display_test::StepPlayer<StepId> {
         return;
       case kSynthClosed:
         synthClosed = FindProcess("synthetic_selector") == nullptr;
+        step_ = kMade;
+        WaitFrames(10);
+        return;
+      case kMade:
+        stockAfter = FreeCounts();
+        for (const UiWindow* window : UiWindow_List())
+          for (const auto& line : window->items) notice.push_back(line->text);
+        Picture("synth_on_display_made");
         step_ = kDone;
         return;
       case kDone: return;
@@ -169,15 +202,42 @@ class Player : public display_test::StepPlayer<StepId> {
     number.font->GetTextExtent(number.text.c_str(), &width, &height);
     return icon.bounds()[0] - static_cast<float>(number.x + width);
   }
+  // The luck of the ingot's next attempt is set to a sure success (the table's entry 2, 50, under
+  // a rate of 90), so that the run does not hang on the clock's seed.
+  static void MakeNextSynthesesSucceed() {
+    ITEMSTOCK& luck = current_user()->stock_for_write(kIngot);
+    luck.external[1] = 2;  // start
+    luck.external[2] = 0;  // offset
+    luck.external[3] = 0;  // counter
+  }
+  // The pointer onto the ingot's row, which puts the list's cursor there as it does for a player.
+  std::string PointAtIngot() {
+    int32_t index = 0;
+    for (const menu2::CMenu2Item& row : *page_->list) {
+      const itemdat_t* entry = page_->entry_of(row);
+      if (entry != nullptr && orvane::id_of(entry->item) == kIngot) break;
+      ++index;
+    }
+    const menu2::CellRect cell = page_->list->GetCellRect({page_->list->GetCursor().column, index});
+    return display_test::MoveToClient(window_, static_cast<int>((cell.left + cell.right) / 2),
+                                      static_cast<int>((cell.top + cell.bottom) / 2));
+  }
+  static std::array<int32_t, 4> FreeCounts() {
+    std::array<int32_t, 4> counts{};
+    for (size_t i = 0; i < counts.size(); ++i)
+      counts[i] = current_user()->stock(kSynthesisStock[i]).count;
+    return counts;
+  }
   void Picture(const char* name) {
     pictures += display_test::SaveScreenshotAs(CORVALIS_ARTEFACT_DIR, name) ? 1 : 0;
   }
 
   shop_menu_t* shop_ = nullptr;  // the process stack holds it until it closes
+  std::shared_ptr<item_selector_phase_l2_t> page_;
   int synthFrames_ = 0;
 };
 
-TEST(ShopOnDisplayTest, DownReturnReturnBuysAPotionAndTheSelectorShowsRecipes) {
+TEST(ShopOnDisplayTest, DownReturnReturnBuysAPotionAndTheSelectorMakesIngots) {
   SKIP_WITHOUT_DISPLAY();
   Player player;
   display_test::PlayToTheEnd(player);
@@ -190,8 +250,16 @@ TEST(ShopOnDisplayTest, DownReturnReturnBuysAPotionAndTheSelectorShowsRecipes) {
   EXPECT_GE(player.recipeRows, 2u);
   EXPECT_GT(player.materialTexts, 0u) << "the cursor row's materials";
   EXPECT_GE(player.numberGap, 0.0f) << "a material's number runs under its icon";
+  EXPECT_EQ(player.cursorItem, kIngot);
   EXPECT_TRUE(player.synthClosed);
-  EXPECT_EQ(player.pictures, 5);
+  const std::array<int32_t, 4> spent{-2, 3, 1, 0};  // ingots made; ore and charcoal taken
+  for (size_t i = 0; i < spent.size(); ++i)
+    EXPECT_EQ(player.stockBefore[i] - player.stockAfter[i], spent[i]) << "stock entry " << i;
+  ASSERT_EQ(player.notice.size(), 1u) << "one line: the ingots made";
+  const std::string ingot = orvane::item_name(orvane::resolve_item(kIngot));
+  EXPECT_EQ(player.notice[0].rfind(ingot, 0), 0u) << player.notice[0];
+  EXPECT_NE(player.notice[0].find('2'), std::string::npos) << player.notice[0];
+  EXPECT_EQ(player.pictures, 6);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the sample game's book pictures under data/pack/bmp that the interface image table names:
-ui_book (the open book of the book-style screens and of the status menu's item pages, 800 x 480,
-as tall as the status menu's own book: a leather cover round two cream pages with a spine between
-them) and ui_book_tabs (the eight tabs of a book, 96 x 48 each, in one row as they stand behind the
+ui_book (the open book of the status menu's item pages, and under captions of the synthesis
+selector's book (make_synthesis_images), 800 x 480, as tall as the status menu's own book: a
+leather cover round two cream pages with a spine between them) and ui_book_tabs (the eight tabs of a book, 96 x 48 each, in one row as they stand behind the
 book and in a second row as the tab of the page on display)."""
 import os
 import sys
