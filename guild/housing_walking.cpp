@@ -79,6 +79,27 @@ bool HasCells(const MapDefinition& definition) {
   return definition.width > 0 && definition.height > 0 && definition.grid > 0;
 }
 
+// Whether a step from `from` ends in its own cell or in a walkable one.
+bool EndsClear(const MapDefinition& definition, const D3DXVECTOR3& from, const D3DXVECTOR3& step) {
+  const Cell start = CellOfPoint(definition, from);
+  const Cell end = CellOfPoint(definition, from + step);
+  return end == start || IsWalkable(definition, end.col, end.row);
+}
+
+// The walls' slide, held to the walkable cells: a walker that stands within a wall's reach (a
+// piece just put beside it, a spot set from outside) keeps out of the blocked cell behind it,
+// sliding along the other axis where that one is clear.
+D3DXVECTOR3 ClearStep(const MapDefinition& definition, const D3DXVECTOR3& from,
+                      const D3DXVECTOR3& step) {
+  const D3DXVECTOR3 slid =
+      SlideStep(WallsAround(definition, CellOfPoint(definition, from)), from, step);
+  for (const D3DXVECTOR3& tried :
+       {slid, D3DXVECTOR3(slid.x, slid.y, 0), D3DXVECTOR3(0, slid.y, slid.z)}) {
+    if (EndsClear(definition, from, tried)) return tried;
+  }
+  return D3DXVECTOR3(0, slid.y, 0);
+}
+
 }  // namespace
 
 void MoveCharacter(const D3DXVECTOR3& move, const MapDefinition& definition, CObject& character) {
@@ -90,9 +111,7 @@ void MoveCharacter(const D3DXVECTOR3& move, const MapDefinition& definition, COb
     const float part = std::min(left, kMostStep);
     left -= part;
     const D3DXVECTOR3 from = character.GetPos();
-    const D3DXVECTOR3 step = move * (part / length);
-    const std::vector<Wall> walls = WallsAround(definition, CellOfPoint(definition, from));
-    character.SetPosV(from + SlideStep(walls, from, step));
+    character.SetPosV(from + ClearStep(definition, from, move * (part / length)));
   }
 }
 

@@ -159,6 +159,39 @@ TEST_F(HousingTest, AWalkerOnABlockedSquaresCornerWalksOffAlongItsEdges) {
   }
 }
 
+// However a walk meets the walls (frames of any length, moves along or across a wall's end, a
+// piece beside the walker), it never ends in a blocked cell other than the one it started in.
+TEST_F(HousingTest, NoWalkEndsInABlockedCell) {
+  MakeStudio();
+  ASSERT_NE(CreateObjData(studio_, kCup, 3, 3, 0), 0);
+  const float grid = studio_.grid;
+  const D3DXVECTOR3 moves[] = {{0, 0, -1}, {0, 0, 1},   {1, 0, 0}, {-1, 0, 0},
+                               {1, 0, -1}, {-1, 0, -1}, {1, 0, 1}, {-1, 0, 1}};
+  for (int32_t row = 0; row < studio_.height; ++row) {
+    for (int32_t col = 0; col < studio_.width; ++col) {
+      if (!IsWalkable(studio_, col, row)) continue;
+      for (int32_t sx = 1; sx < 8; ++sx) {
+        for (int32_t sz = 1; sz < 8; ++sz) {
+          for (const D3DXVECTOR3& move : moves) {
+            for (const float length : {0.25f, grid * 3}) {
+              Walker walker(studio_, col, row, 0);
+              const D3DXVECTOR3 start =
+                  walker.GetPos() + D3DXVECTOR3((sx - 4) * grid / 8, 0, (sz - 4) * grid / 8);
+              walker.SetPosV(start);
+              for (int32_t frame = 0; frame < 4; ++frame)
+                MoveCharacter(move * length, studio_, walker);
+              const Cell at = CellOfPoint(studio_, walker.GetPos());
+              ASSERT_TRUE(IsWalkable(studio_, at.col, at.row))
+                  << "from " << start.x << "," << start.z << " by " << move.x * length << ","
+                  << move.z * length << " to " << walker.GetPos().x << "," << walker.GetPos().z;
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
 // A spot the walk left on the line between two cells, too near a wall to stand on, goes to the
 // centre of the cell it is counted in, not to the neighbour's as near.
 TEST_F(HousingTest, ASpotOnACellBorderByAWallSnapsToItsOwnCell) {
