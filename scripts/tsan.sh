@@ -11,5 +11,4 @@ cmake --preset tsan >/dev/null
 suites=$(ctest --preset tsan -N | sed -n 's/^ *Test *#[0-9]*: *//p')
 [[ -n $suites ]] || { echo "tsan: no suite is labelled threads" >&2; exit 1; }
 cmake --build --preset tsan --target $suites
-# Two slots a processor, as in ./test: a suite without a display takes two.
-ctest --preset tsan -j "${CTEST_PARALLEL_LEVEL:-$((2 * $(nproc)))}" "$@"
+ctest --preset tsan -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}" "$@"
