@@ -23,11 +23,13 @@ Tables& TheTables() {
   return *tables;
 }
 
+// Alt also counts from the message's own context bit: a quick Alt+key is often up again before
+// its key message is read, and the key was still typed with Alt.
 BYTE HeldModifiers(const MSG& msg, const std::function<BYTE()>& query) {
-  if (query) return query() & kModifiers;
   const bool altContext = (msg.message == WM_SYSKEYDOWN || msg.message == WM_SYSCHAR) &&
                           (msg.lParam & (LPARAM{1} << 29));
-  return altContext ? FALT : 0;
+  const BYTE held = query ? query() & kModifiers : 0;
+  return held | (altContext ? FALT : 0);
 }
 
 bool AcceleratorTableMatches(const ACCEL& entry, const MSG& msg, BYTE held) {

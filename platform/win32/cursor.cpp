@@ -10,6 +10,7 @@
 
 #include "platform/dinput/input_feed.h"
 #include "platform/win32/menu_bar.h"
+#include "platform/win32/scaled_client.h"
 #include "platform/win32/window.h"
 
 namespace {
@@ -98,7 +99,10 @@ BOOL SetCursorPos(int x, int y) {
   ScreenToClient(window, &client);
   const int sdlY = client.y + MenuBarHeightOf(window);  // the SDL window starts with the menu bar
   if (HaveVideo()) {
-    if (SDL_Window* sdl = GetSdlWindow(window)) SDL_WarpMouseInWindow(sdl, client.x, sdlY);
+    if (SDL_Window* sdl = GetSdlWindow(window)) {
+      const POINT shown = ScaledWindowPoint(window, POINT{client.x, sdlY});
+      SDL_WarpMouseInWindow(sdl, shown.x, shown.y);
+    }
   }
   // The warp is reported as a motion without relative movement, as the system reports a placed
   // pointer: the position reads back at once, with or without a window system.

@@ -301,11 +301,21 @@ RECT SdlArea(const Window& window) {
   return area;
 }
 
+// The window laid over the whole of its display before full screen is asked of the window manager:
+// without one, nobody else moves it there, and the picture would stay at the window's size.
+void CoverDisplay(SDL_Window* sdl) {
+  SDL_Rect display{};
+  if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(sdl)), &display) != 0) return;
+  SDL_SetWindowPosition(sdl, display.x, display.y);
+  SDL_SetWindowSize(sdl, display.w, display.h);
+}
+
 // The SDL window follows the shadow: full screen on the desktop for a popup style, else the client
 // rectangle. Main thread only, as every caller is.
 void PushGeometry(const Window& window, bool frameChanged) {
   if (window.sdl == nullptr) return;
   if (frameChanged) {
+    if (IsFullScreenStyle(window.style)) CoverDisplay(window.sdl);
     SDL_SetWindowFullscreen(window.sdl,
                             IsFullScreenStyle(window.style) ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     SDL_SetWindowAlwaysOnTop(window.sdl, window.topmost ? SDL_TRUE : SDL_FALSE);

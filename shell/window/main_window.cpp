@@ -17,6 +17,7 @@
 #include "platform/win32/error_text.h"
 #include "platform/win32/instance_lock.h"
 #include "platform/win32/messages.h"
+#include "platform/win32/scaled_client.h"
 #include "platform/win32/sdl_events.h"
 #include "platform/win32/sdl_window_events.h"
 #include "platform/win32/window.h"
@@ -129,8 +130,10 @@ void InstallWindowHooks(HWND hwnd) {
   SetQuitMessage(hwnd, kMsgClose);  // the end of the session and SIGTERM close as 0x40A does
   SetInputWindow(hwnd);
   SetSdlEventHook([](const SDL_Event& event) {
-    HandleInputEvent(event);
-    PostWindowMessages(MainWindow, event);
+    WithUnscaledPointer(MainWindow, event, [](const SDL_Event& unscaled) {
+      HandleInputEvent(unscaled);
+      PostWindowMessages(MainWindow, unscaled);
+    });
   });
   SetAcceleratorModifierQuery(HeldAcceleratorModifiers);
   ForeignWindowHooks hooks;

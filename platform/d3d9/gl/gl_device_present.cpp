@@ -9,6 +9,7 @@
 #include "platform/d3d9/gl/gl_device.h"
 #include "platform/d3d9/gl/gl_menu_bar.h"
 #include "platform/win32/menu_bar_picture.h"
+#include "platform/win32/scaled_client.h"
 #include "platform/win32/window.h"
 
 void GlDevice::PresentInto(std::unique_ptr<GlContext> window) { window_ = std::move(window); }
@@ -61,6 +62,8 @@ void GlDevice::BlitToWindow(uint32_t readFramebuffer) {
   // A window's menu bar stands above the picture; in full screen it lies over it.
   const HMENU menuBar = GetMenu(parameters_.hDeviceWindow);
   if (menuBar != nullptr && !fullScreen) y = kMenuBarHeight;
+  SetFullScreenPicture(parameters_.hDeviceWindow, fullScreen ? sourceWidth : 0,
+                       fullScreen ? sourceHeight : 0);
   if (fullScreen) {
     const double scale = std::min(static_cast<double>(width) / sourceWidth,
                                   static_cast<double>(height) / sourceHeight);

@@ -37,6 +37,7 @@ TEST(AcceleratorTableTest, KeysWithExactlyTheirModifiersBecomeCommands) {
       {"Alt+F4 from its context bit", WM_SYSKEYDOWN, kF4, kAltContext, 0xFF, 40002},
       {"F4 alone", WM_KEYDOWN, kF4, 0, 0xFF, 0},
       {"Alt+F4 from the query", WM_SYSKEYDOWN, kF4, 0, FALT, 40002},
+      {"Alt+F4 read once Alt is up again", WM_SYSKEYDOWN, kF4, kAltContext, 0, 40002},
       {"Shift+I", WM_KEYDOWN, kKeyI, 0, FSHIFT, 40003},
       {"I", WM_KEYDOWN, kKeyI, 0, 0, 0},
       {"the character I", WM_CHAR, kKeyI, 0, FSHIFT, 0},

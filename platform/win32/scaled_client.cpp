@@ -1,0 +1,105 @@
+// The fit of a full-screen picture to its display, for the pointer's points.
+#include "platform/win32/scaled_client.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <mutex>
+#include <optional>
+
+#include "platform/win32/menu_bar.h"
+#include "platform/win32/window.h"
+
+namespace {
+
+// The pictures presented to windows in full screen, by window.
+struct Pictures {
+  std::mutex mutex;
+  std::map<HWND, SIZE> sizes;
+};
+
+Pictures& ThePictures() {
+  static Pictures* pictures = new Pictures;
+  return *pictures;
+}
+
+struct Fit {
+  double scale = 1;
+  int left = 0, top = 0;
+  int width = 0, height = 0;  // the picture's own size
+};
+
+// The fit of a full-screen picture whose SDL window has another size than the picture; none else.
+// The rounding is the device's, so that a point lands on the pixel that shows it.
+std::optional<Fit> FitOf(HWND hwnd) {
+  Fit fit;
+  {
+    Pictures& pictures = ThePictures();
+    std::lock_guard hold(pictures.mutex);
+    const auto it = pictures.sizes.find(hwnd);
+    if (it == pictures.sizes.end()) return std::nullopt;
+    fit.width = it->second.cx;
+    fit.height = it->second.cy;
+  }
+  SDL_Window* sdl = GetSdlWindow(hwnd);
+  if (sdl == nullptr) return std::nullopt;
+  int shownWidth = 0, shownHeight = 0;
+  SDL_GetWindowSize(sdl, &shownWidth, &shownHeight);
+  if (shownWidth <= 0 || shownHeight <= 0) return std::nullopt;
+  if (shownWidth == fit.width && shownHeight == fit.height) return std::nullopt;
+  fit.scale = std::min(static_cast<double>(shownWidth) / fit.width,
+                       static_cast<double>(shownHeight) / fit.height);
+  fit.left = (shownWidth - std::max(1, static_cast<int>(fit.width * fit.scale + 0.5))) / 2;
+  fit.top = (shownHeight - std::max(1, static_cast<int>(fit.height * fit.scale + 0.5))) / 2;
+  return fit;
+}
+
+// A point of the SDL window as the picture's point, held to the picture, below the bar.
+void Unscale(const Fit& fit, int bar, Sint32* x, Sint32* y) {
+  if (*y < bar) return;  // on the bar
+  const auto inside = [](double at, int size) {
+    return static_cast<Sint32>(std::clamp(static_cast<int>(std::floor(at)), 0, size - 1));
+  };
+  *x = inside((*x - fit.left) / fit.scale, fit.width);
+  *y = inside((*y - fit.top) / fit.scale, fit.height) + bar;
+}
+
+}  // namespace
+
+void SetFullScreenPicture(HWND hwnd, int width, int height) {
+  Pictures& pictures = ThePictures();
+  std::lock_guard hold(pictures.mutex);
+  if (width > 0 && height > 0) {
+    pictures.sizes[hwnd] = SIZE{width, height};
+  } else {
+    pictures.sizes.erase(hwnd);
+  }
+}
+
+void WithUnscaledPointer(HWND hwnd, const SDL_Event& event, void (*use)(const SDL_Event&)) {
+  const bool pointer = event.type == SDL_MOUSEMOTION || event.type == SDL_MOUSEBUTTONDOWN ||
+                       event.type == SDL_MOUSEBUTTONUP;
+  const std::optional<Fit> fit = pointer ? FitOf(hwnd) : std::nullopt;
+  if (!fit) {
+    use(event);
+    return;
+  }
+  SDL_Event unscaled = event;
+  const int bar = MenuBarHeightOf(hwnd);
+  if (event.type == SDL_MOUSEMOTION) {
+    Unscale(*fit, bar, &unscaled.motion.x, &unscaled.motion.y);
+  } else {
+    Unscale(*fit, bar, &unscaled.button.x, &unscaled.button.y);
+  }
+  use(unscaled);
+}
+
+POINT ScaledWindowPoint(HWND hwnd, POINT unscaled) {
+  const std::optional<Fit> fit = FitOf(hwnd);
+  const int bar = MenuBarHeightOf(hwnd);
+  if (!fit || unscaled.y < bar) return unscaled;
+  return POINT{fit->left + static_cast<LONG>(std::lround(unscaled.x * fit->scale)),
+               fit->top + static_cast<LONG>(std::lround((unscaled.y - bar) * fit->scale))};
+}

@@ -1,0 +1,21 @@
+// Where a window's picture shows inside its SDL window: 1:1 in a window; in full screen the
+// device's picture, fitted to the display and centred.
+#pragma once
+
+#include "platform/win32/types.h"
+
+union SDL_Event;
+
+// The size of the picture a device presents to the window in full screen (its back buffer, which
+// the game's pointer points into); 0 x 0 while it presents 1:1.
+void SetFullScreenPicture(HWND hwnd, int width, int height);
+
+// Hands `use` the event; a pointer event of the window with its position as a window shown 1:1
+// would have it: the picture's pixels, below the menu bar where one is attached. A point on the
+// black bars beside a fitted picture reads as the nearest edge of the picture; the menu bar, drawn
+// over the top of the display at its own size, keeps its points.
+void WithUnscaledPointer(HWND hwnd, const SDL_Event& event, void (*use)(const SDL_Event&));
+
+// The inverse for a point of a window shown 1:1 (menu bar included): where it shows in the SDL
+// window.
+POINT ScaledWindowPoint(HWND hwnd, POINT unscaled);
