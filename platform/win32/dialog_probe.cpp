@@ -146,6 +146,16 @@ void AddMenuCaption(GtkWidget* widget, gpointer data) {
   static_cast<std::vector<ShownCaption>*>(data)->push_back(caption);
 }
 
+// A top-level window's place on the screen and its size; false when it is not mapped.
+bool TopLevelRect(GtkWidget* window, RECT* rect) {
+  if (!window || !gtk_widget_get_mapped(window)) return false;
+  gint x = 0, y = 0;
+  gdk_window_get_origin(gtk_widget_get_window(window), &x, &y);
+  *rect = {x, y, x + gtk_widget_get_allocated_width(window),
+           y + gtk_widget_get_allocated_height(window)};
+  return true;
+}
+
 }  // namespace
 
 bool ShownControlRect(HWND control, RECT* rect) {
@@ -166,13 +176,7 @@ bool ShownDialogRect(HWND dialog, RECT* rect) {
 }
 
 bool ShownWindowRect(HWND dialog, RECT* rect) {
-  GtkWidget* window = DialogWindowWidget(dialog);
-  if (!window || !gtk_widget_get_mapped(window)) return false;
-  gint x = 0, y = 0;
-  gdk_window_get_origin(gtk_widget_get_window(window), &x, &y);
-  *rect = {x, y, x + gtk_widget_get_allocated_width(window),
-           y + gtk_widget_get_allocated_height(window)};
-  return true;
+  return TopLevelRect(DialogWindowWidget(dialog), rect);
 }
 
 bool ShownTabPageRect(HWND tab, RECT* rect) {
@@ -319,6 +323,8 @@ std::vector<ShownCaption> ShownMessageBoxButtons() {
   gtk_container_foreach(GTK_CONTAINER(buttons), AddButtonCaption, &captions);
   return captions;
 }
+
+bool ShownMessageBoxRect(RECT* rect) { return TopLevelRect(ShownMessageBox(), rect); }
 
 ShownImage CaptureMessageBox(const std::string& pngPath) {
   return Capture(ShownMessageBox(), pngPath);

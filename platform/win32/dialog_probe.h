@@ -61,8 +61,10 @@ struct ShownImage {
 // the window is not on screen or the file cannot be written.
 ShownImage CaptureDialog(HWND dialog, const std::string& pngPath);
 
-// The message box on screen: its buttons' captions, its picture, and an answer as a click gives.
+// The message box on screen: its buttons' captions, its place, its picture, and an answer as a
+// click gives.
 std::vector<ShownCaption> ShownMessageBoxButtons();
+bool ShownMessageBoxRect(RECT* rect);
 ShownImage CaptureMessageBox(const std::string& pngPath);
 bool AnswerShownMessageBox(int answer);
 

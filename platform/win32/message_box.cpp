@@ -57,6 +57,9 @@ int ShowBox(const char* text, const char* caption, UINT type) {
   StyleDialogWindow(box);
   gtk_window_set_title(GTK_WINDOW(box), Cp932ToUtf8(caption).c_str());
   gtk_window_set_keep_above(GTK_WINDOW(box), TRUE);
+  // Placed as a box without an owner is: in the middle of the screen. Without a window manager
+  // the toolkit would leave it at the top-left corner.
+  gtk_window_set_position(GTK_WINDOW(box), GTK_WIN_POS_CENTER);
   const bool hasCancel =
       (type & MB_TYPEMASK) == MB_OKCANCEL || (type & MB_TYPEMASK) == MB_YESNOCANCEL;
   // A yes/no question has no close box: it must be answered.

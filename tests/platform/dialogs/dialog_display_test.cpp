@@ -269,6 +269,26 @@ TEST(DialogDisplayTest, MessageBoxButtonsCarryAccessKeysAndLeaveTheScreenAtOnce)
   EXPECT_TRUE(shown_layout::HasInk(image, {0, 0, image.width, image.height}));
 }
 
+// Without a window manager nobody places a box: the program centres it on the screen itself.
+TEST(DialogDisplayTest, AMessageBoxWithoutOwnerStandsInTheMiddleOfTheScreen) {
+  if (DialogsHeadless()) GTEST_SKIP() << "no display";
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_Rect screen{};
+  ASSERT_EQ(SDL_GetDisplayBounds(0, &screen), 0) << SDL_GetError();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  static RECT shown;
+  shown = {};
+  SetTimer(nullptr, 0, 300, [](HWND, UINT, UINT_PTR id, DWORD) {
+    if (!ShownMessageBoxRect(&shown)) return;
+    KillTimer(nullptr, id);
+    SetTimer(nullptr, 0, 10, AnswerNo);
+  });
+  EXPECT_EQ(MessageBoxA(nullptr, "Go on?", "Question", MB_YESNO), IDNO);
+  ASSERT_GT(shown.right, shown.left);
+  EXPECT_NEAR(shown.left + shown.right, screen.w, 2) << shown_layout::Describe(shown);
+  EXPECT_NEAR(shown.top + shown.bottom, screen.h, 2) << shown_layout::Describe(shown);
+}
+
 // Our queue, with SDL's events, until `done` holds, at most `limit`; whether it came.
 bool PumpQueueUntil(const std::function<bool()>& done,
                     std::chrono::milliseconds limit = std::chrono::seconds(5)) {
