@@ -349,6 +349,30 @@ ShownImage CaptureShownMenu(const std::string& pngPath) {
   return Capture(menu != nullptr ? gtk_widget_get_toplevel(menu) : nullptr, pngPath);
 }
 
+bool ShownMenuItemPoint(size_t index, POINT* screen) {
+  GtkWidget* menu = ShownMenu();
+  if (menu == nullptr) return false;
+  std::vector<GtkWidget*> items;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(menu));
+  for (GList* child = children; child != nullptr; child = child->next) {
+    GtkWidget* widget = GTK_WIDGET(child->data);
+    if (GTK_IS_MENU_ITEM(widget) && !GTK_IS_SEPARATOR_MENU_ITEM(widget)) items.push_back(widget);
+  }
+  g_list_free(children);
+  if (index >= items.size()) return false;
+  GtkWidget* top = gtk_widget_get_toplevel(menu);
+  GtkAllocation place{};
+  gtk_widget_get_allocation(items[index], &place);
+  int x = 0, y = 0, originX = 0, originY = 0;
+  if (!gtk_widget_translate_coordinates(items[index], top, place.width / 2, place.height / 2, &x,
+                                        &y) ||
+      gtk_widget_get_window(top) == nullptr)
+    return false;
+  gdk_window_get_origin(gtk_widget_get_window(top), &originX, &originY);
+  *screen = POINT{originX + x, originY + y};
+  return true;
+}
+
 bool DismissShownMenu() {
   GtkWidget* menu = ShownMenu();
   if (!menu) return false;

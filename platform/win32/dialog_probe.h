@@ -71,4 +71,6 @@ bool AnswerShownMessageBox(int answer);
 // The popup menu on screen: its items' captions, its picture, and closing it without a choice.
 std::vector<ShownCaption> ShownMenuItems();
 ShownImage CaptureShownMenu(const std::string& pngPath);
+// The middle of the item (counted as ShownMenuItems counts it) on the screen; false without it.
+bool ShownMenuItemPoint(size_t index, POINT* screen);
 bool DismissShownMenu();

@@ -3,6 +3,7 @@
 #include "platform/win32/menu_bar.h"
 
 #include <cctype>
+#include <chrono>
 #include <vector>
 
 #include "platform/win32/dialog_gtk.h"
@@ -12,6 +13,7 @@
 #include "platform/win32/sdl_window_events.h"
 #include "platform/win32/virtual_keys.h"
 #include "platform/win32/window.h"
+#include "platform/win32/x11_pointer_hold.h"
 
 namespace {
 
@@ -46,19 +48,51 @@ void OnSystemCommand(HWND hwnd, WPARAM command, LPARAM lParam) {
 
 }  // namespace
 
-bool TrackMenuBar(HWND hwnd, int index) {
-  const HMENU bar = GetMenu(hwnd);
-  const HMENU popup = bar != nullptr && index >= 0 ? GetSubMenu(bar, index) : nullptr;
-  if (popup == nullptr) return false;
+namespace {
+
+// The title of the bar under a point on the screen; -1 for none.
+int TitleAtScreenPoint(HWND hwnd, POINT point) {
+  const POINT origin = ClientOrigin(hwnd);
+  if (point.y < origin.y - MenuBarHeightOf(hwnd) || point.y >= origin.y) return -1;
+  return MenuBarTitleAt(hwnd, point.x - origin.x);
+}
+
+// The menu of the title dropped down under it.
+MenuBarOutcome DropTitle(HWND hwnd, HMENU bar, int index) {
   const std::vector<MenuBarTitle> titles = LayOutMenuBar(bar);
   const POINT origin = ClientOrigin(hwnd);
   const int left = static_cast<size_t>(index) < titles.size() ? titles[index].left : 0;
+  const MenuBarSource source{[hwnd](POINT point) { return TitleAtScreenPoint(hwnd, point); },
+                             index};
+  return DropMenuFromBar(GetSubMenu(bar, index), hwnd, source, origin.x + left, origin.y);
+}
+
+// The menu took the release of the press that opened it: the window hears it as well, so that the
+// button does not stay down for it (nor for SDL, which would take the next press for none).
+void HandBackBarRelease(HWND hwnd) {
+  SDL_Window* window = GetSdlWindow(hwnd);
+  if (!MenuBarPressHeld() || LeftButtonDownOnServer(window)) return;
+  HandLeftReleaseTo(window);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+  RunModalLoop([&] { return !MenuBarPressHeld() || std::chrono::steady_clock::now() > deadline; });
+}
+
+}  // namespace
+
+bool TrackMenuBar(HWND hwnd, int index) {
+  const HMENU bar = GetMenu(hwnd);
+  if (bar == nullptr || index < 0 || GetSubMenu(bar, index) == nullptr) return false;
   SendMessageA(hwnd, WM_ENTERMENULOOP, FALSE, 0);
-  // A press on the bar starts the loop; its menu drops down once the button is up, when it can take
-  // the pointer. The program ending meanwhile opens nothing.
-  const bool released = !MenuBarPressHeld() || RunModalLoop([] { return !MenuBarPressHeld(); });
-  const UINT_PTR chosen =
-      released ? ChooseMenuCommand(popup, hwnd, index, origin.x + left, origin.y) : 0;
+  // A press still held on the bar lets go of the pointer, so that the menu drops down at once and
+  // follows the drag.
+  if (MenuBarPressHeld()) LetGoOfPointer(GetSdlWindow(hwnd));
+  UINT_PTR chosen = 0;
+  for (int title = index; title >= 0 && GetSubMenu(bar, title) != nullptr;) {
+    const MenuBarOutcome outcome = DropTitle(hwnd, bar, title);
+    chosen = outcome.command;
+    title = outcome.nextTitle;
+  }
+  HandBackBarRelease(hwnd);
   SendMessageA(hwnd, WM_EXITMENULOOP, FALSE, 0);
   if (chosen != 0) PostMessageA(hwnd, WM_COMMAND, chosen, 0);
   return true;

@@ -11,9 +11,10 @@ inline constexpr WPARAM SC_KEYMENU = 0xF100;
 
 // Opens the menu of the bar's title at `index` under the title: the window gets WM_ENTERMENULOOP,
 // WM_INITMENUPOPUP for the menu and each submenu, and WM_EXITMENULOOP once it closes; the command
-// chosen is posted as WM_COMMAND. A press on the bar still held keeps the loop waiting until the
-// button comes up, and only then drops the menu down. False when the window's menu has no such
-// title.
+// chosen is posted as WM_COMMAND. A press on the bar still held drops the menu down at once: the
+// drag follows it and the release on an item chooses that item. While the menu is open, the pointer
+// moving onto another title opens that title's menu in its place. False when the window's menu has
+// no such title.
 bool TrackMenuBar(HWND hwnd, int index);
 
 // The bar's part of default processing: Alt released alone and a letter with Alt send

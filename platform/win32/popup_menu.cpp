@@ -138,6 +138,8 @@ void InitMenuPopups(HWND owner, HMENU menu, int position) {
 struct Tracking {
   UINT_PTR chosen = 0;
   bool done = false;
+  const MenuBarSource* bar = nullptr;  // the bar the menu dropped from, if any
+  int nextTitle = -1;
 };
 
 void OnActivate(GtkMenuItem*, gpointer data) {
@@ -213,6 +215,27 @@ GtkWidget* BuildMenu(const std::vector<MenuTree>& tree, Tracking& tracking) {
   return menu;
 }
 
+int BarTitleAt(const Tracking& tracking, double rootX, double rootY) {
+  const POINT point{static_cast<LONG>(rootX), static_cast<LONG>(rootY)};
+  return tracking.bar->titleAt(point);
+}
+
+// The pointer on another title of the bar closes this menu for that title's.
+gboolean OnBarMotion(GtkWidget* menu, GdkEventMotion* motion, gpointer data) {
+  auto* tracking = static_cast<Tracking*>(data);
+  const int title = BarTitleAt(*tracking, motion->x_root, motion->y_root);
+  if (title < 0 || title == tracking->bar->title) return FALSE;
+  tracking->nextTitle = title;
+  gtk_menu_shell_deactivate(GTK_MENU_SHELL(menu));
+  return TRUE;
+}
+
+// A release on the menu's own title ends the click that opened it, whenever it comes.
+gboolean OnBarRelease(GtkWidget*, GdkEventButton* button, gpointer data) {
+  const auto* tracking = static_cast<const Tracking*>(data);
+  return BarTitleAt(*tracking, button->x_root, button->y_root) == tracking->bar->title;
+}
+
 // The event the toolkit opens a menu for. The key or click that asked for the menu reached the
 // program by another way than the toolkit's, so the toolkit has none of its own: this one says what
 // it would otherwise guess, the pointer with no button held and no time, without its warning.
@@ -228,10 +251,15 @@ GdkEvent* OpeningEvent(GdkWindow* window) {
 
 // The menu opens at the screen point it is given: a program's own call has no pointer event of the
 // toolkit's to open it at.
-UINT_PTR ShowMenu(const std::vector<MenuTree>& tree, int x, int y) {
+MenuBarOutcome ShowMenu(const std::vector<MenuTree>& tree, int x, int y, const MenuBarSource* bar) {
   Tracking tracking;
+  tracking.bar = bar;
   GtkWidget* menu = BuildMenu(tree, tracking);
   g_signal_connect(menu, "deactivate", G_CALLBACK(OnDeactivate), &tracking);
+  if (bar != nullptr) {
+    g_signal_connect(menu, "motion-notify-event", G_CALLBACK(OnBarMotion), &tracking);
+    g_signal_connect(menu, "button-release-event", G_CALLBACK(OnBarRelease), &tracking);
+  }
   gtk_widget_show_all(menu);
   const GdkRectangle point{x, y, 1, 1};
   GdkWindow* screen = gdk_get_default_root_window();
@@ -248,7 +276,7 @@ UINT_PTR ShowMenu(const std::vector<MenuTree>& tree, int x, int y) {
   while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
   gtk_widget_destroy(menu);
   SyncDisplay();
-  return tracking.chosen;
+  return {tracking.chosen, tracking.nextTitle};
 }
 
 }  // namespace
@@ -434,24 +462,34 @@ BOOL RemoveMenu(HMENU menu, UINT item, UINT flags) { return TakeOut(menu, item, 
 
 BOOL DeleteMenu(HMENU menu, UINT item, UINT flags) { return TakeOut(menu, item, flags, true); }
 
-UINT_PTR ChooseMenuCommand(HMENU menu, HWND owner, int position, int x, int y) {
-  if (!PopupMenuFind(menu)) return 0;
+namespace {
+
+MenuBarOutcome Choose(HMENU menu, HWND owner, int position, int x, int y,
+                      const MenuBarSource* bar) {
+  if (!PopupMenuFind(menu)) return {};
   TheMenus().lastPoint = POINT{x, y};
   InitMenuPopups(owner, menu, position);
   const std::vector<MenuTree> tree = Snapshot(menu);  // the owner may change the menu meanwhile
-  UINT_PTR chosen = 0;
+  MenuBarOutcome outcome;
   if (const auto hook = TheMenus().hook) {
-    chosen = hook(menu);
+    outcome.command = hook(menu);
   } else if (DialogsHeadless()) {
     DialogLog("PopupMenu: no display, nothing chosen");
   } else {
-    chosen = ShowMenu(tree, x, y);
+    outcome = ShowMenu(tree, x, y, bar);
   }
-  return IsChoosable(tree, chosen) ? chosen : 0;
+  if (!IsChoosable(tree, outcome.command)) outcome.command = 0;
+  return outcome;
+}
+
+}  // namespace
+
+MenuBarOutcome DropMenuFromBar(HMENU menu, HWND owner, const MenuBarSource& bar, int x, int y) {
+  return Choose(menu, owner, bar.title, x, y, &bar);
 }
 
 int TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*) {
-  const UINT_PTR chosen = ChooseMenuCommand(menu, owner, 0, x, y);
+  const UINT_PTR chosen = Choose(menu, owner, 0, x, y, nullptr).command;
   if (flags & TPM_RETURNCMD) return static_cast<int>(chosen);
   if (chosen == 0) return FALSE;
   if (!(flags & TPM_NONOTIFY)) PostMessageA(owner, WM_COMMAND, chosen, 0);

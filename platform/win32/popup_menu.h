@@ -82,10 +82,23 @@ BOOL DeleteMenu(HMENU menu, UINT item, UINT flags);
 int TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner,
                    const RECT* rect);
 
-// What TrackPopupMenu and the menu bar share: the owner is sent WM_INITMENUPOPUP for the menu (with
-// its position in the bar) and each submenu, then the menu is shown at the screen point; the
-// command chosen, 0 for none.
-UINT_PTR ChooseMenuCommand(HMENU menu, HWND owner, int position, int x, int y);
+// The bar a menu drops from, as the pointer finds it while the menu is open: the title under a
+// screen point (-1 for none), and the title the menu belongs to.
+struct MenuBarSource {
+  std::function<int(POINT screenPoint)> titleAt;
+  int title = -1;
+};
+// What a menu of the bar came to: the command chosen (0 for none), or another title of the bar that
+// the pointer moved onto, whose menu takes its place (-1 for none).
+struct MenuBarOutcome {
+  UINT_PTR command = 0;
+  int nextTitle = -1;
+};
+// The owner is sent WM_INITMENUPOPUP for the menu of a title of the bar (with the title's position)
+// and each submenu, then the menu is shown at the screen point; the pointer moving onto another title
+// closes it and names that title, and a release of the button on its own title leaves it open (the
+// end of the click that opened it).
+MenuBarOutcome DropMenuFromBar(HMENU menu, HWND owner, const MenuBarSource& bar, int x, int y);
 
 // The screen point the last menu was asked to open at, by TrackPopupMenu or the menu bar (tests).
 POINT LastMenuPoint();

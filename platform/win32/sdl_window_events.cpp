@@ -278,9 +278,8 @@ bool ButtonFor(uint8_t button, ButtonMessages* out) {
 }
 
 // A left press on the menu bar starts the menu loop at once, as it does elsewhere: the game stops
-// while the button is held. The menu itself drops down when the button comes up (while it is held
-// the game window keeps the pointer, and the menu could not take it), and that release is the
-// bar's. True when the button was the bar's.
+// and the menu drops down while the button is held. The press's release is the bar's, whoever
+// hears it. True when the button was the bar's.
 bool OnBarButton(HWND hwnd, bool press, bool onBar, LPARAM screenPoint) {
   KeyState& state = TheState();
   {

@@ -143,8 +143,8 @@ TEST_F(MenuBarTest, AClickOnATitleOpensItAndTheClientAreaStartsBelowTheBar) {
   EXPECT_EQ(MenuBarTitleAt(window, titles[1].left), 1);
   EXPECT_EQ(MenuBarTitleAt(window, titles[2].right), -1);
 
-  // Held, the press starts the menu loop at once (the game stops while the button is down); the
-  // menu drops down once the button comes up, wherever it comes up, and that release is the bar's.
+  // Held, the press starts the menu loop and drops the menu down at once (the game stops while the
+  // button is down); the release, wherever it comes, is the bar's.
   Seen().clear();
   const int viewTitle = (titles[1].left + titles[1].right) / 2;
   struct Held {
@@ -172,7 +172,7 @@ TEST_F(MenuBarTest, AClickOnATitleOpensItAndTheClientAreaStartsBelowTheBar) {
   });
   Feed(MouseEvent(SDL_MOUSEBUTTONDOWN, viewTitle, 5));
   EXPECT_TRUE(held.loopWhileHeld) << "the loop begins with the press";
-  EXPECT_FALSE(held.openedWhileHeld);
+  EXPECT_TRUE(held.openedWhileHeld) << "the menu drops down on the press";
   EXPECT_EQ(opened, std::vector<HMENU>{GetSubMenu(bar, 1)});
   EXPECT_EQ(SeenOf({WM_ENTERMENULOOP, WM_EXITMENULOOP}),
             (std::vector<UINT>{WM_ENTERMENULOOP, WM_EXITMENULOOP}));

@@ -1,0 +1,16 @@
+// The pointer as the X server gives it to a window of SDL's: a press on the window hands that
+// window every pointer event until the button comes up, so no menu could take the pointer
+// meanwhile.
+#pragma once
+
+struct SDL_Window;
+
+// Gives up the pointer that a press still held handed the window.
+void LetGoOfPointer(SDL_Window* window);
+
+// Whether the left button is down now, as the X server sees it.
+bool LeftButtonDownOnServer(SDL_Window* window);
+
+// The left button came up while another window held the pointer: the window hears the release
+// too, so that SDL does not count the button as held (it would take the next press for none).
+void HandLeftReleaseTo(SDL_Window* window);
