@@ -48,6 +48,7 @@
 #include "menu2/ui_window.h"
 #include "menu2/ui_window_list.h"
 #include "platform/fs/paths.h"
+#include "platform/text/cp932.h"
 #include "platform/win32/dialog_probe.h"
 #include "platform/win32/timers.h"
 #include "saveload/menu_layer.h"
@@ -92,8 +93,8 @@ enum Stage {
   kScenario,      // from the first frame through the fight, the title, the scene and the ending
   kHallStatus,    // the menu button's status menu
   kHallCup,       // the right button's choice, the cup placed
-  kHallShop,      // the choice's "Shop": a chair bought
-  kHallFurnish,   // the choice's "Furnish": the fixture selector, the chair placed from it
+  kHallShop,      // the choice's shop row: a chair bought
+  kHallFurnish,   // the choice's furniture row: the fixture selector, the chair placed from it
   kHallPot,       // walked up to the pot, clicked: the synthesis selector
   kHallBook,      // walked up to the book, clicked: the quest board, a quest taken
   kHallDoorOut,   // walked through the studio's door into the garden
@@ -601,7 +602,7 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
 
   // The shop's chair bought: its row decided, the quantity window's one copy taken by Return.
   void HallShop() {
-    HallChoiceScreen("Shop", "shop_menu", kHallFurnish, [this] {
+    HallChoiceScreen(Utf8ToCp932("お店"), "shop_menu", kHallFurnish, [this] {
       auto* shop = dynamic_cast<orvane::usual::shop_menu_t*>(FindProcess("shop_menu"));
       if (shop == nullptr || moneyAfterShop >= 0) return false;
       if (moneyBeforeShop < 0) moneyBeforeShop = current_user()->money;
@@ -657,7 +658,7 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
       WaitFrames(kSecond / 2);
       return;
     }
-    HallChoiceScreen("Furnish", "fixture_selector", kHallFurnish, [this] {
+    HallChoiceScreen(Utf8ToCp932("家具の一覧"), "fixture_selector", kHallFurnish, [this] {
       auto* selector =
           dynamic_cast<orvane::usual::fixture_selector_t*>(FindProcess("fixture_selector"));
       if (selector == nullptr) return true;

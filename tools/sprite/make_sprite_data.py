@@ -64,9 +64,12 @@ def message(folder):
         for s, state in enumerate(STATES):
             left, top = b * BUTTON_W, WINDOW_H + 8 + s * BUTTON_H
             picture.box(left, top, BUTTON_W - 2, BUTTON_H - 2, STATE_LOOKS[s], (200, 210, 240, 255))
-            # One dot per place in the bar tells the buttons apart.
-            for dot in range(b + 1):
-                picture.box(left + 5 + dot * 6, top + 8, 4, 4, WHITE if s < 3 else (150, 150, 150, 160))
+            # The button's name, centred, in dot letters.
+            letters, width, height = text_mask(button, 1)
+            ink = WHITE if s < 3 else (150, 150, 150, 160)
+            for x, y in letters:
+                picture.pixels[top + (BUTTON_H - 2 - height) // 2 + y][
+                    left + (BUTTON_W - 2 - width) // 2 + x] = ink
             frame = 10 + b * 4 + s
             x = WINDOW_W - 8 - (len(BUTTONS) - b) * (BUTTON_W + 2)
             lines.append("part 0 %d %d %d %d %d %d %d" % (frame, left, top, BUTTON_W - 2,

@@ -2,13 +2,16 @@
 """Writes the sample game's book pictures under data/pack/bmp that the interface image table names:
 ui_book (the open book of the status menu's item pages, and under captions of the synthesis
 selector's book (make_synthesis_images), 800 x 480, as tall as the status menu's own book: a
-leather cover round two cream pages with a spine between them) and ui_book_tabs (the eight tabs of a book, 96 x 48 each, in one row as they stand behind the
-book and in a second row as the tab of the page on display)."""
+leather cover round two cream pages with a spine between them) and ui_book_tabs (the eight tabs of
+a book, 96 x 48 each, in one row as they stand behind the book and in a second row as the tab of the
+page on display, each with the name of its item list)."""
 import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "cursor"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "title"))
 from make_cursor_data import png  # noqa: E402
+from make_title_menu import text_mask  # noqa: E402
 
 BOOK = (800, 480)
 COVER = (110, 62, 38, 255)
@@ -21,6 +24,10 @@ CLEAR = (0, 0, 0, 0)
 # One hue a tab, behind the book and shown.
 TAB_COLOURS = [(150, 60, 60), (60, 120, 60), (60, 80, 150), (150, 120, 40),
                (110, 60, 140), (40, 130, 130), (150, 90, 40), (90, 90, 90)]
+# The item lists the tabs stand for: every item, then the kinds 2 (things to use), 3 (arms), 4
+# (furniture), 5 (key items), the other kinds (materials), 6 and 900.
+TAB_NAMES = ["ALL", "USE", "ARMS", "ROOM", "KEY", "MATS", "EXTRA", "MORE"]
+TAB_MASKS = [text_mask(name, 2) for name in TAB_NAMES]
 
 
 def book_pixel(x, y):
@@ -47,6 +54,9 @@ def tab_pixel(x, y):
     if shown:
         red, green, blue = (min(255, c + 80) for c in (red, green, blue))
     edge = cx < 2 or cx >= TAB[0] - 2 or cy < 2
+    letters, width, _ = TAB_MASKS[index]
+    if (cx - (TAB[0] - width) // 2, cy - 10) in letters:
+        return (60, 40, 30, 255) if shown else (255, 255, 255, 255)
     factor = 0.6 if edge else 1.0
     return (int(red * factor), int(green * factor), int(blue * factor), 255)
 

@@ -1,15 +1,19 @@
 #!/usr/bin/env python3
 """Writes the sample game's item list pictures under data/pack/bmp and their interface image rows:
-ui_item_list, a sheet of 28 x 28 cells: the 31 assortment buttons in four rows (normal, on,
+ui_item_list, a sheet of 28 x 28 cells: the 31 assortment buttons, each with its short name, in
+four rows (normal, on,
 hovered, pressed: image ids n, n + 40, n + 80, n + 120), the on row doubling as the attribute tags
 of the item detail panel (ids 44 to 71, the rare mark 71 among them); and ui_item_icons, one
 64 x 64 large icon per item icon name of the icon table (each its own file under bmp\\icon) with
-its 32 x 32 small icon beside it (the name followed by "_s"), which lists and panels show."""
+its 32 x 32 small icon beside it (the name followed by "_s", a smaller disc with a clear margin),
+which lists and panels show."""
 import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "cursor"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "title"))
 from make_cursor_data import png  # noqa: E402
+from make_title_menu import text_mask  # noqa: E402
 
 CELL = 28
 BUTTONS = 31
@@ -17,8 +21,19 @@ STATES = 4
 CLEAR = (0, 0, 0, 0)
 # Per assortment group: order, fixture flags, kind, equipment, style.
 GROUP_COLOURS = [(70, 110, 170), (150, 110, 60), (80, 140, 80), (150, 70, 70), (120, 80, 150)]
+# Each button's short name (its help balloon says it in full): number and name order; all, lone,
+# bearing and borne furniture; all kinds, wall, rug, harvest, building, other; the eight kinds
+# without a filter; decoration, ornament, material, product; all equipment, the first and the
+# second character's, decorations alone; all qualities, normal, rare.
+LABELS = ["NO", "ABC", "ALL", "ONE", "BAS", "ON", "ALL", "WAL", "RUG", "HRV", "BLD", "ETC",
+          "ALL", "ALL", "ALL", "ALL", "ALL", "ALL", "ALL", "ALL", "DEC", "ORN", "MAT", "PRD",
+          "ALL", "SW", "MG", "DEC", "ALL", "STD", "RAR"]
+LABEL_MASKS = [text_mask(label, 1) for label in LABELS]
 ICON = 64
 SMALL_ICON = 32
+# The lists draw a small icon in the two columns before the name, as wide as a line is high: a
+# clear margin keeps the disc off the name's first character.
+SMALL_ICON_MARGIN = 8
 ICON_COLOURS = [(170, 120, 60), (90, 140, 180), (120, 160, 90), (180, 90, 110), (140, 110, 170)]
 
 
@@ -43,20 +58,21 @@ def sheet_pixel(x, y):
     lift = (0, 70, 40, -30)[state]
     red, green, blue = (max(0, min(255, c + lift)) for c in (red, green, blue))
     border = cx < 3 or cy < 3 or cx >= CELL - 3 or cy >= CELL - 3
-    # The button's number as dots in a 6 x 6 grid, so that each one can be told apart.
-    dot = (cx - 4) // 3 + 6 * ((cy - 4) // 3)
-    inside = 4 <= cx < 22 and 4 <= cy < 22 and (cx - 4) % 3 < 2 and (cy - 4) % 3 < 2
-    if border or (inside and dot < button + 1):
+    if border:
         return (red // 2, green // 2, blue // 2, 255)
+    letters, width, height = LABEL_MASKS[button]
+    if (cx - (CELL - width) // 2, cy - (CELL - height) // 2) in letters:
+        return (255, 255, 255, 255)
     return (red, green, blue, 255)
 
 
-def icon_pixel(index, size=ICON):
+def icon_pixel(index, size=ICON, margin=2):
+    """A shaded disc, `margin` pixels of a 64-pixel icon clear round it."""
     red, green, blue = ICON_COLOURS[index % len(ICON_COLOURS)]
 
     def pixel(x, y):
         dx, dy = x - size / 2 + 0.5, y - size / 2 + 0.5
-        if dx * dx + dy * dy > (size / 2 - 2 * size / ICON) ** 2:
+        if dx * dx + dy * dy > (size / 2 - margin * size / ICON) ** 2:
             return CLEAR
         shade = 1.0 if dx + dy < 0 else 0.75
         return (int(red * shade), int(green * shade), int(blue * shade), 255)
@@ -96,7 +112,7 @@ def main(root):
     for index, name in enumerate(icon_names(root)):
         write(os.path.join(bmp, "icon", name + ".png"), ICON, ICON, icon_pixel(index))
         write(os.path.join(bmp, "icon", name + "_s.png"), SMALL_ICON, SMALL_ICON,
-              icon_pixel(index, SMALL_ICON))
+              icon_pixel(index, SMALL_ICON, SMALL_ICON_MARGIN))
     print("\n".join(image_rows()))
 
 

@@ -4,11 +4,12 @@ names: ui_status_book (the open book of the menu's character page and its sub ta
 item pages stand on the plain list book instead: a blue cover round two cream pages, the left page
 with the recess of the portrait and numbers, each number with its caption, the right one with those
 of the equipment rows, the battle slots and the item grid) and ui_status, a sheet of the
-small parts: the six group tabs, each with its name, and their highlights, the characters' tab badges and previews, the three sub-tab starters'
-named tabs in both states, the pointers of the command rows, the hover and selection frames, the no-drop
+small parts: the six group tabs, each with its name, and their highlights, the characters' name
+plates (the shown character's below the tabs, the other one's below it while the pointer is on the
+other-character tab), the three sub-tab starters' named tabs in both states, the pointers of the command rows, the hover and selection frames, the no-drop
 mark beside a carried item and the equipment list's decor mark; and the equipment list's own
 pictures: ui_equip_window (420 x 566, the window at the canvas's right edge) and ui_equip_detail
-(380 x 330, behind the item detail beside it). Prints the image rows."""
+(380 x 330, behind the item detail beside it, with the caption of the synthesis rate). Prints the image rows."""
 import os
 import sys
 
@@ -27,6 +28,8 @@ GROUP_COLOURS = [(70, 110, 170), (170, 120, 60), (80, 150, 90), (90, 130, 150), 
                  (130, 90, 160)]
 GROUP_NAMES = ["STATUS", "ITEMS", "SAVE", "LOAD", "CLOSE", "OTHER"]
 CHARACTER_COLOURS = [(60, 100, 200), (200, 70, 60)]  # race 10, race 20
+CHARACTER_NAMES = ["SWORDSMAN", "MAGE"]
+NAME_PLATE = (120, 30)
 STARTER_COLOURS = [(110, 110, 150), (110, 150, 110), (150, 120, 100)]  # mouse, pad, keyboard
 STARTER_NAMES = ["MOUSE", "PAD", "KEYS"]
 # The page writes its numbers from these points: level from x 134, the experience still needed
@@ -46,8 +49,8 @@ def parts():
         table["tab%d" % g] = (g * 80, 0) + GROUP_TAB
         table["high%d" % g] = (g * 88 if g < 5 else 0, 40 if g < 5 else 88) + HIGHLIGHT
     for r in range(2):
-        table["badge%d" % r] = (88 + r * 28, 88, 28, 28)
-        table["preview%d" % r] = (144 + r * 64, 88, 64, 64)
+        table["badge%d" % r] = (r * NAME_PLATE[0], 256) + NAME_PLATE
+        table["preview%d" % r] = ((2 + r) * NAME_PLATE[0], 256) + NAME_PLATE
     for s in range(3):
         table["starter%d" % s] = (s * 96, 160) + (96, 48)
         table["starter_on%d" % s] = (s * 96, 208) + (96, 48)
@@ -74,10 +77,10 @@ def group_origin(g, size):
 ROWS = [(500, None, 0, 0)]
 ROWS += [(405 + g, "tab%d" % g) + group_origin(g, GROUP_TAB) for g in range(6)]
 ROWS += [(411 + g, "high%d" % g) + group_origin(g, HIGHLIGHT) for g in range(6)]
-# Each character's badge between the book and the other-character tab, and the other character's
-# preview right of the tabs.
-ROWS += [(504, "badge0", -103, -18), (505, "preview1", 8, -44),
-         (506, "badge1", -103, -18), (507, "preview0", 8, -44)]
+# The shown character's name plate below the tabs, the other character's below that.
+BADGE_ORIGIN, PREVIEW_ORIGIN = group_origin(6, NAME_PLATE), group_origin(7, NAME_PLATE)
+ROWS += [(504, "badge0") + BADGE_ORIGIN, (505, "preview1") + PREVIEW_ORIGIN,
+         (506, "badge1") + BADGE_ORIGIN, (507, "preview0") + PREVIEW_ORIGIN]
 ROWS += [(508, "starter0", 0, -40), (509, "starter1", 0, -40), (510, "starter2", 0, -40),
          (514, "starter_on0", 0, -40), (515, "starter_on1", 0, -40), (516, "starter_on2", 0, -40)]
 ROWS += [(517, "pointer0", -30, -10), (518, "pointer1", -30, -10), (519, "pointer2", -30, -10)]
@@ -125,10 +128,17 @@ def equip_window_pixel(x, y):
     return (244, 236, 214, 240)
 
 
+# The detail panel writes the synthesis success rate (or "---") 16 right of the backdrop's left
+# edge and 168 below its top; its caption stands above it.
+RATE_CAPTION = lettering([("SYNTH RATE", 2, 16, 148)])
+
+
 def equip_detail_pixel(x, y):
     width, height = EQUIP_DETAIL
     edge = min(x, y, width - 1 - x, height - 1 - y)
-    return (90, 70, 50, 255) if edge < 2 else (250, 246, 232, 230)
+    if edge < 2:
+        return (90, 70, 50, 255)
+    return (150, 130, 110, 255) if (x, y) in RATE_CAPTION else (250, 246, 232, 230)
 
 
 def framed(cx, cy, w, h, fill, edge, thickness=2):
@@ -142,6 +152,7 @@ def centred_name(name, size):
 
 
 GROUP_LETTERS = [centred_name(name, GROUP_TAB) for name in GROUP_NAMES]
+CHARACTER_LETTERS = [centred_name(name, NAME_PLATE) for name in CHARACTER_NAMES]
 STARTER_LETTERS = [centred_name(name, (96, 48)) for name in STARTER_NAMES]
 
 
@@ -157,11 +168,14 @@ def part_pixel(name, cx, cy, w, h):
     if name.startswith("high"):
         return framed(cx, cy, w, h, CLEAR, (255, 220, 60, 255), 4)
     if name.startswith("badge"):
-        colour = CHARACTER_COLOURS[int(name[5:])]
-        return colour + (255,) if (cx - 14) ** 2 + (cy - 14) ** 2 <= 144 else CLEAR
+        r = int(name[5:])
+        return named_tab(cx, cy, w, h, CHARACTER_COLOURS[r] + (255,), (30, 30, 30, 255),
+                         CHARACTER_LETTERS[r])
     if name.startswith("preview"):
-        colour = CHARACTER_COLOURS[int(name[7:])]
-        return framed(cx, cy, w, h, colour + (230,), (250, 250, 250, 255), 3)
+        # Paler than the shown character's plate: whom the other-character tab shows.
+        r = int(name[7:])
+        return named_tab(cx, cy, w, h, CHARACTER_COLOURS[r] + (150,), (250, 250, 250, 255),
+                         CHARACTER_LETTERS[r])
     if name.startswith("starter_on"):
         s = int(name[10:])
         colour = tuple(min(255, c + 70) for c in STARTER_COLOURS[s])
