@@ -2,7 +2,8 @@
 // opens it and driven by xdotool as a player would: the menu shows the first character; a click on
 // the other-character tab, moved to and clicked in one go while a frame is drawn as soon as the
 // menu is up (while the menu still glides the pointer onto a tab), shows the second; a click on
-// the items tab shows the item lists and one on the status tab the character again; a click on
+// the items tab shows the item lists, where a wheel step toward the player moves the list's cursor
+// down a row, and one on the status tab the character again; a click on
 // the keyboard tab opens its page beside the panel, where Return on the first row and then Q bind
 // Q to the attack, and Escape goes back to the status page, storing the set; a click on the title
 // line opens the title tab, which Escape closes again; a click on the close tab closes the menu
@@ -28,6 +29,7 @@
 #include "platform/dinput/dik_codes.h"
 #include "platform/fs/paths.h"
 #include "screens/config_pages.h"
+#include "screens/item_selector_phase_l1.h"
 #include "screens/status_menu.h"
 #include "screens/title_phase.h"
 #include "services/scenario.h"
@@ -46,6 +48,8 @@ enum StepId {
   kPressItems,
   kReleaseItems,
   kItemsShown,
+  kWheelDown,
+  kWheelMoved,
   kPressStatus,
   kReleaseStatus,
   kStatusShown,
@@ -84,6 +88,7 @@ class Player : public display_test::StepPlayer<StepId> {
   int32_t first_race = -1, other_race = -1;
   bool gliding_at_click = false;
   bool items_page = false, status_page_again = false;
+  int32_t row_before_wheel = -1, row_after_wheel = -1;
   bool keyboard_page = false, prompt_seen = false, back_on_status_page = false;
   bool title_tab = false, title_closed = false;
   int32_t attack = -2, stored_attack = -2;
@@ -123,9 +128,28 @@ class Player : public display_test::StepPlayer<StepId> {
         const auto page = menu_->current_page();
         items_page = page && page->group == 1;
         Picture("status_menu_items.png");
-        PointAt(GroupTab(0), kPressStatus);
+        auto* items = page ? dynamic_cast<item_selector_phase_l1_t*>(page.get()) : nullptr;
+        list_ = items != nullptr ? items->list : nullptr;
+        if (list_ == nullptr) {
+          step_ = kDone;
+          return;
+        }
+        row_before_wheel = list_->GetCursor().row;
+        const menu2::CellRect cell = list_->GetCellRect(list_->GetCursor());
+        Act(display_test::MoveToClient(window_, static_cast<int>((cell.left + cell.right) / 2),
+                                       static_cast<int>((cell.top + cell.bottom) / 2)),
+            kWheelDown);
         return;
       }
+      case kWheelDown:
+        Act("click 5", kWheelMoved);
+        WaitFrames(10);
+        return;
+      case kWheelMoved:
+        row_after_wheel = list_->GetCursor().row;
+        list_ = nullptr;
+        PointAt(GroupTab(0), kPressStatus);
+        return;
       case kPressStatus: Press(kReleaseStatus); return;
       case kReleaseStatus: Release(kStatusShown); return;
       case kStatusShown: {
@@ -270,10 +294,14 @@ class Player : public display_test::StepPlayer<StepId> {
     WaitFrames(10);
   }
 
-  void Finish() override { menu_ = nullptr; }
+  void Finish() override {
+    menu_ = nullptr;
+    list_ = nullptr;
+  }
 
   status_menu_t* menu_ = nullptr;
   status_menu_phase_t* status_ = nullptr;
+  std::shared_ptr<menu2::CMenu2> list_;
   int log_frames_ = 0;
 };
 
@@ -286,6 +314,8 @@ TEST(StatusMenuOnDisplayTest, TheSampleModuleOpensTheMenuAndThePlayerWalksItsTab
   EXPECT_EQ(player.step_, kDone);
   EXPECT_EQ(player.first_race, 10);
   EXPECT_TRUE(player.items_page);
+  EXPECT_EQ(player.row_after_wheel, player.row_before_wheel + 1)
+      << "a wheel step toward the player over the item list moves its cursor down a row";
   EXPECT_TRUE(player.gliding_at_click) << "the menu glides the pointer onto a tab as it opens";
   EXPECT_TRUE(player.status_page_again);
   EXPECT_EQ(player.other_race, 20) << "the first click, which came while the pointer glided";
