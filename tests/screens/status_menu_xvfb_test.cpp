@@ -1,16 +1,16 @@
 // The status menu in the whole program on a virtual display, opened as the sample's "status" module
 // opens it and driven by xdotool as a player would: the menu shows the first character; a click on
 // the other-character tab, moved to and clicked in one go while a frame is drawn as soon as the
-// menu is up (while the menu still glides the pointer onto a tab), shows the second; a click on
-// the items tab shows the item lists, where a wheel step toward the player moves the list's cursor
-// down a row, and one on the status tab the character again; a click on
-// the keyboard tab opens its page beside the panel, where Return on the first row and then Q bind
-// Q to the attack, and Escape goes back to the status page, storing the set; a click on the title
-// line opens the title tab, which Escape closes again; a click on the close tab closes the menu
-// with the second character as the one shown last, which the module logs. Pictures in
-// artefacts/: status_menu_on_display.png, _other_character.png, _items.png, _keyboard_tab.png and
-// _title_tab.png. Buttons and keys are held for a few frames: the game reads their state once a
-// frame.
+// menu is up (while the menu still glides the pointer onto a tab), shows the second; a click on the
+// items tab shows the item lists, where a wheel step toward the player moves the list's cursor down
+// a row, and one on the status tab the character again; a click on the keyboard tab opens its page
+// beside the panel, where Return on the first row and then Q bind Q to the attack, and Escape goes
+// back to the status page, storing the set; a click on the title line opens the title tab, which
+// Escape closes again; a click on the mouse tab opens its page, which Escape closes again; a click
+// on the close tab closes the menu with the second character as the one shown last, which the
+// module logs. Pictures in artefacts/: status_menu_on_display.png, _other_character.png,
+// _items.png, _keyboard_tab.png, _title_tab.png and _mouse_tab.png. Buttons and keys are held for a
+// few frames: the game reads their state once a frame.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -67,6 +67,11 @@ enum StepId {
   kTitleTab,
   kReleaseTitleEscape,
   kTitleClosed,
+  kPressMouseTab,
+  kReleaseMouseTab,
+  kMouseTab,
+  kReleaseMouseEscape,
+  kMouseTabClosed,
   kPressClose,
   kReleaseClose,
   kClosed,
@@ -90,7 +95,7 @@ class Player : public display_test::StepPlayer<StepId> {
   bool items_page = false, status_page_again = false;
   int32_t row_before_wheel = -1, row_after_wheel = -1;
   bool keyboard_page = false, prompt_seen = false, back_on_status_page = false;
-  bool title_tab = false, title_closed = false;
+  bool title_tab = false, title_closed = false, mouse_page = false;
   int32_t attack = -2, stored_attack = -2;
   int32_t closed_race = -1;
   bool closed_open_flag = true;
@@ -218,8 +223,18 @@ class Player : public display_test::StepPlayer<StepId> {
       case kTitleClosed:
         title_closed = status_ != nullptr && status_->sub_phase == nullptr &&
                        FindProcess("status_menu") != nullptr;
-        PointAt(GroupTab(4), kPressClose);
+        PointAt(StarterTab(10), kPressMouseTab);
         return;
+      case kPressMouseTab: Press(kReleaseMouseTab); return;
+      case kReleaseMouseTab: Release(kMouseTab); return;
+      case kMouseTab:
+        mouse_page = dynamic_cast<mouse_config_phase_t*>(menu_->top_phase().get()) != nullptr;
+        Picture("status_menu_mouse_tab.png");
+        Act("keydown Escape", kReleaseMouseEscape);
+        WaitFrames(3);
+        return;
+      case kReleaseMouseEscape: Act("keyup Escape", kMouseTabClosed); return;
+      case kMouseTabClosed: PointAt(GroupTab(4), kPressClose); return;
       case kPressClose: Press(kReleaseClose); return;
       case kReleaseClose: Release(kClosed); return;
       case kClosed:
@@ -326,10 +341,11 @@ TEST(StatusMenuOnDisplayTest, TheSampleModuleOpensTheMenuAndThePlayerWalksItsTab
   EXPECT_TRUE(player.back_on_status_page);
   EXPECT_TRUE(player.title_tab);
   EXPECT_TRUE(player.title_closed) << "the first Escape only closes the title tab";
+  EXPECT_TRUE(player.mouse_page);
   EXPECT_EQ(player.closed_race, 20);
   EXPECT_FALSE(player.closed_open_flag);
   EXPECT_TRUE(player.logged) << "the module's log line of the closed menu";
-  EXPECT_EQ(player.pictures, 5);
+  EXPECT_EQ(player.pictures, 6);
 }
 
 }  // namespace
