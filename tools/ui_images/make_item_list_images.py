@@ -33,7 +33,7 @@ ICON = 64
 SMALL_ICON = 32
 # The lists draw a small icon in the two columns before the name, as wide as a line is high: a
 # clear margin keeps the disc off the name's first character.
-SMALL_ICON_MARGIN = 8
+SMALL_ICON_MARGIN = 12
 ICON_COLOURS = [(170, 120, 60), (90, 140, 180), (120, 160, 90), (180, 90, 110), (140, 110, 170)]
 
 
