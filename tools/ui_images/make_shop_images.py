@@ -8,7 +8,7 @@ import os
 import sys
 
 import sheet
-from sheet import image_row, lettering, text_width, write_picture
+from sheet import image_row, lettering, text_mask, text_width, write_picture
 
 CLEAR = (0, 0, 0, 0)
 INK = (60, 50, 40, 255)
@@ -48,6 +48,15 @@ PARTS = {
 # caption stands above the number, where the longest sum never reaches.
 MONEY_CAPTION = lettering([("MONEY", 2, 12, 5)])
 TAB_COLOURS = {"buy": (60, 110, 170), "sell": (170, 110, 50), "leave": (120, 120, 120)}
+
+
+def tab_word(word):
+    """The word's pixels centred on a 110 x 40 tab, two pixels a dot."""
+    _, width, height = text_mask(word, 2)
+    return lettering([(word, 2, (110 - width) // 2, (40 - height) // 2)])
+
+
+TAB_WORDS = {"buy": tab_word("BUY"), "sell": tab_word("SELL"), "leave": tab_word("CLOSE")}
 # "OK" in a 5 x 7 cell per letter.
 GLYPHS = {"O": ["01110", "10001", "10001", "10001", "10001", "10001", "01110"],
           "K": ["10001", "10010", "10100", "11000", "10100", "10010", "10001"]}
@@ -109,6 +118,8 @@ def part_pixel(name, cx, cy, w, h):
             colour = tuple(min(255, c + 70) for c in colour)
         elif name.endswith("_hover"):
             colour = tuple(min(255, c + 35) for c in colour)
+        if (cx, cy) in TAB_WORDS[name.split("_")[1]]:
+            return (255, 255, 255, 255)
         return framed(cx, cy, w, h, colour + (255,), (40, 40, 40, 255))
     if name == "buy_mark":
         return (200, 60, 60, 255) if (cx - 12) ** 2 + (cy - 12) ** 2 <= 121 else CLEAR
