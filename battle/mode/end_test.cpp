@@ -22,6 +22,8 @@ bool system_t::check_end() {
   const auto& player = player_control.unit();
   if (end_check_request == 0) return false;
   if (player && player->is_alive() && !player->can_act() && !player->victory_pose) return false;
+  // A fallen player whose revival runs has no hit points until it ends, but has not lost.
+  if (player && player->is_resurrecting()) return false;
   end_check_request = 0;
   if (!party_alive()) {
     if (battle_state <= state_running) battle_state = state_lost;

@@ -2,10 +2,12 @@
 """Writes the sample game's battle display pictures under data/pack/bmp/battle and prints the rows
 of the interface image table that name them:
 
-- B_panel: the panel atlas (status frames in three styles, HP bars, skill segments, bombs, the
-  status icons, the skill frame with its charge digits, the HP separator, the item box, the command
-  bar with its selection frame, skill and bomb icons and cover, the centred-message backdrop);
-- B_pause and B_pause_items: the plain pause picture and the items panel with its two grids;
+- B_panel: the panel atlas (status frames in three styles, captioned HP, SKILL, BOMBS and CHARGE,
+  HP bars, skill segments, bombs, the status icons, the skill frame with its charge digits, the HP
+  separator, the item box captioned BAG, the command bar with its ITEMS, SKILL and BOMB captions,
+  its selection frame, skill and bomb icons and cover, the centred-message backdrop);
+- B_pause and B_pause_items: the pause picture captioned PAUSED and the items panel with its two
+  grids;
 - B_enemycursor: the target cursor; B_Bomepoint and B_BomepointSub: the flash and its shadow."""
 import math
 import os
@@ -13,6 +15,9 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "cursor"))
 from make_cursor_data import png  # noqa: E402
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from sheet import lettering, text_width  # noqa: E402
 
 CLEAR = (0, 0, 0, 0)
 EDGE = (20, 24, 40, 255)
@@ -26,6 +31,8 @@ STATUS = [(230, 90, 60), (90, 130, 230), (240, 220, 80), (120, 230, 120), (250, 
           (250, 250, 160), (180, 180, 200), (255, 255, 255), (150, 60, 190), (230, 120, 200),
           (230, 230, 60), (140, 100, 50), (80, 80, 160), (80, 160, 160)]
 DIGIT = (250, 250, 250, 255)
+CAPTION = (226, 232, 248, 255)
+DARK_CAPTION = (60, 40, 20, 255)
 SEGMENTS = ["1110111", "0010010", "1011101", "1011011"]
 
 ATLAS_WIDTH, ATLAS_HEIGHT = 512, 512
@@ -54,6 +61,13 @@ class Canvas:
                     self.rows[top + y][left + x] = colour
                 elif ring and d <= r:
                     self.rows[top + y][left + x] = ring
+
+    def caption(self, text, dot, left, top, colour=CAPTION):
+        for x, y in lettering([(text, dot, left, top)]):
+            self.rows[y][x] = colour
+
+    def centred_caption(self, text, dot, left, width, top, colour=CAPTION):
+        self.caption(text, dot, left + (width - text_width(text, dot)) // 2, top, colour)
 
     def write(self, root, name):
         with open(os.path.join(root, "data", "pack", "bmp", "battle", name), "wb") as out:
@@ -93,7 +107,14 @@ def atlas():
         top = style * 96
         c.box(0, top, 400, 96, PANEL)
         c.box(6, top + 6, 96, 84, STYLE_ACCENTS[style])  # where the portrait sits
-        c.fill(110, top + 14, 230, 2, STYLE_ACCENTS[style])
+        c.fill(110, top + 3, 230, 2, STYLE_ACCENTS[style])
+        # Each caption sits beside what the status panel draws there: the HP bar from x 115, y 18,
+        # the skill segments from y 46, the bombs from x 113, y 58 in steps of 35 and the skill
+        # frame at x 342 to 378, y 36 to 72.
+        c.caption("HP", 1, 116, top + 9)
+        c.caption("SKILL", 1, 116, top + 37)
+        c.caption("BOMBS", 1, 220, top + 69)
+        c.centred_caption("CHARGE", 1, 342, 36, top + 27)
         row(300 + style, (0, 0), (0, top, 400, top + 96))
     for style in range(3):
         top = 288 + style * 12
@@ -126,12 +147,18 @@ def atlas():
     c.box(0, 384, 56, 56, PANEL)
     row(331, (-28, -84), (0, 384, 56, 440))
     c.box(56, 384, 48, 48, (110, 90, 60, 255))
+    c.centred_caption("BAG", 2, 56, 48, 401)
     row(332, (-24, -80), (56, 384, 104, 432))
     c.box(104, 384, 48, 48, (250, 220, 120, 255))
+    c.centred_caption("BAG", 2, 104, 48, 401, DARK_CAPTION)
     row(333, (-24, -80), (104, 384, 152, 432))
     c.box(152, 384, 250, 62, PANEL)
-    for slot in range(7):
-        c.box(152 + 250 - 22 - 35 * (6 - slot) - 16, 384 + 18, 32, 32, (30, 34, 56, 255))
+    slot_left = [152 + 250 - 22 - 35 * (6 - slot) - 16 for slot in range(7)]
+    for left in slot_left:
+        c.box(left, 384 + 18, 32, 32, (30, 34, 56, 255))
+    c.centred_caption("ITEMS", 1, slot_left[0], slot_left[4] + 32 - slot_left[0], 384 + 7)
+    c.centred_caption("SKILL", 1, slot_left[5], 32, 384 + 7)
+    c.centred_caption("BOMB", 1, slot_left[6], 32, 384 + 7)
     row(334, (-250, -62), (152, 384, 402, 446))
     c.box(402, 384, 36, 36, CLEAR, (255, 240, 80, 255))
     c.box(404, 386, 32, 32, CLEAR, (255, 240, 80, 255))
@@ -151,7 +178,8 @@ def pause():
     c = Canvas(320, 120)
     c.box(0, 0, 320, 120, PANEL)
     for bar in (130, 170):  # the two bars of a pause sign
-        c.fill(bar, 30, 20, 60, (240, 240, 250, 255))
+        c.fill(bar, 22, 20, 60, (240, 240, 250, 255))
+    c.centred_caption("PAUSED", 2, 0, 320, 92)
     row(339, (0, 0), (0, 0, 320, 120), "battle\\B_pause")
     return c
 

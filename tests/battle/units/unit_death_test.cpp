@@ -1,6 +1,7 @@
 // Deaths in a battle: the fall, the fade of each kind of unit (a box slower, the focused player
 // never) and its leaving the list with the battle's end test asked for; a unit without a fall
-// holding its hurt pose; the focused player reviving by its rebirth bonus instead.
+// holding its hurt pose; the focused player reviving by its rebirth bonus instead, the battle's end
+// test waiting for the revival.
 #include "battle/units/unit_death.h"
 
 #include <gtest/gtest.h>
@@ -122,6 +123,16 @@ TEST_F(UnitDeath, TheFocusedPlayerRevivesByItsUnspentRebirth) {
   EXPECT_TRUE(player->is_resurrecting());
   EXPECT_EQ(player->body.skin->animation_name, "RESURRECT_BEGIN");
   EXPECT_EQ(player->list, &field_->units);
+
+  // Another unit's finished death asks for the end test while the player is still down.
+  battle_->end_check_request = 1;
+  EXPECT_FALSE(battle_->check_end());
+  EXPECT_FALSE(battle_->end_request) << "the battle is not lost while the revival runs";
+  EXPECT_NE(battle_->result, -1);
+  for (int frame = 0; frame < 120 && player->is_resurrecting(); ++frame)
+    field_->units.update(kStep);
+  EXPECT_FLOAT_EQ(player->hp, player->max_hp);
+  EXPECT_TRUE(battle_->party_alive());
 }
 
 }  // namespace
