@@ -3,7 +3,8 @@
 // drawn and keeps the button down, the pointer following the kobold as it moves, letting go and
 // pressing again now and then (every two seconds) as a restless hand does, without waiting for
 // the swordsman. The fight must have been drawn before it ends, and the newcomer must win within
-// a minute of the fight's time. The run's outcome and times go to the test's output, for
+// a minute of the fight's time; the notice of what the fight brought then shows
+// (artefacts/sample_fight_won.png) and his one click closes it. The run's outcome and times go to the test's output, for
 // docs/sample-fight.md.
 #include <gtest/gtest.h>
 
@@ -38,6 +39,8 @@ class Newcomer : public display_test::StepPlayer<StepId> {
   double fightSeconds = 0;   // the game's time over those frames
   double firstPressAt = -1;  // seconds into the fight
   bool endedBeforeDrawn = false;
+  int noticeClicks = 0;  // on the quest result notice that shows what the fight brought
+  bool noticeShot = false;
   int32_t result = -99;
 
  private:
@@ -60,6 +63,13 @@ class Newcomer : public display_test::StepPlayer<StepId> {
     switch (step_) {
       case kFight: Fight(battle); return;
       case kEnded:
+        if (display_test::OutcomeNotice() != nullptr && noticeClicks < 3) {
+          if (noticeClicks == 0)
+            noticeShot = display_test::SaveScreenshotAs(CORVALIS_ARTEFACT_DIR, "sample_fight_won");
+          ++noticeClicks;
+          Act(display_test::MoveToClient(window_, 512, 300) + " click 1", kEnded);
+          return;
+        }
         if (const std::optional<int32_t> ended = display_test::FightResult()) {
           result = *ended;
           step_ = kDone;
@@ -120,6 +130,8 @@ TEST(SampleFightOnDisplayTest, ANewcomerHoldingTheButtonOnTheKoboldWinsWithinAMi
   EXPECT_FALSE(player.endedBeforeDrawn);
   EXPECT_EQ(player.result, 1) << player.presses << " presses";
   EXPECT_LT(player.fightSeconds, 60.0);
+  EXPECT_TRUE(player.noticeShot) << "the won fight's notice, in artefacts/";
+  EXPECT_EQ(player.noticeClicks, 1) << "one click closes it";
 }
 
 }  // namespace

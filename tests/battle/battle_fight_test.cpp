@@ -279,7 +279,7 @@ TEST_F(BattleFight, AClickingPlayerWalksUpFellsTheKoboldsAndIsKnockedBackByTheir
   for (const uint32_t made_then : log.sounds_at_enemy_hits)
     EXPECT_EQ(made_then, 0u) << "the kobolds";
 
-  for (int frame = 0; frame < 10 && GetScriptVar("RoadDone") == 0; ++frame) Frame();
+  EXPECT_TRUE(RunPastTheOutcome()) << "the quest result notice showed what the fight brought";
   EXPECT_EQ(GetScriptVar("BtlResult"), 1) << output_;
   EXPECT_NE(output_.find("road: back with BtlResult 1"), std::string::npos) << output_;
   EXPECT_EQ(output_.find("error"), std::string::npos) << output_;

@@ -1,6 +1,6 @@
 // What the battle's display suites share: the battle mode while its process runs, the enemy of its
-// current field, whether the fight is up, where a unit's cell lies on the screen, and a player
-// whose first step starts the sample's fight.
+// current field, whether the fight is up, where a unit's cell lies on the screen, whether it is
+// over, and a player whose first step starts the sample's fight.
 #pragma once
 
 #include <cmath>
@@ -14,6 +14,7 @@
 #include "battle/unit.h"
 #include "battle/units.h"
 #include "core/process.h"
+#include "modes/dialog.h"
 #include "script/script_vars.h"
 #include "services/scenario.h"
 #include "tests/scenario/program_on_display.h"
@@ -59,10 +60,23 @@ inline POINT CellOnScreen(const orvane::battle::system_t& battle,
   return {static_cast<LONG>(std::lround(at.x)), static_cast<LONG>(std::lround(at.y))};
 }
 
+// The quest result notice that the sample fight opens after a win, while it is open.
+inline orvane::usual::dialog_t* OutcomeNotice() {
+  return dynamic_cast<orvane::usual::dialog_t*>(FindProcess("quest_result"));
+}
+
+// Whether the battle has ended and its script has gone on. The notice of a won fight is closed on
+// the way, as its confirm closes it; the page of a lost one turns by itself.
+inline bool FightOver() {
+  if (RunningBattle() != nullptr) return false;
+  if (orvane::usual::dialog_t* notice = OutcomeNotice()) notice->close(0);
+  return GetScriptVar("BattleRunning") == 0;
+}
+
 // The fight's result ("BtlResult") once the battle has ended and its script has gone on; none
 // before.
 inline std::optional<int32_t> FightResult() {
-  if (RunningBattle() != nullptr || GetScriptVar("BattleRunning") != 0) return std::nullopt;
+  if (!FightOver()) return std::nullopt;
   return GetScriptVar("BtlResult");
 }
 

@@ -14,10 +14,12 @@
 #include "battle/mode/battle_system.h"
 #include "battle/script_api/install_battle_script_api.h"
 #include "battle/units/install_battle_units.h"
+#include "core/process.h"
 #include "gamedata/install_game_database.h"
 #include "gamedata/player/user.h"
 #include "gamedata/script_api/install_game_script_api.h"
 #include "media/graphic/texture_family.h"
+#include "modes/dialog.h"
 #include "modes/install_game_modes.h"
 #include "script/running_battle.h"
 #include "script/script_api.h"
@@ -53,6 +55,7 @@ class BattleRoadFixture : public scenario_test::ScenarioHarness {
     InstallBattleScriptApi();
     InstallBattleUnitServices();
     orvane::usual::clear_users();
+    label_ = label;
     // The caller: it calls the battle's module once, then says what the battle left and waits.
     const std::string call = "    return 'call', 'battle', '" + label + "'\n";
     WriteScript("road",
@@ -106,10 +109,31 @@ class BattleRoadFixture : public scenario_test::ScenarioHarness {
     return -1;
   }
 
-  // The caller's script goes on after the battle's module has returned: the battle's module
-  // logged the result and the defeated kobolds, then the caller its result.
+  // Frames until the caller's script goes on, at most ten seconds, a quest result notice on the
+  // way closed as a player closes it (confirm); whether one showed.
+  bool RunPastTheOutcome() {
+    bool notice = false;
+    for (int frame = 0; frame < 600 && GetScriptVar("RoadDone") == 0; ++frame) {
+      if (auto* dialog = dynamic_cast<orvane::usual::dialog_t*>(FindProcess("quest_result"))) {
+        notice = true;
+        dialog->close(0);
+      }
+      Frame();
+    }
+    return notice;
+  }
+
+  // The caller's script goes on after the battle's module has returned: the sample fight showed
+  // its outcome (the quest result notice after a win, the defeat page after a defeat), the
+  // battle's module logged the result and the defeated kobolds, then the caller its result.
   void ExpectTheScriptWentOnWith(int32_t result, int32_t defeated) {
-    for (int frame = 0; frame < 10 && GetScriptVar("RoadDone") == 0; ++frame) Frame();
+    const bool notice = RunPastTheOutcome();
+    EXPECT_EQ(notice, label_ == "fight" && result == 1) << output_;
+    if (notice) {
+      EXPECT_TRUE(orvane::usual::current_user()->drops.empty()) << "settled";
+    }
+    const bool defeat_page = output_.find("battle: defeat page shown") != std::string::npos;
+    EXPECT_EQ(defeat_page, label_ == "fight" && result == -1) << output_;
     EXPECT_EQ(GetScriptVar("BtlResult"), result);
     const std::string lines[] = {"battle: BtlResult " + std::to_string(result) +
                                      ", race 101 defeated " + std::to_string(defeated),
@@ -129,6 +153,7 @@ class BattleRoadFixture : public scenario_test::ScenarioHarness {
   }
 
  private:
+  std::string label_;
   GameScriptApi saved_api_{};
   game_database_services saved_database_{};
   battle_services saved_battle_{};

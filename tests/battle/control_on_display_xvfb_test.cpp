@@ -121,7 +121,7 @@ class Player : public display_test::FightPlayer<StepId> {
         return;
       case kUnpause: Act("keyup Escape", kUnpaused); return;
       case kEnded:
-        if (display_test::RunningBattle() != nullptr || GetScriptVar("BattleRunning") != 0) return;
+        if (!display_test::FightOver()) return;
         step_ = kDone;
         return;
       case kDone: return;

@@ -58,7 +58,7 @@ TEST_F(SampleFieldTest, TheMeadowsCellsOpenOnItsGroundAroundThePoolAndTheProps) 
   const Case cases[] = {
       {"the pool", {20, 0, 20}, false},          {"the pool's west shore", {9, 0, 20}, true},
       {"the jetty", {11, 0, 18}, true},          {"the hut", {48, 0, -44}, false},
-      {"the windmill", {-40, 0, 30}, false},     {"the post", {-10, 0, -10}, false},
+      {"the windmill", {87, 0, 87}, false},      {"the post", {-10, 0, -10}, false},
       {"the first entrance", {-52, 0, 0}, true},
   };
   for (const Case& c : cases) EXPECT_EQ(cells.is_open(meadow_->to_cell(c.at)), c.open) << c.what;

@@ -121,7 +121,7 @@ class EffectCodesPlayer : public FightPlayer<EffectCodeStep> {
       }
       case kTypeWord: Act("type xwon", kEnded); return;
       case kEnded:
-        if (RunningBattle() != nullptr || GetScriptVar("BattleRunning") != 0) return;
+        if (!FightOver()) return;
         step_ = kDone;
         return;
       case kDone: return;

@@ -1,9 +1,11 @@
 // The sample room on the headless device, drawn through the field object's render stages: the
 // floor, the chair model, the player sprite with its shadow, shadows of hidden objects and none for
-// a radius of 0, and the sprite's mirroring flipping as it turns past the back. The pictures are
-// kept in artefacts/.
+// a radius of 0, and the sprite's mirroring flipping as it turns past the back; the hall's camera
+// held by each room's limits above the room's walls. The pictures are kept in artefacts/.
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
 #include <memory>
 #include <numbers>
 
@@ -11,6 +13,10 @@
 #include "guild/field_object.h"
 #include "guild/guild_environment.h"
 #include "guild/object_factory.h"
+#include "media/mesh/d3d_object.h"
+#include "scene/field/field_camera_records.h"
+#include "scene/field/field_environment_apply.h"
+#include "scene/field/field_map.h"
 #include "tests/guild/guild_scene_fixture.h"
 
 namespace {
@@ -168,6 +174,30 @@ TEST_F(GuildScenePixelsTest, TheEnvironmentTextAndTheZoomCapture) {
   EXPECT_TRUE(field_->captured());
   DrawFrame();
   SavePicture("guild_room_zoomed.png");
+}
+
+// Zoomed in and turned down as far as a room's limits let the camera go, over the lowest look-at
+// point they allow, its near plane stays above the tallest thing of the room's model (its walls).
+TEST_F(GuildScenePixelsTest, TheLowestCameraTheLimitsAllowStaysAboveTheWalls) {
+  for (const char* room : {"guild\\floor", "guild\\garden"}) {
+    ASSERT_TRUE(LoadFieldEnvText(room)) << room;
+    auto field = std::make_shared<CGldFieldObj>();
+    ASSERT_TRUE(field->Load(room)) << room;
+    const float tallest = field->map()->model->object->bounds->maximum.y;
+    const SFieldEnv& environment = GuildFieldEnvironment();
+    SFieldCamera lowest = environment.camera;
+    lowest.y = -FLT_MAX;
+    lowest.pitch = -kPixelsPi;
+    lowest.distance = 0;
+    ClampCameraToLimits(environment, lowest);
+    // The near plane's lowest edge below the eye, the view looking down by the pitch.
+    const float reach =
+        environment.nearZ *
+        (std::sin(lowest.pitch) + std::tan(environment.fov / 2) * std::cos(lowest.pitch));
+    EXPECT_GT(CameraEyePosition(lowest).y - reach, tallest)
+        << room << ": pitch " << lowest.pitch << ", distance " << lowest.distance;
+    field->Release();
+  }
 }
 
 }  // namespace

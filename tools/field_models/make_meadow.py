@@ -5,8 +5,10 @@ textures beside it, and the background and sky images under data/pack/mesh/map.
 The ground is a 200 x 200 plane at y = 0 from -100 to 100 on x and z, cut into 10-unit squares; the
 squares of the pool, x and z from 10 to 30, are left out and a basin 3 deep sits below them, its
 water surface at y = -0.5. Beside it stand a hut and rocks (material names "wood", "roof",
-"stone"), a fence post at (-10, -10) textured "post.png" and a windmill at (-40, 30) whose sails
-turn once every four seconds (animation set "Turn"). The rocks and the water have normal maps
+"stone"), a fence post at (-10, -10) textured "post.png" and, in the far north-east corner, a
+windmill at (87, 87) whose sails turn once every four seconds (animation set "Turn"): the sample
+fight's camera, 30 from the player and 30 degrees up from the south-west, stays out of it wherever
+the player stands. The rocks and the water have normal maps
 ("stone_normal.png", "water_normal.png"): tangent-space normals in red, green and blue, the height
 in alpha."""
 import math
@@ -210,7 +212,7 @@ def windmill():
         sails.quad(corners, (0, 0, 1), [(0, 1), (1, 1), (1, 0), (0, 0)], cloth)
     turning = frame("Sails", (0, 0, 0), sails.text(" "), " ")
     hub = frame("Hub", (0, 17, -3.5), turning, " ")
-    return frame("Windmill", (-40, 0, 30), tower.text() + "\n" + hub)
+    return frame("Windmill", (87, 0, 87), tower.text() + "\n" + hub)
 
 
 def turn_animation():

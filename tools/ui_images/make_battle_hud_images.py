@@ -109,11 +109,11 @@ def atlas():
         c.box(6, top + 6, 96, 84, STYLE_ACCENTS[style])  # where the portrait sits
         c.fill(110, top + 3, 230, 2, STYLE_ACCENTS[style])
         # Each caption sits beside what the status panel draws there: the HP bar from x 115, y 18,
-        # the skill segments from y 46, the bombs from x 113, y 58 in steps of 35 and the skill
-        # frame at x 342 to 378, y 36 to 72.
+        # the skill segments from y 46, the bombs from x 113, y 58 to 86 in steps of 35 and the
+        # skill frame at x 342 to 378, y 36 to 72.
         c.caption("HP", 1, 116, top + 9)
         c.caption("SKILL", 1, 116, top + 37)
-        c.caption("BOMBS", 1, 220, top + 69)
+        c.caption("BOMBS", 1, 114, top + 88)
         c.centred_caption("CHARGE", 1, 342, 36, top + 27)
         row(300 + style, (0, 0), (0, top, 400, top + 96))
     for style in range(3):
