@@ -64,8 +64,11 @@ class Newcomer : public display_test::StepPlayer<StepId> {
       case kFight: Fight(battle); return;
       case kEnded:
         if (display_test::OutcomeNotice() != nullptr && noticeClicks < 3) {
-          if (noticeClicks == 0)
+          if (!noticeShot) {  // he reads it for a second
             noticeShot = display_test::SaveScreenshotAs(CORVALIS_ARTEFACT_DIR, "sample_fight_won");
+            WaitFrames(kSecond);
+            return;
+          }
           ++noticeClicks;
           Act(display_test::MoveToClient(window_, 512, 300) + " click 1", kEnded);
           return;
