@@ -30,8 +30,9 @@ WINDOW_CAPTIONS = lettering([("PRICE", 2, 317 - text_width("PRICE", 2), 36),
 SHEET = (512, 256)
 # Parts of the sheet: name -> (left, top, width, height).
 PARTS = {
-    # Tall enough to cover the guild hall's menu button, which stands in the same corner.
-    "money": (0, 160, 240, 64),
+    # Tall enough to cover the guild hall's menu button, which stands in the same corner, and
+    # narrow enough to stand right of the book, which ends 224 pixels left of the screen's edge.
+    "money": (0, 160, 220, 64),
     "tab_buy": (0, 40, 110, 40), "tab_sell": (110, 40, 110, 40), "tab_leave": (220, 40, 110, 40),
     "tab_buy_on": (0, 80, 110, 40), "tab_sell_on": (110, 80, 110, 40),
     "tab_leave_on": (220, 80, 110, 40),
@@ -44,7 +45,7 @@ PARTS = {
     "up": (384, 120, 16, 14), "down": (402, 120, 16, 14),
     "marker": (420, 120, 16, 16),
 }
-# The money panel writes the player's money right-aligned ending at x 188, from y 23 down; its
+# The money panel writes the player's money right-aligned ending at x 168, from y 23 down; its
 # caption stands above the number, where the longest sum never reaches.
 MONEY_CAPTION = lettering([("MONEY", 2, 12, 5)])
 TAB_COLOURS = {"buy": (60, 110, 170), "sell": (170, 110, 50), "leave": (120, 120, 120)}
@@ -62,7 +63,7 @@ GLYPHS = {"O": ["01110", "10001", "10001", "10001", "10001", "10001", "01110"],
           "K": ["10001", "10010", "10100", "11000", "10100", "10010", "10001"]}
 # The image rows: id, part, origin x and y (the anchor's place in the picture).
 ROWS = [
-    (600, None, 0, 0), (601, "money", -240, -20),
+    (600, None, 0, 0), (601, "money", -220, -20),
     (602, "tab_buy_hover", -358, 8), (603, "tab_sell_hover", -238, 8),
     (604, "tab_buy", -358, 8), (605, "tab_sell", -238, 8), (606, "tab_leave", -118, 8),
     (608, "tab_buy_on", -358, 8), (609, "tab_sell_on", -238, 8), (610, "tab_leave_on", -118, 8),
