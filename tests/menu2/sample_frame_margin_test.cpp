@@ -1,7 +1,7 @@
 // The sample's frame pictures on the headless device: a menu sized to its text and an older window
 // fitted to its rows both keep a band of page between their content and the frame's dark line, so
 // that a row as wide as its box never touches the frame; a scrolled window's arrows stand clear of
-// its rows.
+// its rows. A menu's page is opaque.
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -58,6 +58,18 @@ TEST_F(SampleFrameTest, AMenuRowAsWideAsItsBoxKeepsPageOnEitherSide) {
   ASSERT_TRUE(Near(Pixel(left, middle), kRow)) << "the row fills the box";
   EXPECT_GE(PageBeside(left - 1, middle, -1), kLeastPage);
   EXPECT_GE(PageBeside(right, middle, 1), kLeastPage);
+}
+
+// A menu opened over another is drawn only where that one is not: whatever shows through the
+// upper menu's page is the screen under both, such as the scene the menu layer dims.
+TEST_F(SampleFrameTest, AMenusPageHidesWhatLiesBeneathIt) {
+  const menu2::CMenu2& menu = Make({200, 100}, {160, 80}, 0);
+  const int x = static_cast<int>(menu.x + menu.size.x / 2);
+  const int y = static_cast<int>(menu.y + menu.size.y / 2);
+  DrawTree(kWhite);
+  const D3DCOLOR overWhite = Pixel(x, y);
+  DrawTree(0xFF000000);
+  EXPECT_EQ(Pixel(x, y), overWhite) << "the ground shows through the page";
 }
 
 TEST_F(SampleFrameTest, AnOlderWindowFittedToItsRowsKeepsPageOnEitherSide) {

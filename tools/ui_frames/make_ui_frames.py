@@ -13,13 +13,15 @@ TILE = 32           # background, edge and scroll-part pictures
 BALLOON_CELL = 16   # quarter cell of the balloon picture
 
 # A pale page in a dark brown frame: the menus write their rows in dark brown, teal and blue, and
-# mark the chosen row with a pulsing blue band, all of which need a light ground to be seen; nearly
-# opaque, so that what lies behind a menu does not show through its text.
+# mark the chosen row with a pulsing blue band, all of which need a light ground to be seen;
+# opaque, so that what lies behind a menu does not show through its text: a menu opened over
+# another is drawn only where that one is not, and a page that let the screen through would show
+# the dimmed scene under both instead of the menu beneath it.
 CLEAR = (0, 0, 0, 0)
 BORDER = (96, 64, 44, 255)
 SHADE = (176, 142, 104, 255)
-FILL = (246, 239, 222, 242)
-GRAIN = (236, 226, 204, 242)
+FILL = (246, 239, 222, 255)
+GRAIN = (236, 226, 204, 255)
 # Scroll parts and arrows stand also on the backlog's darkened screen: bright with a blue shade,
 # seen on dark and on light ground alike.
 PART_LINE = (236, 240, 255, 255)

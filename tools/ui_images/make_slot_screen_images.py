@@ -41,11 +41,12 @@ def mix(a, b, t):
 
 
 def page_pixel(tint):
-    """A pale page washed with the tint, darkening a little towards the bottom."""
+    """A pale page washed with the tint, darkening a little towards the bottom; opaque, so that a
+    question over it shows the page and not the dimmed scene under the screen."""
     paper = mix((248, 246, 240), tint, 0.18)
 
     def pixel(x, y):
-        return mix(paper, tint, 0.25 * y / FRAME_SIZE[1]) + (236,)
+        return mix(paper, tint, 0.25 * y / FRAME_SIZE[1]) + (255,)
 
     return pixel
 
