@@ -1,10 +1,12 @@
 // Glyph fonts on the headless device: a line of ASCII and kanji with colour markup drawn where its
-// extent says; letters of the atlas and of the cells within their measured width; markup on and off, escapes and clipping; the extent rules; fonts shared by key; the
+// extent says; letters of the atlas and of the cells within their measured width; a proportional
+// face's narrow letter in the middle of its half cell; markup on and off, escapes and clipping; the extent rules; fonts shared by key; the
 // cell cache reusing its oldest cell, also within one text; new glyphs of a line rendered together;
 // fonts whose cells cannot fit; the status names.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -152,6 +154,35 @@ TEST_F(Fonts, LettersDrawWithinTheirMeasuredWidth) {
     EXPECT_GE(ink.right, kRight - c.key.lfHeight / 2);  // the last digit reaches the edge
     EXPECT_GE(ink.left, kRight - w);
     EXPECT_LE(ink.left, kRight - w + c.key.lfHeight / 3 + 2);
+    D3D_ReleaseAllFonts();
+  }
+}
+
+// A proportional Shift-JIS face still steps half a cell for each letter; a letter narrower than
+// that stands in the middle of its step, so that "choice" shows no gap after its "i".
+TEST_F(Fonts, ANarrowLetterOfAProportionalFaceStandsInTheMiddleOfItsStep) {
+  for (const int32_t height : {12, 24}) {
+    SCOPED_TRACE(testing::Message() << "height " << height);
+    LOGFONTA key = Gothic(height);
+    std::snprintf(key.lfFaceName, sizeof(key.lfFaceName), "%s", Sjis("ＭＳ Ｐゴシック").c_str());
+    D3DFont* font = nullptr;
+    ASSERT_EQ(D3D_CreateFont(&font, key, 512, 0), S_OK);
+    const std::vector<D3DCOLOR> pixels = DrawOnBlack(font, "cic", 10, 4, false);
+    // The dark columns between the letters' ink, left to right.
+    std::vector<int> gaps;
+    bool seenInk = false;
+    int dark = 0;
+    for (int x = 0; x < static_cast<int>(width_); ++x) {
+      if (InkOf(pixels, x, x + 1).right < 0) {
+        ++dark;
+        continue;
+      }
+      if (seenInk && dark > 0) gaps.push_back(dark);
+      seenInk = true;
+      dark = 0;
+    }
+    ASSERT_EQ(gaps.size(), 2u) << "three letters apart";
+    EXPECT_LE(std::abs(gaps[0] - gaps[1]), 2) << "before 'i' " << gaps[0] << ", after " << gaps[1];
     D3D_ReleaseAllFonts();
   }
 }
