@@ -8,8 +8,7 @@
 #include "core/process.h"
 #include "core/shell_state.h"
 #include "media/input/input.h"
-#include "scenario/thumbnail_capture.h"
-#include "services/guild_hall.h"
+#include "saveload/save_capture.h"
 
 namespace {
 
@@ -30,14 +29,6 @@ std::shared_ptr<menu2::CMenu2> MakeInputBlocker() {
   return blocker;
 }
 
-// The hall shows no page that would ask for a save picture: a menu opened over the hall alone takes
-// it from the frame it dims, so that a save made there shows the room as the player left it.
-void TakeHallThumbnail() {
-  const CProcess* below = GetProcessFromTop(1);
-  if (below != nullptr && below->name() == "Guild" && GuildHallServices().IsOwnHallBuilt())
-    CaptureThumbnail();
-}
-
 // trunc(canvas scale x 20 + 0.5), at least 10.
 int32_t MenuFontHeight() {
   return std::max(10, static_cast<int32_t>(std::trunc(CanvasScale * 20.0 + 0.5)));
@@ -49,7 +40,7 @@ toplevel_t::toplevel_t()
     : CProcess("SystemMenu"),
       background(capture_menu_background()),
       inputBlocker_(MakeInputBlocker()) {
-  TakeHallThumbnail();
+  TakeOwnHallThumbnail();
 }
 
 toplevel_t::~toplevel_t() {

@@ -6,10 +6,12 @@
 #include <string_view>
 
 #include "core/log.h"
+#include "core/process.h"
 #include "saveload/player_section.h"
 #include "saveload/save_data.h"
 #include "saveload/save_write.h"
 #include "saveload/slot_table.h"
+#include "scenario/thumbnail_capture.h"
 #include "script/script_stack.h"
 #include "script/script_vars.h"
 #include "services/guild_hall.h"
@@ -134,4 +136,10 @@ int32_t CaptureOwnHallNow() {
     return kCaptureFailed;
   AdoptSaveData(std::move(save));
   return kCaptured;
+}
+
+void TakeOwnHallThumbnail() {
+  const CProcess* below = GetProcessFromTop(1);
+  if (below != nullptr && below->name() == "Guild" && GuildHallServices().IsOwnHallBuilt())
+    CaptureThumbnail();
 }

@@ -15,3 +15,7 @@ int32_t PushGameData(const char* label, const char* title, bool autoSave);
 // and quests it goes with. 0, or 3 before any save point or when the capture failed (nothing
 // changed).
 int32_t CaptureOwnHallNow();
+// The hall shows no page that would ask for a save picture: a screen just opened over the player's
+// own hall alone (the process under the top one) takes it from the frame drawn last, which shows
+// the room as the player left it, so that a save made from that screen or a menu over it shows it.
+void TakeOwnHallThumbnail();

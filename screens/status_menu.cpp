@@ -84,6 +84,7 @@ status_menu_t::status_menu_t(int32_t race)
       item_selector_t(player.lock().get()),
       tab_anchor{RoundHalfEvenF(origin.x + scale * 904.0f),
                  RoundHalfEvenF(origin.y + scale * 284.0f)} {
+  SaveMenusServices().TakeOwnHallThumbnail();
   add_status_page();
   add_sub_tab_starter(10, 3, 508, 514);
   add_sub_tab_starter(12, 4, 510, 516);
@@ -310,6 +311,8 @@ std::pair<bool, bool> status_group_tab_action(bs_phase_t& page, int32_t group) {
     case 3: {
       if (!(group == 2 ? may_save() : may_load())) return {true, false};
       system::play_interface_sound("se001");
+      // The menu opened over this one takes the pointer: the tab no longer stands under it.
+      menu->pointed_group = kNoGroup;
       const auto open =
           group == 2 ? SaveMenusServices().open_save_menu : SaveMenusServices().open_load_menu;
       if (open != nullptr) open(0);

@@ -46,6 +46,7 @@ save_menus_services SaveMenusMakeInterim() {
   };
   t.LoadGameData = [](int32_t, int32_t, bool) { return 1; };
   t.RestoreGlobalFlags = [] {};
+  t.TakeOwnHallThumbnail = [] {};
   t.SaveThumbnail = [](int32_t, D3DTexture*, const char*) { return false; };
   t.DeleteSlotThumbnail = [](int32_t) {};
   t.check_takeover_version = [](uint32_t) { return false; };

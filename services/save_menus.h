@@ -70,6 +70,9 @@ struct save_menus_services {
   int32_t (*LoadGameData)(int32_t kind, int32_t loadCommand, bool flag);
   // Reads the global save back into the global script variables.
   void (*RestoreGlobalFlags)();
+  // A screen just opened over the player's own hall takes the save picture from the frame drawn
+  // last, the room as the player left it.
+  void (*TakeOwnHallThumbnail)();
   // Writes the slot's thumbnail file from the texture, with its caption.
   bool (*SaveThumbnail)(int32_t slot, D3DTexture* thumbnail, const char* caption);
   // Deletes the slot's thumbnail file; a missing file is no error.

@@ -176,6 +176,25 @@ TEST_F(StatusMenuTest, SaveAndLoadTabsFollowTheSwitchesAndTheSystemMenu) {
   }
 }
 
+// The save picture is taken as the menu opens, from the frame of the hall alone; the save or load
+// tab clicked is no longer the pointed one once the menu over this one takes the pointer, so that
+// only the shown page's tab stays lit when it closes.
+TEST_F(StatusMenuTest, OpeningTakesTheSavePictureAndASaveTabLeavesOnlyThePageLit) {
+  static int pictures = 0;
+  pictures = 0;
+  SaveMenusServices().TakeOwnHallThumbnail = [] { ++pictures; };
+  status_menu_t* menu = Open();
+  EXPECT_EQ(pictures, 1);
+  for (const int32_t group : {2, 3}) {
+    menu->pointed_group = group;  // the pointer on the tab as it is clicked
+    ClickGroup(*menu, group);
+    EXPECT_EQ(menu->pointed_group, 6) << group;
+    EXPECT_EQ(menu->current_group, 0) << group;
+  }
+  EXPECT_EQ(g_saves + g_loads, 2);
+  menu->close(0);
+}
+
 TEST_F(StatusMenuTest, TheOtherCharacterTabSwitchesBetweenTheTwoRaces) {
   status_menu_t* menu = Open(10);
   ASSERT_NE(menu->unit, nullptr);
