@@ -40,7 +40,7 @@ toplevel_t::toplevel_t()
     : CProcess("SystemMenu"),
       background(capture_menu_background()),
       inputBlocker_(MakeInputBlocker()) {
-  TakeOwnHallThumbnail();
+  TakeOwnHallThumbnail(1);
 }
 
 toplevel_t::~toplevel_t() {

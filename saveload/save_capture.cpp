@@ -138,8 +138,8 @@ int32_t CaptureOwnHallNow() {
   return kCaptured;
 }
 
-void TakeOwnHallThumbnail() {
-  const CProcess* below = GetProcessFromTop(1);
-  if (below != nullptr && below->name() == "Guild" && GuildHallServices().IsOwnHallBuilt())
+void TakeOwnHallThumbnail(size_t belowTop) {
+  const CProcess* hall = GetProcessFromTop(belowTop);
+  if (hall != nullptr && hall->name() == "Guild" && GuildHallServices().IsOwnHallBuilt())
     CaptureThumbnail();
 }

@@ -2,6 +2,7 @@
 // follow a save point.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // With a label: a new save point (header, script variables, guild and player sections). With a
@@ -15,7 +16,8 @@ int32_t PushGameData(const char* label, const char* title, bool autoSave);
 // and quests it goes with. 0, or 3 before any save point or when the capture failed (nothing
 // changed).
 int32_t CaptureOwnHallNow();
-// The hall shows no page that would ask for a save picture: a screen just opened over the player's
-// own hall alone (the process under the top one) takes it from the frame drawn last, which shows
-// the room as the player left it, so that a save made from that screen or a menu over it shows it.
-void TakeOwnHallThumbnail();
+// The hall shows no page that would ask for a save picture: while the player's own hall is the
+// process that many places below the top one (0: the hall on top, 1: a screen just opened over
+// it), the frame drawn last shows the room as the player left it and becomes the save picture, so
+// that a save made from the hall, from that screen or from a menu over it shows the room.
+void TakeOwnHallThumbnail(size_t belowTop);

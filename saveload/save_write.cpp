@@ -66,8 +66,12 @@ int32_t SaveGameData(int32_t saveCommand, bool interactive, bool force) {
   if (!force && !automatic && SlotTable()[slot].exists && !MayOverwrite(slot, interactive))
     return kSaveWriteRefused;
   // In the guild hall the player's spot and camera move with every step, and no screen takes them
-  // again: the save takes the hall, the player and the script's variables as they are now.
-  if (GuildHallServices().IsOwnHallBuilt()) CaptureOwnHallNow();
+  // again: the save takes the hall, the player and the script's variables as they are now, and a
+  // save made over the hall alone (the File menu's) its picture too.
+  if (GuildHallServices().IsOwnHallBuilt()) {
+    TakeOwnHallThumbnail(0);
+    CaptureOwnHallNow();
+  }
   current.replay.clear();
   WriteReplayBlock(current.replay);
   const std::string path = SlotSavePath(slot);

@@ -10,6 +10,7 @@
 #include "core/process.h"
 #include "media/device/d3d_application.h"
 #include "saveload/menu_layer.h"
+#include "saveload/save_capture.h"
 #include "scenario/capture_state.h"
 #include "services/guild_hall.h"
 #include "tests/media/back_buffer_picture.h"
@@ -88,6 +89,10 @@ TEST_F(MenuLayerPixels, AMenuOverTheOwnHallTakesTheSavePicture) {
     auto* process = new CProcess(below);
     PaintFrame(0xFFC08040, 0xFF20FFE0);
     { auto menu = std::make_shared<still_menu_t>(); }
+    EXPECT_EQ(TheCaptureState.sharedThumbnail != nullptr, std::string(below) == "Guild") << below;
+    // A save made over the hall alone (the File menu's) takes it at the save.
+    TheCaptureState.sharedThumbnail.reset();
+    TakeOwnHallThumbnail(0);
     EXPECT_EQ(TheCaptureState.sharedThumbnail != nullptr, std::string(below) == "Guild") << below;
     process->Release();
   }
