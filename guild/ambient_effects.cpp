@@ -151,7 +151,7 @@ void RunAmbientEffects(const CObject& object, double clock, double step) {
   NamedEmitter(object, frame, *row, clock, step);
 }
 
-bool UnitCentre(const MapDefinition& definition, int32_t unit, D3DXVECTOR3* centre) {
+std::optional<Footprint> UnitFootprint(const MapDefinition& definition, int32_t unit) {
   bool found = false;
   Cell low{}, high{};
   for (int32_t row = 0; row < definition.height; ++row) {
@@ -162,8 +162,15 @@ bool UnitCentre(const MapDefinition& definition, int32_t unit, D3DXVECTOR3* cent
       found = true;
     }
   }
-  if (found) *centre = (CellCenter(definition, low) + CellCenter(definition, high)) * 0.5f;
-  return found;
+  if (!found) return std::nullopt;
+  return Footprint{low.col, low.row, high.col - low.col + 1, high.row - low.row + 1};
+}
+
+bool UnitCentre(const MapDefinition& definition, int32_t unit, D3DXVECTOR3* centre) {
+  const std::optional<Footprint> cells = UnitFootprint(definition, unit);
+  if (!cells) return false;
+  *centre = FootprintCentre(definition, *cells);
+  return true;
 }
 
 void RunPotFountain(const MapDefinition& definition, double clock, double step) {

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "guild/guild_object.h"
+#include "guild/housing_geometry.h"
 #include "guild/map_definition.h"
 
 namespace pellix {
@@ -19,6 +21,9 @@ void RunAmbientEffects(const CObject& object, double clock, double step);
 
 // The pot's fountain, once for every 0.1 s the step crossed; nothing on a map without a pot.
 void RunPotFountain(const MapDefinition& definition, double clock, double step);
+
+// The rectangle that the cells of a unit span; none when the map has no such cell.
+std::optional<Footprint> UnitFootprint(const MapDefinition& definition, int32_t unit);
 
 // The centre of the cells of a unit (the middle of the rectangle they span) at the map's base
 // height; false when the map has no such cell.

@@ -46,6 +46,8 @@ constexpr int32_t kFirstObjectUnit = 10;
 constexpr int32_t kPadFastButton = 2;
 constexpr double kIconGrowTime = 0.15;
 constexpr float kIconSize = 64;
+constexpr float kPotIconLift = 6;
+constexpr float kIconLift = 3;
 
 bool FastForwardHeld() { return ControlHeld() || PadDown(kPadFastButton); }
 
@@ -304,13 +306,13 @@ void CGuild::DrawTargetIcon() {
   D3DXVECTOR3 anchor;
   if (targetId < 0) {
     if (!UnitCentre(*housingMap, -targetId, &anchor)) return;
-    anchor.y += -targetId == kPotUnit ? 6.0f : 3.0f;
+    anchor.y += HallLength(*housingMap, -targetId == kPotUnit ? kPotIconLift : kIconLift);
   } else {
     const std::shared_ptr<CObject> object = FindObjectById(targetId);
     if (object == nullptr) return;
-    anchor = object->GetPos() + D3DXVECTOR3(0, 3, 0);
+    anchor = object->GetPos() + D3DXVECTOR3(0, HallLength(*housingMap, kIconLift), 0);
   }
-  anchor.y += static_cast<float>(std::fabs(std::sin(4 * targetIconTime)));
+  anchor.y += HallLength(*housingMap, static_cast<float>(std::fabs(std::sin(4 * targetIconTime))));
   float screen[4] = {};  // x, y, depth and w
   if (!D3D_ProjectToScreen(&anchor.x, screen)) return;
   const float height =

@@ -124,7 +124,7 @@ class CGuild : public CGameMain {
   int32_t hoveredDirection = 0;  // the direction of the hovered object's cell from the player
   D3DXVECTOR3 glide{0, 0, 0};    // the velocity of the gliding walk
   double alignTime = 0;          // a pending alignment of the player toward the target
-  float alignShift = 0;          // toward the target, in cells
+  float alignShift = 0;          // toward the target, in the hall's units
   int32_t alignDirection = 0;
   std::string playerAnime;  // the player's looping animation, started once
 

@@ -7,6 +7,7 @@
 #include "guild/ambient_effects.h"
 #include "guild/field_object.h"
 #include "guild/guild_scene.h"
+#include "guild/housing_geometry.h"
 #include "guild/housing_maps.h"
 #include "guild/housing_queries.h"
 #include "guild/object_factory.h"
@@ -23,6 +24,8 @@ constexpr int32_t kSecondStudioMapId = 211;
 constexpr int32_t kGardenMapId = 200;
 constexpr int32_t kFacingFront = 4;
 constexpr int kSettlingUpdates = 30;
+constexpr float kBookShiftX = -1.4f;
+constexpr float kBookLift = 2.25f;
 
 // A new guild's studio and garden; their doors lead into each other.
 void CreateDefaultMaps() {
@@ -119,7 +122,9 @@ void CGuild::PlacePotAndBook() {
   }
   if (UnitCentre(*housingMap, kBookUnit, &at)) {
     if (const auto object = CreateObject(0xFFFC)) {
-      Place(*object, TAG_Book, at + D3DXVECTOR3(-1.4f, 2.25f, 0), "closed");
+      const D3DXVECTOR3 shift(HallLength(*housingMap, kBookShiftX),
+                              HallLength(*housingMap, kBookLift), 0);
+      Place(*object, TAG_Book, at + shift, "closed");
       book = object;
     }
   }

@@ -47,6 +47,16 @@ D3DXVECTOR3 DirectionVector(const MapDefinition& definition, float angle, float 
   return D3DXVECTOR3(std::sin(angle) * length, 0, std::cos(angle) * length);
 }
 
+D3DXVECTOR3 FootprintCentre(const MapDefinition& definition, const Footprint& f) {
+  const D3DXVECTOR3 first = CellCenter(definition, {f.col, f.row});
+  const D3DXVECTOR3 last = CellCenter(definition, {f.col + f.cols - 1, f.row + f.rows - 1});
+  return (first + last) * 0.5f;
+}
+
+float HallLength(const MapDefinition& definition, float units) {
+  return definition.grid > 0 ? units * definition.grid / kHallCellUnits : units;
+}
+
 const orvane::fixtureinf_t* FixtureOf(int32_t fixtureId) {
   for (const orvane::fixtureinf_t& row : orvane::guild_fixtures.rows) {
     if (row.id.bits() == static_cast<uint32_t>(fixtureId)) return &row;

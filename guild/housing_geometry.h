@@ -36,6 +36,8 @@ struct Footprint {
 Footprint FootprintAt(const orvane::fixtureinf_t& fixture, Cell cell, int32_t direction);
 
 D3DXVECTOR3 CellCenter(const MapDefinition& definition, Cell cell);
+// The middle of the rectangle of cells, at the map's base height.
+D3DXVECTOR3 FootprintCentre(const MapDefinition& definition, const Footprint& f);
 // Truncated toward zero: a point less than a cell outside the grid maps to column or row 0.
 Cell CellOfPoint(const MapDefinition& definition, const D3DXVECTOR3& point);
 // The cell one step away in an 8-way direction.
@@ -45,6 +47,11 @@ Cell CellToward(Cell cell, int32_t direction);
 int32_t FourWayDirection(float angle);
 // (sin(angle) x length, 0, cos(angle) x length); a length of 0 or less is the grid size.
 D3DXVECTOR3 DirectionVector(const MapDefinition& definition, float angle, float length);
+
+// The hall's own lengths and speeds (a walk, a lift, a shift toward a target) are given for cells
+// of 5 units; on a map with another cell size they keep their share of a cell.
+inline constexpr float kHallCellUnits = 5;
+float HallLength(const MapDefinition& definition, float units);
 
 // The fixture row of an item id, or null.
 const orvane::fixtureinf_t* FixtureOf(int32_t fixtureId);

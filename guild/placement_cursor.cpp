@@ -25,6 +25,8 @@ using orvane::graphic::render_state_guard_t;
 constexpr uint32_t kAcceptsChildren = 0x04;
 constexpr uint32_t kStandsOnOne = 0x08;
 constexpr float kPlacedLift = 0.5f;
+constexpr float kPotMarkerLift = 1;
+constexpr float kBookMarkerLift = 2.5f;
 constexpr D3DCOLOR kSecondPass = 0x30FFFFFF;
 
 struct Marker {
@@ -38,12 +40,6 @@ struct CursorVertex {  // D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1
   D3DCOLOR colour;
   float u, v;
 };
-
-D3DXVECTOR3 FootprintCentre(const MapDefinition& definition, const Footprint& f) {
-  const D3DXVECTOR3 first = CellCenter(definition, {f.col, f.row});
-  const D3DXVECTOR3 last = CellCenter(definition, {f.col + f.cols - 1, f.row + f.rows - 1});
-  return (first + last) * 0.5f;
-}
 
 // The held item's free spot in front of the player, raised onto the fixture it would stand on.
 std::optional<Marker> HeldItemSpot(const CGuild& scene, const CObject& player) {
@@ -65,18 +61,25 @@ std::optional<Marker> HeldItemSpot(const CGuild& scene, const CObject& player) {
   return marker;
 }
 
+// The pot and the book are marked over the cells that their unit takes on the map.
+std::optional<Marker> UnitMarker(const MapDefinition& definition, int32_t unit, float lift) {
+  const std::optional<Footprint> cells = UnitFootprint(definition, unit);
+  if (!cells) return std::nullopt;
+  Marker marker{FootprintCentre(definition, *cells), static_cast<float>(cells->cols),
+                static_cast<float>(cells->rows)};
+  marker.centre.y += HallLength(definition, lift);
+  return marker;
+}
+
 std::optional<Marker> ObjectMarker(const MapDefinition& definition, int32_t tag) {
-  D3DXVECTOR3 at;
-  if (tag == -kPotUnit && UnitCentre(definition, kPotUnit, &at))
-    return Marker{at + D3DXVECTOR3(0, 1, 0), 2, 2};
-  if (tag == -kBookUnit && UnitCentre(definition, kBookUnit, &at))
-    return Marker{at + D3DXVECTOR3(0, 2.5f, 0), 1, 1};
+  if (tag == -kPotUnit) return UnitMarker(definition, kPotUnit, kPotMarkerLift);
+  if (tag == -kBookUnit) return UnitMarker(definition, kBookUnit, kBookMarkerLift);
   const ObjData* placed = tag > 0 ? FindObjData(tag) : nullptr;
   const orvane::fixtureinf_t* fixture = placed != nullptr ? FixtureOf(placed->fixtureId) : nullptr;
   if (fixture == nullptr) return std::nullopt;
   const Footprint f = ObjectFootprint(*placed);
   D3DXVECTOR3 centre = ObjectPosition(definition, *placed);
-  if (fixture->placement != 4) centre.y += kPlacedLift;
+  if (fixture->placement != 4) centre.y += HallLength(definition, kPlacedLift);
   return Marker{centre, static_cast<float>(f.cols), static_cast<float>(f.rows)};
 }
 

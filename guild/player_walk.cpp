@@ -26,7 +26,7 @@ constexpr float kTurnSpeed = 8 * std::numbers::pi_v<float>;
 constexpr double kGlideTick = 1.0 / 60;
 constexpr float kGlideKeep = 0.99f;
 constexpr float kFloorPull = 0.7f;
-constexpr float kGrabShift = 0.1f;  // of a cell
+constexpr float kGrabShift = 0.5f;
 
 // Where a moving floor tile carries the player.
 D3DXVECTOR3 FloorDirection(int32_t facing) {
@@ -130,7 +130,7 @@ void PlayerControl::StepCell() {
   const D3DXVECTOR3 way = to - me_->GetPos();
   const float distance = D3DXVec3Length(&way);
   if (distance == 0) return;
-  const double time = distance / kWalkSpeed;
+  const double time = distance / HallLength(definition, kWalkSpeed);
   ScheduleSlide(*me_, to, me_->GetYaw(), time);
   scene_.moveTime = time;
 }
@@ -140,15 +140,18 @@ void PlayerControl::WalkFree() {
   const float most = kTurnSpeed * static_cast<float>(step_);
   const float turn = ShortestTurnBetween(me_->GetYaw(), YawOf(scene_.walk)).delta;
   me_->SetYaw(me_->GetYaw() + std::clamp(turn, -most, most));
-  const auto scale = static_cast<float>(kWalkSpeed * scene_.timeRate * step_);
-  MoveCharacter(scene_.walk * scale, *scene_.housingMap, *me_);
+  const MapDefinition& definition = *scene_.housingMap;
+  const auto scale =
+      static_cast<float>(HallLength(definition, kWalkSpeed) * scene_.timeRate * step_);
+  MoveCharacter(scene_.walk * scale, definition, *me_);
 }
 
 // The velocity leans toward the input once every sixtieth of a second of the scene clock.
 void PlayerControl::Glide() {
   const auto ticks = static_cast<int64_t>(std::floor(scene_.clock / kGlideTick)) -
                      static_cast<int64_t>(std::floor((scene_.clock - step_) / kGlideTick));
-  const auto scale = static_cast<float>(scene_.timeRate * kWalkSpeed * kGlideTick);
+  const auto scale =
+      static_cast<float>(scene_.timeRate * HallLength(*scene_.housingMap, kWalkSpeed) * kGlideTick);
   for (int64_t i = 0; i < ticks; ++i) {
     scene_.glide = scene_.glide * kGlideKeep + scene_.walk * (1 - kGlideKeep);
     MoveCharacter(scene_.glide * scale, *scene_.housingMap, *me_);
@@ -179,15 +182,15 @@ void PlayerControl::Animate(bool busyBefore) {
   Align();
 }
 
-// The player steps onto its own cell's centre, shifted toward the target by a part of a cell so
-// that he stays on his own cell whatever the map's grid, and faces it.
+// The player steps onto its own cell's centre, shifted toward the target, and faces it.
 void PlayerControl::Align() {
   if (scene_.alignTime <= 0 || me_ == nullptr || scene_.housingMap == nullptr) return;
   const MapDefinition& definition = *scene_.housingMap;
   scene_.timeRate = 1.0;
   const float yaw = AngleOfDirection(scene_.alignDirection);
-  const D3DXVECTOR3 to = CellCenter(definition, CellOfPoint(definition, me_->GetPos())) +
-                         DirectionVector(definition, yaw, scene_.alignShift * definition.grid);
+  const D3DXVECTOR3 to =
+      CellCenter(definition, CellOfPoint(definition, me_->GetPos())) +
+      DirectionVector(definition, yaw, HallLength(definition, scene_.alignShift));
   ScheduleSlide(*me_, to, yaw, scene_.alignTime);
   scene_.alignTime = 0;
 }

@@ -333,7 +333,8 @@ TEST_F(GuildModeTest, TheRoomShowsRoundTheTargetIcon) {
   ASSERT_EQ(scene->targetId, -kPotUnit);
   GuildProcessSlot()->Draw();
   SavePicture("guild_target_icon.png");
-  pot.y += 6 + static_cast<float>(std::fabs(std::sin(4 * scene->targetIconTime)));
+  pot.y += HallLength(*scene->housingMap,
+                      6 + static_cast<float>(std::fabs(std::sin(4 * scene->targetIconTime))));
   float screen[4] = {};
   ASSERT_TRUE(D3D_ProjectToScreen(&pot.x, screen));
   // The icon's lower left corner, beside the arrow's tip on the anchor.
@@ -362,9 +363,10 @@ RECT ScreenBox(const CModelObj& object) {
   return box;
 }
 
-// A player standing by the pot or the book sees its arrow above it, on the screen, and over
-// nothing else: the arrow over the pot (6 up) is not taken for the book's, nor the reverse.
-TEST_F(GuildModeTest, TheArrowOverThePotOrTheBookMarksOnlyThatOne) {
+// A player standing by the pot or the book sees its arrow right above it, on the screen, and over
+// nothing else: the arrow over the pot (6 up in cells of 5) is not taken for the book's, nor the
+// reverse, and its foot stands less than a cell over the piece's top.
+TEST_F(GuildModeTest, TheArrowOverThePotOrTheBookStandsRightAboveOnlyThatOne) {
   struct Case {
     int32_t tag, unit, otherTag;
     float lift;
@@ -388,7 +390,7 @@ TEST_F(GuildModeTest, TheArrowOverThePotOrTheBookMarksOnlyThatOne) {
     GuildProcessSlot()->Draw();
     SavePicture(c.tag == TAG_Pot ? "guild_pot_arrow.png" : "guild_book_arrow.png");
     D3DXVECTOR3 anchor = unit;
-    anchor.y += c.lift;
+    anchor.y += HallLength(*scene->housingMap, c.lift);
     float screen[4] = {};
     ASSERT_TRUE(D3D_ProjectToScreen(&anchor.x, screen));
     const auto x = static_cast<LONG>(screen[0]), y = static_cast<LONG>(screen[1]);
@@ -400,6 +402,11 @@ TEST_F(GuildModeTest, TheArrowOverThePotOrTheBookMarksOnlyThatOne) {
     const auto other = std::dynamic_pointer_cast<CModelObj>(FindObjectById(c.otherTag));
     ASSERT_TRUE(own != nullptr && other != nullptr);
     const RECT ownBox = ScreenBox(*own), otherBox = ScreenBox(*other);
+    D3DXVECTOR3 low, high;
+    ASSERT_TRUE(DrawnBox(*own, &low, &high));
+    const float top = std::max(low.y, high.y);
+    EXPECT_GE(anchor.y, top) << "the arrow's foot over the piece";
+    EXPECT_LT(anchor.y, top + scene->housingMap->grid) << "and right above it";
     EXPECT_TRUE(ownBox.left <= x && x <= ownBox.right) << "above its own piece";
     const bool overOther = arrow.left < otherBox.right && otherBox.left < arrow.right &&
                            arrow.top < otherBox.bottom && otherBox.top < arrow.bottom;

@@ -5,8 +5,11 @@
 // debug words.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
+#include "guild/ambient_effects.h"
 #include "guild/camera_control.h"
 #include "guild/guild_environment.h"
 #include "guild/housing_queries.h"
@@ -266,6 +269,27 @@ TEST_F(PlayerControlTest, ThePlayerWalksOutOfTheStudiosDoorAndBack) {
   EXPECT_EQ(PlayerCell(), (Cell{4, 4})) << "back inside the studio's door";
 }
 
+// A tap of a tenth of a second on an arrow key walks the player a third of a cell (16 a second in
+// cells of 5), whatever the frames' length, and he stops when it is let go.
+TEST_F(PlayerControlTest, ATapOfAnArrowKeyWalksAThirdOfACell) {
+  const float grid = scene_->housingMap->grid;
+  for (const double step : {1.0 / 60, 1.0 / 30, 1.0 / 15}) {
+    SCOPED_TRACE(step);
+    PutPlayer(3, 4, 0);
+    Frames(0.5, step);
+    const float start = Player().GetPos().z;
+    Key(SDL_SCANCODE_UP, true);
+    Frames(0.1, step);
+    Key(SDL_SCANCODE_UP, false);
+    Frame(step);
+    const float released = Player().GetPos().z;
+    Frames(0.5, step);
+    EXPECT_EQ(Player().GetPos().z, released) << "he stops once the key is up";
+    EXPECT_GT(released - start, 0.25f * grid);
+    EXPECT_LT(released - start, 0.45f * grid);
+  }
+}
+
 // With Q held, a diagonal step into a wall turns to the free one of the two cells beside it.
 TEST_F(PlayerControlTest, ABlockedDiagonalCellStepTurnsToTheFreeSide) {
   PutPlayer(1, 2, 0);
@@ -276,7 +300,8 @@ TEST_F(PlayerControlTest, ABlockedDiagonalCellStepTurnsToTheFreeSide) {
   Key(SDL_SCANCODE_KP_7, true);
   Frame();
   EXPECT_EQ(Player().GetDirID(), 0);
-  EXPECT_DOUBLE_EQ(scene_->moveTime, 2.0 / 16 - 1.0 / 30);  // one grid of 2 at 16 a second
+  // One cell of 2 at 16 a second in cells of 5.
+  EXPECT_NEAR(scene_->moveTime, 2.0 / HallLength(*scene_->housingMap, 16) - 1.0 / 30, 1e-6);
   Key(SDL_SCANCODE_KP_7, false);
   Frames(0.2);
   EXPECT_EQ(PlayerCell(), (Cell{1, 1}));
@@ -352,6 +377,48 @@ TEST_F(PlayerControlTest, ThePlacementCursorMarksTheHeldItemsSpot) {
   }
   EXPECT_GT(changed, 300u);
   EXPECT_GT(changedAhead * 10, changed * 9) << "the marker stays by its spot";
+}
+
+// The pot under the pointer is marked on the cells it stands on, not beyond them on the floor and
+// the wall round it (artefacts/guild_pot_marker.png).
+TEST_F(PlayerControlTest, ThePotUnderThePointerIsMarkedOnItsOwnCell) {
+  const MapDefinition& map = *scene_->housingMap;
+  D3DXVECTOR3 pot{};
+  ASSERT_TRUE(UnitCentre(map, kPotUnit, &pot));
+  const Cell potCell = CellOfPoint(map, pot);
+  PutPlayer(potCell.col - 1, potCell.row, 2);    // west of it, facing it
+  GuildFieldEnvironment().camera.distance = 12;  // near enough to count the marker's pixels
+  Frames(0.2);
+  MoveTo(0, 0);
+  Frame();
+  const std::vector<D3DCOLOR> plain = Pixels();
+  const POINT on = ScreenOf(pot + D3DXVECTOR3(0, 0.25f, 0));
+  MoveTo(on.x, on.y);
+  Frame();
+  ASSERT_EQ(scene_->hoveredObject, -kPotUnit);
+  SavePicture("guild_pot_marker.png");
+  const std::vector<D3DCOLOR> marked = Pixels();
+  // The screen box of the pot's cell up to its rim; the arrow bobbing above it is left out.
+  RECT cell{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+  const float half = map.grid / 2;
+  for (const float dx : {-half, half}) {
+    for (const float dz : {-half, half}) {
+      for (const float y : {0.0f, 1.2f}) {
+        const POINT p = ScreenOf(pot + D3DXVECTOR3(dx, y, dz));
+        cell = {std::min(cell.left, p.x), std::min(cell.top, p.y), std::max(cell.right, p.x),
+                std::max(cell.bottom, p.y)};
+      }
+    }
+  }
+  size_t changed = 0, beyond = 0;
+  for (size_t i = 0; i < marked.size(); ++i) {
+    const auto x = static_cast<LONG>(i % kWidth), y = static_cast<LONG>(i / kWidth);
+    if (marked[i] == plain[i] || y < cell.top) continue;
+    ++changed;
+    if (x < cell.left - 2 || x > cell.right + 2 || y > cell.bottom + 2) ++beyond;
+  }
+  EXPECT_GT(changed, 20u) << "the marker shows";
+  EXPECT_LT(beyond * 20, changed) << beyond << " of " << changed << " beyond the pot's cell";
 }
 
 std::string& TypedWord() {

@@ -6,9 +6,10 @@ floor, with its picture "rug.png"), the alchemy pot (an iron cauldron on three l
 inside, standing on the origin) and the quest book (an open book on a lectern), with the round
 floor shadow data/pack/bmp/shadow.png that scene objects share.
 
-The hall puts the book 1.4 west of its cell's centre and 2.25 up, facing the camera (which leaves
-the model unturned); the lectern is modelled that far east and down from its origin, so that it
-stands on the book's own cell, where the player clicks it."""
+The hall puts the book 1.4 west of its cell's centre and 2.25 up in cells of 5 units, which the
+studio's cells of 2 make 0.56 and 0.9, facing the camera (which leaves the model unturned); the
+lectern is modelled that far east and down from its origin, so that it stands on the book's own
+cell, where the player clicks it."""
 import math
 import os
 import sys
@@ -17,7 +18,10 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_meadow import HEADER, Mesh, frame, picture  # noqa: E402
 
 UP = (0, 1, 0)
-BOOK_PLACEMENT = (-1.4, 2.25)  # the hall's move of the book object from its cell's centre (x, y)
+BOOK_PLACEMENT = (-0.56, 0.9)  # the hall's move of the book object from its cell's centre (x, y)
+# The lectern's column: the open book on its slanted top stays under the arrow that the hall shows
+# 1.2 above the book's cell (3 in cells of 5).
+LECTERN = 0.85
 RUG_HALF = 1.8  # within the two cells' 4 x 4
 
 
@@ -120,13 +124,13 @@ def book():
         mesh.box(at(*low), at(*high), material)
 
     box((-0.5, 0, -0.4), (0.5, 0.1, 0.4), wood)
-    box((-0.12, 0.1, -0.12), (0.12, 1.0, 0.12), wood)
+    box((-0.12, 0.1, -0.12), (0.12, LECTERN, 0.12), wood)
     # The slanted top: higher at the back (+z), tilted 25 degrees toward the viewer.
     tilt = math.radians(25)
     rise = math.sin(tilt)
 
     def slanted(x, along, lift):
-        return at(x, 1.0 + along * rise + lift, along * math.cos(tilt))
+        return at(x, LECTERN + along * rise + lift, along * math.cos(tilt))
 
     normal = (0, math.cos(tilt), -math.sin(tilt))
     for lift, half, material in ((0.0, 0.55, wood), (0.06, 0.5, cover)):
