@@ -391,20 +391,15 @@ void shop_menu_phase_t::apply_trade(user_t& user, const itemdat_t* entry, item_i
   user.add_item_count(id, -sign * quantity);
   notify_stock_changed(*shop, id);
   notify_money_changed(*shop);
-  // The cursor stays on a row that can still be chosen, so that the player can trade it again; it
-  // leaves a row that no longer can for the next one (the one above at the end), and a row that
-  // left the list for the one that took its place.
   const int32_t last = static_cast<int32_t>(list->GetRowCount()) - 1;
-  const int32_t now = row_of(entry);
-  const int32_t at = std::min(now >= 0 ? now : row, last);
+  const int32_t at = std::min(row_of(entry) >= 0 ? row_of(entry) : row, last);
   if (at < 0) return;
   int32_t next = at;
-  if (now >= 0 && !entry->enabled) {
-    if (at < last) {
-      next = at + 1;
-    } else if (at > 0) {
-      next = at - 1;
-    }
+  if (at < last) {
+    next = at + 1;
+  } else {
+    const itemdat_t* shown = entry_of(list->RowAt(static_cast<size_t>(at)));
+    if (at > 0 && (shown == nullptr || !shown->enabled)) next = at - 1;
   }
   list->SetCursorRow(next);
   rebuild(false);

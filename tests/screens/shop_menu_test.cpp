@@ -122,8 +122,6 @@ TEST_F(ShopTest, BuyingTheLastAffordableCopyGreysTheRowAndListsItForSale) {
   EXPECT_FALSE(buy.entry_of(row)->enabled);
   EXPECT_EQ(row.colours[0], 0xff606060u);
   EXPECT_EQ(Cp932ToUtf8(buy.entry_of(row)->texts[2]), "1");
-  EXPECT_NE(buy.entry_of(*buy.list->GetCursorItem()), buy.entry_of(row))
-      << "the cursor leaves a row that can no longer be bought";
   EXPECT_GE(RowOf(*Page(1, 1), kPotion), 0) << "the sell page of every item lists it";
   EXPECT_GE(RowOf(*Page(1, 2), kPotion), 0) << "and so does the page of its kind";
   EXPECT_LT(RowOf(*Page(1, 3), kPotion), 0);
@@ -150,32 +148,22 @@ TEST_F(ShopTest, GroupTabsShowTheirRestingPointedAndChosenPictures) {
   }
 }
 
-// The cursor stays on the row just traded while it can be traded again, and the list stays where it
-// was; a row sold out hands it to the row that takes its place.
-TEST_F(ShopTest, ATradeLeavesTheCursorOnItsRowUntilTheRowGoes) {
+TEST_F(ShopTest, ATradeMovesTheCursorOnAndScrollsNoFurtherThanToShowIt) {
   for (int8_t plus = 1; plus <= 20; ++plus) user->add_item_count(item_id{10, 0, plus}, 2);
   Open();
   shop_menu_phase_t& sell = *Page(1, 1);
   const int32_t shown = sell.list->GetViewCellCount().row;
   ASSERT_GT(static_cast<int32_t>(sell.list->GetRowCount()), shown + 1);
   sell.list->SetScroll(0.0f, 0.0f);
+  // Selling a copy of the row above the last one shown moves the cursor onto that last row.
   const itemdat_t* entry = sell.entry_of(sell.list->RowAt(static_cast<size_t>(shown - 2)));
   ASSERT_NE(entry, nullptr);
   ASSERT_EQ(entry->separator, nullptr);
-  const item_id sold = orvane::id_of(entry->item);
-  const itemdat_t* following = sell.entry_of(sell.list->RowAt(static_cast<size_t>(shown - 1)));
-  for (const int32_t left : {1, 0}) {
-    SCOPED_TRACE(left);
-    shop_quantity_window_t* window = Decide(sell, sold);
-    ASSERT_NE(window, nullptr);
-    window->confirm();
-    EXPECT_EQ(user->stock(sold).count, left);
-    EXPECT_EQ(sell.list->GetCursor().row, shown - 2);
-    EXPECT_EQ(sell.entry_of(*sell.list->GetCursorItem()), left > 0 ? entry : following);
-    if (left > 0) {
-      EXPECT_EQ(sell.list->GetScroll().y, 0.0f) << "the row shows: nothing scrolls";
-    }
-  }
+  shop_quantity_window_t* window = Decide(sell, orvane::id_of(entry->item));
+  ASSERT_NE(window, nullptr);
+  window->confirm();
+  EXPECT_EQ(sell.list->GetCursor().row, shown - 1);
+  EXPECT_EQ(sell.list->GetScroll().y, 0.0f) << "the row shows whole: no margin is kept";
 }
 
 TEST_F(ShopTest, TheSpinnerOffersTheLargestQuantityOnTopAndWraps) {
