@@ -43,6 +43,14 @@ screen_point_t icon_point(float s, float a, float b) {
 
 screen_point_t plus(screen_point_t a, screen_point_t b) { return {a.x + b.x, a.y + b.y}; }
 
+// Where a number text starts: at `left`, unless it would then run past `limit`; a wider number ends
+// at the limit instead, so that every digit shows.
+float number_left(const D3DFont& font, const std::string& text, float left, float limit) {
+  int32_t width = 0, height = 0;
+  font.GetTextExtent(text.c_str(), &width, &height);
+  return std::min(left, limit - static_cast<float>(width));
+}
+
 // The player's free copies over every variant of the item's 16-bit id.
 int32_t free_count(const user_t* user, const item_t& item) {
   return user != nullptr ? user->sum_stock(id_of(item), false, false).count : 0;
@@ -117,10 +125,14 @@ void item_selector_phase_l2_t::draw_row(const menu2::CMenu2&,
   icon.draw(true);
   const D3DCOLOR colour = entry.enabled ? kEnabledText : kDisabledText;
   const D3DCOLOR outline = entry.enabled ? kEnabledOutline : kDisabledOutline;
-  const float columns[3] = {number_column, name_column, amount_column};
+  // The amount keeps clear of the cell's right edge, past which the list cuts it off; the
+  // outline takes one pixel.
+  const float amount_x = number_left(*param.font, entry.texts[2], param.x + amount_column,
+                                     param.x + param.width - 1.0f);
+  const float lefts[3] = {param.x + number_column, param.x + name_column, amount_x};
   for (size_t i = 0; i < 3; ++i) {
-    draw_text_outlined_rounded(entry.texts[i].c_str(), *param.font, param.x + columns[i], middle,
-                               {-1, 0}, colour, outline);
+    draw_text_outlined_rounded(entry.texts[i].c_str(), *param.font, lefts[i], middle, {-1, 0},
+                               colour, outline);
   }
 }
 
@@ -146,18 +158,28 @@ void item_selector_phase_l2_t::add_material_line(const item_t& material, int32_t
   const float n = static_cast<float>(line);
   const screen_point_t origin{materials_origin.x + n * material_step.x,
                               materials_origin.y + n * material_step.y};
-  const auto text_at = [&](screen_point_t offset, const std::string& text) {
+  const auto text_at = [&](float x, float y, const std::string& text) {
     text_entry_t entry;
     entry.font = material_font;
-    entry.x = static_cast<int32_t>(origin.x + offset.x);
-    entry.y = static_cast<int32_t>(origin.y + offset.y);
+    entry.x = static_cast<int32_t>(x);
+    entry.y = static_cast<int32_t>(y);
     entry.text = text;
     extra_texts.push_back(std::move(entry));
   };
-  text_at(number_offset, item_number_text(material));
-  text_at(name_offset, item_name(material));
-  text_at(owned_offset, std::to_string(free_count(user.get(), material)));
-  text_at(needed_offset, std::to_string(needed));
+  const auto text_at_offset = [&](screen_point_t offset, const std::string& text) {
+    text_at(origin.x + offset.x, origin.y + offset.y, text);
+  };
+  text_at_offset(number_offset, item_number_text(material));
+  text_at_offset(name_offset, item_name(material));
+  // A count of five digits and more ends a space before the needed count instead of running into
+  // it.
+  const std::string owned = std::to_string(free_count(user.get(), material));
+  const float owned_x = material_font
+                            ? number_left(*material_font, owned, origin.x + owned_offset.x,
+                                          origin.x + needed_offset.x - length(*book, 6))
+                            : origin.x + owned_offset.x;
+  text_at(owned_x, origin.y + owned_offset.y, owned);
+  text_at_offset(needed_offset, std::to_string(needed));
 
   image_quad_t icon = load_row_icon(material, icon_scale);
   place_quad(icon, plus(origin, icon_offset));

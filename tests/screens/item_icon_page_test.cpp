@@ -3,11 +3,15 @@
 // selector's pages, number prompt, rare-colour warning and result words.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "gamedata/resolved_item.h"
+#include "media/fonts/d3d_font.h"
 #include "menu2/draw_menus.h"
 #include "modes/button_key.h"
 #include "platform/text/cp932.h"
@@ -103,6 +107,58 @@ TEST_F(IconPageTest, RowsShowTheMarkerTheRareMarkAndTheIcon) {
   }
   EXPECT_EQ(marked, 1);
   EXPECT_EQ(rare, 1);
+}
+
+// The amount column stands 15 pixels from the row's right edge: a count of more digits is moved
+// left until it ends inside the row instead of being cut off there.
+TEST_F(IconPageTest, WideCountsAreDrawnWholeInsideTheRow) {
+  entries_.clear();
+  for (const char* count : {"9", "9999"}) {
+    itemdat_t entry = make_itemdat(*user, {resolve_item(kOre), 0, {1}, true}, {});
+    entry.texts[2] = count;
+    entries_.push_back(entry);
+  }
+  OpenPage();
+  const std::vector<D3DCOLOR> pixels = DrawScreen(*book_, "icon_item_page_counts.png");
+  struct Ink {
+    int32_t left = INT32_MAX, right = -1;
+  };
+  std::map<std::string, Ink> inks;
+  for (size_t row = 0; row < page_->list->GetRowCount(); ++row) {
+    const itemdat_t* entry = page_->entry_of(page_->list->RowAt(row));
+    if (entry == nullptr || entry->separator != nullptr) continue;
+    const menu2::CellRect cell = page_->list->GetCellRect({0, static_cast<int32_t>(row)});
+    Ink ink;
+    // White letters right of the name and up to a few pixels past the row: only the amount.
+    for (int32_t y = static_cast<int32_t>(cell.top); y < static_cast<int32_t>(cell.bottom); ++y) {
+      for (int32_t x = static_cast<int32_t>(cell.left) + 200; x < cell.right + 4; ++x) {
+        if (pixels[static_cast<size_t>(y) * 1024 + static_cast<size_t>(x)] != 0xffffffff) continue;
+        ink.left = std::min(ink.left, x);
+        ink.right = std::max(ink.right, x);
+      }
+    }
+    ASSERT_GE(ink.right, 0) << "row " << row << " shows its amount";
+    EXPECT_LT(ink.right, static_cast<int32_t>(cell.right) - 1) << "row " << row << " cut off";
+    inks[entry->texts[2]] = ink;
+  }
+  ASSERT_EQ(inks.size(), 2u);
+  EXPECT_LT(inks["9999"].left, inks["9"].left) << "four digits start left of the column";
+}
+
+// A material held more than 9999 times over its variants ends its count before the needed count.
+TEST_F(IconPageTest, AFiveDigitMaterialCountStaysClearOfTheNeededCount) {
+  user->add_item_count(kCharcoal, 9999);
+  user->add_item_count(kFineCharcoal, 9999);
+  OpenPage();
+  Show(kIngot);
+  ASSERT_EQ(page_->extra_texts.size(), 8u);
+  const text_entry_t& owned = page_->extra_texts[6];
+  const text_entry_t& needed = page_->extra_texts[7];
+  EXPECT_EQ(owned.text, "19998");
+  int32_t width = 0, height = 0;
+  owned.font->GetTextExtent(owned.text.c_str(), &width, &height);
+  EXPECT_LT(owned.x + width, needed.x);
+  EXPECT_LT(owned.x, page_->extra_texts[2].x) << "the ore's short count keeps its column";
 }
 
 TEST_F(IconPageTest, AnIconThatDidNotLoadIsNotAskedForOnLaterFrames) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the sample game's shop pictures under data/pack/bmp that the interface image table names:
-ui_shop_book (the shop's open book, 800 x 440, a green cover round two cream pages), ui_shop_window
+ui_shop_book (the shop's open book, 800 x 480, a green cover round two cream pages), ui_shop_window
 (the quantity window, 520 x 160) and ui_shop, a sheet of the small parts: the money panel, the
 three group tabs in their states, the buy mark, the OK backdrops and label, the spinner frames and
 arrows, and the list marker."""
@@ -12,10 +12,12 @@ from sheet import image_row, lettering, text_mask, text_width, write_picture
 
 CLEAR = (0, 0, 0, 0)
 INK = (60, 50, 40, 255)
-BOOK = (800, 440)
-# The list on the right page writes its prices right-aligned ending at x 666 of the book and the
-# owned counts ending at 714, its first row below y 64: the headers stand above the rows, PRICE
-# ending with its column and OWNED over the counts.
+# As tall as the other books: the list on the right page shows fifteen rows of 27 pixels from y 58,
+# which end above the cover's lower edge, and its scroll bar runs from y 81 to 441.
+BOOK = (800, 480)
+# The list writes its prices right-aligned ending at x 666 of the book and the owned counts ending
+# at 714, its first row below y 64: the headers stand above the rows, PRICE ending with its column
+# and OWNED over the counts.
 BOOK_CAPTIONS = lettering([("PRICE", 2, 666 - text_width("PRICE", 2), 42), ("OWNED", 2, 672, 42)])
 # Reaching 270 pixels left of the centre, so that the buy mark and the number, placed 240 and 227
 # pixels left of it, stand inside the frame with a margin; and 250 right of it, clear of the page's
@@ -23,9 +25,11 @@ BOOK_CAPTIONS = lettering([("PRICE", 2, 666 - text_width("PRICE", 2), 42), ("OWN
 WINDOW = (520, 160)
 # The window writes, right-aligned, the unit price (small letters) ending at x 317 with its foot at
 # y 66, the owned count ending at 468 with its foot at 38, the quantity ending at 448 on the row
-# from y 50 to 69 and the total ending at 482 with its foot at 104. The captions stand above the
-# price and left of the others, clear of twelve-digit prices and totals.
-WINDOW_CAPTIONS = lettering([("PRICE", 2, 317 - text_width("PRICE", 2), 36),
+# from y 50 to 69 and the total ending at 482 with its foot at 104. The price stands in a field of
+# its own, wide enough for ten digits, with its caption left of it on the quantity's line, as the
+# other captions stand left of their numbers, clear of twelve-digit totals.
+PRICE_FIELD = (246, 50, 322, 70)  # left, top, right, bottom
+WINDOW_CAPTIONS = lettering([("PRICE", 2, PRICE_FIELD[0] - 6 - text_width("PRICE", 2), 53),
                              ("OWNED", 2, 360, 24), ("QTY", 2, 356, 53), ("TOTAL", 2, 310, 90)])
 SHEET = (512, 256)
 # Parts of the sheet: name -> (left, top, width, height).
@@ -67,7 +71,8 @@ ROWS = [
     (602, "tab_buy_hover", -358, 8), (603, "tab_sell_hover", -238, 8),
     (604, "tab_buy", -358, 8), (605, "tab_sell", -238, 8), (606, "tab_leave", -118, 8),
     (608, "tab_buy_on", -358, 8), (609, "tab_sell_on", -238, 8), (610, "tab_leave_on", -118, 8),
-    (650, None, -270, -80), (651, "buy_mark", -12, -12),
+    # The buy mark hangs below its anchor, under the number text, whose foot is 8 pixels above it.
+    (650, None, -270, -80), (651, "buy_mark", -12, 0),
     (652, "ok_buy", -32, -14), (653, "ok_sell", -32, -14),
     (654, "ok_buy_pointed", -32, -14), (655, "ok_sell_pointed", -32, -14),
     (656, "ok_label", -20, -8),
@@ -92,6 +97,10 @@ def window_pixel(x, y):
     width, height = WINDOW
     if x < 3 or y < 3 or x >= width - 3 or y >= height - 3:
         return (80, 60, 40, 255)
+    left, top, right, bottom = PRICE_FIELD
+    if left <= x < right and top <= y < bottom:
+        edge = x in (left, right - 1) or y in (top, bottom - 1)
+        return (150, 125, 90, 255) if edge else (255, 252, 240, 255)
     return INK if (x, y) in WINDOW_CAPTIONS else (246, 238, 214, 255)
 
 
