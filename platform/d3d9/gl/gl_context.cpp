@@ -6,6 +6,7 @@
 #include <epoxy/egl.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
@@ -44,6 +45,14 @@ EGLDisplay SoftwareDisplay() {
     }
   }
   return EGL_NO_DISPLAY;
+}
+
+// The refresh rate of the display the window stands on; 0 when the display does not say.
+uint32_t RefreshRateOf(SDL_Window* window) {
+  const int display = SDL_GetWindowDisplayIndex(window);
+  SDL_DisplayMode mode{};
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+  return static_cast<uint32_t>(std::max(mode.refresh_rate, 0));
 }
 
 bool FramebufferAccepts(const FormatInfo& info) {
@@ -306,6 +315,9 @@ bool GlContext::SwapBuffers(int interval) {
     swapInterval_ = interval;
   }
   SDL_GL_SwapWindow(window);
+  // A window system without vertical blanks (a virtual display) swaps at once whatever the
+  // interval; the pace waits out the rest of the refresh then.
+  swapPace_.AfterSwap(interval, RefreshRateOf(window));
   return true;
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/d3d9/caps.h"
 #include "platform/d3d9/d3d9_types.h"
+#include "platform/d3d9/gl/swap_pace.h"
 
 struct SDL_Window;
 
@@ -44,7 +45,8 @@ class GlContext {
   SDL_Window* Window() const;
   // The size in pixels of the window's default framebuffer; false without a window.
   bool DrawableSize(int* width, int* height) const;
-  // Shows the default framebuffer, waiting for `interval` vertical blanks (0: at once).
+  // Shows the default framebuffer, waiting for `interval` vertical blanks (0: at once), by the
+  // display's refresh rate where the window system does not wait.
   bool SwapBuffers(int interval);
 
  private:
@@ -63,6 +65,7 @@ class GlContext {
   uint32_t windowId_ = 0;
   void* sdlContext_ = nullptr;
   int swapInterval_ = -1;
+  SwapPace swapPace_;
   GlLimits limits_;
   std::map<D3DFORMAT, std::set<uint32_t>> sampleCounts_;
 };

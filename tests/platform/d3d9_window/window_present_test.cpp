@@ -4,6 +4,8 @@
 #include <epoxy/egl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <vector>
 
@@ -62,10 +64,16 @@ class WindowPresent : public ::testing::Test {
 
   void SetUp() override { SetDeviceCooperativeLevelForTest(D3D_OK); }
 
-  void TearDown() override {
+  void TearDown() override { CloseDevice(); }
+
+  // The device, its object and its window, for the next case to make anew.
+  void CloseDevice() {
     if (device_ != nullptr) device_->Release();
     if (direct3d_ != nullptr) direct3d_->Release();
     if (window_ != nullptr) DestroyWindow(window_);
+    device_ = nullptr;
+    direct3d_ = nullptr;
+    window_ = nullptr;
   }
 
   // False when there is no window system to show it on.
@@ -78,13 +86,14 @@ class WindowPresent : public ::testing::Test {
   }
 
   HRESULT MakeDevice(D3DDEVTYPE type, BOOL windowed, uint32_t width = kBackWidth,
-                     uint32_t height = kBackHeight) {
+                     uint32_t height = kBackHeight,
+                     uint32_t interval = D3DPRESENT_INTERVAL_IMMEDIATE) {
     direct3d_ = CreateGlDirect3D();
     D3DPRESENT_PARAMETERS parameters = headless_device::PresentParameters(width, height);
     parameters.EnableAutoDepthStencil = FALSE;
     parameters.hDeviceWindow = window_;
     parameters.Windowed = windowed;
-    parameters.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+    parameters.PresentationInterval = interval;
     return direct3d_->CreateDevice(0, type, window_, 0x46, &parameters, &device_);
   }
 
@@ -169,12 +178,7 @@ TEST_F(WindowPresent, ShowsTheBackBufferInTheWindow) {
       EXPECT_TRUE(Near(shown.At(13, 32), kBlack));
       EXPECT_TRUE(Near(shown.At(82, 32), kBlack));
     }
-    device_->Release();
-    device_ = nullptr;
-    direct3d_->Release();
-    direct3d_ = nullptr;
-    DestroyWindow(window_);
-    window_ = nullptr;
+    CloseDevice();
   }
 }
 
@@ -196,6 +200,50 @@ TEST_F(WindowPresent, BackBufferKeepsItsContentsAcrossPresent) {
   EXPECT_TRUE(Near(shown.At(2, 2), kGreen));
   EXPECT_TRUE(Near(shown.At(20, 4), kRed));
   EXPECT_TRUE(Near(shown.At(20, kBackHeight - 4), kBlue));
+}
+
+// A present that waits for the vertical blank comes at most once a refresh of the display, even
+// where the window system has no blank to wait for; an immediate one does not wait.
+TEST_F(WindowPresent, WaitsForTheRefreshUnlessImmediate) {
+  using Clock = std::chrono::steady_clock;
+  static const struct {
+    const char* name;
+    uint32_t interval;
+    bool paced;
+  } cases[] = {
+      {"default", D3DPRESENT_INTERVAL_DEFAULT, true},
+      {"one", D3DPRESENT_INTERVAL_ONE, true},
+      {"immediate", D3DPRESENT_INTERVAL_IMMEDIATE, false},
+  };
+  constexpr int kPresents = 13;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!ShowWindowOnDisplay(0)) GTEST_SKIP() << "no display";
+    ASSERT_EQ(MakeDevice(D3DDEVTYPE_HAL, TRUE, kBackWidth, kBackHeight, c.interval), D3D_OK);
+    D3DDISPLAYMODE mode{};
+    ASSERT_EQ(direct3d_->GetAdapterDisplayMode(0, &mode), D3D_OK);
+    ASSERT_GT(mode.RefreshRate, 0u);
+    const std::chrono::duration<double> refresh(1.0 / mode.RefreshRate);
+    std::vector<Clock::time_point> shown;
+    for (int i = 0; i < kPresents; ++i) {
+      DrawHalves();
+      ASSERT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+      shown.push_back(Clock::now());
+    }
+    if (c.paced) {
+      // A busy machine only stretches the run; 2 % allows for where the clock is read.
+      const std::chrono::duration<double> whole = shown.back() - shown.front();
+      EXPECT_GE(whole.count(), 0.98 * (kPresents - 1) * refresh.count())
+          << (kPresents - 1) / whole.count() << " presents a second at " << mode.RefreshRate
+          << " Hz";
+    } else {
+      std::chrono::duration<double> shortest = refresh;
+      for (size_t i = 1; i < shown.size(); ++i)
+        shortest = std::min<std::chrono::duration<double>>(shortest, shown[i] - shown[i - 1]);
+      EXPECT_LT(shortest.count(), refresh.count() / 2) << "an immediate present waited";
+    }
+    CloseDevice();
+  }
 }
 
 // A destroyed window leaves a device that still draws and presents, off-screen.
