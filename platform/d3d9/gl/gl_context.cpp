@@ -317,7 +317,7 @@ bool GlContext::SwapBuffers(int interval) {
   SDL_GL_SwapWindow(window);
   // A window system without vertical blanks (a virtual display) swaps at once whatever the
   // interval; the pace waits out the rest of the refresh then.
-  swapPace_.AfterSwap(interval, RefreshRateOf(window));
+  swapPace_.AfterSwap(interval, interval > 0 ? RefreshRateOf(window) : 0);
   return true;
 }
 
