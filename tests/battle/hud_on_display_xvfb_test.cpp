@@ -1,8 +1,9 @@
 // The battle's display in the whole program on a virtual display: once the title is left, the
 // battle module's "play" entry starts the sample's stage 1; two seconds into the battle what the
 // player sees is kept in artefacts/ (battle_hud_on_display.png: the status panel, the command bar
-// and the item box over the field); typing "xwon" ends the battle won, "BtlResult" becomes 1 and
-// the module goes on to its end, which clears "BattleRunning".
+// and the item box over the field), then with the player's HP brought down to 7 the panel again
+// (battle_hud_low_hp.png: the number clear of the short bar); typing "xwon" ends the battle won,
+// "BtlResult" becomes 1 and the module goes on to its end, which clears "BattleRunning".
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -20,7 +21,16 @@
 
 namespace {
 
-enum StepId { kLeaveTitle, kBattleShown, kPicture, kTypeWord, kEnded, kDone };
+enum StepId {
+  kLeaveTitle,
+  kBattleShown,
+  kPicture,
+  kLowHp,
+  kLowHpPicture,
+  kTypeWord,
+  kEnded,
+  kDone
+};
 
 constexpr int kTwoSeconds = 120;  // frames
 
@@ -30,6 +40,7 @@ class Player : public display_test::StepPlayer<StepId> {
 
   bool panelsShown = false;
   bool picture = false;
+  bool lowHpPicture = false;
   int32_t result = 0;
 
  private:
@@ -54,6 +65,19 @@ class Player : public display_test::StepPlayer<StepId> {
       case kPicture:
         picture =
             display_test::SaveScreenshotAs(CORVALIS_ARTEFACT_DIR, "battle_hud_on_display.png");
+        step_ = kLowHp;
+        return;
+      case kLowHp: {
+        orvane::battle::system_t* battle = display_test::RunningBattle();
+        if (battle == nullptr) return;
+        battle->hud->status_panel.unit->set_hp(7.0f);
+        WaitFrames(60);
+        step_ = kLowHpPicture;
+        return;
+      }
+      case kLowHpPicture:
+        lowHpPicture =
+            display_test::SaveScreenshotAs(CORVALIS_ARTEFACT_DIR, "battle_hud_low_hp.png");
         step_ = kTypeWord;
         return;
       case kTypeWord: Act("type xwon", kEnded); return;
@@ -73,6 +97,7 @@ TEST(BattleHudOnDisplayTest, ThePanelsShowAndXwonEndsTheBattleWon) {
   display_test::PlayToTheEnd(player);
   EXPECT_TRUE(player.panelsShown);
   EXPECT_TRUE(player.picture);
+  EXPECT_TRUE(player.lowHpPicture);
   EXPECT_EQ(player.result, 1);
 }
 

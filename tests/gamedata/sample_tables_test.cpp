@@ -168,6 +168,25 @@ TEST_F(SampleTablesTest, ItemCountDigitsStandInsideTheItemCell) {
   }
 }
 
+// The battle's HP number and HP bar hang from anchors on one line: the bar stands under the
+// number, so that a short bar never runs into it.
+TEST_F(SampleTablesTest, TheHpBarStandsUnderTheHpNumber) {
+  const auto row = [](uint32_t id) {
+    return std::ranges::find(image_rows(), id, &imageinf_t::image_id);
+  };
+  float number_bottom = 0;
+  for (uint32_t id = 160; id <= 170; ++id) {
+    const auto digit = row(id);
+    ASSERT_NE(digit, image_rows().end()) << id;
+    number_bottom = std::max(number_bottom, digit->origin_y + digit->bottom - digit->top);
+  }
+  for (uint32_t id = 303; id <= 305; ++id) {
+    const auto bar = row(id);
+    ASSERT_NE(bar, image_rows().end()) << id;
+    EXPECT_GE(bar->origin_y, number_bottom) << "bar " << id;
+  }
+}
+
 TEST_F(SampleTablesTest, TitleZeroNamesAnEmptySlotAndStaysOutOfTitleTexts) {
   EXPECT_EQ(title_ref_t(0).name(), Utf8ToCp932("なし"));
   EXPECT_EQ(title_ref_t(0).display_name(), "");

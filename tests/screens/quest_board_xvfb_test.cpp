@@ -1,12 +1,13 @@
 // The quest board and the fixture selector in the whole program on a virtual display, opened as the
 // sample's scripts open them and driven by xdotool as a player would: "quest" is executed at "top"
 // and the board opens on its battle quest with the stage's rewards; the pointer on its row, Return,
-// Up and Return take it on, and the script makes it the current battle quest. Then "furnish" is
-// executed at "top" and hands the studio to the player; a right click opens the selector over the
-// hall, whose placement cursor holds the cursor row's piece, and a click on the cup's row decides
-// it, which the script places in front of the player. Pictures in
-// artefacts/: quest_board_on_display.png, quest_board_confirm.png, furnish_on_display.png and
-// furnish_placed.png. Keys are held for a few frames: the game reads their state once a frame.
+// Up and Return take it on, and the script makes it the current battle quest and says so in a
+// notice, which Return closes. Then "furnish" is executed at "top" and hands the studio to the
+// player; a right click opens the selector over the hall, whose placement cursor holds the cursor
+// row's piece, and a click on the cup's row decides it, which the script places in front of the
+// player. Pictures in artefacts/: quest_board_on_display.png, quest_board_confirm.png,
+// quest_taken_notice.png, furnish_on_display.png and furnish_placed.png. Keys are held for a few
+// frames: the game reads their state once a frame.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,6 +21,7 @@
 #include "guild/housing_maps.h"
 #include "guild/object_list.h"
 #include "guild/schedule.h"
+#include "menu2/ui_window_list.h"
 #include "screens/fixture_selector.h"
 #include "screens/quest_order.h"
 #include "services/scenario.h"
@@ -45,6 +47,9 @@ enum StepId {
   kYes,
   kReleaseYes,
   kTaken,
+  kTakenNotice,
+  kReleaseNotice,
+  kNoticeClosed,
   kHallIdle,
   kRightDown,
   kRightUp,
@@ -82,6 +87,7 @@ class Player : public display_test::StepPlayer<StepId> {
   std::string levelText;
   size_t rewardIcons = 0;
   bool confirmationOpened = false;
+  bool takenNoticeShown = false;
   int32_t takenSlot = 0;
   int32_t selectorRows = 0;
   int32_t heldItem = 0, cursorItem = 0;
@@ -147,6 +153,22 @@ class Player : public display_test::StepPlayer<StepId> {
         return;
       case kTaken:
         if (FindProcess("quest_order") != nullptr || !IsTopProcess("Script")) return;
+        if (UiWindow_List().empty()) return;  // the script's notice of the quest taken on
+        takenNoticeShown = true;
+        WaitFrames(30);
+        Picture("quest_taken_notice");
+        step_ = kTakenNotice;
+        return;
+      case kTakenNotice: Act("keydown Return", kReleaseNotice); return;
+      case kReleaseNotice:
+        Act("keyup Return", kNoticeClosed);
+        WaitFrames(10);
+        return;
+      case kNoticeClosed:
+        if (!UiWindow_List().empty()) {
+          step_ = kTakenNotice;
+          return;
+        }
         takenSlot = current_user()->quest_slots[1];
         ScenarioServices().ExecScript("furnish", "top");
         step_ = kHallIdle;
@@ -235,12 +257,13 @@ TEST(QuestBoardOnDisplayTest, TheBoardTakesTheBattleQuestAndTheSelectorFurnishes
   EXPECT_EQ(player.levelText, "Lv.3");
   EXPECT_GE(player.rewardIcons, 4u);
   EXPECT_TRUE(player.confirmationOpened);
+  EXPECT_TRUE(player.takenNoticeShown) << "the player is told the quest was taken on";
   EXPECT_EQ(player.takenSlot, kBattleQuest) << "the script took the result words";
   EXPECT_GE(player.selectorRows, 2);
   EXPECT_NE(player.cursorItem, 0);
   EXPECT_EQ(player.heldItem, player.cursorItem) << "the placement cursor holds the cursor row";
   EXPECT_TRUE(player.placed);
-  EXPECT_EQ(player.pictures, 4);
+  EXPECT_EQ(player.pictures, 5);
 }
 
 }  // namespace

@@ -320,8 +320,9 @@ GLYPHS = {
 }
 
 
-def dot_text(text, width, height, scale, colour, outline=(40, 20, 10)):
-    """`text` in dot glyphs of `scale` pixels a dot, centred, with a one-pixel dark outline."""
+def dot_text(text, width, height, scale, colour, outline=(40, 20, 10), rim=2):
+    """`text` in dot glyphs of `scale` pixels a dot, centred, with a dark outline `rim` pixels
+    wide."""
     left = (width - (len(text) * 4 - 1) * scale) // 2
     top = (height - 5 * scale) // 2
 
@@ -338,7 +339,7 @@ def dot_text(text, width, height, scale, colour, outline=(40, 20, 10)):
         for x in range(width):
             if ink(x, y):
                 row.append(colour + (255,))
-            elif any(ink(x + dx, y + dy) for dx in (-2, 0, 2) for dy in (-2, 0, 2)):
+            elif any(ink(x + dx, y + dy) for dx in (-rim, 0, rim) for dy in (-rim, 0, rim)):
                 row.append(outline + (255,))
             else:
                 row.append((0, 0, 0, 0))
@@ -348,16 +349,12 @@ def dot_text(text, width, height, scale, colour, outline=(40, 20, 10)):
 
 def digit_atlas():
     """Ten 24 x 32 cells a row: row 0 heals (green), row 1 damage (white), row 2 party damage
-    (orange-red)."""
+    (orange-red). A popup sets its digits three quarters of a cell apart, so each glyph with its
+    rim keeps within the middle 18 pixels of its cell and never runs into its neighbour."""
     colours = [(120, 255, 120), (255, 255, 255), (255, 110, 60)]
-    rows = []
-    for y in range(96):
-        row = []
-        for x in range(240):
-            cell = dot_text(str(x // 24), 24, 32, 6, colours[y // 32])
-            row.append(cell[y % 32][x % 24])
-        rows.append(row)
-    return rows
+    cells = [[dot_text(str(digit), 24, 32, 5, colour, rim=1) for digit in range(10)]
+             for colour in colours]
+    return [[cells[y // 32][x // 24][y % 32][x % 24] for x in range(240)] for y in range(96)]
 
 
 def glyph_sheet(cell):

@@ -36,6 +36,9 @@ DARK_CAPTION = (60, 40, 20, 255)
 SEGMENTS = ["1110111", "0010010", "1011101", "1011011"]
 
 ATLAS_WIDTH, ATLAS_HEIGHT = 512, 512
+# The status panel's HP anchor, and the HP bar's place and size in the panel.
+HP_ANCHOR = (116, 23)
+HP_BAR_LEFT, HP_BAR_TOP, HP_BAR_WIDTH, HP_BAR_HEIGHT = 115, 31, 220, 4
 
 
 class Canvas:
@@ -108,18 +111,23 @@ def atlas():
         c.box(0, top, 400, 96, PANEL)
         c.box(6, top + 6, 96, 84, STYLE_ACCENTS[style])  # where the portrait sits
         c.fill(110, top + 3, 230, 2, STYLE_ACCENTS[style])
-        # Each caption sits beside what the status panel draws there: the HP bar from x 115, y 18,
-        # the skill segments from y 46, the bombs from x 113, y 58 to 86 in steps of 35 and the
-        # skill frame at x 342 to 378, y 36 to 72.
+        # Each caption sits beside what the status panel draws there: the HP number from x 115,
+        # y 18 to 30, the HP bar under it in its trough from y 30 to 35, the skill segments from
+        # y 46, the bombs from x 113, y 58 to 86 in steps of 35 and the skill frame at x 342 to
+        # 378, y 36 to 72.
         c.caption("HP", 1, 116, top + 9)
+        c.fill(HP_BAR_LEFT - 1, top + HP_BAR_TOP - 1, HP_BAR_WIDTH + 2, HP_BAR_HEIGHT + 2, EDGE)
         c.caption("SKILL", 1, 116, top + 37)
         c.caption("BOMBS", 1, 114, top + 88)
         c.centred_caption("CHARGE", 1, 342, 36, top + 27)
         row(300 + style, (0, 0), (0, top, 400, top + 96))
+    # The bar stands under the number, never behind it: a number half over a short bar is hard
+    # to read.
     for style in range(3):
         top = 288 + style * 12
-        c.box(0, top, 220, 12, HP[style])
-        row(303 + style, (-1, -5), (0, top, 220, top + 12))
+        c.fill(0, top, HP_BAR_WIDTH, HP_BAR_HEIGHT, HP[style])
+        row(303 + style, (HP_BAR_LEFT - HP_ANCHOR[0], HP_BAR_TOP - HP_ANCHOR[1]),
+            (0, top, HP_BAR_WIDTH, top + HP_BAR_HEIGHT))
     for image_id, left, top, width in ((306, 0, 324, 230), (307, 0, 332, 110), (308, 110, 332, 110),
                                        (309, 0, 340, 75), (310, 75, 340, 75), (311, 150, 340, 75)):
         c.box(left, top, width, 8, SKILL)
