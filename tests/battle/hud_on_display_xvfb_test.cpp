@@ -71,7 +71,7 @@ class Player : public display_test::StepPlayer<StepId> {
         orvane::battle::system_t* battle = display_test::RunningBattle();
         if (battle == nullptr) return;
         battle->hud->status_panel.unit->set_hp(7.0f);
-        WaitFrames(60);
+        WaitFrames(15);  // the gauge falls in a fifth of a second; the kobold may bite meanwhile
         step_ = kLowHpPicture;
         return;
       }

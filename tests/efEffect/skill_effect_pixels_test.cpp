@@ -252,8 +252,10 @@ TEST_F(SkillEffectPixels, PopupDigitsStandSideBySideAcrossThePoint) {
   StepAndDraw(6, 0);
   Save("skill_effect_popup.png");
   const POINT centre = ScreenOf({0, 0, 0});
-  // Four digits 0.6 units apart, about 35 pixels wide in all at this distance.
-  EXPECT_GT(LitInRow(centre.y, centre.x - 40, centre.x + 40, 60), 20);
+  // Four digits 0.6 units apart, about 20 pixels wide in all at this distance, ink on both sides
+  // of the point whatever share of its cell a digit's ink fills.
+  EXPECT_GT(LitInRow(centre.y, centre.x - 25, centre.x - 4, 60), 2);
+  EXPECT_GT(LitInRow(centre.y, centre.x + 4, centre.x + 25, 60), 2);
   EXPECT_EQ(LitInRow(centre.y, 0, centre.x - 60, 60), 0);
 }
 
