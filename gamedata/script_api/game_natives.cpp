@@ -33,4 +33,9 @@ int32_t move_to_fixture_rental(uint32_t item, int32_t amount) {
   });
 }
 
+int32_t free_item_count(uint32_t item) {
+  return with_current_player(
+      0, [&](usual::user_t& user) { return user.stock(item_id::from_bits(item)).count; });
+}
+
 }  // namespace orvane

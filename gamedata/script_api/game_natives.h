@@ -15,5 +15,7 @@ const char* script_item_name(uint32_t item);
 // Moves up to the amount of the item from the free count into the fixture rental (a negative
 // amount moves back); the amount moved, 0 for no item or amount 0.
 int32_t move_to_fixture_rental(uint32_t item, int32_t amount);
+// The player's free count of the item (owned and not lent out); 0 without a player.
+int32_t free_item_count(uint32_t item);
 
 }  // namespace orvane

@@ -537,7 +537,7 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
       return;
     }
     Picture("guild_choice");
-    ClickChoiceRow(guild_test::ItemMenuRow(kCup));
+    ClickChoiceRow(guild_test::ItemMenuRow(*UiWindow_List().back(), kCup));
   }
 
   static const pellix::ObjData* PlacedPiece(int32_t fixture) {

@@ -85,6 +85,18 @@ TEST_F(FurnishingTest, PlacingFliesTheItemInAndRentsIt) {
   }
 }
 
+// A piece the player has none of free (never bought, or every one already placed) is not
+// placed: nothing appears and no count goes below what the player has.
+TEST_F(FurnishingTest, APieceNotOwnedIsNotPlaced) {
+  const orvane::item_id table = orvane::item_id::from_bits(kTable);
+  user_->add_item_count(table, -Stock(kTable).count);
+  const size_t objects = GetMapObjects(0).size();
+  EXPECT_EQ(Number("GLD_SetHousingItem(" + std::to_string(kTable) + ")"), 0);
+  EXPECT_EQ(GetMapObjects(0).size(), objects);
+  EXPECT_EQ(Stock(kTable).count, 0);
+  EXPECT_EQ(Stock(kTable).rentals[orvane::usual::BTLRENTAL_FIXTURE], 0);
+}
+
 // A cup placed in front of a player who faces away from the camera is seen over the player's head,
 // not hidden behind the figure.
 TEST_F(FurnishingTest, APiecePlacedBeyondThePlayerShowsOverItsHead) {

@@ -1,8 +1,9 @@
 // The player's hands on the guild hall in the whole program on a virtual display, entered as the
 // sample's script enters it: a table flies in before the player, the arrow keys walk him, Return
-// grabs the table and Down pulls it a cell, and a right click opens the script's furniture choice,
-// whose cup is shown where it would go and, once placed there, flies in; then the left button held
-// with the pointer aside walks him toward it, and Left turns his figure round with his way. Pictures in artefacts/: guild_control_walked.png,
+// grabs the table and Down pulls it a cell, and a right click opens the script's furniture choice
+// beside him, offering only the pieces he owns, whose cup is shown where it would go and, once
+// placed there, flies in; then the left button held with the pointer aside walks him toward it,
+// and Left turns his figure round with his way. Pictures in artefacts/: guild_control_walked.png,
 // guild_control_pulled.png, guild_control_menu.png, guild_control_cup_flying.png,
 // guild_control_cup.png, guild_control_held_walk.png and guild_control_turned_left.png.
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 
 #include "core/canvas.h"
 #include "core/process.h"
+#include "gamedata/player/user.h"
 #include "guild/furnishing.h"
 #include "guild/guild_environment.h"
 #include "guild/guild_process.h"
@@ -34,7 +36,7 @@ namespace {
 
 using namespace pellix;
 
-constexpr int32_t kTable = 31, kCup = 32;
+constexpr int32_t kChair = 30, kTable = 31, kCup = 32;
 // Two rows away from the door's wall, so that neither the walk nor the pull leaves the hall.
 constexpr Cell kStand{3, 2};
 // How far right and down of the player the pointer is held, in pixels.
@@ -96,6 +98,8 @@ class Player : public display_test::StepPlayer<StepId> {
   float walked = 0;
   int32_t carried = 0;
   int menuRows = 0;
+  bool chairOffered = true;      // the choice offered the chair, which the player does not own
+  bool choiceOverPlayer = true;  // the choice's window covered the middle of the player's figure
   bool cupShownBeforePlacing = false;  // the placement cursor on the cup's spot during the question
   bool cupPlaced = false;
   float cupAway = 0;  // how far from its spot the cup was seen on its way in
@@ -182,6 +186,7 @@ class Player : public display_test::StepPlayer<StepId> {
         RemoveSchedule(*Hero());
         Hero()->SetPosV(CellCenter(*Scene()->housingMap, kStand));
         Hero()->SetDirID(0);
+        orvane::usual::current_user()->add_item_count(orvane::item_id::from_bits(kTable), 1);
         table = PlaceHousingItem(kTable);
         if (const ObjData* record = FindObjData(table)) tableAt = {record->col, record->row};
         WaitHall(1.0);
@@ -256,7 +261,13 @@ class Player : public display_test::StepPlayer<StepId> {
         if (!display_test::PointerAtRest()) return;  // the menu brings the pointer to its first row
         UiWindow* window = UiWindow_List().back();
         menuRows = static_cast<int>(window->items.size());
-        if (PointAtRow(guild_test::ItemMenuRow(kCup), kPickDown)) Picture("guild_control_menu");
+        chairOffered = guild_test::ItemMenuRow(*window, kChair) >= 0;
+        const POINT figure = OnScreen(Hero()->GetPos() + D3DXVECTOR3(0, 0.8f, 0));
+        const RECT& area = window->outerRect;
+        choiceOverPlayer = figure.x >= area.left && figure.x < area.right && figure.y >= area.top &&
+                           figure.y < area.bottom;
+        if (PointAtRow(guild_test::ItemMenuRow(*window, kCup), kPickDown))
+          Picture("guild_control_menu");
         return;
       }
       case kPickDown: Act("mousedown 1", kPickUp); return;
@@ -353,6 +364,8 @@ TEST(GuildControlOnDisplayTest, ThePlayerWalksPullsTheTableAndPlacesTheMenusCup)
   EXPECT_EQ(player.tablePulledTo.row, player.tableAt.row + 1) << "Down pulls it one cell";
   EXPECT_EQ(player.playerPulledTo.row, kStand.row + 1) << "the player steps back with it";
   EXPECT_GE(player.menuRows, 2) << "the cup and the rug are offered";
+  EXPECT_FALSE(player.chairOffered) << "only the pieces the player owns are offered";
+  EXPECT_FALSE(player.choiceOverPlayer) << "the choice opens beside the player";
   EXPECT_TRUE(player.cupShownBeforePlacing);
   EXPECT_TRUE(player.cupPlaced);
   EXPECT_GT(player.cupAway, 0.2f) << "the cup flies in from the player";

@@ -10,11 +10,15 @@
 
 namespace guild_test {
 
-// Rows follow the menu's list; -1 when it offers no such item.
-inline int ItemMenuRow(int32_t item) {
+// The row found by its value: the script gives each offered piece the code of its place in the
+// item menu's list plus one, and offers only some of them. -1 when the choice has no such row.
+inline int ItemMenuRow(const UiWindow& choice, int32_t item) {
   const std::vector<pellix::ItemMenuEntry>& list = pellix::ItemMenuList();
-  for (size_t i = 0; i < list.size(); ++i)
-    if (list[i].id == item) return static_cast<int>(i);
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (list[i].id != item) continue;
+    for (size_t row = 0; row < choice.items.size(); ++row)
+      if (choice.items[row]->userValue == static_cast<int32_t>(i + 1)) return static_cast<int>(row);
+  }
   return -1;
 }
 
