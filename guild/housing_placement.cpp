@@ -59,14 +59,19 @@ std::vector<int32_t> AcrossShifts(int32_t extent) {
 }
 
 // A footprint's top-left cell from its span along the facing (distances `near`..`near + along - 1`
-// from the origin cell) and its first offset across it.
-Cell PlaceRelative(Cell origin, int32_t facing, int32_t near, int32_t along, int32_t first) {
-  switch (facing) {
-    case 0: return {origin.col + first, origin.row - near - along + 1};
-    case 4: return {origin.col + first, origin.row + near};
-    case 2: return {origin.col + near, origin.row + first};
-    default: return {origin.col - near - along + 1, origin.row + first};
-  }
+// from the origin cell) and across it, counted toward the character's right (offsets
+// `first`..`first + across - 1`), so that a piece lies the same way before him whichever way he
+// faces.
+Cell PlaceRelative(Cell origin, int32_t facing, int32_t near, int32_t along, int32_t first,
+                   int32_t across) {
+  const GridStep ahead = GridStepOfDirection(facing);
+  const GridStep right = GridStepOfDirection(facing + 2);
+  const Cell a{origin.col + ahead.dx * near + right.dx * first,
+               origin.row + ahead.dy * near + right.dy * first};
+  const int32_t far = near + along - 1, last = first + across - 1;
+  const Cell b{origin.col + ahead.dx * far + right.dx * last,
+               origin.row + ahead.dy * far + right.dy * last};
+  return {std::min(a.col, b.col), std::min(a.row, b.row)};
 }
 
 struct Turned {
@@ -152,7 +157,7 @@ bool FindPlaceInFront(const CObject& character, int32_t fixtureId, const MapDefi
     }
     for (int32_t shift : AcrossShifts(across)) {
       const int32_t first = -(across - 1) / 2 + shift;
-      const Cell cell = PlaceRelative(at, facing, k + 1, along, first);
+      const Cell cell = PlaceRelative(at, facing, k + 1, along, first, across);
       if (!CanPlace(cell, fixtureId, definition, nullptr, direction)) continue;
       *place = {cell, direction, flat ? 0 : k};
       return true;

@@ -66,6 +66,30 @@ TEST_F(HousingTest, APlaceInFrontTriesShiftsAcrossThenTheNextRow) {
   EXPECT_FALSE(FindPlaceInFront(player, kPlant, studio_, &place));  // an outdoor fixture
 }
 
+// A piece two cells wide lies before the player the same way whichever way he faces: from the
+// cell ahead on, with its second column on his right.
+TEST_F(HousingTest, AWidePieceLiesBeforeThePlayerOnHisRightForEveryFacing) {
+  MakeStudio();
+  struct Case {
+    Cell player;
+    int32_t facing;
+    Cell cell;  // the rug's top-left cell (2 x 2)
+  };
+  const Case cases[] = {
+      {{3, 4}, 0, {3, 2}},  // north: rows 2-3, columns 3 and 4 (east)
+      {{1, 2}, 2, {2, 2}},  // east: columns 2-3, rows 2 and 3 (south)
+      {{3, 1}, 4, {2, 2}},  // south: rows 2-3, columns 3 and 2 (west)
+      {{6, 3}, 6, {4, 2}},  // west: columns 4-5, rows 3 and 2 (north)
+  };
+  for (const Case& c : cases) {
+    const Walker player(studio_, c.player.col, c.player.row, c.facing);
+    PlaceInFront place;
+    ASSERT_TRUE(FindPlaceInFront(player, kRug, studio_, &place)) << c.facing;
+    EXPECT_EQ(place.cell, c.cell) << c.facing << ": " << place.cell.col << "," << place.cell.row;
+    EXPECT_EQ(place.direction, (c.facing + 4) % 8);
+  }
+}
+
 TEST_F(HousingTest, TurningPushesTheFootprintOffThePlayer) {
   MakeStudio();
   struct Case {
