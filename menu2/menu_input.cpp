@@ -290,6 +290,15 @@ void CWidgets::ResetInput() {
   }
 }
 
+void CWidgets::HoldPointerStill() {
+  std::lock_guard lock(GetMenuLock());
+  POINT at{kNoPointer, kNoPointer};
+  if (!UiPointer.position(&at)) return;
+  lastPointerX = at.x;
+  lastPointerY = at.y;
+  resendPointer = 1;
+}
+
 uint32_t CWidgets::RequestBalloon(BalloonFactory factory, float anchorX, float anchorY) {
   static uint32_t tokens = 0;
   ClearBalloon();

@@ -130,6 +130,9 @@ class CWidgets : public CBaseContainer<CWidget, GroupSortFunc> {
 
   // Forgets keys, wheel and queued events; the next frame resends the pointer.
   void ResetInput();
+  // The pointer where it stands now counts as heard, and the next frame resends it: what lies
+  // under it lights up, but no cursor follows it there, since the player did not move it.
+  void HoldPointerStill();
   // Shows a balloon from the factory after "BalloonTime"; the token releases it, 0 when refused.
   uint32_t RequestBalloon(BalloonFactory factory, float anchorX, float anchorY);
   uint32_t ShowTextBalloon(const char* text, float anchorX, float anchorY);

@@ -9,6 +9,7 @@
 
 #include "core/shell_state.h"
 #include "media/input/input.h"
+#include "menu2/widget_tree.h"
 #include "platform/text/sjis_text.h"
 #include "platform/win32/message_box.h"
 #include "platform/win32/messages.h"
@@ -166,6 +167,9 @@ void messagebox_t::finish(int32_t result) {
   if (!silent && (result == kIdCancel || result == kIdNo)) play_menu_sound("se002");
   const result_callback answer = on_result;
   close(false);  // may destroy this box
+  // A click's release forgets the pointer, so that the next frame hears it as a move: with the box
+  // gone, that move would reach the menu below and put its cursor on the row under the pointer.
+  menu2::GetMenuRoot()->HoldPointerStill();
   if (answer) answer(result);
 }
 

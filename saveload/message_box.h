@@ -19,8 +19,8 @@ class messagebox_t : public toplevel_menu_ex {
   messagebox_t(bool closable, const char* text, const char* caption, uint32_t type,
                result_callback on_result);
 
-  // Ends the box with the result: the input that decided is dropped, the box closes, then the
-  // callback hears the result.
+  // Ends the box with the result: the input that decided is dropped, the box closes with the
+  // pointer held where it is for the menus below, then the callback hears the result.
   void finish(int32_t result);
 
   void on_select(menu2::CMenu2& menu, bool decided, const menu2::GridT* cell) override;
