@@ -6,11 +6,12 @@
 // a row, and one on the status tab the character again; a click on the keyboard tab opens its page
 // beside the panel, where Return on the first row and then Q bind Q to the attack, and Escape goes
 // back to the status page, storing the set; a click on the title line opens the title tab, which
-// Escape closes again; a click on the mouse tab opens its page, which Escape closes again; a click
-// on the close tab closes the menu with the second character as the one shown last, which the
-// module logs. Pictures in artefacts/: status_menu_on_display.png, _other_character.png,
-// _items.png, _keyboard_tab.png, _title_tab.png and _mouse_tab.png. Buttons and keys are held for a
-// few frames: the game reads their state once a frame.
+// Escape closes again; a click on the mouse tab opens its page, where a click on the attack row
+// opens the capture prompt, one quick Escape cancels the capture alone and another closes the page;
+// a click on the close tab closes the menu with the second character as the one shown last, which
+// the module logs. Pictures in artefacts/: status_menu_on_display.png, _other_character.png,
+// _items.png, _keyboard_tab.png, _title_tab.png, _mouse_tab.png and _mouse_prompt.png. Buttons and
+// keys are held for a few frames: the game reads their state once a frame.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -70,6 +71,8 @@ enum StepId {
   kPressMouseTab,
   kReleaseMouseTab,
   kMouseTab,
+  kMousePrompt,
+  kPromptClosed,
   kReleaseMouseEscape,
   kMouseTabClosed,
   kPressClose,
@@ -96,6 +99,7 @@ class Player : public display_test::StepPlayer<StepId> {
   int32_t row_before_wheel = -1, row_after_wheel = -1;
   bool keyboard_page = false, prompt_seen = false, back_on_status_page = false;
   bool title_tab = false, title_closed = false, mouse_page = false;
+  bool mouse_prompt = false, prompt_closed_by_one_escape = false, still_on_mouse_page = false;
   int32_t attack = -2, stored_attack = -2;
   int32_t closed_race = -1;
   bool closed_open_flag = true;
@@ -230,6 +234,19 @@ class Player : public display_test::StepPlayer<StepId> {
       case kMouseTab:
         mouse_page = dynamic_cast<mouse_config_phase_t*>(menu_->top_phase().get()) != nullptr;
         Picture("status_menu_mouse_tab.png");
+        ClickFirstRow(kMousePrompt);
+        return;
+      case kMousePrompt:
+        mouse_prompt = !menu_->open_prompts.empty();
+        Picture("status_menu_mouse_prompt.png");
+        // A quick tap, pressed and released between two frames.
+        Act("key Escape", kPromptClosed);
+        WaitFrames(10);
+        return;
+      case kPromptClosed:
+        prompt_closed_by_one_escape = menu_->open_prompts.empty();
+        still_on_mouse_page =
+            dynamic_cast<mouse_config_phase_t*>(menu_->top_phase().get()) != nullptr;
         Act("keydown Escape", kReleaseMouseEscape);
         WaitFrames(3);
         return;
@@ -300,6 +317,20 @@ class Player : public display_test::StepPlayer<StepId> {
       ActWithinFrame(move + then, next);
     }
   }
+  // A click on the middle of the input-config page's first row, the attack.
+  void ClickFirstRow(StepId next) {
+    auto* page = dynamic_cast<config_phase_t*>(menu_->top_phase().get());
+    if (page == nullptr || !page->list) {
+      step_ = kDone;
+      return;
+    }
+    const menu2::CellRect cell = page->list->GetCellRect({0, 0});
+    Act(display_test::MoveToClient(window_, static_cast<int>((cell.left + cell.right) / 2),
+                                   static_cast<int>((cell.top + cell.bottom) / 2)) +
+            " click 1",
+        next);
+    WaitFrames(10);
+  }
   void Press(StepId next) {
     Act("mousedown 1", next);
     WaitFrames(3);
@@ -342,10 +373,13 @@ TEST(StatusMenuOnDisplayTest, TheSampleModuleOpensTheMenuAndThePlayerWalksItsTab
   EXPECT_TRUE(player.title_tab);
   EXPECT_TRUE(player.title_closed) << "the first Escape only closes the title tab";
   EXPECT_TRUE(player.mouse_page);
+  EXPECT_TRUE(player.mouse_prompt) << "a click on the attack row opens the capture prompt";
+  EXPECT_TRUE(player.prompt_closed_by_one_escape) << "one Escape cancels the capture";
+  EXPECT_TRUE(player.still_on_mouse_page) << "and only the capture";
   EXPECT_EQ(player.closed_race, 20);
   EXPECT_FALSE(player.closed_open_flag);
   EXPECT_TRUE(player.logged) << "the module's log line of the closed menu";
-  EXPECT_EQ(player.pictures, 6);
+  EXPECT_EQ(player.pictures, 7);
 }
 
 }  // namespace
