@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the built program headless as a newcomer would, three times in one home of its own:
 # ended by SIGTERM (clean exit, "SafetyQuit" back at 0; a second copy meanwhile ends at once; the
-# sample's scripts set a cancel label and restart once on the way),
+# sample's scripts set a cancel label, pass their save points without writing a slot and restart
+# once on the way),
 # killed by SIGKILL ("SafetyQuit" stays 1, the settings file intact), and started again (the crash
 # notice's default button starts the game). "--help" prints the usage and starts nothing.
 set -u
@@ -77,6 +78,9 @@ sleep 0.5
 [ "$(grep -c "start: restarting" "$log")" -eq 1 ] || fail "restarted more than once"
 [ "$(grep -c "start: back from demo" "$log")" -eq 1 ] || fail "the demo ran again"
 [ "$(grep -c "battle: BtlResult" "$log")" -eq 1 ] || fail "the fight ran again"
+# The start's save points leave the player's slots alone: no save file but the global one.
+saves=$(find "$XDG_DOCUMENTS_DIR" -iname 'save[0-9]*.dat' ! -iname 'save980.dat')
+[ -z "$saves" ] || fail "the start wrote the slots $saves"
 # The running copy goes on logging its pages: its log so far must stay the start of the log.
 cp "$log" "$home/log.before"
 store_before=$(md5sum <"$store")
