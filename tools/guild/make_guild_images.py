@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the guild hall's pictures under data/pack/bmp/guild: C_TargetIcon (a 64 x 64 golden
 arrow pointing down at what the player can act on) and mainmenu (the 64 x 128 menu button, two
-64 x 64 frames one above the other: the button, then the button lit while hovered)."""
+64 x 64 frames one above the other: the round button, then the button lit while hovered)."""
 import os
 import sys
 
@@ -27,15 +27,22 @@ def icon_pixel(x, y):
     return GOLD_EDGE if inside(x, y, 2) else CLEAR
 
 
+# The frame is centred on the canvas point (988, 544), whose left 36 pixels a full-screen book
+# (ending at x 980) covers; the round button keeps to the frame's right part, clear of it.
+BUTTON_CENTRE = (44.5, 31.5)
+BUTTON_RADIUS = 19
+
+
 def button_pixel(x, y):
     frame, y = divmod(y, 64)
-    d = ((x - 31.5) ** 2 + (y - 31.5) ** 2) ** 0.5
-    if d > 30:
+    cx, cy = BUTTON_CENTRE
+    d = ((x - cx) ** 2 + (y - cy) ** 2) ** 0.5
+    if d > BUTTON_RADIUS:
         return CLEAR
-    if d > 27:
+    if d > BUTTON_RADIUS - 2:
         return BUTTON_EDGE
     # Three bars: the menu sign.
-    if 18 <= x < 46 and any(top <= y < top + 5 for top in (19, 29, 39)):
+    if abs(x - cx) < 9 and any(top <= y < top + 3 for top in (24, 30, 36)):
         return BARS
     return BUTTON[frame]
 

@@ -48,7 +48,7 @@ ROWS = [
     (801, "flag10", -28, -12), (802, "flag11", -28, -12), (803, "flag12", -28, -12),
     (804, "flag13", -28, -12), (805, "urgent", -28, -12),
     (806, "delivery", -28, -12), (807, "battle", -28, -12), (808, "battle3", -28, -12),
-    (810, "cleared", -300, -12),
+    (810, "cleared", 280, -12),  # at the row's right end, after the name
     (811, "tab1", 0, -40), (812, "tab2", 0, -40), (813, "picture_slime", 0, 0),
     (814, "picture_kobold", 0, 0), (815, "picture_map", 0, 0), (816, "deliver", 0, 0),
     (817, "tab1_on", 0, -40), (818, "tab2_on", 0, -40), (819, "tab3", 0, -40),
