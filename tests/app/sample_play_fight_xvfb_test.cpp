@@ -32,7 +32,7 @@ using orvane::battle::unit_t;
 
 class Newcomer : public display_test::StepPlayer<StepId> {
  public:
-  Newcomer() : StepPlayer(kFight, kDone, std::chrono::seconds(240)) {}
+  Newcomer() : StepPlayer(kFight, kDone, std::chrono::seconds(240)) { LeaveOpeningFightToPlayer(); }
 
   int presses = 0;
   int fightFrames = 0;       // frames of the fight drawn, from its first

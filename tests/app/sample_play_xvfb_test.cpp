@@ -209,6 +209,7 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
  public:
   SamplePlayer() : StepPlayer(kScenario, kDone, std::chrono::seconds(600)) {
     LeaveNoticesToPlayer();
+    LeaveOpeningFightToPlayer();
   }
 
   std::set<std::string> pictures;  // the screens seen, each pictured once

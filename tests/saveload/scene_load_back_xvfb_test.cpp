@@ -86,7 +86,9 @@ using display_test::ScenePageShown;
 
 class Player : public display_test::StepPlayer<StepId> {
  public:
-  Player() : StepPlayer(kFindWindow, kDone, std::chrono::seconds(300)) {}
+  Player() : StepPlayer(kFindWindow, kDone, std::chrono::seconds(300)) {
+    LeaveOpeningFightToPlayer();
+  }
 
   int fightFramesAtLoss = -1;  // frames the first start's fight was up before it was lost
   int64_t savedMoney = -1, loadedMoney = -2;

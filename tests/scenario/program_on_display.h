@@ -260,7 +260,7 @@ inline bool ScenePageShown() {
 // second, so that a loaded machine, which slows the play, does not cut it short; the menus' key
 // repeats count the same time while it plays, so that a key held down for the few frames a step
 // takes does not repeat because those frames were slow. Notices of the menu layer are closed on the
-// way.
+// way, and the sample's opening fight is ended as soon as it is up.
 template <typename StepId>
 class StepPlayer {
  public:
@@ -284,6 +284,7 @@ class StepPlayer {
     }
     if (arrival_.Waiting()) return;
     if (!SendHeld()) return;
+    if (EndOpeningFight()) return;
     if (wait_ > 0) {
       --wait_;
       return;
@@ -327,6 +328,8 @@ class StepPlayer {
   }
   // The menu layer's notices are the test's own to close, not closed by Return on the way.
   void LeaveNoticesToPlayer() { closeNotices_ = false; }
+  // The sample's opening fight is the test's own to play, not ended by its word on the way.
+  void LeaveOpeningFightToPlayer() { endOpeningFight_ = false; }
   // Frames of the program's own time to let pass (a fade, a span in which nothing may happen).
   void WaitFrames(int frames) { wait_ = frames; }
   // Ends the run in the next frame as the limit would, for a step that has seen it cannot succeed;
@@ -382,6 +385,26 @@ class StepPlayer {
   const StepId done_;
   const std::chrono::seconds limit_;
   static double PlayedSeconds() { return playedSeconds_; }
+  // Until the sample's title first comes up: once the opening fight is on top, the player types
+  // the battle's word for a lost fight, and the start goes on as after the fight the idle player
+  // loses; typed again should the fight still be up five seconds later. True in a frame it types.
+  bool EndOpeningFight() {
+    if (!endOpeningFight_) return false;
+    if (FindProcess("Title") != nullptr) {
+      endOpeningFight_ = false;
+      return false;
+    }
+    if (!IsTopProcess("battle")) return false;
+    if (retypeFrames_ > 0) {
+      --retypeFrames_;
+      return false;
+    }
+    window_ = FocusProgramWindow();
+    if (window_.empty()) return false;
+    arrival_.Send("type xfail");
+    retypeFrames_ = 5 * kFramesPerSecond;
+    return true;
+  }
   // Sends the next queued key; false when none is queued.
   bool SendNextKey() {
     if (keys_.empty()) return false;
@@ -430,6 +453,8 @@ class StepPlayer {
   bool titleShown_ = false;
   LayerNoticeCloser notices_{events_};
   bool closeNotices_ = true;
+  bool endOpeningFight_ = true;
+  int retypeFrames_ = 0;
 };
 
 inline void PressStartWhenEnabled(HWND dialog, UINT, UINT_PTR id, DWORD) {
