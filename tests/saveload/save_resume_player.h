@@ -132,7 +132,9 @@ inline bool ChoiceShown() { return TheEngineSwitches.choiceOpen != 0 && !UiWindo
 class Player : public display_test::StepPlayer<StepId> {
  public:
   explicit Player(Route route)
-      : StepPlayer(kScenario, kDone, std::chrono::seconds(600)), route_(route) {}
+      : StepPlayer(kScenario, kDone, std::chrono::seconds(600)), route_(route) {
+    LeaveOpeningFightToPlayer();
+  }
 
   // Per save: what was saved, what the player changed before the load and what it brought back.
   struct Resumed {
