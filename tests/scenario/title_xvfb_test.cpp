@@ -7,7 +7,9 @@
 // The title, the gallery, the picture and the title after the gallery's back button are kept in
 // artefacts/ as title_on_display.png, title_gallery.png, gallery_picture.png and
 // gallery_after_back.png.
-// The gallery's scene replay shows the pages only: it gives the player nothing and writes no slot.
+// The gallery's scene replay shows the pages only and comes back to the gallery at its end, or at
+// once on Escape: it gives the player nothing and writes no slot. Its first page and the gallery
+// after it are kept as gallery_replay_page.png and gallery_after_replay.png.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,10 +36,12 @@ namespace {
 
 using display_test::Shell;
 
-// The title is up with that many pickable items laid out, and their entrance motions are over.
+// The title is up with that many pickable items laid out, their entrance motions are over, and it
+// takes clicks and keys: for a tenth of a second of the game's time after a script hands it back
+// (the gallery opened, a picture or a replay over) it ignores them, however few frames that is.
 bool TitleSettled(size_t pickable) {
   if (!IsTopProcess("Title") || TheTitleMenu == nullptr ||
-      TheTitleMenu->cursor.hotSpots.size() != pickable)
+      TheTitleMenu->cursor.hotSpots.size() != pickable || TheTitleMenu->mouseDelay > 0)
     return false;
   for (const auto& item : TheTitleMenu->items)
     for (const TitleMotionRecord& motion : item->motions)
@@ -85,6 +89,7 @@ class Player : public display_test::StepPlayer<StepId> {
   int closedByEscape = 0;  // the same after Escape
   bool leftByEscape = false;
   bool backShot = false;
+  int framesPlayed = 0;  // said when a step is not reached: the run may have used up its frames
 
  private:
   // The steps between the hot spots that share the first one's row, left to right.
@@ -108,6 +113,8 @@ class Player : public display_test::StepPlayer<StepId> {
   void ClickFirstEntry(StepId next) {
     Act(display_test::MoveToClient(window_, 190, 245) + " click 1", next);
   }
+
+  void EveryFrame() override { ++framesPlayed; }
 
   void Step() override {
     switch (step_) {
@@ -206,7 +213,7 @@ TEST(TitleOnDisplayTest, DownAndReturnPickTheStartButtonAndTheSceneBegins) {
   SKIP_WITHOUT_DISPLAY();
   Player player;
   EXPECT_EQ(display_test::RunSampleProgram([&] { player.Frame(); }), 0);
-  EXPECT_EQ(player.step_, kDone);
+  EXPECT_EQ(player.step_, kDone) << "after " << player.framesPlayed << " frames";
   EXPECT_TRUE(player.screenshot);
   EXPECT_TRUE(player.galleryShot);
   ASSERT_EQ(player.galleryRowSteps.size(), 2u) << "three thumbnails in a row";
@@ -222,13 +229,18 @@ TEST(TitleOnDisplayTest, DownAndReturnPickTheStartButtonAndTheSceneBegins) {
   EXPECT_TRUE(player.titleGone) << "the start button ends the title";
 }
 
-// From the title through the gallery's third entry, the scene's replay, to its choice.
+// From the title through the gallery's third entry, the scene's replay, to its last page and back
+// to the gallery; then the replay once more, left with Escape on its first page.
 enum ReplayStepId {
   kReplayFindWindow,
   kReplayTitle,
   kReplayGallery,
   kReplayPick,
-  kReplayChoice,
+  kReplayPickFirst,
+  kReplayBackAtEnd,
+  kReplayPickAgain,
+  kReplayFirstPage,
+  kReplayBackByEscape,
   kReplayDone
 };
 
@@ -236,20 +248,66 @@ class ReplayPlayer : public display_test::StepPlayer<ReplayStepId> {
  public:
   ReplayPlayer() : StepPlayer(kReplayFindWindow, kReplayDone, std::chrono::seconds(150)) {}
 
-  int64_t moneyBefore = -1, moneyAtChoice = -2;
-  bool slotBefore = true, slotAtChoice = true;  // the scene's own slot file exists
-  std::filesystem::file_time_type slotTimeBefore, slotTimeAtChoice;
+  // A file as it was before the first replay: whether it existed and when it was written.
+  struct FileMark {
+    bool exists = false;
+    std::filesystem::file_time_type time;
+    bool operator==(const FileMark&) const = default;
+  };
+  static constexpr int32_t kSceneSlot = 1;        // the scene's own save
+  static constexpr int32_t kChosenAnswers = 901;  // the answers taken at each choice
+  int64_t moneyBefore = -1, moneyAfter = -2;
+  FileMark sceneSlotBefore, sceneSlotAfter, answersBefore, answersAfter;
+  int lastPageShown = 0;                 // the highest page of the scene seen in the first replay
+  bool firstPageShot = false;            // its first page, kept as a picture
+  int pageLeftByEscape = 0;              // the page of the second replay when Escape took it back
+  std::vector<std::string> modulesSeen;  // the modules that ran after the first pick, in order
+  int framesPlayed = 0;  // said when a step is not reached: the run may have used up its frames
 
  private:
-  static std::filesystem::path SceneSlotFile() { return platform::ToDiskPath(SlotSavePath(1)); }
+  static FileMark Mark(int32_t slot) {
+    const std::filesystem::path file = platform::ToDiskPath(SlotSavePath(slot));
+    FileMark mark;
+    std::error_code error;
+    mark.exists = std::filesystem::exists(file, error);
+    if (mark.exists) mark.time = std::filesystem::last_write_time(file, error);
+    return mark;
+  }
   static int64_t Money() {
     const auto user = orvane::usual::current_user();
     return user != nullptr ? user->money : -1;
   }
-  void TakeSlot(bool& exists, std::filesystem::file_time_type& time) {
-    std::error_code error;
-    exists = std::filesystem::exists(SceneSlotFile(), error);
-    if (exists) time = std::filesystem::last_write_time(SceneSlotFile(), error);
+  static std::string Module() {
+    const char* module = GetCurrentScriptName();
+    return module != nullptr ? module : "";
+  }
+  // The gallery is up again, with the title's own module on top of the scripts.
+  static bool GalleryBack() { return TitleSettled(4) && Module() == "title"; }
+  // The scene's page of that number shows its whole text and waits.
+  static bool ScenePageShown(int number) {
+    return GetScriptVar("ScenePage") == number && display_test::ScenePageShown();
+  }
+  // The third thumbnail of the gallery's row, the scene's entry, clicked at its middle.
+  void PickTheScene(ReplayStepId next) {
+    std::vector<POINT> row;
+    for (const TitleHotSpot& spot : TheTitleMenu->cursor.hotSpots)
+      if (spot.rect.top == TheTitleMenu->cursor.hotSpots.front().rect.top) row.push_back(spot.hot);
+    if (row.size() != 3) return GiveUp();
+    const POINT third = *std::max_element(row.begin(), row.end(),
+                                          [](const POINT& a, const POINT& b) { return a.x < b.x; });
+    Act(display_test::MoveToClient(window_, third.x, third.y) + " click 1", next);
+  }
+
+  void EveryFrame() override {
+    ++framesPlayed;
+    if (step_ < kReplayBackAtEnd) return;
+    const std::string module = Module();
+    if (!module.empty() && (modulesSeen.empty() || modulesSeen.back() != module))
+      modulesSeen.push_back(module);
+    if (step_ != kReplayBackAtEnd || module != "scene") return;
+    if (!firstPageShot && ScenePageShown(1))
+      firstPageShot = display_test::SaveScreenshotAs(CORVALIS_ARTEFACT_DIR, "gallery_replay_page");
+    lastPageShown = std::max(lastPageShown, GetScriptVar("ScenePage"));
   }
 
   void Step() override {
@@ -266,29 +324,35 @@ class ReplayPlayer : public display_test::StepPlayer<ReplayStepId> {
         if (!TitleSettled(2)) return;
         Act(display_test::MoveToClient(window_, 512, 430) + " click 1", kReplayPick);
         return;
-      case kReplayPick: {
+      case kReplayPick:
         if (!TitleSettled(4)) return;
         moneyBefore = Money();
-        TakeSlot(slotBefore, slotTimeBefore);
-        // The third thumbnail of the row, the scene's entry, clicked at its middle.
-        std::vector<POINT> row;
-        for (const TitleHotSpot& spot : TheTitleMenu->cursor.hotSpots)
-          if (spot.rect.top == TheTitleMenu->cursor.hotSpots.front().rect.top)
-            row.push_back(spot.hot);
-        if (row.size() != 3) return GiveUp();
-        const POINT third = *std::max_element(
-            row.begin(), row.end(), [](const POINT& a, const POINT& b) { return a.x < b.x; });
-        Act(display_test::MoveToClient(window_, third.x, third.y) + " click 1", kReplayChoice);
+        sceneSlotBefore = Mark(kSceneSlot);
+        answersBefore = Mark(kChosenAnswers);
+        WaitFrames(kFramesPerSecond / 2);  // a moment, as after every return to the gallery
+        step_ = kReplayPickFirst;
         return;
-      }
-      case kReplayChoice: {
-        const char* module = GetCurrentScriptName();
-        if (module == nullptr || std::string(module) != "choice") return;
-        moneyAtChoice = Money();
-        TakeSlot(slotAtChoice, slotTimeAtChoice);
+      case kReplayPickFirst: PickTheScene(kReplayBackAtEnd); return;
+      case kReplayBackAtEnd:
+        if (lastPageShown == 0 || !GalleryBack()) return;
+        moneyAfter = Money();
+        sceneSlotAfter = Mark(kSceneSlot);
+        answersAfter = Mark(kChosenAnswers);
+        display_test::SaveScreenshotAs(CORVALIS_ARTEFACT_DIR, "gallery_after_replay");
+        WaitFrames(kFramesPerSecond / 2);  // the title takes no click just after it is back
+        step_ = kReplayPickAgain;
+        return;
+      case kReplayPickAgain: PickTheScene(kReplayFirstPage); return;
+      case kReplayFirstPage:
+        if (!ScenePageShown(1)) return;
+        pageLeftByEscape = 1;
+        Act("key --window " + window_ + " Escape", kReplayBackByEscape);
+        return;
+      case kReplayBackByEscape:
+        if (Module() == "scene") pageLeftByEscape = GetScriptVar("ScenePage");
+        if (!GalleryBack()) return;
         step_ = kReplayDone;
         return;
-      }
       case kReplayDone: return;
     }
   }
@@ -298,13 +362,16 @@ TEST(TitleOnDisplayTest, TheGallerysSceneReplayGivesNothingAndWritesNoSlot) {
   SKIP_WITHOUT_DISPLAY();
   ReplayPlayer player;
   EXPECT_EQ(display_test::RunSampleProgram([&] { player.Frame(); }), 0);
-  ASSERT_EQ(player.step_, kReplayDone) << "the replay reached the choice";
+  ASSERT_EQ(player.step_, kReplayDone)
+      << "the replays came back to the gallery (after " << player.framesPlayed << " frames)";
+  EXPECT_EQ(player.lastPageShown, 4) << "the replay showed every page of the scene";
+  for (const std::string& module : player.modulesSeen)
+    EXPECT_TRUE(module == "title" || module == "scene") << module << " ran from the gallery";
   EXPECT_NE(player.moneyBefore, -1) << "no player data at the title";
-  EXPECT_EQ(player.moneyAtChoice, player.moneyBefore) << "the scene's start given again";
-  EXPECT_EQ(player.slotAtChoice, player.slotBefore);
-  if (player.slotBefore && player.slotAtChoice) {
-    EXPECT_EQ(player.slotTimeAtChoice, player.slotTimeBefore) << "the scene's own slot written";
-  }
+  EXPECT_EQ(player.moneyAfter, player.moneyBefore) << "the scene's start given again";
+  EXPECT_TRUE(player.sceneSlotAfter == player.sceneSlotBefore) << "the scene's own slot written";
+  EXPECT_TRUE(player.answersAfter == player.answersBefore) << "the choice's answers written";
+  EXPECT_EQ(player.pageLeftByEscape, 1) << "Escape left the replay on its first page";
 }
 
 }  // namespace
