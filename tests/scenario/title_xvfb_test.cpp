@@ -8,14 +8,16 @@
 // artefacts/ as title_on_display.png, title_gallery.png, gallery_picture.png and
 // gallery_after_back.png.
 // The gallery's scene replay shows the pages only and comes back to the gallery at its end, or at
-// once on Escape: it gives the player nothing and writes no slot. Its first page and the gallery
-// after it are kept as gallery_replay_page.png and gallery_after_replay.png.
+// once on Escape: it gives the player nothing and writes no slot, and offers no save on the way
+// (the message window's save buttons, the window's file menu and the system menu's row). Its first
+// page and the gallery after it are kept as gallery_replay_page.png and gallery_after_replay.png.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/process.h"
@@ -23,13 +25,19 @@
 #include "gamedata/player/user.h"
 #include "platform/fs/paths.h"
 #include "platform/win32/messages.h"
+#include "platform/win32/popup_menu.h"
 #include "saveload/slot_files.h"
+#include "scenario/engine_switches.h"
 #include "scenario/message_state.h"
+#include "scenario/message_window_parts.h"
 #include "scenario/pictures.h"
 #include "scenario/title_cursor.h"
 #include "scenario/title_menu.h"
 #include "scenario/title_process.h"
 #include "script/script_vars.h"
+#include "shell/window/main_menu.h"
+#include "shell/window/main_window.h"
+#include "shell/window/menu_states.h"
 #include "tests/scenario/program_on_display.h"
 
 namespace {
@@ -258,10 +266,12 @@ class ReplayPlayer : public display_test::StepPlayer<ReplayStepId> {
   static constexpr int32_t kChosenAnswers = 901;  // the answers taken at each choice
   int64_t moneyBefore = -1, moneyAfter = -2;
   FileMark sceneSlotBefore, sceneSlotAfter, answersBefore, answersAfter;
-  int lastPageShown = 0;                 // the highest page of the scene seen in the first replay
-  bool firstPageShot = false;            // its first page, kept as a picture
-  int pageLeftByEscape = 0;              // the page of the second replay when Escape took it back
-  std::vector<std::string> modulesSeen;  // the modules that ran after the first pick, in order
+  int lastPageShown = 0;                  // the highest page of the scene seen in the first replay
+  bool firstPageShot = false;             // its first page, kept as a picture
+  int pageLeftByEscape = 0;               // the page of the second replay when Escape took it back
+  std::vector<std::string> modulesSeen;   // the modules that ran after the first pick, in order
+  std::vector<std::string> savesOffered;  // the ways to save open on the replay's first page
+  bool savingBackAfter = false;           // saving offered again in the gallery after the replay
   int framesPlayed = 0;  // said when a step is not reached: the run may have used up its frames
 
  private:
@@ -286,6 +296,24 @@ class ReplayPlayer : public display_test::StepPlayer<ReplayStepId> {
   // The scene's page of that number shows its whole text and waits.
   static bool ScenePageShown(int number) {
     return GetScriptVar("ScenePage") == number && display_test::ScenePageShown();
+  }
+  // The ways to save the player is offered now, as the window's file menu shows them when opened.
+  static std::vector<std::string> SavesOffered() {
+    std::vector<std::string> offered;
+    if (ButtonAvailable(kSaveButton)) offered.push_back("SAVE button");
+    if (ButtonAvailable(kQuickSaveButton)) offered.push_back("QSAVE button");
+    const HMENU file = MainMenu != nullptr ? GetSubMenu(MainMenu, kFileMenu) : nullptr;
+    if (file == nullptr) {
+      offered.push_back("(no file menu)");
+      return offered;
+    }
+    SetMenuStates(file);
+    for (const auto& [position, name] : {std::pair{kFileSave, "file menu's save"},
+                                         std::pair{kFileQuickSave, "file menu's quick save"}})
+      if ((GetMenuState(file, static_cast<UINT>(position), MF_BYPOSITION) & MF_GRAYED) == 0)
+        offered.push_back(name);
+    if (TheEngineSwitches[kSaveAllowed] != 0) offered.push_back("system menu's save row");
+    return offered;
   }
   // The third thumbnail of the gallery's row, the scene's entry, clicked at its middle.
   void PickTheScene(ReplayStepId next) {
@@ -346,11 +374,13 @@ class ReplayPlayer : public display_test::StepPlayer<ReplayStepId> {
       case kReplayFirstPage:
         if (!ScenePageShown(1)) return;
         pageLeftByEscape = 1;
+        savesOffered = SavesOffered();
         Act("key --window " + window_ + " Escape", kReplayBackByEscape);
         return;
       case kReplayBackByEscape:
         if (Module() == "scene") pageLeftByEscape = GetScriptVar("ScenePage");
         if (!GalleryBack()) return;
+        savingBackAfter = TheEngineSwitches[kSaveAllowed] != 0;
         step_ = kReplayDone;
         return;
       case kReplayDone: return;
@@ -372,6 +402,8 @@ TEST(TitleOnDisplayTest, TheGallerysSceneReplayGivesNothingAndWritesNoSlot) {
   EXPECT_TRUE(player.sceneSlotAfter == player.sceneSlotBefore) << "the scene's own slot written";
   EXPECT_TRUE(player.answersAfter == player.answersBefore) << "the choice's answers written";
   EXPECT_EQ(player.pageLeftByEscape, 1) << "Escape left the replay on its first page";
+  EXPECT_EQ(player.savesOffered, std::vector<std::string>{}) << "a save offered in the replay";
+  EXPECT_TRUE(player.savingBackAfter) << "saving left off after the replay";
 }
 
 }  // namespace
