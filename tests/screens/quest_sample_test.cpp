@@ -1,11 +1,16 @@
 // The quest board's confirmations over the sample pack's quests, items and UI texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "core/path_table.h"
+#include "core/whole_file.h"
 #include "gamedata/player/user.h"
 #include "gamedata/quest_title_tables.h"
+#include "platform/d3dx/d3dx_image.h"
 #include "platform/text/cp932.h"
 #include "screens/quest_accept.h"
 #include "tests/scene/sample_pack_fixture.h"
@@ -48,6 +53,79 @@ TEST_F(QuestSampleTest, ConfirmationsReadTheSamplesTexts) {
   user_->quest_slots[1] = 2;
   EXPECT_EQ(Lines(2, false), (std::vector<std::string>{"「スライム退治」を取り消して、",
                                                        "「スライム退治」を引き受けます。"}));
+}
+
+const imageinf_t* image_row(uint32_t id) {
+  const std::span<const imageinf_t> images = image_rows();
+  const auto found = std::find_if(images.begin(), images.end(),
+                                  [id](const imageinf_t& row) { return row.image_id == id; });
+  return found != images.end() ? &*found : nullptr;
+}
+
+// The picture file of an image row, decoded; empty when it cannot be read.
+DecodedImage picture_of(const imageinf_t& row) {
+  DecodedImage picture;
+  uint32_t size = 0;
+  const FileBlock bytes = ReadWholeFile(0, BuildPath(PathKey::kBitmap, row.file), &size);
+  if (bytes != nullptr) DecodeImageFile({bytes.get(), size}, &picture);
+  return picture;
+}
+
+uint32_t pixel_at(const DecodedImage& picture, uint32_t x, uint32_t y) {
+  const uint8_t* p = &picture.pixels[(static_cast<size_t>(y) * picture.width() + x) * 4];
+  return static_cast<uint32_t>(p[0]) | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+
+// The list's row font is 14 units high, the description's too (both at scale 1, the scale every
+// length of the board shares).
+constexpr float kFontHeight = 14.0f;
+
+// The taken mark stands at a row's left edge, where the rank is centred 15 units in: its painted
+// columns end two pixels before a digit's outline could begin (a digit at most 0.3 of the font
+// height either side of the centre, its outline one more), and begin at the edge or right of it,
+// where the item lists, which share the picture and clip their rows, still show it.
+TEST_F(QuestSampleTest, TakenMarkStaysClearOfTheRankDigit) {
+  const imageinf_t* mark = image_row(809);
+  ASSERT_NE(mark, nullptr);
+  const DecodedImage picture = picture_of(*mark);
+  const auto left = static_cast<uint32_t>(mark->left), right = static_cast<uint32_t>(mark->right);
+  const auto top = static_cast<uint32_t>(mark->top), bottom = static_cast<uint32_t>(mark->bottom);
+  ASSERT_LE(right, picture.width());
+  ASSERT_LE(bottom, picture.height());
+  int32_t first = -1, last = -1;
+  for (uint32_t x = left; x < right; ++x) {
+    for (uint32_t y = top; y < bottom; ++y) {
+      if (pixel_at(picture, x, y) >> 24 == 0) continue;
+      if (first < 0) first = static_cast<int32_t>(x - left);
+      last = static_cast<int32_t>(x - left);
+    }
+  }
+  ASSERT_GE(first, 0) << "the mark paints nothing";
+  const float digit_outline = 15.0f - 0.3f * kFontHeight - 1.0f;
+  EXPECT_GE(mark->origin_x + static_cast<float>(first), 0.0f);
+  EXPECT_LE(mark->origin_x + static_cast<float>(last + 1), digit_outline - 2.0f);
+}
+
+// A description line may end with a character that may not begin a line, past its box (which ends
+// 25 font heights right of x 44) by up to one letter: the left page of the board's book reaches
+// that far before its spine, and the spine ends before the list's rows begin (x 425).
+TEST_F(QuestSampleTest, DescriptionsHangingLetterStaysOnThePage) {
+  const imageinf_t* book = image_row(800);
+  ASSERT_NE(book, nullptr);
+  const DecodedImage picture = picture_of(*book);
+  constexpr uint32_t kPageRow = 240, kFrom = 300, kTo = 500;
+  ASSERT_GT(picture.width(), kTo);
+  ASSERT_GT(picture.height(), kPageRow);
+  const uint32_t paper = pixel_at(picture, kFrom, kPageRow);
+  int32_t first = -1, last = -1;
+  for (uint32_t x = kFrom; x < kTo; ++x) {
+    if (pixel_at(picture, x, kPageRow) == paper) continue;
+    if (first < 0) first = static_cast<int32_t>(x);
+    last = static_cast<int32_t>(x);
+  }
+  ASSERT_GE(first, 0) << "no spine between the pages";
+  EXPECT_GE(static_cast<float>(first), 44.0f + 25.0f * kFontHeight + kFontHeight);
+  EXPECT_LT(last, 425);
 }
 
 }  // namespace

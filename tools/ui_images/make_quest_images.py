@@ -23,6 +23,11 @@ BOOK_CAPTIONS = lettering([
     ("REWARD", 2, 152 - text_width("REWARD", 2), 312),
     ("TRUST", 2, 334 - text_width("TRUST", 2), 312),
     ("RANK", 2, 440 - text_width("RANK", 2) // 2, 38)])
+# The spine stands between the row icons, which end at x 421 in the gutter left of the list (its
+# rows begin at 425), and the list. The left page's description box ends at x 394, and a character
+# that may not begin a line stays at the end of its line, past the box by up to one 14-pixel
+# letter: the page reaches beyond that.
+SPINE = (422, 425)
 SHEET = (512, 256)
 FIXTURE = (28, 112)
 # Parts of the board's sheet: name -> (left, top, width, height).
@@ -65,7 +70,7 @@ def book_pixel(x, y):
     if x < 18 or y < 18 or x >= width - 18 or y >= height - 18:
         spot = (x * 7 + y * 13) % 11 == 0
         return (150, 105, 60, 255) if spot else (180, 130, 80, 255)
-    if abs(x - 410) < 4:
+    if SPINE[0] <= x < SPINE[1]:
         return (140, 110, 80, 255)
     return INK if (x, y) in BOOK_CAPTIONS else (244, 232, 200, 255)
 

@@ -49,6 +49,7 @@ PARTS = {
     "up": (384, 120, 16, 14), "down": (402, 120, 16, 14),
     "marker": (420, 120, 16, 16),
 }
+MARKER_WIDTH = 7
 # The money panel writes the player's money right-aligned ending at x 168, from y 23 down; its
 # caption stands above the number, where the longest sum never reaches.
 MONEY_CAPTION = lettering([("MONEY", 2, 12, 5)])
@@ -147,7 +148,12 @@ def part_pixel(name, cx, cy, w, h):
         half = max(0, 7 - row // 2)
         return (60, 60, 60, 255) if abs(cx - 8) < half else CLEAR
     if name == "marker":
-        return (230, 60, 60, 255) if cx <= cy < 16 - cx // 2 or cx <= 16 - cy and cx <= cy + 8 and cx < 10 else CLEAR
+        # A pennant on a pole, seven pixels wide: the quest board draws it at its row's left edge,
+        # where the rank is centred 15 pixels in, and a wider mark reaches the rank's outline.
+        # It keeps to the right of the anchor too: the item lists clip their rows at that edge.
+        if cx < 2:
+            return (120, 40, 40, 255) if 1 <= cy < 15 else CLEAR
+        return (230, 60, 60, 255) if cx < MARKER_WIDTH and abs(cy - 6) <= MARKER_WIDTH - 1 - cx else CLEAR
     return CLEAR
 
 
