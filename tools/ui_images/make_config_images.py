@@ -27,8 +27,10 @@ PANELS = [((214, 222, 236, 255), (170, 184, 212, 255)),
 # The list's rows, 4 to 131 across and 8 to 237 down within a panel, each 32.75 high.
 LIST = (4, 8, 131, 237)
 ROW_HEIGHT = 32.75
-# The actions in row order; the mouse's first button walks to the pointer and attacks there.
-ACTIONS = ["ATTACK", "SKILL", "MAGIC", "ITEM", "NEXT SLOT", "PREV SLOT", "PAUSE"]
+# The actions in row order, named as the fight names what they do: the third row's command is the
+# one the bar's BOMB slot gives, the fourth uses the bar's chosen slot; the mouse's first button
+# walks to the pointer and attacks there.
+ACTIONS = ["ATTACK", "SKILL", "BOMB", "USE SLOT", "NEXT SLOT", "PREV SLOT", "PAUSE"]
 PANEL_ACTIONS = [ACTIONS, ACTIONS, ["MOVE ATTACK"] + ACTIONS[1:]]
 
 
