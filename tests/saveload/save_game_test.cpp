@@ -7,6 +7,7 @@
 #include "saveload/save_capture.h"
 #include "saveload/save_load.h"
 #include "saveload/save_write.h"
+#include "saveload/slot_table.h"
 #include "scenario/save_point_commands.h"
 #include "scenario/scenario_process.h"
 #include "script/lua_scripter.h"
@@ -103,6 +104,10 @@ TEST_F(SaveGame, OrdinarySlotsAskBeforeOverwriting) {
   EXPECT_EQ(HeaderText(SlotTable()[4].header.label), "new");
   EXPECT_EQ(SaveGameData(kSave + 4, false, true), 0) << "forced";
   EXPECT_EQ(boxes_.size(), 3u);
+  // The slot shows the time a later run reads back from the file, not one taken a moment after.
+  SaveSlotInfo fromDisk;
+  ASSERT_TRUE(ReadSaveSlotInfo(SlotSavePath(4), &fromDisk));
+  EXPECT_EQ(SlotTable()[4].time, fromDisk.time);
 }
 
 TEST_F(SaveGame, AutomaticSavesRotateSilentlyAndRefreshTheGlobalFile) {
