@@ -63,5 +63,14 @@ TEST_F(QuestScriptTest, ABoardLeftWithoutAChoiceChangesNothing) {
   EXPECT_EQ(Number("#notices + #results"), 0);
 }
 
+// The board opens at the player's rank and leaves it as it was: the status book's RANK read 0, then
+// 2 once the board had been opened.
+TEST_F(QuestScriptTest, OpeningTheBoardLeavesThePlayersRank) {
+  orvane::usual::set_guild_rank(1);
+  Run("function show_quest_order_(first) return true end");
+  EXPECT_TRUE(Bool("open_quest_board()"));
+  EXPECT_EQ(GetScriptVar("GuildRank"), 1);
+}
+
 }  // namespace
 }  // namespace gamedata_test
