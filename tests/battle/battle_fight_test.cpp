@@ -178,6 +178,9 @@ TEST_F(BattleFight, AClickingPlayerWalksUpFellsTheKoboldsAndIsKnockedBackByTheir
   ASSERT_NE(battle, nullptr);
   const std::shared_ptr<unit_t> player = battle->player_control.unit();
   ASSERT_TRUE(player && UnitOfRace(*battle, kFightRace));
+  const orvane::usual::user_t& user = *orvane::usual::current_user();
+  const int64_t money = user.money;
+  const int32_t reliability = user.reliability;
 
   FightLog log;
   const orvane::actioninf_t* player_action = nullptr;
@@ -280,6 +283,9 @@ TEST_F(BattleFight, AClickingPlayerWalksUpFellsTheKoboldsAndIsKnockedBackByTheir
     EXPECT_EQ(made_then, 0u) << "the kobolds";
 
   EXPECT_TRUE(RunPastTheOutcome()) << "the quest result notice showed what the fight brought";
+  // The fight is the kobold's-nest quest: its win pays that quest's money and reliability.
+  EXPECT_EQ(user.money, money + 1500);
+  EXPECT_EQ(user.reliability, reliability + 40);
   EXPECT_EQ(GetScriptVar("BtlResult"), 1) << output_;
   EXPECT_NE(output_.find("road: back with BtlResult 1"), std::string::npos) << output_;
   EXPECT_EQ(output_.find("error"), std::string::npos) << output_;

@@ -211,8 +211,9 @@ TEST_P(BattleExitRoad, AnExitAnsweredYesEndsTheFightByTheQuest) {
   const int32_t quest = GetParam();
   system_t* battle = StartBattle();
   ASSERT_NE(battle, nullptr);
+  // The sample fight is a quest's; the case without a quest takes it away.
+  battle->quest = quest != 0 ? orvane::find_questinf(quest) : nullptr;
   if (quest != 0) {
-    battle->quest = orvane::find_questinf(quest);
     ASSERT_NE(battle->quest, nullptr);
     ASSERT_EQ(battle->quest->kind(), 1);
   }
