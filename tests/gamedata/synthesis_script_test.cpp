@@ -103,6 +103,34 @@ TEST_F(SynthesisScriptTest, RareAndFailedSynthesesAreMadeAndTold) {
   EXPECT_EQ(Notice().find('\n'), std::string::npos) << "one line: " << Notice();
 }
 
+// The pot shows whether the syntheses went well: the success effect when any succeeded, else the
+// failure effect, both at the pot; nothing where the hall has no pot.
+TEST_F(SynthesisScriptTest, ThePotShowsTheSuccessOrTheFailureEffect) {
+  Run("TAG_Pot, pot = -5, {-5, 2, 0.5, 7} shown = {} "
+      "function OBJ_GetDirID(tag) return tag == pot[1] and 0 or -1 end "
+      "function OBJ_GetPosX(tag) return pot[2] end "
+      "function OBJ_GetPosY(tag) return pot[3] end "
+      "function OBJ_GetPosZ(tag) return pot[4] end "
+      "function show(what, x, y, z) shown[#shown + 1] = ('%s %g %g %g'):format(what, x, y, z) end "
+      "function EFT_Succeed(x, y, z) show('succeed', x, y, z) end "
+      "function EFT_Failed(x, y, z) show('failed', x, y, z) end");
+  Hold({{kMaterialA, 20}, {kMaterialB, 10}});
+  struct Case {
+    int32_t syntheses, successes;
+    const char* shown;
+  } cases[] = {{2, 1, "succeed 2 0.5 7"}, {1, 0, "failed 2 0.5 7"}};
+  for (const Case& c : cases) {
+    Choose(c.syntheses, c.successes, 0);
+    EXPECT_TRUE(Bool("perform_synthesis()"));
+    EXPECT_EQ(Text("table.concat(shown, ', ')"), c.shown);
+    Run("shown = {}");
+  }
+  Run("pot[1] = 0");
+  Choose(1, 1, 0);
+  EXPECT_TRUE(Bool("perform_synthesis()"));
+  EXPECT_EQ(Number("#shown"), 0) << "no pot";
+}
+
 TEST_F(SynthesisScriptTest, NoChoiceOrNoRatesMakeNothing) {
   Hold({{kMaterialA, 20}, {kMaterialB, 10}});
   Choose(0, 0, 0);
