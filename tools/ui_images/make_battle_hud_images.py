@@ -2,10 +2,11 @@
 """Writes the sample game's battle display pictures under data/pack/bmp/battle and prints the rows
 of the interface image table that name them:
 
-- B_panel: the panel atlas (status frames in three styles, captioned HP, SKILL, BOMBS and CHARGE,
-  HP bars, skill segments, bombs, the status icons, the skill frame with its charge digits, the HP
-  separator, the item box captioned BAG, the command bar with its ITEMS, SKILL and BOMB captions,
-  its selection frame, skill and bomb icons and cover, the centred-message backdrop);
+- B_panel: the panel atlas (status frames in three styles with the swordsman's portrait, captioned
+  HP, SKILL (over the skill gauge's troughs), BOMBS and CHARGE, HP bars, skill segments, bombs, the
+  status icons, the skill frame with its charge digits, the HP separator, the item box captioned
+  BAG, the command bar with its ITEMS, SKILL and BOMB captions, its selection frame, skill and bomb
+  icons and cover, the centred-message backdrop);
 - B_pause and B_pause_items: the pause picture captioned PAUSED and the items panel with its two
   grids;
 - B_enemycursor: the target cursor; B_Bomepoint and B_BomepointSub: the flash and its shadow."""
@@ -36,6 +37,15 @@ DARK_CAPTION = (60, 40, 20, 255)
 SEGMENTS = ["1110111", "0010010", "1011101", "1011011"]
 
 ATLAS_WIDTH, ATLAS_HEIGHT = 512, 512
+TROUGH = (24, 28, 46, 255)
+SKIN = (236, 196, 160, 255)
+HAIR = (70, 50, 36, 255)
+ARMOUR = (60, 100, 200, 255)
+ARMOUR_LIGHT = (120, 160, 240, 255)
+PORTRAIT_LEFT, PORTRAIT_WIDTH = 32, 74
+# Where the status panel puts the skill segments of each style: (left, top, width) in the panel.
+SKILL_SEGMENTS = [[(116, 48, 230)], [(116, 47, 110), (234, 51, 110)],
+                  [(116, 46, 75), (196, 49, 75), (275, 52, 75)]]
 # The status panel's HP anchor, and the HP bar's place and size in the panel.
 HP_ANCHOR = (116, 23)
 HP_BAR_LEFT, HP_BAR_TOP, HP_BAR_WIDTH, HP_BAR_HEIGHT = 115, 31, 220, 4
@@ -104,13 +114,31 @@ def digit(canvas, left, top, width, height, value):
         canvas.fill(left + w - t, top + mid + t, t, h - mid - 2 * t, DIGIT)
 
 
+def portrait(canvas, left, top, width, height):
+    """The swordsman's head and shoulders: armour, a face with eyes under short hair."""
+    centre = left + width // 2
+    canvas.fill(left + 6, top + height - 22, width - 12, 22, ARMOUR)  # shoulders
+    canvas.fill(left + 10, top + height - 20, width - 20, 3, ARMOUR_LIGHT)
+    canvas.fill(centre - 7, top + height - 30, 14, 10, SKIN)  # neck
+    canvas.disc(centre - 19, top + 12, 38, SKIN, EDGE)  # face
+    canvas.fill(centre - 18, top + 12, 36, 11, HAIR)
+    canvas.fill(centre - 20, top + 16, 6, 14, HAIR)
+    canvas.fill(centre + 14, top + 16, 6, 14, HAIR)
+    for eye in (centre - 9, centre + 5):
+        canvas.fill(eye, top + 30, 4, 5, EDGE)
+    canvas.fill(centre - 5, top + 41, 10, 2, (170, 90, 80, 255))  # mouth
+
+
 def atlas():
     c = Canvas(ATLAS_WIDTH, ATLAS_HEIGHT)
     for style in range(3):
         top = style * 96
         c.box(0, top, 400, 96, PANEL)
-        c.box(6, top + 6, 96, 84, STYLE_ACCENTS[style])  # where the portrait sits
-        c.fill(110, top + 3, 230, 2, STYLE_ACCENTS[style])
+        # The swordsman, the sample's one fighter, in a recess clear of the panel's top-left corner,
+        # where the portrait image of his race (32 + race) stands: that image number is also an
+        # item list button's, so the panel carries his face itself.
+        c.box(PORTRAIT_LEFT, top + 6, PORTRAIT_WIDTH, 84, STYLE_ACCENTS[style])
+        portrait(c, PORTRAIT_LEFT + 1, top + 7, PORTRAIT_WIDTH - 2, 82)
         # Each caption sits beside what the status panel draws there: the HP number from x 115,
         # y 18 to 30, the HP bar under it in its trough from y 30 to 35, the skill segments from
         # y 46, the bombs from x 113, y 58 to 86 in steps of 35 and the skill frame at x 342 to
@@ -118,6 +146,8 @@ def atlas():
         c.caption("HP", 1, 116, top + 9)
         c.fill(HP_BAR_LEFT - 1, top + HP_BAR_TOP - 1, HP_BAR_WIDTH + 2, HP_BAR_HEIGHT + 2, EDGE)
         c.caption("SKILL", 1, 116, top + 37)
+        for left, seg_top, width in SKILL_SEGMENTS[style]:  # the troughs the skill fills
+            c.box(left - 1, top + seg_top - 1, width + 2, 10, TROUGH)
         c.caption("BOMBS", 1, 114, top + 88)
         c.centred_caption("CHARGE", 1, 342, 36, top + 27)
         row(300 + style, (0, 0), (0, top, 400, top + 96))
