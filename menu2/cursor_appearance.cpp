@@ -22,6 +22,11 @@ void CStandardCursorAppearance::SetSize(float width, float height) {
   Set(height_, height);
 }
 
+void CStandardCursorAppearance::SetColor(D3DCOLOR colour) {
+  colours_[0] = colour;
+  if (state_ == 0) Paint(colour);
+}
+
 D3DCOLOR CStandardCursorAppearance::StateColour() const {
   return state_ >= 0 && state_ < 3 ? colours_[state_] : 0;
 }

@@ -30,6 +30,9 @@ class CStandardCursorAppearance : public CCursorAppearance, public CAdvancable {
   void SetSize(float width, float height);
   void SetState(int32_t state) { state_ = state; }
   int32_t state() const { return state_; }
+  // The colour of the focused state (0); a screen may give its cursor its own.
+  void SetColor(D3DCOLOR colour);
+  D3DCOLOR color() const { return colours_[0]; }
 
   uint8_t steady = 0;
   double time = 0.0;

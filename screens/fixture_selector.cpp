@@ -15,6 +15,7 @@
 #include "gamedata/player/user.h"
 #include "gamedata/resolved_item.h"
 #include "menu2/balloon_factories.h"
+#include "menu2/cursor_appearance.h"
 #include "menu2/frame_appearance.h"
 #include "menu2/menu2_item.h"
 #include "menu2/shared_font.h"
@@ -36,6 +37,7 @@ constexpr uint32_t kGreyFlag = 0x10;
 constexpr uint32_t kFixtureSelectorSeparatorFlags = 0x1a;
 constexpr uint32_t kSkippedFlag = 0x08, kTopSeparatorFlag = 0x100;
 constexpr D3DCOLOR kGreyColour = 0xff606060, kFixtureSelectorSeparatorColour = 0xff4040ff;
+constexpr D3DCOLOR kFixtureSelectorCursorColour = 0x604040a0;
 constexpr uint32_t kFixtureSelectorNoEntry = 0xffff;
 constexpr int32_t kFixtureSelectorTaken = 0x7fff;
 constexpr float kIconInset = 1.0f;  // pixels of the icon's picture left out on every side
@@ -214,6 +216,8 @@ fixture_select_phase_t::fixture_select_phase_t(dialog_t* owner, item_id item, in
   shared_font = GetSharedFont(static_cast<int32_t>(detail_font.pixel_size), 1, true);
   list->SetFontHeight(static_cast<int32_t>(layout.list_font.pixel_size));
   list->SetSnapToCells(true);
+  if (auto* cursor = dynamic_cast<menu2::CStandardCursorAppearance*>(list->cursorAppearance.get()))
+    cursor->SetColor(kFixtureSelectorCursorColour);
   if (list->frameAppearance) list->frameAppearance->SetOpacity(background_alpha);
   background.set_alpha(background_alpha);
 

@@ -12,6 +12,7 @@
 #include "core/launch_settings.h"
 #include "core/pointer_state.h"
 #include "core/settings.h"
+#include "menu2/cursor_appearance.h"
 #include "menu2/image_source.h"
 #include "menu2/shared_font.h"
 #include "screens/fixture_selector.h"
@@ -355,6 +356,19 @@ TEST_F(FixtureSelectorTest, AtEveryScreenSizeButtonsAndPointerStayOnTheCanvasWit
   CanvasScale = saved_scale;
   LetterboxRect = saved_canvas;
   Settings.CursorAutoMove = saved_glide;
+}
+
+// The list's cursor has the page's own colour whatever the menus' defaults are.
+TEST_F(FixtureSelectorTest, TheListCursorHasThePagesColour) {
+  Stock(kCup, 1);
+  const auto saved = menu2::DefaultCursorColours;
+  menu2::DefaultCursorColours = {0xff00ff00, 0x1000ff00, 0x0c00ff00};
+  Open();
+  menu2::DefaultCursorColours = saved;
+  const auto* cursor =
+      dynamic_cast<const menu2::CStandardCursorAppearance*>(Page().list->cursorAppearance.get());
+  ASSERT_NE(cursor, nullptr);
+  EXPECT_EQ(cursor->color(), 0x604040a0u);
 }
 
 TEST_F(FixtureSelectorTest, TheGuildHoldsTheItemUnderTheCursor) {
