@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the sample game's item list pictures under data/pack/bmp and their interface image rows:
-ui_item_list, a sheet of 28 x 28 cells: the 31 assortment buttons, each with its short name, in
-four rows (normal, on,
+ui_item_list, a sheet of 28 x 28 cells: the 31 assortment buttons, each with its name in words,
+in four rows (normal, on,
 hovered, pressed: image ids n, n + 40, n + 80, n + 120), the on row doubling as the attribute tags
 of the item detail panel (ids 44 to 71, the rare mark 71 among them); and ui_item_icons, one
 64 x 64 large icon per item icon name of the icon table (each its own file under bmp\\icon) with
@@ -21,14 +21,35 @@ STATES = 4
 CLEAR = (0, 0, 0, 0)
 # Per assortment group: order, fixture flags, kind, equipment, style.
 GROUP_COLOURS = [(70, 110, 170), (150, 110, 60), (80, 140, 80), (150, 70, 70), (120, 80, 150)]
-# Each button's short name (its help balloon says it in full): number and name order; all, lone,
-# bearing and borne furniture; all kinds, wall, rug, harvest, building, other; the eight kinds
-# without a filter; decoration, ornament, material, product; all equipment, the first and the
-# second character's, decorations alone; all qualities, normal, rare.
-LABELS = ["NO", "ABC", "ALL", "ONE", "BAS", "ON", "ALL", "WAL", "RUG", "HRV", "BLD", "ETC",
-          "ALL", "ALL", "ALL", "ALL", "ALL", "ALL", "ALL", "ALL", "DEC", "ORN", "MAT", "PRD",
-          "ALL", "SW", "MG", "DEC", "ALL", "STD", "RAR"]
-LABEL_MASKS = [text_mask(label, 1) for label in LABELS]
+# Each button's name in words, a line or two of at most four letters (its help balloon says it in
+# full): by number and by name; all furniture, the pieces that stand alone, that hold items, that
+# go on top of one; any kind, wall pieces, rugs and tiles, crops, huts, the rest; any kind (the
+# unfiltered kinds, 16 the arms that the furniture list sorts out); decoration, ornament, material,
+# product; any gear, the first and the second character's, decorations alone; both qualities, the
+# plain ones, the rare ones. Only the furniture button says ALL: every other unfiltered button
+# says what it leaves open.
+ANY_KIND = ("ANY", "KIND")
+LABELS = [("BY", "NO."), ("BY", "NAME"), ("ALL",), ("SOLO",), ("HOLD", "ITEM"), ("ON", "TOP"),
+          ANY_KIND, ("WALL",), ("RUGS",), ("CROP",), ("HUTS",), ("MISC",),
+          ANY_KIND, ANY_KIND, ANY_KIND, ("ARMS",), ANY_KIND, ANY_KIND, ANY_KIND, ANY_KIND,
+          ("DEC",), ("ORN",), ("MAT",), ("PRD",),
+          ("ANY", "GEAR"), ("SW",), ("MG",), ("DEC",), ("BOTH",), ("NOT", "RARE"), ("RARE",)]
+LINE_GAP = 2
+
+
+def label_mask(lines):
+    """The pixels of a label's lines, each centred on the widest, with the label's size."""
+    masks = [text_mask(line, 1) for line in lines]
+    width = max(w for _, w, _ in masks)
+    covered = set()
+    top = 0
+    for mask, w, h in masks:
+        covered.update((x + (width - w) // 2, y + top) for x, y in mask)
+        top += h + LINE_GAP
+    return covered, width, top - LINE_GAP
+
+
+LABEL_MASKS = [label_mask(label) for label in LABELS]
 ICON = 64
 SMALL_ICON = 32
 # The lists draw a small icon in the two columns before the name, as wide as a line is high: a
@@ -57,7 +78,8 @@ def sheet_pixel(x, y):
     red, green, blue = GROUP_COLOURS[group_of(button + 1)]
     lift = (0, 70, 40, -30)[state]
     red, green, blue = (max(0, min(255, c + lift)) for c in (red, green, blue))
-    border = cx < 3 or cy < 3 or cx >= CELL - 3 or cy >= CELL - 3
+    # A one-pixel rim leaves four letters (23 pixels) room inside.
+    border = cx < 2 or cy < 2 or cx >= CELL - 2 or cy >= CELL - 2
     if border:
         return (red // 2, green // 2, blue // 2, 255)
     letters, width, height = LABEL_MASKS[button]
