@@ -145,11 +145,14 @@ bool FindPlaceInFront(const CObject& character, int32_t fixtureId, const MapDefi
       !(ahead != nullptr && (ahead->flags & kCellWalkable)))
     return false;
   const bool flat = fixture->placement == 3 || fixture->placement == 4;
+  // A wall piece goes on the wall the player faces, which is never walkable: only pieces that
+  // stand on the floor stop at it.
+  const bool stopsAtWalls = !flat && fixture->placement != 2;
   const int32_t across = fixture->width, along = fixture->depth;
   const int32_t rows = fixture->placement == 4 ? std::max(along, 2) : along;
   const int32_t direction = NormalizeDirection(facing + 4);
   for (int32_t k = 0; k < rows; ++k) {
-    if (!flat) {
+    if (stopsAtWalls) {
       Cell straight = at;
       for (int32_t i = 0; i <= k; ++i) straight = CellToward(straight, facing);
       const MapCell* c = definition.CellAt(straight.col, straight.row);

@@ -41,7 +41,9 @@ struct CursorVertex {  // D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1
   float u, v;
 };
 
-// The held item's free spot in front of the player, raised onto the fixture it would stand on.
+// The held item's free spot in front of the player, where the piece itself would stand: on the
+// fixture below it when it goes on one, on the wall for a wall piece. The mark is lifted as a
+// placed object's is, so that the floor, a rug or a table top under it never hides it.
 std::optional<Marker> HeldItemSpot(const CGuild& scene, const CObject& player) {
   const MapDefinition& definition = *scene.housingMap;
   const orvane::fixtureinf_t* fixture = FixtureOf(scene.heldItem);
@@ -49,15 +51,18 @@ std::optional<Marker> HeldItemSpot(const CGuild& scene, const CObject& player) {
   if (fixture == nullptr || !FindPlaceInFront(player, scene.heldItem, definition, &place))
     return std::nullopt;
   const Footprint f = FootprintAt(*fixture, place.cell, place.direction);
-  Marker marker{FootprintCentre(definition, f), static_cast<float>(f.cols),
-                static_cast<float>(f.rows)};
+  ObjData spot{};
+  spot.fixtureId = scene.heldItem;
+  spot.col = place.cell.col;
+  spot.row = place.cell.row;
+  spot.direction = place.direction;
   const ObjData* below = (fixture->flags & kStandsOnOne) != 0
                              ? FindObjData(GetObjectAtCell(place.cell.col, place.cell.row))
                              : nullptr;
-  if (below != nullptr && ObjectHasFlag(*below, kAcceptsChildren)) {
-    const orvane::fixtureinf_t* stand = FixtureOf(below->fixtureId);
-    marker.centre.y = ObjectPosition(definition, *below).y + (stand != nullptr ? stand->height : 0);
-  }
+  if (below != nullptr && ObjectHasFlag(*below, kAcceptsChildren)) spot.parentTag = below->tag;
+  Marker marker{ObjectPosition(definition, spot), static_cast<float>(f.cols),
+                static_cast<float>(f.rows)};
+  marker.centre.y += HallLength(definition, kPlacedLift);
   return marker;
 }
 

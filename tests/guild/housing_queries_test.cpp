@@ -90,6 +90,62 @@ TEST_F(HousingTest, AWidePieceLiesBeforeThePlayerOnHisRightForEveryFacing) {
   }
 }
 
+// A rug under the player or ahead of him does not move a cup off the cell in front of him, which
+// way ever he faces; a piece in that cell leaves the cup no place.
+TEST_F(HousingTest, ARugLeavesTheCellInFrontToTheNextPiece) {
+  MakeStudio();
+  CreateObjData(studio_, kRug, 2, 2, 0);  // cells (2..3, 2..3)
+  struct Case {
+    Cell player;
+    int32_t facing;
+    Cell cell;
+  };
+  const Case cases[] = {
+      {{2, 2}, 4, {2, 3}},  // on the rug, facing south onto it
+      {{3, 3}, 4, {3, 4}},  // on the rug, facing south off it
+      {{3, 2}, 6, {2, 2}},  // on the rug, facing west
+      {{4, 3}, 6, {3, 3}},  // beside the rug, facing west onto it
+      {{2, 3}, 0, {2, 2}},  // on the rug, facing north
+  };
+  for (const Case& c : cases) {
+    const Walker player(studio_, c.player.col, c.player.row, c.facing);
+    PlaceInFront place;
+    ASSERT_TRUE(FindPlaceInFront(player, kCup, studio_, &place)) << c.facing;
+    EXPECT_EQ(place.cell, c.cell) << c.facing << ": " << place.cell.col << "," << place.cell.row;
+  }
+  CreateObjData(studio_, kMusicBox, 2, 1, 0);
+  const Walker blocked(studio_, 2, 2, 0);
+  PlaceInFront place;
+  EXPECT_FALSE(FindPlaceInFront(blocked, kCup, studio_, &place));
+}
+
+// A wall piece goes on the wall cell the player faces, turned toward him; with floor before him
+// it has no place.
+TEST_F(HousingTest, AWallPieceGoesOnTheWallThePlayerFaces) {
+  MakeStudio();
+  struct Case {
+    Cell player;
+    int32_t facing;
+    bool found;
+    Cell cell;
+  };
+  const Case cases[] = {
+      {{3, 1}, 0, true, {3, 0}},  // the north wall
+      {{1, 2}, 6, true, {0, 2}},  // the west wall
+      {{6, 3}, 2, true, {7, 3}},  // the east wall
+      {{3, 3}, 0, false, {}},     // open floor ahead
+  };
+  for (const Case& c : cases) {
+    const Walker player(studio_, c.player.col, c.player.row, c.facing);
+    PlaceInFront place;
+    ASSERT_EQ(FindPlaceInFront(player, kShelf, studio_, &place), c.found) << c.facing;
+    if (!c.found) continue;
+    EXPECT_EQ(place.cell, c.cell) << c.facing << ": " << place.cell.col << "," << place.cell.row;
+    EXPECT_EQ(place.direction, (c.facing + 4) % 8);
+    EXPECT_EQ(place.depth, 0);
+  }
+}
+
 TEST_F(HousingTest, TurningPushesTheFootprintOffThePlayer) {
   MakeStudio();
   struct Case {

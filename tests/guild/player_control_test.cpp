@@ -354,29 +354,43 @@ TEST_F(PlayerControlTest, ATableWithACupOnItIsPushedPulledAndTurned) {
   }
 }
 
-// The held table's free spot in front of the player is marked on the floor while the placement
-// grid is shown (artefacts/guild_placement_cursor.png).
+// The held table's free spot in front of the player is marked over the floor while the placement
+// grid is shown, also where a rug lies (artefacts/guild_placement_cursor.png and
+// guild_placement_cursor_rug.png).
 TEST_F(PlayerControlTest, ThePlacementCursorMarksTheHeldItemsSpot) {
-  PutPlayer(3, 3, 0);
-  GuildFieldEnvironment().camera.distance = 12;  // near enough to count the marker's pixels
-  scene_->heldItem = kTable;
-  Frame();
-  const std::vector<D3DCOLOR> plain = Pixels();
-  scene_->placementGrid = true;
-  Frame();
-  SavePicture("guild_placement_cursor.png");
-  const std::vector<D3DCOLOR> marked = Pixels();
-  // The marker lies over the two cells ahead of the player, in the lower middle of the picture.
-  size_t changed = 0, changedAhead = 0;
-  const POINT ahead = ScreenOf(CellCenter(*scene_->housingMap, {3, 2}));
-  for (size_t i = 0; i < marked.size(); ++i) {
-    if (marked[i] == plain[i]) continue;
-    ++changed;
-    const auto x = static_cast<LONG>(i % kWidth), y = static_cast<LONG>(i / kWidth);
-    if (std::abs(x - ahead.x) < 60 && std::abs(y - ahead.y) < 30) ++changedAhead;
+  struct Case {
+    const char* picture;
+    bool rug;  // a rug over the two cells ahead
+  };
+  for (const Case& c :
+       {Case{"guild_placement_cursor.png", false}, Case{"guild_placement_cursor_rug.png", true}}) {
+    SCOPED_TRACE(c.picture);
+    if (c.rug) {
+      ASSERT_NE(Place(kRug, 3, 1), 0);
+      Enter();
+    }
+    PutPlayer(3, 3, 0);
+    GuildFieldEnvironment().camera.distance = 12;  // near enough to count the marker's pixels
+    scene_->heldItem = kTable;
+    scene_->placementGrid = false;
+    Frame();
+    const std::vector<D3DCOLOR> plain = Pixels();
+    scene_->placementGrid = true;
+    Frame();
+    SavePicture(c.picture);
+    const std::vector<D3DCOLOR> marked = Pixels();
+    // The marker lies over the two cells ahead of the player, in the lower middle of the picture.
+    size_t changed = 0, changedAhead = 0;
+    const POINT ahead = ScreenOf(CellCenter(*scene_->housingMap, {3, 2}));
+    for (size_t i = 0; i < marked.size(); ++i) {
+      if (marked[i] == plain[i]) continue;
+      ++changed;
+      const auto x = static_cast<LONG>(i % kWidth), y = static_cast<LONG>(i / kWidth);
+      if (std::abs(x - ahead.x) < 60 && std::abs(y - ahead.y) < 30) ++changedAhead;
+    }
+    EXPECT_GT(changed, 300u);
+    EXPECT_GT(changedAhead * 10, changed * 9) << "the marker stays by its spot";
   }
-  EXPECT_GT(changed, 300u);
-  EXPECT_GT(changedAhead * 10, changed * 9) << "the marker stays by its spot";
 }
 
 // The pot under the pointer is marked on the cells it stands on, not beyond them on the floor and
