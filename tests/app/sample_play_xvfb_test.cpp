@@ -3,12 +3,13 @@
 // start's network question and the launcher's start button; the sample fight, won by clicking the
 // kobold; the title's start button; the scene's pages, its choice and its link plate; the "saved"
 // notice; the ending's notice, the movie and the staff roll; the result notices; then in the guild
-// hall the menu button's status menu, the right button's choice with a cup shown where it would go
-// and placed there, the shop with a chair bought, the fixture selector with the chair placed from
-// it, the pot's synthesis selector and the book's quest board with a quest taken, each walked up
-// to by keys and clicked where it is drawn, the studio's door out to the garden and back, walked
-// through; a save from the system menu; and the File menu's quit. Keys stand in where a player uses them (walking, a
-// screen's rows, Ctrl to hurry the roll); the figure is never put anywhere by hand.
+// hall the menu button's status menu, the right button's choice (the wall shelf and the rare cup
+// among its rows) with a cup shown where it would go and placed there, the shop with a chair
+// bought, the fixture selector with the chair placed from it, the pot's synthesis selector and the
+// book's quest board with a quest taken, each walked up to by keys and clicked where it is drawn,
+// the studio's door out to the garden and back, walked through; a save from the system menu; and
+// the File menu's quit. Keys stand in where a player uses them (walking, a screen's rows, Ctrl to
+// hurry the roll); the figure is never put anywhere by hand.
 // The run fails on any "SCRIPT RUNTIME ERROR" or "error:" line of the log and on any screen left
 // open; a picture of every screen is kept in artefacts/sample_play/.
 #include <SDL.h>
@@ -220,6 +221,7 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
   std::string questionAnswer;  // what start-up stored for the network question
   int32_t cupTag = 0, chairTag = 0;
   bool cupShownBeforePlacing = false;  // the placement cursor on the cup's spot during the question
+  bool shelfAndRareCupOffered = false;  // the choice's rows for the wall shelf and the rare cup
   int64_t moneyBeforeShop = -1, moneyAfterShop = -1;
   int32_t questTaken = 0;
   int32_t gardenMap = 0, backInMap = 0;
@@ -538,6 +540,8 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
       return;
     }
     Picture("guild_choice");
+    shelfAndRareCupOffered = ChoiceRow(Utf8ToCp932("壁の棚")) >= 0 &&
+                             ChoiceRow(Utf8ToCp932("陶器のカップ（レア）")) >= 0;
     ClickChoiceRow(guild_test::ItemMenuRow(*UiWindow_List().back(), kCup));
   }
 
@@ -926,6 +930,7 @@ TEST(SamplePlayOnDisplayTest, ANewPlayerPlaysTheWholeSampleWithQuickClicks) {
   EXPECT_TRUE(player.moviePlayed);
   EXPECT_NE(player.cupTag, 0);
   EXPECT_TRUE(player.cupShownBeforePlacing);
+  EXPECT_TRUE(player.shelfAndRareCupOffered);
   EXPECT_EQ(player.moneyBeforeShop - player.moneyAfterShop, 50) << "one chair";
   EXPECT_NE(player.chairTag, 0) << player.noRoomNotices << " times without room";
   EXPECT_TRUE(player.placementShown);

@@ -46,8 +46,9 @@ class FurnishingTest : public GuildControl {
   std::unique_ptr<LuaFixtureState> lua_;
 };
 
-// A table flies in from the player over 0.5 s in an arc, lands with two sounds and is rented to
-// the guild; a rug on the floor slides in without the arc and its sounds.
+// A table flies in from the player over 0.5 s in an arc (no higher than the hall's 5 in cells of 5
+// makes on the studio's cells), lands with two sounds and is rented to the guild; a rug on the
+// floor slides in without the arc and its sounds.
 TEST_F(FurnishingTest, PlacingFliesTheItemInAndRentsIt) {
   struct Case {
     int32_t item;
@@ -71,6 +72,7 @@ TEST_F(FurnishingTest, PlacingFliesTheItemInAndRentsIt) {
     EXPECT_TRUE(RecordedSounds().empty());
     if (c.arc) {
       EXPECT_GT(object->GetOffset().y, 0.5f);
+      EXPECT_LE(object->GetOffset().y, HallLength(*scene_->housingMap, 5));
     }
     Frames(0.3);
     const std::vector<std::string> landed = {"sg001", "sg001b"};
@@ -187,20 +189,22 @@ TEST_F(FurnishingTest, AVisitedRoomIsWalkedThroughButNotFurnished) {
   EXPECT_EQ(Stock(kTable).rentals[orvane::usual::BTLRENTAL_FIXTURE], 1);
 }
 
-// The furniture menu lists kind-4 items whose model is there (the shelf's is not); an index
-// outside the list gives 0 and nil.
+// The furniture menu lists kind-4 items whose model is there, the rare menu the rare cup alone; an
+// index outside the list gives 0 and nil.
 TEST_F(FurnishingTest, TheItemMenusListWhatTheHallCanShow) {
   EXPECT_EQ(Number("GLD_GetItemMenuListId(0)"), 0) << "empty before the first menu";
-  EXPECT_EQ(Number("_GLD_CreateItemMenu(false)"), 3);
+  EXPECT_EQ(Number("_GLD_CreateItemMenu(false)"), 4);
   EXPECT_EQ(Number("GLD_GetItemMenuListId(0)"), kChair);
   EXPECT_EQ(Number("GLD_GetItemMenuListId(1)"), kCup);
   EXPECT_EQ(Text("GLD_GetItemMenuListName(1)"), "\x93\xA9\x8A\xED\x82\xCC\x83J\x83\x62\x83v");
-  EXPECT_EQ(Number("GLD_GetItemMenuListId(2)"), kRug);
-  for (const char* index : {"3", "-1", "100000"}) {
+  EXPECT_EQ(Number("GLD_GetItemMenuListId(2)"), kShelf);
+  EXPECT_EQ(Number("GLD_GetItemMenuListId(3)"), kRug);
+  for (const char* index : {"4", "-1", "100000"}) {
     EXPECT_EQ(Number(std::string("GLD_GetItemMenuListId(") + index + ")"), 0) << index;
     EXPECT_EQ(Text(std::string("tostring(GLD_GetItemMenuListName(") + index + "))"), "nil");
   }
-  EXPECT_EQ(Number("_GLD_CreateItemMenu(true)"), 0) << "no rare cup has a model row";
+  EXPECT_EQ(Number("_GLD_CreateItemMenu(true)"), 1);
+  EXPECT_EQ(Number("GLD_GetItemMenuListId(0)"), kCup | 0x10000) << "the rare cup";
   EXPECT_EQ(Number("_GLD_CreateTileMenu()"), 1);
   EXPECT_EQ(Number("GLD_GetItemMenuListId(0)"), 50);
   EXPECT_EQ(Number("_GLD_CreateHouseMenu()"), 0);

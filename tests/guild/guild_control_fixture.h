@@ -33,7 +33,7 @@ inline std::vector<std::string>& RecordedSounds() {
 
 class GuildControl : public GuildScene {
  protected:
-  static constexpr int32_t kChair = 30, kTable = 31, kCup = 32, kRug = 34, kTile = 36,
+  static constexpr int32_t kChair = 30, kTable = 31, kCup = 32, kShelf = 33, kRug = 34, kTile = 36,
                            kMusicBox = 38;
 
   void SetUp() override {

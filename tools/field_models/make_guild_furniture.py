@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Writes the models that stand in the guild hall's rooms under data/pack/mesh: the chair (a
 wooden chair 1.2 tall standing on the origin, its back toward +z), the cup (a white cup 0.5 tall
-with a blue band, its handle toward +x), the rug (a woven rug of two by two cells lying on the
+with a blue band, its handle toward +x) and the rare cup (the same with a golden band), the wall
+shelf (a board on two brackets hung on the wall: the hall puts a wall piece on the face of its wall
+cell at the piece's height, its back toward +z, so the board reaches from the origin into the room
+toward -z with a jar on it), the rug (a woven rug of two by two cells lying on the
 floor, with its picture "rug.png"), the alchemy pot (an iron cauldron on three legs, a green brew
 inside, standing on the origin) and the quest book (an open book on a lectern), with the round
 floor shadow data/pack/bmp/shadow.png that scene objects share.
@@ -35,9 +38,10 @@ def chair():
     cushion = mesh.material("cushion", (0.75, 0.15, 0.15, 1))
     for x in (-0.3, 0.22):
         for z in (-0.3, 0.22):
-            mesh.box((x, 0, z), (x + 0.08, 0.5, z + 0.08), wood)
+            # The back legs rise into the posts of the back.
+            mesh.box((x, 0, z), (x + 0.08, 1.2 if z > 0 else 0.5, z + 0.08), wood)
     mesh.box((-0.32, 0.5, -0.32), (0.32, 0.6, 0.32), cushion)
-    mesh.box((-0.32, 0.6, 0.24), (0.32, 1.2, 0.32), wood)
+    mesh.box((-0.32, 0.9, 0.24), (0.32, 1.2, 0.32), wood)  # the top rail
     return frame("Chair", (0, 0, 0), mesh.text())
 
 
@@ -64,10 +68,10 @@ def disc(mesh, radius, y, sides, material, normal=UP):
                    ring(radius, k + 1, sides, y)], normal, square_uvs(), material)
 
 
-def cup():
-    mesh = Mesh("Cup")
+def cup(name="Cup", band_colour=(0.2, 0.35, 0.75, 1)):
+    mesh = Mesh(name)
     glaze = mesh.material("glaze", (0.95, 0.93, 0.88, 1))
-    band = mesh.material("band", (0.2, 0.35, 0.75, 1))
+    band = mesh.material("band", band_colour)
     sides, outer, inner, height = 16, 0.3, 0.25, 0.5
 
     for k in range(sides):
@@ -88,7 +92,23 @@ def cup():
     mesh.box((0.28, 0.1, -0.04), (0.44, 0.16, 0.04), glaze)
     mesh.box((0.38, 0.16, -0.04), (0.44, 0.36, 0.04), glaze)
     mesh.box((0.28, 0.36, -0.04), (0.44, 0.42, 0.04), glaze)
-    return frame("Cup", (0, 0, 0), mesh.text())
+    return frame(name, (0, 0, 0), mesh.text())
+
+
+def rare_cup():
+    return cup("RareCup", (0.95, 0.75, 0.15, 1))
+
+
+def shelf():
+    mesh = Mesh("Shelf")
+    wood = mesh.material("wood", (0.55, 0.34, 0.16, 1))
+    jar = mesh.material("jar", (0.3, 0.6, 0.45, 1))
+    mesh.box((-0.8, -0.08, -0.5), (0.8, 0, 0), wood)
+    for x in (-0.6, 0.52):
+        mesh.box((x, -0.45, -0.4), (x + 0.08, -0.08, 0), wood)
+    mesh.box((-0.25, 0, -0.35), (0.05, 0.35, -0.1), jar)
+    mesh.box((0.25, 0, -0.3), (0.45, 0.22, -0.12), jar)
+    return frame("Shelf", (0, 0, 0), mesh.text())
 
 
 def pot():
@@ -168,7 +188,8 @@ def shadow_pixel(x, y):
 
 def main(root):
     mesh = os.path.join(root, "data", "pack", "mesh")
-    for name, body in (("chair", chair), ("cup", cup), ("pot", pot), ("book", book), ("rug", rug)):
+    for name, body in (("chair", chair), ("cup", cup), ("cup_rare", rare_cup), ("shelf", shelf),
+                       ("pot", pot), ("book", book), ("rug", rug)):
         with open(os.path.join(mesh, name + ".x"), "w", newline="\n") as out:
             out.write(HEADER + "\n" + body() + "\n")
     with open(os.path.join(mesh, "rug.png"), "wb") as out:
