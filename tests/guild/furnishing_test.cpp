@@ -8,6 +8,8 @@
 #include <string>
 
 #include "guild/effect_spawners.h"
+#include "guild/guild_environment.h"
+#include "guild/housing_geometry.h"
 #include "guild/housing_queries.h"
 #include "guild/install_guild.h"
 #include "guild/schedule.h"
@@ -85,6 +87,26 @@ TEST_F(FurnishingTest, PlacingFliesTheItemInAndRentsIt) {
     Run("GLD_RemovalItem(" + std::to_string(tag) + ", 0)");
     Frames(0.5);
   }
+}
+
+// A wall shelf chosen facing the north wall hangs on that wall's face at its height, turned to the
+// room, and flies there as furniture does (artefacts/guild_wall_shelf.png).
+TEST_F(FurnishingTest, AWallShelfHangsOnTheWallThePlayerFaces) {
+  PutPlayer(3, 1, 0);
+  const auto tag =
+      static_cast<int32_t>(Number("GLD_SetHousingItem(" + std::to_string(kShelf) + ")"));
+  ASSERT_NE(tag, 0);
+  const ObjData& placed = *FindObjData(tag);
+  EXPECT_EQ((Cell{placed.col, placed.row}), (Cell{3, 0}));
+  EXPECT_EQ(placed.direction, 4);
+  Frames(0.7);
+  GuildFieldEnvironment().camera.distance = 12;
+  Frame();
+  SavePicture("guild_wall_shelf.png");
+  const MapDefinition& map = *scene_->housingMap;
+  const D3DXVECTOR3 at = FindObjectById(tag)->GetPos();
+  EXPECT_NEAR(at.z, CellCenter(map, {3, 0}).z - map.grid / 2, 1e-4f) << "on the wall's face";
+  EXPECT_NEAR(at.y, map.basePos.y + FixtureOf(kShelf)->height, 1e-4f);
 }
 
 // A piece the player has none of free (never bought, or every one already placed) is not

@@ -52,7 +52,7 @@ class GuildControl : public GuildScene {
     RecordedSounds().clear();
     orvane::usual::clear_users();
     user_ = orvane::usual::current_user();
-    for (int32_t item : {kTable, kCup, kRug, kTile, kMusicBox})
+    for (int32_t item : {kTable, kCup, kShelf, kRug, kTile, kMusicBox})
       user_->add_item_count(orvane::item_id::from_bits(static_cast<uint32_t>(item)), 3);
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     ResetInputFeed();
