@@ -211,8 +211,8 @@ TEST_F(FurnishingTest, AVisitedRoomIsWalkedThroughButNotFurnished) {
   EXPECT_EQ(Stock(kTable).rentals[orvane::usual::BTLRENTAL_FIXTURE], 1);
 }
 
-// The furniture menu lists kind-4 items whose model is there, the rare menu the rare cup alone; an
-// index outside the list gives 0 and nil.
+// The furniture menu lists kind-4 items whose model is there, the rare menu the rare cup alone,
+// which has a place as the cup has; an index outside the list gives 0 and nil.
 TEST_F(FurnishingTest, TheItemMenusListWhatTheHallCanShow) {
   EXPECT_EQ(Number("GLD_GetItemMenuListId(0)"), 0) << "empty before the first menu";
   EXPECT_EQ(Number("_GLD_CreateItemMenu(false)"), 4);
@@ -227,6 +227,9 @@ TEST_F(FurnishingTest, TheItemMenusListWhatTheHallCanShow) {
   }
   EXPECT_EQ(Number("_GLD_CreateItemMenu(true)"), 1);
   EXPECT_EQ(Number("GLD_GetItemMenuListId(0)"), kCup | 0x10000) << "the rare cup";
+  PutPlayer(3, 3, 0);
+  EXPECT_TRUE(lua_->Eval("GLD_IsHousingItem(" + std::to_string(kCup | 0x10000) + ")")[0].boolean)
+      << "the rare cup has a place as the cup has";
   EXPECT_EQ(Number("_GLD_CreateTileMenu()"), 1);
   EXPECT_EQ(Number("GLD_GetItemMenuListId(0)"), 50);
   EXPECT_EQ(Number("_GLD_CreateHouseMenu()"), 0);
