@@ -5,6 +5,7 @@
 // one when the pointer left it elsewhere) closes the browser with that room's id, which the module
 // writes to the log; the room is then visited and shown in the guild hall
 // (artefacts/room_browser_visit.png).
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -20,6 +21,7 @@
 #include "guild/layout_block.h"
 #include "guild/room_sharing.h"
 #include "online/room_selector.h"
+#include "online/room_workers.h"
 #include "services/scenario.h"
 #include "tests/online/room_server.h"
 #include "tests/scenario/program_on_display.h"
@@ -46,16 +48,26 @@ enum StepId {
   kDone
 };
 
-// The page shows its rooms, each with its thumbnail.
-bool PageDrawn(room_selector_phase_t& phase, int32_t page, size_t rooms) {
+// The page shows its rooms, each settled: its thumbnail job has ended and the screen has taken
+// what it brought, a picture or none (a thumbnail that could not be fetched leaves its cell
+// without one for good). The ids of the rooms shown without a picture go to `unfetched`.
+bool PageSettled(room_selector_phase_t& phase, int32_t page, size_t rooms,
+                 std::vector<int32_t>* unfetched) {
   if (phase.page != page || !phase.grid_filled) return false;
+  std::vector<int32_t> missing;
   size_t shown = 0;
   for (auto& view : phase.cells) {
     if (!view.item) continue;
-    if (view.thumbnail.empty()) return false;
+    {
+      std::lock_guard hold(online::WorkerLock());
+      if (!view.item->loaded || view.item->arrived) return false;
+    }
+    if (view.thumbnail.empty()) missing.push_back(view.item->room.id);
     ++shown;
   }
-  return shown == rooms;
+  if (shown != rooms) return false;
+  *unfetched = std::move(missing);
+  return true;
 }
 
 // The key that brings the grid's cursor nearer a room of the second page, none once it is on one:
@@ -78,6 +90,8 @@ class Player : public display_test::StepPlayer<StepId> {
 
   bool first_picture = false, second_picture = false, visit_picture = false;
   int32_t picked = -1;
+  // The rooms of each page shown without their thumbnail.
+  std::vector<int32_t> unfetched_first, unfetched_second;
 
  private:
   room_test::RoomServer& rooms_;
@@ -115,7 +129,9 @@ class Player : public display_test::StepPlayer<StepId> {
         return;
       case kFirstPage: {
         room_selector_phase_t* phase = Browser();
-        if (phase == nullptr || !PageDrawn(*phase, 0, 16) || phase->page_count != 2) return;
+        if (phase == nullptr || !PageSettled(*phase, 0, 16, &unfetched_first) ||
+            phase->page_count != 2)
+          return;
         first_picture =
             display_test::SaveScreenshotAs(CORVALIS_ARTEFACT_DIR, "room_browser_on_display.png");
         step_ = kToRightColumn;
@@ -135,7 +151,7 @@ class Player : public display_test::StepPlayer<StepId> {
       }
       case kSecondPage: {
         room_selector_phase_t* phase = Browser();
-        if (phase == nullptr || !PageDrawn(*phase, 1, 4)) return;
+        if (phase == nullptr || !PageSettled(*phase, 1, 4, &unfetched_second)) return;
         second_picture =
             display_test::SaveScreenshotAs(CORVALIS_ARTEFACT_DIR, "room_browser_page_2.png");
         step_ = kOntoARoom;
@@ -197,6 +213,8 @@ TEST(RoomBrowserOnDisplayTest, SixteenRoomsShowRightTurnsThePageAndTheRoomReturn
   EXPECT_EQ(player.step_, kDone);
   EXPECT_TRUE(player.first_picture);
   EXPECT_TRUE(player.second_picture);
+  EXPECT_THAT(player.unfetched_first, ::testing::IsEmpty()) << "rooms of page 1 with no thumbnail";
+  EXPECT_THAT(player.unfetched_second, ::testing::IsEmpty()) << "rooms of page 2 with no thumbnail";
   // Newest first: the second page holds rooms 4 to 1, the cursor in its leftmost column.
   EXPECT_TRUE(player.picked >= 1 && player.picked <= 4) << player.picked;
   EXPECT_NE(LogText().find("browser closed: [" + std::to_string(player.picked) + ",0,0,0]"),

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -16,6 +17,8 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/main.h"
@@ -51,6 +54,9 @@
 #include "tests/platform/d3d9/headless_device.h"
 
 namespace display_test {
+
+// When the suite's process started, near enough: taken as its libraries are initialised.
+inline const std::chrono::steady_clock::time_point kSuiteStarted = std::chrono::steady_clock::now();
 
 // A command's standard output, without its trailing line ends and spaces.
 inline std::string Shell(const std::string& command) {
@@ -254,13 +260,61 @@ inline bool ScenePageShown() {
          open_menus().empty() && m.pageWaiting && m.textShown && IsRevealDone();
 }
 
+// The name of an enumerator as the compiler spells it, empty for a value that names none.
+template <auto V>
+constexpr std::string_view EnumeratorName() {
+  std::string_view text = __PRETTY_FUNCTION__;  // "... [with auto V = ns::kName; ...]", "[V = ...]"
+  const size_t at = text.find("V = ");
+  if (at == std::string_view::npos) return {};
+  text.remove_prefix(at + 4);
+  text = text.substr(0, text.find_first_of(";]"));
+  const size_t scope = text.rfind("::");
+  if (scope != std::string_view::npos) text.remove_prefix(scope + 2);
+  // A value that names no enumerator is spelt as a cast, "(StepId)7".
+  if (text.empty() || (text.front() >= '0' && text.front() <= '9')) return {};
+  for (const char c : text) {
+    const bool word =
+        c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (!word) return {};
+  }
+  return text;
+}
+
+template <typename Enum, size_t... I>
+constexpr std::array<std::string_view, sizeof...(I)> EnumeratorNames(std::index_sequence<I...>) {
+  return {EnumeratorName<static_cast<Enum>(I)>()...};
+}
+
+// A step's name for a failure message: its enumerator, or its number where it has none here.
+template <typename StepId>
+std::string StepName(StepId step) {
+  static constexpr auto kNames = EnumeratorNames<StepId>(std::make_index_sequence<128>());
+  const auto index = static_cast<size_t>(step);
+  if (index < kNames.size() && !kNames[index].empty()) return std::string(kNames[index]);
+  return "step " + std::to_string(index);
+}
+
+// The real time this suite's process may run: ctest stops a suite after CORVALIS_SUITE_SECONDS
+// (900 where unset), counted from the process's start, and the program's close and the leak check
+// at its exit take up to a minute of that on a loaded machine.
+inline std::chrono::steady_clock::time_point SuiteDeadline() {
+  static const std::chrono::steady_clock::time_point deadline = [] {
+    const char* given = std::getenv("CORVALIS_SUITE_SECONDS");
+    const long seconds = given != nullptr ? std::strtol(given, nullptr, 10) : 0;
+    const auto limit = std::chrono::seconds(seconds > 0 ? seconds : 900);
+    return kSuiteStarted + limit - std::chrono::seconds(60);
+  }();
+  return deadline;
+}
+
 // A player that acts once a frame, step by step: after an xdotool command the next step waits
 // until the program has taken and read the command's events, and the program is asked to close
 // once the player is done or out of time. Its time is counted in the program's frames, at 60 a
 // second, so that a loaded machine, which slows the play, does not cut it short; the menus' key
 // repeats count the same time while it plays, so that a key held down for the few frames a step
 // takes does not repeat because those frames were slow. Notices of the menu layer are closed on the
-// way, and the sample's opening fight is ended as soon as it is up.
+// way, and the sample's opening fight is ended as soon as it is up. In real time the player stops
+// before ctest would stop the suite, and a step still waiting then fails with its name and frames.
 template <typename StepId>
 class StepPlayer {
  public:
@@ -277,7 +331,8 @@ class StepPlayer {
     if (closeNotices_) notices_.Frame();
     EveryFrame();
     playedSeconds_ = static_cast<double>(++frames_) / kFramesPerSecond;
-    if (givenUp_ || frames_ > limit_.count() * kFramesPerSecond || step_ == done_) {
+    if (step_ != done_ && !givenUp_ && !closing_) SayWhyStopped();
+    if (givenUp_ || closing_ || step_ == done_) {
       Finish();
       PostMessageA(MainWindow, kMsgClose, 0, 0);
       return;
@@ -385,6 +440,26 @@ class StepPlayer {
   const StepId done_;
   const std::chrono::seconds limit_;
   static double PlayedSeconds() { return playedSeconds_; }
+  // Out of the frames the test allows, or out of real time: says so with the step it stopped at,
+  // and the player closes the program. Out of real time is a failure here; out of frames is left
+  // to the test's own checks.
+  void SayWhyStopped() {
+    const auto now = std::chrono::steady_clock::now();
+    const auto seconds = [](auto span) {
+      return std::chrono::duration_cast<std::chrono::seconds>(span).count();
+    };
+    if (now >= SuiteDeadline()) {
+      ADD_FAILURE() << "out of real time " << seconds(now - kSuiteStarted)
+                    << " s after the suite started, waiting at " << StepName(step_) << " after "
+                    << frames_ << " frames";
+      closing_ = true;
+    } else if (frames_ > limit_.count() * kFramesPerSecond) {
+      std::fprintf(stderr,
+                   "the player's %lld s of frames are over: waiting at %s after %d frames\n",
+                   static_cast<long long>(limit_.count()), StepName(step_).c_str(), frames_);
+      closing_ = true;
+    }
+  }
   // Until the sample's title first comes up: once the opening fight is on top, the player types
   // the battle's word for a lost fight, and the start goes on as after the fight the idle player
   // loses; typed again should the fight still be up five seconds later. True in a frame it types.
@@ -438,6 +513,7 @@ class StepPlayer {
   WithinFrame withinFrame_;
   int frames_ = 0;
   bool givenUp_ = false;
+  bool closing_ = false;  // out of frames or real time
   static inline double playedSeconds_ = 0;
   double (*const realClock_)() = menu2::MenuInputClock;
   EventsArrival arrival_{events_};
