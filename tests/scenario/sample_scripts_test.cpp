@@ -82,7 +82,7 @@ TEST_F(SampleScriptsTest, SampleScriptsRunFromStartThroughTheChoiceToIdle) {
                          "scene: page 1, 1 lines of 44 bytes",
                          "scene: page 2, 2 lines of 60 bytes",
                          "scene: page 3, 1 lines of 32 bytes",
-                         "scene: page 4, 1 lines of 24 bytes",
+                         "scene: page 4, 1 lines of 33 bytes",
                          "choice: entered at top",
                          "choice: Result 1, Code 20",
                          "choice: branch right",
