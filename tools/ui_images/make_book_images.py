@@ -28,6 +28,10 @@ TAB_COLOURS = [(150, 60, 60), (60, 120, 60), (60, 80, 150), (150, 120, 40),
 # (furniture), 5 (key items), the other kinds (materials), 6 and 900.
 TAB_NAMES = ["ALL", "USE", "ARMS", "ROOM", "KEY", "MATS", "EXTRA", "MORE"]
 TAB_MASKS = [text_mask(name, 2) for name in TAB_NAMES]
+# The item detail panel on the left page writes the synthesis success rate (or "---") from
+# (45, 191) of the book; its caption stands above it.
+RATE_INK = (120, 88, 56, 255)
+RATE_CAPTION = {(45 + x, 171 + y) for x, y in text_mask("SYNTH RATE", 2)[0]}
 
 
 def book_pixel(x, y):
@@ -39,6 +43,8 @@ def book_pixel(x, y):
     middle = width // 2
     if abs(x - middle) < 4:
         return SPINE
+    if (x, y) in RATE_CAPTION:
+        return RATE_INK
     return PAGE_LINE if (y - 16) % 28 == 27 and 40 <= abs(x - middle) <= middle - 40 else PAGE
 
 
