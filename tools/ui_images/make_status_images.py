@@ -95,6 +95,12 @@ PICTURES = [(404, "ui_equip_detail", EQUIP_DETAIL, (-190, -170)),
             (520, "ui_equip_window", EQUIP_WINDOW, (-190, 0))]
 
 
+# The right page's captions: over the equipment rows (from y 80), over the battle slots (from x 500,
+# y 236) and, small, left of the slots' foot over the item grid (from y 280).
+PAGE_CAPTIONS = lettering([("EQUIPMENT", 2, 430, 62), ("BATTLE SLOTS", 2, 500, 218),
+                           ("CARRIED", 1, 432, 272)])
+
+
 def book_pixel(x, y):
     width, height = BOOK
     if x < 3 or y < 3 or x >= width - 3 or y >= height - 3:
@@ -112,7 +118,7 @@ def book_pixel(x, y):
         return (226, 218, 196, 255)  # the battle slots
     if 430 <= x < 770 and 280 <= y < 464:
         return (222, 214, 190, 255)  # the item grid
-    return (238, 232, 210, 255)
+    return INK if (x, y) in PAGE_CAPTIONS else (238, 232, 210, 255)
 
 
 def equip_window_pixel(x, y):

@@ -1,20 +1,36 @@
 #!/usr/bin/env python3
 """Writes the sample game's title page pictures under data/pack/bmp that the interface image table
 names: ui_title_unit (a unit's titles) and ui_title_set (a title set's), each a 640 x 490 sheet whose
-bottom middle stands on the page's anchor, with four slot recesses in a row at the top, the list
-area of three columns and nine rows below them and the description strip at the bottom, framed on
-all four sides so that the page shows whole on the canvas's bottom edge."""
+bottom middle stands on the page's anchor, with four captioned slot recesses in a row at the top,
+the list area of three columns and nine rows below them and the description strip at the bottom,
+framed on all four sides so that the page shows whole on the canvas's bottom edge."""
 import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "cursor"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "title"))
 from make_cursor_data import png  # noqa: E402
+from make_title_menu import text_mask  # noqa: E402
 
 WIDTH, HEIGHT = 640, 490
 EDGE = (150, 110, 70, 255)
 RECESS = (90, 70, 50, 255)
 # Slot centres from the sheet's left edge, wide and narrow by turns; all 35 from the top.
 SLOTS = [(164, 160), (277, 58), (389, 160), (503, 58)]
+CAPTION_INK = (70, 60, 50, 255)
+
+
+def slot_captions():
+    """Each slot's name, TITLE A to D, in small letters centred over its recess, between the
+    frame and the recess's top (the letters have no digits)."""
+    covered = set()
+    for letter, (centre, _) in zip("ABCD", SLOTS):
+        mask, width, _ = text_mask("TITLE " + letter, 1)
+        covered.update((centre - width // 2 + x, 10 + y) for x, y in mask)
+    return covered
+
+
+CAPTIONS = slot_captions()
 
 
 def in_box(x, y, left, top, right, bottom):
@@ -27,6 +43,8 @@ def sheet_pixel(x, y, paper, list_area):
     for centre, width in SLOTS:
         if in_box(x, y, centre - width // 2, 20, centre + width // 2, 51):
             return RECESS
+    if (x, y) in CAPTIONS:
+        return CAPTION_INK
     if in_box(x, y, 30, 58, 594, 382):
         return list_area
     if in_box(x, y, 30, 414, 590, 486):
