@@ -2,13 +2,14 @@
 """Writes the sample game's input-config pictures under data/pack/bmp that the interface image table
 names: ui_config, one sheet holding the keyboard page's and the pad page's panels (340 x 244 each,
 side by side below a clear row of 56) and, right of them, the picture that every page shows on its
-anchor: the tab header (340 x 56) over the mouse page's panel, which the other two panels cover.
+anchor: the tab header (340 x 56, with the page's name and the list's column captions) over the
+mouse page's panel, which the other two panels cover.
 Each panel holds the recess of the seven-row list along its left side and the name of each row's
 action beside it."""
 import os
 import sys
 
-from sheet import lettering
+from sheet import lettering, text_width
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "cursor"))
 from make_cursor_data import png  # noqa: E402
@@ -41,6 +42,11 @@ def action_letters(names):
 
 
 LETTERS = [action_letters(names) for names in PANEL_ACTIONS]
+# The header names the page in its band and, below the band, the list's two columns: the input
+# (a key, a pad button or a mouse button) over the recess and the action over the names.
+HEADER_INK = (244, 234, 214, 255)
+HEADER_LETTERS = lettering([("CONTROLS", 2, (PANEL_WIDTH - text_width("CONTROLS", 2)) // 2, 21),
+                            ("INPUT", 2, LIST[0] + 8, 39), ("ACTION", 2, LIST[2] + 10, 39)])
 
 
 def tab_pixel(x, y):
@@ -49,6 +55,8 @@ def tab_pixel(x, y):
     x -= 2 * PANEL_WIDTH
     if x < 3 or y < 3 or x >= PANEL_WIDTH - 3:
         return EDGE
+    if (x, y) in HEADER_LETTERS:
+        return INK if 20 <= y < 36 else HEADER_INK
     return TAB_BAND if 20 <= y < 36 else TAB
 
 
