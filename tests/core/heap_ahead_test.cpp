@@ -7,13 +7,14 @@
 
 #include <cstdlib>
 
+// The sanitizers' runtimes are defined only in programs that link them. The test build compiles
+// this file without the checks but links their runtime, so the program is asked, not the compiler.
+extern "C" void __asan_init() __attribute__((weak));
+extern "C" void __tsan_init() __attribute__((weak));
+
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kGlibcHeap = false;
-#else
-constexpr bool kGlibcHeap = true;
-#endif
+bool GlibcHeap() { return __asan_init == nullptr && __tsan_init == nullptr; }
 
 long MinorFaults() {
   rusage usage{};
@@ -30,7 +31,7 @@ TEST(HeapAheadTest, MappingStopsWhenEnough) {
 }
 
 TEST(HeapAheadTest, ALargeBlockAfterwardsFindsItsPagesMapped) {
-  if (!kGlibcHeap)
+  if (!GlibcHeap())
     GTEST_SKIP() << "the sanitizers' allocator keeps no heap of its own to map ahead";
   KeepLargeBlocksInHeap();
   MapHeapAhead(8 << 20, [] { return false; });
