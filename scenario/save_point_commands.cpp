@@ -2,7 +2,9 @@
 #include "scenario/save_point_commands.h"
 
 #include "core/log.h"
+#include "core/path_table.h"
 #include "core/shell_state.h"
+#include "core/whole_file.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/window.h"
 #include "scenario/replay.h"
@@ -13,8 +15,15 @@ namespace {
 
 constexpr uint32_t kAskFirst = 0x7F00;
 constexpr uint32_t kAskOtherwise = 0x7F01;
+constexpr int32_t kSlotUnreadable = 1;  // a load's result for a missing or unreadable file
 
 bool IsSlot(int32_t slot) { return slot >= 0 && slot < kSaveSlotCount; }
+
+// Slot n is kept in file number n + 1.
+bool SlotHasFile(int32_t slot) {
+  const char* path = BuildPath(PathKey::kSave, slot + 1);
+  return path != nullptr && FileExists(nullptr, path, nullptr);
+}
 
 // A replay runs the script again from its save point: a save or load it passes on the way was
 // done when the script first ran, and doing it again would overwrite a slot or load a game.
@@ -62,6 +71,10 @@ void RunPendingLoad() {
   s.pendingLoadSlot = -1;
   const int32_t result =
       SaveMenusServices().LoadGameData(0, kFirstLoadCommand + slot, s.pendingLoadInteractive != 0);
-  if (result != 0)
+  if (result == 0) return;
+  // A slot nobody saved into yet is what a fresh game meets, not a fault.
+  if (result == kSlotUnreadable && !SlotHasFile(slot))
+    LogPrintf("%s:%s: slot %d holds no save", "scenario", "LoadGameData", slot);
+  else
     LogPrintf("%s:%s: error. slot %d did not load (%d)", "scenario", "LoadGameData", slot, result);
 }

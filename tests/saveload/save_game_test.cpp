@@ -370,7 +370,7 @@ TEST_F(SaveGame, AScriptsLoadRunsAfterTheScriptAndResumesAtTheSavePoint) {
     EXPECT_STREQ(GetCurrentScriptLabel(), c.resumedAt) << c.slot;
     EXPECT_EQ(GetScriptVar("V"), c.v) << c.slot;
   }
-  EXPECT_NE(log_.find("slot 12 did not load (1)"), std::string::npos) << "no slot 12: " << log_;
+  EXPECT_NE(log_.find("slot 12 holds no save"), std::string::npos) << "no slot 12: " << log_;
 
   // Any other load from inside a running script is refused: the reset would close its state.
   ScenarioServices().LoadSlotNow = [](int32_t slot, bool) {

@@ -2,12 +2,16 @@
 // captured at the save point, the replay block written after a few pages, and the load order of
 // the save reader (reset, variables, the saved label, the block, the replay).
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "core/canvas.h"
+#include "core/path_table.h"
 #include "media/sound/sound.h"
 #include "platform/dsound/sound_device.h"
+#include "platform/fs/paths.h"
 #include "scenario/message_layout.h"
 #include "scenario/older_windows.h"
 #include "scenario/pictures.h"
@@ -399,6 +403,26 @@ TEST_F(Replay, AScriptsLoadRunsAfterTheScriptAtTheEndOfTheUpdate) {
   RunPendingLoad();
   RunPendingLoad();
   EXPECT_EQ(loaded, (std::vector<int32_t>{0, 40309, 0, 0})) << "no slot asks nothing; one load";
+}
+
+TEST_F(Replay, ALoadOfASlotWithNoFileIsToldAsSuchAndAnUnreadableOneAsAnError) {
+  SaveMenusServices().LoadGameData = [](int32_t, int32_t, bool) { return 1; };
+  const std::filesystem::path file = platform::ToDiskPath(BuildPath(PathKey::kSave, 101));
+  std::filesystem::remove(file);
+  LoadSlotNow(100, false);
+  RunPendingLoad();
+  EXPECT_NE(output_.find("scenario:LoadGameData: slot 100 holds no save"), std::string::npos)
+      << output_;
+  EXPECT_EQ(output_.find("error"), std::string::npos) << output_;
+
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << "damaged";
+  LoadSlotNow(100, false);
+  RunPendingLoad();
+  std::filesystem::remove(file);
+  EXPECT_NE(output_.find("scenario:LoadGameData: error. slot 100 did not load (1)"),
+            std::string::npos)
+      << output_;
 }
 
 }  // namespace

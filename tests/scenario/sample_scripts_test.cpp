@@ -1,8 +1,8 @@
 // The sample game's scripts run under the scenario process: start, a call to demo with its own
 // cancel label and its return, a call to the battle's module (which finds no battle functions in
-// the scenario alone), two save points and the load of the first (which fails: no save files are
-// made here), one restart into "start" at "restart", the title screen and its start button,
-// the scene's pages, the exec to the choice, its second row decided and its link chosen, the
+// the scenario alone), save points and the load of slot 100 (which finds no save: no save files
+// are made here), one restart into "start" at "restart", the title screen and its start button,
+// the scene's pages with the new game's save and load of slot 1, the exec to the choice, its second row decided and its link chosen, the
 // ending's notice closed (no movie and no staff roll lie beside the test program), the snow of
 // "sky" and the exec to idle, one process "Script" per frame of the stack.
 #include <filesystem>
@@ -18,19 +18,27 @@
 namespace scenario_test {
 namespace {
 
-using SampleScriptsTest = ScenarioHarness;
-
-TEST_F(SampleScriptsTest, SampleScriptsRunFromStartThroughTheChoiceToIdle) {
-  for (const auto& entry : std::filesystem::directory_iterator(CORVALIS_SAMPLE_SCRIPTS)) {
-    std::ifstream in(entry.path(), std::ios::binary);
-    WriteScript(entry.path().stem().string(), std::string(std::istreambuf_iterator<char>(in), {}));
+class SampleScriptsTest : public ScenarioHarness {
+ protected:
+  void SetUp() override {
+    ScenarioHarness::SetUp();
+    for (const auto& entry : std::filesystem::directory_iterator(CORVALIS_SAMPLE_SCRIPTS)) {
+      std::ifstream in(entry.path(), std::ios::binary);
+      WriteScript(entry.path().stem().string(),
+                  std::string(std::istreambuf_iterator<char>(in), {}));
+    }
   }
+
   // Frames of half a second until `done` holds (the scene's four pages turn by themselves after
   // 3 s each); false when it never does.
-  const auto framesUntil = [this](auto done) {
+  template <typename Done>
+  bool framesUntil(Done done) {
     for (int frame = 0; frame < 60 && !done(); ++frame) Frame(0.5);
     return done();
-  };
+  }
+};
+
+TEST_F(SampleScriptsTest, SampleScriptsRunFromStartThroughTheChoiceToIdle) {
   ASSERT_TRUE(ScenarioServices().ExecScript("start", "top"));
   ASSERT_EQ(GetProcessCount(), 1u);
 
@@ -83,6 +91,8 @@ TEST_F(SampleScriptsTest, SampleScriptsRunFromStartThroughTheChoiceToIdle) {
                          "scene: page 2, 2 lines of 60 bytes",
                          "scene: page 3, 1 lines of 32 bytes",
                          "scene: page 4, 1 lines of 33 bytes",
+                         "scene: saving into slot 1",
+                         "scene: loading slot 1",
                          "choice: entered at top",
                          "choice: Result 1, Code 20",
                          "choice: branch right",
@@ -108,17 +118,31 @@ TEST_F(SampleScriptsTest, SampleScriptsRunFromStartThroughTheChoiceToIdle) {
       output_.find("start: entered at call_battle", output_.find("start: entered at restart")),
       std::string::npos)
       << "no fight after the restart";
-  // The staff roll's data and the title's pictures lie not beside the test program, and no save
-  // files are written here: their lines (the title's, opened once after the restart, and the load
-  // start asks for) are the only errors.
+  // The staff roll's data and the title's pictures lie not beside the test program: their lines
+  // (the title's, opened once after the restart) are the only errors. No save lies there either,
+  // so the load start asks for meets an empty slot, which is no error.
+  EXPECT_NE(output_.find("scenario:LoadGameData: slot 100 holds no save"), std::string::npos)
+      << output_;
   for (const std::string_view expected :
-       {"scenario:LoadGameData: error. slot 100 did not load (1)", "SSRData load error(size:0 265)",
-        "staffroll begin error(new CStaffRoll)", "Title: AddItem error."}) {
+       {"SSRData load error(size:0 265)", "staffroll begin error(new CStaffRoll)",
+        "Title: AddItem error."}) {
     const size_t found = output_.find(expected);
     ASSERT_NE(found, std::string::npos) << expected << "\n" << output_;
     output_.erase(found, expected.size());
   }
   EXPECT_EQ(output_.find("error"), std::string::npos) << output_;
+}
+
+// A game saved on the scene's first pages loads at "top" in a new script state, which the title
+// did not start: its pages go on to the choice without the scene's own save and load of slot 1.
+TEST_F(SampleScriptsTest, TheSceneLoadedAtItsTopGoesOnToTheChoiceWithoutSavingOrLoading) {
+  ASSERT_TRUE(ScenarioServices().ExecScript("scene", "top"));
+  ASSERT_TRUE(framesUntil([this] {
+    return output_.find("choice: entered at top") != std::string::npos;
+  })) << output_;
+  EXPECT_NE(output_.find("scene: page 4"), std::string::npos) << output_;
+  EXPECT_EQ(output_.find("scene: saving into slot"), std::string::npos) << output_;
+  EXPECT_EQ(output_.find("scene: loading slot"), std::string::npos) << output_;
 }
 
 }  // namespace
