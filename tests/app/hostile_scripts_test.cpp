@@ -343,6 +343,14 @@ ChildRun RunChild(size_t from, const std::string& errorFile) {
   return run;
 }
 
+// The leak checker's own tracer can crash when a child exits with the GL driver's threads still
+// ending, after its last call: such a child is run once more, as run_suite.sh does for a suite.
+bool TracerCrashedAtExit(const ChildRun& run) {
+  return !run.finished && run.fault.find(" after the last call") != std::string::npos &&
+         (run.fault.find("Tracer caught signal") != std::string::npos ||
+          run.fault.find("LeakSanitizer has encountered a fatal error") != std::string::npos);
+}
+
 TEST(HostileScripts, EveryFunctionSurvivesHostileArguments) {
   if (std::getenv(kFromVariable) != nullptr) GTEST_SKIP() << "a child runs its calls only";
   size_t rows = 0;
@@ -363,7 +371,13 @@ TEST(HostileScripts, EveryFunctionSurvivesHostileArguments) {
   std::vector<std::string> faults;
   while (from < calls.size()) {
     ++children;
-    const ChildRun run = RunChild(from, errorFile);
+    ChildRun run = RunChild(from, errorFile);
+    if (TracerCrashedAtExit(run)) {
+      std::printf(
+          "hostile script check: the leak checker's tracer crashed at a child's exit; "
+          "running it once more\n");
+      run = RunChild(from, errorFile);
+    }
     for (const std::string& line : run.thrown) {
       const size_t index = std::stoul(line.substr(0, line.find(':')));
       faults.push_back(Describe(calls, index) +
