@@ -2,7 +2,8 @@
 """Writes the sample game's quest board and fixture selector pictures under data/pack/bmp and
 prints their interface image rows: ui_quest_book (the board's book, 940 x 520, a cork board round
 two parchment pages), ui_quest, a sheet of the board's parts (the kind and flag icons, the cleared
-mark, the tabs, the quest pictures and the deliver button), and ui_fixture (the fixture selector's
+mark, the tabs with their names, the quest pictures and the deliver button, a parcel over HAND IN),
+and ui_fixture (the fixture selector's
 pave button in the four states of the item list's buttons). The selector's backdrop, image 404,
 is the detail panel's backdrop of the equipment page."""
 import os
@@ -17,10 +18,11 @@ BOOK = (940, 520)
 # The left page writes the chosen quest's rank centred on x 59 with its foot at y 60, its money
 # reward right-aligned ending at x 152 and its reliability ending at 334, both with their feet at
 # y 349; the list on the right page centres each row's rank on x 440, its first row from y 60. The
-# captions stand above their numbers, clear of the longest of them.
+# captions stand above their numbers, clear of the longest of them; the money ends in G, the
+# sample's coin.
 BOOK_CAPTIONS = lettering([
     ("RANK", 2, 59 - text_width("RANK", 2) // 2, 22),
-    ("REWARD", 2, 152 - text_width("REWARD", 2), 312),
+    ("REWARD", 2, 152 - text_width("REWARD", 2), 312), ("G", 2, 156, 332),
     ("TRUST", 2, 334 - text_width("TRUST", 2), 312),
     ("RANK", 2, 440 - text_width("RANK", 2) // 2, 38)])
 # The spine stands between the row icons, which end at x 421 in the gutter left of the list (its
@@ -59,6 +61,23 @@ ROWS = [
     (817, "tab1_on", 0, -40), (818, "tab2_on", 0, -40), (819, "tab3", 0, -40),
     (820, "tab3_on", 0, -40), (821, "picture_spare", 0, 0), (822, "deliver_on", 0, 0),
 ]
+# The first tab lists every quest on the board, the second those of rank 3 and below. The book
+# covers a tab's last 8 rows, so its name is centred on the 40 rows above them.
+TAB_NAMES = {"tab1": "ALL", "tab2": "EASY"}
+TAB_SHOWN = 40
+TAB_LETTERS = {
+    name: lettering([(text, 2, (PARTS[name][2] - text_width(text, 2)) // 2, (TAB_SHOWN - 14) // 2)])
+    for name, text in TAB_NAMES.items()}
+LABEL_INK = (250, 244, 228, 255)
+# The deliver button, which stands like a bookmark at the book's right edge: a tied parcel over the
+# words HAND IN, one pixel a dot.
+DELIVER_WIDTH = PARTS["deliver"][2]
+DELIVER_LETTERS = lettering([(word, 1, (DELIVER_WIDTH - text_width(word, 1)) // 2, top)
+                             for word, top in (("HAND", 44), ("IN", 54))])
+PARCEL = (10, 10, 24, 24)  # left, top, width, height
+PARCEL_PAPER = (214, 176, 120, 255)
+PARCEL_EDGE = (90, 60, 30, 255)
+PARCEL_STRING = (170, 40, 40, 255)
 BUTTON = 28
 PAVE = (0, 0)  # the pave button's four states, one below the other
 
@@ -92,9 +111,24 @@ def part_pixel(name, cx, cy, w, h):
             base = (110, 140, 90)
         if name.endswith("_on"):
             base = tuple(min(255, c + 60) for c in base)
+        if (cx, cy) in TAB_LETTERS.get(name[:4], ()):
+            return INK if name.endswith("_on") else LABEL_INK
         return framed(cx, cy, w, h, base + (255,), (40, 30, 20, 255))
     if name.startswith("deliver"):
         base = (70, 140, 80) if name == "deliver" else (110, 190, 120)
+        if (cx, cy) in DELIVER_LETTERS:
+            return LABEL_INK
+        left, top, pw, ph = PARCEL
+        if left <= cx < left + pw and top <= cy < top + ph:
+            px, py = cx - left, cy - top
+            if px in (0, pw - 1) or py in (0, ph - 1):
+                return PARCEL_EDGE
+            if px in (pw // 2 - 1, pw // 2) or py in (ph // 2 - 1, ph // 2):
+                return PARCEL_STRING
+            return PARCEL_PAPER
+        # the string's bow over the parcel
+        if top - 5 <= cy < top and abs(abs(cx - (left + pw // 2 - 0.5)) - 3.5) < 2.5:
+            return PARCEL_STRING
         return framed(cx, cy, w, h, base + (255,), (30, 50, 30, 255), 3)
     if name.startswith("picture"):
         sky = (150, 200, 230, 255)
