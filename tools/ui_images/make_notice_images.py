@@ -5,7 +5,7 @@ parchment sheet with the captioned rows of reward and bonus items, and the money
 lines, each with its caption and that of its total), ui_notice_digits (ten 36 x 48 digits),
 ui_notice_ranks (seven 96 x 96 rank medals, rank 0 first), ui_portrait (a 240 x 320 character
 portrait) and ui_harvest and ui_lacks (the 420 x 200 harvest and lacks cards: a titled band over a
-row of item cells)."""
+row of item cells; the lacks card says under its band what the items are missing from)."""
 import os
 import sys
 
@@ -35,9 +35,10 @@ def in_box(x, y, left, top, right, bottom):
 # its total ending at 498 below it; reliability earned ending at 401 above the line at 520, its
 # total ending at 496 below it. The captions stand left of the numbers, the item rows' right of
 # the rows; the totals' end at x 358, left of where the longest money total (twelve digits)
-# begins.
+# begins. Sums of money end in G, the sample's coin.
 FRAME_CAPTIONS = lettering([("ITEMS", 2, 512, 152), ("BONUS", 2, 512, 248),
-                            ("MONEY", 2, 184, 402), ("TOTAL", 2, 300, 427),
+                            ("MONEY", 2, 184, 402), ("G", 2, 334, 403), ("TOTAL", 2, 300, 427),
+                            ("G", 2, 502, 427),
                             ("RELIABILITY", 2, 184, 500), ("TOTAL", 2, 300, 526)])
 
 
@@ -50,9 +51,9 @@ def frame_pixel(x, y):
     for top in (149, 245):
         if in_box(x, y, 184, top, 504, top + 96):
             return CELL if (x - 184) % 32 in range(1, 31) and (y - top) % 32 in range(1, 31) else PAPER
-    # Underlines of the money and reliability rows.
+    # Underlines of the money and reliability rows, reaching over the G of the money total.
     for line in (422, 520):
-        if in_box(x, y, 180, line, 500, line + 2):
+        if in_box(x, y, 180, line, 516, line + 2):
             return PAPER_EDGE
     return INK if (x, y) in FRAME_CAPTIONS else PAPER
 
@@ -105,17 +106,21 @@ def band_title(title):
 
 
 HARVEST_TITLE = band_title("HARVEST")
-LACKS_TITLE = band_title("MISSING ITEMS")
+# The lacks are the materials a recipe asked for and the stock did not hold; the line between the
+# band and the cells says so.
+LACKS_TITLE = band_title("MATERIALS SHORT")
+LACKS_LINE = "STILL NEEDED BY THE RECIPE"
+LACKS_LETTERS = lettering([(LACKS_LINE, 2, 24 + (372 - text_width(LACKS_LINE, 2)) // 2, 62)])
 
 
-def card_pixel(x, y, tint, title):
+def card_pixel(x, y, tint, title, letters=frozenset()):
     if x < 3 or y < 3 or x >= 417 or y >= 197:
         return PAPER_EDGE
     if in_box(x, y, 84, 80, 404, 176):
         return CELL if (x - 84) % 32 in range(1, 31) and (y - 80) % 32 in range(1, 31) else PAPER
     if in_box(x, y, 24, 24, 396, 56):
         return WHITE if (x, y) in title else tint
-    return PAPER
+    return INK if (x, y) in letters else PAPER
 
 
 def main(root):
@@ -126,7 +131,7 @@ def main(root):
     write_picture(root, "ui_harvest", 420, 200,
                   lambda x, y: card_pixel(x, y, (120, 170, 90, 255), HARVEST_TITLE))
     write_picture(root, "ui_lacks", 420, 200,
-                  lambda x, y: card_pixel(x, y, (190, 110, 90, 255), LACKS_TITLE))
+                  lambda x, y: card_pixel(x, y, (190, 110, 90, 255), LACKS_TITLE, LACKS_LETTERS))
 
 
 if __name__ == "__main__":

@@ -32,8 +32,11 @@ WINDOW = (520, 160)
 # its own, wide enough for ten digits, with its caption left of it on the quantity's line, as the
 # other captions stand left of their numbers, clear of twelve-digit totals.
 PRICE_FIELD = (246, 50, 322, 70)  # left, top, right, bottom
+# Sums of money end in G, the sample's coin: right of the price's field and of the total.
 WINDOW_CAPTIONS = lettering([("PRICE", 2, PRICE_FIELD[0] - 6 - text_width("PRICE", 2), 53),
-                             ("OWNED", 2, 360, 24), ("QTY", 2, 356, 53), ("TOTAL", 2, 310, 90)])
+                             ("G", 2, PRICE_FIELD[2] + 4, 53),
+                             ("OWNED", 2, 360, 24), ("QTY", 2, 356, 53), ("TOTAL", 2, 310, 90),
+                             ("G", 2, 486, 90)])
 SHEET = (512, 256)
 # Parts of the sheet: name -> (left, top, width, height).
 PARTS = {
@@ -54,8 +57,8 @@ PARTS = {
 }
 MARKER_WIDTH = 7
 # The money panel writes the player's money right-aligned ending at x 168, from y 23 down; its
-# caption stands above the number, where the longest sum never reaches.
-MONEY_CAPTION = lettering([("MONEY", 2, 12, 5)])
+# caption stands above the number, where the longest sum never reaches, and the coin's G after it.
+MONEY_CAPTION = lettering([("MONEY", 2, 12, 5), ("G", 2, 172, 23)])
 TAB_COLOURS = {"buy": (60, 110, 170), "sell": (170, 110, 50), "leave": (120, 120, 120)}
 
 

@@ -36,10 +36,10 @@ STARTER_NAMES = ["MOUSE", "PAD", "KEYS"]
 # from 110, hit points, power and critical rate from 110 (their bottoms at 192, 214 and 234), the
 # guild rank from 168, reliability and money ending at 194. Each caption stands left of its number;
 # the two right-aligned ones end before x 98, where the longest reliability (eight digits) and
-# money (twelve) begin.
+# money (twelve) begin; the money ends in G, the sample's coin.
 BOOK_CAPTIONS = lettering([("LV", 2, 104, 114), ("NEXT", 2, 56, 138), ("HP", 2, 80, 176),
                            ("POWER", 2, 44, 198), ("CRIT", 2, 56, 218), ("RANK", 2, 112, 378),
-                           ("TRUST", 2, 28, 409), ("MONEY", 2, 28, 439)])
+                           ("TRUST", 2, 28, 409), ("MONEY", 2, 28, 439), ("G", 2, 198, 439)])
 
 
 def parts():
