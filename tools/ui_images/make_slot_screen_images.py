@@ -6,7 +6,7 @@ that read one), the tags new and quick (29 high, their bottom-left corner in the
 bottom-left corner: an 11-row plate from the third row down, the rows above and below it clear, so
 that it stands in the room between the thumbnail text and the date along the cell's bottom line
 and covers neither), thumbnail_empty (160 x 90, shown at
-the thumbnail's 133 x 75 for a slot without one), bin (48 x 48, right of the frame at its bottom)
+the thumbnail's 133 x 75 for a slot without one), bin (28 x 44, right of the frame at its bottom)
 and the titles load, save, import_src, export_src and export_dest (160 x 48, left of the frame
 above the mode tabs)."""
 import os
@@ -29,7 +29,10 @@ TAG_HEIGHT = 29  # from the cell's bottom margin up to below the thumbnail text
 TAG_PLATE_TOP = 2
 TAG_PLATE_HEIGHT = 11  # the letters at one pixel a dot, a clear row and the edge around them
 EMPTY_SIZE = (160, 90)
-BIN_SIZE = 48
+# The slot screen puts the bin's left edge half its width right of x 940 and centres it on y 532;
+# the hall's round menu button, drawn under the screen, reaches left to x 981 from y 524 to 563. A
+# bin 28 wide ends at x 982, clear of the button's round edge.
+BIN_WIDTH, BIN_HEIGHT = 28, 44
 
 
 def in_box(x, y, left, top, right, bottom):
@@ -110,21 +113,21 @@ def empty_thumbnail_pixel(x, y):
 
 
 def bin_pixel(x, y):
-    """A waste bin: a lid with a handle over a tapering body with three ribs, outlined."""
+    """A waste bin: a lid with a handle over a tapering body with two ribs, outlined."""
     ink, body, lid = (40, 44, 60, 255), (170, 180, 200, 255), (200, 208, 224, 255)
-    if in_box(x, y, 19, 4, 29, 10):
-        return ink if not in_box(x, y, 21, 6, 27, 10) else CLEAR
-    if in_box(x, y, 8, 10, 40, 16):
-        return ink if y in (10, 15) or x in (8, 39) else lid
-    if not 17 <= y < 45:
+    if in_box(x, y, 10, 2, 18, 8):
+        return ink if not in_box(x, y, 12, 4, 16, 8) else CLEAR
+    if in_box(x, y, 1, 8, 27, 14):
+        return ink if y in (8, 13) or x in (1, 26) else lid
+    if not 15 <= y < 43:
         return CLEAR
-    inset = 11 + (y - 17) * 3 // 28
-    left, right = inset, BIN_SIZE - 1 - inset
+    inset = 3 + (y - 15) * 3 // 28
+    left, right = inset, BIN_WIDTH - 1 - inset
     if not left <= x <= right:
         return CLEAR
-    if x in (left, right) or y == 44:
+    if x in (left, right) or y == 42:
         return ink
-    if y >= 21 and y <= 40 and x in (17, 24, 31):
+    if 19 <= y <= 38 and x in (10, 17):
         return ink
     return body
 
@@ -141,7 +144,7 @@ def main(root):
     write(root, "new", *tag("NEW", (210, 80, 60)))
     write(root, "quick", *tag("QUICK", (40, 130, 150)))
     write(root, "thumbnail_empty", *EMPTY_SIZE, empty_thumbnail_pixel)
-    write(root, "bin", BIN_SIZE, BIN_SIZE, bin_pixel)
+    write(root, "bin", BIN_WIDTH, BIN_HEIGHT, bin_pixel)
     write(root, "load", *title("LOAD", READ_TINT))
     write(root, "save", *title("SAVE", WRITE_TINT))
     write(root, "import_src", *title("IMPORT", READ_TINT))
