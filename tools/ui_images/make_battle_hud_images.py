@@ -6,7 +6,8 @@ of the interface image table that name them:
   HP, SKILL (over the skill gauge's troughs), BOMBS and CHARGE, HP bars, skill segments, bombs, the
   status icons, the skill frame with its charge digits, the HP separator, the item box captioned
   BAG, the command bar with its ITEMS, SKILL and BOMB captions, its selection frame, skill and bomb
-  icons and cover, the centred-message backdrop);
+  icons, the cover of a slot that cannot be used (a dashed recess crossed out, which the status
+  book's list also shows as its entry that empties a slot), the centred-message backdrop);
 - B_pause and B_pause_items: the pause picture captioned PAUSED and the items panel with its two
   grids;
 - B_enemycursor: the target cursor; B_Bomepoint and B_BomepointSub: the flash and its shadow."""
@@ -114,6 +115,20 @@ def digit(canvas, left, top, width, height, value):
         canvas.fill(left + w - t, top + mid + t, t, h - mid - 2 * t, DIGIT)
 
 
+def empty_entry(canvas, left, top):
+    """The status list's last entry, which empties a slot: a recess with a dashed rim, crossed out.
+    The command bar lays the same picture over a slot that cannot be used, dimming its icon."""
+    canvas.fill(left + 2, top + 2, 28, 28, (40, 32, 24, 110))
+    for i in range(2, 30):
+        if (i // 3) % 2 == 0:
+            for x, y in ((left + i, top + 2), (left + i, top + 29), (left + 2, top + i),
+                         (left + 29, top + i)):
+                canvas.rows[y][x] = (120, 100, 80, 255)
+    for i in range(10, 22):
+        for x in (left + i, left + 31 - i):
+            canvas.fill(x, top + i, 1, 2, (190, 60, 50, 255))
+
+
 def portrait(canvas, left, top, width, height):
     """The swordsman's head and shoulders: armour, a face with eyes under short hair."""
     centre = left + width // 2
@@ -205,7 +220,7 @@ def atlas():
     row(336, (-14, -14), (438, 384, 466, 412))
     c.disc(466, 384, 28, BOMB, EDGE)
     row(337, (-14, -14), (466, 384, 494, 412))
-    c.fill(402, 420, 32, 32, (0, 0, 0, 160))
+    empty_entry(c, 402, 420)
     row(338, (-16, -16), (402, 420, 434, 452))
     c.fill(0, 446, 256, 24, (0, 0, 0, 140))
     row(344, (-128, -12), (0, 446, 256, 470))
