@@ -42,11 +42,14 @@ def action_letters(names):
 
 
 LETTERS = [action_letters(names) for names in PANEL_ACTIONS]
-# The header names the page in its band and, below the band, the list's two columns: the input
-# (a key, a pad button or a mouse button) over the recess and the action over the names.
+# The header names the page in its band, with four rows clear above and below the letters, and,
+# below the band, the list's two columns: the input (a key, a pad button or a mouse button) over
+# the recess and the action over the names.
 HEADER_INK = (244, 234, 214, 255)
-HEADER_LETTERS = lettering([("CONTROLS", 2, (PANEL_WIDTH - text_width("CONTROLS", 2)) // 2, 21),
-                            ("INPUT", 2, LIST[0] + 8, 39), ("ACTION", 2, LIST[2] + 10, 39)])
+BAND = (7, 29)
+HEADER_LETTERS = lettering([("CONTROLS", 2, (PANEL_WIDTH - text_width("CONTROLS", 2)) // 2,
+                             BAND[0] + 4),
+                            ("INPUT", 2, LIST[0] + 8, 37), ("ACTION", 2, LIST[2] + 10, 37)])
 
 
 def tab_pixel(x, y):
@@ -55,9 +58,10 @@ def tab_pixel(x, y):
     x -= 2 * PANEL_WIDTH
     if x < 3 or y < 3 or x >= PANEL_WIDTH - 3:
         return EDGE
+    in_band = BAND[0] <= y < BAND[1]
     if (x, y) in HEADER_LETTERS:
-        return INK if 20 <= y < 36 else HEADER_INK
-    return TAB_BAND if 20 <= y < 36 else TAB
+        return INK if in_band else HEADER_INK
+    return TAB_BAND if in_band else TAB
 
 
 def panel_pixel(x, y):
