@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the sample game's item list pictures under data/pack/bmp and their interface image rows:
-ui_item_list, a sheet of 28 x 28 cells: the 31 assortment buttons, each with its name in words,
-in four rows (normal, on,
+ui_item_list, a sheet of 28 x 28 cells: the 31 assortment buttons, each with its name in words
+or, for the gear and goods kinds, a picture of them, in four rows (normal, on,
 hovered, pressed: image ids n, n + 40, n + 80, n + 120), the on row doubling as the attribute tags
 of the item detail panel (ids 44 to 71, the rare mark 71 among them); and ui_item_icons, one
 64 x 64 large icon per item icon name of the icon table (each its own file under bmp\\icon) with
@@ -35,6 +35,31 @@ LABELS = [("BY", "NO."), ("BY", "NAME"), ("ALL",), ("SOLO",), ("HOLD", "ITEM"), 
           ("DEC",), ("ORN",), ("MAT",), ("PRD",),
           ("ANY", "GEAR"), ("SW",), ("MG",), ("DEC",), ("BOTH",), ("NOT", "RARE"), ("RARE",)]
 LINE_GAP = 2
+# The gear and goods buttons, whose pictures the item detail panel also shows as the item's tags,
+# carry a picture in place of words (their help balloons name them): a ring for decorations, a
+# brooch for ornaments, a lump of ore for materials, an ingot for products, a sword for the first
+# character's gear and a staff for the second's.
+RING = ["......##......", ".....#..#.....", "......##......", "....######....",
+        "...##....##...", "..##......##..", "..#........#..", "..#........#..",
+        "..#........#..", "..##......##..", "...##....##...", "....######...."]
+BROOCH = [".....####.....", "....######....", "..###.##.###..", ".####.##.####.",
+          ".#####..#####.", "..###....###..", "......##......", "..###....###..",
+          ".#####..#####.", ".####.##.####.", "..###.##.###..", "....######....",
+          ".....####....."]
+ORE = ["......###.....", "....#######...", "...##########.", "..###.#######.",
+       ".#######.#####", ".####.########", "##############", "######.#######",
+       ".#############", "..###########.", "....#######..."]
+INGOT = ["...##########...", "..#..........#..", ".#............#.", "################",
+         "#..............#", "#..............#", "#..............#", "################"]
+SWORD = [".......##.......", "......####......", "......####......", "......####......",
+         "......####......", "......####......", "......####......", "......####......",
+         "......####......", "...##########...", "...##########...", ".......##.......",
+         ".......##.......", "......####......", "......####......"]
+STAFF = [".....####.....", "....##..##....", "...##....##...", "...##....##...",
+         "....##..##....", ".....####.....", "......##......", "......##......",
+         "......##......", "......##......", "......##......", "......##......",
+         "......##......", "......##......", ".....####....."]
+PICTURES = {21: RING, 22: BROOCH, 23: ORE, 24: INGOT, 26: SWORD, 27: STAFF, 28: RING}
 
 
 def label_mask(lines):
@@ -49,7 +74,13 @@ def label_mask(lines):
     return covered, width, top - LINE_GAP
 
 
-LABEL_MASKS = [label_mask(label) for label in LABELS]
+def picture_mask(rows):
+    covered = {(x, y) for y, line in enumerate(rows) for x, mark in enumerate(line) if mark == "#"}
+    return covered, max(len(line) for line in rows), len(rows)
+
+
+LABEL_MASKS = [picture_mask(PICTURES[button]) if button in PICTURES else label_mask(label)
+               for button, label in enumerate(LABELS, 1)]
 ICON = 64
 SMALL_ICON = 32
 # The lists draw a small icon in the two columns before the name, as wide as a line is high: a
