@@ -215,7 +215,8 @@ void RunShown(HWND dialog, DialogRecord& record) {
     FocusControlWidget(button);
   }
   RunDialogShownHook(dialog, record.templateId);
-  const bool quitSeen = !RunModalLoop([&] { return record.ended || !IsWindow(dialog); });
+  const bool quitSeen =
+      !RunModalLoop([&] { return record.ended || !IsWindow(dialog); }, DialogWindowWidget(dialog));
   if (quitSeen && !record.ended) record.result = IDCANCEL;
 }
 

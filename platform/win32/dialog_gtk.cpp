@@ -3,12 +3,16 @@
 #include "platform/win32/dialog_gtk.h"
 
 #include <gtk/gtk.h>
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <map>
 #include <thread>
+#include <vector>
 
 #include "platform/text/cp932.h"
 #include "platform/win32/control_tooltip_gtk.h"
@@ -389,8 +393,16 @@ void TakeToolkitFocus(GtkWidget* window) {
   if (GdkWindow* shown = gtk_widget_get_window(window)) gdk_window_focus(shown, GDK_CURRENT_TIME);
 }
 
-// A dialog of its own: a top-level window in the dialog look, its area the template's size.
-void MakeDialogWindow(HWND dialog, const DialogTemplate& dialogTemplate, DialogWidgets* widgets) {
+// The modal windows whose loops run, the innermost last.
+std::vector<GtkWidget*>& ModalWindows() {
+  static auto* windows = new std::vector<GtkWidget*>;
+  return *windows;
+}
+
+// A dialog of its own: a top-level window in the dialog look, its area the template's size,
+// standing for its owner.
+void MakeDialogWindow(HWND dialog, const DialogTemplate& dialogTemplate, HWND owner,
+                      DialogWidgets* widgets) {
   widgets->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   StyleDialogWindow(widgets->window);
   gtk_window_set_title(GTK_WINDOW(widgets->window), Utf8(dialogTemplate.caption).c_str());
@@ -407,6 +419,7 @@ void MakeDialogWindow(HWND dialog, const DialogTemplate& dialogTemplate, DialogW
   g_signal_connect(widgets->window, "key-press-event", G_CALLBACK(OnKeyPress), dialog);
   if (resizable)
     g_signal_connect(widgets->area, "size-allocate", G_CALLBACK(OnAreaResized), dialog);
+  StandForOwner(widgets->window, owner);
 }
 
 }  // namespace
@@ -429,7 +442,7 @@ void BuildDialogWidgets(HWND dialog, const DialogTemplate& dialogTemplate, HWND 
   if (!StartGtk()) return;
   DialogWidgets widgets;
   if (!parent || !PageOrigin(parent, &widgets.area, &widgets.origin)) {
-    MakeDialogWindow(dialog, dialogTemplate, &widgets);
+    MakeDialogWindow(dialog, dialogTemplate, parent, &widgets);
   }
   for (const HWND hwnd : controls) {
     ControlState* control = FindControlState(hwnd);
@@ -548,16 +561,47 @@ void SyncDisplay() {
   if (GdkDisplay* display = gdk_display_get_default()) gdk_display_sync(display);
 }
 
-bool RunModalLoop(const std::function<bool()>& done) {
+bool RunModalLoop(const std::function<bool()>& done, GtkWidget* modalWindow) {
   const HWND focused = GetForegroundWindow();
   QueuePump pump;
+  if (modalWindow != nullptr) ModalWindows().push_back(modalWindow);
   const guint source = g_timeout_add(10, PumpSource, &pump);
   while (!done() && !pump.quit) g_main_context_iteration(nullptr, TRUE);
   g_source_remove(source);
+  if (modalWindow != nullptr) {
+    std::vector<GtkWidget*>& windows = ModalWindows();
+    windows.erase(std::find(windows.begin(), windows.end(), modalWindow));
+  }
   // The window that had the focus has it again when the dialog or menu is gone.
   if (focused != nullptr) TakeFocus(focused);
   if (pump.quit) PostQuitMessage(pump.quitCode);
   return !pump.quit;
+}
+
+bool ModalWindowShown() { return !ModalWindows().empty(); }
+
+void BringModalWindowForward() {
+  if (ModalWindows().empty()) return;
+  TakeToolkitFocus(ModalWindows().back());
+}
+
+void StandForOwner(GtkWidget* window, HWND owner) {
+#ifdef GDK_WINDOWING_X11
+  const unsigned long ownerId = owner != nullptr ? GetX11WindowId(owner) : 0;
+  GdkDisplay* display = gtk_widget_get_display(window);
+  if (ownerId == 0 || !GDK_IS_X11_DISPLAY(display)) return;
+  // The owner's stand-in is the display's for the rest of the run: the toolkit keeps no reference
+  // of its own to a window's transient parent.
+  GdkWindow* ownerWindow = gdk_x11_window_lookup_for_display(display, ownerId);
+  if (ownerWindow == nullptr)
+    ownerWindow = gdk_x11_window_foreign_new_for_display(display, ownerId);
+  if (ownerWindow == nullptr) return;
+  gtk_widget_realize(window);
+  gdk_window_set_transient_for(gtk_widget_get_window(window), ownerWindow);
+#else
+  (void)window;
+  (void)owner;
+#endif
 }
 
 bool PumpQueueOnce(uint32_t waitMs) {

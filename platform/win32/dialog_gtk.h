@@ -45,7 +45,17 @@ void SyncDisplay();
 void FocusControlWidget(HWND control);
 
 // Runs the toolkit and our queue (posted messages and timers) until done() holds. False when a
-// WM_QUIT arrived meanwhile: it is posted again for the outer loop.
-bool RunModalLoop(const std::function<bool()>& done);
+// WM_QUIT arrived meanwhile: it is posted again for the outer loop. With a modal window (a dialog
+// or a message box), the windows behind it take no input meanwhile, as a disabled owner takes
+// none: see ModalWindowShown.
+bool RunModalLoop(const std::function<bool()>& done, GtkWidget* modalWindow = nullptr);
+// True while a modal window runs its loop. Input to our other windows (the game's) is dropped
+// meanwhile, and a press on one of them brings the innermost modal window forward with the
+// keyboard, as a click on a disabled owner does.
+bool ModalWindowShown();
+void BringModalWindowForward();
+// A top-level toolkit window stands for its owner (a window with an SDL window on X): a window
+// manager keeps it above the owner. Nothing for another owner.
+void StandForOwner(GtkWidget* window, HWND owner);
 // Without the toolkit: our queue alone, waiting at most waitMs for something to do.
 bool PumpQueueOnce(uint32_t waitMs);

@@ -51,7 +51,7 @@ std::string ShownText(const char* text) {
 
 void OnResponse(GtkDialog*, gint response, gpointer data) { *static_cast<gint*>(data) = response; }
 
-int ShowBox(const char* text, const char* caption, UINT type) {
+int ShowBox(HWND owner, const char* text, const char* caption, UINT type) {
   GtkWidget* box = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, IconOf(type), GTK_BUTTONS_NONE,
                                           "%s", ShownText(text).c_str());
   StyleDialogWindow(box);
@@ -60,6 +60,7 @@ int ShowBox(const char* text, const char* caption, UINT type) {
   // Placed as a box without an owner is: in the middle of the screen. Without a window manager
   // the toolkit would leave it at the top-left corner.
   gtk_window_set_position(GTK_WINDOW(box), GTK_WIN_POS_CENTER);
+  StandForOwner(box, owner);
   const bool hasCancel =
       (type & MB_TYPEMASK) == MB_OKCANCEL || (type & MB_TYPEMASK) == MB_YESNOCANCEL;
   // A yes/no question has no close box: it must be answered.
@@ -75,7 +76,7 @@ int ShowBox(const char* text, const char* caption, UINT type) {
   if (GtkWidget* button = gtk_dialog_get_widget_for_response(GTK_DIALOG(box), fallback)) {
     gtk_widget_grab_focus(button);
   }
-  const bool quit = !RunModalLoop([&] { return response != 0; });
+  const bool quit = !RunModalLoop([&] { return response != 0; }, box);
   gtk_widget_destroy(box);
   SyncDisplay();
   if (response > 0) return response;
@@ -94,12 +95,13 @@ int DefaultMessageBoxAnswer(UINT type) {
   return buttons[index < buttons.size() ? index : 0].answer;
 }
 
-int MessageBoxA(HWND, const char* text, const char* caption, UINT type) {
+int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
   if (!caption) caption = kDefaultCaption;
   if (!text) text = "";
   int answer = RunMessageBoxHook(text, caption, type);
   if (answer == 0) {
-    answer = DialogsHeadless() ? DefaultMessageBoxAnswer(type) : ShowBox(text, caption, type);
+    answer =
+        DialogsHeadless() ? DefaultMessageBoxAnswer(type) : ShowBox(owner, text, caption, type);
   }
   DialogLog("MessageBox [%s] %s -> %d", caption, text, answer);
   return answer;

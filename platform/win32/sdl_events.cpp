@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/win32/debug_output.h"
+#include "platform/win32/dialog_gtk.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/window.h"
 
@@ -52,9 +53,30 @@ void PostQuit(Feed& feed) {
   PostQuitMessage(0);
 }
 
+bool IsInput(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_TEXTEDITING:
+    case SDL_TEXTINPUT:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEWHEEL: return true;
+    default: return false;
+  }
+}
+
 void Handle(Feed& feed, const SDL_Event& event) {
   if (event.type == SDL_QUIT) {
     PostQuit(feed);
+    return;
+  }
+  // Behind a modal dialog or message box our windows are disabled owners: their input is dropped,
+  // not kept for later, and a press on one of them brings the modal window forward instead of
+  // raising the window behind it.
+  if (IsInput(event) && ModalWindowShown()) {
+    if (event.type == SDL_MOUSEBUTTONDOWN) BringModalWindowForward();
     return;
   }
   std::function<void(const SDL_Event&)> hook;

@@ -675,6 +675,8 @@ SDL_Window* GetSdlWindow(HWND hwnd) {
                     [](Table&, Window& window) { return window.sdl; });
 }
 
+unsigned long GetX11WindowId(HWND hwnd) { return X11WindowIdOf(GetSdlWindow(hwnd)); }
+
 void NoteWindowMoved(HWND hwnd, int sdlX, int sdlY) {
   WithWindow(hwnd, 0, [&](Table&, Window& window) {
     const RECT area = SdlArea(window);

@@ -179,6 +179,8 @@ int ShowCursor(BOOL show);
 // otherwise, and the window stays a window of the table alone.
 bool AttachSdlWindow(HWND hwnd);
 SDL_Window* GetSdlWindow(HWND hwnd);
+// The X window behind a window with an SDL window on an X display; 0 otherwise.
+unsigned long GetX11WindowId(HWND hwnd);
 
 // What the window system reports of a window with an SDL window behind it. The SDL window holds the
 // client area and, in a window with a menu, the menu bar above it.

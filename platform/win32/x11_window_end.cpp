@@ -63,6 +63,11 @@ void WatchWindowSystemEnd(SDL_Window* window) {
   watched.previous = XSetErrorHandler(IgnoreEndedWindows);
 }
 
+unsigned long X11WindowIdOf(SDL_Window* window) {
+  XID id = 0;
+  return X11WindowOf(window, &id) ? id : 0;
+}
+
 bool IsWindowSystemEnd(const SDL_Event& event, SDL_Window* window) {
   if (event.type != SDL_SYSWMEVENT || event.syswm.msg == nullptr) return false;
   const SDL_SysWMmsg& message = *event.syswm.msg;

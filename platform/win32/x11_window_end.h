@@ -12,3 +12,6 @@ void WatchWindowSystemEnd(SDL_Window* window);
 
 // True when the event tells that the window system's window under `window` is gone.
 bool IsWindowSystemEnd(const SDL_Event& event, SDL_Window* window);
+
+// The X window under `window`; 0 without one (no window, or another window system).
+unsigned long X11WindowIdOf(SDL_Window* window);

@@ -2,10 +2,14 @@
 // no window manager, as a player does it: F8 on the page, Escape typed into the dialog once it is
 // up. The dialog ends; the program's window has the keyboard focus again, the keys typed into
 // the dialog do nothing in the game (the page still waits, its text shown), and a Return typed
-// next ends the page.
+// next ends the page. Opened a second time, the player first clicks the game's window beside the
+// dialog: the dialog stays in front with the keyboard, the click never reaches the game, and the
+// Escape typed next still ends the dialog. The screen after that click is kept in artefacts/.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "platform/win32/dialog.h"
@@ -19,20 +23,36 @@
 
 namespace {
 
-constexpr UINT_PTR kEscapeTimer = 81, kGiveUpTimer = 82;
+constexpr UINT_PTR kEscapeTimer = 81, kGiveUpTimer = 82, kClickGameTimer = 83;
 
 // The dialog as the player meets it: shown, then Escape typed half a second later; a dialog still
-// up three seconds later is closed by its button, so that the run goes on to say so.
+// up three seconds after the Escape is closed by its button, so that the run goes on to say so.
+// With a click on the game first, the click comes half a second after the dialog shows and the
+// Escape a second after the click, once the window system has carried the click out.
 struct DialogSeen {
   HWND dialog = nullptr;
+  bool clickGameFirst = false;
+  std::string gameWindow;
+  std::string dialogWindow;     // the window that has the keyboard as the dialog shows
+  std::string focusAfterClick;  // the window with the keyboard after the click on the game
+  std::string frontAfterClick;  // the upper of the dialog and the game after the click
+  std::string dialogOwner;      // the window the dialog says it stands for, in hexadecimal
   bool escapeSent = false;
   bool closedByButton = false;
 } Seen;
 
-void TypeEscape(HWND dialog, UINT, UINT_PTR id, DWORD) {
-  KillTimer(dialog, id);
-  display_test::Shell("xdotool key Escape");
-  Seen.escapeSent = true;
+// Of two windows (xdotool's decimal ids), the one higher in the stacking order, as the display
+// lists the screen's windows from the top one down; empty when neither is listed.
+std::string UpperWindow(const std::string& one, const std::string& other) {
+  const std::string listed = display_test::Shell("xwininfo -root -children");
+  const auto at = [&](const std::string& window) {
+    char hex[32];
+    std::snprintf(hex, sizeof hex, "0x%lx ", std::stoul(window));
+    return listed.find(hex);
+  };
+  const size_t oneAt = at(one), otherAt = at(other);
+  if (oneAt == std::string::npos && otherAt == std::string::npos) return {};
+  return oneAt < otherAt ? one : other;
 }
 
 void CloseByButton(HWND dialog, UINT, UINT_PTR id, DWORD) {
@@ -41,14 +61,46 @@ void CloseByButton(HWND dialog, UINT, UINT_PTR id, DWORD) {
   PressDlgButton(dialog, IDOK);
 }
 
+void TypeEscape(HWND dialog, UINT, UINT_PTR id, DWORD) {
+  KillTimer(dialog, id);
+  if (Seen.clickGameFirst) {
+    Seen.focusAfterClick = display_test::Shell("xdotool getwindowfocus");
+    Seen.frontAfterClick = UpperWindow(Seen.dialogWindow, Seen.gameWindow);
+    std::filesystem::create_directories(CORVALIS_ARTEFACT_DIR);
+    // Read by xwd: an Escape typed after ImageMagick's import here never reached the dialog.
+    display_test::Shell("xwd -root -silent | convert xwd:- " CORVALIS_ARTEFACT_DIR
+                        "/settings_dialog_after_game_click.png");
+  }
+  display_test::Shell("xdotool key Escape");
+  Seen.escapeSent = true;
+  SetTimer(dialog, kGiveUpTimer, 3000, CloseByButton);
+}
+
+// The player clicks the game's window near its top-left corner, beside the dialog.
+void ClickGame(HWND dialog, UINT, UINT_PTR id, DWORD) {
+  KillTimer(dialog, id);
+  Seen.dialogWindow = display_test::Shell("xdotool getwindowfocus");
+  const std::string owner =
+      display_test::Shell("xprop -id " + Seen.dialogWindow + " WM_TRANSIENT_FOR");
+  const size_t hex = owner.find("0x");
+  if (hex != std::string::npos) Seen.dialogOwner = owner.substr(hex);
+  display_test::Shell(display_test::MoveToClient(Seen.gameWindow, 8, 8).insert(0, "xdotool ") +
+                      " click 1");
+  SetTimer(dialog, kEscapeTimer, 1000, TypeEscape);
+}
+
 void WatchSettingsDialog(HWND dialog, int templateId) {
   if (templateId != kSettingsDialogTemplate) return;
   Seen.dialog = dialog;
-  SetTimer(dialog, kEscapeTimer, 500, TypeEscape);
-  SetTimer(dialog, kGiveUpTimer, 3500, CloseByButton);
+  Seen.escapeSent = false;
+  if (Seen.clickGameFirst) {
+    SetTimer(dialog, kClickGameTimer, 500, ClickGame);
+  } else {
+    SetTimer(dialog, kEscapeTimer, 500, TypeEscape);
+  }
 }
 
-enum StepId { kFindWindow, kPage, kDialogDone, kTurned, kDone };
+enum StepId { kFindWindow, kPage, kDialogDone, kClickedDialogDone, kTurned, kDone };
 
 using display_test::ScenePageShown;
 
@@ -56,10 +108,11 @@ class Player : public display_test::StepPlayer<StepId> {
  public:
   Player() : StepPlayer(kFindWindow, kDone, std::chrono::seconds(150)) {}
 
-  int page = -1, pageAfterDialog = -2;
+  int page = -1, pageAfterDialog = -2, pageAfterClickedDialog = -2;
   bool turned = false;
-  bool pageWaitsAfterDialog = false;
-  std::string focusAfterDialog;
+  bool pageWaitsAfterDialog = false, pageWaitsAfterClickedDialog = false;
+  bool escapeClosedFirstDialog = false;
+  std::string focusAfterDialog, focusAfterClickedDialog;
   std::string programWindow;
 
  private:
@@ -79,10 +132,21 @@ class Player : public display_test::StepPlayer<StepId> {
         return;
       case kDialogDone:
         if (Seen.dialog == nullptr || IsWindow(Seen.dialog)) return;
-        SetDialogShownHook(nullptr);
         focusAfterDialog = display_test::Shell("xdotool getwindowfocus");
         pageAfterDialog = GetScriptVar("ScenePage");
         pageWaitsAfterDialog = ScenePageShown();
+        escapeClosedFirstDialog = Seen.escapeSent && !Seen.closedByButton;
+        Seen = DialogSeen{};
+        Seen.clickGameFirst = true;
+        Seen.gameWindow = window_;
+        Act("key F8", kClickedDialogDone);
+        return;
+      case kClickedDialogDone:
+        if (Seen.dialog == nullptr || IsWindow(Seen.dialog)) return;
+        SetDialogShownHook(nullptr);
+        focusAfterClickedDialog = display_test::Shell("xdotool getwindowfocus");
+        pageAfterClickedDialog = GetScriptVar("ScenePage");
+        pageWaitsAfterClickedDialog = ScenePageShown();
         Act("key Return", kTurned);
         return;
       case kTurned:
@@ -103,13 +167,32 @@ TEST(SettingsFocusOnDisplayTest, TheDialogClosedByEscapeGivesTheGameItsKeysBackA
   EXPECT_EQ(display_test::RunSampleProgram([&] { player.Frame(); }), 0);
 
   EXPECT_EQ(player.step_, kDone);
-  EXPECT_TRUE(Seen.escapeSent);
-  EXPECT_FALSE(Seen.closedByButton) << "Escape typed into the dialog did not close it";
+  EXPECT_TRUE(player.escapeClosedFirstDialog) << "Escape typed into the dialog did not close it";
   EXPECT_EQ(player.focusAfterDialog, player.programWindow)
       << "the program's window did not get the keyboard focus back";
   EXPECT_EQ(player.pageAfterDialog, player.page) << "a key typed into the dialog turned the page";
   EXPECT_TRUE(player.pageWaitsAfterDialog) << "a key typed into the dialog reached the page";
-  EXPECT_TRUE(player.turned) << "the Return typed after the dialog did not reach the page";
+
+  // The second dialog, with the click on the game's window before the Escape.
+  ASSERT_FALSE(Seen.dialogWindow.empty()) << "the second dialog never showed";
+  EXPECT_NE(Seen.dialogWindow, player.programWindow) << "the dialog did not take the keyboard";
+  const unsigned long owner =
+      Seen.dialogOwner.empty() ? 0 : std::stoul(Seen.dialogOwner, nullptr, 16);
+  EXPECT_EQ(owner, std::stoul(player.programWindow))
+      << "the dialog does not stand for the game's window (" << Seen.dialogOwner << ")";
+  EXPECT_EQ(Seen.focusAfterClick, Seen.dialogWindow)
+      << "a click on the game's window took the keyboard from the dialog";
+  EXPECT_EQ(Seen.frontAfterClick, Seen.dialogWindow)
+      << "a click on the game's window put the game in front of the dialog";
+  EXPECT_TRUE(Seen.escapeSent);
+  EXPECT_FALSE(Seen.closedByButton) << "Escape typed after the click did not close the dialog";
+  EXPECT_EQ(player.focusAfterClickedDialog, player.programWindow)
+      << "the program's window did not get the keyboard focus back after the clicked dialog";
+  EXPECT_EQ(player.pageAfterClickedDialog, player.page)
+      << "the click or a key behind the dialog turned the page";
+  EXPECT_TRUE(player.pageWaitsAfterClickedDialog)
+      << "the click or a key behind the dialog reached the page";
+  EXPECT_TRUE(player.turned) << "the Return typed after the dialogs did not reach the page";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The settings dialog on a virtual display (run under xvfb-run), read back from the toolkit: each of
 // its five pages laid out as its template says inside the tab's page area, with its help tips, and
-// the dialog off the screen as soon as it ends. The screenshots are kept in artefacts/.
+// the dialog off the screen as soon as it ends, without a warning of the toolkit on the way. The
+// screenshots are kept in artefacts/.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -69,11 +70,15 @@ TEST(SettingsDialogScreenshotTest, EveryPageShowsAsItsTemplateAndTheDialogLeaves
       page = shownDialog;
     }
   });
+  testing::internal::CaptureStderr();
   EXPECT_EQ(DialogBoxParamA(nullptr, MAKEINTRESOURCEA(kSettingsDialogTemplate), nullptr,
                             SettingsDialogProc, 40077),
             IDOK);
+  const std::string warnings = testing::internal::GetCapturedStderr();
   SetDialogShownHook(nullptr);
   EXPECT_TRUE(shown.Done());
+  // A control laid out below the toolkit's minimum size is reported once per control.
+  EXPECT_EQ(warnings.find("Gtk-CRITICAL"), std::string::npos) << warnings;
   EXPECT_FALSE(shown_layout::WindowOnScreen("環境設定")) << "the dialog left the screen at once";
 }
 
