@@ -5,7 +5,8 @@
 // chair in the shop, walks back through the door to the studio and loads the garden's save: the
 // garden comes back with the player on the saved cell and the player's data as saved. Then one more
 // chair is bought and the choice's save loaded: the question is asked again, once, with the money
-// as saved. No load writes a slot or asks anything but its own question.
+// as saved. No load writes a slot or asks anything but its own question. The slot screens name the
+// garden's save after the garden.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -25,6 +26,7 @@ TEST(SaveResumeOnDisplayTest, SavesAtTheChoiceAndInTheGardenLoadBackWhereTheyWer
   EXPECT_EQ(player.chairsBought, 2);
   save_resume::ExpectResumed(player.garden, "garden", true);
   EXPECT_EQ(player.garden.savedMap, pellix::kGardenTag);
+  EXPECT_EQ(player.garden.label, SjisText("ギルドの庭")) << "named after the garden, not the hall";
   save_resume::ExpectResumed(player.choice, "choice", false);
   EXPECT_EQ(player.choiceLines, 1) << "the question, once";
   EXPECT_TRUE(player.choiceQueueEmpty);

@@ -35,8 +35,10 @@
 #include "platform/win32/dialog_template.h"
 #include "saveload/menu_layer.h"
 #include "saveload/message_box.h"
+#include "saveload/save_image.h"
 #include "saveload/save_load_menu.h"
 #include "saveload/slot_files.h"
+#include "saveload/slot_table.h"
 #include "saveload/system_menu.h"
 #include "scenario/engine_switches.h"
 #include "scenario/message_state.h"
@@ -142,6 +144,7 @@ class Player : public display_test::StepPlayer<StepId> {
     pellix::Cell walkedFrom{-1, -1}, savedCell{-1, -1}, loadedCell{-2, -2};
     PlayerData saved, changed, loaded;
     bool slotWritten = false;  // the save wrote its slot's file
+    std::string label;         // the save's name on the slot screens
     bool filesUntouched = false;
     int loadQuestions = 0;   // the load's own question, answered
     int otherQuestions = 0;  // any other question during the load
@@ -273,6 +276,7 @@ class Player : public display_test::StepPlayer<StepId> {
     }
     if (!ThroughSystemMenu(kSaveRow, slot)) return;
     resumed.slotWritten = SlotWritten(slot) != slotWrittenBefore_;
+    resumed.label = HeaderText(SlotTable()[static_cast<size_t>(slot)].header.label);
     saving_ = false;
     step_ = next;
   }

@@ -3,7 +3,7 @@
 // system menu, buys a chair in the shop, walks up to the book and takes a quest on, walks away and
 // through the door to the garden, and loads the save from the same menu: the studio comes back with
 // the player on the saved cell and the money, the items and the quests as saved. The load writes no
-// slot and asks nothing but its own question. The hall after its load is kept in artefacts/ as
+// slot and asks nothing but its own question. The slot screens name the save after the studio. The hall after its load is kept in artefacts/ as
 // hall_loaded.png.
 #include <gtest/gtest.h>
 
@@ -25,6 +25,7 @@ TEST(SaveResumeOnDisplayTest, ASaveInTheStudioLoadsBackWhereItWasMadeAfterAPurch
   EXPECT_EQ(player.questTaken, save_resume::kBattleQuest);
   save_resume::ExpectResumed(player.studio, "studio", true);
   EXPECT_EQ(player.studio.savedMap, pellix::kStudioTag);
+  EXPECT_EQ(player.studio.label, SjisText("ギルドホール"));
   EXPECT_TRUE(player.picture);
 }
 
