@@ -1,9 +1,9 @@
 // The whole sample played through on a virtual display as a new player plays it, with quick clicks
 // (xdotool's "click": the press and the release come together) where a player clicks: the first
 // start's network question and the launcher's start button; the sample fight, won by clicking the
-// kobold; the title's start button; the scene's pages, its choice and its link plate; the "saved"
-// notice; the ending's notice, the movie and the staff roll; the result notices; then in the guild
-// hall the menu button's status menu, the right button's choice (the wall shelf and the rare cup
+// kobold; the title's start button; the scene's pages, its choice and its link plate; the ending's
+// notice, the movie and the staff roll; the result notices; then in the guild hall the menu
+// button's status menu, the right button's choice (the wall shelf and the rare cup
 // among its rows) with a cup shown where it would go and placed there, the shop with a chair
 // bought, the fixture selector with the chair placed from it, the pot's synthesis selector and the
 // book's quest board with a quest taken, each walked up to by keys and clicked where it is drawn,

@@ -4,8 +4,8 @@
 // (closed with Escape); F6's system menu and its "セーブ" row's save screen; the notice after a
 // click on an empty slot saves there, which closes the menus as the notice opens, over the scene's
 // dimmed picture where the system menu stood; the save screen once more, where "削除" and the saved
-// slot ask whether to delete it ("y" does); the load screen, where the scene's own save in slot 002
-// asks whether to load it ("n" declines); then the system menu's "ゲーム終了" asks to quit over
+// slot ask whether to delete it ("y" does); the load screen, where the empty slot 002 still asks
+// whether to load it ("n" declines); then the system menu's "ゲーム終了" asks to quit over
 // the dimmed frame. The choice is never answered, and "y" ends the program. Pictures of the choice
 // and of each layer over it are kept in the artefacts.
 #include <gtest/gtest.h>
@@ -45,7 +45,7 @@ constexpr int32_t kSlot = 6;
 constexpr int kSecond = 60;  // frames
 // "セーブ", "ロード" and "ゲーム終了", the system menu's first, second and sixth rows.
 constexpr int32_t kSaveRow = 0, kLoadRow = 1, kQuitRow = 5;
-constexpr int32_t kSceneSlot = 1;  // the scene saves there before the choice
+constexpr int32_t kEmptySlot = 1;  // nobody saves there
 
 // The choice's box and its tip as the frame that showed them shows them: each pixel bright enough
 // that half its brightness, the dimmed frame under a menu, tells from it.
@@ -300,14 +300,14 @@ class Player : public display_test::StepPlayer<StepId> {
         return;
       case kBackToMenu: BackToMenu(kBackToMenu, kToLoadRow); return;
       case kToLoadRow: ToRow(kLoadRow, kToLoadRow, kLoadMenuShown); return;
-      // The load screen, and its question over the scene's own save in slot 002, answered no.
+      // The load screen, and its question over the empty slot 002, answered no.
       case kLoadMenuShown: {
         const load_menu_t* menu = TopMenu<load_menu_t>();
         if (menu == nullptr) return;
         if (++framesOnScreen_ < 10) return;
         framesOnScreen_ = 0;
         Look("load_menu");
-        Act(display_test::MoveToCell(window_, *menu, kSceneSlot), kPressLoadCell);
+        Act(display_test::MoveToCell(window_, *menu, kEmptySlot), kPressLoadCell);
         return;
       }
       case kPressLoadCell: Act("mousedown 1", kReleaseLoadCell); return;

@@ -404,8 +404,9 @@ class StepPlayer {
     titleDown_ = false;
     titleFrames_ = 0;
   }
-  // Called in every frame of a step that waits for what follows the sample scene: the page that the
-  // scene's own load brings back waits for the player, who clicks it once it has stood a second.
+  // Called in every frame of a step that waits for what follows the sample scene: a page that waits
+  // for the player (one a load brought back, one whose seconds a voice ended) is clicked once it has
+  // stood a second.
   void TurnPageBackFromLoad() {
     const bool waits = ScenePageShown() && TheMessageState.autoDeadlineMs == 0;
     pageFrames_ = waits ? pageFrames_ + 1 : 0;

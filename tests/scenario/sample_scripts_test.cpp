@@ -2,9 +2,9 @@
 // cancel label and its return, a call to the battle's module (which finds no battle functions in
 // the scenario alone), save points and the load of slot 100 (which finds no save: no save files
 // are made here), one restart into "start" at "restart", the title screen and its start button,
-// the scene's pages with the new game's save and load of slot 1, the exec to the choice, its second row decided and its link chosen, the
-// ending's notice closed (no movie and no staff roll lie beside the test program), the snow of
-// "sky" and the exec to idle, one process "Script" per frame of the stack.
+// the scene's pages, which post no save or load, the exec to the choice, its second row decided
+// and its link chosen, the ending's notice closed (no movie and no staff roll lie beside the test
+// program), the snow of "sky" and the exec to idle, one process "Script" per frame of the stack.
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -91,8 +91,6 @@ TEST_F(SampleScriptsTest, SampleScriptsRunFromStartThroughTheChoiceToIdle) {
                          "scene: page 2, 2 lines of 60 bytes",
                          "scene: page 3, 1 lines of 32 bytes",
                          "scene: page 4, 1 lines of 33 bytes",
-                         "scene: saving into slot 1",
-                         "scene: loading slot 1",
                          "choice: entered at top",
                          "choice: Result 1, Code 20",
                          "choice: branch right",
@@ -114,6 +112,11 @@ TEST_F(SampleScriptsTest, SampleScriptsRunFromStartThroughTheChoiceToIdle) {
       << "one restart only";
   EXPECT_EQ(output_.find("demo: called", output_.find("demo: called") + 1), std::string::npos)
       << "the demo once";
+  // A new game started from the title writes no slot and loads none: the slots are the player's.
+  for (const WPARAM command : PostedCommands()) {
+    const WORD id = LOWORD(command);
+    EXPECT_FALSE(id >= 40200 && id <= 40509) << "slot command " << id << " posted";
+  }
   EXPECT_EQ(
       output_.find("start: entered at call_battle", output_.find("start: entered at restart")),
       std::string::npos)
@@ -133,8 +136,8 @@ TEST_F(SampleScriptsTest, SampleScriptsRunFromStartThroughTheChoiceToIdle) {
   EXPECT_EQ(output_.find("error"), std::string::npos) << output_;
 }
 
-// A game saved on the scene's first pages loads at "top" in a new script state, which the title
-// did not start: its pages go on to the choice without the scene's own save and load of slot 1.
+// A game saved on the scene's first pages loads at "top" in a new script state: its pages go on to
+// the choice.
 TEST_F(SampleScriptsTest, TheSceneLoadedAtItsTopGoesOnToTheChoiceWithoutSavingOrLoading) {
   ASSERT_TRUE(ScenarioServices().ExecScript("scene", "top"));
   ASSERT_TRUE(framesUntil([this] {

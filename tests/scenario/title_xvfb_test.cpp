@@ -262,7 +262,7 @@ class ReplayPlayer : public display_test::StepPlayer<ReplayStepId> {
     std::filesystem::file_time_type time;
     bool operator==(const FileMark&) const = default;
   };
-  static constexpr int32_t kSceneSlot = 1;        // the scene's own save
+  static constexpr int32_t kSceneSlot = 1;        // a slot no replay may write
   static constexpr int32_t kChosenAnswers = 901;  // the answers taken at each choice
   int64_t moneyBefore = -1, moneyAfter = -2;
   FileMark sceneSlotBefore, sceneSlotAfter, answersBefore, answersAfter;
