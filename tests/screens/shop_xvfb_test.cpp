@@ -1,12 +1,15 @@
 // The shop and the synthesis selector in the whole program on a virtual display, opened as the
-// sample's scripts open them and driven by xdotool as a player would: "shop" is executed at "top"
-// and the shop opens on its buy page; Down, Return and Return buy one potion, the money drops by its
-// price and the sell page lists it; then "synth" is executed at "top" and the selector lists the
-// recipes with a materials block. The pointer on the copper ingot's row, Return and Return ask for
-// one synthesis; the script makes it: three ore and the plain charcoal leave the stock, two ingots
-// arrive and a notice says so. Pictures in artefacts/: shop_on_display_opened.png, _window.png,
-// _bought.png, synth_on_display.png, _count.png and _made.png. Keys are held for a few frames: the
-// game reads their state once a frame.
+// sample's scripts open them and driven by xdotool as a player would: "shop" is executed at "top",
+// a notice lists the stock to sell that the keeper hands over at the first visit and, once it is
+// clicked away, the shop opens on its buy page; Down, Return and Return buy one potion, the money
+// drops by its price and the sell page lists it; then "synth" is executed at "top", a notice lists
+// the book and the materials the first opening gives and, once it is clicked away, the selector
+// lists the recipes with a materials block. The pointer on the copper ingot's row, Return and
+// Return ask for one synthesis; the script makes it: three ore and the plain charcoal leave the
+// stock, two ingots arrive and a notice says so. Pictures in artefacts/:
+// shop_on_display_opened.png, _window.png, _gifts.png, _bought.png, synth_on_display.png,
+// _count.png and _made.png. Keys are held for a few frames: the game reads their state once a
+// frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "core/canvas.h"
 #include "core/process.h"
 #include "gamedata/item_display_name.h"
 #include "gamedata/player/user.h"
@@ -43,6 +47,7 @@ constexpr orvane::item_id kSynthesisStock[] = {kIngot, kOre, kCharcoal, kFineCha
 
 enum StepId {
   kLeaveTitle,
+  kShopGifts,
   kWaitShop,
   kOpened,
   kReleaseDown,
@@ -52,6 +57,7 @@ enum StepId {
   kReleaseConfirm,
   kBought,
   kWaitSynth,
+  kSynthGifts,
   kSynth,
   kPointIngot,
   kReleaseRow,
@@ -77,6 +83,10 @@ class Player : public display_test::StepPlayer<StepId> {
   orvane::item_id cursorItem{};
   std::array<int32_t, 4> stockBefore{}, stockAfter{};  // free counts of kSynthesisStock
   std::vector<std::string> notice;
+  // The lines of the notices that told what the first visit of each screen gave, and the free
+  // counts of kSynthesisStock while the pot's notice stood.
+  std::vector<std::string> shopGifts, synthGifts;
+  std::array<int32_t, 4> stockWithSynthGifts{};
 
  private:
   void Step() override {
@@ -84,7 +94,12 @@ class Player : public display_test::StepPlayer<StepId> {
       case kLeaveTitle:
         if (!LeaveTitleForScript()) return;
         ScenarioServices().ExecScript("shop", "top");
-        step_ = kWaitShop;
+        step_ = kShopGifts;
+        return;
+      case kShopGifts:
+        if (!TakeGiftNotice(shopGifts)) return;
+        Picture("shop_on_display_gifts");
+        Act(ClickOnNotice(), kWaitShop);
         return;
       case kWaitShop:
         shop_ = dynamic_cast<shop_menu_t*>(FindProcess("shop_menu"));
@@ -139,7 +154,12 @@ class Player : public display_test::StepPlayer<StepId> {
         }
         if (!IsTopProcess("Script")) return;
         ScenarioServices().ExecScript("synth", "top");
-        step_ = kSynth;
+        step_ = kSynthGifts;
+        return;
+      case kSynthGifts:
+        if (!TakeGiftNotice(synthGifts)) return;
+        stockWithSynthGifts = FreeCounts();
+        Act(ClickOnNotice(), kSynth);
         return;
       case kSynth: {
         auto* selector = dynamic_cast<synthetic_selector_t*>(FindProcess("synthetic_selector"));
@@ -191,6 +211,20 @@ class Player : public display_test::StepPlayer<StepId> {
       case kDone: return;
     }
   }
+  // The lines of the notice on screen, once one has stood there half a second, as long as a
+  // player takes to see it before clicking it away.
+  bool TakeGiftNotice(std::vector<std::string>& lines) {
+    if (UiWindow_List().empty()) return false;
+    if (++noticeFrames_ < 30) return false;
+    noticeFrames_ = 0;
+    for (const auto& line : UiWindow_List().back()->items) lines.push_back(line->text);
+    return !lines.empty();
+  }
+  std::string ClickOnNotice() const {
+    return display_test::MoveToClient(window_, (LetterboxRect.left + LetterboxRect.right) / 2,
+                                      (LetterboxRect.top + LetterboxRect.bottom) / 2) +
+           " click 1";
+  }
   static float LeftMargin(shop_quantity_window_t& window) {
     const float left = window.background.bounds()[0];
     const float mark = window.buy_mark.bounds()[0];
@@ -235,12 +269,30 @@ class Player : public display_test::StepPlayer<StepId> {
   shop_menu_t* shop_ = nullptr;  // the process stack holds it until it closes
   std::shared_ptr<item_selector_phase_l2_t> page_;
   int synthFrames_ = 0;
+  int noticeFrames_ = 0;
 };
 
 TEST(ShopOnDisplayTest, DownReturnReturnBuysAPotionAndTheSelectorMakesIngots) {
   SKIP_WITHOUT_DISPLAY();
   Player player;
   display_test::PlayToTheEnd(player);
+  // Each gift is told with its count: the keeper's two ingots and three pieces of fine charcoal,
+  // then the pot's book, nine ore, one charcoal and two pieces of fine charcoal.
+  const auto tells = [](const std::vector<std::string>& lines, orvane::item_id item, int count) {
+    const std::string name = orvane::item_name(orvane::resolve_item(item));
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+      return line.rfind(name, 0) == 0 && line.find(std::to_string(count)) != std::string::npos;
+    });
+  };
+  EXPECT_EQ(player.shopGifts.size(), 3u);
+  EXPECT_TRUE(tells(player.shopGifts, kIngot, 2));
+  EXPECT_TRUE(tells(player.shopGifts, kFineCharcoal, 3));
+  EXPECT_EQ(player.synthGifts.size(), 5u);
+  for (const auto& [item, count] :
+       {std::pair{orvane::item_id{900, 0, 0}, 1}, {kOre, 9}, {kCharcoal, 1}, {kFineCharcoal, 2}})
+    EXPECT_TRUE(tells(player.synthGifts, item, count))
+        << orvane::item_name(orvane::resolve_item(item));
+  EXPECT_GE(player.stockWithSynthGifts[1], 9) << "the ore is in the stock while the notice stands";
   EXPECT_TRUE(player.onBuyPage);
   EXPECT_TRUE(player.windowOpened);
   EXPECT_GE(player.windowMargin, 12.0f) << "the buy mark and the number stand clear of the frame";
@@ -259,7 +311,7 @@ TEST(ShopOnDisplayTest, DownReturnReturnBuysAPotionAndTheSelectorMakesIngots) {
   const std::string ingot = orvane::item_name(orvane::resolve_item(kIngot));
   EXPECT_EQ(player.notice[0].rfind(ingot, 0), 0u) << player.notice[0];
   EXPECT_NE(player.notice[0].find('2'), std::string::npos) << player.notice[0];
-  EXPECT_EQ(player.pictures, 6);
+  EXPECT_EQ(player.pictures, 7);
 }
 
 }  // namespace
