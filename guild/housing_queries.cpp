@@ -306,7 +306,7 @@ int32_t TileUnder(const CObject& character, const MapDefinition& definition, int
 
 bool CanStepForward(const CObject& character, const MapDefinition& definition,
                     int32_t allowedObject, int32_t n) {
-  const int32_t facing = FourWayDirection(character.GetYaw());
+  const int32_t facing = DirectionOfAngle(character.GetYaw());
   Cell cell = CharacterCell(definition, character);
   for (int32_t i = 0; i < n; ++i) {
     cell = CellToward(cell, facing);

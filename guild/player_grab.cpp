@@ -144,7 +144,7 @@ void PlayerControl::Grab(int32_t tag) {
 // edge's place on the screen.
 D3DXVECTOR3 PlayerControl::CarryWalk() const {
   D3DXVECTOR3 ahead;
-  CellEdgePoint(FourWayDirection(me_->GetYaw()), *scene_.housingMap, &ahead, *me_);
+  CellEdgePoint(DirectionOfAngle(me_->GetYaw()), *scene_.housingMap, &ahead, *me_);
   float screen[4] = {};
   if (!cursorSeen_ || !D3D_ProjectToScreen(&ahead.x, screen)) return {0, 0, 0};
   const float dx = static_cast<float>(cursor_.x) - screen[0];
@@ -153,11 +153,14 @@ D3DXVECTOR3 PlayerControl::CarryWalk() const {
   return CursorToWorldDirection(ahead);
 }
 
+// The walk and the player's facing are both taken in eight directions: a piece grabbed on a
+// diagonal cell leaves the player facing it diagonally, and the pointer led on toward it pushes
+// it, where a four-way facing would turn it.
 void PlayerControl::Carrying() {
   if (me_ == nullptr || scene_.housingMap == nullptr) return;
   if (scene_.walk.x == 0 && scene_.walk.z == 0) return;
   const int32_t walking = DirectionOfAngle(std::atan2(scene_.walk.x, scene_.walk.z));
-  const int32_t facing = FourWayDirection(me_->GetYaw());
+  const int32_t facing = DirectionOfAngle(me_->GetYaw());
   switch (NormalizeDirection(walking - facing)) {
     case 0: PushOrPull(facing, false); break;
     case 4: PushOrPull(facing, true); break;
@@ -181,8 +184,10 @@ void PlayerControl::PushOrPull(int32_t facing, bool pull) {
                          : CanStepForward(*me_, definition, scene_.carriedObject, 1);
   if (!room || !MoveObject(scene_.carriedObject, definition, moving)) return;
   scene_.actionDelay = kCarryStepTime;
+  const GridStep step = GridStepOfDirection(moving);
   const D3DXVECTOR3 stepTo =
-      me_->GetPos() + DirectionVector(definition, AngleOfDirection(moving), 0);
+      me_->GetPos() + D3DXVECTOR3(static_cast<float>(step.dx) * definition.grid, 0,
+                                  -static_cast<float>(step.dy) * definition.grid);
   ScheduleSlide(*me_, stepTo, me_->GetYaw(), kCarryStepTime);
   if (SlideToRecords(definition, scene_.carriedObject, kCarryStepTime)) PlayGuildSound("sg002b");
 }

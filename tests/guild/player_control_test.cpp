@@ -1,8 +1,8 @@
 // The player's control of the guild hall driven by recorded input through the SDL feed, in the
 // sample's studio on the headless device: the menu click and its slack, a fixture's action versus
 // a carry, the menu button's quick and held clicks, the tile lock, the camera by keys and wheel, a
-// blocked diagonal cell step, pushing, pulling and turning a table with a cup on it, and the typed
-// debug words.
+// blocked diagonal cell step, pushing, pulling and turning a table with a cup on it, pieces pushed
+// and pulled by the held pointer, and the typed debug words.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,6 +31,7 @@ class PlayerControlTest : public GuildControl {
     return CellCenter(*scene_->housingMap, {col, row}) + D3DXVECTOR3(0, lift, 0);
   }
   const ObjData& Record(int32_t tag) { return *FindObjData(tag); }
+  Cell PieceCell(int32_t tag) { return {Record(tag).col, Record(tag).row}; }
 };
 
 // A right click opens the menu only when the pointer stayed within 2 pixels; either way the
@@ -351,6 +352,53 @@ TEST_F(PlayerControlTest, ATableWithACupOnItIsPushedPulledAndTurned) {
       EXPECT_NEAR(shown.z, placed.z, 1e-3f);
     }
     EXPECT_TRUE(scene_->busy);
+  }
+}
+
+// The left button held on a piece in the cells ahead grabs it; the pointer then led on past it
+// pushes it a cell, and led back behind the player pulls it, as the arrows do. A piece grabbed on
+// a diagonal cell leaves the player facing it that way, and is pushed and pulled that way.
+TEST_F(PlayerControlTest, APieceHeldByThePointerIsPushedAndPulledTowardIt) {
+  struct Case {
+    int32_t item;
+    Cell placed, player, grabbed;  // the player faces west
+    Cell pushed;                   // where the pointer led on past the grabbed cell puts the piece
+  };
+  const Case cases[] = {
+      {kChair, {3, 3}, {4, 3}, {3, 3}, {2, 3}},
+      {kRug, {2, 2}, {4, 3}, {3, 3}, {1, 2}},
+      {kRug, {2, 2}, {4, 4}, {3, 3}, {1, 1}},  // grabbed on the north-west cell
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.item << " grabbed at " << c.grabbed.col << "," << c.grabbed.row);
+    const int32_t piece = Place(c.item, c.placed.col, c.placed.row);
+    ASSERT_NE(piece, 0);
+    Enter();
+    PutPlayer(c.player.col, c.player.row, 6);
+    Frame();
+    const POINT on = ScreenOf(CellTop(c.grabbed.col, c.grabbed.row, 0.01f));
+    MoveTo(on.x, on.y);
+    Frame();
+    ASSERT_EQ(scene_->hoveredObject, piece);
+    Button(SDL_BUTTON_LEFT, true);
+    Frame();
+    ASSERT_TRUE(scene_->busy);
+    Frames(0.6);  // the grab's animation
+    // The pointer three cells on along the way from the player to the grabbed cell until the
+    // piece moves, then as far the other way until it moves again.
+    const int32_t dc = c.grabbed.col - c.player.col, dr = c.grabbed.row - c.player.row;
+    for (const auto& [way, expected] : {std::pair{3, c.pushed}, std::pair{-3, c.placed}}) {
+      const POINT to = ScreenOf(CellTop(c.player.col + way * dc, c.player.row + way * dr));
+      MoveTo(to.x, to.y);
+      const Cell from = PieceCell(piece);
+      for (int frames = 0; frames < 30 && PieceCell(piece) == from; ++frames) Frame();
+      EXPECT_EQ(PieceCell(piece), expected) << (way > 0 ? "pushed" : "pulled");
+    }
+    ReleaseAll();
+    Frames(0.6);
+    EXPECT_FALSE(scene_->busy);
+    RemovePlacedObject(piece, false);
   }
 }
 
