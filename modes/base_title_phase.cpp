@@ -250,6 +250,9 @@ int32_t base_title_phase_t::on_partbox_input(buttons_t&, int32_t input, bool, bo
   if (!moves_down(input) || !list) return 0;
   list->Activate();
   list->RequestPointer(false, true);
+  // The focus comes back to a cursor that did not move: the description follows the lit cell
+  // rather than the part box the pointer left.
+  on_title_hovered(*list, list->GetCursor());
   return -1;
 }
 

@@ -244,6 +244,26 @@ TEST_F(TitlePages, UpInTheFirstRowGoesToThePartBoxesAndDownGoesBack) {
   selector->close(0);
 }
 
+// Down gives the focus to a cursor that stays where it was, so no cursor move tells the page: the
+// description still has to be the lit cell's, not that of the part box the pointer was on or left.
+TEST_F(TitlePages, DownIntoTheListDescribesTheCellItLights) {
+  unit_t& unit = AddUnit();
+  ASSERT_TRUE(unit.set_title(0, kW3));
+  auto* selector = new title_selector_t(true, kRace);
+  title_selector_phase_t& page = PageOf(*selector);
+  const auto box_button = [&page](uint32_t slot) {
+    return &*page.buttons->find(orvane::usual::button_key(page.partboxes[slot]));
+  };
+  for (orvane::button_t* hovered : {box_button(1), static_cast<orvane::button_t*>(nullptr)}) {
+    page.on_partbox_hovered(*page.buttons, hovered);
+    ASSERT_NE(page.help_text, "about W3");
+    EXPECT_EQ(page.on_partbox_input(*page.buttons, menu2::INPUT_DOWN, false, false), -1);
+    EXPECT_EQ(page.list->GetCursor(), (GridT{1, 1}));
+    EXPECT_EQ(page.help_text, "about W3") << (hovered != nullptr ? "from a part box" : "from none");
+  }
+  selector->close(0);
+}
+
 TEST_F(TitlePages, ChoosingAPartBoxOpensItsListAndItsOwnListOnlyGivesBackTheFocus) {
   auto* selector = new title_selector_t(false, kSet);
   title_selector_phase_t& page = PageOf(*selector);
