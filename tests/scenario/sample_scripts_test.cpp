@@ -29,6 +29,12 @@ class SampleScriptsTest : public ScenarioHarness {
     }
   }
 
+  // A choice left standing would hold the next test's scripts.
+  void TearDown() override {
+    UiWindow_DestroyAll();
+    ScenarioHarness::TearDown();
+  }
+
   // Frames of half a second until `done` holds (the scene's four pages turn by themselves after
   // 3 s each); false when it never does.
   template <typename Done>
@@ -146,6 +152,76 @@ TEST_F(SampleScriptsTest, TheSceneLoadedAtItsTopGoesOnToTheChoiceWithoutSavingOr
   EXPECT_NE(output_.find("scene: page 4"), std::string::npos) << output_;
   EXPECT_EQ(output_.find("scene: saving into slot"), std::string::npos) << output_;
   EXPECT_EQ(output_.find("scene: loading slot"), std::string::npos) << output_;
+}
+
+// The battle's module over stand-ins for the battle's functions, called by a module of the test
+// that logs its return: the run's stage and quest as loaded, what the outcome sets of the player
+// data, and whether saving is offered while the battle and its outcome stand and once the module
+// has returned.
+class SampleBattleModuleTest : public SampleScriptsTest {
+ protected:
+  void SetUp() override {
+    SampleScriptsTest::SetUp();
+    std::ifstream in(std::filesystem::path(CORVALIS_SAMPLE_SCRIPTS) / "_global.scb",
+                     std::ios::binary);
+    WriteScript("_global", std::string(std::istreambuf_iterator<char>(in), {}) + R"(
+function battle_begin_init_() return true end
+function battle_load_stage_(n, quest) trace("stand-in", "load " .. n .. " " .. tostring(quest)) return true end
+function battle_end_init() return true end
+function battle_start_() return true end
+function battle_shutdown() end
+function get_ginf_i_() return 0 end
+function set_ginf_i_(what, i, v) trace("stand-in", string.format("set %d %d %d", what, i, v)) return true end
+function show_quest_result_() return false end
+)");
+    WriteScript("caller", R"(
+function _caller_exist_(label) return label == "top" end
+function _caller_jump_(label) end
+local called = false
+function _caller_loop_(label)
+  if not called then
+    called = true
+    return "call", "battle", GetVar("RunToCall") == 1 and "quest" or "fight"
+  end
+  if GetVar("Returned") == 0 then
+    SetVar("Returned", 1)
+    trace("caller", "back")
+  end
+  return nil
+end
+)");
+  }
+
+  static bool SavingOffered() { return ScenarioServices().GetSystemFlag(kSaveAllowed); }
+};
+
+TEST_F(SampleBattleModuleTest, NoSaveIsOfferedFromTheFightsStartToTheEndOfItsDefeatPage) {
+  ASSERT_TRUE(SavingOffered());
+  ASSERT_TRUE(ScenarioServices().ExecScript("caller", "top"));
+  ASSERT_TRUE(framesUntil([] { return GetScriptVar("BtlResult") == -99; })) << output_;
+  EXPECT_FALSE(SavingOffered()) << "while the battle runs";
+  SetScriptVar("BtlResult", -1);  // lost
+  ASSERT_TRUE(framesUntil([this] {
+    return output_.find("battle: defeat page shown") != std::string::npos;
+  })) << output_;
+  EXPECT_FALSE(SavingOffered()) << "on the defeat page";
+  ASSERT_TRUE(framesUntil([] { return GetScriptVar("Returned") == 1; })) << output_;
+  EXPECT_TRUE(SavingOffered()) << "given back with the module's return";
+  EXPECT_NE(output_.find("stand-in: load 3 true"), std::string::npos) << output_;
+  EXPECT_EQ(output_.find("stand-in: set"), std::string::npos) << "a defeat clears nothing";
+}
+
+TEST_F(SampleBattleModuleTest, TheQuestRunFightsTheTakenQuestAndAWinClearsIt) {
+  SetScriptVar("RunToCall", 1);
+  SetScriptVar("FightQuest", 5);
+  ASSERT_TRUE(ScenarioServices().ExecScript("caller", "top"));
+  ASSERT_TRUE(framesUntil([] { return GetScriptVar("BtlResult") == -99; })) << output_;
+  SetScriptVar("BtlResult", 1);  // won
+  ASSERT_TRUE(framesUntil([] { return GetScriptVar("Returned") == 1; })) << output_;
+  EXPECT_NE(output_.find("stand-in: load 5 true"), std::string::npos) << output_;
+  EXPECT_NE(output_.find("stand-in: set 6 5 1"), std::string::npos) << "GINF_QuestClear\n"
+                                                                    << output_;
+  EXPECT_TRUE(SavingOffered());
 }
 
 }  // namespace
