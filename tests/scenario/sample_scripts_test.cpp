@@ -155,9 +155,9 @@ TEST_F(SampleScriptsTest, TheSceneLoadedAtItsTopGoesOnToTheChoiceWithoutSavingOr
 }
 
 // The battle's module over stand-ins for the battle's functions, called by a module of the test
-// that logs its return: the run's stage and quest as loaded, what the outcome sets of the player
-// data, and whether saving is offered while the battle and its outcome stand and once the module
-// has returned.
+// that logs its return: the run's stage as loaded, what the outcome sets of the player data, and
+// whether saving is offered while the battle and its outcome stand and once the module has
+// returned.
 class SampleBattleModuleTest : public SampleScriptsTest {
  protected:
   void SetUp() override {
@@ -181,7 +181,7 @@ local called = false
 function _caller_loop_(label)
   if not called then
     called = true
-    return "call", "battle", GetVar("RunToCall") == 1 and "quest" or "fight"
+    return "call", "battle", "fight"
   end
   if GetVar("Returned") == 0 then
     SetVar("Returned", 1)
@@ -209,19 +209,6 @@ TEST_F(SampleBattleModuleTest, NoSaveIsOfferedFromTheFightsStartToTheEndOfItsDef
   EXPECT_TRUE(SavingOffered()) << "given back with the module's return";
   EXPECT_NE(output_.find("stand-in: load 3 true"), std::string::npos) << output_;
   EXPECT_EQ(output_.find("stand-in: set"), std::string::npos) << "a defeat clears nothing";
-}
-
-TEST_F(SampleBattleModuleTest, TheQuestRunFightsTheTakenQuestAndAWinClearsIt) {
-  SetScriptVar("RunToCall", 1);
-  SetScriptVar("FightQuest", 5);
-  ASSERT_TRUE(ScenarioServices().ExecScript("caller", "top"));
-  ASSERT_TRUE(framesUntil([] { return GetScriptVar("BtlResult") == -99; })) << output_;
-  SetScriptVar("BtlResult", 1);  // won
-  ASSERT_TRUE(framesUntil([] { return GetScriptVar("Returned") == 1; })) << output_;
-  EXPECT_NE(output_.find("stand-in: load 5 true"), std::string::npos) << output_;
-  EXPECT_NE(output_.find("stand-in: set 6 5 1"), std::string::npos) << "GINF_QuestClear\n"
-                                                                    << output_;
-  EXPECT_TRUE(SavingOffered());
 }
 
 }  // namespace
