@@ -24,6 +24,8 @@
 namespace {
 
 constexpr UINT_PTR kEscapeTimer = 81, kGiveUpTimer = 82, kClickGameTimer = 83;
+// What a page that turns by itself must have left of its time when the dialogs begin.
+constexpr uint32_t kTimeToSpareMs = 2500;
 
 // The dialog as the player meets it: shown, then Escape typed half a second later; a dialog still
 // up three seconds after the Escape is closed by its button, so that the run goes on to say so.
@@ -124,7 +126,13 @@ class Player : public display_test::StepPlayer<StepId> {
         return;
       case kPage:
         if (IsTopProcess("Title")) PassTitle();
-        if (!ScenePageShown() || TheMessageState.autoDeadlineMs != 0) return;
+        // A page that waits for a click, or one that turns by itself with time to spare: the game
+        // stands still while a dialog is up, and the few frames around the dialogs take well under
+        // a second of the game's time.
+        if (!ScenePageShown() || (TheMessageState.autoDeadlineMs != 0 &&
+                                  TheMessageState.autoDeadlineMs < kTimeToSpareMs)) {
+          return;
+        }
         page = GetScriptVar("ScenePage");
         programWindow = window_;
         SetDialogShownHook(WatchSettingsDialog);
