@@ -1,5 +1,6 @@
 // The player's hands on the guild hall in the whole program on a virtual display, entered as the
-// sample's script enters it: a table flies in before the player, the arrow keys walk him, Return
+// sample's script enters it (Return closes the notice of the pieces the first entry gives): a table
+// flies in before the player, the arrow keys walk him, Return
 // grabs the table and Down pulls it a cell, and a right click opens the script's furniture choice
 // beside him, offering only the pieces he owns, whose cup is shown where it would go and, once
 // placed there, flies in; then the left button held with the pointer aside walks him toward it,
@@ -180,6 +181,11 @@ class Player : public display_test::StepPlayer<StepId> {
         step_ = kHallIdle;
         return;
       case kHallIdle: {
+        if (!UiWindow_List().empty()) {  // what the first entry gave, closed once read
+          WaitFrames(30);
+          Keys({"Return"}, kHallIdle);
+          return;
+        }
         if (Hero() == nullptr || !HallIdle()) return;
         // Up is north on the screen, and the player stands well inside, facing north.
         GuildFieldEnvironment().camera.yaw = 0;

@@ -2,8 +2,8 @@
 // sample's scripts open them and driven by xdotool as a player would: "quest" is executed at "top"
 // and the board opens on its battle quest with the stage's rewards; the pointer on its row, Return,
 // Up and Return take it on, and the script makes it the current battle quest and says so in a
-// notice, which Return closes. Then "furnish" is executed at "top" and hands the studio to the
-// player; a right click opens the selector over the hall, whose placement cursor holds the cursor
+// notice, which Return closes. Then "furnish" is executed at "top" and, once Return has closed the
+// notice of the pieces its first entry gives, hands the studio to the player; a right click opens the selector over the hall, whose placement cursor holds the cursor
 // row's piece, and a click on the cup's row decides it, which the script places in front of the
 // player. Pictures in artefacts/: quest_board_on_display.png, quest_board_confirm.png,
 // quest_taken_notice.png, furnish_on_display.png and furnish_placed.png. Keys are held for a few
@@ -174,6 +174,11 @@ class Player : public display_test::StepPlayer<StepId> {
         step_ = kHallIdle;
         return;
       case kHallIdle: {
+        if (!UiWindow_List().empty()) {  // what the first entry gave, closed once read
+          WaitFrames(30);
+          Keys({"Return"}, kHallIdle);
+          return;
+        }
         if (!HallIdle()) return;
         // Well inside the studio, facing north, so that the piece has floor in front of him.
         pellix::CGuild* scene = pellix::LiveGuildScene();
