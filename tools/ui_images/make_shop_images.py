@@ -16,11 +16,14 @@ INK = (60, 50, 40, 255)
 # which end above the cover's lower edge, and its scroll bar runs from y 81 to 441.
 BOOK = (800, 480)
 # The list writes its prices right-aligned ending at x 666 of the book and the owned counts ending
-# at 714, its first row below y 64: the headers stand above the rows, PRICE ending a little left of
-# its column and OWNED over the counts, with a letter's width between them.
-# The detail panel on the left page writes the synthesis success rate (or "---") from (45, 191);
-# its caption stands above it.
-BOOK_CAPTIONS = lettering([("PRICE", 2, 656 - text_width("PRICE", 2), 42), ("OWNED", 2, 670, 42),
+# at 714, its first row below y 64: the headers stand above the rows, PRICE(G) (the prices are sums
+# of the sample's coin, and the rows, which scroll, carry no G of their own) ending a little left
+# of its column and OWNED over the counts, with a letter's width between them.
+# The detail panel on the left page writes the item's number centred on x 60 from y 43, the name
+# right of it, and the synthesis success rate (or "---") from (45, 191); NO and SYNTH RATE stand
+# above them, so that the number is not read as a price.
+BOOK_CAPTIONS = lettering([("PRICE(G)", 2, 656 - text_width("PRICE(G)", 2), 42),
+                           ("OWNED", 2, 670, 42), ("NO", 2, 60 - text_width("NO", 2) // 2, 25),
                            ("SYNTH RATE", 2, 45, 171)])
 # Reaching 270 pixels left of the centre, so that the buy mark and the number, placed 240 and 227
 # pixels left of it, stand inside the frame with a margin; and 250 right of it, clear of the page's
