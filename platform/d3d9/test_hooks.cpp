@@ -1,6 +1,7 @@
 #include "platform/d3d9/test_hooks.h"
 
 #include <atomic>
+#include <utility>
 
 namespace {
 
@@ -9,6 +10,7 @@ std::atomic<D3DFORMAT> depthStencilFormat{D3DFMT_UNKNOWN};
 std::atomic<bool> scissorOffered{true};
 std::atomic<bool> vertexFogRefused{false};
 std::atomic<bool> blendOpOffered{true};
+std::function<void()> windowPresented;  // main thread only
 
 }  // namespace
 
@@ -27,3 +29,10 @@ bool BlendOpCapForTest() { return blendOpOffered; }
 
 void SetVertexFogRefusedForTest(bool refused) { vertexFogRefused = refused; }
 bool VertexFogRefusedForTest() { return vertexFogRefused; }
+
+void SetWindowPresentedHookForTest(std::function<void()> hook) {
+  windowPresented = std::move(hook);
+}
+void RunWindowPresentedHookForTest() {
+  if (windowPresented) windowPresented();
+}

@@ -3,6 +3,8 @@
 // hardware runs here too.
 #pragma once
 
+#include <functional>
+
 #include "platform/d3d9/d3d9_types.h"
 
 // D3DFMT_UNKNOWN: the surface's own format. With `present` false the device gives no depth-stencil
@@ -23,3 +25,8 @@ bool BlendOpCapForTest();
 // keeps the mode it had, as on hardware without vertex fog.
 void SetVertexFogRefusedForTest(bool refused);
 bool VertexFogRefusedForTest();
+
+// Called on the main thread after each present that reached a window, with the device's context
+// current again, so that a test reads what the window shows at that moment; empty for none.
+void SetWindowPresentedHookForTest(std::function<void()> hook);
+void RunWindowPresentedHookForTest();

@@ -253,6 +253,9 @@ bool GlContext::AdoptCurrentWindowContext(SDL_Window* window, void* sdlContext) 
   context_ = sdlContext;
   surface_ = eglGetCurrentSurface(EGL_DRAW);
   if (surface_ == EGL_NO_SURFACE) return false;
+  // Made current just now: the driver's buffers have the window's present size.
+  eglQuerySurface(display_, surface_, EGL_WIDTH, &knownWidth_);
+  eglQuerySurface(display_, surface_, EGL_HEIGHT, &knownHeight_);
   Probe();
   return true;
 }
@@ -285,8 +288,9 @@ bool GlContext::MakeCurrent() {
                         static_cast<EGLContext>(context_)) == EGL_TRUE;
 }
 
-// The surface's own size: SDL's record of the window can run ahead of the window system's.
-bool GlContext::DrawableSize(int* width, int* height) const {
+// The surface's own size, read from the window system: SDL's record of the window can run ahead
+// of it.
+bool GlContext::DrawableSize(int* width, int* height) {
   if (Window() == nullptr) return false;
   EGLint w = 0;
   EGLint h = 0;
@@ -296,16 +300,35 @@ bool GlContext::DrawableSize(int* width, int* height) const {
       !eglQuerySurface(display, surface, EGL_HEIGHT, &h)) {
     return false;
   }
+  if (w != knownWidth_ || h != knownHeight_) {
+    knownWidth_ = w;
+    knownHeight_ = h;
+    FitBuffersToWindow();
+  }
   *width = w;
   *height = h;
   return w > 0 && h > 0;
 }
 
+// The driver reads the window's size again only after a swap: until then its buffers keep the size
+// they were made at, and a frame drawn for the window's new size comes out cut short, with a band
+// of nothing beside it (the window grown by its menu bar before its first frame). One swap of black
+// at once makes it look again; a window that was never drawn, or was just resized, shows black
+// there anyway.
+void GlContext::FitBuffersToWindow() {
+  SDL_Window* window = Window();
+  if (window == nullptr) return;
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  SwapWindow(window, 0);
+}
+
 // SDL keeps its own record of the current context and checks it before swapping; it is brought in
 // line first (the device switches contexts through EGL alone).
-bool GlContext::SwapBuffers(int interval) {
-  SDL_Window* window = Window();
-  if (window == nullptr || !MakeCurrent()) return false;
+bool GlContext::SwapWindow(SDL_Window* window, int interval) {
   if (SDL_GL_GetCurrentWindow() != window || SDL_GL_GetCurrentContext() != sdlContext_) {
     if (SDL_GL_MakeCurrent(window, static_cast<SDL_GLContext>(sdlContext_)) != 0) return false;
   }
@@ -315,6 +338,13 @@ bool GlContext::SwapBuffers(int interval) {
     swapInterval_ = interval;
   }
   SDL_GL_SwapWindow(window);
+  return true;
+}
+
+bool GlContext::SwapBuffers(int interval) {
+  SDL_Window* window = Window();
+  if (window == nullptr || !MakeCurrent()) return false;
+  if (!SwapWindow(window, interval)) return false;
   // A window system without vertical blanks (a virtual display) swaps at once whatever the
   // interval; the pace waits out the rest of the refresh then.
   swapPace_.AfterSwap(interval, interval > 0 ? RefreshRateOf(window) : 0);

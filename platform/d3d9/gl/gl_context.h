@@ -43,8 +43,10 @@ class GlContext {
 
   // The window this context presents into: null for a surfaceless context and once it is gone.
   SDL_Window* Window() const;
-  // The size in pixels of the window's default framebuffer; false without a window.
-  bool DrawableSize(int* width, int* height) const;
+  // The size in pixels of the window's default framebuffer; false without a window. Expects the
+  // context current. When the window's size has changed since the last call, the driver's buffers
+  // are fitted to it first, so that the frame drawn next fills the window.
+  bool DrawableSize(int* width, int* height);
   // Shows the default framebuffer, waiting for `interval` vertical blanks (0: at once), by the
   // display's refresh rate where the window system does not wait.
   bool SwapBuffers(int interval);
@@ -57,10 +59,16 @@ class GlContext {
   bool AdoptCurrentWindowContext(SDL_Window* window, void* sdlContext);
   void Probe();
   void ProbeSampleCounts();
+  // SDL_GL_SwapWindow with SDL's record of the current context in line and the interval set.
+  bool SwapWindow(SDL_Window* window, int interval);
+  void FitBuffersToWindow();
 
   void* display_ = nullptr;
   void* context_ = nullptr;
   void* surface_ = nullptr;  // the window's EGL surface; null for a surfaceless context
+  // The window's size as last read, which the driver's buffers have.
+  int knownWidth_ = 0;
+  int knownHeight_ = 0;
   SDL_Window* window_ = nullptr;
   uint32_t windowId_ = 0;
   void* sdlContext_ = nullptr;

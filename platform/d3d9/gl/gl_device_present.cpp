@@ -8,6 +8,7 @@
 
 #include "platform/d3d9/gl/gl_device.h"
 #include "platform/d3d9/gl/gl_menu_bar.h"
+#include "platform/d3d9/test_hooks.h"
 #include "platform/win32/menu_bar_picture.h"
 #include "platform/win32/scaled_client.h"
 #include "platform/win32/window.h"
@@ -28,9 +29,14 @@ HRESULT GlDevice::Present(const RECT*, const RECT*, HWND, const void*) {
     BlitToWindow(blitFramebuffers_[0]);
     window_->SwapBuffers(SwapInterval());
     targetsDirty_ = true;
+    RunWindowPresentedHookForTest();
     return D3D_OK;
   }
-  if (!CopyThroughProcessor()) glFlush();
+  if (CopyThroughProcessor()) {
+    RunWindowPresentedHookForTest();
+  } else {
+    glFlush();
+  }
   return D3D_OK;
 }
 

@@ -1,6 +1,7 @@
 // The device in a real window: Present shows the back buffer 1:1 at the window's upper left (fitted
-// in full screen), for the system's driver and the software device alike; the back buffer keeps its
-// contents; and a device with no window system behind its window draws without a surface.
+// in full screen), for the system's driver and the software device alike, also in the first present
+// after the window grew by its menu bar; the back buffer keeps its contents; and a device with no
+// window system behind its window draws without a surface.
 #include <epoxy/egl.h>
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 #include "platform/d3d9/gl/gl_context.h"
 #include "platform/d3d9/gl/gl_direct3d.h"
 #include "platform/win32/dialog_template.h"
+#include "platform/win32/menu_bar_picture.h"
+#include "platform/win32/popup_menu.h"
 #include "platform/win32/sdl_events.h"
 #include "platform/win32/window.h"
 #include "tests/platform/d3d9/headless_device.h"
@@ -31,16 +34,6 @@ constexpr D3DCOLOR kBlack = 0xFF000000;
 
 LRESULT Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcA(hwnd, message, wParam, lParam);
-}
-
-bool Near(D3DCOLOR have, D3DCOLOR want) {
-  for (int shift = 0; shift < 24; shift += 8) {
-    if (std::abs(static_cast<int>((have >> shift) & 0xFF) -
-                 static_cast<int>((want >> shift) & 0xFF)) > 8) {
-      return false;
-    }
-  }
-  return true;
 }
 
 // What a window shows, rows top-down, as D3DCOLOR values.
@@ -164,19 +157,19 @@ TEST_F(WindowPresent, ShowsTheBackBufferInTheWindow) {
     ASSERT_EQ(shown.height, kClientHeight);
     if (c.windowed) {
       // 1:1 at the upper left, the rest of the window black.
-      EXPECT_TRUE(Near(shown.At(2, 2), kRed)) << std::hex << shown.At(2, 2);
-      EXPECT_TRUE(Near(shown.At(kBackWidth - 3, kBackHeight / 2 - 2), kRed));
-      EXPECT_TRUE(Near(shown.At(2, kBackHeight / 2 + 1), kBlue));
-      EXPECT_TRUE(Near(shown.At(kBackWidth - 3, kBackHeight - 3), kBlue));
-      EXPECT_TRUE(Near(shown.At(kBackWidth + 2, 2), kBlack));
-      EXPECT_TRUE(Near(shown.At(2, kBackHeight + 2), kBlack));
+      EXPECT_TRUE(NearColour(shown.At(2, 2), kRed)) << std::hex << shown.At(2, 2);
+      EXPECT_TRUE(NearColour(shown.At(kBackWidth - 3, kBackHeight / 2 - 2), kRed));
+      EXPECT_TRUE(NearColour(shown.At(2, kBackHeight / 2 + 1), kBlue));
+      EXPECT_TRUE(NearColour(shown.At(kBackWidth - 3, kBackHeight - 3), kBlue));
+      EXPECT_TRUE(NearColour(shown.At(kBackWidth + 2, 2), kBlack));
+      EXPECT_TRUE(NearColour(shown.At(2, kBackHeight + 2), kBlack));
     } else {
-      EXPECT_TRUE(Near(shown.At(18, 2), kRed)) << std::hex << shown.At(18, 2);
-      EXPECT_TRUE(Near(shown.At(77, 29), kRed));
-      EXPECT_TRUE(Near(shown.At(18, 35), kBlue));
-      EXPECT_TRUE(Near(shown.At(77, 61), kBlue));
-      EXPECT_TRUE(Near(shown.At(13, 32), kBlack));
-      EXPECT_TRUE(Near(shown.At(82, 32), kBlack));
+      EXPECT_TRUE(NearColour(shown.At(18, 2), kRed)) << std::hex << shown.At(18, 2);
+      EXPECT_TRUE(NearColour(shown.At(77, 29), kRed));
+      EXPECT_TRUE(NearColour(shown.At(18, 35), kBlue));
+      EXPECT_TRUE(NearColour(shown.At(77, 61), kBlue));
+      EXPECT_TRUE(NearColour(shown.At(13, 32), kBlack));
+      EXPECT_TRUE(NearColour(shown.At(82, 32), kBlack));
     }
     CloseDevice();
   }
@@ -188,8 +181,8 @@ TEST_F(WindowPresent, BackBufferKeepsItsContentsAcrossPresent) {
   ASSERT_EQ(MakeDevice(D3DDEVTYPE_HAL, TRUE), D3D_OK);
   DrawHalves();
   ASSERT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
-  EXPECT_TRUE(Near(BackBufferAt(4, 4), kRed));
-  EXPECT_TRUE(Near(BackBufferAt(4, kBackHeight - 4), kBlue));
+  EXPECT_TRUE(NearColour(BackBufferAt(4, 4), kRed));
+  EXPECT_TRUE(NearColour(BackBufferAt(4, kBackHeight - 4), kBlue));
 
   const D3DRECT corner = {0, 0, 8, 8};
   ASSERT_EQ(device_->Clear(1, &corner, D3DCLEAR_TARGET, kGreen, 1.0f, 0), D3D_OK);
@@ -197,9 +190,9 @@ TEST_F(WindowPresent, BackBufferKeepsItsContentsAcrossPresent) {
   ASSERT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
   const Picture shown = ReadWindow();
   ASSERT_GT(shown.width, 0);
-  EXPECT_TRUE(Near(shown.At(2, 2), kGreen));
-  EXPECT_TRUE(Near(shown.At(20, 4), kRed));
-  EXPECT_TRUE(Near(shown.At(20, kBackHeight - 4), kBlue));
+  EXPECT_TRUE(NearColour(shown.At(2, 2), kGreen));
+  EXPECT_TRUE(NearColour(shown.At(20, 4), kRed));
+  EXPECT_TRUE(NearColour(shown.At(20, kBackHeight - 4), kBlue));
 }
 
 // A present that waits for the vertical blank comes at most once a refresh of the display, even
@@ -246,6 +239,56 @@ TEST_F(WindowPresent, WaitsForTheRefreshUnlessImmediate) {
   }
 }
 
+// A window shown without its menu bar and then given it (the game's window on start) grows by the
+// bar; the first frame presented after that already fills the grown window: the bar on top, the
+// picture below it down to the bottom row.
+TEST_F(WindowPresent, FirstPresentAfterTheBarGrowsTheWindowFillsIt) {
+  static const struct {
+    const char* name;
+    D3DDEVTYPE type;
+    bool presentedBefore;
+  } cases[] = {
+      {"driver, first present", D3DDEVTYPE_HAL, false},
+      {"driver, presented before", D3DDEVTYPE_HAL, true},
+      {"software, first present", D3DDEVTYPE_REF, false},
+  };
+  constexpr D3DCOLOR kBarGrey = 0xFFF0F0F0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!ShowWindowOnDisplay(0)) GTEST_SKIP() << "no display";
+    const HRESULT made = MakeDevice(c.type, TRUE, kClientWidth, kClientHeight);
+    if (made == D3DERR_NOTAVAILABLE) continue;
+    ASSERT_EQ(made, D3D_OK);
+    if (c.presentedBefore) {
+      ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET, kGreen, 1.0f, 0), D3D_OK);
+      ASSERT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    }
+    const HMENU bar = CreateMenu();
+    AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(CreatePopupMenu()), "&F");
+    SetMenu(window_, bar);
+    SetWindowPos(window_, nullptr, 0, 0, kClientWidth, kClientHeight + kMenuBarHeight,
+                 SWP_NOMOVE | SWP_NOZORDER);
+    DrawHalves(kClientWidth, kClientHeight);
+    ASSERT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    const Picture shown = ReadWindow();
+    ASSERT_EQ(shown.width, kClientWidth);
+    ASSERT_EQ(shown.height, kClientHeight + kMenuBarHeight);
+    if (!PaintMenuBar(bar, kClientWidth).empty()) {
+      EXPECT_TRUE(NearColour(shown.At(kClientWidth - 3, 2), kBarGrey))
+          << std::hex << shown.At(kClientWidth - 3, 2);
+      EXPECT_TRUE(NearColour(shown.At(kClientWidth - 3, kMenuBarHeight - 3), kBarGrey));
+    }
+    EXPECT_TRUE(NearColour(shown.At(2, kMenuBarHeight + 2), kRed))
+        << std::hex << shown.At(2, kMenuBarHeight + 2);
+    EXPECT_TRUE(NearColour(shown.At(2, shown.height - 1), kBlue))
+        << std::hex << shown.At(2, shown.height - 1);
+    EXPECT_TRUE(NearColour(shown.At(kClientWidth - 1, shown.height - 1), kBlue));
+    SetMenu(window_, nullptr);
+    CloseDevice();
+    DestroyMenu(bar);
+  }
+}
+
 // A destroyed window leaves a device that still draws and presents, off-screen.
 TEST_F(WindowPresent, OutlivesItsWindow) {
   if (!ShowWindowOnDisplay(0)) GTEST_SKIP() << "no display";
@@ -254,7 +297,7 @@ TEST_F(WindowPresent, OutlivesItsWindow) {
   window_ = nullptr;
   DrawHalves();
   EXPECT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
-  EXPECT_TRUE(Near(BackBufferAt(4, 4), kRed));
+  EXPECT_TRUE(NearColour(BackBufferAt(4, 4), kRed));
 }
 
 // With no window system (the program's headless run) the window has no SDL window and the device
@@ -270,8 +313,8 @@ TEST_F(WindowPresent, WithoutDisplayDrawsWithoutSurface) {
   ASSERT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
   EXPECT_NE(eglGetCurrentContext(), EGL_NO_CONTEXT);
   EXPECT_EQ(eglGetCurrentSurface(EGL_DRAW), EGL_NO_SURFACE);
-  EXPECT_TRUE(Near(BackBufferAt(4, 4), kRed));
-  EXPECT_TRUE(Near(BackBufferAt(4, kBackHeight - 4), kBlue));
+  EXPECT_TRUE(NearColour(BackBufferAt(4, 4), kRed));
+  EXPECT_TRUE(NearColour(BackBufferAt(4, kBackHeight - 4), kBlue));
 }
 
 // Multisampling is offered for what the GL framebuffer of the format has, never beyond 16 samples,
