@@ -13,6 +13,7 @@
 #include "platform/dinput/sdl_keymap.h"
 #include "platform/text/cp932.h"
 #include "platform/win32/accelerator_table.h"
+#include "platform/win32/dialog_gtk.h"
 #include "platform/win32/menu_bar.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/virtual_keys.h"
@@ -376,14 +377,19 @@ void OnFocus(HWND hwnd, bool gained, uint32_t ticks) {
     if (!gained) state.barPressHeld = false;
   }
   NoteWindowFocus(hwnd, gained);
+  // While one of our dialogs or message boxes runs, the focus moves between the program's own
+  // windows: the program stays the active application, as it does when an owned dialog takes the
+  // focus elsewhere. Told it was deactivated, a full-screen game would minimise itself behind its
+  // own dialog, and an activation would raise it over the dialog.
+  const bool ownWindows = ModalWindowShown();
   if (gained) {
-    PostMessageA(hwnd, WM_ACTIVATEAPP, 1, 0);
+    if (!ownWindows) PostMessageA(hwnd, WM_ACTIVATEAPP, 1, 0);
     PostMessageA(hwnd, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), 0);
     PostMessageA(hwnd, WM_SETFOCUS, 0, 0);
     return;
   }
   PostMessageA(hwnd, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), 0);
-  PostMessageA(hwnd, WM_ACTIVATEAPP, 0, 0);
+  if (!ownWindows) PostMessageA(hwnd, WM_ACTIVATEAPP, 0, 0);
   PostMessageA(hwnd, WM_KILLFOCUS, 0, 0);
 }
 

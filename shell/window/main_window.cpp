@@ -233,6 +233,9 @@ bool SetScreenMode(int32_t fullScreen) {
   PresentSettings.Windowed = fullScreen != 0 ? FALSE : TRUE;
   RebuildPresentSettings();
   if (SUCCEEDED(app->Reset(&PresentSettings))) {
+    // The running mode, which the system menu's screen-mode row names; the launcher's stored
+    // choice stays for the next start.
+    LaunchSettings.Fullscreen = fullScreen != 0 ? 1 : 0;
     GdiModePulse();
     ApplyWindowStyle();
     if (MainWindow != nullptr) PostMessageA(MainWindow, WM_PAINT, 0, 0);

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -43,20 +42,6 @@ struct DialogSeen {
   bool closedByButton = false;
 } Seen;
 
-// Of two windows (xdotool's decimal ids), the one higher in the stacking order, as the display
-// lists the screen's windows from the top one down; empty when neither is listed.
-std::string UpperWindow(const std::string& one, const std::string& other) {
-  const std::string listed = display_test::Shell("xwininfo -root -children");
-  const auto at = [&](const std::string& window) {
-    char hex[32];
-    std::snprintf(hex, sizeof hex, "0x%lx ", std::stoul(window));
-    return listed.find(hex);
-  };
-  const size_t oneAt = at(one), otherAt = at(other);
-  if (oneAt == std::string::npos && otherAt == std::string::npos) return {};
-  return oneAt < otherAt ? one : other;
-}
-
 void CloseByButton(HWND dialog, UINT, UINT_PTR id, DWORD) {
   KillTimer(dialog, id);
   Seen.closedByButton = true;
@@ -67,7 +52,7 @@ void TypeEscape(HWND dialog, UINT, UINT_PTR id, DWORD) {
   KillTimer(dialog, id);
   if (Seen.clickGameFirst) {
     Seen.focusAfterClick = display_test::Shell("xdotool getwindowfocus");
-    Seen.frontAfterClick = UpperWindow(Seen.dialogWindow, Seen.gameWindow);
+    Seen.frontAfterClick = display_test::UpperWindow(Seen.dialogWindow, Seen.gameWindow);
     std::filesystem::create_directories(CORVALIS_ARTEFACT_DIR);
     // Read by xwd: an Escape typed after ImageMagick's import here never reached the dialog.
     display_test::Shell("xwd -root -silent | convert xwd:- " CORVALIS_ARTEFACT_DIR

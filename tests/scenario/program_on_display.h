@@ -103,6 +103,20 @@ inline std::string FocusProgramWindow() {
   return {};
 }
 
+// Of two windows (xdotool's decimal ids), the one higher in the stacking order, as the display
+// lists the screen's windows from the top one down; empty when neither is listed.
+inline std::string UpperWindow(const std::string& one, const std::string& other) {
+  const std::string listed = Shell("xwininfo -root -children");
+  const auto at = [&](const std::string& window) {
+    char hex[32];
+    std::snprintf(hex, sizeof hex, "0x%lx ", std::stoul(window));
+    return listed.find(hex);
+  };
+  const size_t oneAt = at(one), otherAt = at(other);
+  if (oneAt == std::string::npos && otherAt == std::string::npos) return {};
+  return oneAt < otherAt ? one : other;
+}
+
 // Saves what the player sees as <folder>/<name>.png; whether it was saved.
 inline bool SaveScreenshotAs(const std::filesystem::path& folder, const char* name) {
   std::filesystem::create_directories(folder);

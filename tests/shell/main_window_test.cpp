@@ -1,6 +1,7 @@
 // The main window driven through its queue: activation and "PauseInactive", the pause keys, typed
-// characters and `MatchTypedWord`, the screen-mode switch by accelerator, the stored position, the
-// close path, the sliced sleep and the one-instance lock. Each test has its own runtime folder.
+// characters and `MatchTypedWord`, the screen-mode switch by accelerator and the running mode it
+// keeps, the stored position, the close path, the sliced sleep and the one-instance lock. Each
+// test has its own runtime folder.
 #include "shell/window/main_window.h"
 
 #include <SDL.h>
@@ -100,12 +101,14 @@ TEST_F(MainWindowTest, TypedCharactersKeepTheLast79AndMatchAWordIgnoringCase) {
 
 TEST_F(MainWindowTest, AltEnterSwitchesTheWindowAndResetsTheDevice) {
   const uint32_t resets = GetNullDeviceStats().resets;
+  LaunchSettings.Fullscreen = 0;
   Feed(KeyEvent(SDL_SCANCODE_LALT, SDLK_LALT, true));
   Feed(KeyEvent(SDL_SCANCODE_RETURN, SDLK_RETURN, true));
   Feed(KeyEvent(SDL_SCANCODE_RETURN, SDLK_RETURN, false));
   Feed(KeyEvent(SDL_SCANCODE_LALT, SDLK_LALT, false));
 
   EXPECT_TRUE(IsFullScreen());
+  EXPECT_EQ(LaunchSettings.Fullscreen, 1) << "the running mode, which the system menu names";
   EXPECT_EQ(GetNullDeviceStats().resets, resets + 1);
   EXPECT_EQ(PresentSettings.Windowed, FALSE);
   EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(MainWindow, GWL_STYLE)), kFullScreenStyle);
@@ -126,6 +129,7 @@ TEST_F(MainWindowTest, AltEnterSwitchesTheWindowAndResetsTheDevice) {
 
   ToggleScreenMode();
   EXPECT_FALSE(IsFullScreen());
+  EXPECT_EQ(LaunchSettings.Fullscreen, 0);
   EXPECT_EQ(GetNullDeviceStats().resets, resets + 2);
   EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(MainWindow, GWL_STYLE)), kWindowedStyle);
   EXPECT_FALSE(IsWindowTopmost(MainWindow));
@@ -137,6 +141,7 @@ TEST_F(MainWindowTest, AltEnterSwitchesTheWindowAndResetsTheDevice) {
   SetNullDeviceCooperativeLevel(D3DERR_DEVICELOST);
   EXPECT_FALSE(SetScreenMode(1));
   EXPECT_EQ(GetNullDeviceStats().resets, resets + 2);
+  EXPECT_EQ(LaunchSettings.Fullscreen, 0);
 }
 
 TEST_F(MainWindowTest, ShiftITogglesTheFrameRateOverlay) {

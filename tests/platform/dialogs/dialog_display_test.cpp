@@ -344,12 +344,18 @@ class FocusOwner {
     static int count = 0;
     return count;
   }
+  // WM_ACTIVATEAPP heard with 0: the program told it is no longer the active application.
+  static int& deactivations() {
+    static int count = 0;
+    return count;
+  }
 
   HWND hwnd = nullptr;
 
  private:
   static LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_KEYDOWN) ++keyDowns();
+    if (message == WM_ACTIVATEAPP && wParam == 0) ++deactivations();
     return DefWindowProcA(hwnd, message, wParam, lParam);
   }
 };
@@ -365,6 +371,47 @@ TEST(DialogDisplayTest, AnAnsweredBoxHandsTheFocusBackToTheWindowThatHadIt) {
   SetTimer(nullptr, 0, 300, AnswerNo);
   EXPECT_EQ(MessageBoxA(nullptr, "Go on?", "Question", MB_YESNO), IDNO);
   EXPECT_TRUE(PumpQueueUntil(focused)) << "the focus came back after the box";
+}
+
+// A dialog of the window's own takes the focus from it, and gives it back: the focus stays with
+// the program, which is never told it was deactivated (a full-screen game would minimise itself
+// behind its own dialog). The window hears that it lost the focus, as a window does whose owned
+// dialog takes it.
+bool FocusLeftOwner = false;
+HWND FocusOwnerWindow = nullptr;
+
+INT_PTR FocusProbeProc(HWND dialog, UINT message, WPARAM, LPARAM) {
+  if (message == WM_INITDIALOG) {
+    SetTimer(dialog, 3, 10, nullptr);
+    return TRUE;
+  }
+  if (message == WM_TIMER && ++TimerTicks() == 30) {
+    FocusLeftOwner = GetForegroundWindow() != FocusOwnerWindow;
+    EndDialog(dialog, 1);
+  }
+  return FALSE;
+}
+
+TEST(DialogDisplayTest, AnOwnedDialogTakingTheFocusLeavesTheProgramActive) {
+  if (DialogsHeadless()) GTEST_SKIP() << "no display";
+  FocusOwner owner;
+  const auto focused = [&owner] { return owner.Focused(); };
+  ASSERT_TRUE(focused()) << "the window system gave the window the focus";
+  const DialogTemplate shown{9148,
+                             "focus probe",
+                             160,
+                             60,
+                             {{ControlKind::PushButton, 1, "Close", 50, 40, 60, 14,
+                               WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON}}};
+  FocusOwner::deactivations() = 0;
+  FocusLeftOwner = false;
+  FocusOwnerWindow = owner.hwnd;
+  TimerTicks() = 0;
+  EXPECT_EQ(DialogBoxIndirectParamA(nullptr, &shown, owner.hwnd, FocusProbeProc, 0), 1);
+  EXPECT_TRUE(PumpQueueUntil(focused)) << "the focus came back after the dialog";
+  PumpQueueUntil([] { return false; }, std::chrono::milliseconds(300));  // whatever else comes
+  EXPECT_TRUE(FocusLeftOwner) << "the dialog took the focus";
+  EXPECT_EQ(FocusOwner::deactivations(), 0);
 }
 
 // Escape typed while a dialog is up, with nobody but the program to give the dialog the focus:
