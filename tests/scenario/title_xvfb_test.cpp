@@ -39,23 +39,13 @@
 #include "shell/window/main_window.h"
 #include "shell/window/menu_states.h"
 #include "tests/scenario/program_on_display.h"
+#include "tests/scenario/title_on_display.h"
 
 namespace {
 
 using display_test::Shell;
 
-// The title is up with that many pickable items laid out, their entrance motions are over, and it
-// takes clicks and keys: for a tenth of a second of the game's time after a script hands it back
-// (the gallery opened, a picture or a replay over) it ignores them, however few frames that is.
-bool TitleSettled(size_t pickable) {
-  if (!IsTopProcess("Title") || TheTitleMenu == nullptr ||
-      TheTitleMenu->cursor.hotSpots.size() != pickable || TheTitleMenu->mouseDelay > 0)
-    return false;
-  for (const auto& item : TheTitleMenu->items)
-    for (const TitleMotionRecord& motion : item->motions)
-      if ((motion.stateMask & 1) != 0 && motion.duration != 0) return false;
-  return true;
-}
+using display_test::TitleSettled;
 
 enum StepId {
   kFindWindow,
@@ -110,12 +100,6 @@ class Player : public display_test::StepPlayer<StepId> {
     for (size_t i = 1; i < lefts.size(); ++i) steps.push_back(lefts[i] - lefts[i - 1]);
     return steps;
   }
-  // The picture viewer stands over the title, waiting for the player.
-  static bool PictureShown() {
-    const char* module = GetCurrentScriptName();
-    return module != nullptr && std::string(module) == "title_cg" && IsTopProcess("Script") &&
-           FindLayer("viewer") != nullptr && TheMessageState.pageWaiting;
-  }
   // The gallery is back over the title, the viewer gone.
   static bool GalleryBack() { return TitleSettled(4) && FindLayer("viewer") == nullptr; }
   void ClickFirstEntry(StepId next) {
@@ -149,12 +133,12 @@ class Player : public display_test::StepPlayer<StepId> {
         ClickFirstEntry(kPictureShown);
         return;
       case kPictureShown:
-        if (!PictureShown()) return;
+        if (!display_test::GalleryPictureShown()) return;
         step_ = kPictureHeld;
         return;
       // Two seconds with nobody acting: the picture stays.
       case kPictureHeld:
-        if (!PictureShown()) ++pictureLeft;
+        if (!display_test::GalleryPictureShown()) ++pictureLeft;
         if (++pictureFrames < 2 * kFramesPerSecond) return;
         pictureShot = display_test::SaveScreenshotAs(CORVALIS_ARTEFACT_DIR, "gallery_picture");
         Act(display_test::MoveToClient(window_, 512, 300) + " click 1", kPictureClosedByClick);
@@ -168,7 +152,7 @@ class Player : public display_test::StepPlayer<StepId> {
         return;
       case kOpenPictureAgain: ClickFirstEntry(kPictureShownAgain); return;
       case kPictureShownAgain:
-        if (!PictureShown()) return;
+        if (!display_test::GalleryPictureShown()) return;
         Act("key --window " + window_ + " Escape", kPictureClosedByEscape);
         return;
       case kPictureClosedByEscape:
@@ -271,7 +255,7 @@ class ReplayPlayer : public display_test::StepPlayer<ReplayStepId> {
   int pageLeftByEscape = 0;               // the page of the second replay when Escape took it back
   std::vector<std::string> modulesSeen;   // the modules that ran after the first pick, in order
   std::vector<std::string> savesOffered;  // the ways to save open on the replay's first page
-  bool savingBackAfter = false;           // saving offered again in the gallery after the replay
+  bool savingAfter = true;                // saving offered in the gallery after the replay
   int framesPlayed = 0;  // said when a step is not reached: the run may have used up its frames
 
  private:
@@ -287,33 +271,11 @@ class ReplayPlayer : public display_test::StepPlayer<ReplayStepId> {
     const auto user = orvane::usual::current_user();
     return user != nullptr ? user->money : -1;
   }
-  static std::string Module() {
-    const char* module = GetCurrentScriptName();
-    return module != nullptr ? module : "";
-  }
   // The gallery is up again, with the title's own module on top of the scripts.
-  static bool GalleryBack() { return TitleSettled(4) && Module() == "title"; }
+  static bool GalleryBack() { return TitleSettled(4) && display_test::TopModule() == "title"; }
   // The scene's page of that number shows its whole text and waits.
   static bool ScenePageShown(int number) {
     return GetScriptVar("ScenePage") == number && display_test::ScenePageShown();
-  }
-  // The ways to save the player is offered now, as the window's file menu shows them when opened.
-  static std::vector<std::string> SavesOffered() {
-    std::vector<std::string> offered;
-    if (ButtonAvailable(kSaveButton)) offered.push_back("SAVE button");
-    if (ButtonAvailable(kQuickSaveButton)) offered.push_back("QSAVE button");
-    const HMENU file = MainMenu != nullptr ? GetSubMenu(MainMenu, kFileMenu) : nullptr;
-    if (file == nullptr) {
-      offered.push_back("(no file menu)");
-      return offered;
-    }
-    SetMenuStates(file);
-    for (const auto& [position, name] : {std::pair{kFileSave, "file menu's save"},
-                                         std::pair{kFileQuickSave, "file menu's quick save"}})
-      if ((GetMenuState(file, static_cast<UINT>(position), MF_BYPOSITION) & MF_GRAYED) == 0)
-        offered.push_back(name);
-    if (TheEngineSwitches[kSaveAllowed] != 0) offered.push_back("system menu's save row");
-    return offered;
   }
   // The third thumbnail of the gallery's row, the scene's entry, clicked at its middle.
   void PickTheScene(ReplayStepId next) {
@@ -329,7 +291,7 @@ class ReplayPlayer : public display_test::StepPlayer<ReplayStepId> {
   void EveryFrame() override {
     ++framesPlayed;
     if (step_ < kReplayBackAtEnd) return;
-    const std::string module = Module();
+    const std::string module = display_test::TopModule();
     if (!module.empty() && (modulesSeen.empty() || modulesSeen.back() != module))
       modulesSeen.push_back(module);
     if (step_ != kReplayBackAtEnd || module != "scene") return;
@@ -374,13 +336,13 @@ class ReplayPlayer : public display_test::StepPlayer<ReplayStepId> {
       case kReplayFirstPage:
         if (!ScenePageShown(1)) return;
         pageLeftByEscape = 1;
-        savesOffered = SavesOffered();
+        savesOffered = display_test::SavesOffered();
         Act("key --window " + window_ + " Escape", kReplayBackByEscape);
         return;
       case kReplayBackByEscape:
-        if (Module() == "scene") pageLeftByEscape = GetScriptVar("ScenePage");
+        if (display_test::TopModule() == "scene") pageLeftByEscape = GetScriptVar("ScenePage");
         if (!GalleryBack()) return;
-        savingBackAfter = TheEngineSwitches[kSaveAllowed] != 0;
+        savingAfter = TheEngineSwitches[kSaveAllowed] != 0;
         step_ = kReplayDone;
         return;
       case kReplayDone: return;
@@ -403,7 +365,7 @@ TEST(TitleOnDisplayTest, TheGallerysSceneReplayGivesNothingAndWritesNoSlot) {
   EXPECT_TRUE(player.answersAfter == player.answersBefore) << "the choice's answers written";
   EXPECT_EQ(player.pageLeftByEscape, 1) << "Escape left the replay on its first page";
   EXPECT_EQ(player.savesOffered, std::vector<std::string>{}) << "a save offered in the replay";
-  EXPECT_TRUE(player.savingBackAfter) << "saving left off after the replay";
+  EXPECT_FALSE(player.savingAfter) << "the replay gave the gallery saving it did not have";
 }
 
 }  // namespace
