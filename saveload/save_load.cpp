@@ -97,8 +97,22 @@ void RestoreBody(const SaveData& save, DecodedBody decoded) {
   guild.LoadGuildScene(guild.LoadGuildLayout(save.body.data() + decoded.scriptBlockSize, end), end);
 }
 
-// From here on the game is the save's; only a script that fails inside its own jump can still
-// keep it from starting.
+// A save whose pages its script cannot show again (one an earlier build made on the title, over
+// pages the title showed) would leave the game where the replay gave up, deaf and drawing what no
+// page asked for: the title comes back instead, as after the system menu's return to it, and the
+// load is told as failed.
+int32_t BackToTheTitle(const SaveHeader& header) {
+  LogPrintf(
+      "%s:%s: error. the pages saved after \"%s\" at \"%s\" cannot be shown again; "
+      "back to the title",
+      "saveload", "LoadGameData", header.script, header.title);
+  ResetScenario();
+  ExecScript("start", "restart");
+  return kNotRestored;
+}
+
+// From here on the game is the save's; only a script that fails inside its own jump, or a replay
+// that cannot reach the saved page, can still keep it from starting.
 int32_t Apply(StagedLoad load) {
   const SaveData& save = load.save;
   AdoptSaveData(save);
@@ -113,7 +127,7 @@ int32_t Apply(StagedLoad load) {
   }
   if (load.replays && !save.replay.empty()) {
     ReadReplayBlock(save.replay.data(), save.replay.size());
-    LoadReplay();
+    if (!LoadReplay()) return BackToTheTitle(header);
   }
   return kLoaded;
 }

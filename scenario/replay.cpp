@@ -193,6 +193,7 @@ bool LoadReplay() {
   MessageState& m = TheMessageState;
   const int32_t target = m.pageCounter;
   if (target <= 0) return true;
+  bool reached = true;
   {
     SilencedSound silence;
     ZeroReplayRecord();
@@ -224,13 +225,14 @@ bool LoadReplay() {
         LogPrintf("%s:%s: warning. replay stalled at page(%d) of (%d)", "script", "LoadReplay",
                   m.pageCounter, target);
         if (m.lineCount > 0) ShowReachedPage();
+        reached = false;
         break;
       }
     }
     TheReplayState.replayActive = 0;
     FinishReplayedMusic();
   }
-  return true;
+  return reached;
 }
 
 const uint8_t* LoadScriptData(const uint8_t* block, size_t size) {

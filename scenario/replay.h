@@ -34,7 +34,8 @@ const uint8_t* ReadReplayBlock(const uint8_t* block, size_t size);
 const uint8_t* LoadScriptData(const uint8_t* block, size_t size);
 
 // Runs the script silently until the saved page count is reached (or the run stalls), then shows
-// that page and starts the music the run asked for last. False without a script manager.
+// that page and starts the music the run asked for last. False without a script manager, and when
+// the run stalled short of the saved page: the script cannot come back to where the save was made.
 bool LoadReplay();
 // One fast-forward step: the waiting page ends, the script runs until it yields, and the pictures
 // advance by the time the step would have taken.

@@ -396,5 +396,31 @@ TEST_F(SaveGame, AScriptThatFailsInItsJumpIsReported) {
   EXPECT_NE(log_.find("did not start at \"top\""), std::string::npos) << log_;
 }
 
+// A save whose pages its script never shows again, as one an earlier build made on the title over
+// pages the title showed: the replay gives up, and the title comes back with the load told as
+// failed, instead of the game standing where the replay stopped.
+TEST_F(SaveGame, ASaveWhosePagesCannotBeShownAgainBringsTheTitleBack) {
+  const scenario_services savedScenario = ScenarioServices();
+  InstallScenarioServices();  // the scenario's processes, which the replay runs under
+  WriteScript("start",
+              "function _start_exist_(label) return label == 'restart' end\n"
+              "function _start_jump_(label) end\n"
+              "function _start_loop_(label) return nil end\n");
+  SaveData save = MakeSave("title");
+  save.replay = {1, 0, 0, 0, 7, 0, 0, 0, 0, 0, 0, 0};  // seven pages, no answers
+  ASSERT_TRUE(WriteSaveFile(SlotFileName(PathKey::kSave, 12), save));
+  SavePointWith(9, "live");
+  EXPECT_EQ(LoadGameData(false, kLoad + 12, true), 3);
+  EXPECT_EQ(boxes_.size(), 1u) << "the player is told";
+  EXPECT_STREQ(GetCurrentScriptName(), "start");
+  EXPECT_STREQ(GetCurrentScriptLabel(), "restart");
+  EXPECT_EQ(GetScriptVar("V"), 0) << "the live game's variables stayed";
+  EXPECT_NE(log_.find("saveload:LoadGameData: error. the pages saved after \"story\" at \"top\" "
+                      "cannot be shown again; back to the title"),
+            std::string::npos)
+      << log_;
+  ScenarioServices() = savedScenario;
+}
+
 }  // namespace
 }  // namespace save_test

@@ -308,7 +308,7 @@ TEST_F(Replay, AReplayThatShowsNoMorePagesStopsAndSaysSo) {
   ASSERT_TRUE(ExecScript("idle", "top"));
   const std::vector<uint8_t> block = Words({1, 3, 0});
   ASSERT_NE(ReadReplayBlock(block.data(), block.size()), nullptr);
-  EXPECT_TRUE(LoadReplay());
+  EXPECT_FALSE(LoadReplay()) << "the saved page is not reached";
   EXPECT_EQ(GetScriptVar("idleRuns"), 1000);
   EXPECT_NE(output_.find("script:LoadReplay: warning. replay stalled at page(0) of (3)"),
             std::string::npos)
@@ -340,7 +340,7 @@ TEST_F(Replay, TheMasterVolumeComesBackAfterTheSilentRun) {
   WriteWaitingScript("idle");
   ASSERT_TRUE(ExecScript("idle", "top"));
   TheMessageState.pageCounter = 1;
-  EXPECT_TRUE(LoadReplay());
+  EXPECT_FALSE(LoadReplay()) << "the idle script shows no page";
   EXPECT_EQ(TheDirectSound->masterVolume, -300);
   DirectSound::Destroy();
 }

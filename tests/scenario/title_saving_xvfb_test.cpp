@@ -19,7 +19,9 @@
 #include "platform/fs/paths.h"
 #include "platform/win32/dialog_probe.h"
 #include "platform/win32/timers.h"
+#include "saveload/message_box.h"
 #include "saveload/save_menu.h"
+#include "saveload/save_write.h"
 #include "saveload/slot_files.h"
 #include "saveload/system_menu.h"
 #include "scenario/message_state.h"
@@ -284,6 +286,65 @@ TEST(TitleSavingOnDisplayTest, NoWayToSaveOnTheTitleOrInItsGalleryAndTheSceneGet
   EXPECT_EQ(player.onTitleAgain, none) << "on the title after a return to it";
   EXPECT_TRUE(player.loadedIntoScene);
   EXPECT_FALSE(player.afterLoad.empty()) << "the load from the title gave the scene no saving";
+}
+
+// A save an earlier build let the player make on the title: the scene's last save point, with the
+// pages shown since counted on over those the title showed (seven, as a return to the title, a
+// replay in the gallery and a picture there count them). Its load cannot show them again: the
+// title comes back and takes the player's input, with the warning that the load failed, instead of
+// the game standing deaf over the scene.
+enum EarlierStepId { kEarlierLaterPage, kEarlierLoaded, kEarlierTitleBack, kEarlierDone };
+
+class EarlierSavePlayer : public display_test::StepPlayer<EarlierStepId> {
+ public:
+  EarlierSavePlayer() : StepPlayer(kEarlierLaterPage, kEarlierDone, std::chrono::seconds(150)) {
+    LeaveNoticesToPlayer();
+  }
+
+  static constexpr int32_t kSlot = 5;
+  static constexpr int32_t kCountedPages = 7;
+  bool warned = false;
+  bool titleBack = false;
+  int framesPlayed = 0;
+
+ private:
+  void EveryFrame() override { ++framesPlayed; }
+
+  void Step() override {
+    switch (step_) {
+      case kEarlierLaterPage:
+        if (window_.empty()) window_ = display_test::FocusProgramWindow();
+        if (window_.empty()) return;
+        if (FindProcess("Title") != nullptr) PassTitle();
+        if (GetScriptVar("ScenePage") != 3 || !display_test::ScenePageShown()) return;
+        TheMessageState.pageCounter = kCountedPages;
+        if (SaveGameData(kFirstSaveCommand + kSlot, false, true) != 0) return GiveUp();
+        SaveMenusServices().do_slot_command(kFirstLoadCommand + kSlot, -1, -1);
+        step_ = kEarlierLoaded;
+        return;
+      case kEarlierLoaded:
+        if (TopMenu<messagebox_t>() == nullptr) return;
+        warned = true;
+        WaitFrames(kFramesPerSecond / 2);
+        Act("key --window " + window_ + " Return", kEarlierTitleBack);
+        return;
+      case kEarlierTitleBack:
+        if (!open_menus().empty() || !TitleSettled(2)) return;
+        titleBack = display_test::TopModule() == "title";
+        step_ = kEarlierDone;
+        return;
+      case kEarlierDone: return;
+    }
+  }
+};
+
+TEST(TitleSavingOnDisplayTest, AnEarlierBuildsTitleSaveBringsTheTitleBackWithAWarning) {
+  SKIP_WITHOUT_DISPLAY();
+  EarlierSavePlayer player;
+  EXPECT_EQ(display_test::RunSampleProgram([&] { player.Frame(); }), 0);
+  EXPECT_EQ(player.step_, kEarlierDone) << "after " << player.framesPlayed << " frames";
+  EXPECT_TRUE(player.warned) << "the load was not told as failed";
+  EXPECT_TRUE(player.titleBack);
 }
 
 }  // namespace
