@@ -99,7 +99,11 @@ void RestorePlayerSpot(const MapDefinition& map, CObject& player) {
   Cell cell;
   D3DXVECTOR3 onCell = guild.savedSpot;
   SnapToWalkable(map, &cell, guild.savedSpot, &onCell);
-  player.SetPosV(onCell);
+  // A spot in its own walkable cell is where the player stood, also when a walk left it against a
+  // wall: he stands there again, and the camera that follows him shows what it showed. Only a spot
+  // off the walkable cells goes to the nearest one's centre.
+  const bool ownCell = cell == CellOfPoint(map, guild.savedSpot);
+  player.SetPosV(ownCell ? guild.savedSpot : onCell);
   player.SetYaw(guild.savedFacing);
   guild.savedFacing = FLT_MAX;
 }

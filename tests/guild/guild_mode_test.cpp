@@ -22,9 +22,11 @@
 #include "guild/guild_process.h"
 #include "guild/housing_geometry.h"
 #include "guild/housing_maps.h"
+#include "guild/housing_walking.h"
 #include "guild/install_guild.h"
 #include "guild/model_object.h"
 #include "guild/object_list.h"
+#include "guild/scene_block.h"
 #include "platform/win32/debug_output.h"
 #include "script/script_api.h"
 #include "script/script_vars.h"
@@ -436,6 +438,61 @@ TEST_F(GuildModeTest, TheBalloonShowsOnlyAfterTheSettingsDelay) {
   button.Advance(0.1);
   EXPECT_EQ(button.balloon, nullptr);
   Settings = saved;
+}
+
+// The garden saved where the player stood after walking in through its door, a cell further in,
+// and against its west fence, then loaded back: the player stands where he stood, and the view is
+// the one he had there.
+TEST_F(GuildModeTest, AGardenLoadedBackShowsTheViewThePlayerWalkedTo) {
+  struct Case {
+    const char* spot;
+    int32_t cellsIn;
+    float west, south;  // walked toward the west fence, then along it
+  };
+  for (const Case& c : {Case{"entrance", 0, 0, 0}, Case{"a cell in", 1, 0, 0},
+                        Case{"against the fence", 1, 1000, 0.6f}}) {
+    SCOPED_TRACE(c.spot);
+    ASSERT_NE(Create(10, kStudioTag), nullptr);
+    TheGuild().lastMapTag = kStudioTag;  // through the studio's door
+    CGuild* garden = Create(10, kGardenTag);
+    ASSERT_NE(garden, nullptr) << log_;
+    RaiseProcess("Guild");
+    const std::shared_ptr<CObject> me = garden->player.lock();
+    ASSERT_NE(me, nullptr);
+    const MapDefinition& map = *garden->housingMap;
+    const Cell entrance = CellOfPoint(map, me->GetPos());
+    me->SetPosV(CellCenter(map, {entrance.col, entrance.row + c.cellsIn}));
+    MoveCharacter(D3DXVECTOR3(-c.west, 0, 0), map, *me);
+    MoveCharacter(D3DXVECTOR3(0, 0, -c.south), map, *me);
+    for (int i = 0; i < 10; ++i) GuildProcessSlot()->Update(1.0 / 30);
+    const D3DXVECTOR3 stood = me->GetPos();
+    const GuildCameraSet walked = OrbitCamera();
+    GuildProcessSlot()->Draw();
+    const std::vector<D3DCOLOR> walkedPixels = Pixels();
+    SavePicture(std::string("garden_walked_to_") + c.spot);
+    std::vector<uint8_t> block;
+    SaveGuildScene(block);
+
+    GuildProcessSlot()->Release();
+    GuildFieldEnvironment() = SFieldEnv();
+    TheGuild().cameraSets = {};
+    ASSERT_EQ(LoadGuildScene(block.data(), block.data() + block.size()),
+              block.data() + block.size());
+    garden = Create(10, kGardenTag);
+    ASSERT_NE(garden, nullptr) << log_;
+    RaiseProcess("Guild");
+    for (int i = 0; i < 10; ++i) GuildProcessSlot()->Update(1.0 / 30);
+    const D3DXVECTOR3 loadedAt = garden->player.lock()->GetPos();
+    EXPECT_NEAR(loadedAt.x, stood.x, 1e-4f);
+    EXPECT_NEAR(loadedAt.z, stood.z, 1e-4f);
+    const GuildCameraSet loaded = OrbitCamera();
+    for (size_t i = 0; i < walked.size(); ++i)
+      EXPECT_NEAR(loaded[i], walked[i], 1e-4f) << "camera value " << i;
+    GuildProcessSlot()->Draw();
+    SavePicture(std::string("garden_loaded_back_") + c.spot);
+    EXPECT_TRUE(Pixels() == walkedPixels) << "the loaded view is not the walked one";
+    GuildProcessSlot()->Release();
+  }
 }
 
 }  // namespace

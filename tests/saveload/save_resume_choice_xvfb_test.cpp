@@ -3,10 +3,11 @@
 // the system menu while the choice asks its question, which is then answered by a click on its row;
 // in the hall the player walks through the door to the garden, walks a cell by keys, saves, buys a
 // chair in the shop, walks back through the door to the studio and loads the garden's save: the
-// garden comes back with the player on the saved cell and the player's data as saved. Then one more
-// chair is bought and the choice's save loaded: the question is asked again, once, with the money
-// as saved. No load writes a slot or asks anything but its own question. The slot screens name the
-// garden's save after the garden.
+// garden comes back with the player on the saved cell, the camera where it was (the view as saved
+// and as loaded kept in artefacts/ as garden_saved.png and garden_loaded.png) and the player's data
+// as saved. Then one more chair is bought and the choice's save loaded: the question is asked
+// again, once, with the money as saved. No load writes a slot or asks anything but its own
+// question. The slot screens name the garden's save after the garden.
 #include <gtest/gtest.h>
 
 #include <cstdio>

@@ -148,6 +148,8 @@ class Player : public display_test::StepPlayer<StepId> {
     bool filesUntouched = false;
     int loadQuestions = 0;   // the load's own question, answered
     int otherQuestions = 0;  // any other question during the load
+    // The hall's camera (look-at point, heading, pitch, distance) as saved and as loaded back.
+    pellix::GuildCameraSet savedCamera{}, loadedCamera{};
   };
   Resumed studio, garden, choice;
   int choiceLines = -1;  // lines of the question shown after the choice's load
@@ -269,7 +271,12 @@ class Player : public display_test::StepPlayer<StepId> {
   void Save(int32_t slot, Resumed& resumed, StepId next) {
     if (!saving_) {
       resumed.savedMap = MapShown();
-      if (Hall() != nullptr) resumed.savedCell = HeroCell();
+      if (Hall() != nullptr) {
+        resumed.savedCell = HeroCell();
+        resumed.savedCamera = pellix::OrbitCamera();
+        if (MapShown() == pellix::kGardenTag)
+          display_test::SaveScreenshotAs(CORVALIS_ARTEFACT_DIR, "garden_saved");
+      }
       resumed.saved = TakePlayerData();
       slotWrittenBefore_ = SlotWritten(slot);
       saving_ = true;
@@ -296,7 +303,10 @@ class Player : public display_test::StepPlayer<StepId> {
   bool Loaded(bool inHall) {
     if (inHall ? !HallIdle() : !ChoiceShown()) return false;
     resumed_->loadedMap = MapShown();
-    if (inHall) resumed_->loadedCell = HeroCell();
+    if (inHall) {
+      resumed_->loadedCell = HeroCell();
+      resumed_->loadedCamera = pellix::OrbitCamera();
+    }
     resumed_->loaded = TakePlayerData();
     resumed_->filesUntouched = display_test::SaveFiles() == filesBefore_;
     resumed_->loadQuestions = loadQuestions_ - loadQuestionsBefore_;
@@ -363,7 +373,9 @@ class Player : public display_test::StepPlayer<StepId> {
       case kGardenLeave: WalkThroughDoor(pellix::kStudioTag, kGardenLoad); return;
       case kGardenLoad: Load(kGardenSlot, garden, kGardenLoaded); return;
       case kGardenLoaded:
-        if (Loaded(true)) step_ = AfterTheHall();
+        if (!Loaded(true)) return;
+        display_test::SaveScreenshotAs(CORVALIS_ARTEFACT_DIR, "garden_loaded");
+        step_ = AfterTheHall();
         return;
       case kChoiceShop:
         if (BuyChair()) step_ = kChoiceLoad;
@@ -667,6 +679,8 @@ inline void ExpectResumed(const Player::Resumed& r, const char* where, bool inHa
     EXPECT_EQ(r.loadedMap, r.savedMap);
     EXPECT_EQ(r.loadedCell.col, r.savedCell.col);
     EXPECT_EQ(r.loadedCell.row, r.savedCell.row);
+    for (size_t i = 0; i < r.savedCamera.size(); ++i)
+      EXPECT_NEAR(r.loadedCamera[i], r.savedCamera[i], 1e-3f) << "camera value " << i;
   }
   EXPECT_TRUE(r.filesUntouched) << "the load wrote a slot";
   EXPECT_EQ(r.loadQuestions, 1) << "the load asks once";
