@@ -5,9 +5,9 @@
 // scene's last page the player clicks QSAVE, which tells nothing on screen, and a click on the
 // page brings the choice: on the way nothing is asked or told and no slot but the quick slot 001
 // is written. F6's load screen, a click on slot 001 and "y" to its question bring the scene back
-// on that page with the money as saved (the scene's start is not paid again); clicked once while
-// its text comes in, it then waits for the player. F6's load screen is opened over that page and
-// left open: the scene stays where it was behind it. Escape closes the screens, a click turns the
+// on that page with the money as saved (the scene's start is not paid again); the voice heard after
+// the load stops the page's countdown, and it waits for the player. F6's load screen is opened over
+// that page and left open: the scene stays where it was behind it. Escape closes the screens, a click turns the
 // page and the choice comes. Then F6's "タイトルに戻る", answered "y", brings the title back at once:
 // no fight, no file written on the way. The earlier game's saves are never touched. The fight, the
 // page after the load and the title after the return are kept in artefacts/ as first_fight.png,
@@ -32,7 +32,6 @@
 #include "saveload/save_image.h"
 #include "saveload/slot_files.h"
 #include "scenario/engine_switches.h"
-#include "scenario/message_page_reveal.h"
 #include "scenario/message_state.h"
 #include "scenario/message_window_parts.h"
 #include "scenario/message_window_state.h"
@@ -147,7 +146,6 @@ class Player : public display_test::StepPlayer<StepId> {
   std::string writtenOnTheWay = "-";  // slot files written from the start to the choice
   std::string toldOnTheWay;           // the texts of boxes shown from QSAVE to the choice
   int loadQuestions = 0;              // questions from the load screen's click to the page
-  bool clickedDuringReveal = false;
   int loadedPage = -1;
   int pageHeldFrames = 0, pageTurnedAlone = 0;
   bool loadScreenShown = false;
@@ -249,8 +247,7 @@ class Player : public display_test::StepPlayer<StepId> {
           return;
         loadedPage = GetScriptVar("ScenePage");
         loadedMoney = orvane::usual::current_user()->money;
-        clickedDuringReveal = !IsRevealDone();
-        Act(display_test::MoveToClient(window_, 512, 300) + " click 1", kRevealDone);
+        step_ = kRevealDone;
         return;
       }
       case kRevealDone:
@@ -349,7 +346,6 @@ TEST(SceneLoadBackOnDisplayTest, TheLoadedPageWaitsAndTheTitleComesBackAtOnce) {
   EXPECT_TRUE(player.quickSlotWritten) << "QSAVE wrote no save";
   EXPECT_EQ(player.toldOnTheWay, "") << "asked or told between QSAVE and the choice";
   EXPECT_EQ(player.writtenOnTheWay, "") << "slots written beside the quick slot";
-  EXPECT_TRUE(player.clickedDuringReveal);
   EXPECT_EQ(player.loadQuestions, 1) << "the load screen's question, once";
   EXPECT_EQ(player.loadedMoney, player.savedMoney) << "the scene's start paid again or lost";
   EXPECT_EQ(player.loadedPage, 4) << "the page the save was made on";

@@ -35,6 +35,15 @@ class SampleScriptsTest : public ScenarioHarness {
     ScenarioHarness::TearDown();
   }
 
+  // The scene entered at a label, as a load enters it: its pages shown up to the last and turned
+  // by themselves, on to the choice.
+  bool SceneGoesOnToTheChoiceFrom(const char* label) {
+    return ScenarioServices().ExecScript("scene", label) && framesUntil([this] {
+             return output_.find("choice: entered at top") != std::string::npos;
+           }) &&
+           output_.find("scene: page 4") != std::string::npos;
+  }
+
   // Frames of half a second until `done` holds (the scene's four pages turn by themselves after
   // 3 s each); false when it never does.
   template <typename Done>
@@ -145,13 +154,15 @@ TEST_F(SampleScriptsTest, SampleScriptsRunFromStartThroughTheChoiceToIdle) {
 // A game saved on the scene's first pages loads at "top" in a new script state: its pages go on to
 // the choice.
 TEST_F(SampleScriptsTest, TheSceneLoadedAtItsTopGoesOnToTheChoiceWithoutSavingOrLoading) {
-  ASSERT_TRUE(ScenarioServices().ExecScript("scene", "top"));
-  ASSERT_TRUE(framesUntil([this] {
-    return output_.find("choice: entered at top") != std::string::npos;
-  })) << output_;
-  EXPECT_NE(output_.find("scene: page 4"), std::string::npos) << output_;
+  ASSERT_TRUE(SceneGoesOnToTheChoiceFrom("top")) << output_;
   EXPECT_EQ(output_.find("scene: saving into slot"), std::string::npos) << output_;
   EXPECT_EQ(output_.find("scene: loading slot"), std::string::npos) << output_;
+}
+
+// A game saved on the scene's last pages loads at "later" in a new script state: its pages count
+// down and turn by themselves as in the first pass, on to the choice.
+TEST_F(SampleScriptsTest, TheSceneLoadedAtItsLaterPagesTurnsThemByThemselves) {
+  EXPECT_TRUE(SceneGoesOnToTheChoiceFrom("later")) << output_;
 }
 
 // The battle's module over stand-ins for the battle's functions, called by a module of the test
