@@ -213,6 +213,10 @@ class CMenu2 : public CWidget, public CAdvancable {
   void UpdateHover(GridT hit);
   // The hover under the resting pointer, for a front menu of the active game window.
   void RefreshHover();
+  // Called on a menu made while a mouse click is handed out (the click opened it): the rest of
+  // that double click, a press of the same button within the double-click time of the click's
+  // press (or of such a press before it), is not taken, so that it answers nothing here.
+  void RefuseRestOfOpeningDoubleClick();
 
   // The passes, and the sizing and part placement before a draw.
   void RunPendingPasses(bool withCursor = true);
@@ -290,11 +294,14 @@ class CMenu2 : public CWidget, public CAdvancable {
   uint32_t PointerMoved(const SInputEvent& event, uint32_t flags);
   uint32_t DragThumb(const SInputEvent& event, uint32_t flags);
   uint32_t MouseButton(const SInputEvent& event, uint32_t flags);
+  bool RestOfOpeningDoubleClick(const SInputEvent& event);
   bool HoldPress(const SInputEvent& event, GridT hit);
   bool ReleaseClicks(const SInputEvent& event, GridT hit, bool withoutCell);
   uint32_t HandleInput(int32_t id, uint32_t phase, bool fromMouse, uint32_t flags);
   void Act(int32_t id, bool wrap, bool follow, bool fromMouse);
 
+  int32_t openingButton_ = 0;  // the mouse id of the click that opened the menu, 0 for none
+  double openingPressAt_ = 0.0;
   std::deque<MenuColumn> columns_;
   Rows rowHeaders_;
   int32_t currentColumn_ = 0;

@@ -1,12 +1,14 @@
 // A menu's answer to the tree's input: the pointer updates the help balloon, moves the cursor and
 // drags the scroll-bar thumbs; mouse buttons click cells, arrows and tracks; the wheel and the keys
 // move the cursor, page, jump, move the focus between menus, and decide or cancel through the select
-// callback. A press is tied to its release by the press record.
+// callback. A press is tied to its release by the press record; the rest of a double click that
+// opened the menu is dropped.
 #include <cmath>
 #include <memory>
 #include <optional>
 
 #include "menu2/menu2.h"
+#include "menu2/menu_input.h"
 #include "menu2/ui_pointer.h"
 #include "menu2/widget_utilities.h"
 
@@ -183,6 +185,7 @@ uint32_t CMenu2::DragThumb(const SInputEvent& event, uint32_t flags) {
 }
 
 uint32_t CMenu2::MouseButton(const SInputEvent& event, uint32_t flags) {
+  if (RestOfOpeningDoubleClick(event)) return flags | kConsumedAndTaken;
   const GridT hit = HitTest(PointerOf(event));
   if (!Wanted()) return flags | kConsumedAndTaken;
   const bool left = event.id == INPUT_MOUSE_LEFT;
@@ -202,6 +205,29 @@ uint32_t CMenu2::MouseButton(const SInputEvent& event, uint32_t flags) {
   // Without a cell, a button acts at once on its press wherever it is.
   if (withoutCell && phase == kPhasePress) return HandleInput(answer, phase, true, flags);
   return flags | kConsumedAndTaken;
+}
+
+void CMenu2::RefuseRestOfOpeningDoubleClick() {
+  const CWidgets* root = GetMenuRoot();
+  if (root->dispatching != INPUT_MOUSE_LEFT && root->dispatching != INPUT_MOUSE_RIGHT) return;
+  openingButton_ = root->dispatching;
+  openingPressAt_ = root->pressedAt[static_cast<size_t>(openingButton_)];
+}
+
+// A press of the opening click's button within the double-click time of the last such press is
+// the rest of that double click: taken and dropped, with no press record, so that its release
+// clicks nothing either. A later press ends the watch.
+bool CMenu2::RestOfOpeningDoubleClick(const SInputEvent& event) {
+  if (openingButton_ == 0 || event.id != openingButton_ || event.phase() != kPhasePress)
+    return false;
+  const double now = MenuInputClock();
+  if (now - openingPressAt_ > kDoubleClickSeconds) {
+    openingButton_ = 0;
+    return false;
+  }
+  openingPressAt_ = now;
+  press.reset();
+  return true;
 }
 
 // A fresh press starts the record (dropping one of another part or button); a repeat continues a

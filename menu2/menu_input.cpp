@@ -82,6 +82,7 @@ void PressOrRepeat(CWidgets* root, const DIApplication& input, int32_t id, uint3
   int32_t& state = root->keyState[id];
   if (state == 1) {
     state = 2;
+    root->pressedAt[id] = now;
     root->nextRepeat[id] = now + input.repeatDelay;
     Queue(root, id, modifiers | kPhasePress, at);
   } else if (state == 2 && now >= root->nextRepeat[id]) {
@@ -133,6 +134,7 @@ void Dispatch(CWidgets* root) {
       const SInputEvent event = root->events.front();
       root->events.pop_front();
       uint32_t flags = 0;
+      root->dispatching = event.id;
       root->Walk(true, [&](CWidget* w) {
         if (w->enabled == 0 || w->group != frontGroup || w->drawFrame != root->previousDrawFrame)
           return false;
@@ -140,6 +142,7 @@ void Dispatch(CWidgets* root) {
         if ((flags & kInputHover) != 0) root->hover = 1;
         return (flags & kInputConsumed) != 0;
       });
+      root->dispatching = 0;
       if (root->raisedFrom == frontGroup) frontGroup = root->raisedTo;
     }
   }

@@ -19,4 +19,8 @@ std::array<bool, kInputIdCount + 1> InputsDown(const DIApplication& input);
 // The clock of key repeats, in seconds; the performance counter unless a test replaces it.
 extern double (*MenuInputClock)();
 
+// Two presses of a mouse button this close on that clock make a double click: the desktop's usual
+// double-click time.
+inline constexpr double kDoubleClickSeconds = 0.5;
+
 }  // namespace menu2

@@ -165,6 +165,10 @@ class CWidgets : public CBaseContainer<CWidget, GroupSortFunc> {
   // The group the last raise renumbered and its new number: the events of a frame follow a raise
   // of the group they are delivered to.
   uint32_t raisedFrom = 0, raisedTo = 0;
+  // The id of the event being handed out (0 between events), and the menu clock at each id's
+  // latest press: what a menu made while a click is handed out knows of that click.
+  int32_t dispatching = 0;
+  std::array<double, kInputIdCount + 1> pressedAt{};
 
   std::unique_ptr<BalloonRequest> pendingBalloon;
   BalloonPtr shownBalloon;

@@ -1,6 +1,7 @@
 // The message box: its rows (the text's lines, then the buttons of its set), its default cursor,
-// its shortcut keys with their edge states, Space answered on release, and the platform box in
-// its place while the program quits or a movie plays.
+// its shortcut keys with their edge states, Space answered on release, the rest of a double click
+// that opened it refused, and the platform box in its place while the program quits or a movie
+// plays.
 #include "saveload/message_box.h"
 
 #include <algorithm>
@@ -111,6 +112,9 @@ messagebox_t::messagebox_t(bool closable, const char* text, const char* caption,
       ok_only(ButtonSetOf(type).count == 0),
       silent((type & MB_SILENT) != 0) {
   KeyEdges().fill(kInitial);
+  // A box a click opened (a slot's question) under the pointer is not answered by the second click
+  // of a quick double click: the player has not seen it yet.
+  menu->RefuseRestOfOpeningDoubleClick();
   if (QuitFlag != 0 || IsScenarioMoviePlaying()) {
     show_by_system(text, caption, type);
     return;

@@ -1,12 +1,14 @@
 // A menu's input: clicks tied to their release, the right button's cancel, arrows and tracks with
 // their repeats, the thumb drag with its snap-back, keys with and without wrap, the wheel and the
-// pointer, paging a single column, hover and balloons, the filters and Tab.
+// pointer, paging a single column, hover and balloons, the filters, Tab and the rest of a double
+// click that opened the menu.
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/settings.h"
 #include "menu2/menu2.h"
+#include "menu2/menu_input.h"
 #include "menu_widget_fixture.h"
 
 namespace {
@@ -344,6 +346,53 @@ TEST_F(MenuInputOfMenusTest, TabGivesTheFocusToTheNextMenuAndPutsThePointerOnIts
   EXPECT_TRUE(menu2::GetMenuRoot()->IsFront(&second));
   const menu2::CellRect cell = second.GetCellRect({0, 2});
   EXPECT_EQ(pointer_.y, static_cast<LONG>((cell.top + cell.bottom) / 2));
+}
+
+// A menu opened by a click (made while the tree hands the click out) takes no press of that button
+// within the double-click time of the click's press, nor of such a press before it; the other
+// button and a later press act as ever. A menu made between events takes every click.
+TEST_F(MenuInputOfMenusTest, AMenuOpenedByAClickTakesNotTheRestOfThatDoubleClick) {
+  static double now = 0.0;
+  double (*const savedClock)() = menu2::MenuInputClock;
+  menu2::MenuInputClock = [] { return now; };
+  menu2::CWidgets* root = menu2::GetMenuRoot();
+  struct Press {
+    int32_t button;
+    double at;  // the opening click was pressed at 10.0
+    bool acts;
+  };
+  const struct {
+    const char* name;
+    int32_t dispatching;  // the event handed out as the menu is made
+    std::vector<Press> presses;
+  } cases[] = {
+      {"made between events", 0, {{INPUT_MOUSE_LEFT, 10.2, true}}},
+      {"made by a left click",
+       INPUT_MOUSE_LEFT,
+       {{INPUT_MOUSE_RIGHT, 10.1, true},
+        {INPUT_MOUSE_LEFT, 10.2, false},
+        {INPUT_MOUSE_LEFT, 10.6, false},
+        {INPUT_MOUSE_LEFT, 11.2, true}}},
+      {"made by a left click, clicked again slowly",
+       INPUT_MOUSE_LEFT,
+       {{INPUT_MOUSE_LEFT, 10.6, true}}},
+      {"made by a right click", INPUT_MOUSE_RIGHT, {{INPUT_MOUSE_LEFT, 10.2, true}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    root->pressedAt[INPUT_MOUSE_LEFT] = root->pressedAt[INPUT_MOUSE_RIGHT] = 10.0;
+    root->dispatching = c.dispatching;
+    CMenu2& menu = MakeList();
+    menu.RefuseRestOfOpeningDoubleClick();
+    root->dispatching = 0;
+    for (const Press& press : c.presses) {
+      selected_.clear();
+      now = press.at;
+      Click(menu, press.button, CellCentre(menu, {0, 0}));
+      EXPECT_EQ(selected_.size(), press.acts ? 1u : 0u) << "the press at " << press.at;
+    }
+  }
+  menu2::MenuInputClock = savedClock;
 }
 
 }  // namespace
