@@ -216,13 +216,17 @@ void AdvanceWaitingPage(bool wheelAdvance) {
   }
 }
 
-// Whether nothing holds the script: no wait, no pending wait, no open menu or backlog.
+// Whether nothing holds the script: no wait, no pending wait, no open menu, held window button or
+// backlog.
 bool ScriptMayRun() {
   const ScenarioState& s = TheScenarioState;
   if (s.waitSeconds != 0.0) return false;
   if (s.pendingWaits != 0) return false;
   if (OlderWindowFocused() && !OlderWindowsAllClosed()) return false;
   if (IsSystemLayerMenuOpen()) return false;
+  // A window button held down holds the page too, its time included: the screen its release
+  // opens (SAVE's, QSAVE's save) is of the page the player pressed it on, not of the next one.
+  if (TheMessageWindow.pressedButton != kNoWindowButton && ScenarioMouseHeld(0)) return false;
   return !IsBacklogOpen();
 }
 

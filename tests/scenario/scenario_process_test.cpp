@@ -1,12 +1,15 @@
 // The scenario process: what holds the script and what the update forwards, the page
-// input (cancel, hide, advance across a reveal), the page deadline and skip, the restart, the
-// system menu from the pad, one fresh "Script" process per transfer, and the reset.
+// input (cancel, hide, advance across a reveal), the page deadline (held by a held window button)
+// and skip, the restart, the system menu from the pad, one fresh "Script" process per transfer,
+// and the reset.
 #include "scenario/scenario_process.h"
 
 #include "core/settings.h"
 #include "platform/win32/virtual_keys.h"
 #include "scenario/message_text.h"
 #include "scenario/message_window.h"
+#include "scenario/message_window_parts.h"
+#include "scenario/message_window_state.h"
 #include "scenario/read_page_records.h"
 #include "scenario_harness.h"
 #include "script/script_chance.h"
@@ -14,7 +17,17 @@
 namespace scenario_test {
 namespace {
 
-using ScenarioProcessTest = ScenarioHarness;
+class ScenarioProcessTest : public ScenarioHarness {
+ protected:
+  // The waiting script entered at "top" and run for a frame; how often it has run.
+  int EnterWaitingScene() {
+    WriteGlobal();
+    WriteWaitingScript("scene");
+    EXPECT_TRUE(ExecScript("scene", "top"));
+    Frame();
+    return GetScriptVar("sceneRuns");
+  }
+};
 
 // A page of `lines` lines waiting with its text shown.
 void ShowWaitingPage() {
@@ -142,11 +155,7 @@ TEST_F(ScenarioProcessTest, TwoClicksAcrossARevealFirstRevealThenEndThePage) {
 }
 
 TEST_F(ScenarioProcessTest, AnExpiringAutoDeadlineRunsTheScriptInTheSameFrame) {
-  WriteGlobal();
-  WriteWaitingScript("scene");
-  ASSERT_TRUE(ExecScript("scene", "top"));
-  Frame();
-  const int runs = GetScriptVar("sceneRuns");
+  const int runs = EnterWaitingScene();
   MessageState& m = TheMessageState;
   ShowWaitingPage();
   m.pageWaiting = false;  // the page's wait became the deadline
@@ -162,6 +171,25 @@ TEST_F(ScenarioProcessTest, AnExpiringAutoDeadlineRunsTheScriptInTheSameFrame) {
   EXPECT_EQ(m.lineCount, -1);
   EXPECT_TRUE(m.textShown) << "the text stays shown";
   EXPECT_EQ(GetScriptVar("sceneRuns"), runs + 1);
+}
+
+// A window button held down holds the page's time with the script (the screen its release opens
+// is of this page); once it is let go the time runs out as before.
+TEST_F(ScenarioProcessTest, AHeldWindowButtonHoldsThePageTime) {
+  const int runs = EnterWaitingScene();
+  MessageState& m = TheMessageState;
+  ShowWaitingPage();
+  m.autoDeadlineMs = 20;
+  TheMessageWindow.pressedButton = kSaveButton;
+  MouseButton(SDL_BUTTON_LEFT, true);
+  for (int i = 0; i < 3; ++i) Frame(0.016);
+  EXPECT_EQ(m.autoDeadlineMs, 20u);
+  EXPECT_EQ(GetScriptVar("sceneRuns"), runs);
+  MouseButton(SDL_BUTTON_LEFT, false);
+  Frame(0.016);
+  Frame(0.016);
+  EXPECT_EQ(TheMessageWindow.pressedButton, kNoWindowButton);
+  EXPECT_EQ(GetScriptVar("sceneRuns"), runs + 1) << "the page's time ran out after the release";
 }
 
 TEST_F(ScenarioProcessTest, AutoModeTurnsAWaitingPageIntoTheDeadline) {
