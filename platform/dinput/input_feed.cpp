@@ -21,6 +21,8 @@ struct FeedState {
   bool cursorKnown = false;
   POINT cursor{};
   KeptButton keys[256];
+  bool heldElsewhere[256] =
+      {};  // down since a menu held the keyboard; see HoldKeysPressedElsewhere
   KeptButton buttons[8];
   long long motionX = 0;
   long long motionY = 0;
@@ -48,6 +50,7 @@ int ButtonIndex(uint8_t sdlButton) {
 
 void ReleaseAll(FeedState& feed) {
   for (KeptButton& key : feed.keys) key.Clear();
+  std::fill(std::begin(feed.heldElsewhere), std::end(feed.heldElsewhere), false);
   for (KeptButton& button : feed.buttons) button.Clear();
 }
 
@@ -56,6 +59,10 @@ uint8_t TakeByte(KeptButton& button) { return button.Take() ? 0x80 : 0x00; }
 void InputFeedOnKey(FeedState& feed, const SDL_KeyboardEvent& key) {
   const uint8_t dik = DikFromSdlScancode(key.keysym.scancode);
   if (dik == 0) return;
+  if (feed.heldElsewhere[dik]) {
+    if (key.state == SDL_PRESSED) return;  // a repeat of the press the menu took
+    feed.heldElsewhere[dik] = false;
+  }
   feed.keys[dik].Set(key.state == SDL_PRESSED);
 }
 
@@ -206,6 +213,15 @@ void SettleMouse() {
   for (KeptButton& button : feed.buttons) button.Settle();
   feed.motionX = feed.motionY = 0;
   feed.wheel = 0.0;
+}
+
+void HoldKeysPressedElsewhere(const std::vector<std::string>& names) {
+  FeedState& feed = TheFeedState();
+  std::lock_guard hold(feed.mutex);
+  for (const std::string& name : names) {
+    const uint8_t dik = DikFromSdlScancode(SDL_GetScancodeFromName(name.c_str()));
+    if (dik != 0 && !feed.keys[dik].IsDown()) feed.heldElsewhere[dik] = true;
+  }
 }
 
 void ResetInputFeed() {

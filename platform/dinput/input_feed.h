@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/dinput/dinput.h"
 #include "platform/win32/types.h"
@@ -49,5 +51,10 @@ void TakeMouseState(DIMOUSESTATE2* state);
 // motion or wheel from before.
 void SettleKeyboard();
 void SettleMouse();
+// Keys that went down while a menu of ours held the keyboard and are still down when it lets go,
+// by their names in the window system ("Escape", "Return", "space", "Up"). The window never saw them
+// pressed: the repeats the window system sends it while they stay held are no presses, and each key
+// counts again once its release has come. Names the keyboard map does not know are passed over.
+void HoldKeysPressedElsewhere(const std::vector<std::string>& names);
 // Forgets every key, button, sum and the pointer (a new run in tests).
 void ResetInputFeed();

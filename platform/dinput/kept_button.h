@@ -21,6 +21,7 @@ class KeptButton {
     reported_ = !reported_;
     return reported_;
   }
+  bool IsDown() const { return down_; }
   // Up at once, nothing waiting (the window lost the focus).
   void Clear() { *this = KeptButton{}; }
   // As it is now, nothing waiting: the changes made before are not handed out.

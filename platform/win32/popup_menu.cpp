@@ -3,6 +3,9 @@
 #include "platform/win32/popup_menu.h"
 
 #include <gtk/gtk.h>
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
+#endif
 
 #include <algorithm>
 #include <map>
@@ -10,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dinput/input_feed.h"
 #include "platform/text/cp932.h"
 #include "platform/win32/debug_output.h"
 #include "platform/win32/dialog_gtk.h"
@@ -140,6 +144,7 @@ struct Tracking {
   bool done = false;
   const MenuBarSource* bar = nullptr;  // the bar the menu dropped from, if any
   int nextTitle = -1;
+  std::map<guint16, guint> keysDown;  // hardware key code to key value, pressed in the menu
 };
 
 void OnActivate(GtkMenuItem*, gpointer data) {
@@ -149,6 +154,34 @@ void OnActivate(GtkMenuItem*, gpointer data) {
 }
 
 void OnDeactivate(GtkMenuShell*, gpointer data) { static_cast<Tracking*>(data)->done = true; }
+
+// The menu takes the keys while it is open; the ones still down when it closes are not the game's.
+gboolean OnMenuKey(GtkWidget*, GdkEventKey* key, gpointer data) {
+  auto* tracking = static_cast<Tracking*>(data);
+  if (key->type == GDK_KEY_PRESS)
+    tracking->keysDown[key->hardware_keycode] = key->keyval;
+  else
+    tracking->keysDown.erase(key->hardware_keycode);
+  return FALSE;
+}
+
+// Of the keys pressed in the menu, the names of those the keyboard still holds.
+std::vector<std::string> KeysStillDown(const std::map<guint16, guint>& keys) {
+  std::vector<std::string> names;
+#ifdef GDK_WINDOWING_X11
+  GdkDisplay* display = gdk_display_get_default();
+  if (keys.empty() || display == nullptr || !GDK_IS_X11_DISPLAY(display)) return names;
+  char held[32] = {};
+  XQueryKeymap(gdk_x11_display_get_xdisplay(display), held);
+  for (const auto& [code, value] : keys) {
+    if (code >= 256 || (held[code / 8] & (1 << (code % 8))) == 0) continue;
+    if (const gchar* name = gdk_keyval_name(gdk_keyval_to_lower(value))) names.emplace_back(name);
+  }
+#else
+  (void)keys;
+#endif
+  return names;
+}
 
 GtkWidget* BuildMenu(const std::vector<MenuTree>& tree, Tracking& tracking);
 
@@ -210,6 +243,8 @@ GtkWidget* BuildItem(const MenuTree& node, Tracking& tracking) {
 
 GtkWidget* BuildMenu(const std::vector<MenuTree>& tree, Tracking& tracking) {
   GtkWidget* menu = gtk_menu_new();
+  g_signal_connect(menu, "key-press-event", G_CALLBACK(OnMenuKey), &tracking);
+  g_signal_connect(menu, "key-release-event", G_CALLBACK(OnMenuKey), &tracking);
   for (const MenuTree& node : tree)
     gtk_menu_shell_append(GTK_MENU_SHELL(menu), BuildItem(node, tracking));
   return menu;
@@ -274,6 +309,9 @@ MenuBarOutcome ShowMenu(const std::vector<MenuTree>& tree, int x, int y, const M
   RunModalLoop([&] { return tracking.done; });
   // "activate" follows "deactivate": let it arrive before judging.
   while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
+  // A key that closed the menu and is still held (Escape held a while) repeats into the game's
+  // window from now on, which never saw it go down: its repeats are not the game's presses.
+  HoldKeysPressedElsewhere(KeysStillDown(tracking.keysDown));
   gtk_widget_destroy(menu);
   SyncDisplay();
   return {tracking.chosen, tracking.nextTitle};

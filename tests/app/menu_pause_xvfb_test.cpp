@@ -1,8 +1,9 @@
 // The sample fight stands still while the window's File menu is open, however a player opens it (a
 // click on the bar held for a second before it comes up, a quick click, Alt), and while the load
 // question waits for its answer; the frame after the menu takes no more than one clamped step and
-// the click on the bar never reaches the fight. The kobold bites the idle swordsman all the while,
-// so his hit points are the fight's clock beside the time the frames hand the game.
+// the click on the bar never reaches the fight. The menu opened by Alt is closed by an Escape held
+// for two seconds, whose repeats never reach the fight either. The kobold bites the idle swordsman
+// all the while, so his hit points are the fight's clock beside the time the frames hand the game.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,6 +14,7 @@
 #include "battle/mode/battle_system.h"
 #include "battle/unit.h"
 #include "media/input/input.h"
+#include "platform/dinput/dik_codes.h"
 #include "platform/win32/dialog_probe.h"
 #include "platform/win32/menu_bar.h"
 #include "platform/win32/menu_bar_picture.h"
@@ -38,11 +40,13 @@ constexpr int kSecond = 60;  // frames
 // How a player opens the File menu.
 struct Opening {
   const char* name;
-  bool click;  // on the bar's first title; else Alt
-  bool held;   // the button stays down a while before it comes up
+  bool click;       // on the bar's first title; else Alt
+  bool held;        // the button stays down a while before it comes up
+  bool heldEscape;  // the Escape that closes the menu stays down two seconds
 };
-constexpr Opening kOpenings[] = {
-    {"held click", true, true}, {"quick click", true, false}, {"Alt", false, false}};
+constexpr Opening kOpenings[] = {{"held click", true, true, false},
+                                 {"quick click", true, false, false},
+                                 {"Alt", false, false, true}};
 
 // Where the fight stood: the time the frames have handed the game, and the swordsman's hit points.
 struct Reading {
@@ -61,6 +65,10 @@ struct Visit {
   // The first frame after the menu: its step, and the left button as the fight read it.
   std::optional<double> stepAfter;
   bool buttonSeenAfter = false;
+  // An Escape held past the menu: down until its release is sent, and whether the fight saw it.
+  bool escapeDown = false;
+  int framesEscapeHeld = 0;
+  bool escapeSeenAfter = false;
 };
 
 class Player;
@@ -121,7 +129,8 @@ class Player : public display_test::FightPlayer<StepId> {
     if (now - *visit.shownAt < 1500ms) return;
     visit.beforeClose = Read();
     visit.escapedAt = now;
-    display_test::Shell("xdotool key Escape");
+    visit.escapeDown = kOpenings[opened - 1].heldEscape;
+    display_test::Shell(visit.escapeDown ? "xdotool keydown Escape" : "xdotool key Escape");
   }
 
  private:
@@ -141,6 +150,18 @@ class Player : public display_test::FightPlayer<StepId> {
     gameTime_ += LastFrameStep();
     if (opened == 0) return;
     Visit& visit = visits[opened - 1];
+    if (visit.closed && visit.escapeDown) {
+      if (TheDIApplication != nullptr && (TheDIApplication->keys[DIK_ESCAPE] & 0x80) != 0)
+        visit.escapeSeenAfter = true;
+      ++visit.framesEscapeHeld;
+      // Two seconds of the clock, not of frames: on a loaded machine the frames' clamped steps
+      // would give the kobold long enough to win the fight.
+      if (Clock::now() - *visit.escapedAt >= 2s) {
+        display_test::Shell("xdotool keyup Escape");
+        visit.escapeDown = false;
+        Heal();
+      }
+    }
     if (!visit.escapedAt || visit.stepAfter) return;
     visit.stepAfter = LastFrameStep();
     if (TheDIApplication != nullptr) {
@@ -193,7 +214,7 @@ class Player : public display_test::FightPlayer<StepId> {
       }
       case kInMenu: {
         const Visit& visit = visits[opened - 1];
-        if (!visit.closed || !visit.stepAfter) return;
+        if (!visit.closed || !visit.stepAfter || visit.escapeDown) return;
         WaitFrames(kSecond / 2);
         step_ = opened < std::size(kOpenings) ? kOpen : kAsk;
         return;
@@ -259,6 +280,10 @@ TEST(MenuPauseOnDisplayTest, TheFightStandsStillWhileTheFileMenuOrTheLoadQuestio
     ASSERT_TRUE(visit.stepAfter);
     EXPECT_LE(*visit.stepAfter, kMaxFrameStep) << "no leap after the menu";
     EXPECT_FALSE(visit.buttonSeenAfter) << "the click on the bar reached the fight";
+    if (kOpenings[i].heldEscape) {
+      EXPECT_GT(visit.framesEscapeHeld, 0);
+      EXPECT_FALSE(visit.escapeSeenAfter) << "the Escape held on the menu reached the fight";
+    }
   }
   ASSERT_TRUE(play.questionShown);
   ASSERT_TRUE(play.asked && play.beforeAnswer);

@@ -169,6 +169,32 @@ TEST_F(DevicesTest, AcquiredAgainTheDevicesReadWhatIsHeldNowAndNothingBefore) {
   }
 }
 
+// An Escape that closed a menu of ours and stays held repeats into the window, which never saw it
+// go down: the repeats are no presses; once it is released the next press counts. A key the window
+// saw go down before the menu keeps its own state, and a name no key has is passed over.
+TEST_F(DevicesTest, RepeatsOfAKeyHeldPastAMenuAreNoPresses) {
+  OpenKeyboardAndMouse();
+  HandleInputEvent(Key(SDL_SCANCODE_X, true));
+  HoldKeysPressedElsewhere({"Escape", "x", "no such key"});
+  uint8_t keys[256];
+  DIMOUSESTATE2 state{};
+  for (int repeat = 0; repeat < 3; ++repeat) {
+    HandleInputEvent(Key(SDL_SCANCODE_ESCAPE, true));
+    ReadKeyboardAndMouse(keys, &state);
+    EXPECT_EQ(keys[DIK_ESCAPE], 0) << repeat;
+    EXPECT_EQ(keys[DIK_X], 0x80) << repeat;
+  }
+  HandleInputEvent(Key(SDL_SCANCODE_ESCAPE, false));
+  HandleInputEvent(Key(SDL_SCANCODE_X, false));
+  ReadKeyboardAndMouse(keys, &state);
+  EXPECT_EQ(keys[DIK_X], 0);
+  for (const uint8_t expected : {0x80, 0x00}) {
+    HandleInputEvent(Key(SDL_SCANCODE_ESCAPE, expected != 0));
+    ReadKeyboardAndMouse(keys, &state);
+    EXPECT_EQ(keys[DIK_ESCAPE], expected);
+  }
+}
+
 TEST_F(DevicesTest, LosingTheFocusLosesTheInputAndReleasesEveryKey) {
   IDirectInputDevice8A* keyboard =
       Open(GUID_SysKeyboard, c_dfDIKeyboard, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND);
