@@ -7,8 +7,9 @@
 // among its rows) with a cup shown where it would go and placed there, the shop with a chair
 // bought, the fixture selector with the chair placed from it, the pot's synthesis selector and the
 // book's quest board with a quest taken, each walked up to by keys and clicked where it is drawn,
-// the studio's door out to the garden and back, walked through; a save from the system menu; and
-// the File menu's quit. Keys stand in where a player uses them (walking, a screen's rows, Ctrl to
+// the studio's door out to the garden and back, walked through; the choice's row that sets out on
+// the quest taken, its fight won by clicking the enemies and its result notice; a save from the
+// system menu; and the File menu's quit. Keys stand in where a player uses them (walking, a screen's rows, Ctrl to
 // hurry the roll); the figure is never put anywhere by hand.
 // The run fails on any "SCRIPT RUNTIME ERROR" or "error:" line of the log and on any screen left
 // open; a picture of every screen is kept in artefacts/sample_play/.
@@ -100,6 +101,7 @@ enum Stage {
   kHallBook,      // walked up to the book, clicked: the quest board, a quest taken
   kHallDoorOut,   // walked through the studio's door into the garden
   kHallDoorBack,  // and back into the studio
+  kHallQuest,     // the choice's row that sets out on the quest: its fight won, back in the hall
   kSave,          // the system menu's save
   kQuit,          // the File menu's quit
   kDone
@@ -225,6 +227,14 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
   int64_t moneyBeforeShop = -1, moneyAfterShop = -1;
   int32_t questTaken = 0;
   int32_t gardenMap = 0, backInMap = 0;
+  // The quest's fight: its frames drawn and the game's time over them, whether it ended before a
+  // frame of it was drawn, its result, and the quest's slot and clear count once back in the hall.
+  int questFightFrames = 0;
+  double questFightSeconds = 0;
+  bool questFightEndedBeforeDrawn = false;
+  int32_t questFightResult = -99;
+  int32_t questSlotAfter = -1;
+  bool questCleared = false;
   bool saved = false;
   std::string state;  // where the play stood at its end
 
@@ -249,6 +259,15 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
                           player->skill.action == battle->player_control.main_action;
     if (swinging && !swinging_) ++fightSwings;
     swinging_ = swinging;
+    if (step_ == kHallQuest) {
+      if (battle != nullptr) questBattleSeen_ = true;
+      if (display_test::FightShown(battle)) {
+        ++questFightFrames;
+        questFightSeconds += LastFrameStep();
+      }
+      if (battle == nullptr && questBattleSeen_ && questFightFrames == 0)
+        questFightEndedBeforeDrawn = true;
+    }
   }
 
   void Finish() override {
@@ -320,7 +339,8 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
         HallFixture(pellix::TAG_Book, "quest_order", {"Up", "Left"}, kHallDoorOut);
         return;
       case kHallDoorOut: HallDoor(pellix::kGardenTag, kHallDoorBack); return;
-      case kHallDoorBack: HallDoor(pellix::kStudioTag, kSave); return;
+      case kHallDoorBack: HallDoor(pellix::kStudioTag, kHallQuest); return;
+      case kHallQuest: HallQuest(); return;
       case kSave: SaveFromSystemMenu(); return;
       case kQuit: QuitFromFileMenu(); return;
       case kDone: return;
@@ -448,13 +468,13 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
     }
   }
 
-  // The fight: the kobold clicked whenever the swordsman stands idle.
-  void Fight(orvane::battle::system_t& battle) {
+  // The fight: an enemy clicked whenever the swordsman stands idle.
+  void Fight(orvane::battle::system_t& battle, const char* picture = "fight") {
     if (!display_test::FightShown(&battle)) return;
     const std::shared_ptr<unit_t> enemy = display_test::StandingEnemy(battle);
     const std::shared_ptr<unit_t> player = battle.player_control.unit();
     if (!enemy || !player) return;
-    if (enemy->hp < enemy->max_hp) Picture("fight");
+    if (enemy->hp < enemy->max_hp) Picture(picture);
     if (player->skill.action != nullptr || player->is_moving() || player->acting || player->knocked)
       return;
     const POINT at = display_test::CellOnScreen(battle, *enemy);
@@ -774,6 +794,41 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
     return true;
   }
 
+  // The right button's choice offers to set out on the battle quest taken at the book; its fight is
+  // fought as the opening one, by clicks on the enemies, the result notice that follows a win is
+  // closed by a click, and the stage ends once the hall stands idle again.
+  void HallQuest() {
+    if (orvane::battle::system_t* battle = display_test::RunningBattle()) {
+      Fight(*battle, "quest_fight");
+      return;
+    }
+    if (FindProcess("quest_result") != nullptr) {
+      if (!IsTopProcess("Script")) return;
+      Picture("quest_fight_result");
+      WaitFrames(kSecond);
+      ClickCanvasMiddle();
+      return;
+    }
+    if (questBattleSeen_) {
+      if (!HallIdle()) return;
+      questFightResult = GetScriptVar("BtlResult");
+      questSlotAfter = current_user()->quest_slots[1];
+      questCleared = current_user()->quest_cleared(kBattleQuest);
+      Picture("guild_after_quest");
+      step_ = kSave;
+      return;
+    }
+    if (!OpenHallChoice()) return;
+    const int row = ChoiceRow(Utf8ToCp932("「スライムの巣を叩け」に出発する"));
+    Picture("guild_choice_set_out");
+    if (row < 0) {
+      GiveUp();
+      return;
+    }
+    ClickChoiceRow(row);
+    WaitFrames(kSecond / 2);
+  }
+
   // Walks through the door of the map and waits to stand in `map`. The door's wall lies south in
   // the studio and north in the garden, seen from the camera's side: the figure walks toward that
   // wall, then aslant toward the door's middle, sliding along the wall (and round what stands in
@@ -885,7 +940,8 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
   int pageHeld_ = 0;  // frames the scene's page has waited for a click
   bool statusSeen_ = false;
   bool screenSeen_ = false;
-  int questSteps_ = 0;    // the quest board's steps taken
+  int questSteps_ = 0;  // the quest board's steps taken
+  bool questBattleSeen_ = false;
   std::string heldKeys_;  // the keys held down by the walk
   size_t leg_ = 0;
   int legsWalked_ = 0;  // legs the walk ended where the figure stood still
@@ -939,6 +995,11 @@ TEST(SamplePlayOnDisplayTest, ANewPlayerPlaysTheWholeSampleWithQuickClicks) {
   EXPECT_EQ(player.questTaken, kBattleQuest);
   EXPECT_EQ(player.gardenMap, pellix::kGardenTag);
   EXPECT_EQ(player.backInMap, pellix::kStudioTag);
+  EXPECT_FALSE(player.questFightEndedBeforeDrawn);
+  EXPECT_EQ(player.questFightResult, 1) << player.questFightSeconds << " s of the quest's fight";
+  EXPECT_LT(player.questFightSeconds, 60.0);
+  EXPECT_TRUE(player.questCleared);
+  EXPECT_EQ(player.questSlotAfter, 0) << "the quest won is no longer offered";
   EXPECT_TRUE(player.saved);
   EXPECT_EQ(ErrorLines(), std::vector<std::string>{});
   std::string seen;

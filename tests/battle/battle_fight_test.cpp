@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <ranges>
@@ -24,6 +25,7 @@
 #include "battle/units/voice_samples.h"
 #include "core/settings.h"
 #include "efEffect/install_skill_effects.h"
+#include "media/device/d3d_application.h"
 #include "media/sound/sound.h"
 #include "platform/dsound/sound_device.h"
 #include "scenario/voice_groups.h"
@@ -359,6 +361,79 @@ TEST_F(BattleFight, TheSwordsmansHitShowsASparkAndTheKoboldsFireEachWithItsSound
   EXPECT_GT(peak, 0) << "heard in the mix";
   EXPECT_EQ(output_.find("error"), std::string::npos) << output_;
   SkillEffectsServices() = saved;
+}
+
+// The battle quest the hall sets out on (quest 5, the slime nests and the golem): every enemy is
+// drawn as a sprite and stands on the screen when the fight begins, and a player who clicks an
+// enemy whenever the swordsman stands idle fells them all and wins within a minute; the win clears
+// the quest and frees its slot.
+class BattleQuestFight : public BattleFight {
+ protected:
+  void SetUp() override {
+    SetUpRoad("quest");
+    SetScriptVar("FightQuest", kQuest);
+  }
+  static constexpr int32_t kQuest = 5;
+};
+
+TEST_F(BattleQuestFight, EveryEnemyIsDrawnAndAClickingPlayerFellsThemAllWithinAMinute) {
+  orvane::usual::current_user()->quest_slots[1] = kQuest;
+  const int64_t money = orvane::usual::current_user()->money;
+  system_t* battle = StartBattle();
+  ASSERT_NE(battle, nullptr);
+  const std::shared_ptr<unit_t> player = battle->player_control.unit();
+  ASSERT_TRUE(player);
+  const auto standing = [&] {
+    std::vector<std::shared_ptr<unit_t>> enemies;
+    for (const auto& unit : battle->current_units->units())
+      if (unit && unit->side == 2 && unit->race_id() != orvane::battle::RACE_TreasureBox &&
+          unit->is_alive() && !unit->dying)
+        enemies.push_back(unit);
+    return enemies;
+  };
+  const D3DPRESENT_PARAMETERS& view = TheD3DApplication->presentParameters;
+  const auto on_screen = [&](const POINT& at) {
+    return at.x > 0 && at.y > 0 && at.x < static_cast<LONG>(view.BackBufferWidth) &&
+           at.y < static_cast<LONG>(view.BackBufferHeight);
+  };
+  std::vector<int32_t> races;
+  for (const auto& enemy : standing()) {
+    races.push_back(enemy->race_id());
+    EXPECT_TRUE(enemy->body.sprite_skin) << enemy->race_id();
+    const POINT at = PointOn(*battle, *enemy);
+    EXPECT_TRUE(on_screen(at)) << "race " << enemy->race_id() << " at " << at.x << "," << at.y;
+  }
+  std::ranges::sort(races);
+  EXPECT_EQ(races, (std::vector<int32_t>{102, 103, 103})) << "the golem and the two nests";
+
+  int frames = 0, clicks = 0, click_frame = -1;
+  POINT click_at{};
+  for (; frames < 60 * 60 && current_battle_system() == battle; ++frames) {
+    const bool idle = player->skill.action == nullptr && !player->is_moving() && !player->acting;
+    const auto enemies = standing();
+    if (click_frame < 0 && idle && !enemies.empty()) {
+      ++clicks;
+      click_frame = 0;
+      click_at = PointOn(*battle, *enemies.front());
+      // A player clicks only what the screen shows: the camera follows the swordsman, and the
+      // enemies left stand within its view wherever he fights.
+      EXPECT_TRUE(on_screen(click_at)) << "click " << clicks << " at " << click_at.x << ","
+                                       << click_at.y << " on race " << enemies.front()->race_id();
+    }
+    if (click_frame >= 0 && ClickFrame(click_frame++, click_at)) click_frame = -1;
+    Frame();
+  }
+  const std::string summary = "frames " + std::to_string(frames) + ", clicks " +
+                              std::to_string(clicks) + ", player hp " + std::to_string(player->hp);
+  std::printf("quest fight: %s\n", summary.c_str());
+  EXPECT_EQ(current_battle_system(), nullptr) << summary;
+  EXPECT_LT(frames, 60 * 60) << summary;
+  EXPECT_TRUE(RunPastTheOutcome()) << "the quest result notice showed what the fight brought";
+  EXPECT_EQ(GetScriptVar("BtlResult"), 1) << summary << "\n" << output_;
+  EXPECT_EQ(orvane::usual::current_user()->money, money + 1200) << "the quest's reward";
+  EXPECT_TRUE(orvane::usual::current_user()->quest_cleared(kQuest));
+  EXPECT_EQ(orvane::usual::current_user()->quest_slots[1], 0);
+  EXPECT_EQ(output_.find("error"), std::string::npos) << output_;
 }
 
 // Where nobody clicks (a run without a window), the kobold comes up to the idle player and bites

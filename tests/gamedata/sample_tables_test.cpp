@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -23,6 +25,7 @@
 #include "platform/text/cp932.h"
 #include "tests/gamedata/table_files.h"
 #include "tools/tablec/table_kinds.h"
+#include "tools/valuec/stage_source.h"
 
 namespace gamedata_test {
 namespace {
@@ -241,6 +244,62 @@ TEST_F(SampleTablesTest, ConfigurationNumbersAndTexts) {
   EXPECT_EQ(format_btl_text(39, {int64_t{5}}).text, Utf8ToCp932("効果量 5"));
   EXPECT_TRUE(get_btl_text(254).found);
   EXPECT_FALSE(get_btl_text(255).found);
+}
+
+// The enemy races a stage source places (commands 10 and 11, the race in a3).
+std::vector<int32_t> StageEnemyRaces(const std::filesystem::path& source_file) {
+  std::ifstream in(source_file, std::ios::binary);
+  const std::string source(std::istreambuf_iterator<char>(in), {});
+  std::string bytes, error;
+  EXPECT_TRUE(valuec::compile_stage_source(source, bytes, error)) << source_file << ": " << error;
+  constexpr size_t kRecordSize = 124;
+  std::vector<int32_t> races;
+  for (size_t at = 0; at + kRecordSize <= bytes.size(); at += kRecordSize) {
+    int32_t command = 0, race = 0;
+    std::memcpy(&command, bytes.data() + at, 4);
+    std::memcpy(&race, bytes.data() + at + 16, 4);
+    if (command == 10 || command == 11) races.push_back(race);
+  }
+  return races;
+}
+
+// Every enemy a stage places is drawn: its unit row gives it a size, its skin table is there, and
+// so is the sprite or model its skin names. A race without them stood on the field unseen.
+TEST_F(SampleTablesTest, EveryEnemyOfEveryStageHasItsSkinAndItsFigure) {
+  const std::filesystem::path data(CORVALIS_SAMPLE_DATA);
+  int stages = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(data / "stages")) {
+    ++stages;
+    for (const int32_t race : StageEnemyRaces(entry.path())) {
+      SCOPED_TRACE(entry.path().filename().string() + ", race " + std::to_string(race));
+      const battle::unitinf_t* unit = find_unitinf(static_cast<uint32_t>(race));
+      ASSERT_NE(unit, nullptr);
+      EXPECT_GT(unit->scale, 0.0f);
+      EXPECT_GT(unit->height, 0.0f);
+      const std::string skin = unit->skin_name;
+      EXPECT_TRUE(std::filesystem::exists(data / "tables" / ("btlSkin" + skin + ".txt"))) << skin;
+      const std::filesystem::path figure = unit->skin_type == 0
+                                               ? data / "pack" / "sprite" / "unit" / (skin + ".spr")
+                                               : data / "pack" / "mesh" / (skin + ".x");
+      EXPECT_TRUE(std::filesystem::exists(figure)) << figure;
+    }
+  }
+  EXPECT_GE(stages, 5);
+}
+
+// Every battle quest names a stage the sample has.
+TEST_F(SampleTablesTest, EveryBattleQuestsStageIsThere) {
+  int battles = 0;
+  for (const questinf_t& quest : quest_table) {
+    if (quest.kind() != 2 && quest.kind() != 3) continue;
+    ++battles;
+    char name[32];
+    std::snprintf(name, sizeof name, "btl%05d.stage", quest.target);
+    EXPECT_TRUE(
+        std::filesystem::exists(std::filesystem::path(CORVALIS_SAMPLE_DATA) / "stages" / name))
+        << "quest " << quest.id << ": " << name;
+  }
+  EXPECT_GE(battles, 3);
 }
 
 }  // namespace

@@ -166,9 +166,9 @@ TEST_F(SampleScriptsTest, TheSceneLoadedAtItsLaterPagesTurnsThemByThemselves) {
 }
 
 // The battle's module over stand-ins for the battle's functions, called by a module of the test
-// that logs its return: the run's stage as loaded, what the outcome sets of the player data, and
-// whether saving is offered while the battle and its outcome stand and once the module has
-// returned.
+// that logs its return: the run's stage and quest as loaded, what the outcome sets of the player
+// data, and whether saving is offered while the battle and its outcome stand and once the module
+// has returned.
 class SampleBattleModuleTest : public SampleScriptsTest {
  protected:
   void SetUp() override {
@@ -181,7 +181,7 @@ function battle_load_stage_(n, quest) trace("stand-in", "load " .. n .. " " .. t
 function battle_end_init() return true end
 function battle_start_() return true end
 function battle_shutdown() end
-function get_ginf_i_() return 0 end
+function get_ginf_i_(what, i) if what == GINF_Quest and i == 1 then return GetVar("FightQuest") end return 0 end
 function set_ginf_i_(what, i, v) trace("stand-in", string.format("set %d %d %d", what, i, v)) return true end
 function show_quest_result_() return false end
 )");
@@ -192,7 +192,7 @@ local called = false
 function _caller_loop_(label)
   if not called then
     called = true
-    return "call", "battle", "fight"
+    return "call", "battle", GetVar("RunToCall") == 1 and "quest" or "fight"
   end
   if GetVar("Returned") == 0 then
     SetVar("Returned", 1)
@@ -220,6 +220,22 @@ TEST_F(SampleBattleModuleTest, NoSaveIsOfferedFromTheFightsStartToTheEndOfItsDef
   EXPECT_TRUE(SavingOffered()) << "given back with the module's return";
   EXPECT_NE(output_.find("stand-in: load 3 true"), std::string::npos) << output_;
   EXPECT_EQ(output_.find("stand-in: set"), std::string::npos) << "a defeat clears nothing";
+}
+
+// The quest taken on stands in slot 1, the battle quests' slot; a win clears it and empties the slot.
+TEST_F(SampleBattleModuleTest, TheQuestRunFightsTheTakenQuestAndAWinClearsItAndFreesItsSlot) {
+  SetScriptVar("RunToCall", 1);
+  SetScriptVar("FightQuest", 5);
+  ASSERT_TRUE(ScenarioServices().ExecScript("caller", "top"));
+  ASSERT_TRUE(framesUntil([] { return GetScriptVar("BtlResult") == -99; })) << output_;
+  SetScriptVar("BtlResult", 1);  // won
+  ASSERT_TRUE(framesUntil([] { return GetScriptVar("Returned") == 1; })) << output_;
+  EXPECT_NE(output_.find("stand-in: load 5 true"), std::string::npos) << output_;
+  EXPECT_NE(output_.find("stand-in: set 6 5 1"), std::string::npos) << "GINF_QuestClear\n"
+                                                                    << output_;
+  EXPECT_NE(output_.find("stand-in: set 4 1 0"), std::string::npos) << "GINF_Quest\n" << output_;
+  EXPECT_EQ(output_.find("stand-in: set 4 0"), std::string::npos) << "no other slot\n" << output_;
+  EXPECT_TRUE(SavingOffered());
 }
 
 }  // namespace

@@ -4,8 +4,9 @@ message window and its eight buttons) with the window's background picture "MsgB
 indicators), "voice" (the backlog's voice mark), "link" (a clickable plate) and "guild_player" (the guild hall's
 player character, facing left, with its stand, move, carry, push, pull and turn animations and the
 walks "walk1" and "walk7"); and into data/pack/sprite/unit the battle units "swordsman" and "mage"
-(eight directions: variants "_0" to "_4"), "kobold", "slime" and "golem" (four: "_1" and "_3")
-and "box" (the treasure box, one direction)."""
+(eight directions: variants "_0" to "_4"), "kobold", "slime" (a round blue blob, clear of the meadow's grass) and "golem" (a heavy
+figure of stone blocks; four directions: "_1" and "_3") and "box" (the treasure box, one
+direction)."""
 import os
 import sys
 
@@ -37,6 +38,15 @@ class Picture:
             for x in range(size):
                 if inside((x + 0.5) / size, (y + 0.5) / size):
                     self.pixels[top + y][left + x] = colour
+
+    def ellipse(self, cx, cy, rx, ry, colour, upper_only=False):
+        """Fills the ellipse centred on (cx, cy); only its upper half when upper_only."""
+        for y in range(int(cy - ry), int(cy + ry) + 1):
+            if upper_only and y > cy:
+                break
+            for x in range(int(cx - rx), int(cx + rx) + 1):
+                if ((x + 0.5 - cx) / rx) ** 2 + ((y + 0.5 - cy) / ry) ** 2 <= 1:
+                    self.pixels[y][x] = colour
 
     def save(self, path):
         with open(path, "wb") as out:
@@ -275,13 +285,57 @@ def unit_pose(picture, left, top, pose, direction, body, face):
         picture.box(left + 66 + lean, top + 60, 28, 8, face)  # the strike, forward
 
 
-def unit(folder, name, body, face, directions):
+def slime_pose(picture, left, top, pose, direction, body, face):
+    """A round blob resting on the bottom edge of its cell, its two eyes showing where it looks as
+    the figure's face does; it squashes to wind up, stretches to strike and spreads flat when it
+    falls."""
+    bottom = top + UNIT_CELL_H - 2
+    # Half width, height and sideways shift of each pose.
+    rx, ry, shift = ((36, 40, 0), (38, 36, 0), (34, 42, -4), (34, 42, 4), (42, 28, -6),
+                     (30, 52, 10), (40, 30, -10), (46, 10, 0), (28, 58, 0))[pose]
+    cx = left + UNIT_CELL_W // 2 + shift
+    picture.ellipse(cx, bottom, rx, ry, body, upper_only=True)
+    picture.box(cx - rx + 6, bottom - 2, 2 * rx - 12, 3, tuple(c * 3 // 4 for c in body[:3]) + (255,))
+    if pose == 7 or direction == 0:
+        return
+    offset = (0, 10, 16, 10, 0)[direction]
+    for eye in (-12, 8):
+        picture.box(cx + eye + offset, bottom - ry * 2 // 3, 6, 9, face)
+
+
+def golem_pose(picture, left, top, pose, direction, body, face):
+    """A broad figure of stone blocks: a wide trunk, a small head sunk between the shoulders, thick
+    legs and block fists. Its glowing eye shows where it looks, as the figure's face does."""
+    dark = tuple(c * 3 // 4 for c in body[:3]) + (255,)
+    if pose == 7:  # fallen to a heap of blocks
+        for x, w, h in ((4, 30, 22), (34, 30, 30), (64, 28, 18)):
+            picture.box(left + x, top + UNIT_CELL_H - h, w, h, body, dark)
+        return
+    lift = 0 if pose != 1 else 3
+    lean = {4: -6, 5: 8, 6: -8}.get(pose, 0)
+    picture.box(left + 18 + lean, top + 52 + lift, 60, 62, body, dark)  # trunk
+    picture.box(left + 34 + lean, top + 28 + lift, 28, 26, body, dark)  # head
+    if direction > 0:
+        offset = (0, 12, 16, 10, 6)[direction]
+        picture.box(left + 34 + lean + offset, top + 36 + lift, 10, 6, face)
+    # The fists, left and right: hanging at the sides, raised to the shoulders to wind up, the
+    # right one thrust forward to strike, both over the head to cheer.
+    fists = {4: ((4, 48), (76, 48)), 5: ((4, 92), (82, 60)), 8: ((12, 6), (68, 6))}.get(
+        pose, ((2, 92), (78, 92)))
+    for x, y in fists:
+        picture.box(left + min(x + lean, 80), top + y + lift, 16, 20, body, dark)
+    feet = ((24, 54), (24, 54), (18, 60), (30, 48), (22, 56), (22, 56), (22, 54), (0,), (24, 54))
+    for foot in feet[pose]:
+        picture.box(left + foot, top + 114, 18, 46, body, dark)
+
+
+def unit(folder, name, body, face, directions, pose_of=unit_pose):
     picture = Picture(UNIT_CELL_W * UNIT_POSES, UNIT_CELL_H * len(directions))
     lines = ["sprite %s SPA2" % name, "texture %s.png" % name]
     for row, direction in enumerate(directions):
         for pose in range(UNIT_POSES):
             left, top = pose * UNIT_CELL_W, row * UNIT_CELL_H
-            unit_pose(picture, left, top, pose, direction, body, face)
+            pose_of(picture, left, top, pose, direction, body, face)
             lines.append("part 0 %d %d %d %d %d %d %d" % (
                 row * UNIT_POSES + pose + 1, left, top, UNIT_CELL_W, UNIT_CELL_H,
                 -UNIT_CELL_W // 2, -UNIT_CELL_H))
@@ -332,8 +386,9 @@ def main(root):
                   unit(units, "swordsman", (60, 90, 200, 255), (250, 220, 90, 255), eight) +
                   unit(units, "mage", (120, 60, 160, 255), (250, 220, 90, 255), eight) +
                   unit(units, "kobold", (150, 70, 50, 255), (240, 240, 120, 255), four) +
-                  unit(units, "slime", (70, 170, 90, 255), (20, 40, 20, 255), four) +
-                  unit(units, "golem", (120, 120, 110, 255), (230, 80, 40, 255), four) +
+                  unit(units, "slime", (70, 110, 220, 255), (250, 250, 250, 255), four, slime_pose) +
+                  unit(units, "golem", (120, 120, 110, 255), (230, 80, 40, 255), four,
+                       golem_pose) +
                   box(units))
 
 
