@@ -114,3 +114,8 @@ void ClearBacklogEntries() {
   History.clear();
   Current = EmptyEntry();
 }
+
+void ReplaceBacklogHistory(std::deque<BacklogEntry> pages) {
+  History = std::move(pages);
+  Current = EmptyEntry();
+}
