@@ -1,7 +1,8 @@
 // The sample fight stands still while the window's File menu is open, however a player opens it (a
 // click on the bar held for a second before it comes up, a quick click, Alt), and while the load
 // question waits for its answer; the frame after the menu takes no more than one clamped step and
-// the click on the bar never reaches the fight. The menu opened by Alt is closed by an Escape held
+// the click on the bar never reaches the fight. One visit walks the pointer into the load items'
+// submenu and the one it opens, and rests there. The menu opened by Alt is closed by an Escape held
 // for two seconds, whose repeats never reach the fight either. The kobold bites the idle swordsman
 // all the while, so his hit points are the fight's clock beside the time the frames hand the game.
 #include <gtest/gtest.h>
@@ -43,10 +44,16 @@ struct Opening {
   bool click;       // on the bar's first title; else Alt
   bool held;        // the button stays down a while before it comes up
   bool heldEscape;  // the Escape that closes the menu stays down two seconds
+  bool submenus;    // the pointer goes on into the first item's submenu and its first item's
 };
-constexpr Opening kOpenings[] = {{"held click", true, true, false},
-                                 {"quick click", true, false, false},
-                                 {"Alt", false, false, true}};
+constexpr Opening kOpenings[] = {
+    {"held click", true, true, false, false},
+    {"quick click", true, false, false, false},
+    {"Alt", false, false, true, false},
+    {"quick click, pointer into the submenus", true, false, false, true}};
+
+// How far right of an item's middle the pointer goes to reach the submenu it opened.
+constexpr int kIntoSubmenu = 150;
 
 // Where the fight stood: the time the frames have handed the game, and the swordsman's hit points.
 struct Reading {
@@ -60,6 +67,8 @@ struct Visit {
   std::optional<Reading> held, beforeRelease;  // the button down on the bar
   std::optional<Reading> shown, beforeClose;   // the menu on the screen
   std::optional<Clock::time_point> shownAt, escapedAt;
+  int pointerMoves = 0;  // toward the submenus
+  Clock::time_point movedAt;
   bool released = false;
   bool closed = false;
   // The first frame after the menu: its step, and the left button as the fight read it.
@@ -121,6 +130,23 @@ class Player : public display_test::FightPlayer<StepId> {
       }
       return;
     }
+    if (!visit.shownAt && kOpenings[opened - 1].submenus && visit.pointerMoves < 3) {
+      if (visit.pointerMoves > 0 && now - visit.movedAt < 500ms) return;
+      if (visit.pointerMoves == 0) {
+        POINT load{};
+        if (!ShownMenuItemPoint(0, &load)) return;
+        pointer_ = load;
+      } else if (visit.pointerMoves == 1) {
+        pointer_.x += kIntoSubmenu;
+      }
+      // The last turn only lets the submenu the pointer came to open.
+      if (visit.pointerMoves < 2)
+        display_test::Shell("xdotool mousemove " + std::to_string(pointer_.x) + " " +
+                            std::to_string(pointer_.y));
+      ++visit.pointerMoves;
+      visit.movedAt = now;
+      return;
+    }
     if (!visit.shownAt) {
       visit.shownAt = now;
       visit.shown = Read();
@@ -130,7 +156,10 @@ class Player : public display_test::FightPlayer<StepId> {
     visit.beforeClose = Read();
     visit.escapedAt = now;
     visit.escapeDown = kOpenings[opened - 1].heldEscape;
-    display_test::Shell(visit.escapeDown ? "xdotool keydown Escape" : "xdotool key Escape");
+    // Each Escape closes one menu; the menu that stays up after two seconds is dismissed.
+    display_test::Shell(visit.escapeDown                 ? "xdotool keydown Escape"
+                        : kOpenings[opened - 1].submenus ? "xdotool key Escape Escape Escape"
+                                                         : "xdotool key Escape");
   }
 
  private:
@@ -256,6 +285,7 @@ class Player : public display_test::FightPlayer<StepId> {
     return box != nullptr && !box->ok_only;
   }
 
+  POINT pointer_{};  // on the screen, where the pointer was sent last
   double gameTime_ = 0.0;
   int questionFrames_ = 0;
 };
@@ -280,6 +310,9 @@ TEST(MenuPauseOnDisplayTest, TheFightStandsStillWhileTheFileMenuOrTheLoadQuestio
     ASSERT_TRUE(visit.stepAfter);
     EXPECT_LE(*visit.stepAfter, kMaxFrameStep) << "no leap after the menu";
     EXPECT_FALSE(visit.buttonSeenAfter) << "the click on the bar reached the fight";
+    if (kOpenings[i].submenus) {
+      EXPECT_EQ(visit.pointerMoves, 3) << "the pointer reached the submenus";
+    }
     if (kOpenings[i].heldEscape) {
       EXPECT_GT(visit.framesEscapeHeld, 0);
       EXPECT_FALSE(visit.escapeSeenAfter) << "the Escape held on the menu reached the fight";
