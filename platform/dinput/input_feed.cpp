@@ -8,6 +8,7 @@
 #include <cmath>
 #include <mutex>
 
+#include "platform/dinput/dik_codes.h"
 #include "platform/dinput/kept_button.h"
 #include "platform/dinput/sdl_keymap.h"
 #include "platform/win32/menu_bar.h"
@@ -21,8 +22,9 @@ struct FeedState {
   bool cursorKnown = false;
   POINT cursor{};
   KeptButton keys[256];
-  bool heldElsewhere[256] =
-      {};  // down since a menu held the keyboard; see HoldKeysPressedElsewhere
+  // Pressed for someone else (a menu of ours, the window's screen mode key): neither the press nor
+  // its repeats reach the game, and the key counts again once released.
+  bool heldElsewhere[256] = {};
   KeptButton buttons[8];
   long long motionX = 0;
   long long motionY = 0;
@@ -56,12 +58,28 @@ void ReleaseAll(FeedState& feed) {
 
 uint8_t TakeByte(KeptButton& button) { return button.Take() ? 0x80 : 0x00; }
 
+// Return with Alt, and neither Ctrl nor Shift, is the window's screen mode key (the keypad's Enter
+// as well): the window switches the mode and the game must not take it for a Return.
+bool IsScreenModeKey(const FeedState& feed, const SDL_KeyboardEvent& key, uint8_t dik) {
+  if (dik != DIK_RETURN && dik != DIK_NUMPADENTER) return false;
+  const bool alt = (key.keysym.mod & KMOD_ALT) != 0 || feed.keys[DIK_LMENU].IsDown() ||
+                   feed.keys[DIK_RMENU].IsDown();
+  const bool others = (key.keysym.mod & (KMOD_CTRL | KMOD_SHIFT)) != 0 ||
+                      feed.keys[DIK_LCONTROL].IsDown() || feed.keys[DIK_RCONTROL].IsDown() ||
+                      feed.keys[DIK_LSHIFT].IsDown() || feed.keys[DIK_RSHIFT].IsDown();
+  return alt && !others;
+}
+
 void InputFeedOnKey(FeedState& feed, const SDL_KeyboardEvent& key) {
   const uint8_t dik = DikFromSdlScancode(key.keysym.scancode);
   if (dik == 0) return;
   if (feed.heldElsewhere[dik]) {
     if (key.state == SDL_PRESSED) return;  // a repeat of the press the menu took
     feed.heldElsewhere[dik] = false;
+  }
+  if (key.state == SDL_PRESSED && !feed.keys[dik].IsDown() && IsScreenModeKey(feed, key, dik)) {
+    feed.heldElsewhere[dik] = true;
+    return;
   }
   feed.keys[dik].Set(key.state == SDL_PRESSED);
 }

@@ -13,7 +13,8 @@
 union SDL_Event;
 
 // Keys, buttons, motion, wheel and the window's focus changes; other events are ignored, and so are
-// keys and buttons while the window has not the focus.
+// keys and buttons while the window has not the focus. Return pressed with Alt alone is the window's
+// screen mode key: the game sees neither it nor its repeats, and Return counts again once released.
 void HandleInputEvent(const SDL_Event& event);
 
 // The window whose focus the events report (the main window). A device given a window for its

@@ -154,6 +154,32 @@ TEST_F(PlayerControlTest, AClickOnThePotOrTheBookLeavesThePlayerOnHisOwnCell) {
   }
 }
 
+// Alt+Return facing the book switches the window's screen mode and opens nothing; Return opens the
+// quest board.
+TEST_F(PlayerControlTest, AltReturnFacingTheBookOpensNothing) {
+  SetScriptVar("GldResult", 0);
+  D3DXVECTOR3 book{};
+  ASSERT_TRUE(UnitCentre(*scene_->housingMap, kBookUnit, &book));
+  PutPlayer(3, 1, 0);
+  const D3DXVECTOR3 from = Player().GetPos();
+  Player().SetYaw(std::atan2(book.x - from.x, book.z - from.z));
+  Frame();
+  ASSERT_EQ(scene_->targetId, -kBookUnit);
+  Key(SDL_SCANCODE_LALT, true);
+  Key(SDL_SCANCODE_RETURN, true);
+  Frames(0.2);
+  Key(SDL_SCANCODE_RETURN, false);
+  Key(SDL_SCANCODE_LALT, false);
+  Frames(0.2);
+  EXPECT_EQ(GetScriptVar("GldResult"), 0);
+  Key(SDL_SCANCODE_RETURN, true);
+  Frame();
+  Key(SDL_SCANCODE_RETURN, false);
+  Frame();
+  EXPECT_EQ(GetScriptVar("GldResult"), GLDRSL_QUEST);
+  Resume();
+}
+
 TEST_F(PlayerControlTest, TheTileLockKeepsAFloorTileFromBeingGrabbed) {
   ASSERT_NE(Place(kTile, 2, 2), 0);
   Enter();

@@ -1,5 +1,6 @@
 // A real run on a display: the window gets the focus from the window system, a key sent by
-// xdotool arrives through SDL as its command event. Skipped without a display.
+// xdotool arrives through SDL as its command event, and Alt+Return as none. Skipped without a
+// display.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ bool Pump(bool (*done)()) {
 
 bool focused = false;
 
-TEST(RealWindowTest, KeySentToTheFocusedWindowArrivesAsItsCommand) {
+TEST(RealWindowTest, KeysSentToTheFocusedWindowArriveAsTheirCommandsAndAltReturnAsNone) {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
   ASSERT_TRUE(StartSdlEvents());
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
@@ -71,6 +72,30 @@ TEST(RealWindowTest, KeySentToTheFocusedWindowArrivesAsItsCommand) {
   });
   std::system("xdotool keyup z >/dev/null 2>&1");
   EXPECT_TRUE(arrived);
+
+  // Alt+Return switches the window's screen mode and is no Return (command 9) for the game; a Z
+  // sent after it marks where its events end.
+  ASSERT_EQ(std::system("xdotool key alt+Return key z >/dev/null 2>&1"), 0);
+  static bool returnSeen = false;
+  EXPECT_TRUE(Pump([] {
+    TheDIApplication->Poll();
+    live->update();
+    for (auto event = live->pop_event(); event.command >= 0; event = live->pop_event()) {
+      if (event.command == 9) returnSeen = true;
+      if (event.command == 0 && !event.repeat) return true;
+    }
+    return false;
+  }));
+  EXPECT_FALSE(returnSeen) << "Alt+Return reached the game as a Return";
+  ASSERT_EQ(std::system("xdotool key Return >/dev/null 2>&1"), 0);
+  EXPECT_TRUE(Pump([] {
+    TheDIApplication->Poll();
+    live->update();
+    for (auto event = live->pop_event(); event.command >= 0; event = live->pop_event()) {
+      if (event.command == 9 && !event.repeat) return true;
+    }
+    return false;
+  })) << "a plain Return after it";
   DIApplication::Destroy();
   SetSdlEventHook({});
   SDL_DestroyWindow(window);

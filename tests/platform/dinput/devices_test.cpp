@@ -195,6 +195,67 @@ TEST_F(DevicesTest, RepeatsOfAKeyHeldPastAMenuAreNoPresses) {
   }
 }
 
+// Alt+Return switches the screen mode in the window; the game reads no Return from it, held or
+// repeated, whichever key goes up first. With Ctrl or Shift as well it is no screen mode key, and a
+// Return already held when Alt goes down stays the game's.
+TEST_F(DevicesTest, AltReturnIsNoReturnForTheGame) {
+  OpenKeyboardAndMouse();
+  struct Case {
+    const char* name;
+    std::vector<SDL_Scancode> modifiers;
+    SDL_Scancode enter;
+    bool altUpFirst;
+    uint8_t seen;
+  };
+  const Case cases[] = {
+      {"Alt+Return", {SDL_SCANCODE_LALT}, SDL_SCANCODE_RETURN, false, 0},
+      {"right Alt, Alt up first", {SDL_SCANCODE_RALT}, SDL_SCANCODE_RETURN, true, 0},
+      {"Alt+keypad Enter", {SDL_SCANCODE_LALT}, SDL_SCANCODE_KP_ENTER, false, 0},
+      {"Ctrl+Alt+Return",
+       {SDL_SCANCODE_LCTRL, SDL_SCANCODE_LALT},
+       SDL_SCANCODE_RETURN,
+       false,
+       0x80},
+      {"Shift+Alt+Return",
+       {SDL_SCANCODE_LSHIFT, SDL_SCANCODE_LALT},
+       SDL_SCANCODE_RETURN,
+       false,
+       0x80},
+  };
+  uint8_t keys[256];
+  DIMOUSESTATE2 state{};
+  for (const Case& c : cases) {
+    const uint8_t dik = c.enter == SDL_SCANCODE_RETURN ? DIK_RETURN : DIK_NUMPADENTER;
+    for (SDL_Scancode modifier : c.modifiers) HandleInputEvent(Key(modifier, true));
+    for (int repeat = 0; repeat < 3; ++repeat) {
+      HandleInputEvent(Key(c.enter, true));
+      ReadKeyboardAndMouse(keys, &state);
+      EXPECT_EQ(keys[dik], c.seen) << c.name << " " << repeat;
+    }
+    if (c.altUpFirst) {
+      for (SDL_Scancode modifier : c.modifiers) HandleInputEvent(Key(modifier, false));
+      HandleInputEvent(Key(c.enter, true));
+      ReadKeyboardAndMouse(keys, &state);
+      EXPECT_EQ(keys[dik], c.seen) << c.name << " repeat after Alt went up";
+    }
+    HandleInputEvent(Key(c.enter, false));
+    for (SDL_Scancode modifier : c.modifiers) HandleInputEvent(Key(modifier, false));
+    ReadKeyboardAndMouse(keys, &state);
+    EXPECT_EQ(keys[dik], 0) << c.name;
+    // Released, the key is a plain Return again.
+    HandleInputEvent(Key(c.enter, true));
+    ReadKeyboardAndMouse(keys, &state);
+    EXPECT_EQ(keys[dik], 0x80) << c.name << " pressed again";
+    HandleInputEvent(Key(c.enter, false));
+    ReadKeyboardAndMouse(keys, &state);
+  }
+  HandleInputEvent(Key(SDL_SCANCODE_RETURN, true));
+  HandleInputEvent(Key(SDL_SCANCODE_LALT, true));
+  HandleInputEvent(Key(SDL_SCANCODE_RETURN, true));
+  ReadKeyboardAndMouse(keys, &state);
+  EXPECT_EQ(keys[DIK_RETURN], 0x80) << "Return held before Alt";
+}
+
 TEST_F(DevicesTest, LosingTheFocusLosesTheInputAndReleasesEveryKey) {
   IDirectInputDevice8A* keyboard =
       Open(GUID_SysKeyboard, c_dfDIKeyboard, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND);
