@@ -293,6 +293,48 @@ TEST_F(BattleFight, AClickingPlayerWalksUpFellsTheKoboldsAndIsKnockedBackByTheir
   EXPECT_EQ(output_.find("error"), std::string::npos) << output_;
 }
 
+// A player who clicks about once a second, whatever the swordsman is doing, and not always on a
+// kobold (some clicks land on the grass beside it, which walks him there), wins within a minute
+// whatever his rhythm.
+struct Clicker {
+  int period;  // frames between clicks
+  int miss;    // every miss-th click falls beside the kobold; 0: none does
+};
+
+class ClickingFight : public BattleFight, public testing::WithParamInterface<Clicker> {};
+
+TEST_P(ClickingFight, APlayerClickingAboutOnceASecondWinsWithinAMinute) {
+  const Clicker clicker = GetParam();
+  system_t* battle = StartBattle();
+  ASSERT_NE(battle, nullptr);
+  const std::shared_ptr<unit_t> player = battle->player_control.unit();
+  ASSERT_TRUE(player);
+  int frames = 0, clicks = 0, click_frame = -1;
+  POINT click_at{};
+  for (; frames < 60 * 60 && current_battle_system() == battle; ++frames) {
+    const auto kobolds = StandingKobolds(*battle);
+    if (click_frame < 0 && frames % clicker.period == clicker.period - 1 && !kobolds.empty()) {
+      ++clicks;
+      click_frame = 0;
+      click_at = PointOn(*battle, *kobolds.front());
+      if (clicker.miss > 0 && clicks % clicker.miss == 0) click_at.x += 90;
+    }
+    if (click_frame >= 0 && ClickFrame(click_frame++, click_at)) click_frame = -1;
+    Frame();
+  }
+  const float hp = player->hp;
+  RunPastTheOutcome();
+  std::printf("clicker %d/%d: result %d after %d frames (%.1f s), %d clicks, hp %.0f\n",
+              clicker.period, clicker.miss, GetScriptVar("BtlResult"), frames, frames / 60.0,
+              clicks, hp);
+  EXPECT_EQ(GetScriptVar("BtlResult"), 1) << clicks << " clicks, hp " << hp;
+  EXPECT_LT(frames, 60 * 60);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rhythms, ClickingFight,
+                         testing::Values(Clicker{45, 0}, Clicker{60, 0}, Clicker{60, 3},
+                                         Clicker{75, 4}, Clicker{90, 0}, Clicker{90, 2}));
+
 // Each hit's effect through the skill effects, and the sounds that effect started.
 struct ShownEffect {
   std::string creator;
@@ -442,6 +484,7 @@ TEST_F(BattleFight, AnIdlePlayerIsDefeatedByTheKoboldWithinHalfAMinute) {
   system_t* battle = StartBattle();
   ASSERT_NE(battle, nullptr);
   const int frames = FramesUntilTheBattleEnds();
+  std::printf("idle: defeated after %d frames (%.1f s)\n", frames, frames / 60.0);
   EXPECT_GT(frames, 0);
   EXPECT_LE(frames, 30 * 60);
   ExpectTheScriptWentOnWith(-1, 0);

@@ -67,8 +67,8 @@ TEST_F(MeadowUnits, BothSampleUnitsTakeTheirDerivedValues) {
   ASSERT_TRUE(
       battle->add_enemy(styled_race_id{101}, 3, false, 1, {}, {{20, 38}, false}, 0, &kobold));
   ASSERT_TRUE(kobold);
-  EXPECT_FLOAT_EQ(kobold->max_hp, 60) << "30, 42, 60";
-  EXPECT_FLOAT_EQ(kobold->hp, 60);
+  EXPECT_FLOAT_EQ(kobold->max_hp, 52) << "22, 34, 52";
+  EXPECT_FLOAT_EQ(kobold->hp, 52);
   EXPECT_FLOAT_EQ(kobold->power, 12);
   EXPECT_EQ(kobold->gauge_max, 0);
   EXPECT_FLOAT_EQ(kobold->fgauge, 20);
