@@ -16,6 +16,7 @@
 #include "menu2/cursor_appearance.h"
 #include "menu2/frame_appearance.h"
 #include "menu2/menu2_item.h"
+#include "menu2/menu_input.h"
 #include "menu2/scroll_bar_appearance.h"
 #include "menu2/widget_tree.h"
 #include "platform/d3dx/d3dx_math.h"
@@ -300,8 +301,7 @@ class CMenu2 : public CWidget, public CAdvancable {
   uint32_t HandleInput(int32_t id, uint32_t phase, bool fromMouse, uint32_t flags);
   void Act(int32_t id, bool wrap, bool follow, bool fromMouse);
 
-  int32_t openingButton_ = 0;  // the mouse id of the click that opened the menu, 0 for none
-  double openingPressAt_ = 0.0;
+  DoubleClickRest openingClick_;
   std::deque<MenuColumn> columns_;
   Rows rowHeaders_;
   int32_t currentColumn_ = 0;

@@ -208,24 +208,13 @@ uint32_t CMenu2::MouseButton(const SInputEvent& event, uint32_t flags) {
 }
 
 void CMenu2::RefuseRestOfOpeningDoubleClick() {
-  const CWidgets* root = GetMenuRoot();
-  if (root->dispatching != INPUT_MOUSE_LEFT && root->dispatching != INPUT_MOUSE_RIGHT) return;
-  openingButton_ = root->dispatching;
-  openingPressAt_ = root->pressedAt[static_cast<size_t>(openingButton_)];
+  openingClick_.WatchDispatchedClick(*GetMenuRoot());
 }
 
-// A press of the opening click's button within the double-click time of the last such press is
-// the rest of that double click: taken and dropped, with no press record, so that its release
-// clicks nothing either. A later press ends the watch.
+// The rest of the opening double click is taken and dropped, with no press record, so that its
+// release clicks nothing either.
 bool CMenu2::RestOfOpeningDoubleClick(const SInputEvent& event) {
-  if (openingButton_ == 0 || event.id != openingButton_ || event.phase() != kPhasePress)
-    return false;
-  const double now = MenuInputClock();
-  if (now - openingPressAt_ > kDoubleClickSeconds) {
-    openingButton_ = 0;
-    return false;
-  }
-  openingPressAt_ = now;
+  if (event.phase() != kPhasePress || !openingClick_.Takes(event.id)) return false;
   press.reset();
   return true;
 }

@@ -1,5 +1,6 @@
 #include "menu2/menu_input.h"
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 #include <numbers>
@@ -352,6 +353,33 @@ void CWidgets::ClearBalloon() {
 void CWidgets::ValidateBalloon() {
   SortIfNeeded();
   balloonGeneration = generation;
+}
+
+void DoubleClickRest::WatchDispatchedClick(const CWidgets& root) {
+  if (root.dispatching != INPUT_MOUSE_LEFT && root.dispatching != INPUT_MOUSE_RIGHT) return;
+  button_ = root.dispatching;
+  lastPress_ = root.pressedAt[static_cast<size_t>(button_)];
+}
+
+void DoubleClickRest::WatchRecentClick(const CWidgets& root) {
+  const double left = root.pressedAt[INPUT_MOUSE_LEFT];
+  const double right = root.pressedAt[INPUT_MOUSE_RIGHT];
+  const int32_t button = left >= right ? INPUT_MOUSE_LEFT : INPUT_MOUSE_RIGHT;
+  const double pressedAt = std::max(left, right);
+  if (MenuInputClock() - pressedAt > kDoubleClickSeconds) return;
+  button_ = button;
+  lastPress_ = pressedAt;
+}
+
+bool DoubleClickRest::Takes(int32_t button) {
+  if (button_ == 0 || button != button_) return false;
+  const double now = MenuInputClock();
+  if (now - lastPress_ > kDoubleClickSeconds) {
+    button_ = 0;
+    return false;
+  }
+  lastPress_ = now;
+  return true;
 }
 
 }  // namespace menu2

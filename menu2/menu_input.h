@@ -23,4 +23,23 @@ extern double (*MenuInputClock)();
 // double-click time.
 inline constexpr double kDoubleClickSeconds = 0.5;
 
+// The rest of a double click whose first click brought up what the player has not seen yet:
+// presses of that mouse button, each within the double-click time of the press before it. A later
+// press ends the watch.
+class DoubleClickRest {
+ public:
+  // Watches the click the tree hands out now, if it is one of the left or right button.
+  void WatchDispatchedClick(const CWidgets& root);
+  // Watches the button of the latest left or right press when that press is within the
+  // double-click time of now: something opened between the two clicks of a double click.
+  void WatchRecentClick(const CWidgets& root);
+  // For a press of `button` now (a mouse id): true when it is the rest of the watched double click,
+  // which it then carries on.
+  bool Takes(int32_t button);
+
+ private:
+  int32_t button_ = 0;  // the watched mouse id, 0 for none
+  double lastPress_ = 0.0;
+};
+
 }  // namespace menu2

@@ -18,6 +18,7 @@ dialog_t::dialog_t(int32_t kind, const char* process_name, uint32_t font_size)
   const CProcess* below = GetProcessFromTop(1);
   if (below != nullptr && below->name() == "Script") RaiseProcess("Script");
   count_busy();
+  opening_click.WatchRecentClick(*menu2::GetMenuRoot());
 }
 
 dialog_t::~dialog_t() {
@@ -65,6 +66,10 @@ bool dialog_t::on_input(int32_t command) {
   const bool accepts = command == kReturnCommand || command == kLeftButtonCommand;
   const bool goes_back = command == kEscapeCommand || command == kRightButtonCommand;
   if (!accepts && !goes_back) return true;
+  const bool click = command == kLeftButtonCommand || command == kRightButtonCommand;
+  if (click && opening_click.Takes(command == kLeftButtonCommand ? menu2::INPUT_MOUSE_LEFT
+                                                                 : menu2::INPUT_MOUSE_RIGHT))
+    return true;
   const int32_t value = accepts ? 1 : 0;
   const std::shared_ptr<phase_t> top = top_phase();
   if (!top) {

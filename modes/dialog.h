@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "menu2/menu_input.h"
 #include "modes/base_dialog.h"
 #include "modes/font_metrics.h"
 #include "modes/phase.h"
@@ -34,7 +35,8 @@ class dialog_t : public base_dialog_t, public system::system_t {
   ~dialog_t() override;
 
   // The accept commands end a notice phase with 1, the back commands a main or notice phase with
-  // 0; without a phase either closes the dialog with that value. False: handled.
+  // 0; without a phase either closes the dialog with that value. The rest of a double click whose
+  // first click came before the dialog opened is dropped. False: handled.
   virtual bool on_input(int32_t command);
   // Derived dialogs draw a phase's content here.
   virtual void draw_phase(drawable_phase_t& phase) {}
@@ -102,6 +104,9 @@ class dialog_t : public base_dialog_t, public system::system_t {
   bool draw_guard = true;            // false while the dialog draws the process below it
   bool update_guard = true;          // false while the dialog updates the process below it
   bool updatable = false;            // the dialog or "Script" was on top in the last update
+  // The double click the dialog opened in (a click that closed the notice before it): the player
+  // has not seen the dialog when its second click comes.
+  menu2::DoubleClickRest opening_click;
 
  private:
   bool ends_on(const phase_t& phase, int32_t command) const;

@@ -1,8 +1,8 @@
 // Dialogs and their phases on the process stack under a stand-in "Script", on the headless device:
 // closing an empty dialog, the phase tags by command id, phases in two groups, input dropped under
 // a prompt, a dialog over a dialog, the input reset when it becomes updatable again, the state entry
-// left in the player (also when the player is gone), two dialogs under "Script" drawn once each, and
-// the widget of a phase that is not active.
+// left in the player (also when the player is gone), two dialogs under "Script" drawn once each,
+// the widget of a phase that is not active, and the rest of a double click a notice opened in.
 #include "modes/dialog.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "gamedata/player/user.h"
+#include "menu2/menu_input.h"
 #include "modes/interface_sound.h"
 #include "modes/phase_state_entry.h"
 #include "modes/phase_tags.h"
@@ -197,6 +198,76 @@ TEST_F(Dialogs, TheTopPhaseEndsAsItsTagSays) {
     EXPECT_EQ(log.closes, c.ends) << c.tag << " " << c.command;
     if (!log.destroyed) dialog->close(0);
   }
+}
+
+// Notices one after the other, the first closed by a click pressed at 10.0: the next, opened
+// within the double-click time of that press, takes no press of the same button within the
+// double-click time of the press before it; another button, a slower press or a notice opened
+// later acts as ever.
+TEST_F(Dialogs, ANoticeOpenedInADoubleClickTakesNotItsRest) {
+  static double now = 0.0;
+  double (*const saved_clock)() = menu2::MenuInputClock;
+  menu2::MenuInputClock = [] { return now; };
+  menu2::CWidgets* root = menu2::GetMenuRoot();
+  struct Click {
+    int32_t command;
+    double at;
+    bool closes;
+  };
+  const struct {
+    const char* name;
+    int32_t first_command;
+    double next_opens_at;
+    std::vector<Click> clicks;
+  } cases[] = {
+      {"double click",
+       kLeftButtonCommand,
+       10.05,
+       {{kLeftButtonCommand, 10.2, false},
+        {kLeftButtonCommand, 10.6, false},
+        {kLeftButtonCommand, 11.2, true}}},
+      {"slow second click", kLeftButtonCommand, 10.05, {{kLeftButtonCommand, 10.6, true}}},
+      {"the other button", kLeftButtonCommand, 10.05, {{kRightButtonCommand, 10.2, true}}},
+      {"double right click",
+       kRightButtonCommand,
+       10.05,
+       {{kRightButtonCommand, 10.3, false}, {kLeftButtonCommand, 10.4, true}}},
+      {"opened after the double-click time",
+       kLeftButtonCommand,
+       10.6,
+       {{kLeftButtonCommand, 10.7, true}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto press = [&](int32_t command, double at) {
+      now = at;
+      root->pressedAt[command == kLeftButtonCommand ? menu2::INPUT_MOUSE_LEFT
+                                                    : menu2::INPUT_MOUSE_RIGHT] = at;
+    };
+    root->pressedAt.fill(0.0);
+    now = 9.0;
+    dialog_log_t first_log, next_log;
+    phase_log_t first_phase, next_phase;
+    test_dialog_t* first = Open(first_log);
+    first->push_group(TaggedPhase<notice_phase_tag>(first, first_phase));
+    press(c.first_command, 10.0);
+    first->command(c.first_command);
+    first->Update(1.0 / 60);
+    ASSERT_TRUE(first_log.destroyed);
+    now = c.next_opens_at;
+    test_dialog_t* next = Open(next_log);
+    next->push_group(TaggedPhase<notice_phase_tag>(next, next_phase));
+    for (const Click& click : c.clicks) {
+      press(click.command, click.at);
+      next->command(click.command);
+      next->Update(1.0 / 60);
+      EXPECT_EQ(next_log.destroyed, click.closes) << "the click at " << click.at;
+      if (next_log.destroyed) break;
+    }
+    if (!next_log.destroyed) next->close(0);
+  }
+  root->pressedAt.fill(0.0);
+  menu2::MenuInputClock = saved_clock;
 }
 
 TEST_F(Dialogs, APhaseInTwoGroupsLeavesBoth) {
