@@ -3,13 +3,13 @@
 of the interface image table that name them:
 
 - B_panel: the panel atlas (status frames in three styles with the swordsman's portrait, captioned
-  HP, SKILL (over the skill gauge's troughs), BOMBS and CHARGE, HP bars, skill segments, bombs, the
-  status icons, the skill frame with its charge digits, the HP separator, the item box captioned
+  HP, SKILL (over the skill gauge's troughs, with a rule that ties two or three troughs to it), BOMBS
+  and CHARGE, HP bars, skill segments, bombs, the status icons, the skill frame with its charge digits, the HP separator, the item box captioned
   BAG, the command bar with its ITEMS, SKILL and BOMB captions, its selection frame, skill and bomb
   icons, the cover of a slot that cannot be used (a dashed recess crossed out, which the status
   book's list also shows as its entry that empties a slot), the centred-message backdrop);
-- B_pause and B_pause_items: the pause picture captioned PAUSED and the items panel with its two
-  grids;
+- B_pause and B_pause_items: the pause picture captioned PAUSED and the items panel headed BAG
+  with its two grids captioned ITEMS and BONUS;
 - B_enemycursor: the target cursor; B_Bomepoint and B_BomepointSub: the flash and its shadow."""
 import math
 import os
@@ -49,6 +49,8 @@ SKILL_SEGMENTS = [[(116, 48, 230)], [(116, 47, 110), (234, 51, 110)],
                   [(116, 46, 75), (196, 49, 75), (275, 52, 75)]]
 # The status panel's HP anchor, and the HP bar's place and size in the panel.
 HP_ANCHOR = (116, 23)
+# Where the skill frame (image 330 at the skill-frame anchor) starts in the panel.
+SKILL_FRAME_LEFT = 342
 HP_BAR_LEFT, HP_BAR_TOP, HP_BAR_WIDTH, HP_BAR_HEIGHT = 115, 31, 220, 4
 
 
@@ -129,6 +131,21 @@ def empty_entry(canvas, left, top):
             canvas.fill(x, top + i, 1, 2, (190, 60, 50, 255))
 
 
+def skill_bracket(canvas, style, top):
+    """The skill gauge of two or three troughs is one gauge that fills trough after trough: a rule
+    runs from the SKILL caption over every trough to the last one's end, with a tick down to the
+    start of each trough after the first, so that no trough stands there without its caption. The
+    rule stops short of the skill frame, which covers the last trough's end."""
+    segments = SKILL_SEGMENTS[style]
+    if len(segments) < 2:
+        return
+    rule_top = 40
+    rule_left = 116 + text_width("SKILL", 1) + 3
+    canvas.fill(rule_left, top + rule_top, SKILL_FRAME_LEFT - 2 - rule_left, 1, CAPTION)
+    for left, seg_top, _ in segments[1:]:
+        canvas.fill(left, top + rule_top, 1, seg_top - 1 - rule_top, CAPTION)
+
+
 def portrait(canvas, left, top, width, height):
     """The swordsman's head and shoulders: armour, a face with eyes under short hair."""
     centre = left + width // 2
@@ -163,6 +180,7 @@ def atlas():
         c.caption("SKILL", 1, 116, top + 37)
         for left, seg_top, width in SKILL_SEGMENTS[style]:  # the troughs the skill fills
             c.box(left - 1, top + seg_top - 1, width + 2, 10, TROUGH)
+        skill_bracket(c, style, top)
         c.caption("BOMBS", 1, 114, top + 88)
         c.centred_caption("CHARGE", 1, 342, 36, top + 27)
         row(300 + style, (0, 0), (0, top, 400, top + 96))
@@ -238,12 +256,20 @@ def pause():
 
 
 def pause_items():
+    """The bag the item box opens: headed BAG with a line saying what it holds, and each of its
+    two grids captioned at its left as the result notice captions them: the items the fight has
+    brought so far (ITEMS) and those of encounters (BONUS). Before anything drops both grids are
+    empty, which the heading explains."""
     c = Canvas(472, 300)
     c.box(0, 0, 472, 300, PANEL)
-    for top in (73, 169):
+    c.centred_caption("BAG", 3, 0, 472, 14)
+    c.centred_caption("PICKED UP IN THIS BATTLE", 1, 0, 472, 50)
+    for top, caption in ((73, "ITEMS"), (169, "BONUS")):
         for y in range(3):
             for x in range(10):
                 c.box(76 + x * 32 + 1, top + y * 32 + 1, 30, 30, (30, 34, 56, 255))
+        c.centred_caption(caption, 2, 0, 76, top + 41)
+    c.fill(8, 168, 456, 2, (90, 100, 140, 255))  # the two grids meet here: a rule parts them
     row(343, (0, 0), (0, 0, 472, 300), "battle\\B_pause_items")
     return c
 

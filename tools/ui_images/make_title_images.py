@@ -2,8 +2,8 @@
 """Writes the sample game's title page pictures under data/pack/bmp that the interface image table
 names: ui_title_unit (a unit's titles) and ui_title_set (a title set's), each a 640 x 490 sheet whose
 bottom middle stands on the page's anchor, with four captioned slot recesses in a row at the top,
-the list area of three columns and nine rows below them and the description strip at the bottom,
-framed on all four sides so that the page shows whole on the canvas's bottom edge."""
+the list area of three columns and nine rows below them and the captioned description strip at the
+bottom, framed on all four sides so that the page shows whole on the canvas's bottom edge."""
 import os
 import sys
 
@@ -20,13 +20,22 @@ SLOTS = [(164, 160), (277, 58), (389, 160), (503, 58)]
 CAPTION_INK = (70, 60, 50, 255)
 
 
+# A unit's title reads its four slots' names in turn; the narrow slots take only the titles made
+# for them. Each caption says which part of the title its slot holds.
+SLOT_CAPTIONS = ["FIRST TITLE", "SECOND", "THIRD TITLE", "FOURTH"]
+# Over the description strip, in the gap under the list.
+DESCRIPTION_CAPTION = ("DESCRIPTION", 30, 400)
+
+
 def slot_captions():
-    """Each slot's name, TITLE A to D, in small letters centred over its recess, between the
-    frame and the recess's top (the letters have no digits)."""
+    """Each slot's caption in small letters centred over its recess, between the frame and the
+    recess's top, and the description strip's caption at its top-left."""
     covered = set()
-    for letter, (centre, _) in zip("ABCD", SLOTS):
-        mask, width, _ = text_mask("TITLE " + letter, 1)
+    for caption, (centre, _) in zip(SLOT_CAPTIONS, SLOTS):
+        mask, width, _ = text_mask(caption, 1)
         covered.update((centre - width // 2 + x, 10 + y) for x, y in mask)
+    text, left, top = DESCRIPTION_CAPTION
+    covered.update((left + x, top + y) for x, y in text_mask(text, 1)[0])
     return covered
 
 
