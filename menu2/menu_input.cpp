@@ -364,9 +364,11 @@ void DoubleClickRest::WatchDispatchedClick(const CWidgets& root) {
 void DoubleClickRest::WatchRecentClick(const CWidgets& root) {
   const double left = root.pressedAt[INPUT_MOUSE_LEFT];
   const double right = root.pressedAt[INPUT_MOUSE_RIGHT];
-  const int32_t button = left >= right ? INPUT_MOUSE_LEFT : INPUT_MOUSE_RIGHT;
-  const double pressedAt = std::max(left, right);
-  if (MenuInputClock() - pressedAt > kDoubleClickSeconds) return;
+  WatchRecentPress(left >= right ? INPUT_MOUSE_LEFT : INPUT_MOUSE_RIGHT, std::max(left, right));
+}
+
+void DoubleClickRest::WatchRecentPress(int32_t button, double pressedAt) {
+  if (button == 0 || MenuInputClock() - pressedAt > kDoubleClickSeconds) return;
   button_ = button;
   lastPress_ = pressedAt;
 }

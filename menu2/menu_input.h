@@ -33,6 +33,9 @@ class DoubleClickRest {
   // Watches the button of the latest left or right press when that press is within the
   // double-click time of now: something opened between the two clicks of a double click.
   void WatchRecentClick(const CWidgets& root);
+  // The same for a press that the caller heard itself: `button` (a mouse id) pressed at
+  // `pressedAt` on the menus' clock.
+  void WatchRecentPress(int32_t button, double pressedAt);
   // For a press of `button` now (a mouse id): true when it is the rest of the watched double click,
   // which it then carries on.
   bool Takes(int32_t button);

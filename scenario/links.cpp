@@ -10,6 +10,7 @@
 #include "core/log.h"
 #include "core/settings.h"
 #include "core/shell_state.h"
+#include "menu2/menu_input.h"
 #include "platform/win32/cursor.h"
 #include "platform/win32/virtual_keys.h"
 #include "platform/win32/window.h"
@@ -32,6 +33,13 @@ namespace {
 constexpr uint32_t kClickPlay = 9;  // auto-drawn, playing, once
 constexpr uint32_t kLoopPlay = 25;  // auto-drawn, playing, looping
 constexpr int64_t kFarAway = 99999;
+
+// The latest mouse press the scenario heard (a menu input id, 0 for none) and when, on the menus'
+// clock; a link wait that begins within the double-click time of it drops the rest of that double
+// click.
+int32_t lastPressButton = 0;
+double lastPressAt = 0.0;
+menu2::DoubleClickRest linkOpeningClick;
 
 void PlaceClientPoint(POINT point) {
   ClientToScreen(MainWindow, &point);
@@ -189,6 +197,7 @@ void StartLink(bool cancel, const char* sprite) {
   UpdateMessagePlanes();
   ShowClickWaitCursor(false);
   ++TheScenarioState.pendingWaits;
+  linkOpeningClick.WatchRecentPress(lastPressButton, lastPressAt);
   LinkOutput.setCursorShape(1);
   if (Settings.CursorAutoMove != 0 && sprite != nullptr && *sprite != '\0') {
     if (const CSprite* found = FindSprite(sprite))
@@ -276,6 +285,12 @@ void SelectLink(int32_t index) {
     PlayScenarioSe("se001");
   }
   if (!IsReplaying()) RecordAnswer(index, GetScriptVar("Code"));
+}
+
+bool RestOfLinkOpeningDoubleClick(int32_t button) {
+  lastPressButton = button;
+  lastPressAt = menu2::MenuInputClock();
+  return linkOpeningClick.Takes(button);
 }
 
 void MoveToNearestLink(uint32_t key) {

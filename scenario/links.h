@@ -19,6 +19,10 @@ void UnhoverLink();
 void SelectLink(int32_t index);
 // Moves the pointer to the nearest link in the direction of an arrow key (virtual key).
 void MoveToNearestLink(uint32_t key);
+// Hears a press of a mouse button (a menu input id) in the scenario's window; true when it is the
+// rest of a double click whose first click came just before the link wait began: the player has
+// not seen the links yet (the wait may have moved the pointer onto one).
+bool RestOfLinkOpeningDoubleClick(int32_t button);
 
 // A link record's point: its sprite's position, else its layer's; false when neither exists.
 bool LinkPoint(int32_t index, POINT* point);

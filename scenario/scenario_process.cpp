@@ -18,6 +18,7 @@
 #include "media/input/input_state.h"
 #include "media/planes/d3d_plane.h"
 #include "media/sound/music.h"
+#include "menu2/input_event.h"
 #include "platform/dinput/dik_codes.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/virtual_keys.h"
@@ -660,15 +661,19 @@ LRESULT CScriptProcess::WndProc(HWND, UINT msg, WPARAM wParam, LPARAM lParam) {
           return 0;
         default: return 1;
       }
-    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDOWN: {
+      const bool unseen = RestOfLinkOpeningDoubleClick(menu2::INPUT_MOUSE_LEFT);
       if (IsInputLocked()) return 0;
-      SelectHoveredLink();
+      if (!unseen) SelectHoveredLink();
       StopPlayingMovie();
       return 0;
-    case WM_RBUTTONDOWN:
+    }
+    case WM_RBUTTONDOWN: {
+      const bool unseen = RestOfLinkOpeningDoubleClick(menu2::INPUT_MOUSE_RIGHT);
       StopPlayingMovie();
-      if (!IsInputLocked()) CancelLinkWait();
+      if (!IsInputLocked() && !unseen) CancelLinkWait();
       return 0;
+    }
     default: return 1;
   }
 }

@@ -3,7 +3,9 @@
 // click on the second decides it ("Result" 1, its code 20) and the module branches to "right",
 // where the link plate shows its word, a click on it ends the link wait (its code 7), the plate
 // goes, the curtain runs and the module hands over to the next one. The plate is kept in
-// artefacts/ as link_plate.png.
+// artefacts/ as link_plate.png. A quick double click on a row decides the choice with its first
+// click only: the second, on the plate the pointer was moved onto, is dropped, and a click once the
+// player has seen the plate ends the wait.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -18,6 +20,7 @@
 #include "core/process.h"
 #include "core/shell_state.h"
 #include "media/device/d3d_application.h"
+#include "menu2/menu_input.h"
 #include "menu2/ui_window.h"
 #include "menu2/ui_window_list.h"
 #include "platform/fs/paths.h"
@@ -149,6 +152,95 @@ TEST(ChoiceOnDisplayTest, AClickOnTheSecondRowBranchesAndALinkClickGoesOn) {
   EXPECT_EQ(player.linkCode, 7);
   EXPECT_GT(player.plateLetterPixels, 100) << "the plate's word, light on the plate at rest";
   EXPECT_TRUE(player.plateLeft) << "the plate taken away after the click";
+}
+
+// The double clicker: the first click on the first row, the second once the link wait has moved
+// the pointer onto the plate, within the double-click time of the first on the program's clock.
+enum DoubleStepId {
+  kDoubleFindWindow,
+  kDoubleChoiceShown,
+  kDoublePressRow,
+  kDoubleReleaseRow,
+  kPointerOnPlate,
+  kSecondClickTaken,
+  kLaterClick,
+  kLaterClickEnds,
+  kDoubleDone
+};
+
+class DoubleClicker : public display_test::StepPlayer<DoubleStepId> {
+ public:
+  DoubleClicker() : StepPlayer(kDoubleFindWindow, kDoubleDone, std::chrono::seconds(120)) {}
+
+  double secondClickAfter = -1.0;  // seconds on the program's clock from the first press
+  bool waitOutlivedSecondClick = false;
+  int linkCode = -2;
+
+ private:
+  void Step() override {
+    switch (step_) {
+      case kDoubleFindWindow:
+        window_ = display_test::FocusProgramWindow();
+        if (!window_.empty()) step_ = kDoubleChoiceShown;
+        return;
+      case kDoubleChoiceShown: {
+        if (IsTopProcess("Title")) {
+          PassTitle();
+          return;
+        }
+        TurnPageBackFromLoad();
+        if (TheEngineSwitches.choiceOpen == 0 || UiWindow_List().empty()) return;
+        RECT r{};
+        if (!UiWindow_RowRect(0, UiWindow_List().back(), &r)) return;
+        Act(display_test::MoveToClient(window_, (r.left + r.right) / 2, (r.top + r.bottom) / 2),
+            kDoublePressRow);
+        return;
+      }
+      case kDoublePressRow:
+        firstPressAt_ = menu2::MenuInputClock();
+        Act("mousedown 1", kDoubleReleaseRow);
+        return;
+      case kDoubleReleaseRow: Act("mouseup 1", kPointerOnPlate); return;
+      case kPointerOnPlate:
+        if (TheEngineSwitches.linkWait == 0 || TheEngineSwitches.hoveredLink < 0) return;
+        secondClickAfter = menu2::MenuInputClock() - firstPressAt_;
+        Act("click 1", kSecondClickTaken);
+        return;
+      case kSecondClickTaken:
+        waitOutlivedSecondClick = TheEngineSwitches.linkWait != 0;
+        if (!waitOutlivedSecondClick) {
+          GiveUp();
+          return;
+        }
+        WaitFrames(kFramesPerSecond);  // the plate seen
+        step_ = kLaterClick;
+        return;
+      case kLaterClick:
+        Shell("xdotool mousedown 1");
+        Act("mouseup 1", kLaterClickEnds);
+        return;
+      case kLaterClickEnds:
+        if (TheEngineSwitches.linkWait != 0) return;
+        linkCode = GetScriptVar("Code");
+        step_ = kDoubleDone;
+        return;
+      case kDoubleDone: return;
+    }
+  }
+  double firstPressAt_ = 0.0;
+};
+
+TEST(ChoiceOnDisplayTest, TheRestOfADoubleClickOnARowPressesNotThePlateItBroughtUp) {
+  SKIP_WITHOUT_DISPLAY();
+  DoubleClicker player;
+  EXPECT_EQ(display_test::RunSampleProgram([&] { player.Frame(); }), 0);
+
+  EXPECT_GE(player.secondClickAfter, 0.0);
+  EXPECT_LT(player.secondClickAfter, menu2::kDoubleClickSeconds)
+      << "the second click within the double-click time of the first";
+  EXPECT_TRUE(player.waitOutlivedSecondClick) << "the plate pressed by the double click's rest";
+  EXPECT_EQ(player.step_, kDoubleDone);
+  EXPECT_EQ(player.linkCode, 7) << "a later click on the plate ends the wait";
 }
 
 }  // namespace
