@@ -142,7 +142,7 @@ TEST_F(ItemRowsTest, SeparatorsHeadTheirRowsInTheirOwnOrderOnly) {
   records[1].values[0] = 5000;  // heads nothing
   records[1].values[1] = 6000;
   records[2].list_kind = 1;
-  const std::string pattern = Utf8ToCp932("^木");
+  const std::string pattern = Utf8ToCp932("^きの");
   std::strcpy(records[2].caption, pattern.c_str());
   std::strcpy(records[2].caption + 32, "wood");
 
@@ -161,10 +161,11 @@ TEST_F(ItemRowsTest, SeparatorsHeadTheirRowsInTheirOwnOrderOnly) {
 
   filter_and_sort_rows(rows, {.name_order = true});  // the separators leave first
   separators.insert(rows, 0, rows.size(), true, records);
-  // 傷薬, 銅鉱石, then the wooden items under their separator, the row without entry last.
-  ASSERT_EQ(Ids(rows), (std::vector<int16_t>{40, 10, 0, 31, 30, -1}));
-  EXPECT_EQ(rows[2]->separator, &records[2]);
-  EXPECT_EQ(std::string(item_reading(rows[3]->item).substr(0, 2)), Utf8ToCp932("木"));
+  // By their readings: 傷薬 (きずぐすり), then the wooden items (きのいす, きのてーぶる) under
+  // their separator, 銅鉱石 (どうこうせき), the row without entry last.
+  ASSERT_EQ(Ids(rows), (std::vector<int16_t>{40, 0, 30, 31, 10, -1}));
+  EXPECT_EQ(rows[1]->separator, &records[2]);
+  EXPECT_EQ(std::string(item_reading(rows[2]->item)), Utf8ToCp932("きのいす"));
 }
 
 TEST_F(ItemRowsTest, APatternThatDoesNotCompileIsSkippedWithOneLogLine) {

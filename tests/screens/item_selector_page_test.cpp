@@ -82,12 +82,13 @@ TEST_F(ItemPageTest, RowsComeInNumberOrderUnderTheirSeparators) {
 
 TEST_F(ItemPageTest, NameOrderAndFiltersRebuildFromAllRows) {
   ASSERT_TRUE(page_->select_assortment(2, true));
-  EXPECT_EQ(Rows(),
-            (std::vector<std::string>{"[カタカナ]", "オルゴール", "傷薬", "[銅の品]", "銅の剣",
-                                      "銅鉱石", "[木の品]", "木のテーブル", "木の椅子"}));
+  // By their readings (きずぐすり, きのいす, きのてーぶる; どうこうせき, どうのけん), under the
+  // caption of their row of the kana table.
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"[あ行]", "オルゴール", "[か行]", "傷薬", "木の椅子",
+                                              "木のテーブル", "[た行]", "銅鉱石", "銅の剣"}));
   EXPECT_FALSE(page_->select_assortment(2, true)) << "the order's on button changes nothing";
   ASSERT_TRUE(page_->select_assortment(5, true));  // fixtures that hold others only
-  EXPECT_EQ(Rows(), (std::vector<std::string>{"[木の品]", "木のテーブル"}));
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"[か行]", "木のテーブル"}));
   ASSERT_TRUE(page_->select_assortment(3, true));
   EXPECT_EQ(Rows().size(), 9u) << "hidden rows come back";
   ASSERT_TRUE(page_->select_assortment(31, true));  // rare only
