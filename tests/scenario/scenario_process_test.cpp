@@ -109,6 +109,17 @@ TEST_F(ScenarioProcessTest, RightClickWithACancelLabelEndsThePageWaitAndSetsCanc
   EXPECT_TRUE(IsCancelInput()) << "kept for the process's life";
 }
 
+TEST_F(ScenarioProcessTest, ACancelOnAPageCountingDownLetsTheScriptGoOnAtOnce) {
+  ASSERT_EQ(EnterWaitingScene(), 1);
+  ASSERT_TRUE(SetCancelLabel("cancelled"));
+  ShowWaitingPage();
+  TheMessageState.autoDeadlineMs = 2500;  // a page that turns by itself in 2.5 s
+  RightClick();
+  EXPECT_TRUE(IsCancelInput());
+  EXPECT_EQ(TheMessageState.autoDeadlineMs, 0u) << "the countdown goes with the page wait";
+  EXPECT_EQ(GetScriptVar("sceneRuns"), 2) << "the script takes the cancel in the same frame";
+}
+
 TEST_F(ScenarioProcessTest, CancelLabelAndInputNeedAScriptProcess) {
   EXPECT_FALSE(SetCancelLabel("x"));
   EXPECT_EQ(GetCancelLabel(), nullptr);
