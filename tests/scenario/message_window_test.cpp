@@ -190,6 +190,25 @@ TEST_F(MessageWindowTest, AClickOnAutoInAFrameKeepsThePageShown) {
   EXPECT_GT(TheMessageState.autoDeadlineMs, 0u) << "auto mode now ends it";
 }
 
+TEST_F(MessageWindowTest, AClickOnAGreyedButtonNeitherActsNorTurnsThePage) {
+  SaveMenusServices().can_open_system_menu = [] { return true; };
+  ShowWaitingPage();
+  TheEngineSwitches[kSaveAllowed] = 0;
+  RefreshButtons();
+  for (const int greyed : {kSaveButton, kQuickSaveButton}) {
+    Pointer() = ButtonCentre(greyed);
+    LeftClick();
+    Frame();
+    EXPECT_TRUE(TheMessageState.pageWaiting) << "button " << greyed;
+    EXPECT_GT(TheMessageState.lineCount, 0) << "button " << greyed;
+  }
+  EXPECT_EQ(Sounds(), std::vector<std::string>{}) << "nothing opened, nothing refused";
+
+  Pointer() = POINT{300, 300};  // beside the bar the same click turns the page
+  LeftClick();
+  EXPECT_FALSE(TheMessageState.pageWaiting);
+}
+
 TEST_F(MessageWindowTest, AutoHideSlidesOverAFifthOfASecondAndIgnoresAHalfShownBar) {
   Settings.MsgBtnAutoHide = 1;
   ShowWaitingPage();

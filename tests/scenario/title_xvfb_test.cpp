@@ -8,9 +8,11 @@
 // artefacts/ as title_on_display.png, title_gallery.png, gallery_picture.png and
 // gallery_after_back.png.
 // The gallery's scene replay shows the pages only and comes back to the gallery at its end, or at
-// once on Escape: it gives the player nothing and writes no slot, and offers no save on the way
-// (the message window's save buttons, the window's file menu and the system menu's row). Its first
-// page and the gallery after it are kept as gallery_replay_page.png and gallery_after_replay.png.
+// once on Escape, also while its first page is still counting down its seconds and its text coming
+// in: it gives the player nothing and writes no slot, and offers no save on the way (the message
+// window's save buttons, the window's file menu and the system menu's row); a click on the greyed
+// SAVE button of its last page leaves that page up. Its first page and the gallery after it are
+// kept as gallery_replay_page.png and gallery_after_replay.png.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,6 +32,7 @@
 #include "scenario/engine_switches.h"
 #include "scenario/message_state.h"
 #include "scenario/message_window_parts.h"
+#include "scenario/message_window_state.h"
 #include "scenario/pictures.h"
 #include "scenario/title_cursor.h"
 #include "scenario/title_menu.h"
@@ -222,7 +225,8 @@ TEST(TitleOnDisplayTest, DownAndReturnPickTheStartButtonAndTheSceneBegins) {
 }
 
 // From the title through the gallery's third entry, the scene's replay, to its last page and back
-// to the gallery; then the replay once more, left with Escape on its first page.
+// to the gallery, with a click on the greyed SAVE button of the last page on the way; then the
+// replay once more, left with Escape as soon as its first page waits.
 enum ReplayStepId {
   kReplayFindWindow,
   kReplayTitle,
@@ -230,6 +234,7 @@ enum ReplayStepId {
   kReplayPick,
   kReplayPickFirst,
   kReplayBackAtEnd,
+  kReplayGreyedSaveClicked,
   kReplayPickAgain,
   kReplayFirstPage,
   kReplayBackByEscape,
@@ -250,9 +255,12 @@ class ReplayPlayer : public display_test::StepPlayer<ReplayStepId> {
   static constexpr int32_t kChosenAnswers = 901;  // the answers taken at each choice
   int64_t moneyBefore = -1, moneyAfter = -2;
   FileMark sceneSlotBefore, sceneSlotAfter, answersBefore, answersAfter;
-  int lastPageShown = 0;                  // the highest page of the scene seen in the first replay
-  bool firstPageShot = false;             // its first page, kept as a picture
-  int pageLeftByEscape = 0;               // the page of the second replay when Escape took it back
+  int lastPageShown = 0;          // the highest page of the scene seen in the first replay
+  bool firstPageShot = false;     // its first page, kept as a picture
+  int pageLeftByEscape = 0;       // the page of the second replay when Escape took it back
+  int framesHeldAfterCancel = 0;  // frames the cancelled first page stayed up, its script held
+  bool greyedSaveClicked = false;
+  bool lastPageKeptByGreyedSave = false;  // the last page still waited after that click
   std::vector<std::string> modulesSeen;   // the modules that ran after the first pick, in order
   std::vector<std::string> savesOffered;  // the ways to save open on the replay's first page
   bool savingAfter = true;                // saving offered in the gallery after the replay
@@ -292,6 +300,9 @@ class ReplayPlayer : public display_test::StepPlayer<ReplayStepId> {
     ++framesPlayed;
     if (step_ < kReplayBackAtEnd) return;
     const std::string module = display_test::TopModule();
+    if (step_ == kReplayBackByEscape && module == "scene" && GetScriptVar("ScenePage") == 1 &&
+        !TheMessageState.pageWaiting)
+      ++framesHeldAfterCancel;
     if (!module.empty() && (modulesSeen.empty() || modulesSeen.back() != module))
       modulesSeen.push_back(module);
     if (step_ != kReplayBackAtEnd || module != "scene") return;
@@ -324,6 +335,16 @@ class ReplayPlayer : public display_test::StepPlayer<ReplayStepId> {
         return;
       case kReplayPickFirst: PickTheScene(kReplayBackAtEnd); return;
       case kReplayBackAtEnd:
+        // The last page's SAVE, greyed, clicked while the page has well over a second to go.
+        if (!greyedSaveClicked && ScenePageShown(4) && TheMessageState.autoDeadlineMs > 1500) {
+          const RECT& save = TheMessageWindow.buttonRects[kSaveButton];
+          greyedSaveClicked = true;
+          Act(display_test::MoveToClient(window_, (save.left + save.right) / 2,
+                                         (save.top + save.bottom) / 2) +
+                  " click 1",
+              kReplayGreyedSaveClicked);
+          return;
+        }
         if (lastPageShown == 0 || !GalleryBack()) return;
         moneyAfter = Money();
         sceneSlotAfter = Mark(kSceneSlot);
@@ -332,9 +353,18 @@ class ReplayPlayer : public display_test::StepPlayer<ReplayStepId> {
         WaitFrames(kFramesPerSecond / 2);  // the title takes no click just after it is back
         step_ = kReplayPickAgain;
         return;
+      case kReplayGreyedSaveClicked:
+        lastPageKeptByGreyedSave = GetScriptVar("ScenePage") == 4 &&
+                                   display_test::TopModule() == "scene" &&
+                                   TheMessageState.pageWaiting;
+        step_ = kReplayBackAtEnd;
+        return;
       case kReplayPickAgain: PickTheScene(kReplayFirstPage); return;
       case kReplayFirstPage:
-        if (!ScenePageShown(1)) return;
+        // Its text may still be coming in, its seconds are counting down.
+        if (display_test::TopModule() != "scene" || GetScriptVar("ScenePage") != 1 ||
+            !TheMessageState.pageWaiting)
+          return;
         pageLeftByEscape = 1;
         savesOffered = display_test::SavesOffered();
         Act("key --window " + window_ + " Escape", kReplayBackByEscape);
@@ -363,7 +393,10 @@ TEST(TitleOnDisplayTest, TheGallerysSceneReplayGivesNothingAndWritesNoSlot) {
   EXPECT_EQ(player.moneyAfter, player.moneyBefore) << "the scene's start given again";
   EXPECT_TRUE(player.sceneSlotAfter == player.sceneSlotBefore) << "the scene's own slot written";
   EXPECT_TRUE(player.answersAfter == player.answersBefore) << "the choice's answers written";
+  EXPECT_TRUE(player.greyedSaveClicked);
+  EXPECT_TRUE(player.lastPageKeptByGreyedSave) << "a click on the greyed SAVE turned the page";
   EXPECT_EQ(player.pageLeftByEscape, 1) << "Escape left the replay on its first page";
+  EXPECT_LE(player.framesHeldAfterCancel, 1) << "the cancelled page counted its seconds down";
   EXPECT_EQ(player.savesOffered, std::vector<std::string>{}) << "a save offered in the replay";
   EXPECT_FALSE(player.savingAfter) << "the replay gave the gallery saving it did not have";
 }
