@@ -2,15 +2,18 @@
 // would: once the sample runs, the ending module takes over; its notice is closed with Return, the
 // sample movie plays to its end, and the staff roll scrolls to music track 1 (a frame of it is kept
 // in artefacts/ as staff_roll_on_display.png) until Ctrl hurries it to its end; its last frame
-// stays as the layer "BG" and the module hands over to "idle".
+// stays as the layer "BG" and the module hands over to "idle". No way to save is offered while the
+// movie plays or the staff roll scrolls: a save there would load back at the choice before them.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/settings_store.h"
 #include "core/shell_state.h"
@@ -24,6 +27,7 @@
 #include "script/script_vars.h"
 #include "services/scenario.h"
 #include "tests/scenario/program_on_display.h"
+#include "tests/scenario/title_on_display.h"
 
 namespace {
 
@@ -56,11 +60,18 @@ class Player : public display_test::StepPlayer<StepId> {
   bool moviePlayed = false;
   bool screenshot = false;
   bool background = false;
-  std::string state;  // where the play stood at its end
+  std::string state;                      // where the play stood at its end
+  std::vector<std::string> savesOffered;  // the ways to save offered over the movie and the roll
+  int framesLookedAt = 0;                 // frames of the movie and the roll looked at
 
  private:
   void EveryFrame() override {
     if (DSMovie9::IsPlaying()) moviePlayed = true;
+    if (!DSMovie9::IsPlaying() && StaffRoll() == nullptr) return;
+    ++framesLookedAt;
+    for (const std::string& way : display_test::SavesOffered())
+      if (std::find(savesOffered.begin(), savesOffered.end(), way) == savesOffered.end())
+        savesOffered.push_back(way);
   }
 
   // Where the play stood, and Ctrl let go.
@@ -76,6 +87,8 @@ class Player : public display_test::StepPlayer<StepId> {
     switch (step_) {
       case kLeaveTitle:
         if (!LeaveTitleForScript()) return;
+        // Saving as the title's start button leaves it for the scene.
+        ScenarioServices().SetSystemFlag(kSaveAllowed, true);
         ScenarioServices().ExecScript("ending", "top");
         step_ = kEnterEnding;
         return;
@@ -135,6 +148,8 @@ TEST(EndingOnDisplayTest, TheNoticeTheMovieAndTheStaffRollLeadToIdle) {
   EXPECT_TRUE(player.moviePlayed);
   EXPECT_TRUE(player.screenshot);
   EXPECT_TRUE(player.background) << "the roll's last frame as the scenario's background";
+  EXPECT_GT(player.framesLookedAt, 0);
+  EXPECT_EQ(player.savesOffered, std::vector<std::string>{}) << "a save over the movie or roll";
 }
 
 }  // namespace

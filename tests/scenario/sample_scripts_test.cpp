@@ -151,6 +151,25 @@ TEST_F(SampleScriptsTest, SampleScriptsRunFromStartThroughTheChoiceToIdle) {
   EXPECT_EQ(output_.find("error"), std::string::npos) << output_;
 }
 
+// The choice's is the last save point before the hall's: from the ending's notice until the result
+// notices are over, a save would load back at the question, and none is offered.
+TEST_F(SampleScriptsTest, NoSaveIsOfferedFromTheEndingsNoticeUntilTheResultNoticesAreOver) {
+  const auto savingOffered = [] { return ScenarioServices().GetSystemFlag(kSaveAllowed); };
+  ASSERT_TRUE(savingOffered());
+  ASSERT_TRUE(ScenarioServices().ExecScript("ending", "top"));
+  ASSERT_TRUE(framesUntil([] { return !UiWindow_List().empty(); })) << output_;
+  EXPECT_FALSE(savingOffered()) << "over the ending's notice";
+  UiWindow_SendMessage(UiWindow_List().back(), kUiMessageDecide, 0);
+  ASSERT_TRUE(framesUntil([this] {
+    return output_.find("sky: entered at top") != std::string::npos;
+  })) << output_;
+  EXPECT_FALSE(savingOffered()) << "over the snow";
+  ASSERT_TRUE(framesUntil([this] {
+    return output_.find("notices: no player data") != std::string::npos;
+  })) << output_;
+  EXPECT_TRUE(savingOffered()) << "given back once the notices are over";
+}
+
 // A game saved on the scene's first pages loads at "top" in a new script state: its pages go on to
 // the choice.
 TEST_F(SampleScriptsTest, TheSceneLoadedAtItsTopGoesOnToTheChoiceWithoutSavingOrLoading) {
