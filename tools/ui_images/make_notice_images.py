@@ -4,8 +4,9 @@ table names: ui_notice_frame (the quest and time-attack frame over the whole 102
 parchment sheet with the captioned rows of reward and bonus items, and the money and reliability
 lines, each with its caption and that of its total), ui_notice_digits (ten 36 x 48 digits),
 ui_notice_ranks (seven 96 x 96 rank medals, rank 0 first), ui_portrait (a 240 x 320 character
-portrait) and ui_harvest and ui_lacks (the 420 x 200 harvest and lacks cards: a titled band over a
-row of item cells; the lacks card says under its band what the items are missing from)."""
+portrait) and ui_harvest and ui_lacks (the harvest and lacks cards, 200 tall: a titled band over
+the notice's ten by three item cells, the card as wide as leaves the same margin either side of
+them; the lacks card says under its band what the items are missing from)."""
 import os
 import sys
 
@@ -100,25 +101,42 @@ def portrait_pixel(x, y):
     return CLEAR
 
 
-def band_title(title):
-    """The title's pixels centred in the card's band (24, 24)-(396, 56), three pixels a dot."""
-    return lettering([(title, 3, 24 + (372 - text_width(title, 3)) // 2, 29)])
+# The notices lay their icons out from a corner 84 (harvest) or 85 (lacks) right of the card's
+# left edge and 80 below its top, in ten columns and three rows of 32; each card is as wide as
+# keeps as much room right of the cells as left of them.
+HARVEST_CELLS_LEFT, LACKS_CELLS_LEFT, CELLS_TOP, CELL_STEP = 84, 85, 80, 32
+CELLS_WIDE, CELLS_HIGH = 10 * CELL_STEP, 3 * CELL_STEP
+CARD_HEIGHT = 200
 
 
-HARVEST_TITLE = band_title("HARVEST")
+def card_width(cells_left):
+    return 2 * cells_left + CELLS_WIDE
+
+
+def band_title(title, width):
+    """The title's pixels centred in the card's band (24, 24)-(width - 24, 56), three pixels a
+    dot."""
+    return lettering([(title, 3, 24 + (width - 48 - text_width(title, 3)) // 2, 29)])
+
+
+HARVEST_WIDTH, LACKS_WIDTH = card_width(HARVEST_CELLS_LEFT), card_width(LACKS_CELLS_LEFT)
+HARVEST_TITLE = band_title("HARVEST", HARVEST_WIDTH)
 # The lacks are the materials a recipe asked for and the stock did not hold; the line between the
 # band and the cells says so.
-LACKS_TITLE = band_title("MATERIALS SHORT")
+LACKS_TITLE = band_title("MATERIALS SHORT", LACKS_WIDTH)
 LACKS_LINE = "STILL NEEDED BY THE RECIPE"
-LACKS_LETTERS = lettering([(LACKS_LINE, 2, 24 + (372 - text_width(LACKS_LINE, 2)) // 2, 62)])
+LACKS_LETTERS = lettering(
+    [(LACKS_LINE, 2, 24 + (LACKS_WIDTH - 48 - text_width(LACKS_LINE, 2)) // 2, 62)])
 
 
-def card_pixel(x, y, tint, title, letters=frozenset()):
-    if x < 3 or y < 3 or x >= 417 or y >= 197:
+def card_pixel(x, y, width, cells_left, tint, title, letters=frozenset()):
+    if x < 3 or y < 3 or x >= width - 3 or y >= CARD_HEIGHT - 3:
         return PAPER_EDGE
-    if in_box(x, y, 84, 80, 404, 176):
-        return CELL if (x - 84) % 32 in range(1, 31) and (y - 80) % 32 in range(1, 31) else PAPER
-    if in_box(x, y, 24, 24, 396, 56):
+    if in_box(x, y, cells_left, CELLS_TOP, cells_left + CELLS_WIDE, CELLS_TOP + CELLS_HIGH):
+        inside = range(1, CELL_STEP - 1)
+        cell = (x - cells_left) % CELL_STEP in inside and (y - CELLS_TOP) % CELL_STEP in inside
+        return CELL if cell else PAPER
+    if in_box(x, y, 24, 24, width - 24, 56):
         return WHITE if (x, y) in title else tint
     return INK if (x, y) in letters else PAPER
 
@@ -128,10 +146,12 @@ def main(root):
     write_picture(root, "ui_notice_digits", 360, 48, digit_pixel)
     write_picture(root, "ui_notice_ranks", 96 * 7, 96, rank_pixel)
     write_picture(root, "ui_portrait", 240, 320, portrait_pixel)
-    write_picture(root, "ui_harvest", 420, 200,
-                  lambda x, y: card_pixel(x, y, (120, 170, 90, 255), HARVEST_TITLE))
-    write_picture(root, "ui_lacks", 420, 200,
-                  lambda x, y: card_pixel(x, y, (190, 110, 90, 255), LACKS_TITLE, LACKS_LETTERS))
+    write_picture(root, "ui_harvest", HARVEST_WIDTH, CARD_HEIGHT,
+                  lambda x, y: card_pixel(x, y, HARVEST_WIDTH, HARVEST_CELLS_LEFT,
+                                          (120, 170, 90, 255), HARVEST_TITLE))
+    write_picture(root, "ui_lacks", LACKS_WIDTH, CARD_HEIGHT,
+                  lambda x, y: card_pixel(x, y, LACKS_WIDTH, LACKS_CELLS_LEFT,
+                                          (190, 110, 90, 255), LACKS_TITLE, LACKS_LETTERS))
 
 
 if __name__ == "__main__":
