@@ -1,4 +1,5 @@
-// The quest board's confirmations over the sample pack's quests, items and UI texts.
+// The quest board's confirmations over the sample pack's quests, items and UI texts, and where the
+// sample's pictures leave room for the board's marks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -106,26 +107,23 @@ TEST_F(QuestSampleTest, TakenMarkStaysClearOfTheRankDigit) {
   EXPECT_LE(mark->origin_x + static_cast<float>(last + 1), digit_outline - 2.0f);
 }
 
-// A description line may end with a character that may not begin a line, past its box (which ends
-// 25 font heights right of x 44) by up to one letter: the left page of the board's book reaches
-// that far before its spine, and the spine ends before the list's rows begin (x 425).
-TEST_F(QuestSampleTest, DescriptionsHangingLetterStaysOnThePage) {
+// One sheet holds the chosen quest and the list: a description line may end with a character that
+// may not begin a line, past its box (which ends 25 font heights right of x 44) by up to one
+// letter, and the list's row icons stand left of its rows (x 425), under those texts, so no line
+// may part the sheet between them: it would run through the hanging letter, the icons, the taken
+// mark at the rows' left edge and the list's RANK caption.
+TEST_F(QuestSampleTest, NothingPartsTheBoardsSheetBetweenTheQuestAndTheList) {
   const imageinf_t* book = image_row(800);
   ASSERT_NE(book, nullptr);
   const DecodedImage picture = picture_of(*book);
-  constexpr uint32_t kPageRow = 240, kFrom = 300, kTo = 500;
+  constexpr uint32_t kFrom = 300, kTo = 500;
   ASSERT_GT(picture.width(), kTo);
-  ASSERT_GT(picture.height(), kPageRow);
-  const uint32_t paper = pixel_at(picture, kFrom, kPageRow);
-  int32_t first = -1, last = -1;
-  for (uint32_t x = kFrom; x < kTo; ++x) {
-    if (pixel_at(picture, x, kPageRow) == paper) continue;
-    if (first < 0) first = static_cast<int32_t>(x);
-    last = static_cast<int32_t>(x);
+  for (const uint32_t y : {30u, 240u, 460u}) {
+    ASSERT_GT(picture.height(), y);
+    const uint32_t paper = pixel_at(picture, kFrom, y);
+    for (uint32_t x = kFrom; x < kTo; ++x)
+      ASSERT_EQ(pixel_at(picture, x, y), paper) << "at (" << x << ", " << y << ")";
   }
-  ASSERT_GE(first, 0) << "no spine between the pages";
-  EXPECT_GE(static_cast<float>(first), 44.0f + 25.0f * kFontHeight + kFontHeight);
-  EXPECT_LT(last, 425);
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Writes the sample game's quest board and fixture selector pictures under data/pack/bmp and
-prints their interface image rows: ui_quest_book (the board's book, 940 x 520, a cork board round
-two parchment pages), ui_quest, a sheet of the board's parts (the kind and flag icons, the cleared
-mark, the tabs with their names, the quest pictures and the deliver button, a parcel over HAND IN),
-and ui_fixture (the fixture selector's
+prints their interface image rows: ui_quest_book (the board, 940 x 520, a cork frame round one
+parchment sheet: the chosen quest on its left half, the list on its right), ui_quest, a sheet of the
+board's parts (the kind and flag icons, the requesters' among them, the cleared stamp, the tabs
+with their names, the quest pictures and the deliver button, a parcel over HAND IN), and ui_fixture
+(the fixture selector's
 pave button in the four states of the item list's buttons). The selector's backdrop, image 404,
 is the detail panel's backdrop of the equipment page."""
 import os
@@ -25,11 +26,9 @@ BOOK_CAPTIONS = lettering([
     ("REWARD", 2, 152 - text_width("REWARD", 2), 312), ("G", 2, 156, 332),
     ("TRUST", 2, 334 - text_width("TRUST", 2), 312),
     ("RANK", 2, 440 - text_width("RANK", 2) // 2, 38)])
-# The spine stands between the row icons, which end at x 421 in the gutter left of the list (its
-# rows begin at 425), and the list. The left page's description box ends at x 394, and a character
-# that may not begin a line stays at the end of its line, past the box by up to one 14-pixel
-# letter: the page reaches beyond that.
-SPINE = (422, 425)
+# No line parts the sheet: the list's row icons stand left of its rows (which begin at x 425), below
+# the left half's texts, whose description may reach past its box (ending at x 394) by one
+# 14-pixel letter, and the list's RANK caption stands on both sides of x 425.
 SHEET = (512, 256)
 FIXTURE = (28, 112)
 # Parts of the board's sheet: name -> (left, top, width, height).
@@ -37,7 +36,7 @@ PARTS = {
     "flag10": (0, 0, 24, 24), "flag11": (24, 0, 24, 24), "flag12": (48, 0, 24, 24),
     "flag13": (72, 0, 24, 24), "urgent": (96, 0, 24, 24),
     "delivery": (120, 0, 24, 24), "battle": (144, 0, 24, 24), "battle3": (168, 0, 24, 24),
-    "cleared": (192, 0, 40, 24),
+    "cleared": (192, 0, 56, 24),
     "tab1": (0, 32, 96, 48), "tab2": (96, 32, 96, 48), "tab3": (192, 32, 96, 48),
     "tab1_on": (0, 80, 96, 48), "tab2_on": (96, 80, 96, 48), "tab3_on": (192, 80, 96, 48),
     "deliver": (288, 32, 44, 72), "deliver_on": (336, 32, 44, 72),
@@ -55,7 +54,7 @@ ROWS = [
     (801, "flag10", -28, -12), (802, "flag11", -28, -12), (803, "flag12", -28, -12),
     (804, "flag13", -28, -12), (805, "urgent", -28, -12),
     (806, "delivery", -28, -12), (807, "battle", -28, -12), (808, "battle3", -28, -12),
-    (810, "cleared", 280, -12),  # at the row's right end, after the name
+    (810, "cleared", 264, -12),  # at the row's right end (the list is 323 wide), after the name
     (811, "tab1", 0, -40), (812, "tab2", 0, -40), (813, "picture_slime", 0, 0),
     (814, "picture_kobold", 0, 0), (815, "picture_map", 0, 0), (816, "deliver", 0, 0),
     (817, "tab1_on", 0, -40), (818, "tab2_on", 0, -40), (819, "tab3", 0, -40),
@@ -69,6 +68,18 @@ TAB_LETTERS = {
     name: lettering([(text, 2, (PARTS[name][2] - text_width(text, 2)) // 2, (TAB_SHOWN - 14) // 2)])
     for name, text in TAB_NAMES.items()}
 LABEL_INK = (250, 244, 228, 255)
+# The flags 10 and 11 of a quest name its requester (the sample's quests say so in btlQuest): the
+# ranch, a barn, and the town's smith, a hammer, each on its icon's disc.
+BARN_WALL = (170, 50, 40, 255)
+BARN_ROOF = (90, 50, 30, 255)
+BARN_DOOR = (250, 240, 220, 255)
+HAMMER_HEAD = (215, 215, 225, 255)
+HAMMER_EDGE = (50, 50, 60, 255)
+HAMMER_HANDLE = (120, 80, 40, 255)
+# The cleared stamp: DONE in red within a red frame.
+STAMP = (200, 40, 40, 230)
+STAMP_LETTERS = lettering([("DONE", 2, (PARTS["cleared"][2] - text_width("DONE", 2)) // 2,
+                            (PARTS["cleared"][3] - 14) // 2)])
 # The deliver button, which stands like a bookmark at the book's right edge: a tied parcel over the
 # words HAND IN, one pixel a dot.
 DELIVER_WIDTH = PARTS["deliver"][2]
@@ -89,8 +100,6 @@ def book_pixel(x, y):
     if x < 18 or y < 18 or x >= width - 18 or y >= height - 18:
         spot = (x * 7 + y * 13) % 11 == 0
         return (150, 105, 60, 255) if spot else (180, 130, 80, 255)
-    if SPINE[0] <= x < SPINE[1]:
-        return (140, 110, 80, 255)
     return INK if (x, y) in BOOK_CAPTIONS else (244, 232, 200, 255)
 
 
@@ -98,13 +107,37 @@ def framed(cx, cy, w, h, fill, edge, border=2):
     return edge if cx < border or cy < border or cx >= w - border or cy >= h - border else fill
 
 
+def barn_pixel(cx, cy):
+    if cy <= 11 and abs(cx - 12) <= cy - 4 and cy >= 5:
+        return BARN_ROOF
+    if 7 <= cx <= 17 and 12 <= cy <= 18:
+        return BARN_DOOR if 10 <= cx <= 14 and cy >= 14 else BARN_WALL
+    return None
+
+
+def hammer_pixel(cx, cy):
+    if 5 <= cx <= 18 and 5 <= cy <= 10:
+        edge = cx in (5, 18) or cy in (5, 10)
+        return HAMMER_EDGE if edge else HAMMER_HEAD
+    if 11 <= cx <= 13 and 11 <= cy <= 19:
+        return HAMMER_HANDLE
+    return None
+
+
+REQUESTER_SYMBOLS = {"flag10": barn_pixel, "flag11": hammer_pixel}
+
+
 def part_pixel(name, cx, cy, w, h):
     if name in ICON_COLOURS:
         if (cx - 12) ** 2 + (cy - 12) ** 2 > 121:
             return CLEAR
+        symbol = REQUESTER_SYMBOLS.get(name)
+        painted = symbol(cx, cy) if symbol else None
+        if painted is not None:
+            return painted
         return framed(cx, cy, w, h, ICON_COLOURS[name] + (255,), (30, 30, 30, 255), 3)
     if name == "cleared":
-        return framed(cx, cy, w, h, CLEAR, (200, 40, 40, 230), 3) if cy % 8 else (200, 40, 40, 230)
+        return STAMP if (cx, cy) in STAMP_LETTERS else framed(cx, cy, w, h, CLEAR, STAMP, 2)
     if name.startswith("tab"):
         base = (150, 100, 60) if name.startswith("tab1") else (90, 120, 150)
         if name.startswith("tab3"):
