@@ -1,5 +1,5 @@
 // The quest board's confirmations over the sample pack's quests, items and UI texts, and where the
-// sample's pictures leave room for the board's marks.
+// sample's pictures leave room for the board's marks and the books' grade star.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -123,6 +123,28 @@ TEST_F(QuestSampleTest, NothingPartsTheBoardsSheetBetweenTheQuestAndTheList) {
     const uint32_t paper = pixel_at(picture, kFrom, y);
     for (uint32_t x = kFrom; x < kTo; ++x)
       ASSERT_EQ(pixel_at(picture, x, y), paper) << "at (" << x << ", " << y << ")";
+  }
+}
+
+// The item lists' detail panel stands at (219, 193) of their book and draws its first grade star at
+// (157, -142) from there: placed by its image row, the star stands on the left page, clear of the
+// spine, in the status menu's, the synthesis selector's and the shop's books.
+TEST_F(QuestSampleTest, GradeStarStandsOnTheListBooksLeftPage) {
+  const imageinf_t* star = image_row(455);
+  ASSERT_NE(star, nullptr);
+  const auto left = static_cast<uint32_t>(219 + 157 + star->origin_x);
+  const auto middle =
+      static_cast<uint32_t>(193 - 142 + star->origin_y + (star->bottom - star->top) / 2);
+  const auto right = left + static_cast<uint32_t>(star->right - star->left);
+  for (const uint32_t id : {550u, 565u, 600u}) {
+    const imageinf_t* book = image_row(id);
+    ASSERT_NE(book, nullptr) << id;
+    const DecodedImage picture = picture_of(*book);
+    ASSERT_GT(picture.width(), right) << id;
+    ASSERT_GT(picture.height(), middle) << id;
+    const uint32_t page = pixel_at(picture, left, middle);
+    for (uint32_t x = left; x < right; ++x)
+      ASSERT_EQ(pixel_at(picture, x, middle), page) << "book " << id << " at x " << x;
   }
 }
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the sample game's book pictures under data/pack/bmp that the interface image table names:
-ui_book (the open book of the status menu's item pages, and under captions of the synthesis
-selector's book (make_synthesis_images), 800 x 480, as tall as the status menu's own book: a
-leather cover round two cream pages with a spine between them) and ui_book_tabs (the eight tabs of
+ui_book (the open book of the status menu's item pages, 800 x 480, as tall as the status menu's own
+book: a leather cover round two cream pages with a spine between them, and captions over what each
+number of the page is; its pages without the list's captions are the synthesis selector's book,
+make_synthesis_images) and ui_book_tabs (the eight tabs of
 a book, 96 x 48 each, in one row as they stand behind the book and in a second row as the tab of the
 page on display, each with the name of its item list)."""
 import os
@@ -12,6 +13,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "title"))
 from make_cursor_data import png  # noqa: E402
 from make_title_menu import text_mask  # noqa: E402
+from sheet import lettering, text_width  # noqa: E402
 
 BOOK = (800, 480)
 COVER = (110, 62, 38, 255)
@@ -28,13 +30,30 @@ TAB_COLOURS = [(150, 60, 60), (60, 120, 60), (60, 80, 150), (150, 120, 40),
 # (furniture), 5 (key items), the other kinds (materials), 6 and 900.
 TAB_NAMES = ["ALL", "USE", "ARMS", "ROOM", "KEY", "MATS", "EXTRA", "MORE"]
 TAB_MASKS = [text_mask(name, 2) for name in TAB_NAMES]
-# The item detail panel on the left page writes the synthesis success rate (or "---") from
-# (45, 191) of the book; its caption stands above it.
+# The item detail panel on the left page writes the item's number centred on x 60 from y 43, the
+# name right of it, and the synthesis success rate (or "---") from (45, 191) of the book; NO and
+# SYNTH RATE stand above them, NO between the cover and the first page line (y 43).
 RATE_INK = (120, 88, 56, 255)
-RATE_CAPTION = {(45 + x, 171 + y) for x, y in text_mask("SYNTH RATE", 2)[0]}
+DETAIL_CAPTIONS = lettering([("NO", 2, 60 - text_width("NO", 2) // 2, 25),
+                             ("SYNTH RATE", 2, 45, 171)])
+# The status menu's item list stands at (425, 58) of the book and draws a row's number from 15, its
+# name from 68 and the pieces held from 278; the materials block under the detail panel begins at
+# (44, 370), with the pieces held at 304 and the pieces one synthesis needs at 342 from there, the
+# description box above it ending at 363 and the spine beginning at 396: those two captions are
+# small, and the second ends before the spine.
+LIST_CAPTIONS = lettering([("NO", 2, 440, 24), ("ITEM", 2, 493, 24), ("HAVE", 2, 703, 24)])
+MATERIAL_CAPTIONS = lettering([("HAVE", 1, 342, 363), ("NEED", 1, 372, 363)])
 
 
 def book_pixel(x, y):
+    """The status menu's item book: the pages with the list's and the materials' captions."""
+    if (x, y) in LIST_CAPTIONS or (x, y) in MATERIAL_CAPTIONS:
+        return RATE_INK
+    return page_pixel(x, y)
+
+
+def page_pixel(x, y):
+    """The open book with the detail panel's captions."""
     width, height = BOOK
     if x < 3 or y < 3 or x >= width - 3 or y >= height - 3:
         return COVER_EDGE
@@ -43,7 +62,7 @@ def book_pixel(x, y):
     middle = width // 2
     if abs(x - middle) < 4:
         return SPINE
-    if (x, y) in RATE_CAPTION:
+    if (x, y) in DETAIL_CAPTIONS:
         return RATE_INK
     return PAGE_LINE if (y - 16) % 28 == 27 and 40 <= abs(x - middle) <= middle - 40 else PAGE
 
