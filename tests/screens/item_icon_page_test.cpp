@@ -234,10 +234,17 @@ TEST_F(SyntheticSelectorTest, RareMaterialsAreOnlyUsedAfterTheWarning) {
   const int32_t number = DecideIngot();
   ASSERT_GE(number, 0);
   const auto& prompt = *selector_->open_prompts.back().menu;
-  EXPECT_EQ(Cp932ToUtf8(prompt.begin()->text), "3回 (2個ずつ、計6個)")
+  EXPECT_EQ(Cp932ToUtf8(prompt.begin()->text), "3回（2個ずつ、計6個）")
       << "the most syntheses on top";
   ASSERT_TRUE(selector_->resolve_prompt(number, 2));  // exact materials make one
   ASSERT_EQ(selector_->open_prompts.size(), 1u) << "the warning";
+  std::vector<std::string> warning;
+  for (auto row = selector_->open_prompts.back().menu->begin();
+       row != selector_->open_prompts.back().menu->end(); ++row)
+    warning.push_back(Cp932ToUtf8(row->text));
+  EXPECT_EQ(warning, (std::vector<std::string>{"銅の延べ棒を2回合成すると", "レアの炭を1個使います",
+                                               "合成しますか？", "はい", "いいえ"}))
+      << "the syntheses asked for and the rare pieces they take, in words";
   sounds.clear();
   ASSERT_TRUE(selector_->resolve_prompt(selector_->open_prompts.back().id, 2));  // No
   EXPECT_EQ(sounds, (std::vector<std::string>{"se002"}));
