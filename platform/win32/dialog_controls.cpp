@@ -249,6 +249,7 @@ LRESULT ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if (message == STM_SETICON) {
         const HICON previous = control->icon;
         control->icon = reinterpret_cast<HICON>(wParam);
+        Refresh(*control);
         return reinterpret_cast<LRESULT>(previous);
       }
       if (message == STM_GETICON) return reinterpret_cast<LRESULT>(control->icon);

@@ -27,6 +27,7 @@
 #include "platform/win32/timers.h"
 #include "platform/win32/toolkit_library.h"
 #include "platform/win32/window.h"
+#include "platform/win32/window_icon.h"
 
 namespace {
 
@@ -74,8 +75,11 @@ class GtkControlView final : public ControlView {
  private:
   void RefreshText(const ControlState& control);
   void RefreshItems(const ControlState& control);
+  void RefreshIcon(const ControlState& control);
   GtkWidget* outer_;
   GtkWidget* inner_;
+  GtkWidget* picture_ = nullptr;  // a static's icon, made when it is first given one
+  HICON shownIcon_ = nullptr;
   bool muted_ = false;
   size_t shownItems_ = static_cast<size_t>(-1);
 };
@@ -143,6 +147,28 @@ void GtkControlView::RefreshItems(const ControlState& control) {
   if (control.selection >= 0) gtk_notebook_set_current_page(notebook, control.selection);
 }
 
+// A static given an icon shows its picture before the text, scaled to fit the control; an icon
+// without a picture file shows nothing.
+void GtkControlView::RefreshIcon(const ControlState& control) {
+  if (control.icon == shownIcon_) return;
+  shownIcon_ = control.icon;
+  if (!picture_) {
+    picture_ = gtk_image_new();
+    GtkWidget* row = gtk_widget_get_parent(inner_);
+    gtk_box_pack_start(GTK_BOX(row), picture_, FALSE, FALSE, 0);
+    gtk_box_reorder_child(GTK_BOX(row), picture_, 0);
+  }
+  const RECT pixels = MapDialogUnits(control.units, DialogFontBaseUnits());
+  const std::string file = IconPictureFile(control.icon);
+  GdkPixbuf* pixbuf =
+      file.empty() ? nullptr
+                   : gdk_pixbuf_new_from_file_at_scale(file.c_str(), pixels.right - pixels.left,
+                                                       pixels.bottom - pixels.top, TRUE, nullptr);
+  gtk_image_set_from_pixbuf(GTK_IMAGE(picture_), pixbuf);
+  gtk_widget_set_visible(picture_, pixbuf != nullptr);
+  if (pixbuf) g_object_unref(pixbuf);
+}
+
 void GtkControlView::Refresh(const ControlState& control) {
   if (!outer_) return;
   muted_ = true;
@@ -166,6 +192,7 @@ void GtkControlView::Refresh(const ControlState& control) {
       break;
     }
     case ControlKind::Static: {
+      RefreshIcon(control);
       GtkStyleContext* style = gtk_widget_get_style_context(outer_);
       if (control.whiteBackground) {
         gtk_style_context_add_class(style, "corvalis-white");
@@ -285,8 +312,10 @@ GtkWidget* MakeWidget(const ControlState& control, GtkWidget** inner) {
       if (centred) gtk_label_set_justify(GTK_LABEL(label), GTK_JUSTIFY_CENTER);
       gtk_label_set_yalign(GTK_LABEL(label), 0);
       gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
+      GtkWidget* row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);  // room for an icon first
+      gtk_box_pack_start(GTK_BOX(row), label, TRUE, TRUE, 0);
       GtkWidget* box = gtk_event_box_new();
-      gtk_container_add(GTK_CONTAINER(box), label);
+      gtk_container_add(GTK_CONTAINER(box), row);
       *inner = label;
       return box;
     }

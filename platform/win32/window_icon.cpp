@@ -1,9 +1,11 @@
-// Class icons: a map from window to icon handle, forgotten when the window no longer exists.
+// Icons: the picture file of an icon's number, and class icons as a map from window to icon handle,
+// forgotten when the window no longer exists.
 #include "platform/win32/window_icon.h"
 
 #include <map>
 #include <mutex>
 
+#include "platform/fs/paths.h"
 #include "platform/win32/dialog_template.h"
 #include "platform/win32/window.h"
 
@@ -28,6 +30,13 @@ HICON LoadIconA(HINSTANCE, const char* name) {
 
 int IconResourceId(HICON icon) {
   return static_cast<int>(reinterpret_cast<uintptr_t>(icon) & 0xFFFF);
+}
+
+std::string IconPictureFile(HICON icon) {
+  const int id = IconResourceId(icon);
+  if (id == 0) return {};
+  return platform::ToDiskPath(platform::GetProgramFolder() + "icons\\" + std::to_string(id) +
+                              ".png");
 }
 
 LONG_PTR GetClassLongPtrA(HWND hwnd, int index) {

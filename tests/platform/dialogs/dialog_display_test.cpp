@@ -1,17 +1,21 @@
 // Dialogs on a real display (run under xvfb-run), read back from the toolkit: controls at their
-// template rectangles, the items, values, captions and tips that messages set, keys typed by
+// template rectangles, the items, values, captions, tips and icons that messages set, keys typed by
 // xdotool, and windows that leave the screen as soon as they end. Skipped without a display.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
 
 #include "platform/dinput/dik_codes.h"
 #include "platform/dinput/input_feed.h"
+#include "platform/fs/paths.h"
 #include "platform/win32/control_tooltip.h"
 #include "platform/win32/dialog.h"
 #include "platform/win32/dialog_hooks.h"
@@ -218,6 +222,65 @@ TEST_F(ShownDialogTest, TipsShowWhenThePointerRestsAndTheTimingAllows) {
   Pump(1500);
   EXPECT_FALSE(TooltipWindowShown()) << "tips switched off";
   tipsShown = true;
+}
+
+// An 8 x 8 picture of one red (200, 30, 30).
+constexpr unsigned char kRedPicture[] = {
+    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44,
+    0x52, 0x00, 0x00, 0x00, 0x08, 0x00, 0x00, 0x00, 0x08, 0x08, 0x06, 0x00, 0x00, 0x00, 0xc4,
+    0x0f, 0xbe, 0x8b, 0x00, 0x00, 0x00, 0x12, 0x49, 0x44, 0x41, 0x54, 0x78, 0xda, 0x63, 0x38,
+    0x21, 0x27, 0xf7, 0x1f, 0x1f, 0x66, 0x18, 0x19, 0x0a, 0x00, 0x53, 0x46, 0x80, 0xc1, 0x2e,
+    0xed, 0x74, 0x0a, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+
+// The red pixels of the picture inside the control's rectangle.
+int RedPixelsIn(const ShownImage& image, const RECT& rect) {
+  int red = 0;
+  for (int y = std::max<int>(0, rect.top); y < std::min<int>(image.height, rect.bottom); ++y) {
+    for (int x = std::max<int>(0, rect.left); x < std::min<int>(image.width, rect.right); ++x) {
+      const uint32_t pixel = image.pixels[static_cast<size_t>(y * image.width + x)];
+      if (pixel == 0xC81E1E) ++red;
+    }
+  }
+  return red;
+}
+
+TEST(DialogDisplayTest, AStaticGivenAnIconShowsThePictureOfItsNumber) {
+  if (DialogsHeadless()) GTEST_SKIP() << "no display";
+  const std::filesystem::path folder =
+      std::filesystem::path(platform::ToDiskPath(platform::GetProgramFolder())) / "icons";
+  std::filesystem::create_directories(folder);
+  {
+    std::ofstream out(folder / "9190.png", std::ios::binary);
+    out.write(reinterpret_cast<const char*>(kRedPicture), sizeof kRedPicture);
+  }
+  std::filesystem::remove(folder / "9191.png");
+  const DialogTemplate iconProbe{9149,
+                                 "icon probe",
+                                 120,
+                                 40,
+                                 {{ControlKind::Static, 40, "", 7, 7, 21, 20, WS_VISIBLE},
+                                  {ControlKind::Static, 41, "", 36, 7, 21, 20, WS_VISIBLE}}};
+  RegisterDialogTemplate(iconProbe);
+  const HWND dialog =
+      CreateDialogParamA(nullptr, MAKEINTRESOURCEA(iconProbe.id), nullptr, QuietProc, 0);
+  ASSERT_NE(dialog, nullptr);
+  SendDlgItemMessageA(dialog, 40, STM_SETICON, reinterpret_cast<WPARAM>(MAKEINTRESOURCEA(9190)), 0);
+  SendDlgItemMessageA(dialog, 41, STM_SETICON, reinterpret_cast<WPARAM>(MAKEINTRESOURCEA(9191)), 0);
+  Pump(300);
+  RECT shown{}, missing{};
+  ASSERT_TRUE(ShownControlRect(GetDlgItem(dialog, 40), &shown));
+  ASSERT_TRUE(ShownControlRect(GetDlgItem(dialog, 41), &missing));
+  ShownImage image = CaptureDialog(dialog, shown_layout::ArtefactPath("static_icon.png"));
+  const int side = std::min(shown.right - shown.left, shown.bottom - shown.top);
+  EXPECT_GE(RedPixelsIn(image, shown), side * side * 9 / 10) << "scaled to fill the control";
+  EXPECT_EQ(RedPixelsIn(image, missing), 0) << "an icon without a picture shows nothing";
+
+  SendDlgItemMessageA(dialog, 40, STM_SETICON, 0, 0);
+  Pump(300);
+  image = CaptureDialog(dialog, shown_layout::ArtefactPath("static_icon_cleared.png"));
+  EXPECT_EQ(RedPixelsIn(image, shown), 0) << "no icon, no picture";
+  DestroyWindow(dialog);
+  std::filesystem::remove(folder / "9190.png");
 }
 
 TEST(DialogDisplayTest, ReturnPressesTheFocusedDefaultButton) {
