@@ -6,6 +6,8 @@
 // a minute of the fight's time; the notice of what the fight brought then shows
 // (artefacts/sample_fight_won.png) and his one click closes it. The run's outcome and times go to the test's output, for
 // docs/sample-fight.md.
+// A lost fight's page stands its three seconds of the game's time and turns by itself, though a
+// click and Space meant for the fight land on it.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -15,6 +17,10 @@
 
 #include "battle/mode/battle_system.h"
 #include "battle/unit.h"
+#include "core/process.h"
+#include "scenario/message_page_reveal.h"
+#include "scenario/message_state.h"
+#include "script/script_stack.h"
 #include "script/script_vars.h"
 #include "shell/frame_loop.h"
 #include "tests/battle/battle_on_display.h"
@@ -135,6 +141,68 @@ TEST(SampleFightOnDisplayTest, ANewcomerHoldingTheButtonOnTheKoboldWinsWithinAMi
   EXPECT_LT(player.fightSeconds, 60.0);
   EXPECT_TRUE(player.noticeShot) << "the won fight's notice, in artefacts/";
   EXPECT_EQ(player.noticeClicks, 1) << "one click closes it";
+}
+
+// The fight lost at once by the battle's word; on its page, a click on the field and Space.
+enum LoserStepId { kLoseFight, kDefeatPage, kAfterClick, kAfterInputs, kTitleBack, kLoserDone };
+
+class Loser : public display_test::StepPlayer<LoserStepId> {
+ public:
+  Loser() : StepPlayer(kLoseFight, kLoserDone, std::chrono::seconds(150)) {
+    LeaveOpeningFightToPlayer();
+  }
+
+  double pageSeconds = 0;  // the game's time the defeat page stood
+  bool inputsSent = false;
+  bool keptThroughInputs = false;
+
+ private:
+  static bool DefeatPageUp() {
+    const char* module = GetCurrentScriptName();
+    return module != nullptr && std::string(module) == "battle" && IsTopProcess("Script") &&
+           TheMessageState.lineCount > 0 && TheMessageState.textShown;
+  }
+  void EveryFrame() override {
+    if (DefeatPageUp()) pageSeconds += LastFrameStep();
+  }
+  void Step() override {
+    switch (step_) {
+      case kLoseFight:
+        if (!IsTopProcess("battle")) return;
+        window_ = display_test::FocusProgramWindow();
+        if (window_.empty()) return;
+        Act("type xfail", kDefeatPage);
+        return;
+      case kDefeatPage:
+        if (!DefeatPageUp() || !IsRevealDone()) return;
+        inputsSent = true;
+        Act(display_test::MoveToClient(window_, 512, 300) + " click 1", kAfterClick);
+        return;
+      case kAfterClick:
+        keptThroughInputs = DefeatPageUp();
+        Act("key --window " + window_ + " space", kAfterInputs);
+        return;
+      case kAfterInputs:
+        keptThroughInputs = keptThroughInputs && DefeatPageUp();
+        step_ = kTitleBack;
+        return;
+      case kTitleBack:
+        if (FindProcess("Title") != nullptr) step_ = kLoserDone;
+        return;
+      case kLoserDone: return;
+    }
+  }
+};
+
+TEST(SampleFightOnDisplayTest, TheDefeatPageStandsItsSecondsThroughTheFightsClicksAndKeys) {
+  SKIP_WITHOUT_DISPLAY();
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  Loser player;
+  EXPECT_EQ(display_test::RunSampleProgram([&] { player.Frame(); }), 0);
+  ASSERT_EQ(player.step_, kLoserDone) << "the title after the defeat page";
+  EXPECT_TRUE(player.inputsSent);
+  EXPECT_TRUE(player.keptThroughInputs) << "a click or Space took the defeat page away";
+  EXPECT_GE(player.pageSeconds, 3.0) << "the page's own seconds";
 }
 
 }  // namespace

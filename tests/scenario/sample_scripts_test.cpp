@@ -235,8 +235,10 @@ TEST_F(SampleBattleModuleTest, NoSaveIsOfferedFromTheFightsStartToTheEndOfItsDef
     return output_.find("battle: defeat page shown") != std::string::npos;
   })) << output_;
   EXPECT_FALSE(SavingOffered()) << "on the defeat page";
+  EXPECT_TRUE(ScenarioServices().GetSystemFlag(kInputLocked)) << "the defeat page takes input";
   ASSERT_TRUE(framesUntil([] { return GetScriptVar("Returned") == 1; })) << output_;
   EXPECT_TRUE(SavingOffered()) << "given back with the module's return";
+  EXPECT_FALSE(ScenarioServices().GetSystemFlag(kInputLocked)) << "input not given back";
   EXPECT_NE(output_.find("stand-in: load 3 true"), std::string::npos) << output_;
   EXPECT_EQ(output_.find("stand-in: set"), std::string::npos) << "a defeat clears nothing";
 }
