@@ -65,7 +65,8 @@ class CFieldObj : public CObject {
 class CGldFieldObj : public CFieldObj {
  public:
   const char* ClassName() const override { return "CGldFieldObj"; }
-  // Its third stage also draws the guild hall's placement cursor, with fog off.
+  // Its blended stage first draws the guild hall's target icon, under the objects drawn there;
+  // its added stage also draws the placement cursor, with fog off.
   bool OnDrawStage(int32_t stage, uint32_t a, CFieldMap* b) override;
 };
 

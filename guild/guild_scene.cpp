@@ -298,8 +298,7 @@ void CGuild::Draw() {
   device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
   const std::shared_ptr<CFieldObj> room = field.lock();
   if (room == nullptr) return;
-  room->DrawField(&LetterboxRect);
-  DrawTargetIcon();
+  room->DrawField(&LetterboxRect);  // with the target icon under the figures
   for (const std::shared_ptr<GuildMenuButton>& button : buttons) button->Draw();
 }
 

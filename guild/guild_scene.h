@@ -73,6 +73,8 @@ class CGuild : public CGameMain {
 
   // The player's control while "Guild" is on top (player_control.cpp).
   void Interact(double step);
+  // The icon over the target, drawn by the room's field object before the figures.
+  void DrawTargetIcon();
 
   // The map scene was built; until then the process leaves the scene alone.
   bool built = false;
@@ -137,7 +139,6 @@ class CGuild : public CGameMain {
   void CountDown(double step);
   void StepTargetIcon(double step, bool wasTop);
   void KeepSpotAndSnapshot();
-  void DrawTargetIcon();
   bool PlaceObjects(int32_t playerUnit, int32_t entry);
   void PlacePotAndBook();
 };

@@ -74,6 +74,20 @@ class GuildModeTest : public GuildScene {
     return scene->Build(player, map, 1, true) ? scene : nullptr;
   }
   bool Logged(const char* line) const { return log_.find(line) != std::string::npos; }
+  // The studio begun, and the centre of its pot; null when either fails.
+  CGuild* BeginStudio(D3DXVECTOR3* pot) {
+    CGuild* scene = Create();
+    if (scene == nullptr || !BeginGuild() || !UnitCentre(*scene->housingMap, kPotUnit, pot))
+      return nullptr;
+    return scene;
+  }
+  // The player put on a cell's centre facing `yaw`, and the hall run a dozen frames after.
+  static void StandHero(CGuild& scene, Cell cell, float yaw) {
+    const std::shared_ptr<CObject> hero = scene.player.lock();
+    hero->SetPosV(CellCenter(*scene.housingMap, cell));
+    hero->SetYaw(yaw);
+    for (int frame = 0; frame < 12; ++frame) GuildProcessSlot()->Update(1.0 / 30);
+  }
 
   CProcess* script_ = nullptr;
   int32_t (*savedPush_)(const char*, const char*, bool) = nullptr;
@@ -322,16 +336,11 @@ TEST_F(GuildModeTest, ThePotAndTheBookStandOnTheirOwnCells) {
 
 // The icon over the pot is an arrow on clear pixels: the room shows round it, not a black square.
 TEST_F(GuildModeTest, TheRoomShowsRoundTheTargetIcon) {
-  CGuild* scene = Create();
-  ASSERT_NE(scene, nullptr) << log_;
-  ASSERT_TRUE(BeginGuild());
   D3DXVECTOR3 pot{};
-  ASSERT_TRUE(UnitCentre(*scene->housingMap, kPotUnit, &pot));
-  const std::shared_ptr<CObject> hero = scene->player.lock();
-  hero->SetPosV(CellCenter(*scene->housingMap, {CellOfPoint(*scene->housingMap, pot).col - 1,
-                                                CellOfPoint(*scene->housingMap, pot).row}));
-  hero->SetYaw(1.5707964f);  // east, toward the pot
-  for (int frame = 0; frame < 12; ++frame) GuildProcessSlot()->Update(1.0 / 30);
+  CGuild* scene = BeginStudio(&pot);
+  ASSERT_NE(scene, nullptr) << log_;
+  const Cell potCell = CellOfPoint(*scene->housingMap, pot);
+  StandHero(*scene, {potCell.col - 1, potCell.row}, 1.5707964f);  // east, toward the pot
   ASSERT_EQ(scene->targetId, -kPotUnit);
   GuildProcessSlot()->Draw();
   SavePicture("guild_target_icon.png");
@@ -345,6 +354,36 @@ TEST_F(GuildModeTest, TheRoomShowsRoundTheTargetIcon) {
   const D3DCOLOR corner = Pixels()[kWidth * static_cast<size_t>(y) + static_cast<size_t>(x)];
   EXPECT_GT(std::max({(corner >> 16) & 0xFF, (corner >> 8) & 0xFF, corner & 0xFF}), 24u)
       << std::hex << corner;
+}
+
+// A player standing on the cell behind the pot, facing it, shows in front of the pot's arrow: as
+// much of his figure is seen as two cells behind the pot, where no arrow is drawn.
+TEST_F(GuildModeTest, APlayerBehindThePotShowsInFrontOfItsArrow) {
+  D3DXVECTOR3 pot{};
+  CGuild* scene = BeginStudio(&pot);
+  ASSERT_NE(scene, nullptr) << log_;
+  const Cell potCell = CellOfPoint(*scene->housingMap, pot);
+  // The figure's blue, which nothing else in the studio is drawn in.
+  const auto figure = [&](int32_t rowsBehind) {
+    // South, toward the pot and the camera.
+    StandHero(*scene, {potCell.col, potCell.row - rowsBehind}, 3.1415927f);
+    GuildProcessSlot()->Draw();
+    int blue = 0;
+    for (const D3DCOLOR c : Pixels()) {
+      const int r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
+      if (b > 180 && r < 120 && g > 80 && g < 150) ++blue;
+    }
+    return blue;
+  };
+  const int away = figure(2);
+  ASSERT_EQ(scene->targetId, 0) << "two cells behind the pot";
+  ASSERT_GT(away, 20);
+  const int behind = figure(1);
+  ASSERT_EQ(scene->targetId, -kPotUnit);
+  ASSERT_GE(scene->targetIconTime, 0.15) << "the arrow at its full height";
+  SavePicture("guild_player_behind_pot.png");
+  EXPECT_GE(behind, away * 9 / 10)
+      << "the figure's blue pixels: " << behind << " behind the pot, " << away << " a cell further";
 }
 
 // The screen rectangle of the drawn box of a model object, seen by the last drawn frame's camera.
