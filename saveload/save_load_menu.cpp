@@ -129,6 +129,11 @@ void save_load_menu_t::build_menus(const menu2::GridT* cursor) {
   if (page_requested && mode_tabs != nullptr && has_mode_tabs) mode_tabs->Activate();
 }
 
+void save_load_menu_t::refuse_rest_of_opening_double_click() {
+  for (menu2::CMenu2* widget : {menu.get(), mode_tabs.get(), command_bar.get(), current_grid()})
+    if (widget != nullptr) widget->RefuseRestOfOpeningDoubleClick();
+}
+
 void save_load_menu_t::load_fonts_and_colours() {
   const int32_t heights[kRunCount] = {geometry.number_font, geometry.label_font, geometry.text_font,
                                       geometry.date_font, geometry.text_font};

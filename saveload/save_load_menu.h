@@ -86,6 +86,9 @@ class save_load_menu_t : public toplevel_menu_t {
 
   // Fonts, images and widgets, then the first page; `cursor` is the page grid cell to start on.
   void build_menus(const menu2::GridT* cursor);
+  // Made while the tree hands out a mouse click, the screen's widgets drop the rest of that double
+  // click (the presses of its button within the double-click time of each other).
+  void refuse_rest_of_opening_double_click();
 
   // Selecting on the page tab bar.
   void on_select(menu2::CMenu2& menu, bool decided, const menu2::GridT* cell) override;

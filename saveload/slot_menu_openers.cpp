@@ -55,11 +55,13 @@ bool open_save_menu(bool from_script) { return open_slot_menu<save_menu_t>(from_
 bool open_load_menu(bool from_script) { return open_slot_menu<load_menu_t>(from_script); }
 
 bool open_slot_menu_over_system_menu(bool save) {
-  if (save) {
-    open_menus().push_back(std::make_shared<save_menu_t>(true));
-  } else {
-    open_menus().push_back(std::make_shared<load_menu_t>(true));
-  }
+  const std::shared_ptr<save_load_menu_t> menu =
+      save ? std::shared_ptr<save_load_menu_t>(std::make_shared<save_menu_t>(true))
+           : std::make_shared<load_menu_t>(true);
+  // A click on the system menu's row opens the screen under the pointer: the second click of a
+  // quick double click, which comes before the player has seen the screen, works nothing of it.
+  menu->refuse_rest_of_opening_double_click();
+  open_menus().push_back(menu);
   return true;
 }
 

@@ -1,18 +1,27 @@
 // The whole program on a virtual display, driven by xdotool as a player would: in the sample's
 // scene F6 opens the system menu over the dimmed picture, the keys go down to "ゲーム終了" and
-// Return asks to quit; "Y" answers the question and the program ends cleanly on its own.
+// Return asks to quit; "Y" answers the question and the program ends cleanly on its own. A quick
+// double click on its "セーブ" row opens the save menu with the first click only: the second, once
+// the save menu is up with the pointer on its cursor's slot, saves nowhere and asks nothing.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/process.h"
 #include "core/settings_store.h"
+#include "menu2/menu_input.h"
 #include "platform/win32/messages.h"
 #include "saveload/menu_operations.h"
+#include "saveload/save_menu.h"
+#include "saveload/slot_table.h"
+#include "saveload/system_menu.h"
 #include "scenario/message_page_reveal.h"
 #include "script/script_vars.h"
+#include "tests/saveload/save_menu_on_display.h"
 #include "tests/scenario/program_on_display.h"
 
 namespace {
@@ -100,6 +109,108 @@ TEST(SystemMenuOnDisplayTest, F6ThenQuitAndYesEndsTheProgramCleanly) {
   uint32_t safetyQuit = 1, size = 0;
   EXPECT_TRUE(RegReadValue("main", "SafetyQuit", &safetyQuit, sizeof safetyQuit, &size));
   EXPECT_EQ(safetyQuit, 0u);
+}
+
+enum DoubleStepId {
+  kDoubleFindWindow,
+  kDoubleOpenMenu,
+  kDoubleMenuShown,
+  kDoublePressRow,
+  kDoubleReleaseRow,
+  kSaveMenuUp,
+  kAfterSecondClick,
+  kDoubleDone
+};
+
+// The slots' files as the table reads them afresh: whether each exists and when it was written.
+std::vector<std::pair<bool, uint64_t>> SlotFiles() {
+  ForgetSlotTable();
+  LoadSlotHeaders();
+  std::vector<std::pair<bool, uint64_t>> files;
+  for (const SaveSlotInfo& slot : SlotTable()) files.emplace_back(slot.exists, slot.time);
+  return files;
+}
+
+class DoubleClicker : public display_test::StepPlayer<DoubleStepId> {
+ public:
+  DoubleClicker() : StepPlayer(kDoubleFindWindow, kDoubleDone, std::chrono::seconds(120)) {}
+
+  double secondClickAfter = -1.0;  // seconds on the program's clock from the first press
+  bool saveMenuShown = false;
+  bool slotsUntouched = false;
+  bool nothingAsked = false;
+  bool saveMenuStays = false;
+
+ private:
+  void Step() override {
+    switch (step_) {
+      case kDoubleFindWindow:
+        window_ = display_test::FocusProgramWindow();
+        if (!window_.empty()) step_ = kDoubleOpenMenu;
+        return;
+      case kDoubleOpenMenu:
+        if (IsTopProcess("Title")) {
+          PassTitle();
+          return;
+        }
+        if (!IsTopProcess("Script") || !open_menus().empty() || GetScriptVar("ScenePage") < 3 ||
+            !IsRevealDone())
+          return;
+        before_ = SlotFiles();
+        Act(display_test::MoveToClient(window_, 5, 5) + " key F6", kDoubleMenuShown);
+        return;
+      case kDoubleMenuShown: {
+        system_menu_t* menu = display_test::TopMenu<system_menu_t>();
+        if (menu == nullptr) return;
+        const menu2::CellRect r = menu->menu->GetCellRect({0, 0});
+        Act(display_test::MoveToClient(window_, static_cast<int>((r.left + r.right) / 2),
+                                       static_cast<int>((r.top + r.bottom) / 2)),
+            kDoublePressRow);
+        return;
+      }
+      case kDoublePressRow:
+        firstPressAt_ = menu2::MenuInputClock();
+        Act("mousedown 1", kDoubleReleaseRow);
+        return;
+      case kDoubleReleaseRow: Act("mouseup 1", kSaveMenuUp); return;
+      case kSaveMenuUp:
+        if (display_test::TopMenu<save_menu_t>() == nullptr || !display_test::PointerAtRest())
+          return;
+        saveMenuShown = true;
+        secondClickAfter = menu2::MenuInputClock() - firstPressAt_;
+        Act("click 1", kAfterSecondClick);
+        return;
+      case kAfterSecondClick:
+        WaitFrames(kFramesPerSecond);
+        step_ = kDoubleDone;
+        return;
+      case kDoubleDone: return;
+    }
+  }
+  void Finish() override {
+    if (!saveMenuShown || checked_) return;
+    checked_ = true;
+    slotsUntouched = SlotFiles() == before_;
+    nothingAsked = !is_messagebox_open();
+    saveMenuStays = display_test::TopMenu<save_menu_t>() != nullptr;
+  }
+  double firstPressAt_ = 0.0;
+  std::vector<std::pair<bool, uint64_t>> before_;
+  bool checked_ = false;
+};
+
+TEST(SystemMenuOnDisplayTest, TheRestOfADoubleClickOnSaveChoosesNoSlot) {
+  SKIP_WITHOUT_DISPLAY();
+  DoubleClicker player;
+  EXPECT_EQ(display_test::RunSampleProgram([&] { player.Frame(); }), 0);
+
+  EXPECT_TRUE(player.saveMenuShown);
+  EXPECT_GE(player.secondClickAfter, 0.0);
+  EXPECT_LT(player.secondClickAfter, menu2::kDoubleClickSeconds)
+      << "the second click within the double-click time of the first";
+  EXPECT_TRUE(player.slotsUntouched) << "a slot saved by the double click's rest";
+  EXPECT_TRUE(player.nothingAsked) << "a question asked by the double click's rest";
+  EXPECT_TRUE(player.saveMenuStays);
 }
 
 }  // namespace
