@@ -77,7 +77,11 @@ void RunSlotCommand(WORD command, WORD origin) {
 
 void ToggleSystemMenu() {
   // Before the scenario runs there is no layer for the menu to open on: it fails as a refusal does.
-  const bool toggled = ScenarioReady != 0 && SaveMenusServices().toggle_system_menu();
+  // While a message box of the layer is up the command's menu item is greyed; its key, and the
+  // command in full screen, where no menu bar shows, wait as the item does.
+  save_menus_services& menus = SaveMenusServices();
+  const bool toggled =
+      ScenarioReady != 0 && !menus.IsMessageBoxOpen() && menus.toggle_system_menu();
   PlayEffectSound(toggled ? "se001" : "se003");
 }
 

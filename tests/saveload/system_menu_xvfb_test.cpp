@@ -2,7 +2,9 @@
 // scene F6 opens the system menu over the dimmed picture, the keys go down to "ゲーム終了" and
 // Return asks to quit; "Y" answers the question and the program ends cleanly on its own. A quick
 // double click on its "セーブ" row opens the save menu with the first click only: the second, once
-// the save menu is up with the pointer on its cursor's slot, saves nowhere and asks nothing.
+// the save menu is up with the pointer on its cursor's slot, saves nowhere and asks nothing. While
+// the notice of a save is up F6 waits (its menu item is greyed then): the notice stays in front,
+// and once it is closed F6 opens the menu.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -16,6 +18,7 @@
 #include "menu2/menu_input.h"
 #include "platform/win32/messages.h"
 #include "saveload/menu_operations.h"
+#include "saveload/message_box.h"
 #include "saveload/save_menu.h"
 #include "saveload/slot_table.h"
 #include "saveload/system_menu.h"
@@ -111,8 +114,30 @@ TEST(SystemMenuOnDisplayTest, F6ThenQuitAndYesEndsTheProgramCleanly) {
   EXPECT_EQ(safetyQuit, 0u);
 }
 
+// A player that opens the system menu with F6 in the sample scene, past its save point.
+template <typename StepId>
+class F6Player : public display_test::StepPlayer<StepId> {
+ protected:
+  using display_test::StepPlayer<StepId>::StepPlayer;
+  // Called in every frame of the first step: F6 once the program's window is found, the title
+  // passed and the scene's third page stands whole with no menu up; then `next`.
+  void PressF6WhenSceneWaits(StepId next) {
+    if (this->window_.empty()) {
+      this->window_ = display_test::FocusProgramWindow();
+      return;
+    }
+    if (IsTopProcess("Title")) {
+      this->PassTitle();
+      return;
+    }
+    if (!IsTopProcess("Script") || !open_menus().empty() || GetScriptVar("ScenePage") < 3 ||
+        !IsRevealDone())
+      return;
+    this->Act(display_test::MoveToClient(this->window_, 5, 5) + " key F6", next);
+  }
+};
+
 enum DoubleStepId {
-  kDoubleFindWindow,
   kDoubleOpenMenu,
   kDoubleMenuShown,
   kDoublePressRow,
@@ -131,9 +156,9 @@ std::vector<std::pair<bool, uint64_t>> SlotFiles() {
   return files;
 }
 
-class DoubleClicker : public display_test::StepPlayer<DoubleStepId> {
+class DoubleClicker : public F6Player<DoubleStepId> {
  public:
-  DoubleClicker() : StepPlayer(kDoubleFindWindow, kDoubleDone, std::chrono::seconds(120)) {}
+  DoubleClicker() : F6Player(kDoubleOpenMenu, kDoubleDone, std::chrono::seconds(120)) {}
 
   double secondClickAfter = -1.0;  // seconds on the program's clock from the first press
   bool saveMenuShown = false;
@@ -144,24 +169,11 @@ class DoubleClicker : public display_test::StepPlayer<DoubleStepId> {
  private:
   void Step() override {
     switch (step_) {
-      case kDoubleFindWindow:
-        window_ = display_test::FocusProgramWindow();
-        if (!window_.empty()) step_ = kDoubleOpenMenu;
-        return;
-      case kDoubleOpenMenu:
-        if (IsTopProcess("Title")) {
-          PassTitle();
-          return;
-        }
-        if (!IsTopProcess("Script") || !open_menus().empty() || GetScriptVar("ScenePage") < 3 ||
-            !IsRevealDone())
-          return;
-        before_ = SlotFiles();
-        Act(display_test::MoveToClient(window_, 5, 5) + " key F6", kDoubleMenuShown);
-        return;
+      case kDoubleOpenMenu: PressF6WhenSceneWaits(kDoubleMenuShown); return;
       case kDoubleMenuShown: {
         system_menu_t* menu = display_test::TopMenu<system_menu_t>();
         if (menu == nullptr) return;
+        before_ = SlotFiles();
         const menu2::CellRect r = menu->menu->GetCellRect({0, 0});
         Act(display_test::MoveToClient(window_, static_cast<int>((r.left + r.right) / 2),
                                        static_cast<int>((r.top + r.bottom) / 2)),
@@ -211,6 +223,108 @@ TEST(SystemMenuOnDisplayTest, TheRestOfADoubleClickOnSaveChoosesNoSlot) {
   EXPECT_TRUE(player.slotsUntouched) << "a slot saved by the double click's rest";
   EXPECT_TRUE(player.nothingAsked) << "a question asked by the double click's rest";
   EXPECT_TRUE(player.saveMenuStays);
+}
+
+enum NoticeStepId {
+  kNoticeOpenMenu,
+  kNoticeSaveRow,
+  kNoticeSaveMenu,
+  kNoticePressCell,
+  kNoticeReleaseCell,
+  kNoticeUp,
+  kNoticeAfterF6,
+  kNoticeClosed,
+  kMenuAfterNotice,
+  kNoticeDone
+};
+
+// The notice of the layer in front, if one is.
+const messagebox_t* FrontNotice() {
+  const messagebox_t* box = display_test::TopMenu<messagebox_t>();
+  return box != nullptr && box->ok_only ? box : nullptr;
+}
+
+class NoticePlayer : public F6Player<NoticeStepId> {
+ public:
+  NoticePlayer() : F6Player(kNoticeOpenMenu, kNoticeDone, std::chrono::seconds(150)) {
+    LeaveNoticesToPlayer();
+  }
+
+  bool noticeShown = false;
+  bool noticeStaysInFront = false;
+  bool menusUnchanged = false;
+  bool menuAfterNotice = false;
+
+ private:
+  void Step() override {
+    switch (step_) {
+      case kNoticeOpenMenu: PressF6WhenSceneWaits(kNoticeSaveRow); return;
+      case kNoticeSaveRow: {  // "セーブ", the first row, under the cursor
+        const system_menu_t* menu = display_test::TopMenu<system_menu_t>();
+        if (menu == nullptr) return;
+        if (menu->menu->GetCursor().row != 0) GiveUp();
+        Keys({"Return"}, kNoticeSaveMenu);
+        return;
+      }
+      case kNoticeSaveMenu: {
+        const save_menu_t* menu = display_test::TopMenu<save_menu_t>();
+        if (menu == nullptr) return;
+        Act(display_test::MoveToCell(window_, *menu, kNoticeSlot), kNoticePressCell);
+        return;
+      }
+      case kNoticePressCell: Act("mousedown 1", kNoticeReleaseCell); return;
+      case kNoticeReleaseCell: Act("mouseup 1", kNoticeUp); return;
+      case kNoticeUp: {
+        const messagebox_t* box = display_test::TopMenu<messagebox_t>();
+        if (box != nullptr && !box->ok_only) {  // a save of an earlier run asks to be overwritten
+          Keys({"y"}, kNoticeUp);
+          return;
+        }
+        if (FrontNotice() == nullptr) return;
+        noticeShown = true;
+        menusBefore_ = open_menus().size();
+        Act("key F6", kNoticeAfterF6);
+        return;
+      }
+      case kNoticeAfterF6:
+        if (++framesAfterF6_ < kFramesPerSecond / 2) return;
+        noticeStaysInFront = FrontNotice() != nullptr;
+        menusUnchanged = open_menus().size() == menusBefore_;
+        if (!noticeStaysInFront || !menusUnchanged) {
+          GiveUp();  // Return would go to what opened over the notice
+          return;
+        }
+        Keys({"Return"}, kNoticeClosed);
+        return;
+      case kNoticeClosed:
+        if (is_messagebox_open()) return;
+        if (display_test::TopMenu<system_menu_t>() != nullptr) close_menus(false);
+        if (!open_menus().empty()) return;
+        Act("key F6", kMenuAfterNotice);
+        return;
+      case kMenuAfterNotice:
+        if (display_test::TopMenu<system_menu_t>() == nullptr) return;
+        menuAfterNotice = true;
+        step_ = kNoticeDone;
+        return;
+      case kNoticeDone: return;
+    }
+  }
+  static constexpr int32_t kNoticeSlot = 7;
+  size_t menusBefore_ = 0;
+  int framesAfterF6_ = 0;
+};
+
+TEST(SystemMenuOnDisplayTest, F6WaitsWhileTheNoticeOfASaveIsUp) {
+  SKIP_WITHOUT_DISPLAY();
+  NoticePlayer player;
+  EXPECT_EQ(display_test::RunSampleProgram([&] { player.Frame(); }), 0);
+
+  EXPECT_TRUE(player.noticeShown);
+  EXPECT_TRUE(player.noticeStaysInFront) << "the system menu opened over the notice";
+  EXPECT_TRUE(player.menusUnchanged);
+  EXPECT_TRUE(player.menuAfterNotice) << "F6 opens the menu once the notice is closed";
+  EXPECT_EQ(player.step_, kNoticeDone);
 }
 
 }  // namespace
