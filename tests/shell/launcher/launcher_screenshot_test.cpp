@@ -90,4 +90,66 @@ TEST(LauncherScreenshotTest, BothPagesShowAsTheirTemplatesAndTheLauncherLeavesAt
   D3D_DestroyApplication();
 }
 
+// The list opened by a click on a display without a window manager, as a player opens it, answers
+// the arrows and Return: the toolkit's popup takes the keyboard itself.
+TEST(LauncherScreenshotTest, TheOpenResolutionListAnswersTheArrowsAndReturn) {
+  if (DialogsHeadless()) GTEST_SKIP() << "no display";
+  const auto forgetScreen = [] {
+    for (const char* name : {"Fullscreen", "ScreenWidth", "ScreenHeight", "RefreshRate"})
+      RegDeleteMainValue(name);
+  };
+  forgetScreen();
+  setenv(kAccountStoreVariable, "file", 1);
+  ASSERT_TRUE(RegWriteDword("main", "ConnectNetwork", 0));
+  FakeDirect3D* fake = InstallFakeDirect3D();
+  fake->desktop = {1280, 1024, 60, D3DFMT_X8R8G8B8};
+  fake->modes = {{1024, 576, 60, D3DFMT_X8R8G8B8},
+                 {1024, 768, 60, D3DFMT_X8R8G8B8},
+                 {1152, 648, 60, D3DFMT_X8R8G8B8},
+                 {1152, 864, 60, D3DFMT_X8R8G8B8}};
+  HWND launcher = nullptr;
+  LRESULT before = -1, after = -1;
+  size_t rowsShown = 0, rowsLeft = 0;
+  const auto list = [] { return GetDlgItem(LauncherPage(), kIdResolution); };
+  const auto key = [](const char* name) {
+    std::system(("xdotool key " + std::string(name)).c_str());
+  };
+  shown_layout::ShownSteps steps({
+      [&] { UserSelectTab(GetDlgItem(launcher, kIdLauncherTab), 1); },
+      [&] {
+        before = SendMessageA(list(), CB_GETCURSEL, 0, 0);
+        if (MovePointerOver(list())) std::system("xdotool click 1");
+      },
+      [&] {
+        rowsShown = ShownMenuItems().size();
+        key("Down");
+      },
+      [&] { key("Down"); },
+      [&] { key("Up"); },
+      [&] { key("Return"); },
+      [&] {
+        rowsLeft = ShownMenuItems().size();
+        after = SendMessageA(list(), CB_GETCURSEL, 0, 0);
+      },
+      [&] { PressDlgButton(launcher, IDCANCEL); },
+  });
+  SetDialogShownHook([&](HWND dialog, int id) {
+    if (id != kLauncherTemplate) return;
+    launcher = dialog;
+    steps.Start();
+  });
+  EXPECT_EQ(ShowLauncher(), IDCANCEL);
+  SetDialogShownHook(nullptr);
+  EXPECT_TRUE(steps.Done());
+  EXPECT_EQ(before, 0) << "1024 x 576 selected";
+  EXPECT_EQ(rowsShown, 4u) << "the list opened by the click";
+  EXPECT_EQ(after, 1) << "Down, Down, Up and Return chose the second row";
+  EXPECT_EQ(rowsLeft, 0u) << "the list closed by Return";
+  uint32_t height = 0, size = 0;
+  EXPECT_TRUE(RegReadValue("main", "ScreenHeight", &height, sizeof height, &size));
+  EXPECT_EQ(height, 768u) << "the chosen row stored";
+  forgetScreen();
+  D3D_DestroyApplication();
+}
+
 }  // namespace
