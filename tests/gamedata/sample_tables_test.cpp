@@ -32,6 +32,13 @@ namespace {
 
 using namespace orvane;
 
+// The game's text of each line written here in UTF-8.
+std::vector<std::string> Cp932Lines(const std::vector<std::string>& lines) {
+  std::vector<std::string> converted;
+  for (const std::string& line : lines) converted.push_back(Utf8ToCp932(line));
+  return converted;
+}
+
 // Every test compiles the same sources before the tables' first use.
 class SampleTablesTest : public TableFileHarness {
  protected:
@@ -102,11 +109,11 @@ TEST_F(SampleTablesTest, ItemsIconsRecipesAndTheirRows) {
 TEST_F(SampleTablesTest, ItemDescriptionsTakeTheSampleWords) {
   const item_t medicine = resolve_item({41, 0, 0});
   EXPECT_EQ(item_description_lines(medicine.weapon, avails(medicine), medicine),
-            (std::vector<std::string>{"HP cure", "SP cure", "MP cure", "(low rate)steal"}));
+            Cp932Lines({"HP回復", "SP回復", "MP回復", "低確率で盗む"}));
   const item_t decoration = resolve_item({20, 0, 0});
   EXPECT_EQ(item_description_lines(decoration.weapon, avails(decoration), decoration),
-            (std::vector<std::string>{"Poison50%", "Poison Time50%", "SpeedDown70%",
-                                      "SpeedDown Time100%", "(middle rate)Defence Up<L>"}));
+            Cp932Lines({"毒50%に軽減", "毒の時間50%", "鈍足70%に軽減", "鈍足の時間100%",
+                        "中確率で防御力上昇<L>"}));
   // The characters' weapons show their own numbers only: their skills hand the targets the ring's
   // resistances without describing them, so a character wearing both reads none of them twice.
   struct Case {
@@ -114,10 +121,11 @@ TEST_F(SampleTablesTest, ItemDescriptionsTakeTheSampleWords) {
     int32_t race;
     std::vector<std::string> lines;
   };
-  for (const Case& c : {Case{{1, 0, 0}, 10, {"ATK+12", "CRT+5%", "CHG+2"}},
-                        Case{{3, 0, 0}, 20, {"ATK+6", "CRT+2%", "CHG+2"}}}) {
+  for (const Case& c : {Case{{1, 0, 0}, 10, {"ATK+12", "CRIT+5%", "チャージ+2"}},
+                        Case{{3, 0, 0}, 20, {"ATK+6", "CRIT+2%", "チャージ+2"}}}) {
     const item_t weapon = make_equip_item(c.weapon, c.race);
-    EXPECT_EQ(item_description_lines(weapon.weapon, avails(weapon), weapon), c.lines) << c.race;
+    EXPECT_EQ(item_description_lines(weapon.weapon, avails(weapon), weapon), Cp932Lines(c.lines))
+        << c.race;
   }
 }
 
