@@ -2,14 +2,17 @@
 """Writes the sample game's status menu pictures under data/pack/bmp that the interface image table
 names: ui_status_book (the open book of the menu's character page and its sub tabs, 800 x 480; the
 item pages stand on the plain list book instead: a blue cover round two cream pages, the left page
-with the recess of the portrait and numbers, each number with its caption, the right one with those
-of the equipment rows, the battle slots and the item grid) and ui_status, a sheet of the
-small parts: the six group tabs, each with its name, and their highlights, the characters' name
-plates (the shown character's below the tabs, the other one's below it while the pointer is on the
-other-character tab), the three sub-tab starters' named tabs in both states, the pointers of the command rows, the hover and selection frames, the no-drop
-mark beside a carried item and the equipment list's decor mark; and the equipment list's own
-pictures: ui_equip_window (420 x 566, the window at the canvas's right edge) and ui_equip_detail
-(380 x 330, behind the item detail beside it, with the caption of the synthesis rate). Prints the image rows."""
+with the recess of the numbers, each number with its caption, the captioned line of the titles and
+the frame of the portrait beside them, the right one with those of the equipment rows, the battle
+slots and the item grid), ui_status_portraits (the swordsman's and the mage's portraits side by
+side, 150 x 300 each) and ui_status, a sheet of the small parts: the six group tabs, each with its
+name, and their highlights, the characters' name plates (the shown character's below the tabs, the
+other one's below it while the pointer is on the other-character tab), the three sub-tab
+starters' named tabs in both states, the pointers of the command rows, the hover and selection
+frames, the no-drop mark beside a carried item and the equipment list's decor mark; and the
+equipment list's own pictures: ui_equip_window (420 x 566, the window at the canvas's right edge)
+and ui_equip_detail (380 x 330, behind the item detail beside it, with the caption of the
+synthesis rate). Prints the image rows."""
 import os
 import sys
 
@@ -26,7 +29,8 @@ HIGHLIGHT = (88, 48)
 # Group tabs: status, items, save, load, close, other character.
 GROUP_COLOURS = [(70, 110, 170), (170, 120, 60), (80, 150, 90), (90, 130, 150), (150, 70, 70),
                  (130, 90, 160)]
-GROUP_NAMES = ["STATUS", "ITEMS", "SAVE", "LOAD", "CLOSE", "OTHER"]
+# The last tab shows the other character: its name says so on a second, smaller line.
+GROUP_NAMES = ["STATUS", "ITEMS", "SAVE", "LOAD", "CLOSE", ("OTHER", "CHARACTER")]
 CHARACTER_COLOURS = [(60, 100, 200), (200, 70, 60)]  # race 10, race 20
 CHARACTER_NAMES = ["SWORDSMAN", "MAGE"]
 NAME_PLATE = (120, 30)
@@ -40,6 +44,14 @@ STARTER_NAMES = ["MOUSE", "PAD", "KEYS"]
 BOOK_CAPTIONS = lettering([("LV", 2, 104, 114), ("NEXT", 2, 56, 138), ("HP", 2, 80, 176),
                            ("POWER", 2, 44, 198), ("CRIT", 2, 56, 218), ("RANK", 2, 112, 378),
                            ("TRUST", 2, 28, 409), ("MONEY", 2, 28, 439), ("G", 2, 198, 439)])
+# The titles' line ends at y 94 from x 44 (a click on it opens the titles); its caption stands
+# above the recess, and a rule under the line shows where it is while a character wears none.
+TITLE_CAPTION = lettering([("TITLES", 2, 28, 40)])
+TITLE_RULE = (40, 95, 228, 97)
+# The portrait (a row of its own per character) stands right of the recess, in a frame of its own.
+PORTRAIT = (150, 300)
+PORTRAIT_AT = (242, 132)
+PORTRAIT_FRAME = (238, 128, 396, 436)
 
 
 def parts():
@@ -93,6 +105,8 @@ EQUIP_DETAIL = (380, 330)
 # detail's backdrop round the detail panel's point.
 PICTURES = [(404, "ui_equip_detail", EQUIP_DETAIL, (-190, -170)),
             (520, "ui_equip_window", EQUIP_WINDOW, (-190, 0))]
+# The portraits, drawn from the book's origin: the swordsman's, then the mage's.
+PORTRAIT_ROWS = [(708 + r, (r * PORTRAIT[0], 0) + PORTRAIT) for r in range(2)]
 
 
 # The right page's captions: over the equipment rows (from y 80), over the battle slots (from x 500,
@@ -110,8 +124,16 @@ def book_pixel(x, y):
     if abs(x - width // 2) < 4:
         return (120, 130, 150, 255)
     if 24 <= x < 232 and 60 <= y < 460:
-        # The portrait's and the numbers' recess.
+        # The numbers' recess.
+        if TITLE_RULE[0] <= x < TITLE_RULE[2] and TITLE_RULE[1] <= y < TITLE_RULE[3]:
+            return (150, 136, 110, 255)
         return INK if (x, y) in BOOK_CAPTIONS else (214, 206, 184, 255)
+    left, top, right, bottom = PORTRAIT_FRAME
+    if left <= x < right and top <= y < bottom:
+        inside = left + 2 <= x < right - 2 and top + 2 <= y < bottom - 2
+        return (222, 212, 188, 255) if inside else (150, 136, 110, 255)
+    if (x, y) in TITLE_CAPTION:
+        return INK
     if 426 <= x < 780 and (80 <= y < 122 or 126 <= y < 168):
         return (226, 218, 196, 255)  # the weapon and decor rows
     if 500 <= x < 700 and 236 <= y < 272:
@@ -153,7 +175,13 @@ def framed(cx, cy, w, h, fill, edge, thickness=2):
 
 
 def centred_name(name, size):
-    """The name's pixels centred on a tab of the size, two pixels a dot."""
+    """The name's pixels centred on a tab of the size, two pixels a dot; a pair of words stands on
+    two lines, the second at one pixel a dot, three rows below the first."""
+    if isinstance(name, tuple):
+        first, second = name
+        top = (size[1] - 24) // 2
+        return lettering([(first, 2, (size[0] - text_width(first, 2)) // 2, top),
+                          (second, 1, (size[0] - text_width(second, 1)) // 2, top + 17)])
     return lettering([(name, 2, (size[0] - text_width(name, 2)) // 2, (size[1] - 14) // 2)])
 
 
@@ -226,6 +254,26 @@ def sheet_pixel(x, y):
     return sheet.sheet_pixel(PARTS, part_pixel, x, y)
 
 
+def portrait_pixel(x, y):
+    """A head over a body in the character's colour: the swordsman in a tunic with a sword at his
+    side, the mage in a pointed hat and a robe that widens to the feet."""
+    r, cx = divmod(x, PORTRAIT[0])
+    dx = cx - 75
+    if dx * dx + (y - 72) ** 2 <= 30 * 30:
+        return (235, 200, 170, 255)
+    if r == 1 and 8 <= y < 50 and abs(dx) <= (y - 8) * 40 // 42:
+        return (90, 50, 120, 255)
+    if r == 0 and (128 <= cx < 134 and 150 <= y < 280 or 120 <= cx < 142 and 146 <= y < 152):
+        return (190, 190, 200, 255)
+    if 100 <= y < 108 and abs(dx) <= 8:
+        return (235, 200, 170, 255)  # the neck
+    if 108 <= y < 290:
+        half = 34 + (y - 108) * (26 if r == 1 else 8) // 182
+        if abs(dx) <= half:
+            return CHARACTER_COLOURS[r] + (255,)
+    return CLEAR
+
+
 def image_rows():
     lines = []
     for image_id, part, origin_x, origin_y in ROWS:
@@ -237,12 +285,15 @@ def image_rows():
                                               "ui_status")))
     for image_id, file, size, origin in PICTURES:
         lines.append((image_id, image_row(image_id, origin, (0, 0) + size, file)))
+    for image_id, part in PORTRAIT_ROWS:
+        lines.append((image_id, image_row(image_id, PORTRAIT_AT, part, "ui_status_portraits")))
     return [line for _, line in sorted(lines)]
 
 
 def main(root):
     write_picture(root, "ui_status_book", BOOK[0], BOOK[1], book_pixel)
     write_picture(root, "ui_status", SHEET[0], SHEET[1], sheet_pixel)
+    write_picture(root, "ui_status_portraits", 2 * PORTRAIT[0], PORTRAIT[1], portrait_pixel)
     write_picture(root, "ui_equip_window", EQUIP_WINDOW[0], EQUIP_WINDOW[1], equip_window_pixel)
     write_picture(root, "ui_equip_detail", EQUIP_DETAIL[0], EQUIP_DETAIL[1], equip_detail_pixel)
     print("\n".join(image_rows()))

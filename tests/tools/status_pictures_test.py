@@ -1,0 +1,74 @@
+#!/usr/bin/env python3
+"""The status menu's pictures: each character's portrait is a picture of its own, drawn on the
+book's left page beside the numbers' recess rather than off the canvas; every image row the writer
+prints stands in the interface image table; and the pack's pictures are the ones the writer
+makes."""
+import contextlib
+import io
+import os
+import re
+import sys
+import tempfile
+
+ROOT = sys.argv[1]
+sys.path.insert(0, os.path.join(ROOT, "tools", "ui_images"))
+import make_status_images as pictures  # noqa: E402
+
+TABLES = os.path.join(ROOT, "data", "tables")
+LEFT_PAGE = (16, 16, 396, 464)  # inside the cover, left of the gutter
+RECESS_RIGHT = 232
+PLAYER_RACES = (10, 20)
+
+
+def rows(table):
+    """The table's rows, each a dict of its fields."""
+    with open(os.path.join(TABLES, table), encoding="utf-8") as source:
+        return [dict(re.findall(r"(\w+)=(\S+)", line)) for line in source
+                if line.strip() and not line.startswith("#")]
+
+
+def portrait_failures(images):
+    failures, shown = [], set()
+    for player in rows("btlPlayer.txt"):
+        if int(player["race"], 0) not in PLAYER_RACES:
+            continue
+        image = images.get(player["portrait"])
+        if image is None:
+            failures.append("race %s: portrait %s has no image row" % (player["race"],
+                                                                       player["portrait"]))
+            continue
+        left, top = int(image["origin_x"]), int(image["origin_y"])
+        right = left + int(image["right"]) - int(image["left"])
+        bottom = top + int(image["bottom"]) - int(image["top"])
+        page_left, page_top, page_right, page_bottom = LEFT_PAGE
+        if left < RECESS_RIGHT or top < page_top or right > page_right or bottom > page_bottom:
+            failures.append("race %s: the portrait covers (%d, %d)-(%d, %d), off the page beside "
+                            "the numbers" % (player["race"], left, top, right, bottom))
+        shown.add((image["file"], image["left"], image["top"]))
+    if len(shown) != len(PLAYER_RACES):
+        failures.append("the characters share a portrait")
+    return failures
+
+
+def main():
+    images = {row["image_id"]: row for row in rows("btlImage.txt")}
+    failures = portrait_failures(images)
+    with open(os.path.join(TABLES, "btlImage.txt"), encoding="utf-8") as table:
+        lines = set(table.read().splitlines())
+    failures += ["not in btlImage.txt: " + row for row in pictures.image_rows() if row not in lines]
+    with tempfile.TemporaryDirectory() as scratch:
+        os.makedirs(os.path.join(scratch, "data", "pack", "bmp"))
+        with contextlib.redirect_stdout(io.StringIO()):
+            pictures.main(scratch)
+        for name in sorted(os.listdir(os.path.join(scratch, "data", "pack", "bmp"))):
+            with open(os.path.join(scratch, "data", "pack", "bmp", name), "rb") as made, \
+                    open(os.path.join(ROOT, "data", "pack", "bmp", name), "rb") as packed:
+                if made.read() != packed.read():
+                    failures.append("data/pack/bmp/%s is not what the writer makes" % name)
+    for failure in failures:
+        print(failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
