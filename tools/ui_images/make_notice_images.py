@@ -40,7 +40,7 @@ def in_box(x, y, left, top, right, bottom):
 FRAME_CAPTIONS = lettering([("ITEMS", 2, 512, 152), ("BONUS", 2, 512, 248),
                             ("MONEY", 2, 184, 402), ("G", 2, 334, 403), ("TOTAL", 2, 300, 427),
                             ("G", 2, 502, 427),
-                            ("RELIABILITY", 2, 184, 500), ("TOTAL", 2, 300, 526)])
+                            ("TRUST", 2, 184, 500), ("TOTAL", 2, 300, 526)])
 
 
 def frame_pixel(x, y):
