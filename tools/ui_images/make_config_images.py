@@ -2,8 +2,8 @@
 """Writes the sample game's input-config pictures under data/pack/bmp that the interface image table
 names: ui_config, one sheet holding the keyboard page's and the pad page's panels (340 x 244 each,
 side by side below a clear row of 56) and, right of them, the picture that every page shows on its
-anchor: the tab header (340 x 56, with the page's name and the list's column captions) over the
-mouse page's panel, which the other two panels cover.
+anchor: the tab header (340 x 56, with the page's name, how it closes and the list's column
+captions) over the mouse page's panel, which the other two panels cover.
 Each panel holds the recess of the seven-row list along its left side and the name of each row's
 action beside it."""
 import os
@@ -47,8 +47,13 @@ LETTERS = [action_letters(names) for names in PANEL_ACTIONS]
 # the recess and the action over the names.
 HEADER_INK = (244, 234, 214, 255)
 BAND = (7, 29)
+# The page takes no clicks on the tabs beside it while it is open; the band's right end says how
+# it closes, small, clear of the name.
+CLOSE_HINT = "ESC TO CLOSE"
 HEADER_LETTERS = lettering([("CONTROLS", 2, (PANEL_WIDTH - text_width("CONTROLS", 2)) // 2,
                              BAND[0] + 4),
+                            (CLOSE_HINT, 1, PANEL_WIDTH - 9 - text_width(CLOSE_HINT, 1),
+                             BAND[0] + 8),
                             ("INPUT", 2, LIST[0] + 8, 37), ("ACTION", 2, LIST[2] + 10, 37)])
 
 
