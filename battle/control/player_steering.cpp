@@ -215,8 +215,10 @@ bool player_control_t::finish_step(bool allow_input, double step) {
   const orvane::system::script_request_t& script = battle_->script_requests;
   const bool may_act = battle_->running || (script.pending && script.countdown > 0);
   if (!may_act || transition_running(*battle_)) return false;
+  // A press on the field starts a click move; while the button stays down the move follows the
+  // cursor below.
   if (allow_input && battle_->running && mouse_button_held() && cursor_on_field(*battle_)) {
-    if (cursor_cell() && !unit_->has_target() && !walking) return click_move();
+    if (cursor_cell() && !unit_->has_target() && !walking && click_move()) return true;
   }
   if (!hold_move) return false;
   repeat_timer -= step;

@@ -406,9 +406,15 @@ TEST_F(BattleFight, TheSwordsmansHitShowsASparkAndTheKoboldsFireEachWithItsSound
 }
 
 // The battle quest the hall sets out on (quest 5, the slime nests and the golem): every enemy is
-// drawn as a sprite and stands on the screen when the fight begins, and a player who clicks an
-// enemy whenever the swordsman stands idle fells them all and wins within a minute; the win clears
-// the quest and frees its slot.
+// drawn as a sprite and stands on the screen when the fight begins; a player who clicks the golem
+// first, where it is drawn, and then the nests, fells them all and wins within a minute whatever
+// his rhythm, with every enemy left on the screen at each of his clicks and each drawn where it
+// stands; the win clears the quest and frees its slot.
+struct QuestClicker {
+  int period;  // frames between clicks; 0: a click whenever the swordsman stands idle
+  int miss;    // every miss-th click falls on the grass beside the enemy; 0: none does
+};
+
 class BattleQuestFight : public BattleFight {
  protected:
   void SetUp() override {
@@ -416,58 +422,92 @@ class BattleQuestFight : public BattleFight {
     SetScriptVar("FightQuest", kQuest);
   }
   static constexpr int32_t kQuest = 5;
+  static constexpr int32_t kGolem = 102;
+
+  // The enemies that still stand, the golem first.
+  static std::vector<std::shared_ptr<unit_t>> Standing(const system_t& battle) {
+    std::vector<std::shared_ptr<unit_t>> enemies;
+    for (const auto& unit : battle.current_units->units())
+      if (unit && unit->side == 2 && unit->race_id() != orvane::battle::RACE_TreasureBox &&
+          unit->is_alive() && !unit->dying)
+        enemies.push_back(unit);
+    std::ranges::stable_partition(enemies, [](const auto& e) { return e->race_id() == kGolem; });
+    return enemies;
+  }
+  // The middle of the unit's figure on the screen, as the frame drawn last shows it: where a
+  // player clicks it.
+  static POINT FigureOn(system_t& battle, const unit_t& unit) {
+    battle.Draw();
+    const D3DXVECTOR3 at = battle.project_point(unit.body.skin->centre_point());
+    return {static_cast<LONG>(std::lround(at.x)), static_cast<LONG>(std::lround(at.y))};
+  }
+  static bool OnScreen(const POINT& at) {
+    const D3DPRESENT_PARAMETERS& view = TheD3DApplication->presentParameters;
+    return at.x > 0 && at.y > 0 && at.x < static_cast<LONG>(view.BackBufferWidth) &&
+           at.y < static_cast<LONG>(view.BackBufferHeight);
+  }
+  // How far the unit is drawn from the centre of the cell it stands on, in world units.
+  static float DrawnAway(const system_t& battle, const unit_t& unit) {
+    const D3DXVECTOR3 cell =
+        orvane::field::cell_centre(*battle.current_field->grid(), unit.cell, 0.0f);
+    const D3DXVECTOR3 drawn = unit.body.skin->position;
+    return std::hypot(drawn.x - cell.x, drawn.z - cell.z);
+  }
 };
 
-TEST_F(BattleQuestFight, EveryEnemyIsDrawnAndAClickingPlayerFellsThemAllWithinAMinute) {
+class ClickingQuestFight : public BattleQuestFight,
+                           public testing::WithParamInterface<QuestClicker> {};
+
+TEST_P(ClickingQuestFight, APlayerClickingTheGolemFirstFellsEveryEnemyOnTheScreenWithinAMinute) {
+  const QuestClicker clicker = GetParam();
   orvane::usual::current_user()->quest_slots[1] = kQuest;
   const int64_t money = orvane::usual::current_user()->money;
   system_t* battle = StartBattle();
   ASSERT_NE(battle, nullptr);
   const std::shared_ptr<unit_t> player = battle->player_control.unit();
   ASSERT_TRUE(player);
-  const auto standing = [&] {
-    std::vector<std::shared_ptr<unit_t>> enemies;
-    for (const auto& unit : battle->current_units->units())
-      if (unit && unit->side == 2 && unit->race_id() != orvane::battle::RACE_TreasureBox &&
-          unit->is_alive() && !unit->dying)
-        enemies.push_back(unit);
-    return enemies;
-  };
-  const D3DPRESENT_PARAMETERS& view = TheD3DApplication->presentParameters;
-  const auto on_screen = [&](const POINT& at) {
-    return at.x > 0 && at.y > 0 && at.x < static_cast<LONG>(view.BackBufferWidth) &&
-           at.y < static_cast<LONG>(view.BackBufferHeight);
-  };
   std::vector<int32_t> races;
-  for (const auto& enemy : standing()) {
+  for (const auto& enemy : Standing(*battle)) {
     races.push_back(enemy->race_id());
     EXPECT_TRUE(enemy->body.sprite_skin) << enemy->race_id();
-    const POINT at = PointOn(*battle, *enemy);
-    EXPECT_TRUE(on_screen(at)) << "race " << enemy->race_id() << " at " << at.x << "," << at.y;
+    const POINT at = FigureOn(*battle, *enemy);
+    EXPECT_TRUE(OnScreen(at)) << "race " << enemy->race_id() << " at " << at.x << "," << at.y;
   }
   std::ranges::sort(races);
   EXPECT_EQ(races, (std::vector<int32_t>{102, 103, 103})) << "the golem and the two nests";
+  const float cell_width = battle->current_field->grid()->cell_x;
 
-  int frames = 0, clicks = 0, click_frame = -1;
+  int frames = 0, clicks = 0, click_frame = -1, off_screen = 0;
+  float farthest_drawn = 0;  // the farthest an idle enemy was drawn from its cell
   POINT click_at{};
   for (; frames < 60 * 60 && current_battle_system() == battle; ++frames) {
+    const auto enemies = Standing(*battle);
     const bool idle = player->skill.action == nullptr && !player->is_moving() && !player->acting;
-    const auto enemies = standing();
-    if (click_frame < 0 && idle && !enemies.empty()) {
+    const bool due = clicker.period == 0 ? idle : frames % clicker.period == clicker.period - 1;
+    if (click_frame < 0 && due && !enemies.empty()) {
       ++clicks;
       click_frame = 0;
-      click_at = PointOn(*battle, *enemies.front());
-      // A player clicks only what the screen shows: the camera follows the swordsman, and the
-      // enemies left stand within its view wherever he fights.
-      EXPECT_TRUE(on_screen(click_at)) << "click " << clicks << " at " << click_at.x << ","
-                                       << click_at.y << " on race " << enemies.front()->race_id();
+      // A player clicks only what the screen shows: the camera follows the swordsman, and every
+      // enemy left stands within its view wherever he fights.
+      for (const auto& enemy : enemies) {
+        const POINT at = FigureOn(*battle, *enemy);
+        if (!OnScreen(at) && ++off_screen <= 3)
+          ADD_FAILURE() << "click " << clicks << ": race " << enemy->race_id() << " drawn at "
+                        << at.x << "," << at.y;
+        if (!enemy->is_moving())
+          farthest_drawn = std::max(farthest_drawn, DrawnAway(*battle, *enemy));
+      }
+      click_at = FigureOn(*battle, *enemies.front());
+      if (clicker.miss > 0 && clicks % clicker.miss == 0) click_at.x += 90;
     }
     if (click_frame >= 0 && ClickFrame(click_frame++, click_at)) click_frame = -1;
     Frame();
   }
   const std::string summary = "frames " + std::to_string(frames) + ", clicks " +
                               std::to_string(clicks) + ", player hp " + std::to_string(player->hp);
-  std::printf("quest fight: %s\n", summary.c_str());
+  std::printf("quest fight %d/%d: %s\n", clicker.period, clicker.miss, summary.c_str());
+  EXPECT_EQ(off_screen, 0) << summary;
+  EXPECT_LT(farthest_drawn, cell_width) << "an enemy that stands is drawn on its cell";
   EXPECT_EQ(current_battle_system(), nullptr) << summary;
   EXPECT_LT(frames, 60 * 60) << summary;
   EXPECT_TRUE(RunPastTheOutcome()) << "the quest result notice showed what the fight brought";
@@ -476,6 +516,41 @@ TEST_F(BattleQuestFight, EveryEnemyIsDrawnAndAClickingPlayerFellsThemAllWithinAM
   EXPECT_TRUE(orvane::usual::current_user()->quest_cleared(kQuest));
   EXPECT_EQ(orvane::usual::current_user()->quest_slots[1], 0);
   EXPECT_EQ(output_.find("error"), std::string::npos) << output_;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rhythms, ClickingQuestFight,
+                         testing::Values(QuestClicker{0, 0}, QuestClicker{30, 0},
+                                         QuestClicker{60, 0}, QuestClicker{75, 4},
+                                         QuestClicker{90, 2}, QuestClicker{120, 0}));
+
+// A player who walked away from the fight holds the button on the grass toward it: the swordsman
+// walks on while the button stays down, the pointer still and the camera following him, and stops
+// once it is let go.
+TEST_F(BattleQuestFight, AButtonHeldOnTheGrassWalksTheSwordsmanOnUntilItIsLetGo) {
+  system_t* battle = StartBattle();
+  ASSERT_NE(battle, nullptr);
+  const std::shared_ptr<unit_t> player = battle->player_control.unit();
+  ASSERT_TRUE(player);
+  // Some 150 pixels below his feet, once the camera has come to him: about four cells towards it.
+  for (int frame = 0; frame < 60; ++frame) Frame();
+  battle->Draw();
+  const D3DXVECTOR3 feet = battle->project_point(player->body.skin->position);
+  const POINT below = {static_cast<LONG>(feet.x), static_cast<LONG>(feet.y) + 150};
+  const orvane::point_t start = player->cell;
+  input_events::MoveTo(below.x, below.y);
+  Frame();
+  input_events::MouseButton(SDL_BUTTON_LEFT, true, below.x, below.y);
+  // Each frame drawn, as the game draws it: the ground under the pointer moves with the camera.
+  for (int frame = 0; frame < 3 * 60; ++frame) Frame(), battle->Draw();
+  const orvane::point_t held = player->cell;
+  const int walked = std::max(std::abs(held.x - start.x), std::abs(held.y - start.y));
+  EXPECT_GE(walked, 5) << "from " << start.x << "," << start.y << " to " << held.x << "," << held.y;
+  input_events::MouseButton(SDL_BUTTON_LEFT, false, below.x, below.y);
+  for (int frame = 0; frame < 60; ++frame) Frame();
+  const orvane::point_t let_go = player->cell;
+  for (int frame = 0; frame < 60; ++frame) Frame();
+  EXPECT_EQ(player->cell, let_go) << "stopped once the button was let go";
+  EXPECT_FALSE(player->is_moving());
 }
 
 // Where nobody clicks (a run without a window), the kobold comes up to the idle player and bites

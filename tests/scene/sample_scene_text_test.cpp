@@ -41,8 +41,9 @@ TEST_F(SampleSceneTextTest, TheMeadowsEnvironmentAndMaterialsLoad) {
   EXPECT_EQ(water->flags & (MEF_WATER | MEF_REFLECT | MEF_NORMALMAP),
             MEF_WATER | MEF_REFLECT | MEF_NORMALMAP);
   EXPECT_EQ(water->scrollCount, 2);
-  EXPECT_EQ(FindMaterialExtend(&extension, MEK_MATERIAL, "stone")->normalMapTexture,
-            "stone_normal.png");
+  const SMaterialExtendEntry* stone = FindMaterialExtend(&extension, MEK_MATERIAL, "stone");
+  EXPECT_EQ(stone->normalMapTexture, "stone_normal.png");
+  EXPECT_EQ(stone->flags & MEF_TRANS, MEF_TRANS) << "a rock before the party fades";
   EXPECT_EQ(FindMaterialExtend(&extension, MEK_TEXTURE, "post.png")->flags & MEF_TRANS, MEF_TRANS);
   EXPECT_EQ(FindMaterialExtend(&extension, MEK_TEXTURE, "torch00.png")->animeFrames.size(), 4u);
   EXPECT_EQ(MakeSiblingPath(path.c_str(), "art\\water.png"),
