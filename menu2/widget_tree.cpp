@@ -143,9 +143,11 @@ bool CWidgets::IsFront(const CWidget* widget) {
   return front != nullptr && front == widget;
 }
 
+// A question, not a change: sorting an order that is already sorted would count as a change of
+// the tree and hide the balloon asked for since.
 uint32_t CWidgets::FrontGroup() {
   std::lock_guard lock(GetMenuLock());
-  Sort();
+  SortIfNeeded();
   topGroup = entries.empty() ? 1 : entries.front().first->group;
   return topGroup;
 }

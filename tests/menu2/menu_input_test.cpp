@@ -78,6 +78,14 @@ class MenuInputTest : public menu_test::TreeTest {
     return got;
   }
 
+  // A factory that counts the balloons it is asked for and makes none.
+  static BalloonFactory CountingFactory(int& made) {
+    return [&made](long, long) {
+      ++made;
+      return BalloonPtr();
+    };
+  }
+
   DIApplication* input_ = nullptr;
 
  private:
@@ -261,10 +269,7 @@ TEST_F(MenuInputTest, ABalloonShowsAfterItsDelayUnlessTheTreeChanges) {
   Probe* menu = Make("menu");
   Frame(0.0);
   int made = 0;
-  const BalloonFactory factory = [&made](long, long) {
-    ++made;
-    return BalloonPtr();
-  };
+  const BalloonFactory factory = CountingFactory(made);
   CWidgets* root = GetMenuRoot();
   const uint32_t token = root->RequestBalloon(factory, 5.0f, 5.0f);
   EXPECT_NE(token, 0u);
@@ -292,6 +297,24 @@ TEST_F(MenuInputTest, ABalloonShowsAfterItsDelayUnlessTheTreeChanges) {
 
   Settings.BalloonEnable = 0;
   EXPECT_EQ(root->RequestBalloon(factory, 5.0f, 5.0f), 0u);
+}
+
+// A button taken by the pointer asks for it again in the next frame: that frame's input changes no
+// widget, and the balloon it asked for still shows.
+TEST_F(MenuInputTest, ABalloonWaitsThroughFramesThatOnlyDeliverInput) {
+  Make("menu");
+  Frame(0.0);
+  int made = 0;
+  const BalloonFactory factory = CountingFactory(made);
+  CWidgets* root = GetMenuRoot();
+  root->RequestBalloon(factory, 5.0f, 5.0f);
+  for (int i = 1; i <= 4; ++i) {
+    root->resendPointer = 1;
+    Frame(i * 0.1, 0.1);
+  }
+  ASSERT_NE(root->pendingBalloon, nullptr) << "input that changes no widget keeps it";
+  Frame(0.5, 0.11);
+  EXPECT_EQ(made, 1);
 }
 
 TEST_F(MenuInputTest, TheAdvanceStepReachesEveryAdvancable) {

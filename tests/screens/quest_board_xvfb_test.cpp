@@ -1,11 +1,13 @@
 // The quest board and the fixture selector in the whole program on a virtual display, opened as the
 // sample's scripts open them and driven by xdotool as a player would: "quest" is executed at "top"
-// and the board opens on its battle quest with the stage's rewards; the pointer on its row, Return,
-// Up and Return take it on, and the script makes it the current battle quest and says so in a
-// notice, which Return closes. Then "furnish" is executed at "top" and, once Return has closed the
-// notice of the pieces its first entry gives, hands the studio to the player; a right click opens the selector over the hall, whose placement cursor holds the cursor
-// row's piece, and a click on the cup's row decides it, which the script places in front of the
-// player. Pictures in artefacts/: quest_board_on_display.png, quest_board_confirm.png,
+// and the board opens on its battle quest with the stage's rewards; the pointer rests on the first
+// reward's icon until its item's balloon shows; the pointer on the quest's row, Return, Up and
+// Return take it on, and the script makes it the current battle quest and says so in a notice,
+// which Return closes. Then "furnish" is executed at "top" and, once Return has closed the notice
+// of the pieces its first entry gives, hands the studio to the player; a right click opens the
+// selector over the hall, whose placement cursor holds the cursor row's piece, and a click on the
+// cup's row decides it, which the script places in front of the player. Pictures in artefacts/:
+// quest_board_on_display.png, quest_board_reward.png, quest_board_confirm.png,
 // quest_taken_notice.png, furnish_on_display.png and furnish_placed.png. Keys are held for a few
 // frames: the game reads their state once a frame.
 #include <gtest/gtest.h>
@@ -22,6 +24,7 @@
 #include "guild/object_list.h"
 #include "guild/schedule.h"
 #include "menu2/ui_window_list.h"
+#include "menu2/widget_tree.h"
 #include "screens/fixture_selector.h"
 #include "screens/quest_order.h"
 #include "services/scenario.h"
@@ -40,6 +43,9 @@ enum StepId {
   kLeaveTitle,
   kWaitBoard,
   kBoardShown,
+  kRewardBalloon,
+  kRewardPicture,
+  kToRow,
   kDecide,
   kReleaseDecide,
   kConfirm,
@@ -86,6 +92,7 @@ class Player : public display_test::StepPlayer<StepId> {
   int32_t boardCursorQuest = 0;
   std::string levelText;
   size_t rewardIcons = 0;
+  bool rewardBalloon = false;
   bool confirmationOpened = false;
   bool takenNoticeShown = false;
   int32_t takenSlot = 0;
@@ -121,12 +128,34 @@ class Player : public display_test::StepPlayer<StepId> {
         if (page == nullptr) return;
         page_ = page;
         Picture("quest_board_on_display");
+        // The pointer rests on the first reward's icon.
+        if (page->reward_grid.icons.empty()) return;
+        const orvane::item_icon_t& icon = *page->reward_grid.icons.front();
+        Act(display_test::MoveToClient(window_,
+                                       static_cast<int>((icon.hit_left + icon.hit_right) / 2),
+                                       static_cast<int>((icon.hit_top + icon.hit_bottom) / 2)),
+            kRewardBalloon);
+        WaitFrames(30);
+        return;
+      }
+      case kRewardBalloon: {
+        rewardBalloon = menu2::GetMenuRoot()->shownBalloon != nullptr;
+        if (!rewardBalloon && ++balloonWaits_ < 300) return;
+        step_ = kRewardPicture;
+        WaitFrames(10);
+        return;
+      }
+      case kRewardPicture:
+        Picture("quest_board_reward");
+        step_ = kToRow;
+        return;
+      case kToRow: {
         // The pointer rests on the battle quest's row, which takes the cursor there.
         int32_t row = 0;
-        while (row + 1 < static_cast<int32_t>(page->list->GetRowCount()) &&
-               page->row_of(*page->list, row)->id != kBattleQuest)
+        while (row + 1 < static_cast<int32_t>(page_->list->GetRowCount()) &&
+               page_->row_of(*page_->list, row)->id != kBattleQuest)
           ++row;
-        const menu2::CellRect cell = page->list->GetCellRect({0, row});
+        const menu2::CellRect cell = page_->list->GetCellRect({0, row});
         Act(display_test::MoveToClient(window_, static_cast<int>((cell.left + cell.right) / 2),
                                        static_cast<int>((cell.top + cell.bottom) / 2)),
             kDecide);
@@ -251,6 +280,7 @@ class Player : public display_test::StepPlayer<StepId> {
 
   quest_order_t* board_ = nullptr;  // the process stack holds the screens until they close
   quest_order_phase_t* page_ = nullptr;
+  int balloonWaits_ = 0;  // steps waited for the balloon
   fixture_selector_t* selector_ = nullptr;
 };
 
@@ -261,6 +291,7 @@ TEST(QuestBoardOnDisplayTest, TheBoardTakesTheBattleQuestAndTheSelectorFurnishes
   EXPECT_EQ(player.boardCursorQuest, kBattleQuest) << "the quest of the guild's rank";
   EXPECT_EQ(player.levelText, "Lv.3");
   EXPECT_GE(player.rewardIcons, 4u);
+  EXPECT_TRUE(player.rewardBalloon) << "a reward's icon shows its item's balloon";
   EXPECT_TRUE(player.confirmationOpened);
   EXPECT_TRUE(player.takenNoticeShown) << "the player is told the quest was taken on";
   EXPECT_EQ(player.takenSlot, kBattleQuest) << "the script took the result words";
@@ -268,7 +299,7 @@ TEST(QuestBoardOnDisplayTest, TheBoardTakesTheBattleQuestAndTheSelectorFurnishes
   EXPECT_NE(player.cursorItem, 0);
   EXPECT_EQ(player.heldItem, player.cursorItem) << "the placement cursor holds the cursor row";
   EXPECT_TRUE(player.placed);
-  EXPECT_EQ(player.pictures, 5);
+  EXPECT_EQ(player.pictures, 6);
 }
 
 }  // namespace
