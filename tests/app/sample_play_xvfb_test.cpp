@@ -412,6 +412,9 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
       const CSprite* door = FindSprite("door");
       if (door == nullptr) return;
       Picture("link_plate");
+      // A player sees the plate before clicking it; presses that follow a click within the
+      // double-click time are the rest of that click and choose nothing.
+      WaitFrames(kSecond);
       ClickAt(static_cast<int>(door->x), static_cast<int>(door->y));
       return;
     }
