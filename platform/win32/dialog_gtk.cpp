@@ -413,15 +413,6 @@ void OnAreaResized(GtkWidget*, GdkRectangle* allocation, gpointer data) {
                MAKELPARAM(static_cast<WORD>(told.cx), static_cast<WORD>(told.cy)));
 }
 
-// The window is raised and given the keyboard now. The toolkit's own present asks for the focus
-// with the time of the last input it saw, which the server refuses when the game's window took
-// the focus later; without a window manager nobody else hands it over, and the keys typed for the
-// dialog (Escape among them) would go to the game behind it.
-void TakeToolkitFocus(GtkWidget* window) {
-  gtk_window_present(GTK_WINDOW(window));
-  if (GdkWindow* shown = gtk_widget_get_window(window)) gdk_window_focus(shown, GDK_CURRENT_TIME);
-}
-
 // The modal windows whose loops run, the innermost last.
 std::vector<GtkWidget*>& ModalWindows() {
   static auto* windows = new std::vector<GtkWidget*>;
@@ -452,6 +443,15 @@ void MakeDialogWindow(HWND dialog, const DialogTemplate& dialogTemplate, HWND ow
 }
 
 }  // namespace
+
+// The window is raised and given the keyboard now. The toolkit's own present asks for the focus
+// with the time of the last input it saw, which the server refuses when the game's window took
+// the focus later; without a window manager nobody else hands it over, and the keys typed for the
+// dialog (Escape among them) would go to the game behind it.
+void TakeToolkitFocus(GtkWidget* window) {
+  gtk_window_present(GTK_WINDOW(window));
+  if (GdkWindow* shown = gtk_widget_get_window(window)) gdk_window_focus(shown, GDK_CURRENT_TIME);
+}
 
 bool StartGtk() {
   static const bool started = [] {

@@ -41,6 +41,8 @@ bool DialogAreaOrigin(HWND dialog, POINT* origin);
 // Waits until the display has carried out every request made so far: a window hidden or
 // destroyed is off the screen when this returns, even when the toolkit's loop does not run again.
 void SyncDisplay();
+// Raises the window and gives it the keyboard now, with or without a window manager.
+void TakeToolkitFocus(GtkWidget* window);
 // Focus to the control (a button: it answers the Return key).
 void FocusControlWidget(HWND control);
 

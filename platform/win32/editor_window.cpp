@@ -154,6 +154,8 @@ void DestroyWidgets(Editor& editor) {
   editor.window = nullptr;
   editor.view = nullptr;
   ReleaseToolkitPump();
+  // The pump stops here, so nothing else would send the destruction to the display.
+  SyncDisplay();
 }
 
 LRESULT EditorProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -276,7 +278,7 @@ void FocusEditorText(HWND hwnd) {
   editor->focused = true;
   SetForegroundWindow(hwnd);
   if (editor->window == nullptr) return;
-  gtk_window_present(GTK_WINDOW(editor->window));
+  TakeToolkitFocus(editor->window);
   gtk_widget_grab_focus(editor->view);
 }
 

@@ -82,6 +82,47 @@ TEST(EditorWindowDisplay, TextAndKeysGoThroughTheToolkit) {
   EXPECT_EQ(GetEditorText(editor), "");
 }
 
+// Without a window manager nobody hands the keyboard over: the editor takes it from the window
+// that had it (the game's), so F1 typed at the focused window reaches the editor; and once the
+// editor is destroyed its window is off the screen, though the toolkit's loop does not run again.
+TEST(EditorWindowDisplay, TakesTheKeyboardAndLeavesTheScreenWhenDestroyed) {
+  if (DialogsHeadless()) GTEST_SKIP() << "no display";
+  EditorWindowParams gameParams;
+  gameParams.title = "game-focus";
+  gameParams.rect = RECT{500, 300, 700, 500};
+  gameParams.proc = [](HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    return msg == WM_CREATE ? 0 : DefWindowProcA(hwnd, msg, wParam, lParam);
+  };
+  const HWND game = CreateEditorWindow(gameParams);
+  ASSERT_NE(game, nullptr);
+  SyncDisplay();
+  ASSERT_EQ(std::system("xdotool search --sync --onlyvisible --name '^game-focus$' windowfocus "
+                        "--sync"),
+            0);
+
+  seen.clear();
+  EditorWindowParams params;
+  params.title = "memo-focus";
+  params.rect = RECT{40, 40, 340, 240};
+  params.menu = {{"&File", 0, {{"E&xit", 40001}}}};
+  params.proc = EditorProc;
+  const HWND editor = CreateEditorWindow(params);
+  ASSERT_NE(editor, nullptr);
+  FocusEditorText(editor);
+  SyncDisplay();
+  // Typed at whatever window holds the keyboard, as a player types.
+  std::thread([] {
+    std::system("xdotool search --sync --onlyvisible --name '^memo-focus$' >/dev/null");
+    std::system("xdotool key F1");
+  }).detach();
+  const std::pair<UINT, WPARAM> f1{WM_KEYDOWN, VK_F1};
+  EXPECT_TRUE(PumpUntil([&] { return std::find(seen.begin(), seen.end(), f1) != seen.end(); }));
+
+  DestroyWindow(editor);
+  EXPECT_NE(std::system("xdotool search --name '^memo-focus$' >/dev/null"), 0);
+  DestroyWindow(game);
+}
+
 TEST(EditorWindowDisplay, ATrayIconIsShownOnlyWhenTheDesktopTakesIt) {
   if (DialogsHeadless()) GTEST_SKIP() << "no display";
   WNDCLASSEXA windowClass{};
