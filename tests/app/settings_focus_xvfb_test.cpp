@@ -15,7 +15,6 @@
 #include "platform/win32/dialog_hooks.h"
 #include "platform/win32/timers.h"
 #include "platform/win32/window.h"
-#include "scenario/message_state.h"
 #include "script/script_vars.h"
 #include "shell/settings_dialog/settings_dialog.h"
 #include "tests/scenario/program_on_display.h"
@@ -87,13 +86,13 @@ void WatchSettingsDialog(HWND dialog, int templateId) {
   }
 }
 
-enum StepId { kFindWindow, kPage, kDialogDone, kClickedDialogDone, kTurned, kDone };
+enum StepId { kPage, kDialogDone, kClickedDialogDone, kTurned, kDone };
 
 using display_test::ScenePageShown;
 
 class Player : public display_test::StepPlayer<StepId> {
  public:
-  Player() : StepPlayer(kFindWindow, kDone, std::chrono::seconds(150)) {}
+  Player() : StepPlayer(kPage, kDone, std::chrono::seconds(150)) {}
 
   int page = -1, pageAfterDialog = -2, pageAfterClickedDialog = -2;
   bool turned = false;
@@ -105,19 +104,11 @@ class Player : public display_test::StepPlayer<StepId> {
  private:
   void Step() override {
     switch (step_) {
-      case kFindWindow:
-        window_ = display_test::FocusProgramWindow();
-        if (!window_.empty()) step_ = kPage;
-        return;
       case kPage:
-        if (IsTopProcess("Title")) PassTitle();
         // A page that waits for a click, or one that turns by itself with time to spare: the game
         // stands still while a dialog is up, and the few frames around the dialogs take well under
         // a second of the game's time.
-        if (!ScenePageShown() || (TheMessageState.autoDeadlineMs != 0 &&
-                                  TheMessageState.autoDeadlineMs < kTimeToSpareMs)) {
-          return;
-        }
+        if (!ScenePageWithTimeToSpare(kTimeToSpareMs)) return;
         page = GetScriptVar("ScenePage");
         programWindow = window_;
         SetDialogShownHook(WatchSettingsDialog);
@@ -155,11 +146,9 @@ class Player : public display_test::StepPlayer<StepId> {
 
 TEST(SettingsFocusOnDisplayTest, TheDialogClosedByEscapeGivesTheGameItsKeysBackAndNoMore) {
   SKIP_WITHOUT_DISPLAY();
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
   Player player;
-  EXPECT_EQ(display_test::RunSampleProgram([&] { player.Frame(); }), 0);
+  display_test::PlayToTheEnd(player);
 
-  EXPECT_EQ(player.step_, kDone);
   EXPECT_TRUE(player.escapeClosedFirstDialog) << "Escape typed into the dialog did not close it";
   EXPECT_EQ(player.focusAfterDialog, player.programWindow)
       << "the program's window did not get the keyboard focus back";

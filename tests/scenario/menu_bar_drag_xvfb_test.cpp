@@ -21,6 +21,7 @@
 #include "shell/screenshot/screenshot.h"
 #include "tests/scenario/program_on_display.h"
 #include "tests/scenario/root_window_picture.h"
+#include "tests/scenario/title_on_display.h"
 
 namespace {
 
@@ -125,11 +126,11 @@ size_t PicturesSaved() {
   return count;
 }
 
-enum StepId { kFindWindow, kTitleShown, kPressFile, kDragDone, kClickFile, kClickDone, kDone };
+enum StepId { kTitleShown, kPressFile, kDragDone, kClickFile, kClickDone, kDone };
 
 class Player : public display_test::StepPlayer<StepId> {
  public:
-  Player() : StepPlayer(kFindWindow, kDone) { watch = {}; }
+  Player() : StepPlayer(kTitleShown, kDone) { watch = {}; }
 
   size_t picturesBefore = 0, picturesAfter = 0;
   bool clickReachedGame = false;
@@ -137,12 +138,8 @@ class Player : public display_test::StepPlayer<StepId> {
  private:
   void Step() override {
     switch (step_) {
-      case kFindWindow:
-        window_ = display_test::FocusProgramWindow();
-        if (!window_.empty()) step_ = kTitleShown;
-        return;
       case kTitleShown:
-        if (!IsTopProcess("Title")) return;
+        if (!WindowFocused() || !display_test::TitleSettled(2)) return;
         watch.window = window_;
         picturesBefore = PicturesSaved();
         WaitFrames(30);
@@ -180,8 +177,7 @@ class Player : public display_test::StepPlayer<StepId> {
 TEST(MenuBarDragOnDisplayTest, AHeldPressDropsTheMenuFollowsTheBarAndChoosesOnRelease) {
   SKIP_WITHOUT_DISPLAY();
   Player player;
-  EXPECT_EQ(display_test::RunSampleProgram([&] { player.Frame(); }), 0);
-  EXPECT_EQ(player.step_, kDone);
+  display_test::PlayToTheEnd(player, display_test::Sound::foundDriver);
   EXPECT_EQ(watch.fileFirst, "ロード(_L)") << "the File menu dropped down on the press";
   EXPECT_TRUE(watch.heldWhenShown);
   EXPECT_EQ(watch.viewFirst, "画面モード切替(_F)") << "the View menu took its place on the bar";

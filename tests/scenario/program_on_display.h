@@ -364,6 +364,8 @@ class StepPlayer {
 
   StepId step_;
   StepId last_step() const { return done_; }
+  // Frames played so far: said when a step is not reached, as the run may have used up its frames.
+  int frames_played() const { return frames_; }
 
  protected:
   virtual void Step() = 0;
@@ -404,6 +406,21 @@ class StepPlayer {
   // Ends the run in the next frame as the limit would, for a step that has seen it cannot succeed;
   // the step stays where it is, and the test's checks say what was missing.
   void GiveUp() { givenUp_ = true; }
+  // Called in every frame of a first step: true once the program's window is shown and has the
+  // focus (`window_`).
+  bool WindowFocused() {
+    if (window_.empty()) window_ = FocusProgramWindow();
+    return !window_.empty();
+  }
+  // Called in every frame of a first step that begins on a page of the sample scene, past the
+  // title: true once the window has the focus and a page waits for a click, or turns by itself
+  // with at least `timeToSpareMs` of its time left.
+  bool ScenePageWithTimeToSpare(uint32_t timeToSpareMs) {
+    if (!WindowFocused()) return false;
+    if (IsTopProcess("Title")) PassTitle();
+    const uint32_t left = TheMessageState.autoDeadlineMs;
+    return ScenePageShown() && (left == 0 || left >= timeToSpareMs);
+  }
   // Called in every frame while the sample's title screen is up: once its buttons have come in
   // (a second), the pointer goes above them, Down puts it on the start button and Return picks
   // it; tried again while the title stays.
@@ -622,13 +639,19 @@ inline int RunSampleProgram(const std::function<void()>& frame, const OnlineRun*
   return code;
 }
 
-// Runs the program silent with the player acting every frame: it must reach its last step and
-// the program close normally.
+// A run's sound: silent (SDL's dummy driver, whose device takes the sound and plays it nowhere), or
+// whichever driver SDL finds on the machine (on a machine without sound, none: nothing plays).
+enum class Sound { silent, foundDriver };
+
+// Runs the program with the player acting every frame: it must reach its last step and the program
+// close normally. Whether the player reached its last step.
 template <typename StepId>
-void PlayToTheEnd(StepPlayer<StepId>& player) {
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
+bool PlayToTheEnd(StepPlayer<StepId>& player, Sound sound = Sound::silent) {
+  if (sound == Sound::silent) setenv("SDL_AUDIODRIVER", "dummy", 0);
   EXPECT_EQ(RunSampleProgram([&] { player.Frame(); }), 0);
-  EXPECT_EQ(player.step_, player.last_step());
+  EXPECT_EQ(player.step_, player.last_step()) << "stopped at " << StepName(player.step_)
+                                              << " after " << player.frames_played() << " frames";
+  return player.step_ == player.last_step();
 }
 
 }  // namespace display_test

@@ -8,17 +8,18 @@
 #include "core/process.h"
 #include "shell/window/main_window.h"
 #include "tests/scenario/program_on_display.h"
+#include "tests/scenario/title_on_display.h"
 
 namespace {
 
 constexpr int kPresses = 6;
 constexpr int kSettleFrames = 90;
 
-enum StepId { kFindWindow, kTitleShown, kPress, kSettle, kRead, kDone };
+enum StepId { kTitleShown, kPress, kSettle, kRead, kDone };
 
 class Player : public display_test::StepPlayer<StepId> {
  public:
-  Player() : StepPlayer(kFindWindow, kDone) {}
+  Player() : StepPlayer(kTitleShown, kDone) {}
 
   bool startedWindowed = false;
   std::vector<bool> fullAfterPress;
@@ -26,12 +27,8 @@ class Player : public display_test::StepPlayer<StepId> {
  private:
   void Step() override {
     switch (step_) {
-      case kFindWindow:
-        window_ = display_test::FocusProgramWindow();
-        if (!window_.empty()) step_ = kTitleShown;
-        return;
       case kTitleShown:
-        if (!IsTopProcess("Title")) return;
+        if (!WindowFocused() || !display_test::TitleSettled(2)) return;
         startedWindowed = !IsFullScreen();
         WaitFrames(30);
         step_ = kPress;
@@ -53,8 +50,7 @@ class Player : public display_test::StepPlayer<StepId> {
 TEST(ScreenModeKeyOnDisplayTest, EveryAltEnterSwitchesTheScreenMode) {
   SKIP_WITHOUT_DISPLAY();
   Player player;
-  EXPECT_EQ(display_test::RunSampleProgram([&] { player.Frame(); }), 0);
-  EXPECT_EQ(player.step_, kDone);
+  display_test::PlayToTheEnd(player, display_test::Sound::foundDriver);
   ASSERT_TRUE(player.startedWindowed);
   ASSERT_EQ(player.fullAfterPress.size(), static_cast<size_t>(kPresses));
   for (size_t i = 0; i < player.fullAfterPress.size(); ++i)

@@ -18,7 +18,6 @@
 #include "platform/win32/window.h"
 #include "saveload/menu_operations.h"
 #include "saveload/system_menu.h"
-#include "scenario/message_state.h"
 #include "shell/frame_loop.h"
 #include "shell/settings_dialog/settings_dialog.h"
 #include "shell/window/main_window.h"
@@ -75,7 +74,6 @@ std::string ScreenModeRowText() {
 }
 
 enum StepId {
-  kFindWindow,
   kPage,
   kMenuShown,
   kToModeRow,
@@ -89,11 +87,9 @@ enum StepId {
   kDone
 };
 
-using display_test::ScenePageShown;
-
 class Player : public display_test::StepPlayer<StepId> {
  public:
-  Player() : StepPlayer(kFindWindow, kDone, std::chrono::seconds(150)) {}
+  Player() : StepPlayer(kPage, kDone, std::chrono::seconds(150)) {}
 
   bool startedWindowed = false;
   std::string windowedRowText, fullRowText;
@@ -120,16 +116,8 @@ class Player : public display_test::StepPlayer<StepId> {
 
   void Step() override {
     switch (step_) {
-      case kFindWindow:
-        window_ = display_test::FocusProgramWindow();
-        if (!window_.empty()) step_ = kPage;
-        return;
       case kPage:
-        if (IsTopProcess("Title")) PassTitle();
-        if (!ScenePageShown() || (TheMessageState.autoDeadlineMs != 0 &&
-                                  TheMessageState.autoDeadlineMs < kTimeToSpareMs)) {
-          return;
-        }
+        if (!ScenePageWithTimeToSpare(kTimeToSpareMs)) return;
         startedWindowed = !IsFullScreen();
         Act(display_test::MoveToClient(window_, 512, 300) + " key F6", kMenuShown);
         return;
@@ -188,11 +176,9 @@ class Player : public display_test::StepPlayer<StepId> {
 
 TEST(ScreenModeMenuOnDisplayTest, TheRowSwitchesToFullScreenWhereTheMenuAndDialogsStillShow) {
   SKIP_WITHOUT_DISPLAY();
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
   Player player;
-  EXPECT_EQ(display_test::RunSampleProgram([&] { player.Frame(); }), 0);
+  display_test::PlayToTheEnd(player);
 
-  EXPECT_EQ(player.step_, kDone);
   ASSERT_TRUE(player.startedWindowed);
   EXPECT_EQ(player.windowedRowText, SjisText("　ウィンドウ表示　"));
   EXPECT_TRUE(player.fullScreenAfterRow) << "the row did not switch to full screen";

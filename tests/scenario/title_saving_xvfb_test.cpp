@@ -122,7 +122,6 @@ void WatchTheFileMenu(HWND, UINT, UINT_PTR id, DWORD) {
 }
 
 enum StepId {
-  kFindWindow,
   kTitleShown,
   kFileMenuClosed,
   kSystemMenuShown,
@@ -142,14 +141,13 @@ enum StepId {
 
 class Player : public display_test::StepPlayer<StepId> {
  public:
-  Player() : StepPlayer(kFindWindow, kDone, std::chrono::seconds(150)) {}
+  Player() : StepPlayer(kTitleShown, kDone, std::chrono::seconds(150)) {}
 
   SlotFiles filesBefore, filesAfter;
   std::vector<std::string> onTitle, inGallery, overPicture, inScene, onTitleAgain, afterLoad;
   bool saveRowOffered = true;     // the system menu's "セーブ" row carries its command
   bool saveScreenOpened = false;  // a click on that row opened the save screen
   bool loadedIntoScene = false;
-  int framesPlayed = 0;
 
  private:
   static bool FirstPageShown() {
@@ -157,16 +155,10 @@ class Player : public display_test::StepPlayer<StepId> {
   }
   std::string Key(const char* key) const { return "key --window " + window_ + " " + key; }
 
-  void EveryFrame() override { ++framesPlayed; }
-
   void Step() override {
     switch (step_) {
-      case kFindWindow:
-        window_ = display_test::FocusProgramWindow();
-        if (!window_.empty()) step_ = kTitleShown;
-        return;
       case kTitleShown:
-        if (!TitleSettled(2)) return;
+        if (!WindowFocused() || !TitleSettled(2)) return;
         filesBefore = SlotFilesNow();
         onTitle = SavesOffered();
         SetTimer(nullptr, 0, 20, WatchTheFileMenu);
@@ -269,8 +261,7 @@ class Player : public display_test::StepPlayer<StepId> {
 TEST(TitleSavingOnDisplayTest, NoWayToSaveOnTheTitleOrInItsGalleryAndTheSceneGetsSavingBack) {
   SKIP_WITHOUT_DISPLAY();
   Player player;
-  EXPECT_EQ(display_test::RunSampleProgram([&] { player.Frame(); }), 0);
-  ASSERT_EQ(player.step_, kDone) << "after " << player.framesPlayed << " frames";
+  ASSERT_TRUE(display_test::PlayToTheEnd(player, display_test::Sound::foundDriver));
   const std::vector<std::string> none;
   EXPECT_EQ(player.onTitle, none) << "on the title";
   EXPECT_TRUE(watch.shown) << "Alt opened no menu";
@@ -305,16 +296,12 @@ class EarlierSavePlayer : public display_test::StepPlayer<EarlierStepId> {
   static constexpr int32_t kCountedPages = 7;
   bool warned = false;
   bool titleBack = false;
-  int framesPlayed = 0;
 
  private:
-  void EveryFrame() override { ++framesPlayed; }
-
   void Step() override {
     switch (step_) {
       case kEarlierLaterPage:
-        if (window_.empty()) window_ = display_test::FocusProgramWindow();
-        if (window_.empty()) return;
+        if (!WindowFocused()) return;
         if (FindProcess("Title") != nullptr) PassTitle();
         if (GetScriptVar("ScenePage") != 3 || !display_test::ScenePageShown()) return;
         TheMessageState.pageCounter = kCountedPages;
@@ -341,8 +328,7 @@ class EarlierSavePlayer : public display_test::StepPlayer<EarlierStepId> {
 TEST(TitleSavingOnDisplayTest, AnEarlierBuildsTitleSaveBringsTheTitleBackWithAWarning) {
   SKIP_WITHOUT_DISPLAY();
   EarlierSavePlayer player;
-  EXPECT_EQ(display_test::RunSampleProgram([&] { player.Frame(); }), 0);
-  EXPECT_EQ(player.step_, kEarlierDone) << "after " << player.framesPlayed << " frames";
+  display_test::PlayToTheEnd(player, display_test::Sound::foundDriver);
   EXPECT_TRUE(player.warned) << "the load was not told as failed";
   EXPECT_TRUE(player.titleBack);
 }

@@ -51,7 +51,6 @@ using display_test::Shell;
 using display_test::TitleSettled;
 
 enum StepId {
-  kFindWindow,
   kTitleShown,
   kOpenGallery,
   kGalleryShown,
@@ -75,7 +74,7 @@ enum StepId {
 
 class Player : public display_test::StepPlayer<StepId> {
  public:
-  Player() : StepPlayer(kFindWindow, kDone, std::chrono::seconds(150)) {}
+  Player() : StepPlayer(kTitleShown, kDone, std::chrono::seconds(150)) {}
 
   bool screenshot = false;
   bool galleryShot = false;
@@ -90,7 +89,6 @@ class Player : public display_test::StepPlayer<StepId> {
   int closedByEscape = 0;  // the same after Escape
   bool leftByEscape = false;
   bool backShot = false;
-  int framesPlayed = 0;  // said when a step is not reached: the run may have used up its frames
 
  private:
   // The steps between the hot spots that share the first one's row, left to right.
@@ -109,16 +107,10 @@ class Player : public display_test::StepPlayer<StepId> {
     Act(display_test::MoveToClient(window_, 190, 245) + " click 1", next);
   }
 
-  void EveryFrame() override { ++framesPlayed; }
-
   void Step() override {
     switch (step_) {
-      case kFindWindow:
-        window_ = display_test::FocusProgramWindow();
-        if (!window_.empty()) step_ = kTitleShown;
-        return;
       case kTitleShown:
-        if (!TitleSettled(2)) return;
+        if (!WindowFocused() || !TitleSettled(2)) return;
         screenshot = display_test::SaveScreenshotAs(CORVALIS_ARTEFACT_DIR, "title_on_display");
         Act("type --window " + window_ + " wideview", kOpenGallery);
         return;
@@ -207,8 +199,7 @@ class Player : public display_test::StepPlayer<StepId> {
 TEST(TitleOnDisplayTest, DownAndReturnPickTheStartButtonAndTheSceneBegins) {
   SKIP_WITHOUT_DISPLAY();
   Player player;
-  EXPECT_EQ(display_test::RunSampleProgram([&] { player.Frame(); }), 0);
-  EXPECT_EQ(player.step_, kDone) << "after " << player.framesPlayed << " frames";
+  display_test::PlayToTheEnd(player, display_test::Sound::foundDriver);
   EXPECT_TRUE(player.screenshot);
   EXPECT_TRUE(player.galleryShot);
   ASSERT_EQ(player.galleryRowSteps.size(), 2u) << "three thumbnails in a row";
@@ -228,7 +219,6 @@ TEST(TitleOnDisplayTest, DownAndReturnPickTheStartButtonAndTheSceneBegins) {
 // to the gallery, with a click on the greyed SAVE button of the last page on the way; then the
 // replay once more, left with Escape as soon as its first page waits.
 enum ReplayStepId {
-  kReplayFindWindow,
   kReplayTitle,
   kReplayGallery,
   kReplayPick,
@@ -243,7 +233,7 @@ enum ReplayStepId {
 
 class ReplayPlayer : public display_test::StepPlayer<ReplayStepId> {
  public:
-  ReplayPlayer() : StepPlayer(kReplayFindWindow, kReplayDone, std::chrono::seconds(150)) {}
+  ReplayPlayer() : StepPlayer(kReplayTitle, kReplayDone, std::chrono::seconds(150)) {}
 
   // A file as it was before the first replay: whether it existed and when it was written.
   struct FileMark {
@@ -264,7 +254,6 @@ class ReplayPlayer : public display_test::StepPlayer<ReplayStepId> {
   std::vector<std::string> modulesSeen;   // the modules that ran after the first pick, in order
   std::vector<std::string> savesOffered;  // the ways to save open on the replay's first page
   bool savingAfter = true;                // saving offered in the gallery after the replay
-  int framesPlayed = 0;  // said when a step is not reached: the run may have used up its frames
 
  private:
   static FileMark Mark(int32_t slot) {
@@ -297,7 +286,6 @@ class ReplayPlayer : public display_test::StepPlayer<ReplayStepId> {
   }
 
   void EveryFrame() override {
-    ++framesPlayed;
     if (step_ < kReplayBackAtEnd) return;
     const std::string module = display_test::TopModule();
     if (step_ == kReplayBackByEscape && module == "scene" && GetScriptVar("ScenePage") == 1 &&
@@ -313,12 +301,8 @@ class ReplayPlayer : public display_test::StepPlayer<ReplayStepId> {
 
   void Step() override {
     switch (step_) {
-      case kReplayFindWindow:
-        window_ = display_test::FocusProgramWindow();
-        if (!window_.empty()) step_ = kReplayTitle;
-        return;
       case kReplayTitle:
-        if (!TitleSettled(2)) return;
+        if (!WindowFocused() || !TitleSettled(2)) return;
         Act("type --window " + window_ + " wideview", kReplayGallery);
         return;
       case kReplayGallery:
@@ -383,9 +367,8 @@ class ReplayPlayer : public display_test::StepPlayer<ReplayStepId> {
 TEST(TitleOnDisplayTest, TheGallerysSceneReplayGivesNothingAndWritesNoSlot) {
   SKIP_WITHOUT_DISPLAY();
   ReplayPlayer player;
-  EXPECT_EQ(display_test::RunSampleProgram([&] { player.Frame(); }), 0);
-  ASSERT_EQ(player.step_, kReplayDone)
-      << "the replays came back to the gallery (after " << player.framesPlayed << " frames)";
+  ASSERT_TRUE(display_test::PlayToTheEnd(player, display_test::Sound::foundDriver))
+      << "the replays came back to the gallery";
   EXPECT_EQ(player.lastPageShown, 4) << "the replay showed every page of the scene";
   for (const std::string& module : player.modulesSeen)
     EXPECT_TRUE(module == "title" || module == "scene") << module << " ran from the gallery";

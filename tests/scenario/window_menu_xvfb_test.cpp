@@ -17,6 +17,7 @@
 #include "shell/window/main_window.h"
 #include "tests/scenario/program_on_display.h"
 #include "tests/scenario/root_window_picture.h"
+#include "tests/scenario/title_on_display.h"
 
 namespace {
 
@@ -53,11 +54,11 @@ void WatchTheMenu(HWND, UINT, UINT_PTR id, DWORD) {
   if (watch.escaped || watch.ticks > 3000) KillTimer(nullptr, id);
 }
 
-enum StepId { kFindWindow, kTitleShown, kPressAlt, kMenuClosed, kDone };
+enum StepId { kTitleShown, kPressAlt, kMenuClosed, kDone };
 
 class Player : public display_test::StepPlayer<StepId> {
  public:
-  Player() : StepPlayer(kFindWindow, kDone) {}
+  Player() : StepPlayer(kTitleShown, kDone) {}
 
   bool barAttached = false;
   bool runsAgain = false;
@@ -65,12 +66,8 @@ class Player : public display_test::StepPlayer<StepId> {
  private:
   void Step() override {
     switch (step_) {
-      case kFindWindow:
-        window_ = display_test::FocusProgramWindow();
-        if (!window_.empty()) step_ = kTitleShown;
-        return;
       case kTitleShown:
-        if (!IsTopProcess("Title")) return;
+        if (!WindowFocused() || !display_test::TitleSettled(2)) return;
         barAttached = GetMenu(MainWindow) == MainMenu && MainMenu != nullptr;
         WaitFrames(30);
         step_ = kPressAlt;
@@ -93,8 +90,7 @@ class Player : public display_test::StepPlayer<StepId> {
 TEST(WindowMenuOnDisplayTest, AltOpensTheFirstMenuAndEscapeClosesIt) {
   SKIP_WITHOUT_DISPLAY();
   Player player;
-  EXPECT_EQ(display_test::RunSampleProgram([&] { player.Frame(); }), 0);
-  EXPECT_EQ(player.step_, kDone);
+  display_test::PlayToTheEnd(player, display_test::Sound::foundDriver);
   EXPECT_TRUE(player.barAttached) << "a window carries the menu";
   ASSERT_FALSE(watch.items.empty()) << "Alt opened no menu";
   EXPECT_EQ(watch.items.front().text, "ロード(_L)");
