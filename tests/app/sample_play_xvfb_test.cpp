@@ -6,7 +6,8 @@
 // button's status menu, the right button's choice (the wall shelf and the rare cup
 // among its rows) with a cup shown where it would go and placed there, the shop with a chair
 // bought, the fixture selector with the chair placed from it, the pot's synthesis selector and the
-// book's quest board with a quest taken, each walked up to by keys and clicked where it is drawn,
+// book's quest board with a quest taken, each walked up to by keys and clicked where it is drawn
+// (facing the book, Alt+Return first switches to full screen and back and opens nothing),
 // the studio's door out to the garden and back, walked through; the choice's row that sets out on
 // the quest taken, its fight won by clicking the enemies and its result notice; a save from the
 // system menu; and the File menu's quit. Keys stand in where a player uses them (walking, a screen's rows, Ctrl to
@@ -70,6 +71,7 @@
 #include "screens/shop_quantity_window.h"
 #include "script/script_stack.h"
 #include "script/script_vars.h"
+#include "shell/window/main_window.h"
 #include "tests/battle/battle_on_display.h"
 #include "tests/guild/drawn_box.h"
 #include "tests/guild/item_menu_row.h"
@@ -226,6 +228,8 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
   bool shelfAndRareCupOffered = false;  // the choice's rows for the wall shelf and the rare cup
   int64_t moneyBeforeShop = -1, moneyAfterShop = -1;
   int32_t questTaken = 0;
+  std::vector<bool> fullScreenFacingBook;  // before Alt+Return facing the book, after, after again
+  bool questBoardByModeKey = false;        // the quest board opened while Alt+Return was typed
   int32_t gardenMap = 0, backInMap = 0;
   // The quest's fight: its frames drawn and the game's time over them, whether it ended before a
   // frame of it was drawn, its result, and the quest's slot and clear count once back in the hall.
@@ -259,6 +263,8 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
                           player->skill.action == battle->player_control.main_action;
     if (swinging && !swinging_) ++fightSwings;
     swinging_ = swinging;
+    if (modeKeySteps_ > 0 && modeKeySteps_ < kModeKeyDone && FindProcess("quest_order") != nullptr)
+      questBoardByModeKey = true;
     if (step_ == kHallQuest) {
       if (battle != nullptr) questBattleSeen_ = true;
       if (display_test::FightShown(battle)) {
@@ -756,6 +762,7 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
     const int32_t unit = tag == pellix::TAG_Pot ? -pellix::kPotUnit : -pellix::kBookUnit;
     if (!Walk(legs, [&] { return Hall() != nullptr && Hall()->targetId == unit; })) return;
     if (!HallIdle()) return;
+    if (tag == pellix::TAG_Book && !ScreenModeKeyTyped()) return;
     Picture(tag == pellix::TAG_Pot ? "guild_pot" : "guild_book");
     const auto object = std::dynamic_pointer_cast<pellix::CModelObj>(pellix::FindObjectById(tag));
     D3DXVECTOR3 low, high;
@@ -765,6 +772,23 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
     if (!D3D_ProjectToScreen(&middle.x, screen)) return;
     ClickNow(static_cast<int>(screen[0]), static_cast<int>(screen[1]));
     WaitFrames(kSecond / 2);
+  }
+
+  // Alt+Return typed as a player types it (Alt up straight after Return), twice, each read a second
+  // and a half later: the screen mode before, after the first and after the second; true once done.
+  bool ScreenModeKeyTyped() {
+    switch (modeKeySteps_++) {
+      case 0:
+      case 3:
+        fullScreenFacingBook.push_back(IsFullScreen());
+        Queue({"key alt+Return"});
+        return false;
+      case 1:
+      case 4: WaitFrames(kSecond * 3 / 2); return false;
+      case 2: Picture("guild_book_full_screen"); return false;
+      case kModeKeyDone - 1: fullScreenFacingBook.push_back(IsFullScreen()); return true;
+      default: modeKeySteps_ = kModeKeyDone; return true;
+    }
   }
 
   // The quest board: the battle quest's row clicked, then "はい" in the question that asks to take
@@ -944,6 +968,8 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
   bool statusSeen_ = false;
   bool screenSeen_ = false;
   int questSteps_ = 0;  // the quest board's steps taken
+  static constexpr int kModeKeyDone = 6;
+  int modeKeySteps_ = 0;  // Alt+Return's steps facing the book
   bool questBattleSeen_ = false;
   std::string heldKeys_;  // the keys held down by the walk
   size_t leg_ = 0;
@@ -996,6 +1022,9 @@ TEST(SamplePlayOnDisplayTest, ANewPlayerPlaysTheWholeSampleWithQuickClicks) {
   EXPECT_GT(player.rowClicksInOneFrame, 0) << "no choice row was clicked within one frame";
   EXPECT_EQ(player.screensTheRowClickReached, 0);
   EXPECT_EQ(player.questTaken, kBattleQuest);
+  EXPECT_EQ(player.fullScreenFacingBook, (std::vector<bool>{false, true, false}))
+      << "Alt+Return facing the book switches the screen mode";
+  EXPECT_FALSE(player.questBoardByModeKey) << "Alt+Return facing the book opened the quest board";
   EXPECT_EQ(player.gardenMap, pellix::kGardenTag);
   EXPECT_EQ(player.backInMap, pellix::kStudioTag);
   EXPECT_FALSE(player.questFightEndedBeforeDrawn);
