@@ -1,12 +1,15 @@
 // Walking collision against the grid. Each blocked neighbour of the character's cell is a square
-// of half size grid / 2 + 1 (the character's reach) around the cell's centre; its sides that
-// border a walkable cell are the walls the character slides along.
+// of half size grid / 2 + the character's reach (1 in cells of 5, the same share of any other cell)
+// around the cell's centre; its sides that border a walkable cell are the walls the character
+// slides along.
 #include "guild/housing_walking.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <vector>
 
+#include "guild/housing_geometry.h"
 #include "guild/housing_queries.h"
 #include "guild/object_directions.h"
 
@@ -15,6 +18,11 @@ namespace pellix {
 namespace {
 
 constexpr float kMostStep = 0.5f;
+constexpr float kOnLine = 1e-4f;
+
+// How far a character keeps off a blocked cell: on cells of 2 a reach of a whole unit held the
+// player half a cell off every piece, so that a piece on the diagonal stopped him.
+float Reach(const MapDefinition& definition) { return HallLength(definition, 1); }
 
 // A wall on the floor plane: the points p with dot(p - point, normal) = 0 between two ends along
 // it; the normal points out of the blocked square.
@@ -27,7 +35,7 @@ struct Wall {
 // The sides of the blocked neighbours of the cell that border a walkable cell.
 std::vector<Wall> WallsAround(const MapDefinition& definition, Cell at) {
   std::vector<Wall> walls;
-  const float half = definition.grid / 2 + 1;
+  const float half = definition.grid / 2 + Reach(definition);
   for (int32_t d = 0; d < kDirections; ++d) {
     const Cell n = CellToward(at, d);
     if (IsWalkable(definition, n.col, n.row)) continue;
@@ -61,8 +69,9 @@ D3DXVECTOR3 SlideStep(const std::vector<Wall>& walls, const D3DXVECTOR3& from, D
     if (step.x * w.nx + step.z * w.nz >= 0) continue;  // not facing the motion
     const float startDistance = Distance(w, from.x, from.z);
     const float endDistance = Distance(w, from.x + step.x, from.z + step.z);
-    if (startDistance < 0 || endDistance >= 0) continue;
-    const float t = startDistance / (startDistance - endDistance);
+    // A walker the last step left on the line, a rounding short of it, is still on it.
+    if (startDistance < -kOnLine || endDistance >= 0) continue;
+    const float t = std::max(startDistance, 0.0f) / (std::max(startDistance, 0.0f) - endDistance);
     const float crossing = Across(w, from.x + step.x * t, from.z + step.z * t);
     if (crossing < w.lo || crossing > w.hi) continue;
     // A step through a side's very end that runs along the square's edge does not enter it: a
@@ -125,7 +134,9 @@ void PushOut(const CObject& character, const MapDefinition& definition, D3DXVECT
   for (const Wall& w : walls) {
     const float depth = -Distance(w, at.x, at.z);
     const float across = Across(w, at.x, at.z);
-    if (depth <= 0 || depth > definition.grid + 2 || across < w.lo || across > w.hi) continue;
+    if (depth <= 0 || depth > definition.grid + 2 * Reach(definition) || across < w.lo ||
+        across > w.hi)
+      continue;
     if (depth < nearestDepth) nearest = &w, nearestDepth = depth;
   }
   if (nearest == nullptr) return;
@@ -141,7 +152,8 @@ void SnapToWalkable(const MapDefinition& definition, Cell* cell, const D3DXVECTO
   bool clear = IsWalkable(definition, at.col, at.row);
   for (const Wall& w : clear ? WallsAround(definition, at) : std::vector<Wall>{}) {
     const float across = Across(w, position.x, position.z);
-    if (across >= w.lo && across <= w.hi && std::fabs(Distance(w, position.x, position.z)) < 1)
+    if (across >= w.lo && across <= w.hi &&
+        std::fabs(Distance(w, position.x, position.z)) < Reach(definition))
       clear = false;
   }
   if (clear) {

@@ -200,11 +200,12 @@ TEST_F(HousingTest, WalkingIntoAWallSlidesAlongIt) {
     D3DXVECTOR3 move;
     float x, z;  // where the walker ends
   };
-  // The west wall's squares end one unit before the wall cell: x = -5.
+  // The west wall's squares end the walker's reach (1 in cells of 5, 0.4 on these cells of 2)
+  // past the wall cell: x = -5.6.
   const Case cases[] = {
-      {1, 2, {-3, 0, 1}, -5, 2},       // into the wall at an angle: slides north
+      {1, 2, {-3, 0, 1}, -5.6f, 2},    // into the wall at an angle: slides north
       {2, 2, {1.5f, 0, 0}, -1.5f, 1},  // open floor: the whole move
-      {1, 1, {0, 0, 3}, -5, 3},        // north wall at z = 3
+      {1, 1, {0, 0, 3}, -5, 3.6f},     // north wall at z = 3.6
   };
   for (const Case& c : cases) {
     Walker walker(studio_, c.col, c.row, 0);

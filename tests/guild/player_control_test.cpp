@@ -381,6 +381,40 @@ TEST_F(PlayerControlTest, ATableWithACupOnItIsPushedPulledAndTurned) {
   }
 }
 
+// A player walking north by the arrow past a chair in the next column, his figure half a cell or
+// more off the chair's column, is not stopped by it; one walking up to it in its own column is
+// stopped with the chair ahead, and Return grabs it.
+TEST_F(PlayerControlTest, APieceStopsOnlyAPlayerWalkingIntoItAndReturnThenGrabsIt) {
+  user_->add_item_count(orvane::item_id::from_bits(kChair), 1);
+  Enter();
+  const int32_t chair = Place(kChair, 2, 2);
+  ASSERT_NE(chair, 0);
+  const float columnEdge = CellCenter(*scene_->housingMap, {3, 4}).x - scene_->housingMap->grid / 2;
+  struct Case {
+    float offEdge;  // the player's distance east of the chair column's east edge
+    bool stopped;
+  };
+  for (const Case c : {Case{0.6f, false}, Case{1.0f, false}, Case{-0.5f, true}}) {
+    SCOPED_TRACE(c.offEdge);
+    PutPlayer(3, 4, 0);
+    D3DXVECTOR3 start = Player().GetPos();
+    start.x = columnEdge + c.offEdge;
+    Player().SetPosV(start);
+    Key(SDL_SCANCODE_UP, true);
+    Frames(1.0);
+    Key(SDL_SCANCODE_UP, false);
+    Frames(0.2);
+    EXPECT_EQ(PlayerCell().row == 3, c.stopped) << "stopped in row " << PlayerCell().row;
+    if (!c.stopped) continue;
+    Key(SDL_SCANCODE_RETURN, true);
+    Frame();
+    EXPECT_TRUE(scene_->busy);
+    EXPECT_EQ(scene_->carriedObject, chair);
+    Key(SDL_SCANCODE_RETURN, false);
+    Frames(0.8);
+  }
+}
+
 // The left button held on a piece in the cells ahead grabs it; the pointer then led on past it
 // pushes it a cell, and led back behind the player pulls it, as the arrows do. A piece grabbed on
 // a diagonal cell leaves the player facing it that way, and is pushed and pulled that way.

@@ -6,9 +6,9 @@ map's wall cells, and the garden data/pack/mesh/guild/garden.x, a lawn the size 
 the studio's front on its wall cells and a fence round its open edges; each with its picture and
 its environment text ("floor_env.txt", "garden_env.txt").
 
-A walker keeps a step of one unit off every cell he cannot walk on, so a door of two cells lets
-him through only on its middle two units: its posts stand on the outer unit of each side, and the
-opening left between them is exactly where he passes. Walls on the camera's side of a room (south
+A walker keeps off every cell he cannot walk on by a fifth of a cell (0.4 units on these cells of
+2), so a door of two cells lets him through on all but that much of each side: its posts stand
+there, and the opening left between them is exactly where he passes. Walls on the camera's side of a room (south
 of every floor cell) are kept low, so that they never hide the room."""
 import math
 import os
@@ -18,7 +18,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_meadow import HEADER, Mesh, frame, grass_pixel, picture  # noqa: E402
 
 UP = (0, 1, 0)
-REACH = 1.0  # how far a walker keeps off a cell he cannot walk on
+REACH = 0.4  # how far a walker keeps off a cell he cannot walk on: a fifth of a cell
 TALL_WALL, LOW_WALL = 3.0, 0.8
 DOOR_HEIGHT = 2.6
 FENCE_HEIGHT = 0.9
