@@ -51,7 +51,7 @@ TEST_F(QuestScriptTest, ADeliveryHandedInIsClearedAndItsResultShown) {
   EXPECT_TRUE(Player().quest_cleared(kDeliveryQuest));
   EXPECT_EQ(Player().quest_slots[0], 0);
   ASSERT_EQ(Number("#results"), 1) << "the quest result pays the pending reward";
-  EXPECT_EQ(Number("results[1]"), 10) << "the player's race";
+  EXPECT_EQ(Number("results[1]"), 50) << "the race of the notice's own portrait";
   EXPECT_EQ(Number("#notices"), 0);
 }
 

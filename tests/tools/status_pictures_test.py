@@ -3,16 +3,15 @@
 book's left page beside the numbers' recess rather than off the canvas; every image row the writer
 prints stands in the interface image table; and the pack's pictures are the ones the writer
 makes."""
-import contextlib
-import io
 import os
-import re
 import sys
-import tempfile
 
 ROOT = sys.argv[1]
 sys.path.insert(0, os.path.join(ROOT, "tools", "ui_images"))
 import make_status_images as pictures  # noqa: E402
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from pack_pictures import report, table_rows, unlike_pack  # noqa: E402
 
 TABLES = os.path.join(ROOT, "data", "tables")
 LEFT_PAGE = (16, 16, 396, 464)  # inside the cover, left of the gutter
@@ -21,10 +20,7 @@ PLAYER_RACES = (10, 20)
 
 
 def rows(table):
-    """The table's rows, each a dict of its fields."""
-    with open(os.path.join(TABLES, table), encoding="utf-8") as source:
-        return [dict(re.findall(r"(\w+)=(\S+)", line)) for line in source
-                if line.strip() and not line.startswith("#")]
+    return table_rows(ROOT, table)
 
 
 def portrait_failures(images):
@@ -56,18 +52,7 @@ def main():
     with open(os.path.join(TABLES, "btlImage.txt"), encoding="utf-8") as table:
         lines = set(table.read().splitlines())
     failures += ["not in btlImage.txt: " + row for row in pictures.image_rows() if row not in lines]
-    with tempfile.TemporaryDirectory() as scratch:
-        os.makedirs(os.path.join(scratch, "data", "pack", "bmp"))
-        with contextlib.redirect_stdout(io.StringIO()):
-            pictures.main(scratch)
-        for name in sorted(os.listdir(os.path.join(scratch, "data", "pack", "bmp"))):
-            with open(os.path.join(scratch, "data", "pack", "bmp", name), "rb") as made, \
-                    open(os.path.join(ROOT, "data", "pack", "bmp", name), "rb") as packed:
-                if made.read() != packed.read():
-                    failures.append("data/pack/bmp/%s is not what the writer makes" % name)
-    for failure in failures:
-        print(failure)
-    return 1 if failures else 0
+    return report(failures + unlike_pack(ROOT, pictures.main))
 
 
 if __name__ == "__main__":

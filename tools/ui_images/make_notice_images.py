@@ -3,13 +3,16 @@
 table names: ui_notice_frame (the quest and time-attack frame over the whole 1024 x 576 canvas: a
 parchment sheet with the captioned rows of reward and bonus items, and the money and reliability
 lines, each with its caption and that of its total), ui_notice_digits (ten 36 x 48 digits),
-ui_notice_ranks (seven 96 x 96 rank medals, rank 0 first), ui_portrait (a 240 x 320 character
-portrait) and ui_harvest and ui_lacks (the harvest and lacks cards, 200 tall: a titled band over
-the notice's ten by three item cells, the card as wide as leaves the same margin either side of
-them; the lacks card says under its band what the items are missing from)."""
+ui_notice_ranks (seven 96 x 96 rank medals, rank 0 first), ui_portrait (240 x 320: the fight
+display's portrait of the swordsman, three pixels a dot, standing clear of the guild's menu button
+in the canvas's lower right corner) and ui_harvest and ui_lacks (the harvest and lacks cards, 200
+tall: a titled band over the notice's ten by three item cells, the card as wide as leaves the same
+margin either side of them; the lacks card says under its band what the items are missing
+from)."""
 import os
 import sys
 
+from make_battle_hud_images import Canvas, portrait
 from sheet import lettering, text_width, write_picture
 
 CLEAR = (0, 0, 0, 0)
@@ -91,14 +94,28 @@ def rank_pixel(x, y):
     return (red, green, blue, 255)
 
 
+# The portrait is the fight display's, drawn a third of the picture's size and enlarged three
+# times, on the picture's bottom edge. Its right edge stays 72 pixels inside the picture: the
+# notice puts the picture's lower right corner on the canvas's, where the guild hall's menu button
+# (64 pixels square, centred 36 pixels left of and 32 above that corner) shows through.
+PORTRAIT_DOT = 3
+PORTRAIT_SIZE = (240, 320)
+FIGURE = (0, 25, 62, 82)  # left, top, width, height in dots; the last row is the bottom one
+
+
+def portrait_dots():
+    canvas = Canvas(PORTRAIT_SIZE[0] // PORTRAIT_DOT, PORTRAIT_SIZE[1] // PORTRAIT_DOT + 1)
+    portrait(canvas, *FIGURE)
+    return canvas.rows
+
+
+PORTRAIT_DOTS = portrait_dots()
+
+
 def portrait_pixel(x, y):
-    head = (x - 120) ** 2 + (y - 100) ** 2 <= 60 * 60
-    body = in_box(x, y, 50, 170, 190, 320) and (x - 120) ** 2 / 70 ** 2 + (y - 320) ** 2 / 150 ** 2 <= 1
-    if head:
-        return (235, 200, 170, 255)
-    if body:
-        return (70, 100, 160, 255)
-    return CLEAR
+    # The dots' bottom row stands on the picture's bottom edge; the clear top row is cut short.
+    cut = len(PORTRAIT_DOTS) * PORTRAIT_DOT - PORTRAIT_SIZE[1]
+    return PORTRAIT_DOTS[(y + cut) // PORTRAIT_DOT][x // PORTRAIT_DOT]
 
 
 # The notices lay their icons out from a corner 84 (harvest) or 85 (lacks) right of the card's
@@ -145,7 +162,7 @@ def main(root):
     write_picture(root, "ui_notice_frame", 1024, 576, frame_pixel)
     write_picture(root, "ui_notice_digits", 360, 48, digit_pixel)
     write_picture(root, "ui_notice_ranks", 96 * 7, 96, rank_pixel)
-    write_picture(root, "ui_portrait", 240, 320, portrait_pixel)
+    write_picture(root, "ui_portrait", PORTRAIT_SIZE[0], PORTRAIT_SIZE[1], portrait_pixel)
     write_picture(root, "ui_harvest", HARVEST_WIDTH, CARD_HEIGHT,
                   lambda x, y: card_pixel(x, y, HARVEST_WIDTH, HARVEST_CELLS_LEFT,
                                           (120, 170, 90, 255), HARVEST_TITLE))
