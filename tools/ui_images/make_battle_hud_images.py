@@ -4,10 +4,12 @@ of the interface image table that name them:
 
 - B_panel: the panel atlas (status frames in three styles with the swordsman's portrait, captioned
   HP, SKILL (over the skill gauge's troughs, with a rule that ties two or three troughs to it), BOMBS
-  and CHARGE, HP bars, skill segments, bombs, the status icons, the skill frame with its charge digits, the HP separator, the item box captioned
-  BAG, the command bar with its ITEMS, SKILL and BOMB captions, its selection frame, skill and bomb
-  icons, the cover of a slot that cannot be used (a dashed recess crossed out, which the status
-  book's list also shows as its entry that empties a slot), the centred-message backdrop);
+  and CHARGE, HP bars, skill segments, bombs, the status icons (each with its short word and an
+  arrow for a raised or lowered value), the skill frame with its charge digits, the HP separator,
+  the item box captioned BAG, the command bar with its ITEMS, SKILL and BOMB captions, its
+  selection frame, skill and bomb icons, the cover of a slot that cannot be used (a dashed recess
+  crossed out, which the status book's list also shows as its entry that empties a slot), the
+  centred-message backdrop);
 - B_pause and B_pause_items: the pause picture captioned PAUSED and the items panel headed BAG
   with its two grids captioned ITEMS and BONUS;
 - B_enemycursor: the target cursor; B_Bomepoint and B_BomepointSub: the flash and its shadow."""
@@ -28,10 +30,17 @@ STYLE_ACCENTS = [(90, 150, 220, 255), (120, 200, 140, 255), (220, 170, 80, 255)]
 HP = [(210, 50, 50, 255), (220, 80, 60, 255), (230, 110, 60, 255)]
 SKILL = (70, 200, 240, 255)
 BOMB = (250, 170, 40, 255)
-# Status icons 1 to 14: raised values in warm colours, conditions in cold ones.
+# Status icons 1 to 14: raised values in warm colours, conditions in cold ones. Each says what it
+# is: a short word for the value or the condition, with an arrow up over a raised value and down
+# under a lowered one (the icon's balloon names it in full).
 STATUS = [(230, 90, 60), (90, 130, 230), (240, 220, 80), (120, 230, 120), (250, 140, 40),
           (250, 250, 160), (180, 180, 200), (255, 255, 255), (150, 60, 190), (230, 120, 200),
           (230, 230, 60), (140, 100, 50), (80, 80, 160), (80, 160, 160)]
+RAISED, LOWERED, CONDITION = 1, -1, 0
+STATUS_MARKS = [("ATK", RAISED), ("DEF", RAISED), ("AGI", RAISED), ("SPD", RAISED),
+                ("CRT", RAISED), ("SPR", RAISED), ("ARM", CONDITION), ("INV", CONDITION),
+                ("PSN", CONDITION), ("CNF", CONDITION), ("PAR", CONDITION), ("ODR", CONDITION),
+                ("DEF", LOWERED), ("AGI", LOWERED)]
 DIGIT = (250, 250, 250, 255)
 CAPTION = (226, 232, 248, 255)
 DARK_CAPTION = (60, 40, 20, 255)
@@ -131,6 +140,23 @@ def empty_entry(canvas, left, top):
             canvas.fill(x, top + i, 1, 2, (190, 60, 50, 255))
 
 
+def status_icon(canvas, left, top, colour, word, change):
+    """A 24 x 24 icon in the status's colour: its word in the middle, or over an arrow up for a
+    raised value and under an arrow down for a lowered one. Letters and arrow are dark on a light
+    colour and white on a dark one."""
+    canvas.box(left, top, 24, 24, colour + (255,))
+    red, green, blue = colour
+    ink = EDGE if red * 3 + green * 6 + blue > 1500 else (250, 250, 250, 255)
+    word_top = {RAISED: 14, LOWERED: 3, CONDITION: 9}[change]
+    canvas.centred_caption(word, 1, left, 24, top + word_top, ink)
+    if change == CONDITION:
+        return
+    arrow_top = 3 if change == RAISED else 12
+    for step in range(8):  # a triangle 15 wide at its base
+        half = step if change == RAISED else 7 - step
+        canvas.fill(left + 12 - half, top + arrow_top + step, 2 * half, 1, ink)
+
+
 def skill_bracket(canvas, style, top):
     """The skill gauge of two or three troughs is one gauge that fills trough after trough: a rule
     runs from the SKILL caption over every trough to the last one's end, with a tick down to the
@@ -202,8 +228,7 @@ def atlas():
         row(312 + style, (0, -14), (left, 348, left + 28, 376))
     for index, colour in enumerate(STATUS):
         left = 84 + index * 24
-        c.box(left, 348, 24, 24, colour + (255,))
-        c.fill(left + 8, 356, 8, 8, EDGE)
+        status_icon(c, left, 348, colour, *STATUS_MARKS[index])
         row(315 + index, (-12, -12), (left, 348, left + 24, 372))
     c.box(420, 348, 36, 36, PANEL, STYLE_ACCENTS[0])
     row(330, (-10, -18), (420, 348, 456, 384))
