@@ -11,6 +11,7 @@
 #include "platform/win32/dialog_hooks.h"
 #include "platform/win32/dialog_mnemonic.h"
 #include "platform/win32/dialog_style.h"
+#include "platform/win32/window_icon.h"
 
 namespace {
 
@@ -42,6 +43,38 @@ GtkMessageType IconOf(UINT type) {
   }
 }
 
+// The number of the standard icon a box of the type shows (IDI_HAND, IDI_QUESTION,
+// IDI_EXCLAMATION, IDI_ASTERISK); 0 for none.
+int StandardIconNumber(UINT type) {
+  switch (type & MB_ICONMASK) {
+    case MB_ICONERROR: return 32513;
+    case MB_ICONQUESTION: return 32514;
+    case MB_ICONWARNING: return 32515;
+    case MB_ICONINFORMATION: return 32516;
+    default: return 0;
+  }
+}
+
+// The standard icon stands left of the text, as the picture of its number beside the program
+// (the toolkit's own icons need a theme that a bare system lacks); without the picture the box
+// shows none.
+void ShowStandardIcon(GtkWidget* box, UINT type) {
+  constexpr int kIconSide = 32;
+  const int number = StandardIconNumber(type);
+  if (number == 0) return;
+  const std::string file = IconPictureFile(LoadIconA(nullptr, MAKEINTRESOURCEA(number)));
+  GdkPixbuf* pixbuf =
+      gdk_pixbuf_new_from_file_at_scale(file.c_str(), kIconSide, kIconSide, TRUE, nullptr);
+  if (!pixbuf) return;
+  GtkWidget* picture = gtk_image_new_from_pixbuf(pixbuf);
+  g_object_unref(pixbuf);
+  gtk_widget_set_valign(picture, GTK_ALIGN_START);
+  GtkWidget* text = gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(box));
+  GtkWidget* row = gtk_widget_get_parent(text);
+  gtk_box_pack_start(GTK_BOX(row), picture, FALSE, FALSE, 0);
+  gtk_box_reorder_child(GTK_BOX(row), picture, 0);
+}
+
 // Line breaks arrive as CR LF; the toolkit wants LF alone.
 std::string ShownText(const char* text) {
   std::string utf8 = Cp932ToUtf8(text ? text : "");
@@ -55,6 +88,7 @@ int ShowBox(HWND owner, const char* text, const char* caption, UINT type) {
   GtkWidget* box = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, IconOf(type), GTK_BUTTONS_NONE,
                                           "%s", ShownText(text).c_str());
   StyleDialogWindow(box);
+  ShowStandardIcon(box, type);
   gtk_window_set_title(GTK_WINDOW(box), Cp932ToUtf8(caption).c_str());
   gtk_window_set_keep_above(GTK_WINDOW(box), TRUE);
   // Placed as a box without an owner is: in the middle of the screen. Without a window manager

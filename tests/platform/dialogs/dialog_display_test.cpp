@@ -332,6 +332,44 @@ TEST(DialogDisplayTest, MessageBoxButtonsCarryAccessKeysAndLeaveTheScreenAtOnce)
   EXPECT_TRUE(shown_layout::HasInk(image, {0, 0, image.width, image.height}));
 }
 
+// A box's standard icon is the picture of its number beside the program, as a static's icon is;
+// an icon without a picture, or a box without an icon, shows none.
+TEST(DialogDisplayTest, AMessageBoxShowsThePictureOfItsStandardIcon) {
+  if (DialogsHeadless()) GTEST_SKIP() << "no display";
+  const std::filesystem::path folder =
+      std::filesystem::path(platform::ToDiskPath(platform::GetProgramFolder())) / "icons";
+  std::filesystem::create_directories(folder);
+  {
+    std::ofstream out(folder / "32516.png", std::ios::binary);  // the information icon's
+    out.write(reinterpret_cast<const char*>(kRedPicture), sizeof kRedPicture);
+  }
+  std::filesystem::remove(folder / "32514.png");  // the question icon's
+  struct Case {
+    UINT type;
+    bool pictured;
+  };
+  for (const Case& c : {Case{MB_YESNO | MB_ICONINFORMATION, true},
+                        Case{MB_YESNO | MB_ICONQUESTION, false}, Case{MB_YESNO, false}}) {
+    static ShownImage image;
+    image = {};
+    SetTimer(nullptr, 0, 300, [](HWND, UINT, UINT_PTR id, DWORD) {
+      if (ShownMessageBoxButtons().empty()) return;
+      image = CaptureMessageBox(shown_layout::ArtefactPath("message_box_icon.png"));
+      KillTimer(nullptr, id);
+      SetTimer(nullptr, 0, 10, AnswerNo);
+    });
+    EXPECT_EQ(MessageBoxA(nullptr, "Go on?", "Question", c.type), IDNO);
+    ASSERT_GT(image.width, 0);
+    const int red = RedPixelsIn(image, {0, 0, image.width, image.height});
+    if (c.pictured) {
+      EXPECT_GE(red, 32 * 32 * 9 / 10) << "the picture at the icon's size, type " << c.type;
+    } else {
+      EXPECT_EQ(red, 0) << "type " << c.type;
+    }
+  }
+  std::filesystem::remove(folder / "32516.png");
+}
+
 // Without a window manager nobody places a box: the program centres it on the screen itself.
 TEST(DialogDisplayTest, AMessageBoxWithoutOwnerStandsInTheMiddleOfTheScreen) {
   if (DialogsHeadless()) GTEST_SKIP() << "no display";
