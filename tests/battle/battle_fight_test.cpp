@@ -477,7 +477,7 @@ TEST_P(ClickingQuestFight, APlayerClickingTheGolemFirstFellsEveryEnemyOnTheScree
   EXPECT_EQ(races, (std::vector<int32_t>{102, 103, 103})) << "the golem and the two nests";
   const float cell_width = battle->current_field->grid()->cell_x;
 
-  int frames = 0, clicks = 0, click_frame = -1, off_screen = 0;
+  int frames = 0, clicks = 0, click_frame = -1, off_screen = 0, last_fell = -1;
   float farthest_drawn = 0;  // the farthest an idle enemy was drawn from its cell
   POINT click_at{};
   for (; frames < 60 * 60 && current_battle_system() == battle; ++frames) {
@@ -501,8 +501,18 @@ TEST_P(ClickingQuestFight, APlayerClickingTheGolemFirstFellsEveryEnemyOnTheScree
       if (clicker.miss > 0 && clicks % clicker.miss == 0) click_at.x += 90;
     }
     if (click_frame >= 0 && ClickFrame(click_frame++, click_at)) click_frame = -1;
+    if (enemies.empty() && last_fell < 0) last_fell = frames;
     Frame();
   }
+  // The result notice opens once the win has shown for a few seconds, so that a click aimed at the
+  // last enemy comes well before it (the notice drops only the rest of a double click) and cannot
+  // close it unseen.
+  int notice_frame = frames;
+  while (FindProcess("quest_result") == nullptr && notice_frame < frames + 600) {
+    Frame();
+    ++notice_frame;
+  }
+  EXPECT_GE(notice_frame - last_fell, 3 * 60) << "the last enemy fell at frame " << last_fell;
   const std::string summary = "frames " + std::to_string(frames) + ", clicks " +
                               std::to_string(clicks) + ", player hp " + std::to_string(player->hp);
   std::printf("quest fight %d/%d: %s\n", clicker.period, clicker.miss, summary.c_str());
@@ -544,6 +554,7 @@ TEST_F(BattleQuestFight, AButtonHeldOnTheGrassWalksTheSwordsmanOnUntilItIsLetGo)
   for (int frame = 0; frame < 3 * 60; ++frame) Frame(), battle->Draw();
   const orvane::point_t held = player->cell;
   const int walked = std::max(std::abs(held.x - start.x), std::abs(held.y - start.y));
+  std::printf("held 3 s: %d cells\n", walked);
   EXPECT_GE(walked, 5) << "from " << start.x << "," << start.y << " to " << held.x << "," << held.y;
   input_events::MouseButton(SDL_BUTTON_LEFT, false, below.x, below.y);
   for (int frame = 0; frame < 60; ++frame) Frame();
