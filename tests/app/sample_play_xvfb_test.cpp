@@ -112,6 +112,7 @@ enum Stage {
 constexpr int32_t kCup = 32;
 constexpr int32_t kChair = 30;
 constexpr int32_t kBattleQuest = 5;
+constexpr int32_t kGolem = 102;  // the battle quest's golem
 
 // The first start's network question, a modal box of the toolkit and the program's only window at
 // that time: found on the display and its "いいえ" (the right of its two buttons, at the box's
@@ -236,6 +237,8 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
   int questFightFrames = 0;
   double questFightSeconds = 0;
   bool questFightEndedBeforeDrawn = false;
+  int questFightClicks = 0;
+  int questEnemiesOffScreen = 0;  // enemies drawn off the screen at a click of the quest's fight
   int32_t questFightResult = -99;
   int32_t questSlotAfter = -1;
   bool questCleared = false;
@@ -477,17 +480,33 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
     }
   }
 
-  // The fight: an enemy clicked whenever the swordsman stands idle.
+  // The fight: an enemy clicked whenever the swordsman stands idle. In the quest's fight the golem
+  // is clicked first, where its figure is drawn, and then the nests; every enemy left is on the
+  // screen at each click.
   void Fight(orvane::battle::system_t& battle, const char* picture = "fight") {
     if (!display_test::FightShown(&battle)) return;
-    const std::shared_ptr<unit_t> enemy = display_test::StandingEnemy(battle);
+    const bool quest = step_ == kHallQuest;
+    std::shared_ptr<unit_t> enemy = display_test::StandingEnemy(battle);
     const std::shared_ptr<unit_t> player = battle.player_control.unit();
     if (!enemy || !player) return;
     if (enemy->hp < enemy->max_hp) Picture(picture);
     if (player->skill.action != nullptr || player->is_moving() || player->acting || player->knocked)
       return;
-    const POINT at = display_test::CellOnScreen(battle, *enemy);
-    ++fightClicks;
+    if (quest) {
+      for (const auto& unit : battle.current_units->units()) {
+        if (unit->side != 2 || unit->race_id() == orvane::battle::RACE_TreasureBox ||
+            !unit->is_alive() || unit->dying)
+          continue;
+        if (unit->race_id() == kGolem) enemy = unit;
+        const POINT at = display_test::FigureOnScreen(battle, *unit);
+        const RECT& view = LetterboxRect;
+        if (at.x <= view.left || at.y <= view.top || at.x >= view.right || at.y >= view.bottom)
+          ++questEnemiesOffScreen;
+      }
+    }
+    const POINT at = quest ? display_test::FigureOnScreen(battle, *enemy)
+                           : display_test::CellOnScreen(battle, *enemy);
+    ++(quest ? questFightClicks : fightClicks);
     ClickNow(at.x, at.y);
     WaitFrames(kSecond / 4);
   }
@@ -1029,6 +1048,8 @@ TEST(SamplePlayOnDisplayTest, ANewPlayerPlaysTheWholeSampleWithQuickClicks) {
   EXPECT_EQ(player.backInMap, pellix::kStudioTag);
   EXPECT_FALSE(player.questFightEndedBeforeDrawn);
   EXPECT_EQ(player.questFightResult, 1) << player.questFightSeconds << " s of the quest's fight";
+  EXPECT_GT(player.questFightClicks, 0);
+  EXPECT_EQ(player.questEnemiesOffScreen, 0) << "over " << player.questFightClicks << " clicks";
   EXPECT_LT(player.questFightSeconds, 60.0);
   EXPECT_TRUE(player.questCleared);
   EXPECT_EQ(player.questSlotAfter, 0) << "the quest won is no longer offered";

@@ -13,6 +13,7 @@
 #include "battle/mode/battle_system.h"
 #include "battle/unit.h"
 #include "battle/units.h"
+#include "battle/units/skin/skin.h"
 #include "core/process.h"
 #include "modes/dialog.h"
 #include "script/script_vars.h"
@@ -57,6 +58,14 @@ inline POINT CellOnScreen(const orvane::battle::system_t& battle,
                           const orvane::battle::unit_t& unit) {
   const D3DXVECTOR3 at = battle.project_point(
       orvane::field::cell_centre(*battle.current_field->grid(), unit.cell, 0.0f));
+  return {static_cast<LONG>(std::lround(at.x)), static_cast<LONG>(std::lround(at.y))};
+}
+
+// The client pixel of the middle of the unit's figure in the frame drawn last: where a player
+// clicks it.
+inline POINT FigureOnScreen(const orvane::battle::system_t& battle,
+                            const orvane::battle::unit_t& unit) {
+  const D3DXVECTOR3 at = battle.project_point(unit.body.skin->centre_point());
   return {static_cast<LONG>(std::lround(at.x)), static_cast<LONG>(std::lround(at.y))};
 }
 
