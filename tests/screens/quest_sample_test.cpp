@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/path_table.h"
 #include "core/whole_file.h"
+#include "gamedata/item_display_name.h"
 #include "gamedata/player/user.h"
 #include "gamedata/quest_title_tables.h"
+#include "gamedata/resolved_item.h"
 #include "platform/d3dx/d3dx_image.h"
 #include "platform/text/cp932.h"
 #include "screens/quest_accept.h"
@@ -54,6 +58,29 @@ TEST_F(QuestSampleTest, ConfirmationsReadTheSamplesTexts) {
   user_->quest_slots[1] = 2;
   EXPECT_EQ(Lines(2, false), (std::vector<std::string>{"「スライム退治」を取り消して、",
                                                        "「スライム退治」を引き受けます。"}));
+}
+
+// The sample's quests, delivery and battle ones.
+constexpr int32_t kSampleQuests[] = {1, 2, 3, 4, 5, 10005};
+
+std::string text_of(const char* field, size_t size) {
+  return Cp932ToUtf8(std::string(field, strnlen(field, size)));
+}
+
+// A delivery's client line is drawn beside the icon of the item to deliver: it names that item and
+// the count, as the hand-in confirmation does, so the wanted item is read where it is shown.
+TEST_F(QuestSampleTest, DeliveryLineBesideTheItemIconNamesItAndItsCount) {
+  for (const int32_t id : kSampleQuests) {
+    const questinf_t* quest = find_questinf(id);
+    ASSERT_NE(quest, nullptr) << id;
+    if (!quest->is_delivery()) continue;
+    const std::string line = text_of(quest->board_client, sizeof quest->board_client);
+    const std::string item = Cp932ToUtf8(item_name(resolve_item(quest->delivery_item())));
+    ASSERT_FALSE(item.empty()) << id;
+    EXPECT_NE(line.find(item), std::string::npos) << id << ": " << line;
+    EXPECT_NE(line.find(std::to_string(quest->delivery_count()) + "個"), std::string::npos)
+        << id << ": " << line;
+  }
 }
 
 const imageinf_t* image_row(uint32_t id) {
@@ -105,6 +132,31 @@ TEST_F(QuestSampleTest, TakenMarkStaysClearOfTheRankDigit) {
   const float digit_outline = 15.0f - 0.3f * kFontHeight - 1.0f;
   EXPECT_GE(mark->origin_x + static_cast<float>(first), 0.0f);
   EXPECT_LE(mark->origin_x + static_cast<float>(last + 1), digit_outline - 2.0f);
+}
+
+// A quest's picture stands at (214, 127) and the rows' icons left of the rows (x 425), each next one
+// 28 further left: on a row that passes beside the picture, none may stand on its frame.
+TEST_F(QuestSampleTest, QuestPictureEndsLeftOfTheRowsIcons) {
+  constexpr float kRowsLeft = 425.0f;
+  for (const int32_t id : kSampleQuests) {
+    const questinf_t* quest = find_questinf(id);
+    ASSERT_NE(quest, nullptr) << id;
+    const imageinf_t* picture = image_row(static_cast<uint32_t>(quest->board_image));
+    if (picture == nullptr) continue;
+    std::vector<uint32_t> icons;
+    if (quest->kind() >= 1 && quest->kind() <= 3) icons.push_back(805u + quest->kind());
+    for (const auto& [bit, image] :
+         {std::pair{12, 803u}, {11, 802u}, {10, 801u}, {8, 805u}, {13, 804u}})
+      if ((quest->kind_flags >> bit & 1u) != 0) icons.push_back(image);
+    const float picture_right =
+        214.0f + picture->origin_x + static_cast<float>(picture->right - picture->left);
+    for (size_t i = 0; i < icons.size(); ++i) {
+      const imageinf_t* icon = image_row(icons[i]);
+      ASSERT_NE(icon, nullptr) << icons[i];
+      const float icon_left = kRowsLeft - 28.0f * static_cast<float>(i) + icon->origin_x;
+      EXPECT_LE(picture_right, icon_left) << "quest " << id << ", icon " << icons[i];
+    }
+  }
 }
 
 // One sheet holds the chosen quest and the list: a description line may end with a character that

@@ -40,9 +40,12 @@ PARTS = {
     "tab1": (0, 32, 96, 48), "tab2": (96, 32, 96, 48), "tab3": (192, 32, 96, 48),
     "tab1_on": (0, 80, 96, 48), "tab2_on": (96, 80, 96, 48), "tab3_on": (192, 80, 96, 48),
     "deliver": (288, 32, 44, 72), "deliver_on": (336, 32, 44, 72),
-    "picture_slime": (0, 136, 160, 64), "picture_kobold": (160, 136, 160, 64),
-    "picture_map": (320, 136, 160, 64), "picture_spare": (392, 32, 100, 64),
+    "picture_slime": (0, 136, 144, 64), "picture_kobold": (160, 136, 144, 64),
+    "picture_map": (320, 136, 144, 64), "picture_spare": (392, 32, 100, 64),
 }
+# A quest's picture stands at (214, 127) on the left half, beside the list's rows: a row's kind icon
+# and its requester's icon stand 28 and 56 pixels left of the rows (ending at x 393 from x 369), so
+# the pictures end at x 358, clear of both on the rows that pass beside them.
 ICON_COLOURS = {
     "flag10": (200, 170, 40), "flag11": (60, 160, 200), "flag12": (160, 90, 200),
     "flag13": (90, 90, 90), "urgent": (220, 50, 40),
