@@ -1,11 +1,13 @@
 // The program's first frame on the screen as a player sees it: the window, grown by its menu bar
 // after it was shown, shows the bar on top and the frame below it down to its bottom row, from the
-// first present on.
+// first present on. The start's own first frame is black below the bar, as a band of nothing would
+// be, so the present looked at is the first whose bottom row holds a picture: the sample fight's.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #include "platform/d3d9/test_hooks.h"
@@ -33,7 +35,8 @@ void SavePicture(const std::vector<uint32_t>& pixels, int width, int height) {
   std::fclose(file);
 }
 
-// What the window showed right after the program's first present, beside what that frame drew.
+// What the window showed right after the program's first present with a picture in its bottom row,
+// beside what that frame drew.
 struct FirstPresent {
   int width = 0;
   int height = 0;
@@ -44,20 +47,32 @@ struct FirstPresent {
 
   void Take() {
     if (!shown.empty() || MainWindow == nullptr) return;
+    std::vector<D3DCOLOR> frame = display_test::BackBufferPixels();
+    const int w = static_cast<int>(TheD3DApplication->presentParameters.BackBufferWidth);
+    const int h = static_cast<int>(TheD3DApplication->presentParameters.BackBufferHeight);
+    if (w <= 0 || h <= 0 || frame.size() != static_cast<size_t>(w) * h) return;
+    bool picture = false;
+    for (int x = 0; x < w && !picture; ++x)
+      picture = (frame[static_cast<size_t>(h - 1) * w + x] & 0xFFFFFF) != 0;
+    if (!picture) return;
     shown = ReadWindowPixels(GetSdlWindow(MainWindow), &width, &height);
-    drawn = display_test::BackBufferPixels();
-    backWidth = static_cast<int>(TheD3DApplication->presentParameters.BackBufferWidth);
-    backHeight = static_cast<int>(TheD3DApplication->presentParameters.BackBufferHeight);
+    drawn = std::move(frame);
+    backWidth = w;
+    backHeight = h;
   }
 };
 
-// The program ends at its first frame of the loop, long after its first present.
+// The program ends once the present looked at was taken.
 class Player : public display_test::StepPlayer<StepId> {
  public:
-  Player() : StepPlayer(kFirstFrame, kDone) {}
+  explicit Player(const FirstPresent& first) : StepPlayer(kFirstFrame, kDone), first_(first) {}
 
  private:
-  void Step() override { step_ = kDone; }
+  void Step() override {
+    if (!first_.shown.empty()) step_ = kDone;
+  }
+
+  const FirstPresent& first_;
 };
 
 TEST(FirstFrameOnDisplayTest, ShowsTheMenuBarAndTheWholeFrame) {
@@ -65,7 +80,7 @@ TEST(FirstFrameOnDisplayTest, ShowsTheMenuBarAndTheWholeFrame) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   FirstPresent first;
   SetWindowPresentedHookForTest([&] { first.Take(); });
-  Player player;
+  Player player(first);
   EXPECT_EQ(display_test::RunSampleProgram([&] { player.Frame(); }), 0);
   SetWindowPresentedHookForTest(nullptr);
   ASSERT_FALSE(first.shown.empty()) << "no window to read";

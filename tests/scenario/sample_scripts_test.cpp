@@ -53,6 +53,21 @@ class SampleScriptsTest : public ScenarioHarness {
   }
 };
 
+// The start's first frame ends where the fight would be called, so the window shows a frame before
+// the fight loads its field and figures; the fight is called in the next frame.
+TEST_F(SampleScriptsTest, StartShowsAFrameBeforeCallingTheFight) {
+  ASSERT_TRUE(ScenarioServices().ExecScript("start", "top"));
+  int frames = 0;
+  while (frames < 10 && output_.find("start: entered at call_battle") == std::string::npos) {
+    Frame(0.5);
+    ++frames;
+  }
+  ASSERT_NE(output_.find("start: entered at call_battle"), std::string::npos) << output_;
+  EXPECT_EQ(output_.find("battle: "), std::string::npos) << "the fight called in the same frame";
+  Frame(0.5);
+  EXPECT_NE(output_.find("battle: no battle functions"), std::string::npos) << output_;
+}
+
 TEST_F(SampleScriptsTest, SampleScriptsRunFromStartThroughTheChoiceToIdle) {
   ASSERT_TRUE(ScenarioServices().ExecScript("start", "top"));
   ASSERT_EQ(GetProcessCount(), 1u);
