@@ -19,6 +19,7 @@
 #include "platform/text/cp932.h"
 #include "screens/quest_accept.h"
 #include "tests/scene/sample_pack_fixture.h"
+#include "tests/screens/sample_pictures.h"
 
 namespace {
 
@@ -83,26 +84,9 @@ TEST_F(QuestSampleTest, DeliveryLineBesideTheItemIconNamesItAndItsCount) {
   }
 }
 
-const imageinf_t* image_row(uint32_t id) {
-  const std::span<const imageinf_t> images = image_rows();
-  const auto found = std::find_if(images.begin(), images.end(),
-                                  [id](const imageinf_t& row) { return row.image_id == id; });
-  return found != images.end() ? &*found : nullptr;
-}
-
-// The picture file of an image row, decoded; empty when it cannot be read.
-DecodedImage picture_of(const imageinf_t& row) {
-  DecodedImage picture;
-  uint32_t size = 0;
-  const FileBlock bytes = ReadWholeFile(0, BuildPath(PathKey::kBitmap, row.file), &size);
-  if (bytes != nullptr) DecodeImageFile({bytes.get(), size}, &picture);
-  return picture;
-}
-
-uint32_t pixel_at(const DecodedImage& picture, uint32_t x, uint32_t y) {
-  const uint8_t* p = &picture.pixels[(static_cast<size_t>(y) * picture.width() + x) * 4];
-  return static_cast<uint32_t>(p[0]) | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
+using sample_pictures::image_row;
+using sample_pictures::picture_of;
+using sample_pictures::pixel_at;
 
 // The list's row font is 14 units high, the description's too (both at scale 1, the scale every
 // length of the board shares).

@@ -52,12 +52,17 @@ def book_pixel(x, y):
     return page_pixel(x, y)
 
 
+# The list's fifteen rows of 27 pixels from y 58 end at 463: the cover is narrower at the foot, so
+# that paper shows below the last row.
+FOOT = 8
+
+
 def page_pixel(x, y):
     """The open book with the detail panel's captions."""
     width, height = BOOK
     if x < 3 or y < 3 or x >= width - 3 or y >= height - 3:
         return COVER_EDGE
-    if x < 16 or y < 16 or x >= width - 16 or y >= height - 16:
+    if x < 16 or y < 16 or x >= width - 16 or y >= height - FOOT:
         return COVER
     middle = width // 2
     if abs(x - middle) < 4:

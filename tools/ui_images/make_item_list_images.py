@@ -5,8 +5,8 @@ or, for the gear and goods kinds, a picture of them, in four rows (normal, on,
 hovered, pressed: image ids n, n + 40, n + 80, n + 120), the on row doubling as the attribute tags
 of the item detail panel (ids 44 to 71, the rare mark 71 among them); and ui_item_icons, one
 64 x 64 large icon per item icon name of the icon table (each its own file under bmp\\icon) with
-its 32 x 32 small icon beside it (the name followed by "_s", a smaller disc with a clear margin),
-which lists and panels show."""
+its 32 x 32 small icon beside it (the name followed by "_s", the same picture smaller, with a clear
+margin), which lists and panels show: each a picture of its item."""
 import os
 import sys
 
@@ -83,10 +83,71 @@ LABEL_MASKS = [picture_mask(PICTURES[button]) if button in PICTURES else label_m
                for button, label in enumerate(LABELS, 1)]
 ICON = 64
 SMALL_ICON = 32
+# Every icon name of the icon table gets a picture of its own thing, drawn on a grid of 10 x 10
+# cells ("#" the thing's colour, "o" its darker part, "+" its light part), with a dark outline, so
+# that a player tells the items of a list apart by their icons.
+GRID = 10
 # The lists draw a small icon in the two columns before the name, as wide as a line is high: a
-# clear margin keeps the disc off the name's first character.
-SMALL_ICON_MARGIN = 12
-ICON_COLOURS = [(170, 120, 60), (90, 140, 180), (120, 160, 90), (180, 90, 110), (140, 110, 170)]
+# clear margin (the grid at 2 pixels a cell fills 20 of its 32) keeps the picture off the name's
+# first character. The large icon draws a cell 6 pixels wide.
+SMALL_CELL, LARGE_CELL = 2, 6
+OUTLINE = (40, 30, 24, 255)
+COPPER, STEEL, WOOD, SILVER = (200, 120, 70), (170, 180, 195), (150, 100, 55), (215, 215, 225)
+PICTURES = {
+    "i_ore": (COPPER, ["..........", "...####...", "..#o###+..", ".####o###.", ".#+#####o.",
+                       ".###o####.", "..######..", "...o###...", "..........", ".........."]),
+    "i_ingot": (COPPER, ["..........", "..........", "...++++...", "..######..", ".########.",
+                         ".oooooooo.", "..........", "..........", "..........", ".........."]),
+    "i_coal": ((70, 70, 75), ["..........", "....##....", "..######..", ".##+####..", ".#######o.",
+                              "..##o####.", "..######..", "....##....", "..........", ".........."]),
+    "i_sword": (STEEL, [".........+", "........#+", ".......##.", "......##..", ".....##...",
+                        "..o.##....", "...o#.....", "...oo.....", "..o..o....", ".o........"]),
+    "i_dagger": (STEEL, ["..........", "..........", "..........", ".......+#.", "......##..",
+                         "..o..##...", "...o##....", "...oo.....", "..o..o....", ".........."]),
+    "i_staff": (WOOD, ["...+++....", "..+oo+....", "..+oo+....", "...##.....", "...##.....",
+                       "...##.....", "...##.....", "...##.....", "...##.....", "...oo....."]),
+    "i_twin": (STEEL, ["#........#", ".#......#.", "..#....#..", "...#..#...", "....##....",
+                       "....##....", "...o..o...", "..o....o..", ".o......o.", "o........o"]),
+    "i_ring": ((230, 190, 70), ["....++....", "...+oo+...", "....++....", "..######..",
+                                ".##....##.", ".#......#.", ".#......#.", ".##....##.",
+                                "..######..", ".........."]),
+    "i_bangle": (SILVER, ["..........", "..######..", ".##oooo##.", "##o....o##", "#o......o#",
+                          "#o......o#", "##o....o##", ".##oooo##.", "..######..", ".........."]),
+    "i_chair": (WOOD, ["..#.......", "..#.......", "..#.......", "..#.......", "..#######.",
+                       "..oooooo#.", "..#....#..", "..#....#..", "..#....#..", ".........."]),
+    "i_table": (WOOD, ["..........", "..........", "..........", "##########", "oooooooooo",
+                       ".#......#.", ".#......#.", ".#......#.", ".#......#.", ".........."]),
+    "i_cup": ((235, 235, 225), ["..........", "..........", ".+++++....", ".######oo.",
+                                ".######..o", ".######..o", ".######oo.", "..####....",
+                                ".oooooo...", ".........."]),
+    "i_shelf": (WOOD, ["##########", "#........#", "#.+.o..+.#", "oooooooooo", "#........#",
+                       "#.o.+..o.#", "oooooooooo", "#........#", "##########", ".........."]),
+    "i_rug": ((170, 50, 50), ["..........", "oooooooooo", "o########o", "o#++##++#o", "o##oooo##o",
+                              "o##oooo##o", "o#++##++#o", "o########o", "oooooooooo", ".........."]),
+    "i_shed": (WOOD, ["....oo....", "...oooo...", "..oooooo..", ".oooooooo.", "..######..",
+                      "..#+##+#..", "..######..", "..##oo##..", "..##oo##..", ".........."]),
+    "i_tile": ((160, 160, 150), ["..........", ".####.####", ".#++#.#++#", ".####.####", "..........",
+                                 ".####.####", ".#++#.#++#", ".####.####", "..........", ".........."]),
+    "i_plant": ((90, 160, 70), ["...#..#...", ".##.##.##.", "..##.##...", "...####...", "....##....",
+                                "..oooooo..", "..oooooo..", "...oooo...", "...oooo...", ".........."]),
+    "i_musicbox": ((180, 120, 160), ["......#...", "......##..", "......#.#.", "....oo#...",
+                                     "....oo....", "##########", "#+++#++++#", "#oooooooo#",
+                                     "##########", ".........."]),
+    "i_stick": (WOOD, [".........#", "........##", ".......##.", "......##..", ".....##...",
+                       "....##....", "...##.....", "..##......", ".oo.......", ".........."]),
+    "i_potion": ((210, 60, 60), ["..........", "..........", "..oooooo..", ".########.", ".#+######.",
+                                 ".#+######.", ".########.", ".########.", "..######..", ".........."]),
+    "i_antidote": ((80, 170, 90), ["...oooo...", "....++....", "...####...", "...####...",
+                                   "..######..", "..#+####..", "..#+####..", "..######..",
+                                   "..######..", ".........."]),
+    "i_remedy": ((80, 130, 210), ["....oo....", "....++....", "....##....", "...####...", "..######..",
+                                  ".##+#####.", ".#+######.", ".########.", "..######..", ".........."]),
+    "i_small_remedy": ((80, 130, 210), ["..........", "..........", "....oo....", "....++....",
+                                        "...####...", "..#+####..", "..#+####..", "..######..",
+                                        "...####...", ".........."]),
+    "i_map": ((225, 205, 150), ["..........", "o########o", "o#+#####.o", "o##o#o##.o", "o###o###.o",
+                                "o##o#o##.o", "o#######+o", "o########o", "..........", ".........."]),
+}
 
 
 def group_of(button):
@@ -119,16 +180,30 @@ def sheet_pixel(x, y):
     return (red, green, blue, 255)
 
 
-def icon_pixel(index, size=ICON, margin=2):
-    """A shaded disc, `margin` pixels of a 64-pixel icon clear round it."""
-    red, green, blue = ICON_COLOURS[index % len(ICON_COLOURS)]
+def grid_colour(colour, mark):
+    if mark == "o":
+        return tuple(c * 3 // 5 for c in colour) + (255,)
+    if mark == "+":
+        return tuple(min(255, c + 70) for c in colour) + (255,)
+    return tuple(colour) + (255,)
+
+
+def icon_pixel(name, size, cell):
+    """The name's picture, `cell` pixels a grid cell, centred in a `size` square and outlined."""
+    colour, rows = PICTURES[name]
+    left = (size - GRID * cell) // 2
+
+    def mark(x, y):
+        gx, gy = (x - left) // cell, (y - left) // cell
+        inside = 0 <= gx < GRID and 0 <= gy < GRID and x >= left and y >= left
+        return rows[gy][gx] if inside else "."
 
     def pixel(x, y):
-        dx, dy = x - size / 2 + 0.5, y - size / 2 + 0.5
-        if dx * dx + dy * dy > (size / 2 - margin * size / ICON) ** 2:
-            return CLEAR
-        shade = 1.0 if dx + dy < 0 else 0.75
-        return (int(red * shade), int(green * shade), int(blue * shade), 255)
+        here = mark(x, y)
+        if here != ".":
+            return grid_colour(colour, here)
+        near = any(mark(x + dx, y + dy) != "." for dx in (-1, 0, 1) for dy in (-1, 0, 1))
+        return OUTLINE if near else CLEAR
     return pixel
 
 
@@ -139,13 +214,20 @@ def write(path, width, height, pixel):
         out.write(png(width, height, rows))
 
 
+# A button hangs centred on its point: the lists draw the on row's rare mark (71) at a row's middle,
+# where a mark hanging from its corner would reach into the next row and out of the list at the
+# last one, and the furniture list centres it in the gap between the name and the count.
+ORIGIN = -CELL // 2
+
+
 def image_rows():
     rows = []
     for state in range(STATES):
         for button in range(1, BUTTONS + 1):
             left, top = (button - 1) * CELL, state * CELL
-            rows.append(f"image_id={button + 40 * state} origin_x=0 origin_y=0 left={left} "
-                        f"top={top} right={left + CELL} bottom={top + CELL} file=ui_item_list")
+            rows.append(f"image_id={button + 40 * state} origin_x={ORIGIN} origin_y={ORIGIN} "
+                        f"left={left} top={top} right={left + CELL} bottom={top + CELL} "
+                        "file=ui_item_list")
     return rows
 
 
@@ -162,10 +244,11 @@ def icon_names(root):
 def main(root):
     bmp = os.path.join(root, "data", "pack", "bmp")
     write(os.path.join(bmp, "ui_item_list.png"), CELL * BUTTONS, CELL * STATES, sheet_pixel)
-    for index, name in enumerate(icon_names(root)):
-        write(os.path.join(bmp, "icon", name + ".png"), ICON, ICON, icon_pixel(index))
+    for name in icon_names(root):
+        write(os.path.join(bmp, "icon", name + ".png"), ICON, ICON,
+              icon_pixel(name, ICON, LARGE_CELL))
         write(os.path.join(bmp, "icon", name + "_s.png"), SMALL_ICON, SMALL_ICON,
-              icon_pixel(index, SMALL_ICON, SMALL_ICON_MARGIN))
+              icon_pixel(name, SMALL_ICON, SMALL_CELL))
     print("\n".join(image_rows()))
 
 

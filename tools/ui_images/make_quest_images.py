@@ -199,7 +199,8 @@ def image_rows():
         lines.append(image_row(image_id, (origin_x, origin_y), box, file))
     for state in range(4):
         box = (PAVE[0], PAVE[1] + state * BUTTON, BUTTON, BUTTON)
-        lines.append(image_row(32 + 40 * state, (0, 0), box, "ui_fixture"))
+        # Centred on its point, as the item list's buttons beside it are.
+        lines.append(image_row(32 + 40 * state, (-BUTTON // 2, -BUTTON // 2), box, "ui_fixture"))
     return lines
 
 

@@ -13,8 +13,10 @@ from sheet import image_row, lettering, text_mask, text_width, write_picture
 CLEAR = (0, 0, 0, 0)
 INK = (60, 50, 40, 255)
 # As tall as the other books: the list on the right page shows fifteen rows of 27 pixels from y 58,
-# which end above the cover's lower edge, and its scroll bar runs from y 81 to 441.
+# which end at 463, and its scroll bar runs from y 81 to 441; the cover is narrower at the foot, so
+# that paper shows below the last row.
 BOOK = (800, 480)
+FOOT = 8
 # The list writes its prices right-aligned ending at x 666 of the book and the owned counts ending
 # at 714, its first row below y 64: the headers stand above the rows, PRICE(G) (the prices are sums
 # of the sample's coin, and the rows, which scroll, carry no G of their own) ending a little left
@@ -31,9 +33,10 @@ BOOK_CAPTIONS = lettering([("PRICE(G)", 2, 656 - text_width("PRICE(G)", 2), 42),
 WINDOW = (520, 160)
 # The window writes, right-aligned, the unit price (small letters) ending at x 317 with its foot at
 # y 66, the owned count ending at 468 with its foot at 38, the quantity ending at 448 on the row
-# from y 50 to 69 and the total ending at 482 with its foot at 104. The price stands in a field of
-# its own, wide enough for ten digits, with its caption left of it on the quantity's line, as the
-# other captions stand left of their numbers, clear of twelve-digit totals.
+# from y 50 to 69 and the total ending at 482 with its foot at 104. The price takes the room of ten
+# digits, with its caption left of it on the quantity's line, as the other captions stand left of
+# their numbers, clear of twelve-digit totals; it stands on the window's paper as they do, since a
+# box round it would read as a field to type in.
 PRICE_FIELD = (246, 50, 322, 70)  # left, top, right, bottom
 # Sums of money end in G, the sample's coin: right of the price's field and of the total.
 WINDOW_CAPTIONS = lettering([("PRICE", 2, PRICE_FIELD[0] - 6 - text_width("PRICE", 2), 53),
@@ -96,7 +99,7 @@ def book_pixel(x, y):
     width, height = BOOK
     if x < 3 or y < 3 or x >= width - 3 or y >= height - 3:
         return (30, 60, 40, 255)
-    if x < 16 or y < 16 or x >= width - 16 or y >= height - 16:
+    if x < 16 or y < 16 or x >= width - 16 or y >= height - FOOT:
         return (50, 100, 70, 255)
     if abs(x - width // 2) < 4:
         return (120, 140, 110, 255)
@@ -107,10 +110,6 @@ def window_pixel(x, y):
     width, height = WINDOW
     if x < 3 or y < 3 or x >= width - 3 or y >= height - 3:
         return (80, 60, 40, 255)
-    left, top, right, bottom = PRICE_FIELD
-    if left <= x < right and top <= y < bottom:
-        edge = x in (left, right - 1) or y in (top, bottom - 1)
-        return (150, 125, 90, 255) if edge else (255, 252, 240, 255)
     return INK if (x, y) in WINDOW_CAPTIONS else (246, 238, 214, 255)
 
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the sample game's interface images under data/pack/bmp that the interface image table
 names: ui_digits (the digits 0-9 of item counts, 8 x 12 each in one row), ui_scroll_thumb (the
-thumb of the list scroll bar, 24 x 32) and ui_star (the grade star, 32 x 32)."""
+thumb of the list scroll bar, 24 x 32) and ui_star (the grade star, 16 x 16)."""
 import math
 import os
 import sys
@@ -15,6 +15,9 @@ OUTLINE = (40, 30, 20, 255)
 THUMB = (200, 180, 140, 255)
 THUMB_EDGE = (110, 90, 60, 255)
 STAR = (255, 210, 80, 255)
+# The item detail panel sets an item's grade stars 18 pixels apart, right to left (closer for a
+# long name): a star narrower than that step stands clear of its neighbour.
+STAR_SIZE = 16
 
 # 3 x 5 glyphs, one string of rows per digit.
 DIGITS = [
@@ -47,10 +50,12 @@ def thumb_pixel(x, y):
 
 def star_pixel(x, y):
     # Inside a five-pointed star: the radius at this angle lies between the inner and outer one.
-    dx, dy = x + 0.5 - 16, y + 0.5 - 16
+    half = STAR_SIZE / 2
+    dx, dy = x + 0.5 - half, y + 0.5 - half
     angle = math.atan2(dx, -dy) % (2 * math.pi / 5)
     t = abs(angle - math.pi / 5) / (math.pi / 5)
-    limit = 6.5 + (15 - 6.5) * t ** 2
+    inner, outer = half * 13 / 32, half * 15 / 16
+    limit = inner + (outer - inner) * t ** 2
     return STAR if math.hypot(dx, dy) <= limit else CLEAR
 
 
@@ -63,7 +68,7 @@ def write(root, name, width, height, pixel):
 def main(root):
     write(root, "ui_digits", CELL[0] * 10, CELL[1], digit_pixel)
     write(root, "ui_scroll_thumb", 24, 32, thumb_pixel)
-    write(root, "ui_star", 32, 32, star_pixel)
+    write(root, "ui_star", STAR_SIZE, STAR_SIZE, star_pixel)
 
 
 if __name__ == "__main__":
