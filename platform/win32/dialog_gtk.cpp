@@ -8,12 +8,14 @@
 #endif
 
 #include <algorithm>
+#include <bitset>
 #include <chrono>
 #include <cstdlib>
 #include <map>
 #include <thread>
 #include <vector>
 
+#include "platform/dinput/input_feed.h"
 #include "platform/text/cp932.h"
 #include "platform/win32/control_tooltip_gtk.h"
 #include "platform/win32/dialog.h"
@@ -413,6 +415,38 @@ void OnAreaResized(GtkWidget*, GdkRectangle* allocation, gpointer data) {
                MAKELPARAM(static_cast<WORD>(told.cx), static_cast<WORD>(told.cy)));
 }
 
+// The modal window's events while its loop runs: the keys held when it took the keyboard (queried
+// as its loop starts and again whenever it gains the focus) press nothing until they are let go.
+gboolean DropKeysHeldFromBefore(GtkWidget*, GdkEvent* event, gpointer data) {
+  auto& held = *static_cast<std::bitset<256>*>(data);
+  switch (event->type) {
+    case GDK_FOCUS_CHANGE:
+      if (event->focus_change.in) held = KeyboardKeysDown();
+      return FALSE;
+    case GDK_KEY_PRESS:
+      return event->key.hardware_keycode < held.size() && held.test(event->key.hardware_keycode);
+    case GDK_KEY_RELEASE:
+      if (event->key.hardware_keycode < held.size()) held.reset(event->key.hardware_keycode);
+      return FALSE;
+    default: return FALSE;
+  }
+}
+
+// The names of the keys at these key codes, as the game's input knows them.
+std::vector<std::string> KeyNames(const std::bitset<256>& codes) {
+  std::vector<std::string> names;
+  GdkKeymap* keymap = gdk_keymap_get_for_display(gdk_display_get_default());
+  for (size_t code = 0; keymap != nullptr && code < codes.size(); ++code) {
+    guint value = 0;
+    if (!codes.test(code) || !gdk_keymap_translate_keyboard_state(
+                                 keymap, static_cast<guint>(code), static_cast<GdkModifierType>(0),
+                                 0, &value, nullptr, nullptr, nullptr))
+      continue;
+    if (const gchar* name = gdk_keyval_name(gdk_keyval_to_lower(value))) names.emplace_back(name);
+  }
+  return names;
+}
+
 // The modal windows whose loops run, the innermost last.
 std::vector<GtkWidget*>& ModalWindows() {
   static auto* windows = new std::vector<GtkWidget*>;
@@ -590,19 +624,41 @@ void SyncDisplay() {
   if (GdkDisplay* display = gdk_display_get_default()) gdk_display_sync(display);
 }
 
+std::bitset<256> KeyboardKeysDown() {
+  std::bitset<256> down;
+#ifdef GDK_WINDOWING_X11
+  GdkDisplay* display = gdk_display_get_default();
+  if (display == nullptr || !GDK_IS_X11_DISPLAY(display)) return down;
+  char held[32] = {};
+  XQueryKeymap(gdk_x11_display_get_xdisplay(display), held);
+  for (size_t code = 0; code < down.size(); ++code)
+    down[code] = (held[code / 8] & (1 << (code % 8))) != 0;
+#endif
+  return down;
+}
+
 bool RunModalLoop(const std::function<bool()>& done, GtkWidget* modalWindow) {
   const HWND focused = GetForegroundWindow();
   QueuePump pump;
-  if (modalWindow != nullptr) ModalWindows().push_back(modalWindow);
+  std::bitset<256> heldFromBefore;
+  gulong keyFilter = 0;
+  if (modalWindow != nullptr) {
+    ModalWindows().push_back(modalWindow);
+    heldFromBefore = KeyboardKeysDown();
+    keyFilter =
+        g_signal_connect(modalWindow, "event", G_CALLBACK(DropKeysHeldFromBefore), &heldFromBefore);
+  }
   const guint source = g_timeout_add(10, PumpSource, &pump);
   while (!done() && !pump.quit) g_main_context_iteration(nullptr, TRUE);
   g_source_remove(source);
   if (modalWindow != nullptr) {
+    if (keyFilter != 0) g_signal_handler_disconnect(modalWindow, keyFilter);
     std::vector<GtkWidget*>& windows = ModalWindows();
     windows.erase(std::find(windows.begin(), windows.end(), modalWindow));
   }
   // The window that had the focus has it again when the dialog or menu is gone.
   if (focused != nullptr) TakeFocus(focused);
+  if (modalWindow != nullptr) HoldKeysPressedElsewhere(KeyNames(KeyboardKeysDown()));
   if (pump.quit) PostQuitMessage(pump.quitCode);
   return !pump.quit;
 }

@@ -2,6 +2,7 @@
 // one loop that runs the toolkit and our message queue together while a dialog is up.
 #pragma once
 
+#include <bitset>
 #include <functional>
 #include <string>
 #include <vector>
@@ -41,6 +42,8 @@ bool DialogAreaOrigin(HWND dialog, POINT* origin);
 // Waits until the display has carried out every request made so far: a window hidden or
 // destroyed is off the screen when this returns, even when the toolkit's loop does not run again.
 void SyncDisplay();
+// The keys the keyboard holds now, by the display's key code; none off X11.
+std::bitset<256> KeyboardKeysDown();
 // Raises the window and gives it the keyboard now, with or without a window manager.
 void TakeToolkitFocus(GtkWidget* window);
 // Focus to the control (a button: it answers the Return key).
@@ -49,7 +52,10 @@ void FocusControlWidget(HWND control);
 // Runs the toolkit and our queue (posted messages and timers) until done() holds. False when a
 // WM_QUIT arrived meanwhile: it is posted again for the outer loop. With a modal window (a dialog
 // or a message box), the windows behind it take no input meanwhile, as a disabled owner takes
-// none: see ModalWindowShown.
+// none: see ModalWindowShown. A key already held when the modal window takes the keyboard (the
+// Return that chose what opened it) presses nothing in it until let go: the presses that come
+// meanwhile are the key's repeats. Keys still held when the loop ends are not the game's presses
+// either (see HoldKeysPressedElsewhere).
 bool RunModalLoop(const std::function<bool()>& done, GtkWidget* modalWindow = nullptr);
 // True while a modal window runs its loop. Input to our other windows (the game's) is dropped
 // meanwhile, and a press on one of them brings the innermost modal window forward with the

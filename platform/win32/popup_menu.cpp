@@ -3,11 +3,9 @@
 #include "platform/win32/popup_menu.h"
 
 #include <gtk/gtk.h>
-#ifdef GDK_WINDOWING_X11
-#include <gdk/gdkx.h>
-#endif
 
 #include <algorithm>
+#include <bitset>
 #include <map>
 #include <optional>
 #include <string>
@@ -168,18 +166,12 @@ gboolean OnMenuKey(GtkWidget*, GdkEventKey* key, gpointer data) {
 // Of the keys pressed in the menu, the names of those the keyboard still holds.
 std::vector<std::string> KeysStillDown(const std::map<guint16, guint>& keys) {
   std::vector<std::string> names;
-#ifdef GDK_WINDOWING_X11
-  GdkDisplay* display = gdk_display_get_default();
-  if (keys.empty() || display == nullptr || !GDK_IS_X11_DISPLAY(display)) return names;
-  char held[32] = {};
-  XQueryKeymap(gdk_x11_display_get_xdisplay(display), held);
+  if (keys.empty()) return names;
+  const std::bitset<256> held = KeyboardKeysDown();
   for (const auto& [code, value] : keys) {
-    if (code >= 256 || (held[code / 8] & (1 << (code % 8))) == 0) continue;
+    if (code >= 256 || !held.test(code)) continue;
     if (const gchar* name = gdk_keyval_name(gdk_keyval_to_lower(value))) names.emplace_back(name);
   }
-#else
-  (void)keys;
-#endif
   return names;
 }
 

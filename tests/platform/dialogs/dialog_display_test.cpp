@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -553,6 +554,74 @@ TEST(DialogDisplayTest, EscapeEndsADialogAsItsCancelAndNeverReachesTheWindowBehi
     EXPECT_EQ(keys[DIK_ESCAPE] & 0x80, 0) << "take " << take;
   }
   EXPECT_EQ(FocusOwner::keyDowns(), 0);
+}
+
+// Return held down on the window behind as a dialog opens over it, as a player still holds the key
+// that chose what opened it, past the display's repeat delay. Its repeats press none of the
+// dialog's buttons, while Return let go and pressed again does; held on until the dialog has ended,
+// its repeats are no press of the window's either.
+enum class HeldReturn : LPARAM { kLetGoAndPressedAgain, kHeldPastTheEnd };
+std::atomic<bool> ReturnLetGo{false};
+bool PressedBeforeLetGo = false;
+
+INT_PTR HeldReturnProbeProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  static auto shownAt = std::chrono::steady_clock::now();
+  static auto mode = HeldReturn::kLetGoAndPressedAgain;
+  const auto shownFor = std::chrono::steady_clock::now() - shownAt;
+  if (message == WM_INITDIALOG) {
+    shownAt = std::chrono::steady_clock::now();
+    mode = static_cast<HeldReturn>(lParam);
+    SetTimer(dialog, 3, 10, nullptr);
+    if (mode == HeldReturn::kLetGoAndPressedAgain) {
+      std::thread([] {
+        std::system("xdotool sleep 1.5 keyup Return");
+        ReturnLetGo = true;
+        std::system("xdotool sleep 0.3 key Return");
+      }).detach();
+    }
+    return TRUE;
+  }
+  const auto limit = mode == HeldReturn::kHeldPastTheEnd ? std::chrono::milliseconds(1500)
+                                                         : std::chrono::milliseconds(8000);
+  if (message == WM_TIMER && shownFor > limit) EndDialog(dialog, 0);
+  if (message == WM_COMMAND) {
+    PressedBeforeLetGo = !ReturnLetGo;
+    EndDialog(dialog, LOWORD(wParam) + 10);
+  }
+  return FALSE;
+}
+
+TEST(DialogDisplayTest, AReturnHeldFromBeforeTheDialogPressesNothingUntilLetGo) {
+  if (DialogsHeadless()) GTEST_SKIP() << "no display";
+  const DialogTemplate shown{9149,
+                             "held return probe",
+                             160,
+                             60,
+                             {{ControlKind::PushButton, 1, "OK", 50, 40, 60, 14,
+                               WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON}}};
+  for (const HeldReturn mode : {HeldReturn::kLetGoAndPressedAgain, HeldReturn::kHeldPastTheEnd}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    FocusOwner owner;
+    ASSERT_TRUE(owner.Focused()) << "the window system gave the window the focus";
+    std::system("xdotool keydown Return");
+    EXPECT_TRUE(PumpQueueUntil([] { return FocusOwner::keyDowns() > 0; }));
+    ReturnLetGo = false;
+    PressedBeforeLetGo = false;
+    const INT_PTR result = DialogBoxIndirectParamA(nullptr, &shown, owner.hwnd, HeldReturnProbeProc,
+                                                   static_cast<LPARAM>(mode));
+    if (mode == HeldReturn::kLetGoAndPressedAgain) {
+      EXPECT_EQ(result, IDOK + 10) << "Return pressed anew answers the dialog";
+      EXPECT_FALSE(PressedBeforeLetGo) << "the held key's repeats pressed the default button";
+      continue;
+    }
+    EXPECT_EQ(result, 0) << "the held key's repeats pressed the default button";
+    EXPECT_TRUE(PumpQueueUntil([&owner] { return owner.Focused(); }));
+    PumpQueueUntil([] { return false; }, std::chrono::milliseconds(500));  // repeats meanwhile
+    uint8_t keys[256] = {};
+    TakeKeyboardBytes(keys);
+    std::system("xdotool keyup Return");
+    EXPECT_EQ(keys[DIK_RETURN] & 0x80, 0) << "the held key's repeats came to the window as a press";
+  }
 }
 
 TEST(DialogDisplayTest, ReturnAnswersAMessageBoxWithItsDefault) {
