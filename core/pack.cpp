@@ -135,7 +135,16 @@ void FillInfo(FileInfo* info, const PackEntry& entry) {
   info->last_write_time = entry.record.last_write_time;
 }
 
+// The error of the last pack call on this thread: a lookup on one thread must not change what a
+// read on another reports.
+uint32_t& LastErrorOfThisThread() {
+  thread_local uint32_t error = 0;
+  return error;
+}
+
 }  // namespace
+
+uint32_t _CPack::LastError() const { return LastErrorOfThisThread(); }
 
 struct _CPack::Volume {
   unsigned char header[kPackHeaderSize] = {};
@@ -212,7 +221,7 @@ void _CPack::UnmountAll() {
 }
 
 bool _CPack::MountFail(ManualResetEvent* event, uint32_t error) {
-  last_error_ = error;
+  LastErrorOfThisThread() = error;
   if (event) event->Set();
   return false;
 }
@@ -263,7 +272,7 @@ uint32_t _CPack::LoadToc(Volume& volume, LoadedToc* loaded) {
 }
 
 bool _CPack::Mount(const char* path, ManualResetEvent* event) {
-  last_error_ = 0;
+  LastErrorOfThisThread() = 0;
   auto volume = std::make_unique<Volume>();
   if (!volume->file.Open(path, _CFile::Access::Read, 1, _CFile::Disposition::OpenExisting,
                          _CFile::Hint::RandomAccess)) {
@@ -397,7 +406,7 @@ std::shared_lock<std::shared_mutex> _CPack::LockForLookup() {
 }
 
 const PackEntry* _CPack::FindEntry(FileInfo* info, const char* path) {
-  last_error_ = platform::kErrorFileNotFound;
+  LastErrorOfThisThread() = platform::kErrorFileNotFound;
   if (!path) {
     const PackDirectory* directory = info->search_directory;
     if (!directory) return nullptr;
@@ -408,7 +417,7 @@ const PackEntry* _CPack::FindEntry(FileInfo* info, const char* path) {
                                : WildcardMatch(info->pattern, entry.name);
       if (!matches) continue;
       info->search_position = i + 1;
-      last_error_ = 0;
+      LastErrorOfThisThread() = 0;
       return &entry;
     }
     info->search_position = directory->entries.size();
@@ -437,7 +446,7 @@ const PackEntry* _CPack::FindEntry(FileInfo* info, const char* path) {
   }
   info->search_directory = nullptr;
   const PackEntry* entry = directory->Lookup(component);
-  if (entry) last_error_ = 0;
+  if (entry) LastErrorOfThisThread() = 0;
   return entry;
 }
 
@@ -467,7 +476,7 @@ bool _CPack::ReadEntry(const PackEntry* entry, void* destination, uint32_t limit
                        bool* endsAtSize) {
   if (endsAtSize) *endsAtSize = false;
   if (!entry) {
-    last_error_ = platform::kErrorFileNotFound;
+    LastErrorOfThisThread() = platform::kErrorFileNotFound;
     return false;
   }
   ReadTarget target;
@@ -478,7 +487,7 @@ bool _CPack::ReadEntry(const PackEntry* entry, void* destination, uint32_t limit
 
   std::lock_guard<CriticalSection> guard(volume_lock_);
   if (entry->volume >= volumes_.size()) {
-    last_error_ = platform::kErrorInvalidHandle;
+    LastErrorOfThisThread() = platform::kErrorInvalidHandle;
     return false;
   }
   Volume& volume = *volumes_[entry->volume];
@@ -487,24 +496,24 @@ bool _CPack::ReadEntry(const PackEntry* entry, void* destination, uint32_t limit
   if (target.wanted == entry->record.size &&
       InflateWhole(volume, entry->record, target.destination)) {
     if (endsAtSize) *endsAtSize = true;
-    last_error_ = 0;
+    LastErrorOfThisThread() = 0;
     return true;
   }
   if (!Inflate(volume, entry->record, target)) {
-    const bool cut = last_error_ == platform::kErrorHandleEof;
+    const bool cut = LastErrorOfThisThread() == platform::kErrorHandleEof;
     LogPrintf("_CPack::Read: damaged \"%s\": its volume %s (error %u)", entry->name.c_str(),
-              cut ? "ends before its data" : "cannot be read", last_error_);
+              cut ? "ends before its data" : "cannot be read", LastErrorOfThisThread());
     return false;
   }
   // Fewer bytes than reported would hand the caller stale memory as file contents.
   if (target.produced < target.wanted) {
     LogPrintf("_CPack::Read: bad data \"%s\"", entry->name.c_str());
-    last_error_ = platform::kErrorBadFormat;
+    LastErrorOfThisThread() = platform::kErrorBadFormat;
     return false;
   }
   if (endsAtSize)
     *endsAtSize = target.ended && !target.longer && target.wanted == entry->record.size;
-  last_error_ = 0;
+  LastErrorOfThisThread() = 0;
   return true;
 }
 
@@ -512,12 +521,12 @@ bool _CPack::ReadEntry(const PackEntry* entry, void* destination, uint32_t limit
 bool _CPack::SeekToStream(Volume& volume, const PackEntryRecord& record) {
   const uint64_t offset = volume.data_start + record.data_offset;
   if (offset < volume.data_start || offset > static_cast<uint64_t>(INT64_MAX)) {
-    last_error_ = platform::kErrorNegativeSeek;
+    LastErrorOfThisThread() = platform::kErrorNegativeSeek;
     return false;
   }
   const int32_t high = static_cast<int32_t>(offset >> 32);
   if (!volume.file.Seek(static_cast<uint32_t>(offset), _CFile::From::Begin, &high)) {
-    last_error_ = volume.file.LastError();
+    LastErrorOfThisThread() = volume.file.LastError();
     return false;
   }
   return true;
@@ -573,7 +582,8 @@ bool _CPack::Inflate(Volume& volume, const PackEntryRecord& record, ReadTarget& 
     const uint32_t piece = std::min(remaining, kPackReadBufferSize);
     uint32_t got = 0;
     if (!volume.file.Read(read_buffer_.get(), piece, &got) || got != piece) {
-      last_error_ = volume.file.LastError() ? volume.file.LastError() : platform::kErrorHandleEof;
+      LastErrorOfThisThread() =
+          volume.file.LastError() ? volume.file.LastError() : platform::kErrorHandleEof;
       return false;
     }
     remaining -= piece;

@@ -93,7 +93,9 @@ class _CPack {
   virtual uint32_t GetFileCount();
   virtual uint64_t GetTotalSize();
 
-  uint32_t LastError() const { return last_error_; }
+  // Why the last call of this thread failed, 0 after a success. Lookups and reads run on several
+  // threads at once, so each thread keeps its own.
+  uint32_t LastError() const;
   // Blocks until every merge thread started so far has finished.
   void JoinMergeThreads();
 
@@ -139,7 +141,6 @@ class _CPack {
   std::mutex merges_lock_;
   std::condition_variable merges_done_;
   uint32_t pending_merges_ = 0;
-  uint32_t last_error_ = 0;
   std::mutex threads_lock_;
   std::vector<std::thread> merge_threads_;
 };

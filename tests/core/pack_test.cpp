@@ -385,6 +385,27 @@ TEST_F(PackTest, LookupsDuringAMergeWaitForIt) {
   EXPECT_EQ(pack_.GetFileCount(), kFolders * kFilesPerFolder);
 }
 
+// A picture read ahead on a worker looks files up while the main thread reads: the misses of one
+// thread never become the error the other's successful reads report.
+TEST_F(PackTest, EachThreadReportsTheErrorOfItsOwnCalls) {
+  ASSERT_TRUE(MountBytes("a.pak", pak::BuildVolume({MakeFile("here.dat", "bytes", 1)})));
+  constexpr int kRounds = 20000;
+  int missesReportedAsFound = 0;
+  std::thread misses([&] {
+    FileInfo info;
+    for (int i = 0; i < kRounds; ++i)
+      if (!pack_.Find(&info, "absent.dat") && pack_.LastError() != 2u) ++missesReportedAsFound;
+  });
+  int readsReportedAsFailed = 0;
+  char buffer[5];
+  uint32_t count = 0;
+  for (int i = 0; i < kRounds; ++i)
+    if (pack_.Read("here.dat", buffer, sizeof buffer, &count) && pack_.LastError() != 0u)
+      ++readsReportedAsFailed;
+  misses.join();
+  EXPECT_EQ(missesReportedAsFound, 0);
+  EXPECT_EQ(readsReportedAsFailed, 0);
+}
 TEST_F(PackTest, WalkSeesEveryEntry) {
   ASSERT_TRUE(MountBytes(
       "a.pak", pak::BuildVolume(
