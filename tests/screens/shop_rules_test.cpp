@@ -188,11 +188,11 @@ TEST_F(ShopRulesTest, TheWarningNamesEachShortMaterialWithItsShortfall) {
   EXPECT_TRUE(rare_color_warning(*user_, ingot, 1).empty());
   const std::string two = Cp932ToUtf8(rare_color_warning(*user_, ingot, 2));
   EXPECT_EQ(std::count(two.begin(), two.end(), '\n'), 1) << two;
-  EXPECT_NE(two.find("炭-1"), std::string::npos) << two;
+  EXPECT_NE(two.find("レアの炭を1個使います"), std::string::npos) << two;
   const std::string four = Cp932ToUtf8(rare_color_warning(*user_, ingot, 4));
   EXPECT_EQ(std::count(four.begin(), four.end(), '\n'), 2) << "ore 12 - 9 and charcoal 4 - 1";
-  EXPECT_NE(four.find("銅鉱石-3"), std::string::npos) << four;
-  EXPECT_NE(four.find("炭-3"), std::string::npos) << four;
+  EXPECT_NE(four.find("レアの銅鉱石を3個使います"), std::string::npos) << four;
+  EXPECT_NE(four.find("レアの炭を3個使います"), std::string::npos) << four;
 }
 
 }  // namespace
