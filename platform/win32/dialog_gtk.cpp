@@ -24,12 +24,12 @@
 #include "platform/win32/dialog_mnemonic.h"
 #include "platform/win32/dialog_style.h"
 #include "platform/win32/dialog_units.h"
+#include "platform/win32/icon_pixbuf.h"
 #include "platform/win32/list_view_gtk.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/timers.h"
 #include "platform/win32/toolkit_library.h"
 #include "platform/win32/window.h"
-#include "platform/win32/window_icon.h"
 
 namespace {
 
@@ -161,11 +161,8 @@ void GtkControlView::RefreshIcon(const ControlState& control) {
     gtk_box_reorder_child(GTK_BOX(row), picture_, 0);
   }
   const RECT pixels = MapDialogUnits(control.units, DialogFontBaseUnits());
-  const std::string file = IconPictureFile(control.icon);
   GdkPixbuf* pixbuf =
-      file.empty() ? nullptr
-                   : gdk_pixbuf_new_from_file_at_scale(file.c_str(), pixels.right - pixels.left,
-                                                       pixels.bottom - pixels.top, TRUE, nullptr);
+      IconPixbuf(control.icon, pixels.right - pixels.left, pixels.bottom - pixels.top);
   gtk_image_set_from_pixbuf(GTK_IMAGE(picture_), pixbuf);
   gtk_widget_set_visible(picture_, pixbuf != nullptr);
   if (pixbuf) g_object_unref(pixbuf);

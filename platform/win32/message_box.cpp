@@ -11,6 +11,7 @@
 #include "platform/win32/dialog_hooks.h"
 #include "platform/win32/dialog_mnemonic.h"
 #include "platform/win32/dialog_style.h"
+#include "platform/win32/icon_pixbuf.h"
 #include "platform/win32/window_icon.h"
 
 namespace {
@@ -62,9 +63,8 @@ void ShowStandardIcon(GtkWidget* box, UINT type) {
   constexpr int kIconSide = 32;
   const int number = StandardIconNumber(type);
   if (number == 0) return;
-  const std::string file = IconPictureFile(LoadIconA(nullptr, MAKEINTRESOURCEA(number)));
   GdkPixbuf* pixbuf =
-      gdk_pixbuf_new_from_file_at_scale(file.c_str(), kIconSide, kIconSide, TRUE, nullptr);
+      IconPixbuf(LoadIconA(nullptr, MAKEINTRESOURCEA(number)), kIconSide, kIconSide);
   if (!pixbuf) return;
   GtkWidget* picture = gtk_image_new_from_pixbuf(pixbuf);
   g_object_unref(pixbuf);

@@ -180,16 +180,13 @@ class DoubleClicker : public F6Player<DoubleStepId> {
             kDoublePressRow);
         return;
       }
-      case kDoublePressRow:
-        firstPressAt_ = menu2::MenuInputClock();
-        Act("mousedown 1", kDoubleReleaseRow);
-        return;
+      case kDoublePressRow: PressFirstOfDouble(kDoubleReleaseRow); return;
       case kDoubleReleaseRow: Act("mouseup 1", kSaveMenuUp); return;
       case kSaveMenuUp:
         if (display_test::TopMenu<save_menu_t>() == nullptr || !display_test::PointerAtRest())
           return;
         saveMenuShown = true;
-        secondClickAfter = menu2::MenuInputClock() - firstPressAt_;
+        secondClickAfter = SecondsSinceFirstPress();
         Act("click 1", kAfterSecondClick);
         return;
       case kAfterSecondClick:
@@ -206,7 +203,6 @@ class DoubleClicker : public F6Player<DoubleStepId> {
     nothingAsked = !is_messagebox_open();
     saveMenuStays = display_test::TopMenu<save_menu_t>() != nullptr;
   }
-  double firstPressAt_ = 0.0;
   std::vector<std::pair<bool, uint64_t>> before_;
   bool checked_ = false;
 };

@@ -196,14 +196,11 @@ class DoubleClicker : public display_test::StepPlayer<DoubleStepId> {
             kDoublePressRow);
         return;
       }
-      case kDoublePressRow:
-        firstPressAt_ = menu2::MenuInputClock();
-        Act("mousedown 1", kDoubleReleaseRow);
-        return;
+      case kDoublePressRow: PressFirstOfDouble(kDoubleReleaseRow); return;
       case kDoubleReleaseRow: Act("mouseup 1", kPointerOnPlate); return;
       case kPointerOnPlate:
         if (TheEngineSwitches.linkWait == 0 || TheEngineSwitches.hoveredLink < 0) return;
-        secondClickAfter = menu2::MenuInputClock() - firstPressAt_;
+        secondClickAfter = SecondsSinceFirstPress();
         Act("click 1", kSecondClickTaken);
         return;
       case kSecondClickTaken:
@@ -227,7 +224,6 @@ class DoubleClicker : public display_test::StepPlayer<DoubleStepId> {
       case kDoubleDone: return;
     }
   }
-  double firstPressAt_ = 0.0;
 };
 
 TEST(ChoiceOnDisplayTest, TheRestOfADoubleClickOnARowPressesNotThePlateItBroughtUp) {

@@ -397,6 +397,13 @@ class StepPlayer {
     }
     afterKeys_ = next;
   }
+  // The first press of a double click where the pointer stands, its time on the program's clock
+  // kept for SecondsSinceFirstPress; the release is the test's next step.
+  void PressFirstOfDouble(StepId next) {
+    firstPressAt_ = menu2::MenuInputClock();
+    Act("mousedown 1", next);
+  }
+  double SecondsSinceFirstPress() const { return menu2::MenuInputClock() - firstPressAt_; }
   // The menu layer's notices are the test's own to close, not closed by Return on the way.
   void LeaveNoticesToPlayer() { closeNotices_ = false; }
   // The sample's opening fight is the test's own to play, not ended by its word on the way.
@@ -554,6 +561,7 @@ class StepPlayer {
   std::deque<std::string> keys_;
   StepId afterKeys_ = done_;
   int wait_ = 0;
+  double firstPressAt_ = 0.0;
   int titleFrames_ = 0;
   bool titleDown_ = false;
   int pageFrames_ = 0;
