@@ -1,9 +1,11 @@
 // The sample's ending in the whole program on a virtual display, driven by xdotool as a player
-// would: once the sample runs, the ending module takes over; its notice is closed with Return, the
-// sample movie plays to its end, and the staff roll scrolls to music track 1 (a frame of it is kept
-// in artefacts/ as staff_roll_on_display.png) until Ctrl hurries it to its end; its last frame
-// stays as the layer "BG" and the module hands over to "idle". No way to save is offered while the
-// movie plays or the staff roll scrolls: a save there would load back at the choice before them.
+// would: once the sample runs, the ending module takes over; its notice is closed with Return, held
+// on into the movie past the keyboard's repeat delay, and the sample movie still plays its two
+// seconds to its end (the repeats are no press to skip it); the staff roll scrolls to music track 1
+// (a frame of it is kept in artefacts/ as staff_roll_on_display.png) until Ctrl hurries it to its
+// end; its last frame stays as the layer "BG" and the module hands over to "idle". No way to save
+// is offered while the movie plays or the staff roll scrolls: a save there would load back at the
+// choice before them.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -12,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,10 +66,23 @@ class Player : public display_test::StepPlayer<StepId> {
   std::string state;                      // where the play stood at its end
   std::vector<std::string> savesOffered;  // the ways to save offered over the movie and the roll
   int framesLookedAt = 0;                 // frames of the movie and the roll looked at
+  double movieSeconds = 0.0;              // wall time from the movie's start to its end
 
  private:
+  bool MovieBegun() const { return movieStart_.has_value(); }
+  // Seconds since the movie began; 0 before.
+  double MovieAge() const {
+    if (!movieStart_) return 0.0;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - *movieStart_).count();
+  }
+
   void EveryFrame() override {
-    if (DSMovie9::IsPlaying()) moviePlayed = true;
+    if (DSMovie9::IsPlaying()) {
+      moviePlayed = true;
+      if (!movieStart_) movieStart_ = std::chrono::steady_clock::now();
+    } else if (movieStart_ && movieSeconds == 0.0) {
+      movieSeconds = MovieAge();
+    }
     if (!DSMovie9::IsPlaying() && StaffRoll() == nullptr) return;
     ++framesLookedAt;
     for (const std::string& way : display_test::SavesOffered())
@@ -109,6 +125,12 @@ class Player : public display_test::StepPlayer<StepId> {
         step_ = kRollShown;
         return;
       case kReleaseReturn:
+        // Once the notice is gone, Return stays down until the movie has played a second and a
+        // half (the display's repeat delay is well under that).
+        if (UiWindow_List().empty() && StaffRoll() == nullptr &&
+            (!MovieBegun() || (DSMovie9::IsPlaying() && MovieAge() < 1.5))) {
+          return;
+        }
         Act("keyup Return", kCloseNotice);
         WaitFrames(20);
         return;
@@ -134,6 +156,8 @@ class Player : public display_test::StepPlayer<StepId> {
       case kDone: return;
     }
   }
+
+  std::optional<std::chrono::steady_clock::time_point> movieStart_;
 };
 
 TEST(EndingOnDisplayTest, TheNoticeTheMovieAndTheStaffRollLeadToIdle) {
@@ -146,6 +170,9 @@ TEST(EndingOnDisplayTest, TheNoticeTheMovieAndTheStaffRollLeadToIdle) {
   EXPECT_EQ(player.step_, kDone) << player.state;
   EXPECT_TRUE(player.noticeShown);
   EXPECT_TRUE(player.moviePlayed);
+  // The sample film lasts two seconds: Return's repeats did not cut it short, and it kept its time.
+  EXPECT_GT(player.movieSeconds, 1.8);
+  EXPECT_LT(player.movieSeconds, 5.0);
   EXPECT_TRUE(player.screenshot);
   EXPECT_TRUE(player.background) << "the roll's last frame as the scenario's background";
   EXPECT_GT(player.framesLookedAt, 0);

@@ -9,8 +9,10 @@
 #include "media/movie/movie.h"
 #include "platform/dshow/dshow.h"
 #include "platform/fs/paths.h"
+#include "platform/win32/virtual_keys.h"
 #include "scenario/gallery_mark.h"
 #include "scenario/scenario_movie.h"
+#include "scenario/scenario_process.h"
 #include "scenario/state_dump.h"
 #include "scenario/title_data.h"
 #include "scenario/title_flags.h"
@@ -112,6 +114,31 @@ TEST_F(ScenarioMovieTest, StoppingPulsesTheGdiModeOnlyForAPlayingMovie) {
   StopScenarioMovie();
   EXPECT_EQ(TheMovie, nullptr);
   EXPECT_EQ(Pulses(), 1);
+}
+
+// The scene's keys skip a playing movie when pressed; the repeats of a key held since before the
+// movie (the Return that closed the notice) leave it playing.
+TEST_F(ScenarioMovieTest, PressedSkipKeysStopTheMovieAndTheirRepeatsDoNot) {
+  new CScriptProcess();  // the process stack owns it
+  constexpr LPARAM kPress = 0x001C0001;
+  constexpr LPARAM kRepeat = kPress | LPARAM{1} << 30;
+  struct Case {
+    WPARAM key;
+    LPARAM flags;
+    bool stops;
+  };
+  const Case cases[] = {{VK_RETURN, kRepeat, false}, {VK_ESCAPE, kRepeat, false},
+                        {VK_SPACE, kRepeat, false},  {'A', kPress, false},
+                        {VK_RETURN, kPress, true},   {VK_ESCAPE, kPress, true},
+                        {VK_SPACE, kPress, true}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(PlayScenarioMovie("sample")) << output_;
+    Pulses() = 0;
+    SendMessageA(window_, WM_KEYDOWN, c.key, c.flags);
+    EXPECT_EQ(IsScenarioMoviePlaying(), !c.stops) << c.key << " " << c.flags;
+    EXPECT_EQ(Pulses(), c.stops ? 1 : 0) << c.key << " " << c.flags;
+    CloseScenarioMovie();
+  }
 }
 
 TEST_F(ScenarioMovieTest, AnEmptyMarkIsTheCurrentModulesNameAndIsSavedAtOnce) {
