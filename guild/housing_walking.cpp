@@ -1,7 +1,8 @@
-// Walking collision against the grid. Each blocked neighbour of the character's cell is a square
-// of half size grid / 2 + the character's reach (1 in cells of 5, the same share of any other cell)
-// around the cell's centre; its sides that border a walkable cell are the walls the character
-// slides along.
+// Walking collision against the grid. Each blocked neighbour of the character's cell is its square
+// grown by the character's reach (1 in cells of 5, the same share of any other cell): its sides
+// that border a walkable cell are the walls the character slides along, and the ends of those
+// sides are rounded, circles of the reach around the cell's corners, so that a character whose
+// figure only brushes a corner slides round it instead of stopping there.
 #include "guild/housing_walking.h"
 
 #include <algorithm>
@@ -32,10 +33,18 @@ struct Wall {
   float lo, hi;  // extent along the line (the coordinate across the normal)
 };
 
-// The sides of the blocked neighbours of the cell that border a walkable cell.
-std::vector<Wall> WallsAround(const MapDefinition& definition, Cell at) {
+// What blocks a character in a cell: the walls, and the corners at their ends.
+struct Blocks {
   std::vector<Wall> walls;
-  const float half = definition.grid / 2 + Reach(definition);
+  std::vector<D3DXVECTOR3> corners;
+};
+
+// The sides of the blocked neighbours of the cell that border a walkable cell, as long as the
+// cell's edge, each with the corners at its ends.
+Blocks BlocksAround(const MapDefinition& definition, Cell at) {
+  Blocks blocks;
+  const float edge = definition.grid / 2;
+  const float out = edge + Reach(definition);
   for (int32_t d = 0; d < kDirections; ++d) {
     const Cell n = CellToward(at, d);
     if (IsWalkable(definition, n.col, n.row)) continue;
@@ -49,11 +58,15 @@ std::vector<Wall> WallsAround(const MapDefinition& definition, Cell at) {
       const Cell beyond = CellToward(n, side.direction);
       if (!IsWalkable(definition, beyond.col, beyond.row)) continue;
       const bool alongX = side.nz != 0;
-      walls.push_back({c.x + side.nx * half, c.z + side.nz * half, side.nx, side.nz,
-                       (alongX ? c.x : c.z) - half, (alongX ? c.x : c.z) + half});
+      blocks.walls.push_back({c.x + side.nx * out, c.z + side.nz * out, side.nx, side.nz,
+                              (alongX ? c.x : c.z) - edge, (alongX ? c.x : c.z) + edge});
+      for (const float end : {-edge, edge}) {
+        blocks.corners.emplace_back(c.x + (alongX ? end : side.nx * edge), c.y,
+                                    c.z + (alongX ? side.nz * edge : end));
+      }
     }
   }
-  return walls;
+  return blocks;
 }
 
 float Across(const Wall& w, float x, float z) { return w.nz != 0 ? x : z; }
@@ -84,6 +97,30 @@ D3DXVECTOR3 SlideStep(const std::vector<Wall>& walls, const D3DXVECTOR3& from, D
   return step;
 }
 
+// The part of the step from where it meets a corner's circle on, turned along the circle: a
+// character that brushes a corner slides round it, one that walks straight at it stops.
+D3DXVECTOR3 RoundCorners(const std::vector<D3DXVECTOR3>& corners, float reach,
+                         const D3DXVECTOR3& from, D3DXVECTOR3 step) {
+  for (const D3DXVECTOR3& corner : corners) {
+    const float ox = from.x - corner.x, oz = from.z - corner.z;
+    const float a = step.x * step.x + step.z * step.z;
+    const float b = 2 * (ox * step.x + oz * step.z);
+    const float c = ox * ox + oz * oz - reach * reach;
+    // Already within the reach (a spot set from outside): the walls and cells decide.
+    if (a == 0 || c < 0 || b >= 0) continue;
+    const float discriminant = b * b - 4 * a * c;
+    if (discriminant <= 0) continue;
+    const float t = (-b - std::sqrt(discriminant)) / (2 * a);
+    if (t > 1) continue;
+    const float nx = (ox + step.x * t) / reach, nz = (oz + step.z * t) / reach;
+    const float restX = step.x * (1 - t), restZ = step.z * (1 - t);
+    const float into = std::min(restX * nx + restZ * nz, 0.0f);
+    step.x = step.x * t + restX - into * nx;
+    step.z = step.z * t + restZ - into * nz;
+  }
+  return step;
+}
+
 bool HasCells(const MapDefinition& definition) {
   return definition.width > 0 && definition.height > 0 && definition.grid > 0;
 }
@@ -100,8 +137,10 @@ bool EndsClear(const MapDefinition& definition, const D3DXVECTOR3& from, const D
 // sliding along the other axis where that one is clear.
 D3DXVECTOR3 ClearStep(const MapDefinition& definition, const D3DXVECTOR3& from,
                       const D3DXVECTOR3& step) {
-  const D3DXVECTOR3 slid =
-      SlideStep(WallsAround(definition, CellOfPoint(definition, from)), from, step);
+  const Blocks blocks = BlocksAround(definition, CellOfPoint(definition, from));
+  const D3DXVECTOR3 slid = SlideStep(
+      blocks.walls, from,
+      RoundCorners(blocks.corners, Reach(definition), from, SlideStep(blocks.walls, from, step)));
   for (const D3DXVECTOR3& tried :
        {slid, D3DXVECTOR3(slid.x, slid.y, 0), D3DXVECTOR3(0, slid.y, slid.z)}) {
     if (EndsClear(definition, from, tried)) return tried;
@@ -128,7 +167,8 @@ void PushOut(const CObject& character, const MapDefinition& definition, D3DXVECT
   D3DXVECTOR3 at = character.GetPos();
   *out = at;
   if (!HasCells(definition)) return;
-  const std::vector<Wall> walls = WallsAround(definition, CellOfPoint(definition, at));
+  const Blocks blocks = BlocksAround(definition, CellOfPoint(definition, at));
+  const std::vector<Wall>& walls = blocks.walls;
   const Wall* nearest = nullptr;
   float nearestDepth = FLT_MAX;
   for (const Wall& w : walls) {
@@ -139,9 +179,21 @@ void PushOut(const CObject& character, const MapDefinition& definition, D3DXVECT
       continue;
     if (depth < nearestDepth) nearest = &w, nearestDepth = depth;
   }
-  if (nearest == nullptr) return;
-  out->x = at.x + nearest->nx * nearestDepth;
-  out->z = at.z + nearest->nz * nearestDepth;
+  if (nearest != nullptr) {
+    out->x = at.x + nearest->nx * nearestDepth;
+    out->z = at.z + nearest->nz * nearestDepth;
+    return;
+  }
+  // Beside a corner, out along the way from it.
+  const float reach = Reach(definition);
+  for (const D3DXVECTOR3& corner : blocks.corners) {
+    const float dx = at.x - corner.x, dz = at.z - corner.z;
+    const float distance = std::sqrt(dx * dx + dz * dz);
+    if (distance == 0 || distance >= reach) continue;
+    out->x = corner.x + dx * reach / distance;
+    out->z = corner.z + dz * reach / distance;
+    return;
+  }
 }
 
 void SnapToWalkable(const MapDefinition& definition, Cell* cell, const D3DXVECTOR3& position,
@@ -150,11 +202,16 @@ void SnapToWalkable(const MapDefinition& definition, Cell* cell, const D3DXVECTO
   if (!HasCells(definition)) return;
   const Cell at = CellOfPoint(definition, position);
   bool clear = IsWalkable(definition, at.col, at.row);
-  for (const Wall& w : clear ? WallsAround(definition, at) : std::vector<Wall>{}) {
+  const Blocks blocks = clear ? BlocksAround(definition, at) : Blocks{};
+  for (const Wall& w : blocks.walls) {
     const float across = Across(w, position.x, position.z);
     if (across >= w.lo && across <= w.hi &&
         std::fabs(Distance(w, position.x, position.z)) < Reach(definition))
       clear = false;
+  }
+  for (const D3DXVECTOR3& corner : blocks.corners) {
+    const float dx = position.x - corner.x, dz = position.z - corner.z;
+    if (dx * dx + dz * dz < Reach(definition) * Reach(definition)) clear = false;
   }
   if (clear) {
     *cell = at;

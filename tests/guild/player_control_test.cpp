@@ -381,9 +381,9 @@ TEST_F(PlayerControlTest, ATableWithACupOnItIsPushedPulledAndTurned) {
   }
 }
 
-// A player walking north by the arrow past a chair in the next column, his figure half a cell or
-// more off the chair's column, is not stopped by it; one walking up to it in its own column is
-// stopped with the chair ahead, and Return grabs it.
+// A player walking north by the arrow past a chair in the next column is not stopped by it, also
+// when his figure brushes the chair's corner on the diagonal (he slides round it); one walking up to
+// it in its own column is stopped with the chair ahead, and Return grabs it.
 TEST_F(PlayerControlTest, APieceStopsOnlyAPlayerWalkingIntoItAndReturnThenGrabsIt) {
   user_->add_item_count(orvane::item_id::from_bits(kChair), 1);
   Enter();
@@ -394,7 +394,8 @@ TEST_F(PlayerControlTest, APieceStopsOnlyAPlayerWalkingIntoItAndReturnThenGrabsI
     float offEdge;  // the player's distance east of the chair column's east edge
     bool stopped;
   };
-  for (const Case c : {Case{0.6f, false}, Case{1.0f, false}, Case{-0.5f, true}}) {
+  for (const Case c : {Case{0.2f, false}, Case{0.35f, false}, Case{0.6f, false}, Case{1.0f, false},
+                       Case{-0.5f, true}}) {
     SCOPED_TRACE(c.offEdge);
     PutPlayer(3, 4, 0);
     D3DXVECTOR3 start = Player().GetPos();
