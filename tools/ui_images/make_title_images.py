@@ -21,10 +21,14 @@ CAPTION_INK = (70, 60, 50, 255)
 
 
 # A unit's title reads its four slots' names in turn; the narrow slots take only the titles made
-# for them. Each caption says which part of the title its slot holds.
-SLOT_CAPTIONS = ["FIRST TITLE", "SECOND", "THIRD TITLE", "FOURTH"]
-# Over the description strip, in the gap under the list.
-DESCRIPTION_CAPTION = ("DESCRIPTION", 30, 400)
+# for them. Each caption says which part of the title its slot holds, all four in one style (the
+# narrow recesses hold the longest of them).
+SLOT_CAPTIONS = ["FIRST", "SECOND", "THIRD", "FOURTH"]
+# The page wraps the description in three 24-pixel lines from y 416, the last one's letters ending
+# at 484; the strip holds them with paper between it and the frame under it, and its caption stands
+# in the gap under the list.
+DESCRIPTION_STRIP = (30, 406, 590, 485)  # left, top, right, bottom
+DESCRIPTION_CAPTION = ("DESCRIPTION", 30, 396)
 
 
 def slot_captions():
@@ -56,7 +60,7 @@ def sheet_pixel(x, y, paper, list_area):
         return CAPTION_INK
     if in_box(x, y, 30, 58, 594, 382):
         return list_area
-    if in_box(x, y, 30, 414, 590, 486):
+    if in_box(x, y, *DESCRIPTION_STRIP):
         return list_area
     return paper
 
