@@ -20,12 +20,19 @@ BOOK = (940, 520)
 # reward right-aligned ending at x 152 and its reliability ending at 334, both with their feet at
 # y 349; the list on the right page centres each row's rank on x 440, its first row from y 60. The
 # captions stand above their numbers, clear of the longest of them; the money ends in G, the
-# sample's coin.
+# sample's coin. The level of a battle quest's stage ends at x 380 with its foot at y 60, right of
+# the name, which a battle quest keeps within x 339: LEVEL stands over it. A row's kind icon is
+# centred on x 409 and its requester's on 381, the first row's from y 68: their captions stand
+# between the list's RANK and them, in small letters over icons 28 pixels apart, one a line higher
+# than the other so that the two words are not read as one.
 BOOK_CAPTIONS = lettering([
     ("RANK", 2, 59 - text_width("RANK", 2) // 2, 22),
+    ("LEVEL", 2, 380 - text_width("LEVEL", 2), 22),
     ("REWARD", 2, 152 - text_width("REWARD", 2), 312), ("G", 2, 156, 332),
     ("TRUST", 2, 334 - text_width("TRUST", 2), 312),
-    ("RANK", 2, 440 - text_width("RANK", 2) // 2, 38)])
+    ("RANK", 2, 440 - text_width("RANK", 2) // 2, 38),
+    ("FROM", 1, 381 - text_width("FROM", 1) // 2, 46),
+    ("KIND", 1, 409 - text_width("KIND", 1) // 2, 56)])
 # No line parts the sheet: the list's row icons stand left of its rows (which begin at x 425), below
 # the left half's texts, whose description may reach past its box (ending at x 394) by one
 # 14-pixel letter, and the list's RANK caption stands on both sides of x 425.
