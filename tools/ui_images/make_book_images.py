@@ -32,10 +32,12 @@ TAB_NAMES = ["ALL", "USE", "ARMS", "ROOM", "KEY", "MATS", "EXTRA", "MORE"]
 TAB_MASKS = [text_mask(name, 2) for name in TAB_NAMES]
 # The item detail panel on the left page writes the item's number centred on x 60 from y 43, the
 # name right of it, and the synthesis success rate (or "---") from (45, 191) of the book; NO and
-# SYNTH RATE stand above them, NO between the cover and the first page line (y 43).
+# SYNTH RATE stand above them, NO between the cover and the first page line (y 43). Between the
+# name and the rate it writes from (42, 98) the item's influence on the guild: GUILD BONUS stands
+# over those lines.
 RATE_INK = (120, 88, 56, 255)
 DETAIL_CAPTIONS = lettering([("NO", 2, 60 - text_width("NO", 2) // 2, 25),
-                             ("SYNTH RATE", 2, 45, 171)])
+                             ("GUILD BONUS", 2, 45, 80), ("SYNTH RATE", 2, 45, 171)])
 # The status menu's item list stands at (425, 58) of the book and draws a row's number from 15, its
 # name from 68 and the pieces held from 278; the materials block under the detail panel begins at
 # (44, 370), with the pieces held at 304 and the pieces one synthesis needs at 342 from there, the

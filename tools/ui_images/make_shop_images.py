@@ -23,10 +23,12 @@ FOOT = 8
 # of its column and OWNED over the counts, with a letter's width between them.
 # The detail panel on the left page writes the item's number centred on x 60 from y 43, the name
 # right of it, and the synthesis success rate (or "---") from (45, 191); NO and SYNTH RATE stand
-# above them, so that the number is not read as a price.
+# above them, so that the number is not read as a price. Between the name and the rate it writes
+# from (42, 98) the item's influence on the guild (on the synthesis success and rare rates, HP, ATK
+# and CRIT, and the harvest): GUILD BONUS stands over those lines.
 BOOK_CAPTIONS = lettering([("PRICE(G)", 2, 656 - text_width("PRICE(G)", 2), 42),
                            ("OWNED", 2, 670, 42), ("NO", 2, 60 - text_width("NO", 2) // 2, 25),
-                           ("SYNTH RATE", 2, 45, 171)])
+                           ("GUILD BONUS", 2, 45, 80), ("SYNTH RATE", 2, 45, 171)])
 # Reaching 270 pixels left of the centre, so that the buy mark and the number, placed 240 and 227
 # pixels left of it, stand inside the frame with a margin; and 250 right of it, clear of the page's
 # assortment buttons.
