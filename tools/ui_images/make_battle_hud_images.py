@@ -7,8 +7,8 @@ of the interface image table that name them:
   and CHARGE, HP bars, skill segments, bombs, the status icons (each with its short word and an
   arrow for a raised or lowered value), the skill frame with its charge digits, the HP separator,
   the item box captioned BAG, the command bar with its ITEMS, SKILL and BOMB captions, its
-  selection frame, skill and bomb icons, the cover of a slot that cannot be used (a dashed recess
-  crossed out, which the status book's list also shows as its entry that empties a slot), the
+  selection frame, skill and bomb icons, the cover of a slot that cannot be used (a dim recess
+  with a dashed rim, which the status book's list also shows as its entry that empties a slot), the
   centred-message backdrop);
 - B_pause and B_pause_items: the pause picture captioned PAUSED and the items panel headed BAG
   with its two grids captioned ITEMS and BONUS;
@@ -127,17 +127,15 @@ def digit(canvas, left, top, width, height, value):
 
 
 def empty_entry(canvas, left, top):
-    """The status list's last entry, which empties a slot: a recess with a dashed rim, crossed out.
-    The command bar lays the same picture over a slot that cannot be used, dimming its icon."""
+    """The status list's last entry, which empties a slot: a dim recess with a dashed rim, an empty
+    place among the carried items rather than a mark of an error. The command bar lays the same
+    picture over a slot that cannot be used, dimming its icon."""
     canvas.fill(left + 2, top + 2, 28, 28, (40, 32, 24, 110))
     for i in range(2, 30):
         if (i // 3) % 2 == 0:
             for x, y in ((left + i, top + 2), (left + i, top + 29), (left + 2, top + i),
                          (left + 29, top + i)):
                 canvas.rows[y][x] = (120, 100, 80, 255)
-    for i in range(10, 22):
-        for x in (left + i, left + 31 - i):
-            canvas.fill(x, top + i, 1, 2, (190, 60, 50, 255))
 
 
 def status_icon(canvas, left, top, colour, word, change):
