@@ -160,6 +160,13 @@ inline std::string MoveToClient(const std::string& window, int x, int y) {
          std::to_string(y + MenuBarHeightOf(MainWindow));
 }
 
+// xdotool's move to the middle of a box of the client area, such as an icon's hit area.
+inline std::string MoveToMiddle(const std::string& window, float left, float top, float right,
+                                float bottom) {
+  return MoveToClient(window, static_cast<int>((left + right) / 2),
+                      static_cast<int>((top + bottom) / 2));
+}
+
 // True while no glide of the pointer is under way: a menu that opens or a cursor moved by keys
 // glides the pointer onto its row, and a pointer moved meanwhile can be taken back by the glide's
 // next step when that step comes before the program has heard of the move.

@@ -131,9 +131,8 @@ class Player : public display_test::StepPlayer<StepId> {
         // The pointer rests on the first reward's icon.
         if (page->reward_grid.icons.empty()) return;
         const orvane::item_icon_t& icon = *page->reward_grid.icons.front();
-        Act(display_test::MoveToClient(window_,
-                                       static_cast<int>((icon.hit_left + icon.hit_right) / 2),
-                                       static_cast<int>((icon.hit_top + icon.hit_bottom) / 2)),
+        Act(display_test::MoveToMiddle(window_, icon.hit_left, icon.hit_top, icon.hit_right,
+                                       icon.hit_bottom),
             kRewardBalloon);
         WaitFrames(30);
         return;

@@ -5,10 +5,9 @@ parchment sheet with the captioned rows of reward and bonus items, and the money
 lines, each with its caption and that of its total), ui_notice_digits (ten 36 x 48 digits),
 ui_notice_ranks (seven 96 x 96 rank medals, rank 0 first), ui_portrait (240 x 320: the fight
 display's portrait of the swordsman, three pixels a dot, standing clear of the guild's menu button
-in the canvas's lower right corner) and ui_harvest and ui_lacks (the harvest and lacks cards, 200
-tall: a titled band over the notice's ten by three item cells, the card as wide as leaves the same
-margin either side of them; the lacks card says under its band what the items are missing
-from)."""
+in the canvas's lower right corner) and ui_harvest and ui_lacks (the harvest and lacks cards: the
+notice's ten by three item cells over a titled band, the card as wide as leaves the same margin
+either side of them; the lacks card says under its band what the items are missing from)."""
 import os
 import sys
 
@@ -120,10 +119,16 @@ def portrait_pixel(x, y):
 
 # The notices lay their icons out from a corner 84 (harvest) or 85 (lacks) right of the card's
 # left edge and 80 below its top, in ten columns and three rows of 32; each card is as wide as
-# keeps as much room right of the cells as left of them.
+# keeps as much room right of the cells as left of them. An icon's item balloon stands on a point 8
+# pixels below the icon's top and rises from there, over the cells above it and the card's top: the
+# title band and the lacks card's line stand under the cells, where no balloon reaches.
 HARVEST_CELLS_LEFT, LACKS_CELLS_LEFT, CELLS_TOP, CELL_STEP = 84, 85, 80, 32
 CELLS_WIDE, CELLS_HIGH = 10 * CELL_STEP, 3 * CELL_STEP
-CARD_HEIGHT = 200
+BAND_TOP = CELLS_TOP + CELLS_HIGH + 12
+BAND_HEIGHT = 32
+LINE_TOP = BAND_TOP + BAND_HEIGHT + 8
+HARVEST_HEIGHT = BAND_TOP + BAND_HEIGHT + 24
+LACKS_HEIGHT = LINE_TOP + 14 + 18
 
 
 def card_width(cells_left):
@@ -131,29 +136,29 @@ def card_width(cells_left):
 
 
 def band_title(title, width):
-    """The title's pixels centred in the card's band (24, 24)-(width - 24, 56), three pixels a
+    """The title's pixels centred in the card's band, 24 pixels in from either side, three pixels a
     dot."""
-    return lettering([(title, 3, 24 + (width - 48 - text_width(title, 3)) // 2, 29)])
+    return lettering([(title, 3, 24 + (width - 48 - text_width(title, 3)) // 2, BAND_TOP + 5)])
 
 
 HARVEST_WIDTH, LACKS_WIDTH = card_width(HARVEST_CELLS_LEFT), card_width(LACKS_CELLS_LEFT)
 HARVEST_TITLE = band_title("HARVEST", HARVEST_WIDTH)
-# The lacks are the materials a recipe asked for and the stock did not hold; the line between the
-# band and the cells says so.
+# The lacks are the materials a recipe asked for and the stock did not hold; the line under the
+# band says so.
 LACKS_TITLE = band_title("MATERIALS SHORT", LACKS_WIDTH)
 LACKS_LINE = "STILL NEEDED BY THE RECIPE"
 LACKS_LETTERS = lettering(
-    [(LACKS_LINE, 2, 24 + (LACKS_WIDTH - 48 - text_width(LACKS_LINE, 2)) // 2, 62)])
+    [(LACKS_LINE, 2, 24 + (LACKS_WIDTH - 48 - text_width(LACKS_LINE, 2)) // 2, LINE_TOP)])
 
 
-def card_pixel(x, y, width, cells_left, tint, title, letters=frozenset()):
-    if x < 3 or y < 3 or x >= width - 3 or y >= CARD_HEIGHT - 3:
+def card_pixel(x, y, width, height, cells_left, tint, title, letters=frozenset()):
+    if x < 3 or y < 3 or x >= width - 3 or y >= height - 3:
         return PAPER_EDGE
     if in_box(x, y, cells_left, CELLS_TOP, cells_left + CELLS_WIDE, CELLS_TOP + CELLS_HIGH):
         inside = range(1, CELL_STEP - 1)
         cell = (x - cells_left) % CELL_STEP in inside and (y - CELLS_TOP) % CELL_STEP in inside
         return CELL if cell else PAPER
-    if in_box(x, y, 24, 24, width - 24, 56):
+    if in_box(x, y, 24, BAND_TOP, width - 24, BAND_TOP + BAND_HEIGHT):
         return WHITE if (x, y) in title else tint
     return INK if (x, y) in letters else PAPER
 
@@ -163,11 +168,11 @@ def main(root):
     write_picture(root, "ui_notice_digits", 360, 48, digit_pixel)
     write_picture(root, "ui_notice_ranks", 96 * 7, 96, rank_pixel)
     write_picture(root, "ui_portrait", PORTRAIT_SIZE[0], PORTRAIT_SIZE[1], portrait_pixel)
-    write_picture(root, "ui_harvest", HARVEST_WIDTH, CARD_HEIGHT,
-                  lambda x, y: card_pixel(x, y, HARVEST_WIDTH, HARVEST_CELLS_LEFT,
+    write_picture(root, "ui_harvest", HARVEST_WIDTH, HARVEST_HEIGHT,
+                  lambda x, y: card_pixel(x, y, HARVEST_WIDTH, HARVEST_HEIGHT, HARVEST_CELLS_LEFT,
                                           (120, 170, 90, 255), HARVEST_TITLE))
-    write_picture(root, "ui_lacks", LACKS_WIDTH, CARD_HEIGHT,
-                  lambda x, y: card_pixel(x, y, LACKS_WIDTH, LACKS_CELLS_LEFT,
+    write_picture(root, "ui_lacks", LACKS_WIDTH, LACKS_HEIGHT,
+                  lambda x, y: card_pixel(x, y, LACKS_WIDTH, LACKS_HEIGHT, LACKS_CELLS_LEFT,
                                           (190, 110, 90, 255), LACKS_TITLE, LACKS_LETTERS))
 
 
