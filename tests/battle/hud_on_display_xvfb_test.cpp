@@ -2,8 +2,9 @@
 // battle module's "play" entry starts the sample's stage 1; two seconds into the battle what the
 // player sees is kept in artefacts/ (battle_hud_on_display.png: the status panel, the command bar
 // and the item box over the field), then with the player's HP brought down to 7 the panel again
-// (battle_hud_low_hp.png: the number clear of the short bar); typing "xwon" ends the battle won,
-// "BtlResult" becomes 1 and the module goes on to its end, which clears "BattleRunning".
+// (battle_hud_low_hp.png: the number clear of the short bar) and back to full; typing "xwon" ends
+// the battle won, "BtlResult" becomes 1 and the module goes on to its end, which clears
+// "BattleRunning".
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -75,11 +76,17 @@ class Player : public display_test::StepPlayer<StepId> {
         step_ = kLowHpPicture;
         return;
       }
-      case kLowHpPicture:
+      case kLowHpPicture: {
         lowHpPicture =
             display_test::SaveScreenshotAs(CORVALIS_ARTEFACT_DIR, "battle_hud_low_hp.png");
+        // Back to full health: at 7 a bite while the word is typed would end the fight lost.
+        orvane::battle::system_t* battle = display_test::RunningBattle();
+        if (battle == nullptr) return;
+        const auto& unit = battle->hud->status_panel.unit;
+        unit->set_hp(unit->max_hp);
         step_ = kTypeWord;
         return;
+      }
       case kTypeWord: Act("type xwon", kEnded); return;
       case kEnded:
         if (display_test::RunningBattle() != nullptr || GetScriptVar("BattleRunning") != 0) return;
