@@ -11,13 +11,20 @@
 
 #include "platform/win32/menu_bar.h"
 #include "platform/win32/window.h"
+#include "platform/win32/x11_pointer_hold.h"
 
 namespace {
 
-// The pictures presented to windows in full screen, by window.
+// How long after its window moved or changed size a pointer event may still carry a place measured
+// before: SDL's own events of the change come within a few frames.
+constexpr Uint32 kSettleMs = 500;
+
+// The pictures presented to windows in full screen, by window; the windows whose SDL window moved
+// or changed size lately, with the time until which their pointer places are the server's.
 struct Pictures {
   std::mutex mutex;
   std::map<HWND, SIZE> sizes;
+  std::map<HWND, Uint32> settling;
 };
 
 Pictures& ThePictures() {
@@ -66,19 +73,40 @@ void Unscale(const Fit& fit, int bar, Sint32* x, Sint32* y) {
   *y = inside((*y - fit.top) / fit.scale, fit.height) + bar;
 }
 
-}  // namespace
-
-void SetFullScreenPicture(HWND hwnd, int width, int height) {
-  Pictures& pictures = ThePictures();
-  std::lock_guard hold(pictures.mutex);
-  if (width > 0 && height > 0) {
-    pictures.sizes[hwnd] = SIZE{width, height};
-  } else {
-    pictures.sizes.erase(hwnd);
-  }
+bool IsGeometryEvent(const SDL_Event& event, SDL_Window* sdl) {
+  return event.type == SDL_WINDOWEVENT && sdl != nullptr &&
+         SDL_GetWindowID(sdl) == event.window.windowID &&
+         (event.window.event == SDL_WINDOWEVENT_MOVED ||
+          event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED);
 }
 
-void WithUnscaledPointer(HWND hwnd, const SDL_Event& event, void (*use)(const SDL_Event&)) {
+// Whether the window's pointer places are read from the server now; forgets a settling that is
+// over.
+bool Settling(HWND hwnd) {
+  Pictures& pictures = ThePictures();
+  std::lock_guard hold(pictures.mutex);
+  const auto it = pictures.settling.find(hwnd);
+  if (it == pictures.settling.end()) return false;
+  if (!SDL_TICKS_PASSED(SDL_GetTicks(), it->second)) return true;
+  pictures.settling.erase(it);
+  return false;
+}
+
+// Where the pointer is in the SDL window now: the server's word where it can be had, as SDL's
+// idea of the desktop's pointer may be older than the move.
+POINT PointerNow(SDL_Window* sdl) {
+  int x = 0, y = 0;
+  if (!PointerInWindowOnServer(sdl, &x, &y)) {
+    int left = 0, top = 0;
+    SDL_GetWindowPosition(sdl, &left, &top);
+    SDL_GetGlobalMouseState(&x, &y);
+    x -= left;
+    y -= top;
+  }
+  return POINT{x, y};
+}
+
+void HandUnscaled(HWND hwnd, const SDL_Event& event, void (*use)(const SDL_Event&)) {
   const bool pointer = event.type == SDL_MOUSEMOTION || event.type == SDL_MOUSEBUTTONDOWN ||
                        event.type == SDL_MOUSEBUTTONUP;
   const std::optional<Fit> fit = pointer ? FitOf(hwnd) : std::nullopt;
@@ -94,6 +122,50 @@ void WithUnscaledPointer(HWND hwnd, const SDL_Event& event, void (*use)(const SD
     Unscale(*fit, bar, &unscaled.button.x, &unscaled.button.y);
   }
   use(unscaled);
+}
+
+}  // namespace
+
+void SetFullScreenPicture(HWND hwnd, int width, int height) {
+  Pictures& pictures = ThePictures();
+  std::lock_guard hold(pictures.mutex);
+  if (width > 0 && height > 0) {
+    pictures.sizes[hwnd] = SIZE{width, height};
+  } else {
+    pictures.sizes.erase(hwnd);
+  }
+}
+
+void WithUnscaledPointer(HWND hwnd, const SDL_Event& event, void (*use)(const SDL_Event&)) {
+  SDL_Window* sdl =
+      event.type == SDL_MOUSEMOTION || event.type == SDL_WINDOWEVENT ? GetSdlWindow(hwnd) : nullptr;
+  if (event.type == SDL_MOUSEMOTION && sdl != nullptr && Settling(hwnd)) {
+    SDL_Event motion = event;
+    const POINT now = PointerNow(sdl);
+    motion.motion.x = now.x;
+    motion.motion.y = now.y;
+    HandUnscaled(hwnd, motion, use);
+    return;
+  }
+  HandUnscaled(hwnd, event, use);
+  if (!IsGeometryEvent(event, sdl)) return;
+  {
+    Pictures& pictures = ThePictures();
+    std::lock_guard hold(pictures.mutex);
+    pictures.settling[hwnd] = SDL_GetTicks() + kSettleMs;
+  }
+  int width = 0, height = 0;
+  SDL_GetWindowSize(sdl, &width, &height);
+  const POINT now = PointerNow(sdl);
+  if (now.x < 0 || now.y < 0 || now.x >= width || now.y >= height) return;
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.timestamp = event.window.timestamp;
+  motion.motion.windowID = event.window.windowID;
+  motion.motion.state = SDL_GetMouseState(nullptr, nullptr);
+  motion.motion.x = now.x;
+  motion.motion.y = now.y;
+  HandUnscaled(hwnd, motion, use);
 }
 
 POINT ScaledWindowPoint(HWND hwnd, POINT unscaled) {

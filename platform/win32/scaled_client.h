@@ -14,6 +14,11 @@ void SetFullScreenPicture(HWND hwnd, int width, int height);
 // would have it: the picture's pixels, below the menu bar where one is attached. A point on the
 // black bars beside a fitted picture reads as the nearest edge of the picture; the menu bar, drawn
 // over the top of the display at its own size, keeps its points.
+// A window moved or resized under a still pointer (a screen-mode switch) hears no motion, and SDL
+// puts the pointer back where it stood in a window that enters or leaves full screen, measured
+// before the window has moved: after such an event `use` is also handed a motion without movement
+// at the place the pointer has in the window now, and for a short while the window's motions are
+// read at the place the X server gives.
 void WithUnscaledPointer(HWND hwnd, const SDL_Event& event, void (*use)(const SDL_Event&));
 
 // The inverse for a point of a window shown 1:1 (menu bar included): where it shows in the SDL

@@ -43,6 +43,15 @@ void LetGoOfPointer(SDL_Window* window) {
   XFlush(x11.display);
 }
 
+bool PointerInWindowOnServer(SDL_Window* window, int* x, int* y) {
+  X11Window x11;
+  PointerPlace place;
+  if (!X11Of(window, &x11) || !QueryPointer(x11, &place)) return false;
+  *x = place.x;
+  *y = place.y;
+  return true;
+}
+
 bool LeftButtonDownOnServer(SDL_Window* window) {
   X11Window x11;
   PointerPlace place;

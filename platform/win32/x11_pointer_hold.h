@@ -8,6 +8,10 @@ struct SDL_Window;
 // Gives up the pointer that a press still held handed the window.
 void LetGoOfPointer(SDL_Window* window);
 
+// Where the pointer is now in the window's own pixels, as the X server sees it; false where the
+// window is not an X window.
+bool PointerInWindowOnServer(SDL_Window* window, int* x, int* y);
+
 // Whether the left button is down now, as the X server sees it.
 bool LeftButtonDownOnServer(SDL_Window* window);
 

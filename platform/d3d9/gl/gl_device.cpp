@@ -11,6 +11,7 @@
 #include "platform/d3d9/caps.h"
 #include "platform/d3d9/hold_interface.h"
 #include "platform/d3d9/test_hooks.h"
+#include "platform/win32/scaled_client.h"
 
 namespace {
 
@@ -190,6 +191,12 @@ HRESULT GlDevice::Reset(D3DPRESENT_PARAMETERS* parameters) {
   ResetStates();
   lost_ = false;
   *parameters = parameters_;
+  // The window learns at once how the new picture shows on it: its pointer events that come
+  // before the next present are read in the new picture's pixels.
+  const bool fullScreen = parameters_.Windowed == FALSE;
+  SetFullScreenPicture(parameters_.hDeviceWindow,
+                       fullScreen ? static_cast<int>(parameters_.BackBufferWidth) : 0,
+                       fullScreen ? static_cast<int>(parameters_.BackBufferHeight) : 0);
   return D3D_OK;
 }
 
