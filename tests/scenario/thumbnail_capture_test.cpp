@@ -1,6 +1,8 @@
 // The save thumbnail: the request rule under switch 11, an auto-save during a fade that gets its
-// picture once the fade is over, a failed capture that keeps the auto-saves waiting, a normal save
-// written at once, and the copy of only the letterbox from a taller back buffer.
+// picture once the fade is over, a normal save during a page's fade that gets the picture after it
+// too unless the script or the slot moves on first, a failed capture that keeps the auto-saves
+// waiting, a normal save written at once, and the copy of only the letterbox from a taller back
+// buffer.
 #include "scenario/thumbnail_capture.h"
 
 #include <string>
@@ -66,6 +68,16 @@ class ThumbnailTest : public scenario_test::ScenarioHarness {
   static void DrawFrame(D3DCOLOR colour) {
     D3DDevice()->Clear(0, nullptr, D3DCLEAR_TARGET, colour, 1.0f, 0);
   }
+  // A background fading in over two seconds under a page of the text; no `_wait` before it.
+  static const CLayer* BeginFade(const char* pageText) {
+    TheCaptureState.waitCounter = 0;
+    auto* layer = new CLayer;
+    AppendPicture(kPictureLayer, 0, "BG").layer = layer;
+    std::vector<MotionRecord> fade{MakeValueMotion(kMotionOpacity, 255, 2.0)};
+    AttachLayerMotions(fade, layer, 0);
+    TheMessageState.pageText = pageText;
+    return layer;
+  }
   // A frame loop's end: the capture when one is requested.
   static bool CaptureIfRequested() {
     if (!TheCaptureState.captureRequested) return false;
@@ -94,12 +106,7 @@ TEST_F(ThumbnailTest, WithSwitchElevenOnlyTheFirstPageAfterItRequestsACapture) {
 
 TEST_F(ThumbnailTest, AnAutoSaveDuringATwoSecondFadeGetsThePictureAfterIt) {
   if (!MakeDevice()) GTEST_SKIP() << "no GL context";
-  TheCaptureState.waitCounter = 0;
-  auto* layer = new CLayer;
-  AppendPicture(kPictureLayer, 0, "BG").layer = layer;
-  std::vector<MotionRecord> fade{MakeValueMotion(kMotionOpacity, 255, 2.0)};
-  AttachLayerMotions(fade, layer, 0);
-  TheMessageState.pageText = "Morning came.";
+  const CLayer* layer = BeginFade("Morning came.");
   QueueAutoSaveThumbnail(101);
   EXPECT_EQ(Deleted(), std::vector<int32_t>{101}) << "the old picture goes at once";
 
@@ -127,6 +134,82 @@ TEST_F(ThumbnailTest, AnAutoSaveDuringATwoSecondFadeGetsThePictureAfterIt) {
   EXPECT_EQ(Saved()[0].pixels[0], kBottom & 0xFFFFFF) << "the picture after the fade";
   EXPECT_TRUE(TheCaptureState.pendingSlots.empty());
   EXPECT_TRUE(TheCaptureState.pageTextReset);
+}
+
+// A page that begins a two-second fade from the old background (red) to the new one (blue) is
+// captured on its first frame; slot 1 is saved half a second in. The save writes that first picture
+// at once, and the picture once the fade is over, unless something moved on in between.
+TEST_F(ThumbnailTest, ANormalSaveDuringAPageFadeGetsThePictureAfterItUnlessTheSceneMovesOn) {
+  if (!MakeDevice()) GTEST_SKIP() << "no GL context";
+  struct Case {
+    const char* between;  // what happens after the save, before the fade is over
+    void (*act)();
+    bool rewritten;
+  };
+  const Case cases[] = {
+      {"nothing", [] {}, true},
+      {"another slot deleted", [] { ForgetStillSlot(2); }, true},
+      {"the script runs on", [] { ForgetStillSlots(); }, false},
+      {"the slot copied onto or deleted", [] { ForgetStillSlot(1); }, false},
+      {"a scenario reset", [] { ResetThumbnailState(); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.between);
+    Saved().clear();
+    RemovePictures(nullptr);
+    TheCaptureState.capturedCalm = true;  // the page before stood still
+    const CLayer* layer = BeginFade("Dusk fell.");
+    // The page's first frame.
+    UpdatePictures(0.0);
+    RequestThumbnail();
+    UpdateCalm();
+    DrawFrame(kTop);
+    ASSERT_TRUE(CaptureIfRequested());
+    UpdatePictures(0.5);
+
+    EXPECT_TRUE(WriteSlotThumbnail(1));
+    ASSERT_EQ(Saved().size(), 1u);
+    EXPECT_EQ(Saved()[0].pixels[0], kTop & 0xFFFFFF) << "the save writes what it has at once";
+    c.act();
+
+    int frames = 0;
+    while (!layer->motions.empty()) {
+      ASSERT_LT(++frames, 10);
+      UpdateCalm();
+      DrawFrame(kTop);
+      EXPECT_FALSE(CaptureIfRequested()) << "no capture while the fade runs";
+      UpdatePictures(0.5);
+    }
+    UpdateCalm();
+    DrawFrame(kBottom);
+    ASSERT_TRUE(CaptureIfRequested());
+    if (!c.rewritten) {
+      EXPECT_EQ(Saved().size(), 1u) << "the slot keeps the picture it was saved with";
+      continue;
+    }
+    ASSERT_EQ(Saved().size(), 2u);
+    EXPECT_EQ(Saved()[1].slot, 1);
+    EXPECT_EQ(Saved()[1].caption, "Dusk fell.");
+    EXPECT_EQ(Saved()[1].pixels[0], kBottom & 0xFFFFFF) << "the page as it stands still";
+    UpdateCalm();
+    ASSERT_TRUE(CaptureIfRequested());
+    EXPECT_EQ(Saved().size(), 2u) << "written once";
+  }
+}
+
+// A save made while the screen stood still keeps its picture: later calm captures write nothing.
+TEST_F(ThumbnailTest, ANormalSaveOnAStillScreenIsWrittenOnce) {
+  if (!MakeDevice()) GTEST_SKIP() << "no GL context";
+  TheCaptureState.waitCounter = 0;
+  UpdateCalm();
+  DrawFrame(kTop);
+  ASSERT_TRUE(CaptureIfRequested());
+  EXPECT_TRUE(WriteSlotThumbnail(4));
+  UpdateCalm();
+  DrawFrame(kBottom);
+  ASSERT_TRUE(CaptureIfRequested());
+  ASSERT_EQ(Saved().size(), 1u);
+  EXPECT_EQ(Saved()[0].pixels[0], kTop & 0xFFFFFF);
 }
 
 TEST_F(ThumbnailTest, AReplayedAutoSaveDeletesTheOldPictureAndQueuesNothing) {
