@@ -46,6 +46,11 @@ WINDOW_CAPTIONS = lettering([("PRICE", 2, PRICE_FIELD[0] - 6 - text_width("PRICE
                              ("OWNED", 2, 360, 24), ("QTY", 2, 356, 53), ("TOTAL", 2, 310, 90),
                              ("G", 2, 486, 90)])
 SHEET = (512, 256)
+# The buy mark is a stamp reading BUY, which only the purchase's window carries: the sale's window
+# has none. It keeps 12 pixels inside the window's frame, 240 - 18 from the window's centre.
+BUY_MARK = (44, 20)
+BUY_MARK_WORD = lettering([("BUY", 2, (BUY_MARK[0] - text_width("BUY", 2)) // 2, 3)])
+STAMP = (190, 50, 50, 255)
 # Parts of the sheet: name -> (left, top, width, height).
 PARTS = {
     # Tall enough to cover the guild hall's menu button, which stands in the same corner, and
@@ -55,7 +60,7 @@ PARTS = {
     "tab_buy_on": (0, 80, 110, 40), "tab_sell_on": (110, 80, 110, 40),
     "tab_leave_on": (220, 80, 110, 40),
     "tab_buy_hover": (0, 120, 110, 40), "tab_sell_hover": (110, 120, 110, 40),
-    "buy_mark": (340, 0, 24, 24),
+    "buy_mark": (340, 0, BUY_MARK[0], BUY_MARK[1]),
     "ok_buy": (340, 40, 64, 28), "ok_sell": (410, 40, 64, 28),
     "ok_buy_pointed": (340, 70, 64, 28), "ok_sell_pointed": (410, 70, 64, 28),
     "ok_label": (340, 100, 40, 16),
@@ -87,7 +92,7 @@ ROWS = [
     (604, "tab_buy", -358, 8), (605, "tab_sell", -238, 8), (606, "tab_leave", -118, 8),
     (608, "tab_buy_on", -358, 8), (609, "tab_sell_on", -238, 8), (610, "tab_leave_on", -118, 8),
     # The buy mark hangs below its anchor, under the number text, whose foot is 8 pixels above it.
-    (650, None, -270, -80), (651, "buy_mark", -12, 0),
+    (650, None, -270, -80), (651, "buy_mark", -18, 0),
     (652, "ok_buy", -32, -14), (653, "ok_sell", -32, -14),
     (654, "ok_buy_pointed", -32, -14), (655, "ok_sell_pointed", -32, -14),
     (656, "ok_label", -20, -8),
@@ -143,7 +148,9 @@ def part_pixel(name, cx, cy, w, h):
             return (255, 255, 255, 255)
         return framed(cx, cy, w, h, colour + (255,), (40, 40, 40, 255))
     if name == "buy_mark":
-        return (200, 60, 60, 255) if (cx - 12) ** 2 + (cy - 12) ** 2 <= 121 else CLEAR
+        if (cx, cy) in BUY_MARK_WORD:
+            return STAMP
+        return framed(cx, cy, w, h, (250, 232, 222, 255), STAMP)
     if name == "ok_label":
         return (255, 255, 255, 255) if glyph_on("OK", cx - 4, cy - 1, 2) else CLEAR
     if name.startswith("ok_"):
