@@ -13,7 +13,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "cursor"))
 sys.path.insert(0, os.path.join(HERE, "..", "pictures"))
 from make_cursor_data import png  # noqa: E402
-from make_picture_data import background  # noqa: E402
+from make_picture_data import background, character  # noqa: E402
 
 CANVAS = (1024, 576)
 BUTTON = (240, 56)
@@ -113,14 +113,31 @@ def shrink(picture, size):
     return [[picture[int(y * step_y)][int(x * step_x)] for x in range(width)] for y in range(height)]
 
 
+# Where the scene's first page stands its character on the canvas: the top-left corner of her
+# picture (make_picture_data's s_aa01a), as the page shows her over the day's hills.
+SCENE_FIGURE = (137, 90)
+
+
+def over(picture, figure, at):
+    """The picture with the figure's opaque pixels laid over it from `at`."""
+    left, top = at
+    result = [row[:] for row in picture]
+    for y, row in enumerate(figure):
+        for x, pixel in enumerate(row):
+            if pixel[3] and 0 <= top + y < len(result) and 0 <= left + x < len(result[0]):
+                result[top + y][left + x] = pixel
+    return result
+
+
 def thumbnails():
-    """The gallery's four entries side by side: the two backgrounds, a warm tile for the scene
-    and a blank for the placeholder."""
-    day = shrink(background((96, 150, 230), (200, 225, 250), (70, 140, 70), (120, 170, 150)), THUMB)
+    """The gallery's four entries side by side: the two backgrounds, the scene's first page (its
+    character over the day's hills) and a blank for the placeholder."""
+    day_picture = background((96, 150, 230), (200, 225, 250), (70, 140, 70), (120, 170, 150))
+    day = shrink(day_picture, THUMB)
     dusk = shrink(background((40, 30, 90), (240, 140, 90), (50, 60, 60), (110, 80, 100)), THUMB)
     width, height = THUMB
     blank = [[(0, 0, 0, 0)] * width for _ in range(height)]
-    scene = [[(200, 120 + y, 90, 255) for x in range(width)] for y in range(height)]
+    scene = shrink(over(day_picture, character((90, 120, 200), False), SCENE_FIGURE), THUMB)
     rows = [day[y] + dusk[y] + scene[y] + blank[y] for y in range(height)]
     return width * 4, height, rows
 
