@@ -14,7 +14,8 @@ from sheet import lettering, write_picture
 INK = make_book_images.RATE_INK
 # The list stands at (425, 58) of the book as the status menu's does and draws a row's number from
 # 15, its name from 68 and the pieces held from 278; its captions stand between the cover and the
-# first page line (y 43). The materials block is captioned as in the status menu's book.
+# first page line (y 43). Every row's recipe is known, so that the materials block under the
+# detail panel is always drawn: HAVE and NEED stand over its two counts.
 CAPTIONS = lettering([("NO", 2, 440, 24), ("ITEM X YIELD", 2, 493, 24), ("HAVE", 2, 703, 24)]
                      ) | make_book_images.MATERIAL_CAPTIONS
 
