@@ -1,0 +1,57 @@
+#!/usr/bin/env python3
+"""The item books' and the shop's pictures: the captions over the materials' counts stand on the
+left page clear of the spine, only in the synthesis book (the status book's detail shows items
+whose recipe is unknown, with no materials under them); every image row the shop's writer prints
+stands in the interface image table; and the pack's pictures are the ones the writers make."""
+import os
+import sys
+
+ROOT = sys.argv[1]
+sys.path.insert(0, os.path.join(ROOT, "tools", "ui_images"))
+import make_book_images as books  # noqa: E402
+import make_shop_images as shop  # noqa: E402
+import make_synthesis_images as synthesis  # noqa: E402
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from pack_pictures import report, unlike_pack  # noqa: E402
+
+SPINE_LEFT = books.BOOK[0] // 2 - 3
+MARGIN = 6  # a letter's width of paper between a caption and the spine
+PAGE_TOP = 16
+
+
+def caption_failures():
+    failures = []
+    right = max(x for x, _ in books.MATERIAL_CAPTIONS)
+    if right > SPINE_LEFT - 1 - MARGIN:
+        failures.append("the materials' captions reach x %d, within %d pixels of the spine at %d"
+                        % (right, MARGIN, SPINE_LEFT))
+    if min(y for _, y in books.MATERIAL_CAPTIONS) < PAGE_TOP:
+        failures.append("the materials' captions stand on the cover")
+    in_synthesis = [p for p in books.MATERIAL_CAPTIONS
+                    if synthesis.synthesis_book_pixel(*p) == books.RATE_INK]
+    if len(in_synthesis) != len(books.MATERIAL_CAPTIONS):
+        failures.append("the synthesis book lacks the materials' captions")
+    in_status = [p for p in books.MATERIAL_CAPTIONS if books.book_pixel(*p) != books.page_pixel(*p)]
+    if in_status:
+        failures.append("the status book carries the materials' captions (%d pixels)"
+                        % len(in_status))
+    return failures
+
+
+def main():
+    failures = caption_failures()
+    with open(os.path.join(ROOT, "data", "tables", "btlImage.txt"), encoding="utf-8") as table:
+        lines = set(table.read().splitlines())
+    failures += ["not in btlImage.txt: " + row for row in shop.image_rows() if row not in lines]
+
+    def write_books(root):
+        books.main(root)
+        synthesis.main(root)
+
+    failures += unlike_pack(ROOT, write_books) + unlike_pack(ROOT, shop.main)
+    return report(failures)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
