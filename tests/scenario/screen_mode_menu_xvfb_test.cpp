@@ -3,8 +3,9 @@
 // menu still open, its row now naming full screen. Its settings row then opens the settings
 // dialog over the full-screen game: the game stays the active application and is not minimised
 // behind its own dialog, which stands above it. Escape ends the dialog, the game draws again, and
-// F6 closes and opens the menu in full screen. Pictures of the full-screen game after the switch
-// and of the menu opened there are kept in artefacts/.
+// F6 closes and opens the menu in full screen. After the row's switch the game draws its pointer
+// where the pointer rests. Pictures of the full-screen game after the switch and of the menu opened
+// there are kept in artefacts/.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -22,6 +23,7 @@
 #include "shell/settings_dialog/settings_dialog.h"
 #include "shell/window/main_window.h"
 #include "tests/saveload/save_menu_on_display.h"
+#include "tests/scenario/drawn_pointer_on_display.h"
 #include "tests/scenario/program_on_display.h"
 
 namespace {
@@ -95,6 +97,7 @@ class Player : public display_test::StepPlayer<StepId> {
   std::string windowedRowText, fullRowText;
   bool fullScreenAfterRow = false, menuOpenAfterSwitch = false;
   bool fullScreenAfterDialog = false, menuOpenedByF6 = false;
+  display_test::PointerLook fullLook;
 
  private:
   // Moves the menu's cursor a row at a time with the arrows, then Return on `row`.
@@ -136,6 +139,7 @@ class Player : public display_test::StepPlayer<StepId> {
         fullScreenAfterRow = IsFullScreen();
         menuOpenAfterSwitch = OpenSystemMenu() != nullptr;
         fullRowText = ScreenModeRowText();
+        fullLook = display_test::LookAtThePointer();
         display_test::SaveScreenshotAs(CORVALIS_ARTEFACT_DIR, "full_screen_after_switch.png");
         if (!fullScreenAfterRow || !menuOpenAfterSwitch) {
           GiveUp();
@@ -194,6 +198,7 @@ TEST(ScreenModeMenuOnDisplayTest, TheRowSwitchesToFullScreenWhereTheMenuAndDialo
   EXPECT_FALSE(Seen.closedByButton) << "Escape typed into the dialog did not close it";
   EXPECT_TRUE(player.fullScreenAfterDialog);
   EXPECT_TRUE(player.menuOpenedByF6) << "F6 did not open the menu in full screen";
+  display_test::ExpectDrawnAtThePointer(player.fullLook, "after the row's switch to full screen");
 }
 
 }  // namespace
