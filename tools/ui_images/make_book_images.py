@@ -3,7 +3,7 @@
 ui_book (the open book of the status menu's item pages, 800 x 480, as tall as the status menu's own
 book: a leather cover round two cream pages with a spine between them, and captions over the list's
 columns and the detail panel's numbers; its pages without the list's captions are the synthesis
-selector's book, make_synthesis_images) and ui_book_tabs (the eight tabs of a book, 96 x 48 each,
+selector's book, make_synthesis_images) and ui_book_tabs (the eight tabs of a book, 80 x 48 each,
 in one row as they stand behind the book and in a second row as the tab of the page on display,
 each with the name of its item list)."""
 import os
@@ -21,7 +21,10 @@ COVER_EDGE = (70, 38, 22, 255)
 PAGE = (238, 226, 198, 255)
 PAGE_LINE = (214, 198, 164, 255)
 SPINE = (150, 120, 90, 255)
-TAB = (96, 48)
+# A book places its tabs from x 100 at a pitch of 115, the fourth and later ones 40 further right:
+# the sixth starts at 715, and ends on the 800-wide books (ui_book, the status and shop books) only
+# when a tab is at most 85 wide. At 80 it ends clear of the cover's outer edge.
+TAB = (80, 48)
 CLEAR = (0, 0, 0, 0)
 # One hue a tab, behind the book and shown.
 TAB_COLOURS = [(150, 60, 60), (60, 120, 60), (60, 80, 150), (150, 120, 40),
