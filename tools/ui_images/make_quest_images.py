@@ -20,19 +20,19 @@ BOOK = (940, 520)
 # reward right-aligned ending at x 152 and its reliability ending at 334, both with their feet at
 # y 349; the list on the right page centres each row's rank on x 440, its first row from y 60. The
 # captions stand above their numbers, clear of the longest of them; the money ends in G, the
-# sample's coin. The level of a battle quest's stage ends at x 380 with its foot at y 60, right of
-# the name, which a battle quest keeps within x 339: LEVEL stands over it. A row's kind icon is
-# centred on x 409 and its requester's on 381, the first row's from y 68: their captions stand
-# between the list's RANK and them, in small letters over icons 28 pixels apart, one a line higher
-# than the other so that the two words are not read as one.
+# sample's coin. The level of a battle quest's stage ("Lv.3", which names itself) ends at x 380
+# with its foot at y 60 and a delivery quest leaves that place empty, so no caption stands over
+# it. A row's kind icon is centred on x 409 and its requester's on 381, the first row's from y 68:
+# their captions, in small letters, stand right above them, between the level's foot and the
+# icons, where the level's text, which reaches over the requester's icons, does not.
+ICON_CAPTION_TOP = 61
 BOOK_CAPTIONS = lettering([
     ("RANK", 2, 59 - text_width("RANK", 2) // 2, 22),
-    ("LEVEL", 2, 380 - text_width("LEVEL", 2), 22),
     ("REWARD", 2, 152 - text_width("REWARD", 2), 312), ("G", 2, 156, 332),
     ("TRUST", 2, 334 - text_width("TRUST", 2), 312),
     ("RANK", 2, 440 - text_width("RANK", 2) // 2, 38),
-    ("FROM", 1, 381 - text_width("FROM", 1) // 2, 46),
-    ("KIND", 1, 409 - text_width("KIND", 1) // 2, 56)])
+    ("FROM", 1, 381 - text_width("FROM", 1) // 2, ICON_CAPTION_TOP),
+    ("KIND", 1, 409 - text_width("KIND", 1) // 2, ICON_CAPTION_TOP)])
 # No line parts the sheet: the list's row icons stand left of its rows (which begin at x 425), below
 # the left half's texts, whose description may reach past its box (ending at x 394) by one
 # 14-pixel letter, and the list's RANK caption stands on both sides of x 425.
@@ -58,6 +58,9 @@ ICON_COLOURS = {
     "flag13": (90, 90, 90), "urgent": (220, 50, 40),
     "delivery": (70, 150, 70), "battle": (190, 80, 50), "battle3": (120, 60, 160),
 }
+# The board places the deliver button at x 890, which would leave its right half on the frame (from
+# x 922): it is drawn 16 pixels left of that point, within the parchment.
+DELIVER_ORIGIN = -16
 # The image rows: id, part, origin x and y (the anchor's place in the picture).
 ROWS = [
     (800, None, 0, 0),
@@ -66,9 +69,9 @@ ROWS = [
     (806, "delivery", -28, -12), (807, "battle", -28, -12), (808, "battle3", -28, -12),
     (810, "cleared", 264, -12),  # at the row's right end (the list is 323 wide), after the name
     (811, "tab1", 0, -40), (812, "tab2", 0, -40), (813, "picture_slime", 0, 0),
-    (814, "picture_kobold", 0, 0), (815, "picture_map", 0, 0), (816, "deliver", 0, 0),
+    (814, "picture_kobold", 0, 0), (815, "picture_map", 0, 0), (816, "deliver", DELIVER_ORIGIN, 0),
     (817, "tab1_on", 0, -40), (818, "tab2_on", 0, -40), (819, "tab3", 0, -40),
-    (820, "tab3_on", 0, -40), (821, "picture_spare", 0, 0), (822, "deliver_on", 0, 0),
+    (820, "tab3_on", 0, -40), (821, "picture_spare", 0, 0), (822, "deliver_on", DELIVER_ORIGIN, 0),
 ]
 # The first tab lists every quest on the board, the second those of rank 3 and below. The book
 # covers a tab's last 8 rows, so its name is centred on the 40 rows above them.
@@ -90,8 +93,8 @@ HAMMER_HANDLE = (120, 80, 40, 255)
 STAMP = (200, 40, 40, 230)
 STAMP_LETTERS = lettering([("DONE", 2, (PARTS["cleared"][2] - text_width("DONE", 2)) // 2,
                             (PARTS["cleared"][3] - 14) // 2)])
-# The deliver button, which stands like a bookmark at the book's right edge: a tied parcel over the
-# words HAND IN, one pixel a dot.
+# The deliver button, which stands like a bookmark inside the book's right edge: a tied parcel over
+# the words HAND IN, one pixel a dot.
 DELIVER_WIDTH = PARTS["deliver"][2]
 DELIVER_LETTERS = lettering([(word, 1, (DELIVER_WIDTH - text_width(word, 1)) // 2, top)
                              for word, top in (("HAND", 44), ("IN", 54))])
