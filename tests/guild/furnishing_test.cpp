@@ -4,6 +4,7 @@
 // player, the item effects handed to recorders and the refusals of bad input.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -211,17 +212,17 @@ TEST_F(FurnishingTest, AVisitedRoomIsWalkedThroughButNotFurnished) {
   EXPECT_EQ(Stock(kTable).rentals[orvane::usual::BTLRENTAL_FIXTURE], 1);
 }
 
-// The furniture menu lists kind-4 items whose model is there, the rare menu the rare cup alone,
+// The furniture menu lists kind-4 items whose model is there (every piece the sample gives: the
+// chair bought, the table won, the cup, shelf and rug given), the rare menu the rare cup alone,
 // which has a place as the cup has; an index outside the list gives 0 and nil.
 TEST_F(FurnishingTest, TheItemMenusListWhatTheHallCanShow) {
   EXPECT_EQ(Number("GLD_GetItemMenuListId(0)"), 0) << "empty before the first menu";
-  EXPECT_EQ(Number("_GLD_CreateItemMenu(false)"), 4);
-  EXPECT_EQ(Number("GLD_GetItemMenuListId(0)"), kChair);
-  EXPECT_EQ(Number("GLD_GetItemMenuListId(1)"), kCup);
-  EXPECT_EQ(Text("GLD_GetItemMenuListName(1)"), "\x93\xA9\x8A\xED\x82\xCC\x83J\x83\x62\x83v");
-  EXPECT_EQ(Number("GLD_GetItemMenuListId(2)"), kShelf);
-  EXPECT_EQ(Number("GLD_GetItemMenuListId(3)"), kRug);
-  for (const char* index : {"4", "-1", "100000"}) {
+  const int32_t pieces[] = {kChair, kTable, kCup, kShelf, kRug};
+  ASSERT_EQ(Number("_GLD_CreateItemMenu(false)"), static_cast<double>(std::size(pieces)));
+  for (size_t i = 0; i < std::size(pieces); ++i)
+    EXPECT_EQ(Number("GLD_GetItemMenuListId(" + std::to_string(i) + ")"), pieces[i]) << i;
+  EXPECT_EQ(Text("GLD_GetItemMenuListName(2)"), "\x93\xA9\x8A\xED\x82\xCC\x83J\x83\x62\x83v");
+  for (const char* index : {"5", "-1", "100000"}) {
     EXPECT_EQ(Number(std::string("GLD_GetItemMenuListId(") + index + ")"), 0) << index;
     EXPECT_EQ(Text(std::string("tostring(GLD_GetItemMenuListName(") + index + "))"), "nil");
   }
