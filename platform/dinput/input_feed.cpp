@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <mutex>
 
 #include "platform/dinput/dik_codes.h"
@@ -240,6 +241,23 @@ void HoldKeysPressedElsewhere(const std::vector<std::string>& names) {
     const uint8_t dik = DikFromSdlScancode(SDL_GetScancodeFromName(name.c_str()));
     if (dik != 0 && !feed.keys[dik].IsDown()) feed.heldElsewhere[dik] = true;
   }
+}
+
+bool AnyKeyHeldElsewhere() {
+  FeedState& feed = TheFeedState();
+  std::lock_guard hold(feed.mutex);
+  return std::find(std::begin(feed.heldElsewhere), std::end(feed.heldElsewhere), true) !=
+         std::end(feed.heldElsewhere);
+}
+
+void KeepHeldElsewhereOnly(const std::vector<std::string>& namesDown) {
+  bool down[256] = {};
+  for (const std::string& name : namesDown)
+    down[DikFromSdlScancode(SDL_GetScancodeFromName(name.c_str()))] = true;
+  FeedState& feed = TheFeedState();
+  std::lock_guard hold(feed.mutex);
+  for (size_t dik = 1; dik < std::size(feed.heldElsewhere); ++dik)
+    if (!down[dik]) feed.heldElsewhere[dik] = false;
 }
 
 void ResetInputFeed() {

@@ -57,5 +57,12 @@ void SettleMouse();
 // pressed: the repeats the window system sends it while they stay held are no presses, and each key
 // counts again once its release has come. Names the keyboard map does not know are passed over.
 void HoldKeysPressedElsewhere(const std::vector<std::string>& names);
+// Whether a key is held so (HoldKeysPressedElsewhere, the screen mode key).
+bool AnyKeyHeldElsewhere();
+// The keyboard holds only the keys named (as HoldKeysPressedElsewhere names them): every other key
+// held elsewhere counts again. A key the window never saw pressed is no key of the window's either
+// when let go: the window system reports no release for it, and the next press would be taken for
+// a repeat of the old one.
+void KeepHeldElsewhereOnly(const std::vector<std::string>& namesDown);
 // Forgets every key, button, sum and the pointer (a new run in tests).
 void ResetInputFeed();

@@ -634,6 +634,18 @@ std::bitset<256> KeyboardKeysDown() {
   return down;
 }
 
+bool KeyNamesHeldNow(std::vector<std::string>* names) {
+#ifdef GDK_WINDOWING_X11
+  GdkDisplay* display = gdk_display_get_default();
+  if (display == nullptr || !GDK_IS_X11_DISPLAY(display)) return false;
+  *names = KeyNames(KeyboardKeysDown());
+  return true;
+#else
+  (void)names;
+  return false;
+#endif
+}
+
 bool RunModalLoop(const std::function<bool()>& done, GtkWidget* modalWindow) {
   const HWND focused = GetForegroundWindow();
   QueuePump pump;

@@ -44,6 +44,9 @@ bool DialogAreaOrigin(HWND dialog, POINT* origin);
 void SyncDisplay();
 // The keys the keyboard holds now, by the display's key code; none off X11.
 std::bitset<256> KeyboardKeysDown();
+// The names of the keys the keyboard holds now, as the game's input knows them; false where the
+// keyboard cannot be read (no X11 display).
+bool KeyNamesHeldNow(std::vector<std::string>* names);
 // Raises the window and gives it the keyboard now, with or without a window manager.
 void TakeToolkitFocus(GtkWidget* window);
 // Focus to the control (a button: it answers the Return key).

@@ -9,7 +9,9 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "platform/dinput/input_feed.h"
 #include "platform/win32/debug_output.h"
 #include "platform/win32/dialog_gtk.h"
 #include "platform/win32/messages.h"
@@ -97,6 +99,10 @@ void Drain() {
   }
   SDL_Event event;
   while (SDL_PollEvent(&event)) Handle(feed, event);
+  // A key held for a dialog or menu of ours counts again once the keyboard lets it go: the window
+  // hears no release of a key it never saw pressed.
+  std::vector<std::string> down;
+  if (AnyKeyHeldElsewhere() && KeyNamesHeldNow(&down)) KeepHeldElsewhereOnly(down);
 }
 
 void Wait(uint32_t timeoutMs) {

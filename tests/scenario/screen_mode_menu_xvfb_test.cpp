@@ -3,8 +3,10 @@
 // menu still open, its row now naming full screen. Its settings row then opens the settings
 // dialog over the full-screen game: the game stays the active application and is not minimised
 // behind its own dialog, which stands above it. Escape ends the dialog, the game draws again, and
-// F6 closes and opens the menu in full screen. After the row's switch the game draws its pointer
-// where the pointer rests. Pictures of the full-screen game after the switch and of the menu opened
+// F6 closes and opens the menu in full screen. The Return that chose the settings row is let go
+// only after the dialog ended (the test's keys go up in the frames, which stand still meanwhile);
+// the next Return, on the screen-mode row, still brings the window back. After the row's switch the
+// game draws its pointer where the pointer rests. Pictures of the full-screen game after the switch and of the menu opened
 // there are kept in artefacts/.
 #include <gtest/gtest.h>
 
@@ -86,6 +88,8 @@ enum StepId {
   kMenuClosed,
   kMenuAgain,
   kMenuPictured,
+  kBackToModeRow,
+  kWindowedAgain,
   kDone
 };
 
@@ -97,6 +101,7 @@ class Player : public display_test::StepPlayer<StepId> {
   std::string windowedRowText, fullRowText;
   bool fullScreenAfterRow = false, menuOpenAfterSwitch = false;
   bool fullScreenAfterDialog = false, menuOpenedByF6 = false;
+  bool windowedByRowAfterDialog = false;
   display_test::PointerLook fullLook;
 
  private:
@@ -169,6 +174,14 @@ class Player : public display_test::StepPlayer<StepId> {
         return;
       case kMenuPictured:
         display_test::SaveScreenshotAs(CORVALIS_ARTEFACT_DIR, "system_menu_full_screen.png");
+        settleFrames_ = 0;
+        step_ = kBackToModeRow;
+        return;
+      case kBackToModeRow: ChooseRow(kScreenModeRow, kBackToModeRow, kWindowedAgain); return;
+      case kWindowedAgain:
+        if (IsFullScreen() && ++settleFrames_ < 6 * kFramesPerSecond) return;
+        windowedByRowAfterDialog = !IsFullScreen();
+        WaitFrames(30);
         Act("key F6", kDone);
         return;
       case kDone: return;
@@ -198,6 +211,8 @@ TEST(ScreenModeMenuOnDisplayTest, TheRowSwitchesToFullScreenWhereTheMenuAndDialo
   EXPECT_FALSE(Seen.closedByButton) << "Escape typed into the dialog did not close it";
   EXPECT_TRUE(player.fullScreenAfterDialog);
   EXPECT_TRUE(player.menuOpenedByF6) << "F6 did not open the menu in full screen";
+  EXPECT_TRUE(player.windowedByRowAfterDialog)
+      << "Return on the row, in the menu opened again after the dialog, left the game full screen";
   display_test::ExpectDrawnAtThePointer(player.fullLook, "after the row's switch to full screen");
 }
 

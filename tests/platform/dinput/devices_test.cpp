@@ -195,6 +195,25 @@ TEST_F(DevicesTest, RepeatsOfAKeyHeldPastAMenuAreNoPresses) {
   }
 }
 
+// A Return that closed a dialog of ours and was let go before it repeated: the window hears no
+// release of it. Once the keyboard is known to hold it no more, the next press counts; a key still
+// held stays held elsewhere.
+TEST_F(DevicesTest, AKeyLetGoUnheardCountsAgainOnceTheKeyboardNoLongerHoldsIt) {
+  OpenKeyboardAndMouse();
+  HoldKeysPressedElsewhere({"Return", "Escape"});
+  EXPECT_TRUE(AnyKeyHeldElsewhere());
+  KeepHeldElsewhereOnly({"escape"});
+  uint8_t keys[256];
+  DIMOUSESTATE2 state{};
+  HandleInputEvent(Key(SDL_SCANCODE_RETURN, true));
+  HandleInputEvent(Key(SDL_SCANCODE_ESCAPE, true));
+  ReadKeyboardAndMouse(keys, &state);
+  EXPECT_EQ(keys[DIK_RETURN], 0x80);
+  EXPECT_EQ(keys[DIK_ESCAPE], 0);
+  KeepHeldElsewhereOnly({});
+  EXPECT_FALSE(AnyKeyHeldElsewhere());
+}
+
 // Alt+Return switches the screen mode in the window; the game reads no Return from it, held or
 // repeated, whichever key goes up first. With Ctrl or Shift as well it is no screen mode key, and a
 // Return already held when Alt goes down stays the game's.
