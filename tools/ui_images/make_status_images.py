@@ -18,6 +18,7 @@ import sys
 
 import sheet
 from sheet import image_row, lettering, text_width, write_picture
+from status_portraits import portraits
 
 CLEAR = (0, 0, 0, 0)
 WHITE = (255, 255, 255, 255)
@@ -254,26 +255,6 @@ def sheet_pixel(x, y):
     return sheet.sheet_pixel(PARTS, part_pixel, x, y)
 
 
-def portrait_pixel(x, y):
-    """A head over a body in the character's colour: the swordsman in a tunic with a sword at his
-    side, the mage in a pointed hat and a robe that widens to the feet."""
-    r, cx = divmod(x, PORTRAIT[0])
-    dx = cx - 75
-    if dx * dx + (y - 72) ** 2 <= 30 * 30:
-        return (235, 200, 170, 255)
-    if r == 1 and 8 <= y < 50 and abs(dx) <= (y - 8) * 40 // 42:
-        return (90, 50, 120, 255)
-    if r == 0 and (128 <= cx < 134 and 150 <= y < 280 or 120 <= cx < 142 and 146 <= y < 152):
-        return (190, 190, 200, 255)
-    if 100 <= y < 108 and abs(dx) <= 8:
-        return (235, 200, 170, 255)  # the neck
-    if 108 <= y < 290:
-        half = 34 + (y - 108) * (26 if r == 1 else 8) // 182
-        if abs(dx) <= half:
-            return CHARACTER_COLOURS[r] + (255,)
-    return CLEAR
-
-
 def image_rows():
     lines = []
     for image_id, part, origin_x, origin_y in ROWS:
@@ -293,7 +274,9 @@ def image_rows():
 def main(root):
     write_picture(root, "ui_status_book", BOOK[0], BOOK[1], book_pixel)
     write_picture(root, "ui_status", SHEET[0], SHEET[1], sheet_pixel)
-    write_picture(root, "ui_status_portraits", 2 * PORTRAIT[0], PORTRAIT[1], portrait_pixel)
+    drawn = portraits()
+    write_picture(root, "ui_status_portraits", 2 * PORTRAIT[0], PORTRAIT[1],
+                  lambda x, y: drawn[x // PORTRAIT[0]][y][x % PORTRAIT[0]])
     write_picture(root, "ui_equip_window", EQUIP_WINDOW[0], EQUIP_WINDOW[1], equip_window_pixel)
     write_picture(root, "ui_equip_detail", EQUIP_DETAIL[0], EQUIP_DETAIL[1], equip_detail_pixel)
     print("\n".join(image_rows()))
