@@ -15,6 +15,7 @@
 #include "guild/install_guild.h"
 #include "guild/schedule.h"
 #include "script/script_api.h"
+#include "tests/guild/drawn_box.h"
 #include "tests/guild/guild_control_fixture.h"
 #include "tests/script/script_test_support.h"
 
@@ -137,6 +138,48 @@ TEST_F(FurnishingTest, APiecePlacedBeyondThePlayerShowsOverItsHead) {
   const POINT middle = ScreenOf(cup->GetPos() + D3DXVECTOR3(0, 0.25f, 0));
   const D3DCOLOR seen = Pixels().at(static_cast<size_t>(middle.y) * kWidth + middle.x);
   EXPECT_FALSE((seen & 0xFF) > ((seen >> 16) & 0xFF) + 60) << "the player's blue over the cup";
+}
+
+// The table, placed along or across the player's view, is drawn over the two cells it takes,
+// standing on the floor, and a cup put on it stands on its top, not in it or over it
+// (artefacts/guild_table_<facing>.png).
+TEST_F(FurnishingTest, TheTableFillsItsCellsAndACupStandsOnItsTop) {
+  for (const int32_t facing : {0, 2}) {
+    SCOPED_TRACE(facing);
+    PutPlayer(3, 3, facing);
+    const auto table =
+        static_cast<int32_t>(Number("GLD_SetHousingItem(" + std::to_string(kTable) + ")"));
+    ASSERT_NE(table, 0);
+    Frames(0.7);
+    PutPlayer(3, 3, facing);
+    const auto cup =
+        static_cast<int32_t>(Number("GLD_SetHousingItem(" + std::to_string(kCup) + ")"));
+    ASSERT_EQ(FindObjData(cup)->parentTag, table);
+    Frames(0.7);
+    SavePicture("guild_table_" + std::to_string(facing) + ".png");
+    const auto tableModel = std::dynamic_pointer_cast<CModelObj>(FindObjectById(table));
+    const auto cupModel = std::dynamic_pointer_cast<CModelObj>(FindObjectById(cup));
+    ASSERT_TRUE(tableModel != nullptr && cupModel != nullptr);
+    D3DXVECTOR3 low, high, cupLow, cupHigh;
+    ASSERT_TRUE(DrawnBox(*tableModel, &low, &high));
+    ASSERT_TRUE(DrawnBox(*cupModel, &cupLow, &cupHigh));
+    const MapDefinition& map = *scene_->housingMap;
+    EXPECT_NEAR(low.y, map.basePos.y, 0.02f) << "on the floor";
+    EXPECT_NEAR(high.y, map.basePos.y + FixtureOf(kTable)->height, 0.02f);
+    EXPECT_NEAR(cupLow.y, high.y, 0.02f) << "the cup on the top";
+    // Within the footprint's cells and covering most of each side.
+    const Footprint f = ObjectFootprint(*FindObjData(table));
+    const D3DXVECTOR3 centre = FootprintCentre(map, f);
+    const float sizeX = f.cols * map.grid, sizeZ = f.rows * map.grid;
+    EXPECT_NEAR((low.x + high.x) / 2, centre.x, 0.02f);
+    EXPECT_NEAR((low.z + high.z) / 2, centre.z, 0.02f);
+    EXPECT_GT(high.x - low.x, 0.75f * sizeX);
+    EXPECT_LE(high.x - low.x, sizeX);
+    EXPECT_GT(high.z - low.z, 0.75f * sizeZ);
+    EXPECT_LE(high.z - low.z, sizeZ);
+    Run("GLD_RemovalItem(" + std::to_string(table) + ", 0)");
+    Frames(0.5);
+  }
 }
 
 // Removal takes the table with the cup on it, gives both back and shrinks them into the player.

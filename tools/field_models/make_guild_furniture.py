@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Writes the models that stand in the guild hall's rooms under data/pack/mesh: the chair (a
-wooden chair 1.2 tall standing on the origin, its back toward +z), the cup (a white cup 0.5 tall
+wooden chair 1.2 tall standing on the origin, its back toward +z), the table (a wooden table whose
+top, at the 0.8 where the pieces put on it stand, covers most of its two cells of 2 by one, the long
+side along x, on a leg near each corner), the cup (a white cup 0.5 tall
 with a blue band, its handle toward +x) and the rare cup (the same with a golden band), the wall
 shelf (a board on two brackets hung on the wall: the hall puts a wall piece on the face of its wall
 cell at the piece's height, its back toward +z, so the board reaches from the origin into the room
@@ -26,6 +28,8 @@ BOOK_PLACEMENT = (-0.56, 0.9)  # the hall's move of the book object from its cel
 # 1.2 above the book's cell (3 in cells of 5).
 LECTERN = 0.85
 RUG_HALF = 1.8  # within the two cells' 4 x 4
+TABLE_TOP = 0.8  # where a piece put on the table stands
+TABLE_HALF = (1.8, 0.8)  # within the two cells' 4 x 2
 
 
 def square_uvs():
@@ -43,6 +47,24 @@ def chair():
     mesh.box((-0.32, 0.5, -0.32), (0.32, 0.6, 0.32), cushion)
     mesh.box((-0.32, 0.9, 0.24), (0.32, 1.2, 0.32), wood)  # the top rail
     return frame("Chair", (0, 0, 0), mesh.text())
+
+
+def table():
+    mesh = Mesh("Table")
+    wood = mesh.material("wood", (0.62, 0.38, 0.18, 1))
+    top = mesh.material("top", (0.86, 0.64, 0.4, 1))
+    hx, hz = TABLE_HALF
+    under, inset, leg = TABLE_TOP - 0.1, 0.15, 0.12
+    mesh.box((-hx, under, -hz), (hx, TABLE_TOP, hz), top)
+    # The rails under the top's edges, into which the legs are set.
+    x0, x1, z0, z1 = -hx + inset, hx - inset, -hz + inset, hz - inset
+    for z in (z0, z1 - 0.05):
+        mesh.box((x0, under - 0.12, z), (x1, under, z + 0.05), wood)
+    for x in (x0, x1 - leg):
+        mesh.box((x, under - 0.12, z0), (x + leg, under, z1), wood)
+        for z in (z0, z1 - leg):
+            mesh.box((x, 0, z), (x + leg, under, z + leg), wood)
+    return frame("Table", (0, 0, 0), mesh.text())
 
 
 def ring(radius, k, sides, y):
@@ -188,7 +210,7 @@ def shadow_pixel(x, y):
 
 def main(root):
     mesh = os.path.join(root, "data", "pack", "mesh")
-    for name, body in (("chair", chair), ("cup", cup), ("cup_rare", rare_cup), ("shelf", shelf),
+    for name, body in (("chair", chair), ("table", table), ("cup", cup), ("cup_rare", rare_cup), ("shelf", shelf),
                        ("pot", pot), ("book", book), ("rug", rug)):
         with open(os.path.join(mesh, name + ".x"), "w", newline="\n") as out:
             out.write(HEADER + "\n" + body() + "\n")
