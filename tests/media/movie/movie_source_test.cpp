@@ -53,7 +53,7 @@ TEST(MovieSourceTest, SampleDecodesToPicturesAndSoundOfItsLength) {
   const Decoded whole = DecodeAll(*source);
   EXPECT_EQ(whole.pictures, 30u);
   EXPECT_NEAR(whole.lastPicture, 29.0 / 15, 1e-3);
-  // Two seconds of 22.05 kHz sound come out at 44.1 kHz (the last ADPCM block is padded to its size).
+  // Two seconds of 22.05 kHz sound come out at 44.1 kHz.
   EXPECT_NEAR(static_cast<double>(whole.samples), 2.0 * kMovieSampleRate, 0.05 * kMovieSampleRate);
 
   ASSERT_TRUE(source->Rewind());

@@ -134,7 +134,7 @@ TEST_F(MovieTest, SamplePlaysHeadlessToItsEndEvent) {
   int lit = 0;
   for (uint8_t byte : presented.last.bgra) lit += byte > 32 ? 1 : 0;
   EXPECT_GT(lit, 1000);
-  // The 440 Hz tone (an eighth of full scale) reached the mixer, 6 dB down.
+  // The chime (at most an eighth of full scale) reached the mixer, 6 dB down.
   EXPECT_GT(peak, 1000);
 
   // Repainting after the end shows the last picture again; the end leaves the movie to be destroyed.
