@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <ranges>
@@ -37,6 +38,7 @@
 #include "tests/battle/recorded_popups.h"
 #include "tests/battle/recording_skill_effects.h"
 #include "tests/media/input/sdl_input_events.h"
+#include "tests/platform/d3d9/headless_device.h"
 
 namespace {
 
@@ -563,6 +565,59 @@ INSTANTIATE_TEST_SUITE_P(Rhythms, ClickingQuestFight,
                          testing::Values(QuestClicker{0, 0}, QuestClicker{30, 0},
                                          QuestClicker{60, 0}, QuestClicker{75, 4},
                                          QuestClicker{90, 2}, QuestClicker{120, 0}));
+
+// What stands over a unit (the target marker, whose foot is the unit's overlay point, and the
+// damage numbers) stands just above the top of its figure as drawn: over the tall golem, the
+// squat nests and the swordsman alike, neither sunk into the figure nor afloat over empty ground.
+TEST_F(BattleQuestFight, WhatStandsOverEachUnitStandsJustAboveTheTopOfItsFigure) {
+  system_t* battle = StartBattle();
+  ASSERT_NE(battle, nullptr);
+  for (int frame = 0; frame < 10; ++frame) Frame();
+  battle->Draw();  // the first frame drawn after an update settles what the next ones show
+  const auto width = static_cast<size_t>(TheD3DApplication->presentParameters.BackBufferWidth);
+  const auto plainly_differ = [](D3DCOLOR a, D3DCOLOR b) {
+    for (int shift = 0; shift < 24; shift += 8)
+      if (std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff)) >
+          48)
+        return true;
+    return false;
+  };
+  // The first screen row, above the unit's feet and within 60 pixels of them across, that plainly
+  // changes when its figure is left out of the frame.
+  const auto figure_top = [&](unit_t& unit) {
+    battle->Draw();
+    const std::vector<D3DCOLOR> with = headless_device::ReadBackBuffer(D3DDevice());
+    unit.body.skin->shown = false;
+    battle->Draw();
+    const std::vector<D3DCOLOR> without = headless_device::ReadBackBuffer(D3DDevice());
+    unit.body.skin->shown = true;
+    const D3DXVECTOR3 feet = battle->project_point(unit.body.skin->position);
+    const auto x0 = static_cast<size_t>(std::max(0.0f, feet.x - 60));
+    const size_t x1 = std::min(width, static_cast<size_t>(std::max(0.0f, feet.x + 60)));
+    for (size_t y = 0; y < static_cast<size_t>(std::max(0.0f, feet.y)); ++y)
+      for (size_t x = x0; x < x1; ++x)
+        if (plainly_differ(with[y * width + x], without[y * width + x])) return static_cast<int>(y);
+    return -1;
+  };
+  std::vector<int32_t> races;
+  for (const auto& unit : battle->current_units->units()) {
+    // The quest's treasure box waits out of sight, beyond the top of the screen.
+    if (!unit || !unit->body.skin || !OnScreen(FigureOn(*battle, *unit))) continue;
+    races.push_back(unit->race_id());
+    const int top = figure_top(*unit);
+    ASSERT_GE(top, 0) << "race " << unit->race_id() << " is drawn";
+    // Ten pixels above the point its height lifts to, as the marker stands at the low end of its
+    // bob.
+    const float foot = battle->project_point(unit->get_overlay_position(0.0f)).y;
+    EXPECT_GE(top - foot, 2.0f) << "race " << unit->race_id() << ": figure's top " << top
+                                << ", marker's foot " << foot;
+    EXPECT_LE(top - foot, 20.0f) << "race " << unit->race_id() << ": figure's top " << top
+                                 << ", marker's foot " << foot;
+  }
+  std::ranges::sort(races);
+  EXPECT_EQ(races, (std::vector<int32_t>{10, 102, 103, 103}))
+      << "the swordsman, the golem, the nests";
+}
 
 // A player who walked away from the fight holds the button on the grass toward it: the swordsman
 // walks on while the button stays down, the pointer still and the camera following him, and stops
