@@ -10,6 +10,7 @@
 #include "gamedata/player/user.h"
 #include "modes/book_phase.h"
 #include "modes/button_key.h"
+#include "services/save_menus.h"
 
 namespace orvane::usual {
 namespace {
@@ -42,6 +43,10 @@ book_style_dialog_t::book_style_dialog_t(const char* process_name, int32_t kind,
   tab_pitch = {115.0f * scale, 0.0f};
   tab_gap = {40.0f * scale, 0.0f};
   hover_offset = {0.0f, -10.0f * scale};
+  // The hall draws no page that would take a save picture: a book opened over it (the status, the
+  // shop, the synthesis, the quest board) takes the room as the player left it, so that a save made
+  // from it does not show the room as it stood at an earlier capture.
+  SaveMenusServices().TakeOwnHallThumbnail();
 }
 
 book_style_dialog_t::~book_style_dialog_t() { remembered_tabs.clear(); }

@@ -66,7 +66,7 @@ void InstallSaveLoadServices() {
   t.IsQuickSlotUsed = IsQuickSlotUsed;
   t.NewestSaveSlot = LastAutoSlotFound;
   t.PushGameData = PushGameData;
-  t.TakeOwnHallThumbnail = [] { TakeOwnHallThumbnail(1); };
+  t.TakeOwnHallThumbnail = TakeOwnHallThumbnailUnderScreen;
   t.SaveGameData = SaveGameData;
   t.CurrentSavePoint = CurrentSavePoint;
   t.LoadGameData = [](int32_t kind, int32_t loadCommand, bool interactive) {

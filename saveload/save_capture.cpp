@@ -143,3 +143,9 @@ void TakeOwnHallThumbnail(size_t belowTop) {
   if (hall != nullptr && hall->name() == "Guild" && GuildHallServices().IsOwnHallBuilt())
     CaptureThumbnail();
 }
+
+void TakeOwnHallThumbnailUnderScreen() {
+  // A screen the script opens puts the script's process back above itself.
+  const size_t screen = IsTopProcess("Script") ? 1 : 0;
+  TakeOwnHallThumbnail(screen + 1);
+}

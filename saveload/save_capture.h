@@ -21,3 +21,6 @@ int32_t CaptureOwnHallNow();
 // it), the frame drawn last shows the room as the player left it and becomes the save picture, so
 // that a save made from the hall, from that screen or from a menu over it shows the room.
 void TakeOwnHallThumbnail(size_t belowTop);
+// The same for a screen just opened: the top process, or the one under "Script" when the script
+// opened it.
+void TakeOwnHallThumbnailUnderScreen();

@@ -84,7 +84,6 @@ status_menu_t::status_menu_t(int32_t race)
       item_selector_t(player.lock().get()),
       tab_anchor{RoundHalfEvenF(origin.x + scale * 904.0f),
                  RoundHalfEvenF(origin.y + scale * 284.0f)} {
-  SaveMenusServices().TakeOwnHallThumbnail();
   add_status_page();
   add_sub_tab_starter(10, 3, 508, 514);
   add_sub_tab_starter(12, 4, 510, 516);

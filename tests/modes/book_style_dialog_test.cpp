@@ -1,8 +1,9 @@
 // Book dialogs: where the book and its tabs stand, the tab buttons (none for a group's home page,
 // hit areas inside the pictures, other groups' tabs hidden, group tabs left as made), clicks on the
 // shown page's tab and on group tabs, the smallest tab of a group compared unsigned, a page selecting
-// itself, where list pages put their lists, when they report their cursor, and the "dialog" state
-// kept in the player's data through a save and a load.
+// itself, where list pages put their lists, when they report their cursor, the "dialog" state
+// kept in the player's data through a save and a load, and the hall's save picture taken as a book
+// opens.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include "gamedata/player/player_document.h"
 #include "menu2/widget_tree.h"
 #include "modes/button_key.h"
+#include "services/save_menus.h"
 #include "tests/gamedata/player_tables.h"
 #include "tests/modes/test_book.h"
 
@@ -361,6 +363,21 @@ TEST_F(Books, ADocumentThatIsNoObjectMakesWayForTheState) {
   book->write_selected_tab(*current_user()->dialog_documents[kKind]);  // no page: 0
   EXPECT_EQ(*book->find_state(kKind, "select")->get_number(), 0.0);
   book->close(0);
+}
+
+// Every book (the status, the shop, the synthesis, the quest board) takes the hall's save picture as
+// it opens, before it has drawn: a save made from it shows the room as the player left it, not the
+// room at an earlier capture (where the player stood after a load, a notice long closed).
+TEST_F(Books, OpeningTakesTheHallsSavePictureOnce) {
+  static int pictures = 0;
+  pictures = 0;
+  save_menus_services& menus = SaveMenusServices();
+  const auto saved = menus.TakeOwnHallThumbnail;
+  menus.TakeOwnHallThumbnail = [] { ++pictures; };
+  test_book_t* book = Open();
+  EXPECT_EQ(pictures, 1);
+  book->close(0);
+  menus.TakeOwnHallThumbnail = saved;
 }
 
 }  // namespace

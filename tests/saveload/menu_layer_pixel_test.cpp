@@ -100,4 +100,31 @@ TEST_F(MenuLayerPixels, AMenuOverTheOwnHallTakesTheSavePicture) {
   GuildHallServices() = interim;
 }
 
+// A screen opened over the own hall takes the picture as it opens, also when the script opened it
+// and put its own process back on top; a screen over the scenario leaves the scenario's picture.
+TEST_F(MenuLayerPixels, AScreenOverTheOwnHallTakesTheSavePicture) {
+  const guild_hall_services interim = GuildHallServices();
+  GuildHallServices().IsOwnHallBuilt = [] { return true; };
+  struct Case {
+    std::vector<const char*> stack;  // bottom first
+    bool taken;
+  };
+  const Case cases[] = {{{"Guild", "Screen"}, true},
+                        {{"Script", "Guild", "Screen"}, true},
+                        {{"Guild", "Screen", "Script"}, true},
+                        {{"Scenario", "Screen", "Script"}, false},
+                        {{"Guild", "Script", "Screen"}, false}};
+  for (const Case& c : cases) {
+    std::vector<CProcess*> processes;
+    for (const char* name : c.stack) processes.push_back(new CProcess(name));
+    PaintFrame(0xFFC08040, 0xFF20FFE0);
+    TheCaptureState.sharedThumbnail.reset();
+    TakeOwnHallThumbnailUnderScreen();
+    EXPECT_EQ(TheCaptureState.sharedThumbnail != nullptr, c.taken) << c.stack.back();
+    for (auto it = processes.rbegin(); it != processes.rend(); ++it) (*it)->Release();
+  }
+  TheCaptureState.sharedThumbnail.reset();
+  GuildHallServices() = interim;
+}
+
 }  // namespace
