@@ -116,7 +116,8 @@ TEST_F(ModelSkinTest, ThePuppetWearsItsModelWithTheTablesPointsPartsAndTrailLink
   Advance(kFrame);
   EXPECT_EQ(skin->reference_position(), skin->reference_point);
   EXPECT_GT(skin->reference_point.y, 2.0f) << "the chest, not the feet";
-  EXPECT_FLOAT_EQ(skin->centre_point().y, 2.0f) << "half the unit's height above its place";
+  EXPECT_FLOAT_EQ(skin->centre_point().y, 2.25f)
+      << "half the unit's height (the top of its head, 4.5) above its place";
 }
 
 TEST_F(ModelSkinTest, TheBodyTurnsEasedSnapsAtTheEndAndFacesAtOnceWhenAsked) {
