@@ -296,7 +296,7 @@ TEST_F(BattleFight, AClickingPlayerWalksUpFellsTheKoboldsAndIsKnockedBackByTheir
   EXPECT_EQ(output_.find("error"), std::string::npos) << output_;
 }
 
-// A player who clicks every second to every four seconds, whatever the swordsman is doing, and not
+// A player who clicks every second to every six seconds, whatever the swordsman is doing, and not
 // always on a kobold (some clicks land on the grass beside it, which walks him there), wins within a
 // minute more often than not, whatever his rhythm.
 struct Clicker {
@@ -366,7 +366,8 @@ INSTANTIATE_TEST_SUITE_P(Rhythms, ClickingFight,
                          testing::Values(Clicker{45, 0}, Clicker{60, 0}, Clicker{60, 3},
                                          Clicker{75, 4}, Clicker{90, 0}, Clicker{90, 2},
                                          Clicker{120, 0}, Clicker{120, 3}, Clicker{180, 0},
-                                         Clicker{180, 3}, Clicker{240, 0}));
+                                         Clicker{180, 3}, Clicker{240, 0}, Clicker{300, 0},
+                                         Clicker{300, 3}, Clicker{360, 0}, Clicker{360, 3}));
 
 // Each hit's effect through the skill effects, and the sounds that effect started.
 struct ShownEffect {
