@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""The quest board's pictures: the board's captions stand clear of every place where the board
-draws a text, an icon or a row of the chosen quest or the list, for a delivery quest and a battle
-quest alike, and none heads the stage's level, which only a battle quest fills; the deliver button
-stands within the parchment, inside the frame; the writer's image rows are in the interface image
-table; and the pack's pictures are the writer's."""
+"""The quest board's pictures: the board's captions stand a pixel clear of every place where the
+board draws a text, an icon or a row of the chosen quest or the list, for a delivery quest and a
+battle quest alike, and none heads the stage's level, which only a battle quest fills; the deliver
+button stands within the parchment, inside the frame; the writer's image rows are in the interface
+image table; and the pack's pictures are the writer's."""
 import os
 import sys
 
@@ -51,10 +51,12 @@ def inside(point, box):
 
 def caption_failures():
     failures = []
+    # A caption touching what the board draws reads as part of it: each keeps a pixel clear.
     for name, box in DRAWN.items():
-        covered = [p for p in quest.BOOK_CAPTIONS if inside(p, box)]
+        around = (box[0] - 1, box[1] - 1, box[2] + 1, box[3] + 1)
+        covered = [p for p in quest.BOOK_CAPTIONS if inside(p, around)]
         if covered:
-            failures.append("a caption stands on %s at %s" % (name, min(covered)))
+            failures.append("a caption stands on or against %s at %s" % (name, min(covered)))
     # Above the level up to the page's top stands no caption: a delivery quest leaves it empty.
     over_level = (LEVEL[0], FRAME, LEVEL[2], LEVEL[1])
     if any(inside(p, over_level) for p in quest.BOOK_CAPTIONS):

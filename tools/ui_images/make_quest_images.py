@@ -11,6 +11,7 @@ import os
 import sys
 
 import sheet
+from quest_scenes import SCENES
 from sheet import image_row, lettering, text_width, write_picture
 
 CLEAR = (0, 0, 0, 0)
@@ -23,16 +24,42 @@ BOOK = (940, 520)
 # sample's coin. The level of a battle quest's stage ("Lv.3", which names itself) ends at x 380
 # with its foot at y 60 and a delivery quest leaves that place empty, so no caption stands over
 # it. A row's kind icon is centred on x 409 and its requester's on 381, the first row's from y 68:
-# their captions, in small letters, stand right above them, between the level's foot and the
-# icons, where the level's text, which reaches over the requester's icons, does not.
+# their captions stand right above them, between the level's foot and the icons, where the level's
+# text, which reaches over the requester's icons, does not. That strip is seven pixels high and the
+# icons 28 apart, too little for the dot letters: these two are in letters five pixels high, a
+# pixel a dot, a pixel below the level's foot and two above the icons, well apart from each other.
+SMALL_GLYPHS = {
+    "F": ["###", "#..", "##.", "#..", "#.."], "R": ["##.", "#.#", "##.", "#.#", "#.#"],
+    "O": [".#.", "#.#", "#.#", "#.#", ".#."], "M": ["#...#", "##.##", "#.#.#", "#...#", "#...#"],
+    "K": ["#.#", "#.#", "##.", "#.#", "#.#"], "I": ["###", ".#.", ".#.", ".#.", "###"],
+    "N": ["#..#", "##.#", "#.##", "#..#", "#..#"], "D": ["##.", "#.#", "#.#", "#.#", "##."],
+}
 ICON_CAPTION_TOP = 61
+
+
+def small_width(text):
+    return sum(len(SMALL_GLYPHS[letter][0]) + 1 for letter in text) - 1
+
+
+def small_lettering(captions):
+    """The pixels that captions [(text, centre x, top)] in the small letters cover."""
+    covered = set()
+    for text, centre, top in captions:
+        left = centre - small_width(text) // 2
+        for letter in text:
+            glyph = SMALL_GLYPHS[letter]
+            covered.update((left + x, top + y) for y, line in enumerate(glyph)
+                           for x, mark in enumerate(line) if mark == "#")
+            left += len(glyph[0]) + 1
+    return covered
+
+
 BOOK_CAPTIONS = lettering([
     ("RANK", 2, 59 - text_width("RANK", 2) // 2, 22),
     ("REWARD", 2, 152 - text_width("REWARD", 2), 312), ("G", 2, 156, 332),
     ("TRUST", 2, 334 - text_width("TRUST", 2), 312),
-    ("RANK", 2, 440 - text_width("RANK", 2) // 2, 38),
-    ("FROM", 1, 381 - text_width("FROM", 1) // 2, ICON_CAPTION_TOP),
-    ("KIND", 1, 409 - text_width("KIND", 1) // 2, ICON_CAPTION_TOP)])
+    ("RANK", 2, 440 - text_width("RANK", 2) // 2, 38)]) | small_lettering([
+        ("FROM", 381, ICON_CAPTION_TOP), ("KIND", 409, ICON_CAPTION_TOP)])
 # No line parts the sheet: the list's row icons stand left of its rows (which begin at x 425), below
 # the left half's texts, whose description may reach past its box (ending at x 394) by one
 # 14-pixel letter, and the list's RANK caption stands on both sides of x 425.
@@ -176,15 +203,14 @@ def part_pixel(name, cx, cy, w, h):
         if top - 5 <= cy < top and abs(abs(cx - (left + pw // 2 - 0.5)) - 3.5) < 2.5:
             return PARCEL_STRING
         return framed(cx, cy, w, h, base + (255,), (30, 50, 30, 255), 3)
-    if name.startswith("picture"):
-        sky = (150, 200, 230, 255)
-        ground = (110, 160, 80, 255)
-        colour = {"picture_slime": (60, 120, 220), "picture_kobold": (140, 90, 60),
-                  "picture_map": (200, 170, 110), "picture_spare": (160, 160, 160)}[name]
-        if (cx - w // 2) ** 2 * 4 + (cy - h * 2 // 3) ** 2 * 9 < (h // 3) ** 2 * 9:
-            return colour + (255,)
-        return framed(cx, cy, w, h, ground if cy > h * 2 // 3 else sky, (60, 40, 20, 255))
+    if name in SCENES:
+        if name not in PAINTED:
+            PAINTED[name] = SCENES[name](w, h)
+        return PAINTED[name][cy][cx]
     return CLEAR
+
+
+PAINTED = {}
 
 
 def sheet_pixel(x, y):
