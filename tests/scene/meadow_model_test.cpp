@@ -3,8 +3,10 @@
 // picture its scene pass draws on the headless device.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "scene/field/draw_field_map.h"
 #include "scene/field/field_environment_apply.h"
@@ -33,7 +35,7 @@ TEST_F(MeadowModelTest, TheMeadowLoadsWithItsBoxSubsetsAndLayers) {
   ASSERT_TRUE(LoadFieldEnvironment(MeshPath("map\\meadow\\meadow_env.txt").c_str(), &environment));
   const std::unique_ptr<CXFileExtend> extension = LoadModelExtension(path.c_str());
   ASSERT_NE(extension, nullptr);
-  EXPECT_EQ(extension->Entries().size(), 7u);
+  EXPECT_EQ(extension->Entries().size(), 10u);
 
   auto* map = new CFieldMap;
   CModel* model = CFieldMap::Load(map, path.c_str(), extension.get(), &environment, false);
@@ -45,16 +47,23 @@ TEST_F(MeadowModelTest, TheMeadowLoadsWithItsBoxSubsetsAndLayers) {
   EXPECT_GT(bounds.maximum.y, 30);        // the windmill's sails
   EXPECT_GE(model->object->FindAnimationSet("Turn"), 0);
 
-  std::vector<std::string> subsets;
+  std::vector<std::string> subsets, fading;
   for (D3DObjMeshContainer* c : mesh_test::Containers(model->object)) {
     const std::vector<SSubsetDraw>* records = SubsetRecords(c);
     ASSERT_NE(records, nullptr) << c->Name;
     for (const SSubsetDraw& record : *records) {
       EXPECT_FALSE(record.vertices.empty()) << c->Name;
       subsets.push_back(c->materialNames[record.index]);
+      if ((record.flags & MEF_TRANS) != 0) fading.push_back(subsets.back());
     }
   }
   EXPECT_EQ(subsets.size(), 9u);
+  // The props bound by their material's name that can stand between the fight's camera and the
+  // party fade: the hut's walls and the windmill's tower (both "wood"), the roof, the rocks and the
+  // sails (the post is bound by its texture, which this headless load may leave out).
+  for (const char* name : {"wood", "roof", "stone", "sail"})
+    EXPECT_NE(std::find(fading.begin(), fading.end(), name), fading.end()) << name;
+  EXPECT_EQ(std::count(fading.begin(), fading.end(), "wood"), 2) << "the hut and the tower";
   for (const char* name : {"ground", "poolbed", "water", "wood", "roof", "stone", "post", "sail"})
     EXPECT_NE(std::find(subsets.begin(), subsets.end(), name), subsets.end()) << name;
   EXPECT_EQ(MaxBlendLayer(MDLBLEND_COPY), 0);

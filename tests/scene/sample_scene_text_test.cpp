@@ -34,7 +34,7 @@ TEST_F(SampleSceneTextTest, TheMeadowsEnvironmentAndMaterialsLoad) {
   ASSERT_TRUE(FileExists(nullptr, path.c_str(), nullptr));
   CXFileExtend extension;
   ASSERT_TRUE(extension.Load(path.c_str()));
-  EXPECT_EQ(extension.Entries().size(), 7u);
+  EXPECT_EQ(extension.Entries().size(), 10u);
   EXPECT_NE(FindMaterialExtend(&extension, MEK_MATERIAL, "ground"), nullptr);
   const SMaterialExtendEntry* water = FindMaterialExtend(&extension, MEK_TEXTURE, "water.png");
   ASSERT_NE(water, nullptr);
@@ -43,7 +43,12 @@ TEST_F(SampleSceneTextTest, TheMeadowsEnvironmentAndMaterialsLoad) {
   EXPECT_EQ(water->scrollCount, 2);
   const SMaterialExtendEntry* stone = FindMaterialExtend(&extension, MEK_MATERIAL, "stone");
   EXPECT_EQ(stone->normalMapTexture, "stone_normal.png");
-  EXPECT_EQ(stone->flags & MEF_TRANS, MEF_TRANS) << "a rock before the party fades";
+  // Whatever stands tall enough to hide the party from the fight's camera fades while it does.
+  for (const char* name : {"stone", "wood", "roof", "sail"}) {
+    const SMaterialExtendEntry* entry = FindMaterialExtend(&extension, MEK_MATERIAL, name);
+    ASSERT_NE(entry, nullptr) << name;
+    EXPECT_EQ(entry->flags & MEF_TRANS, MEF_TRANS) << name;
+  }
   EXPECT_EQ(FindMaterialExtend(&extension, MEK_TEXTURE, "post.png")->flags & MEF_TRANS, MEF_TRANS);
   EXPECT_EQ(FindMaterialExtend(&extension, MEK_TEXTURE, "torch00.png")->animeFrames.size(), 4u);
   EXPECT_EQ(MakeSiblingPath(path.c_str(), "art\\water.png"),
