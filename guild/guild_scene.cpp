@@ -330,12 +330,6 @@ void CGuild::DrawTargetIcon() {
 // The window's cursor needs nothing from the scene: every message passes on.
 int32_t CGuild::Message(HWND, UINT, WPARAM, LPARAM) { return 1; }
 
-void CGuild::End() {
-  GuildState& guild = TheGuild();
-  guild.currentMapTag = 0;
-  guild.lastMapTag = 0;
-  guild.maps.clear();
-  guild.layoutSlots.clear();
-}
+void CGuild::End() { ForgetGuildMaps(); }
 
 }  // namespace pellix

@@ -8,4 +8,12 @@ GuildState& TheGuild() {
   return state;
 }
 
+void ForgetGuildMaps() {
+  GuildState& guild = TheGuild();
+  guild.currentMapTag = 0;
+  guild.lastMapTag = 0;
+  guild.maps.clear();
+  guild.layoutSlots.clear();
+}
+
 }  // namespace pellix

@@ -35,4 +35,8 @@ struct GuildState {
 
 GuildState& TheGuild();
 
+// The map list emptied, the current and last map tags 0 and the layout slots erased: the next hall
+// built starts from the default maps.
+void ForgetGuildMaps();
+
 }  // namespace pellix

@@ -75,6 +75,7 @@ void InstallGuildServices() {
     return true;
   };
   services.ClearGuildBackup = pellix::ClearGuildBackup;
+  services.ClearGuildMaps = pellix::ForgetGuildMaps;
   services.IsOwnHallBuilt = [] {
     return pellix::LiveGuildScene() != nullptr && pellix::TheGuild().backup.empty();
   };

@@ -1,6 +1,7 @@
 // The full reset of the scenario: menus, script manager and variables, pictures, backlog, text,
-// processes, effects, game data, older windows, the engine's values, movie, music, voices and
-// sounds; then the script manager again with the global variables, and the replay state.
+// processes, effects, game data, the guild's rooms, older windows, the engine's values, movie,
+// music, voices and sounds; then the script manager again with the global variables, and the
+// replay state.
 #include "core/process.h"
 #include "core/settings.h"
 #include "core/shell_state.h"
@@ -72,6 +73,9 @@ void ResetScenario() {
   GameDatabaseServices().clear_users();
   // A visited room gives the player's own guild back before the backup goes.
   GuildHallServices().ClearGuildBackup();
+  // The rooms go with the player data whose items furnish them: a hall left for a battle is no
+  // process to release, and its maps would stand in the next game's hall.
+  GuildHallServices().ClearGuildMaps();
   DestroyOlderWindows();
   // The background colour, the switches and the message state back to their defaults.
   ScenarioBackgroundColor = 0xFF000000;

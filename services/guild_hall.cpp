@@ -112,6 +112,7 @@ const uint8_t* SkipScene(const uint8_t* at, const uint8_t* end) {
 guild_hall_services& GuildHallServices() {
   static guild_hall_services table{.GuildBackupLayout = NoBackupLayout,
                                    .ClearGuildBackup = [] { NoBackupLayout().clear(); },
+                                   .ClearGuildMaps = [] {},
                                    .reload_guild_tables = [] {},
                                    .SaveGuildLayout = SaveEmptyLayout,
                                    .CheckGuildLayout = SkipLayout,

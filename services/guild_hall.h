@@ -11,6 +11,9 @@ struct guild_hall_services {
   // Empties the layout kept aside; while it holds the player's own guild (another room is
   // visited), that guild is brought back first.
   void (*ClearGuildBackup)();
+  // Forgets the guild's maps with everything placed on them and the layout slots kept in memory:
+  // the next hall built starts from the default maps.
+  void (*ClearGuildMaps)();
   // Clears and reloads the guild tables.
   void (*reload_guild_tables)();
 

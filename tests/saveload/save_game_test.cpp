@@ -33,6 +33,10 @@ class SaveGame : public SaveFixture {
                 "function _story_loop_(label) return nil end\n");
   }
   void TearDown() override {
+    if (guildInstalled_) {
+      pellix::TheGuild() = {};
+      GuildHallServices() = interimGuild_;
+    }
     DestroyScriptManager();
     SaveFixture::TearDown();
   }
@@ -42,6 +46,24 @@ class SaveGame : public SaveFixture {
     SetScriptVar("V", v);
     ASSERT_EQ(PushGameData(label, title, false), 0);
   }
+  // The guild's own services over a guild of `maps` maps, the first the studio (tag 1, map 210)
+  // with the player in it; the interim services come back at the end of the test.
+  pellix::GuildState& GuildWithStudio(size_t maps) {
+    interimGuild_ = GuildHallServices();
+    guildInstalled_ = true;
+    InstallGuildServices();
+    pellix::GuildState& guild = pellix::TheGuild();
+    guild = {};
+    guild.maps.resize(maps);
+    guild.maps[0].record.mapTag = 1;
+    guild.maps[0].record.mapId = 210;
+    guild.currentMapTag = 1;
+    return guild;
+  }
+
+ private:
+  guild_hall_services interimGuild_{};
+  bool guildInstalled_ = false;
 };
 
 TEST_F(SaveGame, ASavePointTakesLabelScriptAndTitle) {
@@ -252,14 +274,7 @@ TEST_F(SaveGame, ALoadThatFailsAtAnyStageLeavesTheGameAsItWas) {
 // With the guild's own readers: a save whose layout block is whole but whose player section is
 // damaged leaves the guild's maps as they were; the whole save brings back the saved maps.
 TEST_F(SaveGame, TheGuildChangesOnlyWhenTheWholeSaveIsApplied) {
-  const guild_hall_services interim = GuildHallServices();
-  InstallGuildServices();
-  pellix::GuildState& guild = pellix::TheGuild();
-  guild = {};
-  guild.maps.resize(1);
-  guild.maps[0].record.mapTag = 1;
-  guild.maps[0].record.mapId = 210;
-  guild.currentMapTag = 1;
+  pellix::GuildState& guild = GuildWithStudio(1);
   SavePointWith(5, "saved");
   ASSERT_EQ(SaveGameData(kSave + 7, false, false), 0);
   SaveData damaged = CurrentSaveData();
@@ -274,8 +289,25 @@ TEST_F(SaveGame, TheGuildChangesOnlyWhenTheWholeSaveIsApplied) {
   EXPECT_EQ(LoadGameData(false, kLoad + 7, false), 0);
   EXPECT_EQ(guild.maps[0].record.mapId, 210);
   EXPECT_EQ(guild.currentMapTag, 1);
-  guild = {};
-  GuildHallServices() = interim;
+}
+
+// The reset before a new game takes the last game's rooms with its player data: a hall released
+// for a battle had left its maps, and the next game's hall stood furnished as the last one's.
+TEST_F(SaveGame, TheResetLeavesNoRoomOfTheLastGame) {
+  pellix::GuildState& guild = GuildWithStudio(2);
+  guild.maps[0].objects.resize(1);
+  guild.maps[0].objects[0].fixtureId = 301;
+  guild.maps[1].record.mapTag = 2;
+  guild.maps[1].record.mapId = 200;
+  guild.lastMapTag = 2;
+  guild.layoutSlots.push_back(guild.maps);
+
+  ResetScenario();
+
+  EXPECT_TRUE(guild.maps.empty()) << "the next hall is built from the default maps";
+  EXPECT_EQ(guild.currentMapTag, 0);
+  EXPECT_EQ(guild.lastMapTag, 0);
+  EXPECT_TRUE(guild.layoutSlots.empty());
 }
 
 TEST_F(SaveGame, AVersionOneSaveResumesWithoutReplay) {
