@@ -54,7 +54,7 @@ TEST_F(HousingTest, PlacementRulesByKind) {
       {kShelf, 0, 2, 2, true, "a shelf on the wall"},
       {kShelf, 2, 3, 0, false, "a shelf on open floor"},
       {kTable, 6, 2, 0, false, "a footprint leaving the grid"},
-      {kTable, 4, 1, 2, false, "a walkable-only unit cell"},
+      {kTable, 5, 1, 2, false, "a walkable-only unit cell"},
       {kMusicBox, 1, 1, 0, true, "open floor"},
   };
   for (const Case& c : cases)

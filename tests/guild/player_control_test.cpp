@@ -2,7 +2,8 @@
 // sample's studio on the headless device: the menu click and its slack, a fixture's action versus
 // a carry, the menu button's quick and held clicks, the tile lock, the camera by keys and wheel, a
 // blocked diagonal cell step, pushing, pulling and turning a table with a cup on it, pieces pushed
-// and pulled by the held pointer, and the typed debug words.
+// and pulled by the held pointer, the walk in from the door to the book, and the typed debug
+// words.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -128,7 +129,7 @@ TEST_F(PlayerControlTest, AClickOnThePotOrTheBookLeavesThePlayerOnHisOwnCell) {
     int32_t result;
   };
   for (const Fixture& f :
-       {Fixture{kPotUnit, {5, 4}, GLDRSL_ALCHEMY}, Fixture{kBookUnit, {3, 1}, GLDRSL_QUEST}}) {
+       {Fixture{kPotUnit, {5, 4}, GLDRSL_ALCHEMY}, Fixture{kBookUnit, {4, 1}, GLDRSL_QUEST}}) {
     SCOPED_TRACE(f.unit);
     SetScriptVar("GldResult", 0);
     D3DXVECTOR3 unit{};
@@ -160,7 +161,7 @@ TEST_F(PlayerControlTest, AltReturnFacingTheBookOpensNothing) {
   SetScriptVar("GldResult", 0);
   D3DXVECTOR3 book{};
   ASSERT_TRUE(UnitCentre(*scene_->housingMap, kBookUnit, &book));
-  PutPlayer(3, 1, 0);
+  PutPlayer(4, 1, 0);
   const D3DXVECTOR3 from = Player().GetPos();
   Player().SetYaw(std::atan2(book.x - from.x, book.z - from.z));
   Frame();
@@ -178,6 +179,39 @@ TEST_F(PlayerControlTest, AltReturnFacingTheBookOpensNothing) {
   Frame();
   EXPECT_EQ(GetScriptVar("GldResult"), GLDRSL_QUEST);
   Resume();
+}
+
+// The way a newcomer takes to the book: Up from the studio's door, then toward it. Wherever the
+// first leg stops against the book his figure looks at it, so its arrow must show there; at the
+// end of the second he faces it and its arrow shows.
+TEST_F(PlayerControlTest, WalkingInFromTheDoorToTheBookEndsUnderItsArrow) {
+  const MapDefinition& map = *scene_->housingMap;
+  D3DXVECTOR3 book{};
+  ASSERT_TRUE(UnitCentre(map, kBookUnit, &book));
+  const auto holdUntilStill = [this](SDL_Scancode key) {
+    Key(key, true);
+    D3DXVECTOR3 last = Player().GetPos();
+    for (int still = 0, frame = 0; still < 8 && frame < 300; ++frame) {
+      Frame();
+      const D3DXVECTOR3 moved = Player().GetPos() - last;
+      still = D3DXVec3Length(&moved) < 0.001f ? still + 1 : 0;
+      last = Player().GetPos();
+    }
+    Key(key, false);
+    Frames(0.2);
+  };
+  // How far the figure stands off the book's cell.
+  const auto offTheBook = [&] {
+    const D3DXVECTOR3 at = Player().GetPos();
+    const float half = map.grid / 2;
+    return std::max(std::fabs(at.x - book.x), std::fabs(at.z - book.z)) - half;
+  };
+  holdUntilStill(SDL_SCANCODE_UP);
+  EXPECT_TRUE(scene_->targetId == -kBookUnit || offTheBook() > map.grid / 4)
+      << "stopped " << offTheBook() << " off the book with no arrow over it";
+  holdUntilStill(book.x > Player().GetPos().x ? SDL_SCANCODE_RIGHT : SDL_SCANCODE_LEFT);
+  EXPECT_LT(offTheBook(), map.grid / 4);
+  EXPECT_EQ(scene_->targetId, -kBookUnit);
 }
 
 TEST_F(PlayerControlTest, TheTileLockKeepsAFloorTileFromBeingGrabbed) {
