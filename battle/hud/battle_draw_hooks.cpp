@@ -28,7 +28,10 @@ void system_t::on_dim(float fade) {
 
 bool system_t::draw_pass_hook(const field::field_t& field, EMDLBLEND code, uint32_t flags) {
   if (flags == 0 && hud != nullptr && (code == MDLBLEND_ALPHA2 || code == MDLBLEND_ADD)) {
-    const graphic::transform_guard_t field_world(D3DTS_WORLD, saved_world);
+    // The squares lie on the grid in the mode's world. The device's world read before the field
+    // was drawn is whatever the drawing before it left there, which carried the squares far from
+    // their units.
+    const graphic::transform_guard_t mode_world(D3DTS_WORLD, *world);
     if (code == MDLBLEND_ALPHA2) {
       hud->bomb_points.draw(*this);
       hud->markers.draw_ground(true);

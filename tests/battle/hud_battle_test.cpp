@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/field/cell_centre.h"
 #include "battle/hud/hud.h"
 #include "battle/hud/hud_calls.h"
 #include "modes/interface_sound.h"
@@ -132,6 +133,35 @@ TEST_F(HudBattleTest, TheEndHidesTheEightPanels) {
         hud.item_box.shown, hud.ground_marks.enabled, hud.pointer.enabled, hud.bomb_points.enabled})
     EXPECT_FALSE(shown);
   EXPECT_FALSE(hud.pointer.hover({hud.command_bar.x0, hud.command_bar.y0}, true));
+}
+
+// A target's square lies on the ground under its unit, whatever world transform the drawing before
+// the field left on the device.
+TEST_F(HudBattleTest, ATargetSquareLiesUnderItsUnitWhateverWorldTheDeviceWasLeftWith) {
+  static const orvane::field::point_set_t one_cell{{0, 0}};
+  static orvane::field::bound_shape_t footprint;
+  footprint.empty = false;
+  footprint.single = true;
+  footprint.sets.fill(&one_cell);
+  const auto enemy = Enemy(*field_, {5, 5});
+  enemy->set_footprint(&footprint);
+  orvane::graphic::detach_camera(battle_->field_camera->current);
+  orvane::graphic::raw_camera_t& camera = *battle_->field_camera->current;
+  camera.at = orvane::field::cell_centre(*field_->grid(), enemy->cell, 0.0f);
+  camera.pitch = 1.2f;
+  camera.distance = 40;
+  D3DXMATRIX left_over;
+  D3DXMatrixTranslation(&left_over, 300, 0, 0);
+
+  const auto under_enemy = [&](bool marked) {
+    Hud().markers.sync(marked ? std::vector{enemy} : std::vector<std::shared_ptr<unit_t>>{});
+    TheD3DApplication->device->SetTransform(D3DTS_WORLD, &left_over);
+    battle_->Draw();
+    const D3DXVECTOR3 at = battle_->project_point(camera.at);
+    return At(Pixels(), static_cast<uint32_t>(at.x), static_cast<uint32_t>(at.y));
+  };
+  const D3DCOLOR ground = under_enemy(false);
+  EXPECT_NE(under_enemy(true), ground) << "the square is drawn over the enemy's cell";
 }
 
 TEST_F(HudBattleTest, ThePlainPausePanelStaysAndTheItemsPanelGoesWithTheFade) {
