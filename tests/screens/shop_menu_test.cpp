@@ -3,6 +3,7 @@
 // remembered pages, refused decisions, and the shop and the other screens opened from a script.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -92,6 +93,40 @@ TEST_F(ShopTest, TheShopOpensOnItsBuyPageWithSixSellPages) {
   const itemdat_t* first = Page(0, 1)->entry_of(*Page(0, 1)->list->GetCursorItem());
   ASSERT_NE(first, nullptr);
   EXPECT_TRUE(first->enabled) << "the cursor starts on the first row that can be bought";
+}
+
+// Headings stand only among the rows that can be bought: a book whose recipes are all known is
+// owned at the shop's opening, turns grey and goes below them, with no heading of its own.
+TEST_F(ShopTest, ABookThatCannotBeBoughtSitsGreyBelowTheHeadedRows) {
+  const auto buyRows = [this] {
+    std::vector<std::string> rows;
+    const shop_menu_phase_t& page = *Page(0, 1);
+    for (const menu2::CMenu2Item& row : *page.list) {
+      const itemdat_t* entry = page.entry_of(row);
+      if (entry == nullptr) continue;
+      rows.push_back(entry->separator != nullptr
+                         ? "[" + Cp932ToUtf8(std::string(entry->separator->label())) + "]"
+                         : Cp932ToUtf8(entry->texts[0]) + (entry->enabled ? "" : " (grey)"));
+    }
+    return rows;
+  };
+  Open();
+  const std::vector<std::string> unknown = buyRows();
+  ASSERT_GE(unknown.size(), 2u);
+  EXPECT_EQ(unknown.back(), "鍛冶の書");
+  EXPECT_EQ(unknown[unknown.size() - 2], "[書物]");
+  ReleaseAllProcesses();
+  new modes_test::script_stand_in_t;
+
+  user->set_recipe(kIngot, true);
+  user->set_recipe(kSword, true);
+  Open();
+  EXPECT_EQ(user->stock(kBook).total, 1);
+  const std::vector<std::string> known = buyRows();
+  ASSERT_GE(known.size(), 2u);
+  EXPECT_EQ(known.back(), "鍛冶の書 (grey)");
+  EXPECT_EQ(known[known.size() - 2], "銅鉱石") << "under the last heading of the buyable rows";
+  EXPECT_EQ(std::count(known.begin(), known.end(), "[書物]"), 0);
 }
 
 TEST_F(ShopTest, AnEmptyShelfAndNoStockStillGiveEveryPage) {
