@@ -4,6 +4,7 @@
 // heals him when its beam arrives, not when it hits; the box's drop flies to the item box; his
 // finishing skill starts a last bomb that the battle keeps as its last attack.
 #include <gtest/gtest.h>
+#include <bit>
 
 #include <cmath>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "efEffect/drain_beam.h"
 #include "efEffect/install_skill_effects.h"
 #include "efEffect/last_attacks.h"
+#include "gamedata/drop_items.h"
 #include "scene/effects/effect_table.h"
 #include "scene/effects/vertex_manager.h"
 #include "script/running_battle.h"
@@ -34,6 +36,7 @@ constexpr int32_t kSlime = 100;
 constexpr int32_t kDrainAction = 10;
 constexpr int32_t kFinishingSkill = 11;
 constexpr int32_t kCallAction = 12;
+constexpr int16_t kPotion = 42;
 constexpr float kHalfPi = std::numbers::pi_v<float> / 2;
 
 class HookEffectsRoad : public battle_test::BattleRoadFixture {
@@ -158,7 +161,13 @@ TEST_F(HookEffectsRoad, TheDrainHealsThePlayerWhenItsBeamArrives) {
   EXPECT_EQ(output_.find("error"), std::string::npos) << output_;
 }
 
+// The sample's stages place no box: the test puts one holding a potion beside the party.
 TEST_F(HookEffectsRoad, TheBoxsDropFliesToTheItemBox) {
+  orvane::drop_items_t potion{};
+  potion.items[0] = {kPotion, 0, 0};
+  potion.rates[0] = 1.0f;
+  potion.smallest = potion.largest = 1.0f;
+  battle_->add_abditory(1, {25, 30}, std::bit_cast<orvane::battle::treasure_contents_t>(potion));
   const auto box = UnitOfRace(*battle_, orvane::battle::RACE_TreasureBox);
   ASSERT_TRUE(box);
   ASSERT_NE(battle_->hud, nullptr);

@@ -34,12 +34,22 @@
 namespace {
 
 // A virtual display has no window manager to focus the new window: xdotool does it, then types.
-// Its search can fail when another window goes away while it walks the window tree: it tries again.
+// Its search can fail when another window goes away while it walks the window tree, and a Return
+// can come while the box still counts the key as held from before: it types again every quarter
+// second until the window has gone, for at most a minute.
 void TypeReturnSoon(const std::string& title) {
   std::thread([title] {
-    const std::string command = "xdotool search --sync --onlyvisible --name '^" + title +
-                                "$' windowfocus --sync key Return";
-    for (int attempt = 0; attempt < 20 && std::system(command.c_str()) != 0; ++attempt) {
+    const std::string search = "timeout 5 xdotool search --onlyvisible --name '^" + title + "$'";
+    const std::string find = search + " >/dev/null";
+    const std::string type = search + " windowfocus --sync key Return";
+    bool seen = false;
+    for (int attempt = 0; attempt < 240; ++attempt) {
+      const bool shown = std::system(find.c_str()) == 0;
+      if (seen && !shown) return;
+      if (shown) {
+        seen = true;
+        std::system(type.c_str());
+      }
       std::this_thread::sleep_for(std::chrono::milliseconds(250));
     }
   }).detach();
