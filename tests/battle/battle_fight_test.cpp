@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -21,6 +22,7 @@
 
 #include "battle/field/cell_centre.h"
 #include "battle/field/field.h"
+#include "battle/hud/hud.h"
 #include "battle/mode/battle_system.h"
 #include "battle/units/hit_record.h"
 #include "battle/units/voice_samples.h"
@@ -602,7 +604,7 @@ TEST_F(BattleQuestFight, WhatStandsOverEachUnitStandsJustAboveTheTopOfItsFigure)
   };
   std::vector<int32_t> races;
   for (const auto& unit : battle->current_units->units()) {
-    // The quest's treasure box waits out of sight, beyond the top of the screen.
+    // Only the figures on the screen are measured.
     if (!unit || !unit->body.skin || !OnScreen(FigureOn(*battle, *unit))) continue;
     races.push_back(unit->race_id());
     const int top = figure_top(*unit);
@@ -618,6 +620,164 @@ TEST_F(BattleQuestFight, WhatStandsOverEachUnitStandsJustAboveTheTopOfItsFigure)
   std::ranges::sort(races);
   EXPECT_EQ(races, (std::vector<int32_t>{10, 102, 103, 103}))
       << "the swordsman, the golem, the nests";
+}
+
+// A slime nest is told apart from the slimes it sends out: standing, hit and sending a slime out it
+// is drawn as a brown mound of earth with a dark hole, and only a little of it is slime blue.
+TEST_F(BattleQuestFight, TheNestsAreDrawnAsEarthenMoundsInEachOfTheirMotions) {
+  system_t* battle = StartBattle();
+  ASSERT_NE(battle, nullptr);
+  for (int frame = 0; frame < 10; ++frame) Frame();
+  battle->Draw();  // the first frame drawn after an update settles what the next ones show
+  const auto channels = [](D3DCOLOR c) {
+    return std::array<int, 3>{static_cast<int>((c >> 16) & 0xff), static_cast<int>((c >> 8) & 0xff),
+                              static_cast<int>(c & 0xff)};
+  };
+  int nests = 0;
+  for (const auto& unit : battle->current_units->units()) {
+    if (!unit || unit->race_id() != 103 || !unit->body.skin) continue;
+    ++nests;
+    for (const char* motion : {"STAND", "DAMAGE_BEGIN", "ATTACK0_BEGIN"}) {
+      const std::string seen = "nest " + std::to_string(nests) + ", " + motion;
+      ASSERT_TRUE(unit->body.skin->play_animation(motion, false)) << seen << " has frames";
+      battle->Draw();
+      const std::vector<D3DCOLOR> with = headless_device::ReadBackBuffer(D3DDevice());
+      unit->body.skin->shown = false;
+      battle->Draw();
+      const std::vector<D3DCOLOR> without = headless_device::ReadBackBuffer(D3DDevice());
+      unit->body.skin->shown = true;
+      int changed = 0, earth = 0, hole = 0, blue = 0;
+      for (size_t i = 0; i < with.size(); ++i) {
+        const auto [r, g, b] = channels(with[i]);
+        const auto [r0, g0, b0] = channels(without[i]);
+        if (std::max({std::abs(r - r0), std::abs(g - g0), std::abs(b - b0)}) <= 48) continue;
+        ++changed;
+        if (r > g && g > b && r - b > 30 && r + g + b >= 150) ++earth;
+        if (r + g + b < 160 && r >= b) ++hole;
+        if (b > r + 40 && b > g) ++blue;
+      }
+      EXPECT_GT(changed, 200) << seen;
+      EXPECT_GT(earth * 2, changed) << seen << ": " << earth << " of " << changed << " earth";
+      EXPECT_GT(hole, 10) << seen;
+      EXPECT_LT(blue * 4, changed) << seen << ": " << blue << " of " << changed << " slime blue";
+    }
+  }
+  EXPECT_EQ(nests, 2);
+}
+
+// The swordsman is drawn looking where he faces, toward the cell his swing reaches: his face (the
+// yellow of his figure) shows on the side of the figure that cell lies on across the screen, shows
+// when he faces the camera and is hidden when he turns his back on it.
+TEST_F(BattleQuestFight, TheSwordsmanIsDrawnLookingTowardTheCellAheadOfHim) {
+  system_t* battle = StartBattle();
+  ASSERT_NE(battle, nullptr);
+  const std::shared_ptr<unit_t> player = battle->player_control.unit();
+  ASSERT_TRUE(player && player->body.sprite_skin);
+  for (int frame = 0; frame < 10; ++frame) Frame();
+  const auto width = static_cast<size_t>(TheD3DApplication->presentParameters.BackBufferWidth);
+  const auto yellow = [](D3DCOLOR c) {
+    const int r = (c >> 16) & 0xff, g = (c >> 8) & 0xff, b = c & 0xff;
+    return r > 150 && g > 120 && b < r / 2;
+  };
+  // The grid step of each facing: the cell ahead.
+  constexpr int32_t kAhead[8][2] = {{0, 1},  {1, 1},   {1, 0},  {1, -1},
+                                    {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}};
+  orvane::battle::skin_t& skin = *player->body.skin;
+  for (int32_t facing = 0; facing < 8; ++facing) {
+    player->set_facing(facing, true, true);
+    Frame();
+    battle->Draw();  // the first frame drawn after an update settles what the next ones show
+    battle->Draw();
+    const std::vector<D3DCOLOR> with = headless_device::ReadBackBuffer(D3DDevice());
+    skin.shown = false;
+    battle->Draw();
+    const std::vector<D3DCOLOR> without = headless_device::ReadBackBuffer(D3DDevice());
+    skin.shown = true;
+    const auto& grid = *battle->current_field->grid();
+    const D3DXVECTOR3 feet =
+        battle->project_point(orvane::field::cell_centre(grid, player->cell, 0));
+    const orvane::point_t next{player->cell.x + kAhead[facing][0],
+                               player->cell.y + kAhead[facing][1]};
+    const D3DXVECTOR3 ahead = battle->project_point(orvane::field::cell_centre(grid, next, 0));
+    double face_x = 0;
+    int face = 0;
+    for (size_t i = 0; i < with.size(); ++i)
+      if (with[i] != without[i] && yellow(with[i])) {
+        face_x += static_cast<double>(i % width);
+        ++face;
+      }
+    const float across = ahead.x - feet.x;
+    const std::string seen = "facing " + std::to_string(facing) + ": the cell ahead " +
+                             std::to_string(across) + "," + std::to_string(ahead.y - feet.y) +
+                             " px from his feet, " + std::to_string(face) + " face pixels";
+    if (std::abs(across) > 30) {
+      ASSERT_GT(face, 0) << seen;
+      EXPECT_GT((face_x / face - feet.x) * across, 0) << seen << " around x " << face_x / face;
+    } else if (ahead.y < feet.y) {
+      EXPECT_EQ(face, 0) << seen << ": his back is to the camera";
+    } else {
+      EXPECT_GT(face, 0) << seen << ": he faces the camera";
+    }
+  }
+}
+
+// The mark on the ground under a picked enemy is a ring round the ground it stands on: it shows
+// all round its middle, on the near side as on the far, and a one-cell enemy stands at that middle.
+TEST_F(BattleQuestFight, ThePickedEnemysGroundMarkRingsTheGroundItStandsOn) {
+  system_t* battle = StartBattle();
+  ASSERT_NE(battle, nullptr);
+  for (int frame = 0; frame < 10; ++frame) Frame();
+  const auto width = static_cast<size_t>(TheD3DApplication->presentParameters.BackBufferWidth);
+  const auto height = static_cast<size_t>(TheD3DApplication->presentParameters.BackBufferHeight);
+  // The figures are left out, so that none covers the ground the mark lies on.
+  for (const auto& unit : battle->current_units->units())
+    if (unit && unit->body.skin) unit->body.skin->shown = false;
+  const float cell = battle->current_field->grid()->cell_x;
+  orvane::battle::target_markers_t& markers = battle->hud->markers;
+  for (const auto& enemy : Standing(*battle)) {
+    // Measured where it stands still: a walking unit's mark waits on the cell it walks to.
+    for (int frame = 0; frame < 600 && enemy->is_moving(); ++frame) Frame();
+    ASSERT_FALSE(enemy->is_moving()) << "race " << enemy->race_id();
+    markers.sync({enemy});
+    battle->Draw();
+    const std::vector<D3DCOLOR> with = headless_device::ReadBackBuffer(D3DDevice());
+    ASSERT_EQ(markers.markers.size(), 1u);
+    auto& marker = markers.markers.front();
+    ASSERT_TRUE(marker.square_shown) << "race " << enemy->race_id();
+    marker.square_shown = false;
+    battle->Draw();
+    const std::vector<D3DCOLOR> without = headless_device::ReadBackBuffer(D3DDevice());
+    // The ground under a point of the texture, between the square's corners.
+    const auto& v = marker.bright;
+    const auto ground = [&](float u, float t) {
+      return D3DXVECTOR3{v[0].x + u * (v[1].x - v[0].x) + t * (v[3].x - v[0].x), v[0].y,
+                         v[0].z + u * (v[1].z - v[0].z) + t * (v[3].z - v[0].z)};
+    };
+    // A unit on one cell stands at its mark's middle; a larger one's mark covers its footprint.
+    const D3DXVECTOR3 middle = ground(0.5f, 0.5f), stands = enemy->body.skin->position;
+    if (enemy->footprint()->single) {
+      EXPECT_LT(std::hypot(middle.x - stands.x, middle.z - stands.z), 0.25f * cell)
+          << "race " << enemy->race_id() << " stands at " << stands.x << "," << stands.z
+          << ", its mark's middle is " << middle.x << "," << middle.z;
+    }
+    int shown = 0;
+    std::string missed;
+    for (int step = 0; step < 8; ++step) {
+      const double angle = step * 3.14159265358979 / 4;
+      const D3DXVECTOR3 at =
+          battle->project_point(ground(0.5f + 0.43f * static_cast<float>(std::cos(angle)),
+                                       0.5f + 0.43f * static_cast<float>(std::sin(angle))));
+      ASSERT_TRUE(at.x >= 0 && at.y >= 0 && at.x < width && at.y < height);
+      const size_t i = static_cast<size_t>(at.y) * width + static_cast<size_t>(at.x);
+      const int red =
+          static_cast<int>((with[i] >> 16) & 0xff) - static_cast<int>((without[i] >> 16) & 0xff);
+      if (red > 48)
+        ++shown;
+      else
+        missed += " " + std::to_string(step * 45);
+    }
+    EXPECT_EQ(shown, 8) << "race " << enemy->race_id() << ": no mark at" << missed << " degrees";
+  }
 }
 
 // A player who walked away from the fight holds the button on the grass toward it: the swordsman

@@ -58,13 +58,9 @@ TEST_F(BattleMainRoad, TheFightClearsPlaysItsEndingAndIsSettledAsAWin) {
   system_t* battle = StartBattle();
   ASSERT_NE(battle, nullptr);
   ASSERT_EQ(battle->stage_number, 2);
-  size_t boxes = 0;
-  for (const auto& unit : battle->current_units->units())
-    if (unit && unit->race_id() == orvane::battle::RACE_TreasureBox) ++boxes;
-  EXPECT_EQ(boxes, 1u);
   const std::shared_ptr<unit_t> enemy = UnitOfRace(*battle, kFightRace);
   ASSERT_TRUE(enemy);
-  ASSERT_EQ(battle->current_units->units().size(), 3u) << "the player, the enemy and the box";
+  ASSERT_EQ(battle->current_units->units().size(), 2u) << "the player and the enemy, no box";
   enemy->controller.reset();  // held on its cell: what is looked at here is the end
 
   for (int frame = 0; frame < 30; ++frame) Frame();

@@ -2,9 +2,13 @@
 // and the built sample pack: on the process stack, the player of "PlayerID" 10 placed at an
 // entrance with the self-used potions of its item slots lent, the outcome tests read, and the
 // unspent potions given back when the battle ends; and the sample fight's camera, which follows the
-// player at a fixed angle and distance, kept out of the windmill wherever the player can stand.
+// player at a fixed angle and distance, kept out of the windmill wherever the player can stand and
+// never looking at him past it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <string>
 
 #include "battle/field/cell_centre.h"
@@ -31,8 +35,9 @@ constexpr item_id kSmallPotion{43, 0, 0};  // heals 30
 using MeadowBattle = battle_test::SampleBattleFixture;
 
 // The windmill's tower around the model's frame "Windmill": 6 wide and 20 high, its sails' hub
-// 3.5 in front of its centre and a little above it.
-constexpr float kTowerHalf = 3.5f, kTowerHeight = 21.0f, kHubFront = 4.0f;
+// 3.5 in front of its centre and a little above it; the blades reach 14 from the hub, 1.2 to either
+// side of their middle line.
+constexpr float kTowerHalf = 3.5f, kTowerHeight = 21.0f, kHubFront = 4.0f, kSailReach = 14.1f;
 
 struct Box {
   D3DXVECTOR3 low, high;
@@ -40,21 +45,56 @@ struct Box {
     return p.x > low.x && p.x < high.x && p.y > low.y && p.y < high.y && p.z > low.z &&
            p.z < high.z;
   }
+  // Whether the line from `a` to `b` passes through the box.
+  bool crossed(const D3DXVECTOR3& a, const D3DXVECTOR3& b) const {
+    float enter = 0, leave = 1;
+    for (int axis = 0; axis < 3; ++axis) {
+      const float from = (&a.x)[axis], way = (&b.x)[axis] - from;
+      const float lo = (&low.x)[axis], hi = (&high.x)[axis];
+      if (way == 0) {
+        if (from < lo || from > hi) return false;
+        continue;
+      }
+      const float t1 = (lo - from) / way, t2 = (hi - from) / way;
+      enter = std::max(enter, std::min(t1, t2));
+      leave = std::min(leave, std::max(t1, t2));
+    }
+    return enter <= leave;
+  }
 };
 
-Box WindmillTower() {
+// The tower, and the hub in the plane the sails turn in (facing the fight's camera's side).
+struct Windmill {
+  Box tower;
+  D3DXVECTOR3 hub;
+  // Whether the tower or the disc that the turning sails sweep stands on the line from `a` to `b`.
+  bool between(const D3DXVECTOR3& a, const D3DXVECTOR3& b) const {
+    if (tower.crossed(a, b)) return true;
+    if ((a.z - hub.z) * (b.z - hub.z) > 0) return false;
+    const float t = (hub.z - a.z) / (b.z - a.z);
+    return std::hypot(a.x + (b.x - a.x) * t - hub.x, a.y + (b.y - a.y) * t - hub.y) <= kSailReach;
+  }
+};
+
+Windmill LoadWindmill() {
   auto* map = new CFieldMap;
   CModel* model = CFieldMap::Load(map, scene_test::MeshPath("map\\meadow\\meadow.x").c_str(),
                                   nullptr, nullptr, false);
-  const D3DObjFrame* frame =
-      model != nullptr ? D3DObjFrame::Find(model->object->rootFrame, "Windmill", false) : nullptr;
+  D3DObjFrame* root = model != nullptr ? model->object->rootFrame : nullptr;
+  const D3DObjFrame* frame = root != nullptr ? D3DObjFrame::Find(root, "Windmill", false) : nullptr;
+  const D3DObjFrame* hub = root != nullptr ? D3DObjFrame::Find(root, "Hub", false) : nullptr;
   EXPECT_NE(frame, nullptr);
-  const D3DXVECTOR3 at = frame != nullptr ? D3DXVECTOR3(frame->TransformationMatrix(3, 0), 0,
-                                                        frame->TransformationMatrix(3, 2))
-                                          : D3DXVECTOR3(0, 0, 0);
+  EXPECT_NE(hub, nullptr);
+  const auto place = [](const D3DObjFrame* f) {
+    return f != nullptr ? D3DXVECTOR3(f->TransformationMatrix(3, 0), f->TransformationMatrix(3, 1),
+                                      f->TransformationMatrix(3, 2))
+                        : D3DXVECTOR3(0, 0, 0);
+  };
+  const D3DXVECTOR3 at = place(frame);
   map->Release();
-  return {{at.x - kTowerHalf, 0, at.z - kHubFront},
-          {at.x + kTowerHalf, kTowerHeight, at.z + kTowerHalf}};
+  return {{{at.x - kTowerHalf, 0, at.z - kHubFront},
+           {at.x + kTowerHalf, kTowerHeight, at.z + kTowerHalf}},
+          at + place(hub)};
 }
 
 TEST_F(MeadowBattle, ThePlayerStandsAtAnEntranceWithItsPotionsLent) {
@@ -112,26 +152,52 @@ TEST_F(MeadowBattle, ThePlayerStandsAtAnEntranceWithItsPotionsLent) {
   EXPECT_EQ(user->stock(kSmallPotion).count, 3);
 }
 
-// The fight's eye stands at a fixed offset from the player's look-at point: from no open cell of the
-// meadow may it stand inside the windmill's tower.
-TEST_F(MeadowBattle, FromNoOpenCellDoesTheFightsCameraStandInsideTheWindmill) {
-  const Box tower = WindmillTower();
+// The open cells of the sample fight's meadow, as " (x,z)" each, where `seen` holds for the feet of
+// a player who stands there, the look-at point over them and the eye.
+std::string CellsWhere(const std::function<bool(const D3DXVECTOR3& feet, const D3DXVECTOR3& at,
+                                                const D3DXVECTOR3& eye)>& seen) {
   auto* battle = new system_t("battle_test");
   battle->load_stage(2);
   const orvane::graphic::raw_camera_t& camera = *battle->field_camera->target;
   const D3DXVECTOR3 offset = orvane::graphic::camera_orbit_offset(camera);
   const orvane::field::field_grid& grid = *battle->current_field->grid();
   const orvane::field::enter_t& cells = *battle->current_field->entry_grid();
-  std::string inside;
+  std::string found;
   for (int32_t x = 0; x < grid.width; ++x) {
     for (int32_t z = 0; z < grid.depth; ++z) {
       if (!cells.is_open({x, z})) continue;
-      const D3DXVECTOR3 eye = orvane::field::cell_centre(grid, {x, z}, camera.at.y) + offset;
-      if (tower.holds(eye)) inside += " (" + std::to_string(x) + "," + std::to_string(z) + ")";
+      const D3DXVECTOR3 at = orvane::field::cell_centre(grid, {x, z}, camera.at.y);
+      if (seen(orvane::field::cell_centre(grid, {x, z}, 0), at, at + offset))
+        found += " (" + std::to_string(x) + "," + std::to_string(z) + ")";
     }
   }
-  EXPECT_EQ(inside, "") << "the eye of these cells stands in the tower";
   delete battle;
+  return found;
+}
+
+// The fight's eye stands at a fixed offset from the player's look-at point: from no open cell of the
+// meadow may it stand inside the windmill's tower.
+TEST_F(MeadowBattle, FromNoOpenCellDoesTheFightsCameraStandInsideTheWindmill) {
+  const Box tower = LoadWindmill().tower;
+  EXPECT_EQ(CellsWhere([&](const D3DXVECTOR3&, const D3DXVECTOR3&, const D3DXVECTOR3& eye) {
+              return tower.holds(eye);
+            }),
+            "")
+      << "the eye of these cells stands in the tower";
+}
+
+// Nor may the windmill stand between the eye and the player, from his feet to the look-at point over
+// them: its faces fade only while they stand on the line from the look-at point to the eye, so the
+// tower hides feet below that line, a blade of the turning sails covers him without crossing it, and
+// a blade that crosses it passes too quickly to fade; from such a cell he is hidden whenever a blade
+// passes over him.
+TEST_F(MeadowBattle, FromNoOpenCellDoesTheWindmillStandBetweenTheFightsCameraAndThePlayer) {
+  const Windmill windmill = LoadWindmill();
+  EXPECT_EQ(CellsWhere([&](const D3DXVECTOR3& feet, const D3DXVECTOR3& at, const D3DXVECTOR3& eye) {
+              return windmill.between(feet, eye) || windmill.between(at, eye);
+            }),
+            "")
+      << "from these cells the windmill stands between the eye and the player";
 }
 
 }  // namespace

@@ -47,9 +47,9 @@ TEST_F(SampleFieldTest, TheMeadowsCellsOpenOnItsGroundAroundThePoolAndTheProps) 
   EXPECT_FLOAT_EQ(g.origin_x, -102.5f);
 
   const orvane::field::enter_t& cells = *meadow_->entry_grid();
-  // 80 x 80 inner cells, less the pool's 8 x 8, the hut's 7 x 5, the windmill's 4 x 4 and the
-  // post, plus the jetty's two cells into the pool.
-  EXPECT_EQ(cells.open_count(), 6400 - 64 - 35 - 16 - 1 + 2);
+  // 80 x 80 inner cells, less the pool's 8 x 8, the hut's 7 x 5, the windmill's corner (the
+  // windmill and the cells behind it, 7 x 7) and the post, plus the jetty's two cells into the pool.
+  EXPECT_EQ(cells.open_count(), 6400 - 64 - 35 - 49 - 1 + 2);
   struct Case {
     const char* what;
     D3DXVECTOR3 at;

@@ -1,12 +1,11 @@
 // The sample stage btl00001 from the built sample pack, observed headless: every field, link,
-// warp, event, enemy, box and stash it names, and the same placements, draw for draw, from the
+// warp, event, enemy and stash it names, and the same placements, draw for draw, from the
 // same seed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <set>
 #include <sstream>
 #include <tuple>
 
@@ -84,7 +83,7 @@ TEST_F(SampleStage, TheSampleStagePlacesEverythingItNames) {
   EXPECT_EQ(player->cell, (point_t{20, 41})) << "the meadow's entrance 1";
   EXPECT_EQ(player->facing, 2);
 
-  // The meadow: a link to the brook, enter rectangle 7, the box, the cell event.
+  // The meadow: a link to the brook, enter rectangle 7, the cell event.
   const auto links = Events(meadow, orvane::battle::event_link);
   ASSERT_EQ(links.size(), 1u);
   EXPECT_EQ(links[0]->data1, kBrook);
@@ -103,24 +102,10 @@ TEST_F(SampleStage, TheSampleStagePlacesEverythingItNames) {
   EXPECT_EQ(slimes.size(), 3u) << "the group of race 100";
   for (const auto& slime : slimes) EXPECT_EQ(slime->level, 2);
 
-  // Boxes: the one on (25, 30), and 1.5 random ones on the meadow's or the brook's chest spots.
-  const std::set<point_t> meadow_chests{{60, 60}, {30, 20}}, brook_chests{{6, 14}, {18, 3}};
-  size_t random_boxes = brook.reserved_boxes.size();
-  bool fixed_box = false;
-  for (const auto& box : Units(meadow, 800)) {
-    if (box->cell == point_t{25, 30}) {
-      fixed_box = true;
-      continue;
-    }
-    EXPECT_TRUE(meadow_chests.contains(box->cell)) << box->cell.x << "," << box->cell.y;
-    ++random_boxes;
-  }
-  for (const auto& [cell, contents] : brook.reserved_boxes)
-    EXPECT_TRUE(brook_chests.contains(cell)) << cell.x << "," << cell.y;
-  EXPECT_TRUE(fixed_box);
-  EXPECT_GE(random_boxes, 1u);
-  EXPECT_LE(random_boxes, 2u);
-  EXPECT_EQ(Events(meadow, orvane::battle::event_box_marker).size(), Units(meadow, 800).size());
+  // No treasure box on either field, placed or reserved, and no box marker.
+  EXPECT_TRUE(Units(meadow, 800).empty());
+  EXPECT_TRUE(brook.reserved_boxes.empty());
+  EXPECT_TRUE(Events(meadow, orvane::battle::event_box_marker).empty());
 
   // Cell events: kind 3 on (40, 30) from the stage, and one stash of id 1 on the meadow or the
   // brook each (the redirect field takes none).

@@ -279,7 +279,7 @@ TEST_F(QuestOrderTest, ThePreviewShowsTheStagesRewardsAndLeavesTheGeneratorAlone
             std::tie(after.x, after.y, after.z, after.w));
   EXPECT_EQ(page.level_text, "Lv.3");
   const auto shown = page.reward_icons_shown;
-  EXPECT_GE(shown.size(), 4u) << "the fixed rewards, the drops and the chests";
+  EXPECT_GE(shown.size(), 4u) << "the fixed rewards and the drops";
   page.show_quest(*page.row_of(*page.list, RowOf(page, kBattle)));
   EXPECT_EQ(page.reward_icons_shown, shown) << "the same preview twice";
   EXPECT_EQ(page.reward_grid.icons.size(), shown.size());

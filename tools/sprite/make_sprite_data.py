@@ -5,8 +5,8 @@ indicators), "voice" (the backlog's voice mark), "link" (a clickable plate) and 
 player character, facing left, with its stand, move, carry, push, pull and turn animations and the
 walks "walk1" and "walk7"); and into data/pack/sprite/unit the battle units "swordsman" and "mage"
 (eight directions: variants "_0" to "_4"), "kobold", "slime" (a round blue blob, clear of the meadow's grass) and "golem" (a heavy
-figure of stone blocks; four directions: "_1" and "_3") and "box" (the treasure box, one
-direction)."""
+figure of stone blocks; four directions: "_1" and "_3"), "nest" (the slimes' nest, a mound of earth
+with slime goo in its hole; four directions) and "box" (the treasure box, one direction)."""
 import os
 import sys
 
@@ -47,6 +47,11 @@ class Picture:
             for x in range(int(cx - rx), int(cx + rx) + 1):
                 if ((x + 0.5 - cx) / rx) ** 2 + ((y + 0.5 - cy) / ry) ** 2 <= 1:
                     self.pixels[y][x] = colour
+
+    def mirror(self, left, top, width, height):
+        """Flips the rectangle from left to right."""
+        for row in self.pixels[top:top + height]:
+            row[left:left + width] = row[left:left + width][::-1]
 
     def save(self, path):
         with open(path, "wb") as out:
@@ -282,7 +287,7 @@ def unit_pose(picture, left, top, pose, direction, body, face):
     if pose == 8:
         picture.box(left + 22, top + 2, 52, 8, face)  # arms over the head
     if pose == 5:
-        picture.box(left + 66 + lean, top + 60, 28, 8, face)  # the strike, forward
+        picture.box(left + 66 + lean, top + 60, 20, 8, face)  # the strike, forward to the edge
 
 
 def slime_pose(picture, left, top, pose, direction, body, face):
@@ -329,13 +334,64 @@ def golem_pose(picture, left, top, pose, direction, body, face):
         picture.box(left + foot, top + 114, 18, 46, body, dark)
 
 
+def shade(colour, tenths):
+    return tuple(min(255, c * tenths // 10) for c in colour[:3]) + (255,)
+
+
+def mound(picture, cx, bottom, rx, height, earth):
+    """A heap of earth standing on `bottom`, rx across each side, its rounded top cut off at
+    `height`: lit along its top, darker toward its foot and flecked with pebbles."""
+    ry = height * 1.08
+    for y in range(bottom - height, bottom + 1):
+        reach = rx * max(0.0, 1 - ((bottom - y) / ry) ** 2) ** 0.5
+        up = (bottom - y) / height
+        band = 12 if up > 0.75 else (10 if up > 0.3 else 8)
+        for x in range(int(cx - reach), int(cx + reach) + 1):
+            fleck = (x * 73856093 ^ y * 19349663) % 31 == 0
+            picture.pixels[y][x] = shade(earth, band - 3 if fleck else band)
+
+
+def nest_pose(picture, left, top, pose, direction, body, goo):
+    """The slimes' nest: a brown mound of earth with a dark hole on its top and a little slime goo
+    in it and running down its front; it has no eyes and looks the same from every side. Its goo
+    sinks to wind up and gushes out of the hole when a slime is sent out; a blow throws clods off
+    it, and felled it slumps to a low heap with the goo spilled beside it."""
+    bottom = top + UNIT_CELL_H - 1
+    cx = left + UNIT_CELL_W // 2 + {2: -2, 3: 2, 6: -4}.get(pose, 0)
+    if pose == 7:
+        mound(picture, cx - 6, bottom, 40, 16, body)
+        picture.ellipse(cx + 28, bottom, 13, 4, goo, upper_only=True)
+        return
+    height = 46 if pose == 4 else 50
+    mound(picture, cx, bottom, 42, height, body)
+    rim = bottom - height
+    picture.ellipse(cx, rim + 5, 14, 5, shade(body, 3))  # the hole
+    sunk = {1: 0, 4: 2, 5: -1, 8: -1}.get(pose, 1)  # how low the goo lies in it
+    picture.ellipse(cx + 2, rim + 6 + sunk, 6, 2, goo)
+    drip = 8 if pose == 4 else 14  # down the front from the hole's rim
+    picture.ellipse(cx + 3, rim + 9, 5, 3, goo)
+    picture.box(cx + 2, rim + 9, 4, drip, goo)
+    picture.ellipse(cx + 4, rim + 9 + drip, 3, 3, goo)
+    if pose in (5, 8):  # the goo gushing up out of the hole
+        gush = 40 if pose == 5 else 18
+        picture.ellipse(cx, rim - gush // 2 + 3, 7, gush // 2 + 1, goo)
+        picture.ellipse(cx, rim - gush, 12, 8, goo)
+    if pose == 6:  # clods thrown off by the blow
+        for x, y in ((-30, 10), (24, 2), (32, 18)):
+            picture.box(cx + x, rim - y, 7, 6, shade(body, 8))
+
+
 def unit(folder, name, body, face, directions, pose_of=unit_pose):
+    """The battle picks variant 0 for a unit that faces the camera, 4 for one that turns its back
+    and 2 for one that looks to the left of the screen (mirrored for the right), 1 and 3 between
+    them: variant d is the pose seen from direction 4 - d, flipped."""
     picture = Picture(UNIT_CELL_W * UNIT_POSES, UNIT_CELL_H * len(directions))
     lines = ["sprite %s SPA2" % name, "texture %s.png" % name]
     for row, direction in enumerate(directions):
         for pose in range(UNIT_POSES):
             left, top = pose * UNIT_CELL_W, row * UNIT_CELL_H
-            pose_of(picture, left, top, pose, direction, body, face)
+            pose_of(picture, left, top, pose, 4 - direction, body, face)
+            picture.mirror(left, top, UNIT_CELL_W, UNIT_CELL_H)
             lines.append("part 0 %d %d %d %d %d %d %d" % (
                 row * UNIT_POSES + pose + 1, left, top, UNIT_CELL_W, UNIT_CELL_H,
                 -UNIT_CELL_W // 2, -UNIT_CELL_H))
@@ -389,6 +445,7 @@ def main(root):
                   unit(units, "slime", (70, 110, 220, 255), (250, 250, 250, 255), four, slime_pose) +
                   unit(units, "golem", (120, 120, 110, 255), (230, 80, 40, 255), four,
                        golem_pose) +
+                  unit(units, "nest", (132, 96, 60, 255), (70, 130, 225, 255), four, nest_pose) +
                   box(units))
 
 

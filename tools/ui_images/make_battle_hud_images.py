@@ -297,12 +297,28 @@ def pause_items():
     return c
 
 
+CURSOR_SIZE, POINTER_LEFT, MARK_RED = 128, 48, (255, 70, 60)
+
+
 def cursor():
-    c = Canvas(32, 32)
-    for y in range(24):  # a downward arrow over the target
+    """The target's two marks in one texture. The ground square under a target spreads the whole
+    texture over its cells, so the texture is a red ring round its middle, clear at the edges so
+    that nothing bleeds in from the far side. The cursor over the target's head is image 340, the
+    32-pixel square in the middle: a downward arrow, which the ring leaves clear and which lies on
+    the ground under the target's feet."""
+    c = Canvas(CURSOR_SIZE, CURSOR_SIZE)
+    middle = CURSOR_SIZE / 2
+    for y in range(CURSOR_SIZE):
+        for x in range(CURSOR_SIZE):
+            d = math.hypot(x + 0.5 - middle, y + 0.5 - middle)
+            cover = min(1.0, max(0.0, min(d - 50, 60 - d) + 0.5))  # soft edges at 50 and 60
+            if cover > 0:
+                c.rows[y][x] = (*MARK_RED, int(round(230 * cover)))
+    for y in range(24):  # the arrow
         half = (24 - y) * 14 // 24
-        c.fill(16 - half, y, 2 * half, 1, (255, 70, 60, 255))
-    row(340, (-16, -32), (0, 0, 32, 32), "battle\\B_enemycursor")
+        c.fill(POINTER_LEFT + 16 - half, POINTER_LEFT + y, 2 * half, 1, (*MARK_RED, 255))
+    row(340, (-16, -32), (POINTER_LEFT, POINTER_LEFT, POINTER_LEFT + 32, POINTER_LEFT + 32),
+        "battle\\B_enemycursor")
     return c
 
 

@@ -177,10 +177,12 @@ TEST_F(SpriteSkinTest, TheSpriteDrawsInTheAlpha2PassFacingItsWayOrMirrored) {
   D3D_SetView({0, 2.1f, -1.6f}, {0, 2.1f, 0}, {0, 1, 0});
   D3D_SetProjection(kPi / 4, float(kWidth) / kHeight, 0.1f, 100);
   D3D_UpdateScreenMatrix();
+  // Seen along +z, a unit facing -x (pi) looks to the left of the screen: the side variant "_2" as
+  // drawn; one facing +x (0) looks to the right: "_2" mirrored.
   struct Case {
     float facing;
-    bool face_right;  // the side variant "_2" looks right; mirrored, left
-  } cases[] = {{kPi, true}, {0, false}};
+    bool face_right;
+  } cases[] = {{kPi, false}, {0, true}};
   for (const Case& c : cases) {
     skin.set_facing(c.facing, true);
     skin.draw();  // the draw list's scene draw: the sprite placed for the frame
