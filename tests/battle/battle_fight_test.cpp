@@ -665,6 +665,66 @@ TEST_F(BattleQuestFight, TheNestsAreDrawnAsEarthenMoundsInEachOfTheirMotions) {
   EXPECT_EQ(nests, 2);
 }
 
+// The grass above a nest stays plain wherever its figure falls between the screen's pixels: the
+// figure is drawn scaled and filtered, which reads a texel past its frame's edge, and a frame cut
+// against the earth of another showed as a brown line along the top of the figure's rectangle.
+TEST_F(BattleQuestFight, TheGrassAboveTheNestsStaysPlainWhereverTheirFiguresFall) {
+  system_t* battle = StartBattle();
+  ASSERT_NE(battle, nullptr);
+  for (int frame = 0; frame < 10; ++frame) Frame();
+  battle->Draw();  // the first frame drawn after an update settles what the next ones show
+  const auto width = static_cast<int>(TheD3DApplication->presentParameters.BackBufferWidth);
+  std::vector<std::shared_ptr<unit_t>> nests;
+  for (const auto& unit : battle->current_units->units())
+    if (unit && unit->race_id() == 103 && unit->body.skin) nests.push_back(unit);
+  ASSERT_EQ(nests.size(), 2u);
+  const auto show = [&](bool shown) {
+    for (const auto& nest : nests) nest->body.skin->shown = shown;
+    battle->Draw();
+    return headless_device::ReadBackBuffer(D3DDevice());
+  };
+  const auto difference = [](D3DCOLOR a, D3DCOLOR b) {
+    int most = 0;
+    for (int shift = 0; shift < 24; shift += 8)
+      most = std::max(most, std::abs(static_cast<int>((a >> shift) & 0xff) -
+                                     static_cast<int>((b >> shift) & 0xff)));
+    return most;
+  };
+  // The columns of each nest, and the top of its mound: the first row the mound plainly changes.
+  std::vector<std::pair<int, int>> columns;
+  int mound_top = 1 << 30;
+  {
+    const std::vector<D3DCOLOR> with = show(true), without = show(false);
+    for (const auto& nest : nests) {
+      const float x = battle->project_point(nest->body.skin->position).x;
+      columns.emplace_back(std::max(0, static_cast<int>(x) - 60),
+                           std::min(width, static_cast<int>(x) + 60));
+    }
+    for (size_t i = 0; i < with.size(); ++i)
+      if (difference(with[i], without[i]) > 48)
+        mound_top = std::min(mound_top, static_cast<int>(i) / width);
+  }
+  ASSERT_LT(mound_top, 1 << 30) << "the nests are drawn";
+  // Each step lifts the figures by about a third of a pixel; the rows from 20 above the mound's
+  // top (its shadow's reach) up hold nothing of them.
+  const int clear_below = mound_top - 20;
+  for (int step = 0; step < 15; ++step) {
+    for (const auto& nest : nests) nest->body.skin->position.y += 0.013f;
+    const std::vector<D3DCOLOR> with = show(true), without = show(false);
+    int changed = 0, first_row = -1;
+    for (const auto& [x0, x1] : columns)
+      for (int y = 0; y < clear_below; ++y)
+        for (int x = x0; x < x1; ++x) {
+          const size_t i = static_cast<size_t>(y) * width + x;
+          if (difference(with[i], without[i]) <= 2) continue;
+          if (changed++ == 0) first_row = y;
+        }
+    EXPECT_EQ(changed, 0) << "lift " << step << ": " << changed << " pixels above row "
+                          << clear_below << " from row " << first_row;
+  }
+  show(true);
+}
+
 // The swordsman is drawn looking where he faces, toward the cell his swing reaches: his face (the
 // yellow of his figure) shows on the side of the figure that cell lies on across the screen, shows
 // when he faces the camera and is hidden when he turns his back on it.

@@ -26,11 +26,16 @@ class Picture:
         self.width, self.height = width, height
         self.pixels = [[CLEAR] * width for _ in range(height)]
 
+    def put(self, x, y, colour):
+        """Sets one pixel; what falls outside the picture is cut off."""
+        if 0 <= x < self.width and 0 <= y < self.height:
+            self.pixels[y][x] = colour
+
     def box(self, left, top, width, height, colour, border=None):
         for y in range(top, top + height):
             for x in range(left, left + width):
                 edge = x in (left, left + width - 1) or y in (top, top + height - 1)
-                self.pixels[y][x] = border if edge and border else colour
+                self.put(x, y, border if edge and border else colour)
 
     def shape(self, left, top, size, inside, colour):
         """Fills the cells of a size x size square for which inside(u, v) holds (u, v in 0..1)."""
@@ -46,12 +51,17 @@ class Picture:
                 break
             for x in range(int(cx - rx), int(cx + rx) + 1):
                 if ((x + 0.5 - cx) / rx) ** 2 + ((y + 0.5 - cy) / ry) ** 2 <= 1:
-                    self.pixels[y][x] = colour
+                    self.put(x, y, colour)
 
     def mirror(self, left, top, width, height):
         """Flips the rectangle from left to right."""
         for row in self.pixels[top:top + height]:
             row[left:left + width] = row[left:left + width][::-1]
+
+    def paste(self, other, left, top):
+        """Copies the other picture in with its top left corner at (left, top)."""
+        for y, row in enumerate(other.pixels):
+            self.pixels[top + y][left:left + other.width] = row
 
     def save(self, path):
         with open(path, "wb") as out:
@@ -255,6 +265,11 @@ def guild_player(folder):
 # and strike, hurt, lying down and arms raised.
 UNIT_POSES = 9
 UNIT_CELL_W, UNIT_CELL_H = 96, 160
+# The battle draws its units scaled and filtered, which reads a texel beyond a cell's edge (and
+# wraps at the sheet's edges): every cell has a clear gutter round it on the sheet, so that no
+# drawing of a neighbouring cell shows as a line along the edge of the one drawn.
+UNIT_GUTTER = 1
+UNIT_PITCH_W, UNIT_PITCH_H = UNIT_CELL_W + 2 * UNIT_GUTTER, UNIT_CELL_H + 2 * UNIT_GUTTER
 # Animation name, period in ms and poses shown.
 UNIT_ANIMATIONS = (
     ("STAND", 400, (0, 1)),
@@ -348,7 +363,7 @@ def mound(picture, cx, bottom, rx, height, earth):
         band = 12 if up > 0.75 else (10 if up > 0.3 else 8)
         for x in range(int(cx - reach), int(cx + reach) + 1):
             fleck = (x * 73856093 ^ y * 19349663) % 31 == 0
-            picture.pixels[y][x] = shade(earth, band - 3 if fleck else band)
+            picture.put(x, y, shade(earth, band - 3 if fleck else band))
 
 
 def nest_pose(picture, left, top, pose, direction, body, goo):
@@ -385,13 +400,17 @@ def unit(folder, name, body, face, directions, pose_of=unit_pose):
     """The battle picks variant 0 for a unit that faces the camera, 4 for one that turns its back
     and 2 for one that looks to the left of the screen (mirrored for the right), 1 and 3 between
     them: variant d is the pose seen from direction 4 - d, flipped."""
-    picture = Picture(UNIT_CELL_W * UNIT_POSES, UNIT_CELL_H * len(directions))
+    picture = Picture(UNIT_PITCH_W * UNIT_POSES, UNIT_PITCH_H * len(directions))
     lines = ["sprite %s SPA2" % name, "texture %s.png" % name]
     for row, direction in enumerate(directions):
         for pose in range(UNIT_POSES):
-            left, top = pose * UNIT_CELL_W, row * UNIT_CELL_H
-            pose_of(picture, left, top, pose, 4 - direction, body, face)
-            picture.mirror(left, top, UNIT_CELL_W, UNIT_CELL_H)
+            left, top = UNIT_GUTTER + pose * UNIT_PITCH_W, UNIT_GUTTER + row * UNIT_PITCH_H
+            # Drawn on a cell of its own, so that a fist or a blob reaching past the edge is cut
+            # off there rather than left in the next pose's cell.
+            cell = Picture(UNIT_CELL_W, UNIT_CELL_H)
+            pose_of(cell, 0, 0, pose, 4 - direction, body, face)
+            cell.mirror(0, 0, UNIT_CELL_W, UNIT_CELL_H)
+            picture.paste(cell, left, top)
             lines.append("part 0 %d %d %d %d %d %d %d" % (
                 row * UNIT_POSES + pose + 1, left, top, UNIT_CELL_W, UNIT_CELL_H,
                 -UNIT_CELL_W // 2, -UNIT_CELL_H))
@@ -404,19 +423,21 @@ def unit(folder, name, body, face, directions, pose_of=unit_pose):
 
 def box(folder):
     """A chest seen from the front, closed, shaken and opened; the same from every side."""
-    picture = Picture(UNIT_CELL_W * 3, UNIT_CELL_H // 2)
+    cell_h = UNIT_CELL_H // 2
+    picture = Picture(UNIT_PITCH_W * 3, cell_h + 2 * UNIT_GUTTER)
     wood, lid, gold = (140, 90, 40, 255), (110, 70, 30, 255), (240, 200, 60, 255)
+    top = UNIT_GUTTER
     for pose in range(3):
-        left = pose * UNIT_CELL_W + (4 if pose == 1 else 0)
-        picture.box(left + 12, 40, 72, 40, wood)
-        lid_top = 16 if pose == 2 else 28
+        left = UNIT_GUTTER + pose * UNIT_PITCH_W + (4 if pose == 1 else 0)
+        picture.box(left + 12, top + 40, 72, 40, wood)
+        lid_top = top + (16 if pose == 2 else 28)
         picture.box(left + 12, lid_top, 72, 12, lid)
         picture.box(left + 42, lid_top + 8, 12, 10, gold)
     lines = ["sprite box SPA2", "texture box.png"]
     for pose in range(3):
-        lines.append("part 0 %d %d 0 %d %d %d %d" % (
-            pose + 1, pose * UNIT_CELL_W, UNIT_CELL_W, UNIT_CELL_H // 2, -UNIT_CELL_W // 2,
-            -UNIT_CELL_H // 2))
+        lines.append("part 0 %d %d %d %d %d %d %d" % (
+            pose + 1, UNIT_GUTTER + pose * UNIT_PITCH_W, top, UNIT_CELL_W, cell_h,
+            -UNIT_CELL_W // 2, -cell_h))
     lines += ["animation STAND s400 p1", "animation DAMAGE s150 p2 1", "animation LOSE s300 p3"]
     picture.save(os.path.join(folder, "box.png"))
     return lines
@@ -436,17 +457,20 @@ def main(root):
     message_back(folder)
     write_sprites(folder, lines)
     units = os.path.join(folder, "unit")
+    write_sprites(units, unit_sprites(units))
+
+
+def unit_sprites(units):
+    """Writes the battle units' pictures into the folder; the lines of their sprites."""
     os.makedirs(units, exist_ok=True)
     eight, four = (0, 1, 2, 3, 4), (1, 3)
-    write_sprites(units,
-                  unit(units, "swordsman", (60, 90, 200, 255), (250, 220, 90, 255), eight) +
-                  unit(units, "mage", (120, 60, 160, 255), (250, 220, 90, 255), eight) +
-                  unit(units, "kobold", (150, 70, 50, 255), (240, 240, 120, 255), four) +
-                  unit(units, "slime", (70, 110, 220, 255), (250, 250, 250, 255), four, slime_pose) +
-                  unit(units, "golem", (120, 120, 110, 255), (230, 80, 40, 255), four,
-                       golem_pose) +
-                  unit(units, "nest", (132, 96, 60, 255), (70, 130, 225, 255), four, nest_pose) +
-                  box(units))
+    return (unit(units, "swordsman", (60, 90, 200, 255), (250, 220, 90, 255), eight) +
+            unit(units, "mage", (120, 60, 160, 255), (250, 220, 90, 255), eight) +
+            unit(units, "kobold", (150, 70, 50, 255), (240, 240, 120, 255), four) +
+            unit(units, "slime", (70, 110, 220, 255), (250, 250, 250, 255), four, slime_pose) +
+            unit(units, "golem", (120, 120, 110, 255), (230, 80, 40, 255), four, golem_pose) +
+            unit(units, "nest", (132, 96, 60, 255), (70, 130, 225, 255), four, nest_pose) +
+            box(units))
 
 
 if __name__ == "__main__":
