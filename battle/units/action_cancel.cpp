@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <climits>
+#include <utility>
 
 #include "battle/mode/battle_system.h"
 #include "battle/unit.h"
@@ -12,6 +13,7 @@
 #include "battle/units/skin/model_skin.h"
 #include "battle/units/skin/skin.h"
 #include "battle/units/unit_actions.h"
+#include "battle/units/unit_movements.h"
 
 namespace orvane::battle {
 
@@ -45,7 +47,9 @@ void end_running_action(unit_t& unit) {
   skill.events.clear();
   skill.post_actions.reset();
   release_skill_effects(unit);
-  unit.path.sliding = false;
+  // A hit or an action that stops the slide sets the figure on the cell the unit stands on, where
+  // its footprint and its ring are, rather than leaving it between cells.
+  if (std::exchange(unit.path.sliding, false)) set_figure_on_cell(unit);
   unit.path.slide_destination = kNoCell;
   if (unit.body.idle_motion == kWalkMotion) unit.body.idle_motion = kStandMotion;
 }

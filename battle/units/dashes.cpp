@@ -1,5 +1,5 @@
-// Dashes along a line of cells and settling on a cell: the unit placed at once, a sprite skin
-// leaving afterimages over the way it went.
+// Dashes along a line of cells, settling on a cell and a figure set back on its cell: the unit
+// placed at once, a sprite skin leaving afterimages over the way it went.
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -9,6 +9,7 @@
 #include "battle/field/field.h"
 #include "battle/unit.h"
 #include "battle/units/skin/sprite_skin.h"
+#include "battle/units/unit_bookkeeping.h"
 #include "battle/units/unit_movements.h"
 #include "battle/units/unit_placement.h"
 
@@ -18,6 +19,7 @@ namespace {
 
 constexpr float kCandidateSpacing = 0.9f;
 constexpr uint32_t kOwnCellActions = 0x3;  // action flags that keep a dash off the action line
+constexpr float kOnCell = 1e-3f;           // world units from the cell's centre
 
 bool can_move_now(const unit_t& unit) {
   return unit.is_alive() && !unit.path.walking && !unit.path.sliding && !unit.victory_pose &&
@@ -86,6 +88,17 @@ bool dash_cells(unit_t& unit, int32_t cells) {
     turn_toward(unit, reached);
     place_at_cell(unit, reached);
   }
+  if (sprite_skin_t* sprite = sprite_skin_of(unit)) sprite->spawn_afterimages(from, 0.0f);
+  return true;
+}
+
+bool set_figure_on_cell(unit_t& unit) {
+  const auto field = unit.get_field();
+  if (!field) return false;
+  const D3DXVECTOR3 from = unit.body.offsets.position;
+  const D3DXVECTOR3 centre = field::cell_centre(*field->grid(), unit.cell, 0.0f);
+  if (std::hypot(from.x - centre.x, from.z - centre.z) <= kOnCell) return false;
+  place_skin(unit, centre);
   if (sprite_skin_t* sprite = sprite_skin_of(unit)) sprite->spawn_afterimages(from, 0.0f);
   return true;
 }

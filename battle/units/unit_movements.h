@@ -33,6 +33,9 @@ void move_point_ahead(unit_t& unit, int32_t offset, float distance, double rise,
 bool dash_cells(unit_t& unit, int32_t cells);
 // Places the unit on the running skill's cell, or its own, leaving afterimages from `height`.
 bool settle_on_cell(unit_t& unit, float height);
+// Sets a figure left between cells (a slide cut short) on the centre of the unit's own cell,
+// leaving afterimages; false when it stands there already.
+bool set_figure_on_cell(unit_t& unit);
 
 // The grid step of a direction 0..7.
 point_t direction_step(int32_t direction);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "battle/hud/target_markers.h"
 #include "battle/mode/battle_system.h"
 #include "battle/units/action_timelines.h"
 #include "battle/units/derived_values.h"
@@ -77,6 +78,37 @@ TEST_F(MeadowUnits, BothSampleUnitsTakeTheirDerivedValues) {
   EXPECT_EQ(kobold->bonuses, unit_t::zero_bonuses());
   EXPECT_FALSE(kobold->is_focused());
   EXPECT_EQ(battle->current_units->units().size(), 2u);
+}
+
+// A picked enemy's ring on the ground lies under its figure: the ring's middle and the point the
+// figure stands on are less than a quarter cell apart, for the golem's larger footprint as for the
+// one-cell ones, where the sample's stages put them.
+TEST_F(MeadowUnits, APickedEnemysGroundRingLiesUnderItsFigure) {
+  struct Case {
+    uint32_t race;
+    orvane::point_t cell;
+  };
+  orvane::battle::target_markers_t markers(orvane::battle::hud_layout_t{});
+  const orvane::field::field_grid& grid = *battle->current_field->grid();
+  for (const Case c :
+       {Case{102, {25, 46}}, Case{103, {22, 45}}, Case{100, {24, 43}}, Case{101, {20, 38}}}) {
+    std::shared_ptr<unit_t> enemy;
+    ASSERT_TRUE(
+        battle->add_enemy(styled_race_id{c.race}, 1, false, 1, {}, {c.cell, false}, 2, &enemy))
+        << c.race;
+    markers.sync({enemy});
+    markers.draw_ground(true);
+    ASSERT_TRUE(markers.markers.front().square_shown) << c.race;
+    float x = 0, z = 0;
+    for (const auto& corner : markers.markers.front().bright) {
+      x += corner.x / 4;
+      z += corner.z / 4;
+    }
+    const D3DXVECTOR3 feet = enemy->skin_position();
+    EXPECT_LT(std::hypot((x - feet.x) / grid.cell_x, (z - feet.z) / grid.cell_z), 0.25f)
+        << "race " << c.race << ": ring at " << x << "," << z << ", figure at " << feet.x << ","
+        << feet.z;
+  }
 }
 
 TEST_F(MeadowUnits, TheSampleActionsHaveTheirTimelines) {
