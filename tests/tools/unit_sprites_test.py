@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""The battle units' sprite sheets: round every frame lies a ring of fully clear texels (taken
-across the sheet's edges, where the battle's texture addressing wraps), so that a filtered draw of
-one frame picks up nothing of another; and the pack's unit sprites are the writer's."""
+"""The sprite sheets drawn scaled in the world, the battle units' and the guild hall's player: round
+every frame lies a ring of fully clear texels (taken across the sheet's edges, where the texture
+addressing of both wraps), so that a filtered draw of one frame picks up nothing of another; and
+the pack's sprites are the writer's."""
 import os
 import struct
 import sys
@@ -49,16 +50,19 @@ def ring_failures(folder, sprite):
 def main():
     failures = []
     with tempfile.TemporaryDirectory() as scratch:
-        lines = sprites.unit_sprites(scratch)
-        sprites.write_sprites(scratch, lines)
-        for sprite in parse(lines):
-            failures += ring_failures(scratch, sprite)
-            for name in (sprite.name + ".spr", sprite.textures[0][0]):
-                with open(os.path.join(scratch, name), "rb") as made, open(
-                        os.path.join(ROOT, "data", "pack", "sprite", "unit", name), "rb") as packed:
-                    if made.read() != packed.read():
-                        failures.append("data/pack/sprite/unit/%s is not what the writer makes"
-                                        % name)
+        for packed_folder, write in (("unit", sprites.unit_sprites), ("", sprites.guild_player)):
+            made_folder = os.path.join(scratch, packed_folder)
+            os.makedirs(made_folder, exist_ok=True)
+            lines = write(made_folder)
+            sprites.write_sprites(made_folder, lines)
+            for sprite in parse(lines):
+                failures += ring_failures(made_folder, sprite)
+                for name in (sprite.name + ".spr", sprite.textures[0][0]):
+                    packed = os.path.join("data", "pack", "sprite", packed_folder, name)
+                    with open(os.path.join(made_folder, name), "rb") as made, open(
+                            os.path.join(ROOT, packed), "rb") as kept:
+                        if made.read() != kept.read():
+                            failures.append("%s is not what the writer makes" % packed)
     return report(failures)
 
 

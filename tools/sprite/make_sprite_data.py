@@ -220,14 +220,20 @@ def guild_player(folder):
     the camera's. Standing, two steps, arms up (carrying) and leaning (pushing). The parts hang
     above the character's position."""
     cell_w, cell_h = 48, 64
+    # The hall draws the figure scaled, with the texture wrapping and with the filter the drawing
+    # before it left, linear on a scaled canvas: a clear texel round every cell keeps the feet on
+    # the sheet's bottom row from showing as a line over the head, and the raised arms on its top
+    # row from showing under the feet.
+    gutter = 1
+    pitch_w, pitch_h = cell_w + 2 * gutter, cell_h + 2 * gutter
     body, face, arms = (70, 110, 220, 255), (250, 220, 90, 255), (230, 120, 80, 255)
-    picture = Picture(cell_w * 5, cell_h)
+    picture = Picture(pitch_w * 5, pitch_h)
     for frame in range(5):
-        left = frame * cell_w
+        cell = Picture(cell_w, cell_h)
 
         def part(x, top, width, height, colour):
             """A box placed from the cell's right edge, x pixels in."""
-            picture.box(left + cell_w - x - width, top, width, height, colour)
+            cell.box(cell_w - x - width, top, width, height, colour)
 
         lean = 4 if frame == 4 else 0
         part(14 + lean, 20, 20, 30, body)  # trunk
@@ -240,10 +246,11 @@ def guild_player(folder):
             part(10, 0, 28, 4, arms)  # arms raised over the head
         if frame == 4:
             part(34 + lean, 26, 8, 5, arms)  # arms pushing forward
+        picture.paste(cell, gutter + frame * pitch_w, gutter)
     lines = ["sprite guild_player SPA2", "texture guild_player.png"]
     for frame in range(5):
-        lines.append("part 0 %d %d 0 %d %d %d %d" % (frame + 1, frame * cell_w, cell_w, cell_h,
-                                                     -cell_w // 2, -cell_h))
+        lines.append("part 0 %d %d %d %d %d %d %d" % (frame + 1, gutter + frame * pitch_w, gutter,
+                                                     cell_w, cell_h, -cell_w // 2, -cell_h))
     lines += [
         "animation G_stand p1",
         "animation G_move s150 p2 1 3 1",
