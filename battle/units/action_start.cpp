@@ -10,7 +10,6 @@
 #include "battle/units/status_block.h"
 #include "battle/units/status_entries.h"
 #include "battle/units/unit_actions.h"
-#include "battle/units/unit_movements.h"
 #include "battle/units/unit_numbers.h"
 #include "core/random.h"
 #include "gamedata/btl_config.h"
@@ -123,9 +122,6 @@ bool begin_approach(unit_t& unit, const actioninf_t* action, point_t cell, int32
     return false;
   unit.skill.combo_requests = 0;
   halt_walk(unit);
-  // A slide cut short by a stop leaves the figure off the cell the unit stands on; it acts from
-  // that cell, where its footprint and its ring are.
-  set_figure_on_cell(unit);
   if (!begin_action(unit, cell, action, facing == -1 ? unit.facing : facing)) return false;
   unit_t::skill_state_t& skill = unit.skill;
   skill.chain_action = action;

@@ -1,10 +1,12 @@
 #include "battle/units/unit_orders.h"
 
 #include <climits>
+#include <utility>
 
 #include "battle/control/unit_size.h"
 #include "battle/unit.h"
 #include "battle/units/approach_target.h"
+#include "battle/units/unit_movements.h"
 #include "battle/units/unit_placement.h"
 #include "core/held_number.h"
 
@@ -115,7 +117,9 @@ void stop_walk(unit_t& unit) {
   set_destination(unit, kNoCell);
   if (unit.path.walking) ++unit.path.walk_count;
   unit.path.walking = false;
-  unit.path.sliding = false;
+  // The figure is set on the cell the unit holds rather than left behind it: a golem stopped in
+  // reach of its foe had stood over a cell away from its footprint and ring, too far to strike.
+  if (std::exchange(unit.path.sliding, false)) set_figure_on_cell(unit);
   unit.path.slide_destination = kNoCell;
   unit.path.walk_next = kNoCell;
   unit.remove_markers();

@@ -173,19 +173,29 @@ TEST_F(UnitWalkTest, AWalkEndsWithTheUnitAndItsPositionOnTheDestination) {
   }
 }
 
-// A hit that cancels the unit's action while its figure slides between cells sets the figure on
-// the cell the unit holds, where its footprint and its ring are, rather than leaving it there.
-TEST_F(UnitWalkTest, ACancelDuringASlideSetsTheFigureOnTheUnitsCell) {
-  auto unit = Walker({2, 2});
-  unit->order_move({8, 2}, 0);
-  for (int steps = 0; steps < 10; ++steps) orvane::battle::walk_unit(*unit, kStep);
-  ASSERT_TRUE(unit->path.sliding);
-  const D3DXVECTOR3 centre = orvane::field::cell_centre(*field_->grid(), unit->cell, 0.0f);
-  ASSERT_GT(std::fabs(unit->body.offsets.position.x - centre.x), 0.1f) << "between cells";
-  unit->cancel_action(true);
-  EXPECT_FALSE(unit->path.sliding);
-  EXPECT_NEAR(unit->body.offsets.position.x, centre.x, 1e-3f);
-  EXPECT_NEAR(unit->body.offsets.position.z, centre.z, 1e-3f);
+// A hit that cancels the unit's action, or a stop, while its figure slides between cells sets the
+// figure on the cell the unit holds, where its footprint and its ring are, rather than leaving it.
+TEST_F(UnitWalkTest, ACancelOrAStopDuringASlideSetsTheFigureOnTheUnitsCell) {
+  struct Case {
+    const char* name;
+    void (*cut)(unit_t&);
+  } cases[] = {
+      {"a cancel", [](unit_t& unit) { unit.cancel_action(true); }},
+      {"a stop", [](unit_t& unit) { unit.stop_walk(); }},
+  };
+  for (const Case& c : cases) {
+    field_ = MakeField("unit_walk");
+    auto unit = Walker({2, 2});
+    unit->order_move({8, 2}, 0);
+    for (int steps = 0; steps < 10; ++steps) orvane::battle::walk_unit(*unit, kStep);
+    ASSERT_TRUE(unit->path.sliding) << c.name;
+    const D3DXVECTOR3 centre = orvane::field::cell_centre(*field_->grid(), unit->cell, 0.0f);
+    ASSERT_GT(std::fabs(unit->body.offsets.position.x - centre.x), 0.1f) << c.name;
+    c.cut(*unit);
+    EXPECT_FALSE(unit->path.sliding) << c.name;
+    EXPECT_NEAR(unit->body.offsets.position.x, centre.x, 1e-3f) << c.name;
+    EXPECT_NEAR(unit->body.offsets.position.z, centre.z, 1e-3f) << c.name;
+  }
 }
 
 TEST_F(UnitWalkTest, AConfusedUnitRollsItsWanderOnceForEachCellItEntersThenGivesUpItsWalk) {
