@@ -42,11 +42,11 @@ void GrowBounds(RECT& bounds, const float* rect) {
 }
 
 // A part whose rotation or the sprite's angle turns it: four vertices about the destination's
-// centre, texture coordinates from the source edges.
+// centre, texture coordinates from the source edges (in the picture's pixels).
 void DrawTurnedPart(const ISprite& sprite, const SpritePart& part, D3DTexture* texture,
                     const float* source, const float* destination, float roll) {
   float width = 1, height = 1;
-  SpriteTextureSize(texture, &width, &height);
+  SpritePictureSize(texture, &width, &height);
   const float u0 = source[0] / width, v0 = source[1] / height;
   const float u1 = source[2] / width, v1 = source[3] / height;
   const float left = destination[0] - 0.5f, top = destination[1] - 0.5f;
@@ -84,10 +84,13 @@ void DrawPart(ISprite& sprite, const SpritePart& part, D3DTexture* texture) {
     device->SetSamplerState(0, D3DSAMP_MAGFILTER, sprite.textureFilter);
   }
   const float roll = sprite.angle - part.rotationZ;
-  if (roll == 0 && part.rotationX == 0 && part.rotationY == 0)
-    D3DTexture::DrawQuad(sprite.colour, source, texture, destination);
-  else
+  if (roll == 0 && part.rotationX == 0 && part.rotationY == 0) {
+    float texels[4];
+    SpritePictureToTexels(texture, source, texels);
+    D3DTexture::DrawQuad(sprite.colour, texels, texture, destination);
+  } else {
     DrawTurnedPart(sprite, part, texture, source, destination, roll);
+  }
   GrowBounds(sprite.bounds, destination);
 }
 

@@ -41,7 +41,7 @@ D3DXVECTOR3 Anchor(const ISprite& sprite) {
 struct Placement {
   ScreenPoint anchor;
   float left, top, right, bottom;  // screen rectangle
-  float u0, v0, u1, v1;            // texture edges in texels, swapped when mirrored
+  float u0, v0, u1, v1;            // picture edges in its pixels, swapped when mirrored
   float roll;
 };
 
@@ -113,11 +113,12 @@ DepthPoints LayeredPoints(const ISprite& sprite, const SpritePart& part, int32_t
   return points;
 }
 
-// One row of a billboard: its two corners at screen height y with depth z.
+// One row of a billboard: its two corners at screen height y with depth z; texture coordinates
+// from the picture's pixels over the picture's size, however many texels the texture holds.
 void Row(SpriteVertex* row, const Placement& at, float y, float z, float rhw, float v,
-         D3DCOLOR colour, float textureWidth, float textureHeight) {
-  row[0] = {at.left, y, z, rhw, colour, at.u0 / textureWidth, v / textureHeight};
-  row[1] = {at.right, y, z, rhw, colour, at.u1 / textureWidth, v / textureHeight};
+         D3DCOLOR colour, float pictureWidth, float pictureHeight) {
+  row[0] = {at.left, y, z, rhw, colour, at.u0 / pictureWidth, v / pictureHeight};
+  row[1] = {at.right, y, z, rhw, colour, at.u1 / pictureWidth, v / pictureHeight};
 }
 
 // The rows of the part's quad: two, or three when an upright part stands on its anchor. Returns
@@ -125,7 +126,7 @@ void Row(SpriteVertex* row, const Placement& at, float y, float z, float rhw, fl
 size_t BuildBillboard(const ISprite& sprite, const SpritePart& part, int32_t k, const Placement& at,
                       D3DTexture* texture, SpriteVertex* vertices) {
   float tw = 1, th = 1;
-  SpriteTextureSize(texture, &tw, &th);
+  SpritePictureSize(texture, &tw, &th);
   const DepthPoints points = LayeredPoints(sprite, part, k);
   ScreenPoint upper, anchor, lower, ground;
   if (!Project(points.upper, &upper)) return 0;

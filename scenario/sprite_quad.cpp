@@ -27,12 +27,40 @@ HRESULT DrawSpriteStrip(D3DTexture* texture, const SpriteVertex* vertices, size_
   return hr;
 }
 
-void SpriteTextureSize(const D3DTexture* texture, float* width, float* height) {
-  *width = *height = 1.0f;
-  if (texture == nullptr || texture->texture == nullptr) return;
+namespace {
+
+// The size of the texture's top level; false without one.
+bool TopLevelSize(const D3DTexture* texture, float* width, float* height) {
+  if (texture == nullptr || texture->texture == nullptr) return false;
   D3DSURFACE_DESC desc{};
   if (FAILED(texture->texture->GetLevelDesc(0, &desc)) || desc.Width == 0 || desc.Height == 0)
-    return;
+    return false;
   *width = static_cast<float>(desc.Width);
   *height = static_cast<float>(desc.Height);
+  return true;
+}
+
+}  // namespace
+
+void SpritePictureSize(const D3DTexture* texture, float* width, float* height) {
+  *width = *height = 1.0f;
+  if (texture == nullptr) return;
+  // The image fills the whole top level whatever size it was loaded at.
+  if (texture->sourceWidth != 0 && texture->sourceHeight != 0) {
+    *width = static_cast<float>(texture->sourceWidth);
+    *height = static_cast<float>(texture->sourceHeight);
+    return;
+  }
+  TopLevelSize(texture, width, height);
+}
+
+void SpritePictureToTexels(const D3DTexture* texture, const float* picture, float* texels) {
+  float pictureWidth = 1, pictureHeight = 1, levelWidth = 1, levelHeight = 1;
+  SpritePictureSize(texture, &pictureWidth, &pictureHeight);
+  if (!TopLevelSize(texture, &levelWidth, &levelHeight))
+    levelWidth = pictureWidth, levelHeight = pictureHeight;
+  for (int i = 0; i < 4; i += 2) {
+    texels[i] = picture[i] * levelWidth / pictureWidth;
+    texels[i + 1] = picture[i + 1] * levelHeight / pictureHeight;
+  }
 }

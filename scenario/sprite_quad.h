@@ -24,5 +24,10 @@ void TurnSpriteVertices(SpriteVertex* vertices, size_t count, float centreX, flo
 // Draws the vertices as a triangle strip with the texture (or none) on stage 0; a failed texture
 // bind is logged and the strip is still drawn.
 HRESULT DrawSpriteStrip(D3DTexture* texture, const SpriteVertex* vertices, size_t count);
-// The texel size of the texture's top level: texture coordinates are relative to it.
-void SpriteTextureSize(const D3DTexture* texture, float* width, float* height);
+// The size of the picture the texture was made from, in the picture's own pixels: sprite parts
+// give their edges in them, and a texture loaded at a reduced size holds the same picture in fewer
+// texels. 1 x 1 without a texture.
+void SpritePictureSize(const D3DTexture* texture, float* width, float* height);
+// Edges (left, top, right, bottom) in the picture's pixels as texels of the texture's top level,
+// for draws that take texels.
+void SpritePictureToTexels(const D3DTexture* texture, const float* picture, float* texels);

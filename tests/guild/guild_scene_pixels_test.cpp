@@ -1,18 +1,24 @@
 // The sample room on the headless device, drawn through the field object's render stages: the
 // floor, the chair model, the player sprite with its shadow, shadows of hidden objects and none for
-// a radius of 0, and the sprite's mirroring flipping as it turns past the back; the hall's camera
-// held by each room's limits above the room's walls. The pictures are kept in artefacts/.
+// a radius of 0, the sprite's mirroring flipping as it turns past the back and the same figure from
+// its sheet loaded at half size; the hall's camera held by each room's limits above the room's
+// walls. The pictures are kept in artefacts/.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <numbers>
 
+#include "core/launch_settings.h"
 #include "guild/event_object.h"
 #include "guild/field_object.h"
 #include "guild/guild_environment.h"
 #include "guild/object_factory.h"
+#include "guild/sprite_object.h"
+#include "media/device/d3d_texture.h"
 #include "media/mesh/d3d_object.h"
 #include "scene/field/field_camera_records.h"
 #include "scene/field/field_environment_apply.h"
@@ -154,6 +160,50 @@ TEST_F(GuildScenePixelsTest, TurningPastTheBackFlipsTheSpritesMirroring) {
   SavePicture("guild_player_right.png");
   const double right = FaceSide();
   EXPECT_LT(left * right, 0) << left << " then " << right;
+}
+
+// The player's body pixels: how many, and the box round them.
+struct Figure {
+  int pixels = 0;
+  int left = INT32_MAX, top = INT32_MAX, right = -1, bottom = -1;
+};
+
+// With "CharReduce" at 1 the player's sheet loads at half size and the hall shows the same single
+// figure, in the same place and of the same size, not small copies of it side by side.
+TEST_F(GuildScenePixelsTest, ThePlayersSheetAtHalfSizeShowsTheSameFigure) {
+  GuildFieldEnvironment().camera.distance = 12;
+  Figure figures[2];
+  for (const int reduce : {0, 1}) {
+    LaunchSettings.CharReduce = reduce;
+    const auto player = CreateObject(10);
+    LaunchSettings.CharReduce = 0;
+    ASSERT_NE(player, nullptr);
+    const auto* sprite = dynamic_cast<CSpriteObj*>(player.get());
+    ASSERT_NE(sprite, nullptr);
+    const D3DTexture& sheet = *sprite->sprite()->resource->data.textures[0].texture;
+    D3DSURFACE_DESC level{};
+    sheet.texture->GetLevelDesc(0, &level);
+    ASSERT_EQ(level.Width, sheet.sourceWidth >> reduce);
+    DrawFrame();
+    SavePicture(reduce == 0 ? "guild_player_full_size.png" : "guild_player_half_size.png");
+    Figure& figure = figures[reduce];
+    for (int y = 0; y < static_cast<int>(guild_test::kHeight); ++y) {
+      for (int x = 0; x < static_cast<int>(guild_test::kWidth); ++x) {
+        const Colour c = At(x, y);
+        if (c.b <= 150 || c.r >= 120) continue;
+        ++figure.pixels;
+        figure.left = std::min(figure.left, x), figure.right = std::max(figure.right, x);
+        figure.top = std::min(figure.top, y), figure.bottom = std::max(figure.bottom, y);
+      }
+    }
+    ASSERT_TRUE(RemoveObject(player.get()));
+  }
+  ASSERT_GT(figures[0].pixels, 20);
+  EXPECT_NEAR(figures[1].pixels, figures[0].pixels, figures[0].pixels / 5);
+  EXPECT_NEAR(figures[1].left, figures[0].left, 1);
+  EXPECT_NEAR(figures[1].right, figures[0].right, 1);
+  EXPECT_NEAR(figures[1].top, figures[0].top, 1);
+  EXPECT_NEAR(figures[1].bottom, figures[0].bottom, 1);
 }
 
 TEST_F(GuildScenePixelsTest, TheEnvironmentTextAndTheZoomCapture) {

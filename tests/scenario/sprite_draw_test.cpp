@@ -1,6 +1,7 @@
 // Sprites drawn on the headless device: alpha, additive and darkening parts over a grey background,
 // mirrored, turned and under a blend override; billboards placed through the camera at their depth,
-// flat and upright, and their screen rectangles. The pictures are kept in artefacts/.
+// flat and upright, and their screen rectangles; the same picture from textures loaded at half
+// size. The pictures are kept in artefacts/.
 #include "scenario/sprite_draw.h"
 
 #include <gtest/gtest.h>
@@ -270,6 +271,50 @@ TEST_F(SpriteBillboard, FlatBillboardDrawnAtItsDepthAndUprightOneStandingOnTheGr
                            {26, 10, 0x808080, "above the part"},
                            {26, 38, 0x808080, "below the part"},
                        });
+}
+
+// Textures loaded at half size hold the same pictures in fewer texels: the billboard, the flat
+// parts and the turned ones come out as they do at full size, one figure each, not repeated.
+TEST_F(SpriteBillboard, TexturesLoadedAtHalfSizeDrawTheSamePicture) {
+  std::vector<D3DCOLOR> pictures[2];
+  for (const uint32_t reduction : {1u, 2u}) {
+    TextureReduction = reduction;
+    ISprite* billboard = Billboard("STAND");
+    ISprite* flat = sprite_test::Playing("blends", "SHOW", kSpritePlaying);
+    ISprite* turned = sprite_test::Playing("blends", "SHOW", kSpritePlaying);
+    TextureReduction = 1;
+    ASSERT_TRUE(billboard != nullptr && flat != nullptr && turned != nullptr);
+    D3DSURFACE_DESC level{};
+    billboard->resource->data.textures[0].texture->texture->GetLevelDesc(0, &level);
+    ASSERT_EQ(level.Width, 8 / reduction);
+    BeginScene();
+    DrawSprite3D(billboard, 5);
+    flat->x = 2, flat->y = 36;
+    DrawSprite(flat, true);
+    turned->angle = std::numbers::pi_v<float> / 2;
+    turned->x = 34, turned->y = 36;
+    DrawSprite(turned, true);
+    pictures[reduction - 1] =
+        EndScene(reduction == 1 ? "sprite_full_size.png" : "sprite_half_size.png");
+    sprite_test::DestroyAllSprites();
+  }
+  int differing = 0;
+  for (size_t i = 0; i < pictures[0].size(); ++i) {
+    for (int shift : {16, 8, 0}) {
+      const int full = static_cast<int>(pictures[0][i] >> shift & 0xFF);
+      const int half = static_cast<int>(pictures[1][i] >> shift & 0xFF);
+      if (std::abs(full - half) > 8) {
+        ++differing;
+        break;
+      }
+    }
+  }
+  EXPECT_EQ(differing, 0) << "of " << pictures[0].size() << " pixels";
+  // The billboard's red half and blue half, each once across the figure.
+  ExpectPixels(pictures[1], {{24, 12, 0xFF0000, "left quarter red"},
+                             {30, 12, 0xFF0000, "left of the middle red"},
+                             {34, 12, 0x4040BF, "right of the middle blue"},
+                             {40, 12, 0x4040BF, "right quarter blue"}});
 }
 
 }  // namespace
