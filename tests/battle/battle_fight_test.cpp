@@ -569,6 +569,45 @@ INSTANTIATE_TEST_SUITE_P(Rhythms, ClickingQuestFight,
                                          QuestClicker{60, 0}, QuestClicker{75, 4},
                                          QuestClicker{90, 2}, QuestClicker{120, 0}));
 
+// The golem walks up to a swordsman who stands idle and strikes him with its swing, again and again:
+// each blow hurts him, none comes near felling him, and after twenty seconds of them he still
+// stands.
+TEST_F(BattleQuestFight, TheGolemStrikesAnIdleSwordsmanWithBlowsThatHurtButDoNotFellHim) {
+  system_t* battle = StartBattle();
+  ASSERT_NE(battle, nullptr);
+  const std::shared_ptr<unit_t> player = battle->player_control.unit();
+  std::shared_ptr<unit_t> golem;
+  for (const auto& enemy : Standing(*battle))
+    if (enemy->race_id() == kGolem) golem = enemy;
+  ASSERT_TRUE(player && golem);
+  constexpr int32_t kAttackMotion = 10;  // "ATTACK0_BEGIN"
+  std::vector<float> blows;              // what each of the golem's landed blows took from him
+  int swings = 0;
+  const orvane::actioninf_t* running = nullptr;
+  bool landed = false;
+  for (int frame = 0; frame < 20 * 60 && player->hp >= 1; ++frame) {
+    const float hp = player->hp;
+    Frame();
+    if (golem->skill.action != running && golem->skill.action != nullptr) {
+      ++swings;
+      EXPECT_EQ(golem->body.motion_index, kAttackMotion) << "its swing plays";
+    }
+    running = golem->skill.action;
+    if (running != nullptr && golem->skill.hit_landed && !landed) blows.push_back(hp - player->hp);
+    landed = running != nullptr && golem->skill.hit_landed;
+  }
+  std::string taken;
+  for (const float blow : blows) taken += std::to_string(blow) + " ";
+  EXPECT_GE(swings, 3) << taken;
+  EXPECT_GE(blows.size(), 3u) << swings << " swings, blows " << taken;
+  for (const float blow : blows) {
+    EXPECT_GE(blow, 5.0f) << "a blow hurts: " << taken;
+    EXPECT_LE(blow, 20.0f) << "no blow comes near felling him: " << taken;
+  }
+  EXPECT_GE(player->hp, 1.0f) << "he still stands after " << taken;
+  EXPECT_EQ(output_.find("error"), std::string::npos) << output_;
+}
+
 // What stands over a unit (the target marker, whose foot is the unit's overlay point, and the
 // damage numbers) stands just above the top of its figure as drawn: over the tall golem, the
 // squat nests and the swordsman alike, neither sunk into the figure nor afloat over empty ground.
