@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,98 @@ TEST_F(MeadowPictureTest, TheSampleFieldsShowTheirLitGround) {
     }
     map->Release();
   }
+}
+
+// The fence post seen from the fight's distance and height, close up, lit from the south-west as
+// the meadow is, first whole, then faded as it is while it hides what the camera looks at: its
+// foot shows only the two sides facing the camera, as the rest of its lowest band does. A face of it
+// in the ground's plane would show there through the grass, and its far sides drawn over its near
+// ones would leave the foot, which they do not cover, lighter than the band above it.
+TEST_F(MeadowPictureTest, ThePostsFootShowsOnlyItsNearSidesWholeAndFaded) {
+  const std::string path = MeshPath("map\\meadow\\meadow.x");
+  SFieldEnv environment;
+  ASSERT_TRUE(LoadFieldEnvironment(MeshPath("map\\meadow\\meadow_env.txt").c_str(), &environment));
+  auto* map = new CFieldMap;
+  ASSERT_NE(CFieldMap::Load(map, path.c_str(), LoadModelExtension(path.c_str()).get(), &environment,
+                            false),
+            nullptr);
+  ApplyFieldEnvironment(environment);
+  // 30 away, 30 degrees up, from the south-west, looking at the middle of the post's foot; a narrow
+  // view so that the post is some 70 pixels wide, with the field's own depth range.
+  const D3DXVECTOR3 foot{-10, 0, -10};
+  const float up = std::numbers::pi_v<float> / 6,
+              across = std::cos(up) / std::numbers::sqrt2_v<float>;
+  auto place = [&] {
+    D3D_SetView(foot + 30 * D3DXVECTOR3{-across, std::sin(up), -across}, foot,
+                D3DXVECTOR3{0, 1, 0});
+    D3D_SetProjection(std::numbers::pi_v<float> / 30,
+                      float(field_test::kWidth) / field_test::kHeight, environment.nearZ,
+                      environment.farZ);
+    D3D_UpdateScreenMatrix();
+  };
+  std::vector<D3DCOLOR> pixels;
+  auto draw = [&](const std::string& picture) {
+    place();
+    device_->BeginScene();
+    DrawFieldMap(&environment, nullptr, map);
+    device_->EndScene();
+    SavePicture(picture);
+    place();  // the panorama behind the field leaves a camera of its own
+    IDirect3DSurface9* back = nullptr;
+    device_->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
+    pixels = headless_device::ReadPixels(device_, back);
+    back->Release();
+  };
+  auto colour = [&](const D3DXVECTOR3& at) {
+    const POINT p = Screen(at);
+    if (p.x < 0 || p.x >= LONG{field_test::kWidth} || p.y < 0 || p.y >= LONG{field_test::kHeight})
+      return D3DCOLOR{0};
+    return pixels[static_cast<size_t>(p.y) * field_test::kWidth + p.x] | 0xFF000000;
+  };
+  // Points of the square the post stands on, and of its near sides in its lowest band (a band is
+  // 1.125 high), kept off the edges the picture's pixels round across.
+  constexpr int kSteps = 16;
+  auto along = [](float low, float high, int k) { return low + (high - low) * k / kSteps; };
+  std::vector<D3DXVECTOR3> square, sides, behind;
+  for (int i = 0; i <= kSteps; ++i)
+    for (int j = 0; j <= kSteps; ++j) {
+      const float a = along(-10.55f, -9.45f, i), y = along(0.05f, 1, j);
+      square.push_back({a, 0, along(-10.55f, -9.45f, j)});
+      sides.insert(sides.end(), {{-10.6f, y, a}, {a, y, -10.6f}});
+      // From 30 degrees up a far side rises behind a near side's point once the point stands
+      // higher than tan 30 times the ground it looks across inside the post (sqrt 2 per unit).
+      if (y > 0.82f * (-9.4f - a) + 0.1f)
+        behind.insert(behind.end(), {sides.end()[-2], sides.back()});
+    }
+  auto mean = [&](const std::vector<D3DXVECTOR3>& points) {
+    uint32_t sum[3] = {};
+    for (const D3DXVECTOR3& at : points)
+      for (int k = 0; k < 3; ++k) sum[k] += (colour(at) >> (8 * k)) & 0xFF;
+    D3DCOLOR c = 0xFF000000;
+    for (int k = 0; k < 3; ++k) c |= (sum[k] / points.size()) << (8 * k);
+    return c;
+  };
+
+  draw("meadow_post_foot.png");
+  // Whole, the post is solid: every point shows its lit near sides as their middle does.
+  const D3DCOLOR whole = colour({-10, 0.5f, -10.6f});
+  EXPECT_GT((whole >> 16) & 0xFF, (whole >> 8) & 0xFF) << std::hex << whole << " is not the post";
+  int unlike = 0;
+  for (const std::vector<D3DXVECTOR3>* points : {&square, &sides})
+    for (const D3DXVECTOR3& at : *points)
+      if (!field_test::Near(colour(at), whole, 12) && unlike++ < 4)
+        ADD_FAILURE() << at.x << ", " << at.y << ", " << at.z << " shows " << std::hex << colour(at)
+                      << ", the side " << whole;
+  EXPECT_EQ(unlike, 0) << "of " << square.size() + sides.size();
+
+  // Faded, the grass shows through it unevenly; on the whole the foot looks as the band where the
+  // far sides stand behind the near ones.
+  UpdateSceneModels(map, 1.0);
+  draw("meadow_post_foot_faded.png");
+  EXPECT_FALSE(field_test::Near(colour({-10, 0.5f, -10.6f}), whole, 12)) << "the post did not fade";
+  EXPECT_TRUE(field_test::Near(mean(square), mean(behind), 6))
+      << std::hex << "the foot " << mean(square) << ", the band " << mean(behind);
+  map->Release();
 }
 
 }  // namespace

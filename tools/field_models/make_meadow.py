@@ -76,7 +76,10 @@ class Mesh:
         self.faces.append((ids[0], ids[1], ids[2], material))
         self.faces.append((ids[0], ids[2], ids[3], material))
 
-    def box(self, low, high, material, uv_scale=1.0):
+    def box(self, low, high, material, uv_scale=1.0, bottom=True):
+        """An axis-aligned box from `low` to `high`. A box standing on the ground takes
+        bottom=False: its bottom face would lie in the ground's plane, where the two fight in the
+        depth buffer and a prop drawn two-sided shows its bottom through the grass."""
         x0, y0, z0 = low
         x1, y1, z1 = high
         sides = [
@@ -87,6 +90,8 @@ class Mesh:
             ((0, 1, 0), [(x0, y1, z0), (x0, y1, z1), (x1, y1, z1), (x1, y1, z0)]),
             ((0, -1, 0), [(x0, y0, z1), (x0, y0, z0), (x1, y0, z0), (x1, y0, z1)]),
         ]
+        if not bottom:
+            sides.pop()
         for normal, corners in sides:
             uvs = [(0, uv_scale), (0, 0), (uv_scale, 0), (uv_scale, uv_scale)]
             self.quad(corners, normal, uvs, material)
@@ -181,24 +186,24 @@ def props():
     wood = mesh.material("wood", (0.6, 0.42, 0.25, 1))
     roof = mesh.material("roof", (0.7, 0.2, 0.15, 1))
     stone = mesh.material("stone", (1, 1, 1, 1), "stone.png")
-    mesh.box((40, 0, -50), (56, 8, -38), wood)  # the hut
+    mesh.box((40, 0, -50), (56, 8, -38), wood, bottom=False)  # the hut
     mesh.box((38, 8, -52), (58, 10, -36), roof)
     for x, z, s in [(-30, -40, 3), (-24, -46, 2), (60, 40, 4), (-70, 10, 2.5), (0, 60, 3)]:
-        mesh.box((x - s, 0, z - s), (x + s, s * 1.2, z + s), stone)
+        mesh.box((x - s, 0, z - s), (x + s, s * 1.2, z + s), stone, bottom=False)
     return frame("Props", (0, 0, 0), mesh.text())
 
 
 def post():
     mesh = Mesh("Post")
     m = mesh.material("post", (1, 1, 1, 1), "post.png")
-    mesh.box((-0.6, 0, -0.6), (0.6, 9, 0.6), m)
+    mesh.box((-0.6, 0, -0.6), (0.6, 9, 0.6), m, bottom=False)
     return frame("Post", (-10, 0, -10), mesh.text())
 
 
 def windmill():
     tower = Mesh("Tower")
     wood = tower.material("wood", (0.6, 0.42, 0.25, 1))
-    tower.box((-3, 0, -3), (3, 20, 3), wood)
+    tower.box((-3, 0, -3), (3, 20, 3), wood, bottom=False)
     sails = Mesh("Sails")
     cloth = sails.material("sail", (0.95, 0.93, 0.85, 1))
     for k in range(4):
