@@ -1,5 +1,5 @@
 // What the display suites of the sample's title share: when the title takes input, and the ways to
-// save that the player is offered at a moment.
+// save and to return to the title that the player is offered at a moment.
 #pragma once
 
 #include <string>
@@ -63,6 +63,20 @@ inline std::vector<std::string> SavesOffered() {
     if ((GetMenuState(file, static_cast<UINT>(position), MF_BYPOSITION) & MF_GRAYED) == 0)
       offered.push_back(name);
   if (TheEngineSwitches[kSaveAllowed] != 0) offered.push_back("system menu's save row");
+  return offered;
+}
+
+// The ways back to the title the player is offered now: the window's file menu as it shows its
+// items when opened, and the system menu's row.
+inline std::vector<std::string> TitleReturnsOffered() {
+  std::vector<std::string> offered;
+  const HMENU file = MainMenu != nullptr ? GetSubMenu(MainMenu, kFileMenu) : nullptr;
+  if (file != nullptr) {
+    SetMenuStates(file);
+    if ((GetMenuState(file, kFileReturnToTitle, MF_BYPOSITION) & MF_GRAYED) == 0)
+      offered.push_back("file menu's return to the title");
+  }
+  if (TheEngineSwitches[kTitleAllowed] != 0) offered.push_back("system menu's return row");
   return offered;
 }
 

@@ -2,8 +2,10 @@
 // display, driven by xdotool, the window's file menu (opened with Alt) shows its saves greyed and a
 // click on its quick save does nothing; the system menu's "セーブ" row, clicked, opens no save
 // screen; F2 saves nothing; in the gallery and over its picture nothing offers a save. The slot
-// files stay as they were. START gives the scene its saving back, and so does a load made from
-// the title. The open file menu is kept in artefacts/ as title_file_menu.png.
+// files stay as they were. Nor is a return to the title offered there (the file menu's item and
+// the system menu's row are greyed). START gives the scene its saving and its return to the title
+// back, and so does a load made from the title. The open file menu is kept in artefacts/ as
+// title_file_menu.png.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -39,6 +41,7 @@ namespace {
 
 using display_test::SavesOffered;
 using display_test::Shell;
+using display_test::TitleReturnsOffered;
 using display_test::TitleSettled;
 using display_test::TopMenu;
 
@@ -63,7 +66,7 @@ SlotFiles SlotFilesNow() {
 // What the watch over the file menu saw; its timer runs on the main thread inside the menu's loop.
 struct FileMenuWatch {
   bool shown = false;
-  bool saveGreyed = false, quickSaveGreyed = false;
+  bool saveGreyed = false, quickSaveGreyed = false, returnToTitleGreyed = false;
   bool pictured = false;
   bool clicked = false;  // the quick save item was clicked
   bool done = false;     // the menu is closed, by the click or by Escape after it
@@ -104,6 +107,8 @@ void WatchTheFileMenu(HWND, UINT, UINT_PTR id, DWORD) {
     const HMENU file = GetSubMenu(MainMenu, kFileMenu);
     watch.saveGreyed = (GetMenuState(file, kFileSave, MF_BYPOSITION) & MF_GRAYED) != 0;
     watch.quickSaveGreyed = (GetMenuState(file, kFileQuickSave, MF_BYPOSITION) & MF_GRAYED) != 0;
+    watch.returnToTitleGreyed =
+        (GetMenuState(file, kFileReturnToTitle, MF_BYPOSITION) & MF_GRAYED) != 0;
     watch.pictured =
         SaveRootWindowPicture(std::string(CORVALIS_ARTEFACT_DIR) + "/title_file_menu.png");
     POINT point{};
@@ -145,7 +150,11 @@ class Player : public display_test::StepPlayer<StepId> {
 
   SlotFiles filesBefore, filesAfter;
   std::vector<std::string> onTitle, inGallery, overPicture, inScene, onTitleAgain, afterLoad;
-  bool saveRowOffered = true;     // the system menu's "セーブ" row carries its command
+  // The ways back to the title offered at the same moments.
+  std::vector<std::string> returnsOnTitle, returnsInGallery, returnsOverPicture, returnsInScene,
+      returnsOnTitleAgain, returnsAfterLoad;
+  bool saveRowOffered = true;   // the system menu's "セーブ" row carries its command
+  bool titleRowOffered = true;  // the system menu's "タイトルに戻る" row carries its command
   bool saveScreenOpened = false;  // a click on that row opened the save screen
   bool loadedIntoScene = false;
 
@@ -161,6 +170,7 @@ class Player : public display_test::StepPlayer<StepId> {
         if (!WindowFocused() || !TitleSettled(2)) return;
         filesBefore = SlotFilesNow();
         onTitle = SavesOffered();
+        returnsOnTitle = TitleReturnsOffered();
         SetTimer(nullptr, 0, 20, WatchTheFileMenu);
         Act(Key("Alt_L"), kFileMenuClosed);
         return;
@@ -172,6 +182,7 @@ class Player : public display_test::StepPlayer<StepId> {
         system_menu_t* menu = TopMenu<system_menu_t>();
         if (menu == nullptr) return;
         saveRowOffered = menu->menu->RowAt(0).value != 0;
+        titleRowOffered = menu->menu->RowAt(4).value != 0;
         const menu2::CellRect row = menu->menu->GetCellRect({0, 0});
         Act(display_test::MoveToClient(window_, static_cast<int>((row.left + row.right) / 2),
                                        static_cast<int>((row.top + row.bottom) / 2)) +
@@ -204,11 +215,13 @@ class Player : public display_test::StepPlayer<StepId> {
       case kGalleryShown:
         if (!TitleSettled(4)) return;
         inGallery = SavesOffered();
+        returnsInGallery = TitleReturnsOffered();
         Act(display_test::MoveToClient(window_, 190, 245) + " click 1", kPictureShown);
         return;
       case kPictureShown:
         if (!display_test::GalleryPictureShown()) return;
         overPicture = SavesOffered();
+        returnsOverPicture = TitleReturnsOffered();
         Act(Key("F2"), kPictureClosed);
         return;
       case kPictureClosed:
@@ -236,6 +249,7 @@ class Player : public display_test::StepPlayer<StepId> {
         if (FindProcess("Title") != nullptr) PassTitle();
         if (!FirstPageShown()) return;
         inScene = SavesOffered();
+        returnsInScene = TitleReturnsOffered();
         SaveMenusServices().do_slot_command(kFirstSaveCommand, -1, -1);
         ResetScenario();
         ExecScript("start", "restart");
@@ -244,6 +258,7 @@ class Player : public display_test::StepPlayer<StepId> {
       case kTitleAgain:
         if (!TitleSettled(2)) return;
         onTitleAgain = SavesOffered();
+        returnsOnTitleAgain = TitleReturnsOffered();
         SaveMenusServices().do_slot_command(kFirstLoadCommand, -1, -1);
         step_ = kLoaded;
         return;
@@ -251,6 +266,7 @@ class Player : public display_test::StepPlayer<StepId> {
         if (!FirstPageShown()) return;
         loadedIntoScene = FindProcess("Title") == nullptr;
         afterLoad = SavesOffered();
+        returnsAfterLoad = TitleReturnsOffered();
         step_ = kDone;
         return;
       case kDone: return;
@@ -277,6 +293,17 @@ TEST(TitleSavingOnDisplayTest, NoWayToSaveOnTheTitleOrInItsGalleryAndTheSceneGet
   EXPECT_EQ(player.onTitleAgain, none) << "on the title after a return to it";
   EXPECT_TRUE(player.loadedIntoScene);
   EXPECT_FALSE(player.afterLoad.empty()) << "the load from the title gave the scene no saving";
+
+  const std::vector<std::string> both{"file menu's return to the title",
+                                      "system menu's return row"};
+  EXPECT_TRUE(watch.returnToTitleGreyed) << "the file menu's return to the title";
+  EXPECT_FALSE(player.titleRowOffered) << "the system menu's return to the title";
+  EXPECT_EQ(player.returnsOnTitle, none) << "on the title";
+  EXPECT_EQ(player.returnsInGallery, none) << "in the gallery";
+  EXPECT_EQ(player.returnsOverPicture, none) << "over the gallery's picture";
+  EXPECT_EQ(player.returnsInScene, both) << "START gave the scene no return to the title";
+  EXPECT_EQ(player.returnsOnTitleAgain, none) << "on the title after a return to it";
+  EXPECT_EQ(player.returnsAfterLoad, both) << "the load gave the scene no return to the title";
 }
 
 // A save an earlier build let the player make on the title: the scene's last save point, with the
