@@ -1,9 +1,9 @@
 // The sample fight fought to its end as a player fights it, frame by frame: each click on a kobold
 // walks the swordsman up to it and swings his sword; each hit shows its number, the kobold's bites
 // knock him back and make him cry out, his first blow splits the kobold in two, and once both
-// halves have fallen the script reads a win. The hits show their effects with their sounds: the
-// swordsman's a spark, the kobold's fire. A drain whose visual cannot be made heals the drainer
-// once, at once.
+// halves have fallen the script reads a win, which pays them in experience. The hits show their
+// effects with their sounds: the swordsman's a spark, the kobold's fire. A drain whose visual
+// cannot be made heals the drainer once, at once.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -29,6 +29,7 @@
 #include "core/random.h"
 #include "core/settings.h"
 #include "efEffect/install_skill_effects.h"
+#include "gamedata/player/unit.h"
 #include "media/device/d3d_application.h"
 #include "media/sound/sound.h"
 #include "platform/dsound/sound_device.h"
@@ -131,6 +132,7 @@ struct FightLog {
 };
 
 constexpr int32_t kKobold = 101;
+constexpr int32_t kSwordsman = 10;  // the player's race
 
 // The kobolds of the fight that still stand: the first, and after its split both halves.
 std::vector<std::shared_ptr<unit_t>> StandingKobolds(const system_t& battle) {
@@ -188,6 +190,9 @@ TEST_F(BattleFight, AClickingPlayerWalksUpFellsTheKoboldsAndIsKnockedBackByTheir
   const orvane::usual::user_t& user = *orvane::usual::current_user();
   const int64_t money = user.money;
   const int32_t reliability = user.reliability;
+  const std::shared_ptr<orvane::usual::unit_t> swordsman = user.find_unit(kSwordsman);
+  ASSERT_TRUE(swordsman);
+  const uint32_t experience = swordsman->level.exp;
 
   FightLog log;
   const orvane::actioninf_t* player_action = nullptr;
@@ -293,6 +298,10 @@ TEST_F(BattleFight, AClickingPlayerWalksUpFellsTheKoboldsAndIsKnockedBackByTheir
   // The fight is the kobold's-nest quest: its win pays that quest's money and reliability.
   EXPECT_EQ(user.money, money + 1500);
   EXPECT_EQ(user.reliability, reliability + 40);
+  // The kobold and the half that split off it give experience, but not yet a level: a new
+  // swordsman fights it at the level he began it with.
+  EXPECT_GT(swordsman->level.exp, experience);
+  EXPECT_EQ(swordsman->level.level, 1u);
   EXPECT_EQ(GetScriptVar("BtlResult"), 1) << output_;
   EXPECT_NE(output_.find("road: back with BtlResult 1"), std::string::npos) << output_;
   EXPECT_EQ(output_.find("error"), std::string::npos) << output_;
@@ -317,9 +326,11 @@ class ClickingFight : public BattleFight, public testing::WithParamInterface<Cli
   static constexpr uint64_t kFightSeedTime = 0x01D9'0000'0000'0000;
 
   // One fight, the battle's caches (the enemies' shared action decks among them) emptied and the
-  // random generator started from `seed`, so that it depends less on the tests run before.
+  // random generator started from `seed`, so that it depends less on the tests run before; a new
+  // player's, whom no earlier win has given a level.
   FightEnd Fight(const Clicker& clicker, uint32_t seed) {
     orvane::battle::clear_battle_caches();
+    orvane::usual::clear_users();
     GetRandomState() = SeedStateFrom(kFightSeedTime + seed * 7919ull, seed);
     SetScriptVar("RoadCalled", 0);
     SetScriptVar("RoadDone", 0);
@@ -445,7 +456,7 @@ TEST_F(BattleFight, TheSwordsmansHitShowsASparkAndTheKoboldsFireEachWithItsSound
 // drawn as a sprite and stands on the screen when the fight begins; a player who clicks the golem
 // first, where it is drawn, and then the nests, fells them all and wins within a minute whatever
 // his rhythm, with every enemy left on the screen at each of his clicks and each drawn where it
-// stands; the win clears the quest and frees its slot.
+// stands; the win clears the quest and frees its slot, and its enemies give a new swordsman a level.
 struct QuestClicker {
   int period;  // frames between clicks; 0: a click whenever the swordsman stands idle
   int miss;    // every miss-th click falls on the grass beside the enemy; 0: none does
@@ -560,6 +571,9 @@ TEST_P(ClickingQuestFight, APlayerClickingTheGolemFirstFellsEveryEnemyOnTheScree
   EXPECT_EQ(GetScriptVar("BtlResult"), 1) << summary << "\n" << output_;
   EXPECT_EQ(orvane::usual::current_user()->money, money + 1200) << "the quest's reward";
   EXPECT_TRUE(orvane::usual::current_user()->quest_cleared(kQuest));
+  const auto swordsman = orvane::usual::current_user()->find_unit(kSwordsman);
+  ASSERT_TRUE(swordsman);
+  EXPECT_GE(swordsman->level.level, 2u) << "the quest's enemies gave a new swordsman no level";
   EXPECT_EQ(orvane::usual::current_user()->quest_slots[1], 0);
   EXPECT_EQ(output_.find("error"), std::string::npos) << output_;
 }
