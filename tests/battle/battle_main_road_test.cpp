@@ -4,7 +4,8 @@
 // the enemy falls to a blow, dies, fades and leaves, the stage clears, the ending plays, the
 // settlement runs, and the module reads "BtlResult" and returns to its caller, whose script goes
 // on. A defeat and an exit answered yes end the battle with their own results. The kobold's bite
-// poisons the player, whose icon shows until the poison runs out, and his heal heals him.
+// poisons the player, whose icon shows until the poison runs out, and his heal heals him; the
+// antidote cures the poison at once and the wound salve heals.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -18,11 +19,14 @@
 #include "battle/mode/battle_system.h"
 #include "battle/mode/link_transition.h"
 #include "battle/units/hit_point_ratios.h"
+#include "battle/units/item_use.h"
 #include "battle/units/skin/skin.h"
 #include "efEffect/install_skill_effects.h"
 #include "gamedata/item_effect_type.h"
+#include "gamedata/item_effects.h"
 #include "gamedata/player/user.h"
 #include "gamedata/quest_title_tables.h"
+#include "gamedata/resolved_item.h"
 #include "menu2/menu2.h"
 #include "script/running_battle.h"
 #include "services/skill_effects.h"
@@ -51,6 +55,16 @@ class BattleMainRoad : public battle_test::BattleRoadFixture {
     ASSERT_TRUE(unit.body.skin);
     EXPECT_NEAR(unit.body.skin->position.x, centre.x, 1e-3);
     EXPECT_NEAR(unit.body.skin->position.z, centre.z, 1e-3);
+  }
+
+  // The player walks up to the kobold and stands there until a bite of its poisons him; the frames
+  // that took.
+  int WalkIntoTheKoboldsPoison(unit_t& player, const std::shared_ptr<unit_t>& enemy) {
+    player.order_attack(enemy, nullptr, 0);
+    int frame = 0;
+    for (; frame < 3600 && !player.status_active(orvane::item_effect_type::poison); ++frame)
+      Frame();
+    return frame;
   }
 };
 
@@ -157,10 +171,7 @@ TEST_F(BattleMainRoad, TheKoboldsAttackPoisonsThePlayerUntilItRunsOutAndHisHealH
   const std::shared_ptr<unit_t> enemy = UnitOfRace(*battle, kFightRace);
   ASSERT_TRUE(player && enemy);
 
-  // The player walks up to the kobold and stands there until a bite of its poisons him.
-  player->order_attack(enemy, nullptr, 0);
-  int frame = 0;
-  for (; frame < 3600 && !player->status_active(orvane::item_effect_type::poison); ++frame) Frame();
+  int frame = WalkIntoTheKoboldsPoison(*player, enemy);
   ASSERT_TRUE(player->status_active(orvane::item_effect_type::poison)) << output_;
   for (; frame < 3600 && enemy->skill.action != nullptr; ++frame) Frame();
   enemy->controller.reset();  // no second bite
@@ -186,6 +197,27 @@ TEST_F(BattleMainRoad, TheKoboldsAttackPoisonsThePlayerUntilItRunsOutAndHisHealH
   EXPECT_TRUE(attached) << "the healing";
   EXPECT_EQ(output_.find("error"), std::string::npos) << output_;
   SkillEffectsServices() = saved_effects;
+}
+
+TEST_F(BattleMainRoad, TheAntidoteCuresTheKoboldsPoisonAndTheSalveHeals) {
+  system_t* battle = StartBattle();
+  ASSERT_NE(battle, nullptr);
+  const std::shared_ptr<unit_t> player = battle->player_control.unit();
+  const std::shared_ptr<unit_t> enemy = UnitOfRace(*battle, kFightRace);
+  ASSERT_TRUE(player && enemy);
+  WalkIntoTheKoboldsPoison(*player, enemy);
+  ASSERT_TRUE(player->status_active(orvane::item_effect_type::poison)) << output_;
+  enemy->controller.reset();
+
+  const auto item_avails = [](int16_t id) {
+    return orvane::avails(orvane::resolve_item({id, 0, 0}));
+  };
+  EXPECT_TRUE(orvane::battle::use_item(*player, item_avails(41), false));
+  EXPECT_FALSE(player->status_active(orvane::item_effect_type::poison)) << "the antidote";
+
+  player->hp = 40;
+  EXPECT_TRUE(orvane::battle::use_item(*player, item_avails(40), false));
+  EXPECT_FLOAT_EQ(player->hp, 70) << "the wound salve";
 }
 
 TEST_F(BattleMainRoad, APlayerWhoFallsLosesTheFight) {

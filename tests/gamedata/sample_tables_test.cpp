@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "gamedata/ability_tables.h"
 #include "gamedata/btl_config.h"
 #include "gamedata/btl_text.h"
 #include "gamedata/field_voice_tables.h"
@@ -100,15 +101,20 @@ TEST_F(SampleTablesTest, ItemsIconsRecipesAndTheirRows) {
   EXPECT_EQ(find_weaponinf({4, 1, 0}, 20)->race, 20);
   EXPECT_EQ(find_weaponinf({2, 0, 0}, 20)->race, -1);
   EXPECT_EQ(find_decorinf_exact({20, 0, 0})->effect_set, 2);
-  EXPECT_EQ(extra_effect_set(*find_itemexinf_exact({41, 0, 0})), 3);
+  EXPECT_EQ(extra_effect_set(*find_itemexinf_exact({41, 0, 0})), 44);
+  EXPECT_EQ(extra_effect_set(*find_itemexinf_exact({40, 0, 0})), 45);
   EXPECT_EQ(find_itemexinf_exact({40, 0, 0})->count_limit, 25u);
   EXPECT_EQ(find_fixtureinf({30, 0, 0})->flags, 1u);
   EXPECT_EQ(std::string(find_iteminf_exact({50, 0, 0})->name), Utf8ToCp932("古い地図"));
 }
 
 TEST_F(SampleTablesTest, ItemDescriptionsTakeTheSampleWords) {
-  const item_t medicine = resolve_item({41, 0, 0});
-  EXPECT_EQ(item_description_lines(medicine.weapon, avails(medicine), medicine),
+  // The antidote reads the cure of poison, the salve a heal, and a set of every cure and a steal
+  // reads each of them in its order.
+  const item_t antidote = resolve_item({41, 0, 0}), salve = resolve_item({40, 0, 0});
+  EXPECT_EQ(item_description_lines(nullptr, avails(antidote), antidote), Cp932Lines({"毒回復"}));
+  EXPECT_EQ(item_description_lines(nullptr, avails(salve), salve), Cp932Lines({"HP回復"}));
+  EXPECT_EQ(item_description_lines(nullptr, collect_avails(3, 0), salve),
             Cp932Lines({"HP回復", "SP回復", "MP回復", "低確率で盗む"}));
   const item_t decoration = resolve_item({20, 0, 0});
   EXPECT_EQ(item_description_lines(decoration.weapon, avails(decoration), decoration),
