@@ -30,8 +30,9 @@ float heal_amount(const effect_list_t& effects, float max_hp) {
   float amount = 0;
   for (const availinf_t* effect : effects) {
     if (effect == nullptr || effect->kind != kHeal) continue;
-    const float fixed = static_cast<float>(effect->first_value());
-    const float fraction = static_cast<float>(effect->second_value()) * max_hp;
+    // A heal's own numbers, as it heals: a fixed amount, then a fraction of the maximum.
+    const float fixed = static_cast<float>(effect->values[0]);
+    const float fraction = static_cast<float>(effect->values[1]) * max_hp;
     amount = std::max(amount, std::max(fixed, fraction));
   }
   return amount;

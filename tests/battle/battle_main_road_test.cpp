@@ -199,7 +199,7 @@ TEST_F(BattleMainRoad, TheKoboldsAttackPoisonsThePlayerUntilItRunsOutAndHisHealH
   SkillEffectsServices() = saved_effects;
 }
 
-TEST_F(BattleMainRoad, TheAntidoteCuresTheKoboldsPoisonAndTheSalveHeals) {
+TEST_F(BattleMainRoad, TheAntidoteCuresTheKoboldsPoisonAndTheSalveAndPotionsHeal) {
   system_t* battle = StartBattle();
   ASSERT_NE(battle, nullptr);
   const std::shared_ptr<unit_t> player = battle->player_control.unit();
@@ -215,9 +215,12 @@ TEST_F(BattleMainRoad, TheAntidoteCuresTheKoboldsPoisonAndTheSalveHeals) {
   EXPECT_TRUE(orvane::battle::use_item(*player, item_avails(41), false));
   EXPECT_FALSE(player->status_active(orvane::item_effect_type::poison)) << "the antidote";
 
-  player->hp = 40;
-  EXPECT_TRUE(orvane::battle::use_item(*player, item_avails(40), false));
-  EXPECT_FLOAT_EQ(player->hp, 70) << "the wound salve";
+  // The salve heals 30; the potions a battle uses by itself heal 50 and 30.
+  for (const auto& [item, healed] : {std::pair{40, 30}, std::pair{42, 50}, std::pair{43, 30}}) {
+    player->hp = 40;
+    EXPECT_TRUE(orvane::battle::use_item(*player, item_avails(static_cast<int16_t>(item)), false));
+    EXPECT_FLOAT_EQ(player->hp, 40 + healed) << "item " << item;
+  }
 }
 
 TEST_F(BattleMainRoad, APlayerWhoFallsLosesTheFight) {

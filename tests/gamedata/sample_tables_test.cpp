@@ -221,7 +221,7 @@ TEST_F(SampleTablesTest, MapsBoundsAndVoices) {
     if (bound.id >= 0) shapes.push_back(bound.id);
   }
   EXPECT_EQ(shapes, (std::vector<int32_t>{1, 2, 3, 110, 130, 131, 132}));
-  EXPECT_EQ(bound_table.size(), 44u);
+  EXPECT_EQ(bound_table.size(), 45u);
   EXPECT_STREQ(find_voiceinf(10, 2)->file, "v_sword_damage");
   EXPECT_EQ(find_voiceinf(10, 2)->chance, 0.5f);
   EXPECT_EQ(find_voiceinf(2, 10), nullptr);
