@@ -140,10 +140,15 @@ TEST(BattleFightOnDisplayTest,
   display_test::PlayToTheEnd(player);
   EXPECT_TRUE(player.walked);
   EXPECT_GE(player.clicks, 1);
-  EXPECT_GE(player.attacks, 2) << player.clicks << " clicks";
   EXPECT_TRUE(player.enemiesFell) << player.clicks << " clicks, " << player.attacks << " attacks";
   EXPECT_EQ(player.result, 1);
-  EXPECT_EQ(player.pictures, 3);
+  // A critical first blow can fell the kobold before it splits: then no kobold stood struck beside
+  // him, and the picture of that moment is not taken.
+  const bool felledAtOnce = player.attacks == 1;
+  if (!felledAtOnce) {
+    EXPECT_GE(player.attacks, 2) << player.clicks << " clicks";
+  }
+  EXPECT_EQ(player.pictures, felledAtOnce ? 2 : 3) << player.attacks << " attacks";
 }
 
 }  // namespace
