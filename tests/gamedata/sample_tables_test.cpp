@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "gamedata/ability_tables.h"
+#include "gamedata/action_tables.h"
 #include "gamedata/btl_config.h"
 #include "gamedata/btl_text.h"
 #include "gamedata/field_voice_tables.h"
@@ -140,6 +141,25 @@ TEST_F(SampleTablesTest, WeaponAndEnemyTitlesFillTheirTemplates) {
   EXPECT_EQ(title_ref_t(0x2000064).description(), Utf8ToCp932("スライムを数多く倒した。"));
   EXPECT_EQ(title_ref_t(4).display_name(), "");
   EXPECT_EQ(title_ref_t(4).name(), Utf8ToCp932("名無し"));
+}
+
+// Whatever weapon a player wears, each action of its pattern plays a motion and does something to
+// its target or to the one who acts.
+TEST_F(SampleTablesTest, EveryActionOfAPlayersWeaponMovesAndTakesEffect) {
+  int weapons = 0;
+  for (const weaponinf_t& weapon : weapon_table) {
+    if (weapon.race != 10 && weapon.race != 20 && weapon.race != -1) continue;
+    ++weapons;
+    for (const int32_t id : weapon.actions) {
+      if (id == 0) continue;
+      SCOPED_TRACE("weapon " + std::to_string(weapon.id.id) + ", action " + std::to_string(id));
+      const actioninf_t* action = find_actioninf(id);
+      ASSERT_NE(action, nullptr);
+      EXPECT_GE(action->motion, 0);
+      EXPECT_TRUE(action->ability != 0 || action->self_ability != 0);
+    }
+  }
+  EXPECT_GE(weapons, 5);
 }
 
 TEST_F(SampleTablesTest, QuestsRewardsTitlesAndImages) {
