@@ -5,9 +5,12 @@
 // settlement runs, and the module reads "BtlResult" and returns to its caller, whose script goes
 // on. A defeat and an exit answered yes end the battle with their own results. The kobold's bite
 // poisons the player, whose icon shows until the poison runs out, and his heal heals him; the
-// antidote cures the poison at once and the wound salve heals.
+// antidote cures the poison at once and the wound salve heals, both also from the item bar.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -28,9 +31,11 @@
 #include "gamedata/quest_title_tables.h"
 #include "gamedata/resolved_item.h"
 #include "menu2/menu2.h"
+#include "menu2/ui_pointer.h"
 #include "script/running_battle.h"
 #include "services/skill_effects.h"
 #include "tests/battle/battle_road_fixture.h"
+#include "tests/media/input/sdl_input_events.h"
 
 namespace {
 
@@ -221,6 +226,81 @@ TEST_F(BattleMainRoad, TheAntidoteCuresTheKoboldsPoisonAndTheSalveAndPotionsHeal
     EXPECT_TRUE(orvane::battle::use_item(*player, item_avails(static_cast<int16_t>(item)), false));
     EXPECT_FLOAT_EQ(player->hp, 40 + healed) << "item " << item;
   }
+}
+
+// The item bar as a player uses it: D moves the selection and Space uses the selected slot; a click
+// on a slot uses that slot. What the hall's status menu gives a new player: salves in slot 0,
+// antidotes in slot 2.
+TEST_F(BattleMainRoad, TheBarsAntidoteAndSalveAreUsedByKeysAndByClicksAndTheSalveCoolsDown) {
+  const orvane::item_id salve{40, 0, 0}, antidote{41, 0, 0};
+  orvane::usual::user_t& user = *orvane::usual::current_user();
+  user.add_item_count(salve, 5);
+  user.add_item_count(antidote, 2);
+  user.set_item_slot(0, salve);
+  user.set_item_slot(2, antidote);
+  system_t* battle = StartBattle();
+  ASSERT_NE(battle, nullptr);
+  auto& control = battle->player_control;
+  const std::shared_ptr<unit_t> player = control.unit();
+  const std::shared_ptr<unit_t> enemy = UnitOfRace(*battle, kFightRace);
+  ASSERT_TRUE(player && enemy);
+  ASSERT_EQ(control.slot_count(0), 5);
+  ASSERT_EQ(control.slot_count(2), 1) << "an antidote a battle";
+  int frame = WalkIntoTheKoboldsPoison(*player, enemy);
+  ASSERT_TRUE(player->status_active(orvane::item_effect_type::poison)) << output_;
+  for (; frame < 3600 && enemy->skill.action != nullptr; ++frame) Frame();
+  enemy->controller.reset();  // no second bite
+  player->clear_order();
+
+  const auto press = [this](SDL_Scancode key) {
+    input_events::Key(key, true);
+    Frame();
+    input_events::Key(key, false);
+    Frame();
+  };
+  press(SDL_SCANCODE_D);
+  press(SDL_SCANCODE_D);
+  ASSERT_EQ(control.selected_slot, 2);
+  press(SDL_SCANCODE_SPACE);
+  EXPECT_FALSE(player->status_active(orvane::item_effect_type::poison)) << "the antidote";
+  EXPECT_EQ(control.slot_count(2), 0);
+
+  // A click on the salve's slot, as the bar lies on the screen. The head-up display reads the
+  // pointer from the window, which this test has none of: it reads the point clicked.
+  const auto& bar = battle->hud->command_bar;
+  static POINT slot0;
+  slot0 = {static_cast<LONG>(bar.x0), static_cast<LONG>(bar.y0)};
+  struct Restored {
+    UiPointerAccess saved = UiPointer;
+    ~Restored() { UiPointer = saved; }
+  } restored;
+  UiPointer.position = [](POINT* out) { return *out = slot0, true; };
+  const auto click = [&] {
+    input_events::MoveTo(slot0.x, slot0.y);
+    Frame();
+    input_events::MouseButton(SDL_BUTTON_LEFT, true, slot0.x, slot0.y);
+    Frame();
+    input_events::MouseButton(SDL_BUTTON_LEFT, false, slot0.x, slot0.y);
+    Frame();
+  };
+  player->hp = 40;
+  const orvane::point_t stood = player->cell;
+  click();
+  EXPECT_FLOAT_EQ(player->hp, 70) << "the salve heals 30";
+  EXPECT_EQ(control.slot_count(0), 4);
+  EXPECT_TRUE(player->cell == stood && !player->is_moving()) << "a click on the bar walks nowhere";
+  EXPECT_FALSE(bar.enabled[0]) << "shown cooling down";
+
+  click();
+  EXPECT_FLOAT_EQ(player->hp, 70) << "refused while it cools down";
+  EXPECT_EQ(control.slot_count(0), 4);
+  int waited = 0;
+  for (; waited < 120 && !bar.enabled[0]; ++waited) Frame();
+  EXPECT_TRUE(bar.enabled[0]) << "shown ready again";
+  EXPECT_GT(waited, 45) << "a second's cooldown, three frames of it spent on the refused click";
+  click();
+  EXPECT_FLOAT_EQ(player->hp, std::min(player->max_hp, 100.0f));
+  EXPECT_EQ(control.slot_count(0), 3);
 }
 
 TEST_F(BattleMainRoad, APlayerWhoFallsLosesTheFight) {
