@@ -417,11 +417,8 @@ TEST_F(BattleFight, TheSwordsmansHitShowsASparkAndTheKoboldsFireEachWithItsSound
     ShownEffects().push_back({"fire", PulledSound::Started() - before});
     return made;
   };
-  system_t* battle = StartBattle();
-  ASSERT_NE(battle, nullptr);
-  const std::shared_ptr<unit_t> player = battle->player_control.unit();
-  const std::shared_ptr<unit_t> enemy = UnitOfRace(*battle, kFightRace);
-  ASSERT_TRUE(player && enemy);
+  const auto [battle, player, enemy] = StartKoboldFight();
+  ASSERT_TRUE(battle && player && enemy);
 
   // The kobold comes up to the idle player and bites; then he strikes back.
   int peak = 0;
@@ -626,10 +623,8 @@ TEST_F(BattleQuestFight, TheGolemStrikesAnIdleSwordsmanWithBlowsThatHurtButDoNot
 // damage numbers) stands just above the top of its figure as drawn: over the tall golem, the
 // squat nests and the swordsman alike, neither sunk into the figure nor afloat over empty ground.
 TEST_F(BattleQuestFight, WhatStandsOverEachUnitStandsJustAboveTheTopOfItsFigure) {
-  system_t* battle = StartBattle();
+  system_t* battle = StartSettledBattle();
   ASSERT_NE(battle, nullptr);
-  for (int frame = 0; frame < 10; ++frame) Frame();
-  battle->Draw();  // the first frame drawn after an update settles what the next ones show
   const auto width = static_cast<size_t>(TheD3DApplication->presentParameters.BackBufferWidth);
   const auto plainly_differ = [](D3DCOLOR a, D3DCOLOR b) {
     for (int shift = 0; shift < 24; shift += 8)
@@ -678,10 +673,8 @@ TEST_F(BattleQuestFight, WhatStandsOverEachUnitStandsJustAboveTheTopOfItsFigure)
 // A slime nest is told apart from the slimes it sends out: standing, hit and sending a slime out it
 // is drawn as a brown mound of earth with a dark hole, and only a little of it is slime blue.
 TEST_F(BattleQuestFight, TheNestsAreDrawnAsEarthenMoundsInEachOfTheirMotions) {
-  system_t* battle = StartBattle();
+  system_t* battle = StartSettledBattle();
   ASSERT_NE(battle, nullptr);
-  for (int frame = 0; frame < 10; ++frame) Frame();
-  battle->Draw();  // the first frame drawn after an update settles what the next ones show
   const auto channels = [](D3DCOLOR c) {
     return std::array<int, 3>{static_cast<int>((c >> 16) & 0xff), static_cast<int>((c >> 8) & 0xff),
                               static_cast<int>(c & 0xff)};
@@ -722,10 +715,8 @@ TEST_F(BattleQuestFight, TheNestsAreDrawnAsEarthenMoundsInEachOfTheirMotions) {
 // figure is drawn scaled and filtered, which reads a texel past its frame's edge, and a frame cut
 // against the earth of another showed as a brown line along the top of the figure's rectangle.
 TEST_F(BattleQuestFight, TheGrassAboveTheNestsStaysPlainWhereverTheirFiguresFall) {
-  system_t* battle = StartBattle();
+  system_t* battle = StartSettledBattle();
   ASSERT_NE(battle, nullptr);
-  for (int frame = 0; frame < 10; ++frame) Frame();
-  battle->Draw();  // the first frame drawn after an update settles what the next ones show
   const auto width = static_cast<int>(TheD3DApplication->presentParameters.BackBufferWidth);
   std::vector<std::shared_ptr<unit_t>> nests;
   for (const auto& unit : battle->current_units->units())
@@ -936,11 +927,8 @@ TEST_F(BattleFight, AnIdlePlayerIsDefeatedByTheKoboldWithinAMinute) {
 }
 
 TEST_F(BattleFight, ADrainWhoseVisualCannotBeMadeHealsTheDrainerOnceAndAtOnce) {
-  system_t* battle = StartBattle();
-  ASSERT_NE(battle, nullptr);
-  const std::shared_ptr<unit_t> player = battle->player_control.unit();
-  const std::shared_ptr<unit_t> enemy = UnitOfRace(*battle, kFightRace);
-  ASSERT_TRUE(player && enemy);
+  const auto [battle, player, enemy] = StartKoboldFight();
+  ASSERT_TRUE(battle && player && enemy);
   player->hp = 50;
   // The player's drain on the kobold: 12 taken, paid by the drain's factor when it closes.
   std::shared_ptr<int32_t> pending;

@@ -130,11 +130,8 @@ void NoteFirstAction(const unit_t& unit, BegunAction& begun) {
 }
 
 TEST_F(BattleMainRoad, AClickedEnemyIsApproachedAndBothBeginTheirAttacksWithTheirTimelines) {
-  system_t* battle = StartBattle();
-  ASSERT_NE(battle, nullptr);
-  const std::shared_ptr<unit_t> player = battle->player_control.unit();
-  const std::shared_ptr<unit_t> enemy = UnitOfRace(*battle, kFightRace);
-  ASSERT_TRUE(player && enemy);
+  const auto [battle, player, enemy] = StartKoboldFight();
+  ASSERT_TRUE(battle && player && enemy);
   const orvane::point_t start = player->cell;
 
   // What a click on the enemy orders; once the player stands, its attack command.
@@ -170,11 +167,8 @@ bool IconShown(const system_t& battle, int32_t condition) {
 TEST_F(BattleMainRoad, TheKoboldsAttackPoisonsThePlayerUntilItRunsOutAndHisHealHealsHim) {
   const skill_effects_services saved_effects = SkillEffectsServices();
   InstallSkillEffectServices();
-  system_t* battle = StartBattle();
-  ASSERT_NE(battle, nullptr);
-  const std::shared_ptr<unit_t> player = battle->player_control.unit();
-  const std::shared_ptr<unit_t> enemy = UnitOfRace(*battle, kFightRace);
-  ASSERT_TRUE(player && enemy);
+  const auto [battle, player, enemy] = StartKoboldFight();
+  ASSERT_TRUE(battle && player && enemy);
 
   int frame = WalkIntoTheKoboldsPoison(*player, enemy);
   ASSERT_TRUE(player->status_active(orvane::item_effect_type::poison)) << output_;
@@ -205,11 +199,8 @@ TEST_F(BattleMainRoad, TheKoboldsAttackPoisonsThePlayerUntilItRunsOutAndHisHealH
 }
 
 TEST_F(BattleMainRoad, TheAntidoteCuresTheKoboldsPoisonAndTheSalveAndPotionsHeal) {
-  system_t* battle = StartBattle();
-  ASSERT_NE(battle, nullptr);
-  const std::shared_ptr<unit_t> player = battle->player_control.unit();
-  const std::shared_ptr<unit_t> enemy = UnitOfRace(*battle, kFightRace);
-  ASSERT_TRUE(player && enemy);
+  const auto [battle, player, enemy] = StartKoboldFight();
+  ASSERT_TRUE(battle && player && enemy);
   WalkIntoTheKoboldsPoison(*player, enemy);
   ASSERT_TRUE(player->status_active(orvane::item_effect_type::poison)) << output_;
   enemy->controller.reset();

@@ -100,6 +100,32 @@ class BattleRoadFixture : public scenario_test::ScenarioHarness {
     return nullptr;
   }
 
+  // The battle started, ten frames run and one drawn: the first frame drawn after an update settles
+  // what the next ones show. Null when it never started.
+  system_t* StartSettledBattle() {
+    system_t* battle = StartBattle();
+    if (battle == nullptr) return nullptr;
+    for (int frame = 0; frame < 10; ++frame) Frame();
+    battle->Draw();
+    return battle;
+  }
+
+  // The running battle with its player and the kobold set against him; a member is null where the
+  // battle never started or lacks the unit.
+  struct KoboldFight {
+    system_t* battle = nullptr;
+    std::shared_ptr<unit_t> player;
+    std::shared_ptr<unit_t> enemy;
+  };
+  KoboldFight StartKoboldFight() {
+    KoboldFight fight;
+    fight.battle = StartBattle();
+    if (fight.battle == nullptr) return fight;
+    fight.player = fight.battle->player_control.unit();
+    fight.enemy = UnitOfRace(*fight.battle, kFightRace);
+    return fight;
+  }
+
   // Frames until the battle is gone; how many it took, or -1 when it stayed for a minute.
   int FramesUntilTheBattleEnds() {
     for (int frame = 0; frame < 3600; ++frame) {
