@@ -229,12 +229,9 @@ TEST_F(BattleMainRoad, TheBarsAntidoteAndSalveAreUsedByKeysAndByClicksAndTheSalv
   user.add_item_count(antidote, 2);
   user.set_item_slot(0, salve);
   user.set_item_slot(2, antidote);
-  system_t* battle = StartBattle();
-  ASSERT_NE(battle, nullptr);
+  const auto [battle, player, enemy] = StartKoboldFight();
+  ASSERT_TRUE(battle && player && enemy);
   auto& control = battle->player_control;
-  const std::shared_ptr<unit_t> player = control.unit();
-  const std::shared_ptr<unit_t> enemy = UnitOfRace(*battle, kFightRace);
-  ASSERT_TRUE(player && enemy);
   ASSERT_EQ(control.slot_count(0), 5);
   ASSERT_EQ(control.slot_count(2), 1) << "an antidote a battle";
   int frame = WalkIntoTheKoboldsPoison(*player, enemy);
