@@ -1,9 +1,10 @@
 // The whole sample played through on a virtual display as a new player plays it, with quick clicks
 // (xdotool's "click": the press and the release come together) where a player clicks: the first
 // start's network question and the launcher's start button; the sample fight, won by clicking the
-// kobold; the title's start button; the scene's pages, its choice and its link plate; the ending's
-// notice, the movie and the staff roll; the result notices; then in the guild hall the menu
-// button's status menu, the right button's choice (the wall shelf and the rare cup
+// kobold (the salves and antidote it gives are gone from the new game the title starts); the
+// title's start button; the scene's pages, its choice and its link plate; the ending's notice,
+// the movie and the staff roll; the result notices; then in the guild hall the menu button's
+// status menu, the right button's choice (the wall shelf and the rare cup
 // among its rows) with a cup shown where it would go and placed there, the shop with a chair
 // bought, the fixture selector with the chair placed from it, the pot's synthesis selector and the
 // book's quest board with a quest taken, each walked up to by keys and clicked where it is drawn
@@ -29,6 +30,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "battle/unit.h"
@@ -228,6 +230,8 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
   bool cupShownBeforePlacing = false;  // the placement cursor on the cup's spot during the question
   bool shelfAndRareCupOffered = false;  // the choice's rows for the wall shelf and the rare cup
   int64_t moneyBeforeShop = -1, moneyAfterShop = -1;
+  // The salves and antidotes held when the title first stands, the new game after the fight.
+  int32_t salvesAtTitle = -1, antidotesAtTitle = -1;
   int32_t questTaken = 0;
   std::vector<bool> fullScreenFacingBook;  // before Alt+Return facing the book, after, after again
   bool questBoardByModeKey = false;        // the quest board opened while Alt+Return was typed
@@ -389,6 +393,10 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
         GetScriptVar("BattleRunning") == 0)
       battleResult = GetScriptVar("BtlResult");
     if (IsTopProcess("Title")) {
+      if (salvesAtTitle < 0) {
+        salvesAtTitle = current_user()->stock({40, 0, 0}).total;
+        antidotesAtTitle = current_user()->stock({41, 0, 0}).total;
+      }
       PassTitleByClick();
       return;
     }
@@ -1032,6 +1040,8 @@ TEST(SamplePlayOnDisplayTest, ANewPlayerPlaysTheWholeSampleWithQuickClicks) {
   EXPECT_EQ(player.battleResult, 1)
       << player.fightClicks << " clicks on the kobold, " << player.fightSwings << " swings";
   EXPECT_TRUE(player.moviePlayed);
+  EXPECT_EQ(std::pair(player.salvesAtTitle, player.antidotesAtTitle), std::pair(0, 0))
+      << "the fight's salves and antidote kept into the new game";
   EXPECT_NE(player.cupTag, 0);
   EXPECT_TRUE(player.cupShownBeforePlacing);
   EXPECT_TRUE(player.shelfAndRareCupOffered);

@@ -220,20 +220,14 @@ TEST_F(BattleMainRoad, TheAntidoteCuresTheKoboldsPoisonAndTheSalveAndPotionsHeal
 }
 
 // The item bar as a player uses it: D moves the selection and Space uses the selected slot; a click
-// on a slot uses that slot. What the hall's status menu gives a new player: salves in slot 0,
-// antidotes in slot 2.
+// on a slot uses that slot. The fight itself gives a new player three salves in slot 0 and an
+// antidote in slot 2, with nothing in his stock before.
 TEST_F(BattleMainRoad, TheBarsAntidoteAndSalveAreUsedByKeysAndByClicksAndTheSalveCoolsDown) {
-  const orvane::item_id salve{40, 0, 0}, antidote{41, 0, 0};
-  orvane::usual::user_t& user = *orvane::usual::current_user();
-  user.add_item_count(salve, 5);
-  user.add_item_count(antidote, 2);
-  user.set_item_slot(0, salve);
-  user.set_item_slot(2, antidote);
   const auto [battle, player, enemy] = StartKoboldFight();
   ASSERT_TRUE(battle && player && enemy);
   auto& control = battle->player_control;
-  ASSERT_EQ(control.slot_count(0), 5);
-  ASSERT_EQ(control.slot_count(2), 1) << "an antidote a battle";
+  ASSERT_EQ(control.slot_count(0), 3) << "the salves the fight gives";
+  ASSERT_EQ(control.slot_count(2), 1) << "the antidote the fight gives";
   int frame = WalkIntoTheKoboldsPoison(*player, enemy);
   ASSERT_TRUE(player->status_active(orvane::item_effect_type::poison)) << output_;
   for (; frame < 3600 && enemy->skill.action != nullptr; ++frame) Frame();
@@ -275,20 +269,20 @@ TEST_F(BattleMainRoad, TheBarsAntidoteAndSalveAreUsedByKeysAndByClicksAndTheSalv
   const orvane::point_t stood = player->cell;
   click();
   EXPECT_FLOAT_EQ(player->hp, 70) << "the salve heals 30";
-  EXPECT_EQ(control.slot_count(0), 4);
+  EXPECT_EQ(control.slot_count(0), 2);
   EXPECT_TRUE(player->cell == stood && !player->is_moving()) << "a click on the bar walks nowhere";
   EXPECT_FALSE(bar.enabled[0]) << "shown cooling down";
 
   click();
   EXPECT_FLOAT_EQ(player->hp, 70) << "refused while it cools down";
-  EXPECT_EQ(control.slot_count(0), 4);
+  EXPECT_EQ(control.slot_count(0), 2);
   int waited = 0;
   for (; waited < 120 && !bar.enabled[0]; ++waited) Frame();
   EXPECT_TRUE(bar.enabled[0]) << "shown ready again";
   EXPECT_GT(waited, 45) << "a second's cooldown, three frames of it spent on the refused click";
   click();
   EXPECT_FLOAT_EQ(player->hp, std::min(player->max_hp, 100.0f));
-  EXPECT_EQ(control.slot_count(0), 3);
+  EXPECT_EQ(control.slot_count(0), 1);
 }
 
 TEST_F(BattleMainRoad, APlayerWhoFallsLosesTheFight) {
