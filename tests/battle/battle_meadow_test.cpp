@@ -200,4 +200,26 @@ TEST_F(MeadowBattle, FromNoOpenCellDoesTheWindmillStandBetweenTheFightsCameraAnd
       << "from these cells the windmill stands between the eye and the player";
 }
 
+// The meadow's rocks, as tools/field_models/make_meadow.py writes them: centre on the ground and
+// half width; each is 1.2 half widths high.
+constexpr struct {
+  float x, z, half;
+} kRocks[] = {{-30, -40, 3}, {-24, -46, 2}, {60, 40, 4}, {-70, 10, 2.5f}, {0, 60, 3}};
+
+// No one stands inside a rock, nor where a rock hides him from the eye: a rock fades only while it
+// stands on the line from the look-at point to the eye, so behind a rock the feet below that line
+// stay hidden, and a player there cannot pick an enemy beside him.
+TEST_F(MeadowBattle, FromNoOpenCellDoesARockHideThePlayerFromTheFightsCamera) {
+  EXPECT_EQ(CellsWhere([&](const D3DXVECTOR3& feet, const D3DXVECTOR3& at, const D3DXVECTOR3& eye) {
+              for (const auto& r : kRocks) {
+                const Box rock{{r.x - r.half, 0, r.z - r.half},
+                               {r.x + r.half, r.half * 1.2f, r.z + r.half}};
+                if (rock.crossed(feet, eye) || rock.crossed(at, eye)) return true;
+              }
+              return false;
+            }),
+            "")
+      << "from these cells a rock stands between the eye and the player";
+}
+
 }  // namespace

@@ -48,8 +48,10 @@ TEST_F(SampleFieldTest, TheMeadowsCellsOpenOnItsGroundAroundThePoolAndTheProps) 
 
   const orvane::field::enter_t& cells = *meadow_->entry_grid();
   // 80 x 80 inner cells, less the pool's 8 x 8, the hut's 7 x 5, the windmill's corner (the
-  // windmill and the cells behind it, 7 x 7) and the post, plus the jetty's two cells into the pool.
-  EXPECT_EQ(cells.open_count(), 6400 - 64 - 35 - 49 - 1 + 2);
+  // windmill and the cells behind it, 7 x 7), the post and the five rocks with the cells behind them
+  // (3 x 3, 5 x 6 for the two close together, 4 x 4 and 6 x 6), plus the jetty's two cells into
+  // the pool.
+  EXPECT_EQ(cells.open_count(), 6400 - 64 - 35 - 49 - 1 - (9 + 30 + 16 + 36) + 2);
   struct Case {
     const char* what;
     D3DXVECTOR3 at;
@@ -59,6 +61,7 @@ TEST_F(SampleFieldTest, TheMeadowsCellsOpenOnItsGroundAroundThePoolAndTheProps) 
       {"the pool", {20, 0, 20}, false},          {"the pool's west shore", {9, 0, 20}, true},
       {"the jetty", {11, 0, 18}, true},          {"the hut", {48, 0, -44}, false},
       {"the windmill", {87, 0, 87}, false},      {"the post", {-10, 0, -10}, false},
+      {"the largest rock", {60, 0, 40}, false},  {"behind it", {63, 0, 45}, false},
       {"the first entrance", {-52, 0, 0}, true},
   };
   for (const Case& c : cases) EXPECT_EQ(cells.is_open(meadow_->to_cell(c.at)), c.open) << c.what;
