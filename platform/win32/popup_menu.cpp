@@ -18,6 +18,7 @@
 #include "platform/win32/dialog_hooks.h"
 #include "platform/win32/dialog_mnemonic.h"
 #include "platform/win32/messages.h"
+#include "platform/win32/scaled_client.h"
 
 namespace {
 
@@ -507,6 +508,7 @@ MenuBarOutcome Choose(HMENU menu, HWND owner, int position, int x, int y,
     DialogLog("PopupMenu: no display, nothing chosen");
   } else {
     outcome = ShowMenu(tree, x, y, bar);
+    if (owner != nullptr) QueuePointerNow(owner);
   }
   if (!IsChoosable(tree, outcome.command)) outcome.command = 0;
   return outcome;

@@ -106,6 +106,23 @@ POINT PointerNow(SDL_Window* sdl) {
   return POINT{x, y};
 }
 
+// A motion without movement at the place the pointer has in the SDL window now; none while the
+// pointer is outside the window.
+std::optional<SDL_Event> MotionAtPointerNow(SDL_Window* sdl, Uint32 timestamp) {
+  int width = 0, height = 0;
+  SDL_GetWindowSize(sdl, &width, &height);
+  const POINT now = PointerNow(sdl);
+  if (now.x < 0 || now.y < 0 || now.x >= width || now.y >= height) return std::nullopt;
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.timestamp = timestamp;
+  motion.motion.windowID = SDL_GetWindowID(sdl);
+  motion.motion.state = SDL_GetMouseState(nullptr, nullptr);
+  motion.motion.x = now.x;
+  motion.motion.y = now.y;
+  return motion;
+}
+
 void HandUnscaled(HWND hwnd, const SDL_Event& event, void (*use)(const SDL_Event&)) {
   const bool pointer = event.type == SDL_MOUSEMOTION || event.type == SDL_MOUSEBUTTONDOWN ||
                        event.type == SDL_MOUSEBUTTONUP;
@@ -154,18 +171,16 @@ void WithUnscaledPointer(HWND hwnd, const SDL_Event& event, void (*use)(const SD
     std::lock_guard hold(pictures.mutex);
     pictures.settling[hwnd] = SDL_GetTicks() + kSettleMs;
   }
-  int width = 0, height = 0;
-  SDL_GetWindowSize(sdl, &width, &height);
-  const POINT now = PointerNow(sdl);
-  if (now.x < 0 || now.y < 0 || now.x >= width || now.y >= height) return;
-  SDL_Event motion{};
-  motion.type = SDL_MOUSEMOTION;
-  motion.motion.timestamp = event.window.timestamp;
-  motion.motion.windowID = event.window.windowID;
-  motion.motion.state = SDL_GetMouseState(nullptr, nullptr);
-  motion.motion.x = now.x;
-  motion.motion.y = now.y;
-  HandUnscaled(hwnd, motion, use);
+  if (const std::optional<SDL_Event> motion = MotionAtPointerNow(sdl, event.window.timestamp))
+    HandUnscaled(hwnd, *motion, use);
+}
+
+void QueuePointerNow(HWND hwnd) {
+  SDL_Window* sdl = GetSdlWindow(hwnd);
+  if (sdl == nullptr) return;
+  // Queued behind the events already waiting, and ahead of the keys pressed after the menu.
+  if (std::optional<SDL_Event> motion = MotionAtPointerNow(sdl, SDL_GetTicks()))
+    SDL_PushEvent(&*motion);
 }
 
 POINT ScaledWindowPoint(HWND hwnd, POINT unscaled) {

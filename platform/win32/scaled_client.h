@@ -21,6 +21,12 @@ void SetFullScreenPicture(HWND hwnd, int width, int height);
 // read at the place the X server gives.
 void WithUnscaledPointer(HWND hwnd, const SDL_Event& event, void (*use)(const SDL_Event&));
 
+// A menu of ours held the pointer, so the window heard none of its moves meanwhile: once the menu
+// has let go, the window hears a motion without movement at the place the pointer has in it now
+// (nothing when the pointer is outside it), so that the pointer's place reads true again before
+// any key or click that follows.
+void QueuePointerNow(HWND hwnd);
+
 // The inverse for a point of a window shown 1:1 (menu bar included): where it shows in the SDL
 // window.
 POINT ScaledWindowPoint(HWND hwnd, POINT unscaled);
