@@ -62,14 +62,15 @@ class BattleMainRoad : public battle_test::BattleRoadFixture {
     EXPECT_NEAR(unit.body.skin->position.z, centre.z, 1e-3);
   }
 
-  // The player walks up to the kobold and stands there until a bite of its poisons him; the frames
-  // that took.
-  int WalkIntoTheKoboldsPoison(unit_t& player, const std::shared_ptr<unit_t>& enemy) {
+  // The player walks up to the kobold and stands there until a bite of its poisons him; the bite
+  // plays out and the kobold is held from a second.
+  void PoisonedByTheKobold(unit_t& player, const std::shared_ptr<unit_t>& enemy) {
     player.order_attack(enemy, nullptr, 0);
     int frame = 0;
     for (; frame < 3600 && !player.status_active(orvane::item_effect_type::poison); ++frame)
       Frame();
-    return frame;
+    for (; frame < 3600 && enemy->skill.action != nullptr; ++frame) Frame();
+    enemy->controller.reset();
   }
 };
 
@@ -170,10 +171,8 @@ TEST_F(BattleMainRoad, TheKoboldsAttackPoisonsThePlayerUntilItRunsOutAndHisHealH
   const auto [battle, player, enemy] = StartKoboldFight();
   ASSERT_TRUE(battle && player && enemy);
 
-  int frame = WalkIntoTheKoboldsPoison(*player, enemy);
+  PoisonedByTheKobold(*player, enemy);
   ASSERT_TRUE(player->status_active(orvane::item_effect_type::poison)) << output_;
-  for (; frame < 3600 && enemy->skill.action != nullptr; ++frame) Frame();
-  enemy->controller.reset();  // no second bite
   Frame();
   EXPECT_TRUE(IconShown(*battle, orvane::item_effect_type::poison));
   const float poisoned = player->hp;
@@ -201,9 +200,8 @@ TEST_F(BattleMainRoad, TheKoboldsAttackPoisonsThePlayerUntilItRunsOutAndHisHealH
 TEST_F(BattleMainRoad, TheAntidoteCuresTheKoboldsPoisonAndTheSalveAndPotionsHeal) {
   const auto [battle, player, enemy] = StartKoboldFight();
   ASSERT_TRUE(battle && player && enemy);
-  WalkIntoTheKoboldsPoison(*player, enemy);
+  PoisonedByTheKobold(*player, enemy);
   ASSERT_TRUE(player->status_active(orvane::item_effect_type::poison)) << output_;
-  enemy->controller.reset();
 
   const auto item_avails = [](int16_t id) {
     return orvane::avails(orvane::resolve_item({id, 0, 0}));
@@ -228,10 +226,8 @@ TEST_F(BattleMainRoad, TheBarsAntidoteAndSalveAreUsedByKeysAndByClicksAndTheSalv
   auto& control = battle->player_control;
   ASSERT_EQ(control.slot_count(0), 3) << "the salves the fight gives";
   ASSERT_EQ(control.slot_count(2), 1) << "the antidote the fight gives";
-  int frame = WalkIntoTheKoboldsPoison(*player, enemy);
+  PoisonedByTheKobold(*player, enemy);
   ASSERT_TRUE(player->status_active(orvane::item_effect_type::poison)) << output_;
-  for (; frame < 3600 && enemy->skill.action != nullptr; ++frame) Frame();
-  enemy->controller.reset();  // no second bite
   player->clear_order();
 
   const auto press = [this](SDL_Scancode key) {
