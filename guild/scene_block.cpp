@@ -2,7 +2,9 @@
 // and the guild takes the copy only when the whole block lay inside the data.
 #include "guild/scene_block.h"
 
+#include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <cstring>
 
 #include "core/log.h"
@@ -118,6 +120,30 @@ const uint8_t* ReadScene(const uint8_t* at, const uint8_t* end, SceneFields& fie
   return after;
 }
 
+bool IsFinite(const D3DXVECTOR3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+bool IsFinite(const GuildCameraSet& set) {
+  return std::all_of(set.begin(), set.end(), [](float value) { return std::isfinite(value); });
+}
+
+// A spot or a camera set that is not a number is none: the player would stand at NaN for the
+// hall's life, and the next save would write it back.
+void HoldSceneFields(SceneFields& fields) {
+  if (!IsFinite(fields.savedSpot) || !std::isfinite(fields.savedFacing)) {
+    if (fields.savedFacing != FLT_MAX)
+      LogPrintf("error: %s: the saved spot is not finite.", "LoadGuildScene");
+    fields.savedSpot = {0, 0, 0};
+    fields.savedFacing = FLT_MAX;
+  }
+  for (size_t set = 0; set < fields.cameraSets.size(); ++set) {
+    if (IsFinite(fields.cameraSets[set])) continue;
+    LogPrintf("error: %s: camera set %zu is not finite.", "LoadGuildScene", set);
+    fields.cameraSets[set] = {};
+  }
+}
+
 }  // namespace
 
 void SaveGuildScene(std::vector<uint8_t>& buffer) {
@@ -153,6 +179,7 @@ const uint8_t* LoadGuildScene(const uint8_t* at, const uint8_t* end) {
     return after;
   }
   if (after == nullptr) return nullptr;
+  HoldSceneFields(fields);
   guild.savedSpot = fields.savedSpot;
   guild.savedFacing = fields.savedFacing;
   guild.cameraSets = fields.cameraSets;

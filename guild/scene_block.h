@@ -18,8 +18,9 @@ void SaveGuildScene(std::vector<uint8_t>& buffer);
 const uint8_t* CheckGuildScene(const uint8_t* at, const uint8_t* end);
 
 // Reads the block as above and makes it the guild's; the fields a version lacks keep their
-// values. A wrong magic consumes nothing, forgets the saved spot and unsets the camera sets; a
-// block that runs past `end` gives null and changes nothing.
+// values, and a spot or a camera set that is not finite is taken as none. A wrong magic consumes
+// nothing, forgets the saved spot and unsets the camera sets; a block that runs past `end` gives
+// null and changes nothing.
 const uint8_t* LoadGuildScene(const uint8_t* at, const uint8_t* end);
 
 }  // namespace pellix

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "guild/guild_state.h"
@@ -105,6 +107,40 @@ TEST(SceneBlock, AWrongMagicForgetsTheSpotAndUnsetsTheCameras) {
   EXPECT_EQ(guild.cameraSets[2][0], 2.0f);
   EXPECT_EQ(guild.flags, 0x101u);
   EXPECT_EQ(guild.pairs.size(), 2u);
+}
+
+// A spot or a camera set that is not finite is taken as none, and the next save writes numbers.
+TEST(SceneBlock, FloatsThatAreNotFiniteAreHeldWhereTheBlockIsRead) {
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  struct Case {
+    size_t offset;  // of the bad float
+    float value;
+    bool spotKept;
+    int unsetCamera;  // -1: none
+  };
+  for (const Case& c :
+       {Case{8, kNaN, false, -1}, Case{16, -kInf, false, -1}, Case{20, kInf, false, -1},
+        Case{20, kNaN, false, -1}, Case{24, kNaN, true, 0}, Case{48 + 12, -kInf, true, 1},
+        Case{72 + 20, kNaN, true, 2}}) {
+    FillScene(TheGuild());
+    Bytes block;
+    SaveGuildScene(block);
+    std::memcpy(&block[c.offset], &c.value, 4);
+    TheGuild() = {};
+    ASSERT_EQ(Load(block), block.data() + block.size()) << c.offset;
+    const GuildState& guild = TheGuild();
+    EXPECT_EQ(guild.savedFacing, c.spotKept ? 0.75f : FLT_MAX) << c.offset;
+    for (int set = 0; set < 3; ++set)
+      EXPECT_EQ(guild.cameraSets[set][5], set == c.unsetCamera ? 0.0f : 10.0f + set) << c.offset;
+    Bytes again;
+    SaveGuildScene(again);
+    for (size_t at = 8; at < 96; at += 4) {
+      float value = 0;
+      std::memcpy(&value, &again[at], 4);
+      EXPECT_TRUE(std::isfinite(value)) << c.offset << " saved back at " << at;
+    }
+  }
 }
 
 // A block cut anywhere, or one whose pair count the bytes cannot hold, gives none and the guild
