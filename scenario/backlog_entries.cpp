@@ -114,8 +114,3 @@ void ClearBacklogEntries() {
   History.clear();
   Current = EmptyEntry();
 }
-
-void ReplaceBacklogHistory(std::deque<BacklogEntry> pages) {
-  History = std::move(pages);
-  Current = EmptyEntry();
-}

@@ -51,5 +51,3 @@ void DumpBacklogEntry(const BacklogEntry& entry);
 
 // Empties the current entry and the history.
 void ClearBacklogEntries();
-// Empties the current entry and makes `pages` the history.
-void ReplaceBacklogHistory(std::deque<BacklogEntry> pages);

@@ -197,20 +197,6 @@ void ReleasePressed(MessageWindowState& w) {
   SetButtonLook(pressed, kButtonEnable, w.buttons[static_cast<size_t>(pressed)].enabled);
 }
 
-// A greyed button where the pointer would hit one: it takes no press, and lets none through to the
-// page under it.
-bool OnGreyedButton(POINT pointer) {
-  const MessageWindowState& w = TheMessageWindow;
-  if (w.windowSprite == nullptr || !WindowClickable() || w.buttonShowRatio < 0.9 ||
-      !PointerActive())
-    return false;
-  EnsureButtonRects();
-  int32_t under = kNoWindowButton;
-  for (int32_t i = 0; i < kWindowButtonCount; ++i)
-    if (RectHolds(w.buttonRects[static_cast<size_t>(i)], pointer)) under = i;
-  return under != kNoWindowButton && !ButtonAvailable(under);
-}
-
 // The bar under the mouse: a press holds a button, and its release over the same button acts.
 void MouseInput(POINT pointer, bool& consumed, bool& inClient) {
   MessageWindowState& w = TheMessageWindow;
@@ -223,10 +209,6 @@ void MouseInput(POINT pointer, bool& consumed, bool& inClient) {
     return;
   }
   const bool held = ScenarioMouseHeld(0);
-  if (h == kNoWindowButton && !hasPressed && ScenarioMousePressed(0) && OnGreyedButton(pointer)) {
-    consumed = true;
-    return;
-  }
   if (h != kNoWindowButton && ScenarioMousePressed(0)) {
     if (hasPressed) ReleasePressed(w);
     SetButtonLook(h, kButtonDown, w.buttons[static_cast<size_t>(h)].enabled);

@@ -392,14 +392,13 @@ bool CancelPressed(bool inClient) {
          ScenarioPadPressed(1) || ScenarioPadPressed(2);
 }
 
-// The cancel ends the page wait and marks the topmost scenario process. The page's own countdown
-// ends with it: left running, it would hold the script, and with it the cancel, until it ran out.
+// The cancel ends the page wait and marks the topmost scenario process. A page that turns by itself
+// keeps its countdown: the script, and with it the cancel, goes on when that runs out.
 void CancelPageWait() {
   if (CScriptProcess* script = FindScriptProcess()) script->cancelInput = 1;
   PlayScenarioSe("se002");
   TheScenarioState.wheelAccumulator = WheelResetValue();
   TheMessageState.pageWaiting = false;
-  TheMessageState.autoDeadlineMs = 0;
   SwallowInput();
 }
 

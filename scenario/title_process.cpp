@@ -3,7 +3,6 @@
 #include "scenario/title_process.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "core/shell_state.h"
 #include "media/input/command_bindings.h"
@@ -132,7 +131,6 @@ int32_t CTitleProcess::Update(double step) {
   if (menu == nullptr) return 1;
   if (menu->exitRequest) {
     DrawScreenAndCapture(*menu, true);
-    if (backlogBeforeReplay) ReplaceBacklogHistory(std::move(*backlogBeforeReplay));
     Release();
     return 1;
   }

@@ -5,11 +5,8 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
-#include <optional>
 
 #include "core/process.h"
-#include "scenario/backlog_entries.h"
 
 class CTitleProcess : public CProcess {
  public:
@@ -22,10 +19,6 @@ class CTitleProcess : public CProcess {
   int32_t Draw() override;
   // 0 when the message was used.
   LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
-
-  // The pages read before the first replay of the gallery, given back to the backlog when the
-  // title hands over: what a replay shows belongs to no game.
-  std::optional<std::deque<BacklogEntry>> backlogBeforeReplay;
 };
 
 // The running title process; null when there is none.

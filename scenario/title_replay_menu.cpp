@@ -8,13 +8,10 @@
 #include "menu2/ui_frame_images.h"
 #include "menu2/ui_window.h"
 #include "menu2/ui_window_list.h"
-#include "scenario/backlog.h"
-#include "scenario/backlog_entries.h"
 #include "scenario/scenario_input.h"
 #include "scenario/scenario_process.h"
 #include "scenario/title_data.h"
 #include "scenario/title_menu.h"
-#include "scenario/title_process.h"
 #include "script/lua_scripter.h"
 #include "script/script_stack.h"
 #include "script/script_vars.h"
@@ -118,13 +115,6 @@ bool CallMeScript(int32_t alternative, const char* label) {
   const std::vector<std::string> parts = SplitAlternatives(TheTitleData.names[entry]);
   if (static_cast<size_t>(alternative) >= parts.size()) return false;
   CloseTitleBalloon();
-  // Each replay starts on an empty backlog; the pages before the first come back when the title
-  // hands over.
-  if (TheTitleProcess != nullptr) {
-    if (!TheTitleProcess->backlogBeforeReplay)
-      TheTitleProcess->backlogBeforeReplay = BacklogHistory();
-    ResetBacklog();
-  }
   return CallScript(parts[alternative].c_str(), label);
 }
 

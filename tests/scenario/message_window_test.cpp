@@ -190,23 +190,20 @@ TEST_F(MessageWindowTest, AClickOnAutoInAFrameKeepsThePageShown) {
   EXPECT_GT(TheMessageState.autoDeadlineMs, 0u) << "auto mode now ends it";
 }
 
-TEST_F(MessageWindowTest, AClickOnAGreyedButtonNeitherActsNorTurnsThePage) {
+// A greyed button is no button to the mouse: a click on it opens nothing and turns the page as a
+// click beside the bar does.
+TEST_F(MessageWindowTest, AClickOnAGreyedButtonDoesNotActAndTurnsThePage) {
   SaveMenusServices().can_open_system_menu = [] { return true; };
-  ShowWaitingPage();
   TheEngineSwitches[kSaveAllowed] = 0;
-  RefreshButtons();
   for (const int greyed : {kSaveButton, kQuickSaveButton}) {
+    ShowWaitingPage();
     Pointer() = ButtonCentre(greyed);
     LeftClick();
-    Frame();
-    EXPECT_TRUE(TheMessageState.pageWaiting) << "button " << greyed;
-    EXPECT_GT(TheMessageState.lineCount, 0) << "button " << greyed;
+    Frame();  // the release
+    EXPECT_FALSE(TheMessageState.pageWaiting) << "button " << greyed;
+    EXPECT_EQ(TheMessageWindow.pressedButton, kNoWindowButton) << "button " << greyed;
   }
   EXPECT_EQ(Sounds(), std::vector<std::string>{}) << "nothing opened, nothing refused";
-
-  Pointer() = POINT{300, 300};  // beside the bar the same click turns the page
-  LeftClick();
-  EXPECT_FALSE(TheMessageState.pageWaiting);
 }
 
 TEST_F(MessageWindowTest, AutoHideSlidesOverAFifthOfASecondAndIgnoresAHalfShownBar) {

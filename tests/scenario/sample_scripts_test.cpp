@@ -44,6 +44,24 @@ class SampleScriptsTest : public ScenarioHarness {
            output_.find("scene: page 4") != std::string::npos;
   }
 
+  // The test's module "caller": its first loop call runs `call` (Lua that returns the call), each
+  // later one `back`, and it waits.
+  void WriteCaller(const std::string& call, const std::string& back) {
+    WriteScript("caller", R"(
+function _caller_exist_(label) return label == "top" end
+function _caller_jump_(label) end
+local called = false
+function _caller_loop_(label)
+  if not called then
+    called = true
+    )" + call + R"(
+  end
+  )" + back + R"(
+  return nil
+end
+)");
+  }
+
   // Frames of half a second until `done` holds (the scene's four pages turn by themselves after
   // 3 s each); false when it never does.
   template <typename Done>
@@ -199,6 +217,25 @@ TEST_F(SampleScriptsTest, TheSceneLoadedAtItsLaterPagesTurnsThemByThemselves) {
   EXPECT_TRUE(SceneGoesOnToTheChoiceFrom("later")) << output_;
 }
 
+// The scene replayed from the gallery: its page waits for the player however long it stands (a
+// replay that left by itself would hand the gallery the Escape meant for it), it keeps its pages out
+// of the backlog, and Escape leaves the replay at once for the module that called it.
+TEST_F(SampleScriptsTest, AReplayedPageWaitsForThePlayerAndEscapeLeavesTheReplayAtOnce) {
+  WriteCaller(R"(gallery_replay = true  -- as the title's replay sets it
+    return "call", "scene", "top")",
+              R"(trace("caller", "back"))");
+  ASSERT_TRUE(ScenarioServices().ExecScript("caller", "top"));
+  for (int frame = 0; frame < 20; ++frame) Frame(0.5);  // three times a page's seconds
+  EXPECT_NE(output_.find("scene: page 1"), std::string::npos) << output_;
+  EXPECT_EQ(output_.find("scene: page 2"), std::string::npos) << "a replayed page turned by itself";
+  EXPECT_EQ(output_.find("caller: back"), std::string::npos) << output_;
+  EXPECT_NE(TheEngineSwitches[kBacklogRecordingOff], 0) << "the replay's pages kept in the backlog";
+  Press(SDL_SCANCODE_ESCAPE);
+  EXPECT_NE(output_.find("scene: replay over"), std::string::npos) << output_;
+  EXPECT_NE(output_.find("caller: back"), std::string::npos) << "Escape left the replay at once";
+  EXPECT_EQ(TheEngineSwitches[kBacklogRecordingOff], 0) << "the game's backlog left off after it";
+}
+
 // The battle's module over stand-ins for the battle's functions, called by a module of the test
 // that logs its return: the run's stage and quest as loaded, what the outcome sets of the player
 // data, and whether saving is offered while the battle and its outcome stand and once the module
@@ -219,22 +256,11 @@ function get_ginf_i_(what, i) if what == GINF_Quest and i == 1 then return GetVa
 function set_ginf_i_(what, i, v) trace("stand-in", string.format("set %d %d %d", what, i, v)) return true end
 function show_quest_result_() return false end
 )");
-    WriteScript("caller", R"(
-function _caller_exist_(label) return label == "top" end
-function _caller_jump_(label) end
-local called = false
-function _caller_loop_(label)
-  if not called then
-    called = true
-    return "call", "battle", GetVar("RunToCall") == 1 and "quest" or "fight"
-  end
-  if GetVar("Returned") == 0 then
+    WriteCaller(R"(return "call", "battle", GetVar("RunToCall") == 1 and "quest" or "fight")",
+                R"(if GetVar("Returned") == 0 then
     SetVar("Returned", 1)
     trace("caller", "back")
-  end
-  return nil
-end
-)");
+  end)");
   }
 
   static bool SavingOffered() { return ScenarioServices().GetSystemFlag(kSaveAllowed); }

@@ -109,15 +109,23 @@ TEST_F(ScenarioProcessTest, RightClickWithACancelLabelEndsThePageWaitAndSetsCanc
   EXPECT_TRUE(IsCancelInput()) << "kept for the process's life";
 }
 
-TEST_F(ScenarioProcessTest, ACancelOnAPageCountingDownLetsTheScriptGoOnAtOnce) {
+// The cancel ends the page wait, not the page's own countdown: the script takes the cancel once
+// that has run out.
+TEST_F(ScenarioProcessTest, ACancelOnAPageCountingDownHoldsTheScriptUntilItsDeadline) {
   ASSERT_EQ(EnterWaitingScene(), 1);
   ASSERT_TRUE(SetCancelLabel("cancelled"));
   ShowWaitingPage();
-  TheMessageState.autoDeadlineMs = 2500;  // a page that turns by itself in 2.5 s
+  TheMessageState.autoDeadlineMs = 100;  // a page that turns by itself in 0.1 s
   RightClick();
   EXPECT_TRUE(IsCancelInput());
-  EXPECT_EQ(TheMessageState.autoDeadlineMs, 0u) << "the countdown goes with the page wait";
-  EXPECT_EQ(GetScriptVar("sceneRuns"), 2) << "the script takes the cancel in the same frame";
+  EXPECT_FALSE(TheMessageState.pageWaiting);
+  EXPECT_GT(TheMessageState.autoDeadlineMs, 0u) << "the countdown goes on";
+  EXPECT_EQ(GetScriptVar("sceneRuns"), 1) << "the countdown holds the script";
+  Frame(0.05);
+  EXPECT_EQ(GetScriptVar("sceneRuns"), 1);
+  Frame(0.05);
+  EXPECT_EQ(TheMessageState.autoDeadlineMs, 0u);
+  EXPECT_EQ(GetScriptVar("sceneRuns"), 2) << "the script goes on as the countdown runs out";
 }
 
 TEST_F(ScenarioProcessTest, CancelLabelAndInputNeedAScriptProcess) {

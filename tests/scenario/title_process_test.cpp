@@ -8,7 +8,6 @@
 
 #include "core/canvas.h"
 #include "menu2/ui_window.h"
-#include "scenario/backlog_entries.h"
 #include "scenario/title_data.h"
 #include "scenario/title_menu.h"
 #include "scenario/title_process.h"
@@ -187,37 +186,6 @@ TEST_F(TitleProcessTest, MeCallRunsTheChosenAlternativesScript) {
   EXPECT_EQ(output_.find("scene03: entered"), std::string::npos) << "no third alternative";
   ScenarioServices().CallMeScript(1, "mid");
   EXPECT_NE(output_.find("scene03: entered at mid"), std::string::npos) << output_;
-}
-
-// A gallery replay shows the scene's pages again: each replay's backlog holds its own pages only,
-// and the game the title hands over to gets back the pages it had, none of the replays'.
-TEST_F(TitleProcessTest, ReplaysLeaveTheirPagesOutOfTheBacklogTheTitleHandsOver) {
-  TheTitleData.names = {"scene02"};
-  WriteWaitingScript("scene02");
-  RunOnce("InitTitle() _ExecTitle()");
-  ASSERT_NE(TheTitleProcess, nullptr);
-  AddBacklogEntry("read before", "", nullptr, nullptr);
-  TheReplayMenu.replayEntry = 0;
-  const auto texts = [] {
-    std::vector<std::string> out;
-    for (const BacklogEntry& page : BacklogHistory())
-      out.push_back(page.lines.empty() ? "" : page.lines[0]);
-    return out;
-  };
-
-  ScenarioServices().CallMeScript(0, "top");
-  EXPECT_TRUE(texts().empty());
-  AddBacklogEntry("first replay", "", nullptr, nullptr);
-  Frame();
-  ScenarioServices().CallMeScript(0, "top");
-  EXPECT_TRUE(texts().empty()) << "the first replay's page stayed";
-  AddBacklogEntry("second replay", "", nullptr, nullptr);
-
-  ScenarioServices().ActiveMouse();  // back at the gallery
-  ScenarioServices().ExitTitle();
-  Frame();
-  EXPECT_EQ(TheTitleProcess, nullptr);
-  EXPECT_EQ(texts(), std::vector<std::string>{"read before"});
 }
 
 TEST_F(TitleProcessTest, CallVisualEntersTheViewerAtTheFirstAlternativeOrAtNormal) {

@@ -7,12 +7,12 @@
 // The title, the gallery, the picture and the title after the gallery's back button are kept in
 // artefacts/ as title_on_display.png, title_gallery.png, gallery_picture.png and
 // gallery_after_back.png.
-// The gallery's scene replay shows the pages only and comes back to the gallery at its end, or at
-// once on Escape, also while its first page is still counting down its seconds and its text coming
-// in: it gives the player nothing and writes no slot, and offers no save on the way (the message
-// window's save buttons, the window's file menu and the system menu's row); a click on the greyed
-// SAVE button of its last page leaves that page up. Its first page and the gallery after it are
-// kept as gallery_replay_page.png and gallery_after_replay.png.
+// The gallery's scene replay shows the pages only, each until a click (one on the greyed SAVE
+// button turns it as a click anywhere on the page does), and comes back to the gallery at its end,
+// or at once on Escape, also while its first page's text is still coming in: it gives the player
+// nothing and writes no slot, and offers no save on the way (the message window's save buttons, the
+// window's file menu and the system menu's row). Its first page and the gallery after it are kept
+// as gallery_replay_page.png and gallery_after_replay.png.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -215,9 +215,9 @@ TEST(TitleOnDisplayTest, DownAndReturnPickTheStartButtonAndTheSceneBegins) {
   EXPECT_TRUE(player.titleGone) << "the start button ends the title";
 }
 
-// From the title through the gallery's third entry, the scene's replay, to its last page and back
-// to the gallery, with a click on the greyed SAVE button of the last page on the way; then the
-// replay once more, left with Escape as soon as its first page waits.
+// From the title through the gallery's third entry, the scene's replay, each page turned by a click
+// on the greyed SAVE button, back to the gallery; then the replay once more, left with Escape as
+// soon as its first page waits.
 enum ReplayStepId {
   kReplayTitle,
   kReplayGallery,
@@ -245,12 +245,13 @@ class ReplayPlayer : public display_test::StepPlayer<ReplayStepId> {
   static constexpr int32_t kChosenAnswers = 901;  // the answers taken at each choice
   int64_t moneyBefore = -1, moneyAfter = -2;
   FileMark sceneSlotBefore, sceneSlotAfter, answersBefore, answersAfter;
-  int lastPageShown = 0;          // the highest page of the scene seen in the first replay
-  bool firstPageShot = false;     // its first page, kept as a picture
-  int pageLeftByEscape = 0;       // the page of the second replay when Escape took it back
-  int framesHeldAfterCancel = 0;  // frames the cancelled first page stayed up, its script held
-  bool greyedSaveClicked = false;
-  bool lastPageKeptByGreyedSave = false;  // the last page still waited after that click
+  int lastPageShown = 0;            // the highest page of the scene seen in the first replay
+  bool firstPageShot = false;       // its first page, kept as a picture
+  int pageLeftByEscape = 0;         // the page of the second replay when Escape took it back
+  int framesHeldAfterCancel = 0;    // frames the cancelled first page stayed up, its script held
+  int greyedSaveClickedOn = 0;      // the page whose greyed SAVE was clicked last
+  int framesSinceGreyedSave = 0;    // frames the page clicked stayed up since
+  int pagesTurnedByGreyedSave = 0;  // pages that a click on the greyed SAVE turned
   std::vector<std::string> modulesSeen;   // the modules that ran after the first pick, in order
   std::vector<std::string> savesOffered;  // the ways to save open on the replay's first page
   bool savingAfter = true;                // saving offered in the gallery after the replay
@@ -319,10 +320,11 @@ class ReplayPlayer : public display_test::StepPlayer<ReplayStepId> {
         return;
       case kReplayPickFirst: PickTheScene(kReplayBackAtEnd); return;
       case kReplayBackAtEnd:
-        // The last page's SAVE, greyed, clicked while the page has well over a second to go.
-        if (!greyedSaveClicked && ScenePageShown(4) && TheMessageState.autoDeadlineMs > 1500) {
+        // Each page waits for a click: the greyed SAVE is clicked, a spot of the page as any.
+        if (display_test::TopModule() == "scene" && ScenePageShown(greyedSaveClickedOn + 1)) {
           const RECT& save = TheMessageWindow.buttonRects[kSaveButton];
-          greyedSaveClicked = true;
+          ++greyedSaveClickedOn;
+          framesSinceGreyedSave = 0;
           Act(display_test::MoveToClient(window_, (save.left + save.right) / 2,
                                          (save.top + save.bottom) / 2) +
                   " click 1",
@@ -338,14 +340,17 @@ class ReplayPlayer : public display_test::StepPlayer<ReplayStepId> {
         step_ = kReplayPickAgain;
         return;
       case kReplayGreyedSaveClicked:
-        lastPageKeptByGreyedSave = GetScriptVar("ScenePage") == 4 &&
-                                   display_test::TopModule() == "scene" &&
-                                   TheMessageState.pageWaiting;
+        if (display_test::TopModule() == "scene" &&
+            GetScriptVar("ScenePage") == greyedSaveClickedOn) {
+          if (++framesSinceGreyedSave > kFramesPerSecond) GiveUp();  // the click kept the page
+          return;
+        }
+        ++pagesTurnedByGreyedSave;
         step_ = kReplayBackAtEnd;
         return;
       case kReplayPickAgain: PickTheScene(kReplayFirstPage); return;
       case kReplayFirstPage:
-        // Its text may still be coming in, its seconds are counting down.
+        // Its text may still be coming in.
         if (display_test::TopModule() != "scene" || GetScriptVar("ScenePage") != 1 ||
             !TheMessageState.pageWaiting)
           return;
@@ -376,10 +381,9 @@ TEST(TitleOnDisplayTest, TheGallerysSceneReplayGivesNothingAndWritesNoSlot) {
   EXPECT_EQ(player.moneyAfter, player.moneyBefore) << "the scene's start given again";
   EXPECT_TRUE(player.sceneSlotAfter == player.sceneSlotBefore) << "the scene's own slot written";
   EXPECT_TRUE(player.answersAfter == player.answersBefore) << "the choice's answers written";
-  EXPECT_TRUE(player.greyedSaveClicked);
-  EXPECT_TRUE(player.lastPageKeptByGreyedSave) << "a click on the greyed SAVE turned the page";
+  EXPECT_EQ(player.pagesTurnedByGreyedSave, 4) << "a click on the greyed SAVE kept a page up";
   EXPECT_EQ(player.pageLeftByEscape, 1) << "Escape left the replay on its first page";
-  EXPECT_LE(player.framesHeldAfterCancel, 1) << "the cancelled page counted its seconds down";
+  EXPECT_LE(player.framesHeldAfterCancel, 1) << "the cancelled page stayed up";
   EXPECT_EQ(player.savesOffered, std::vector<std::string>{}) << "a save offered in the replay";
   EXPECT_FALSE(player.savingAfter) << "the replay gave the gallery saving it did not have";
 }
