@@ -11,6 +11,7 @@
 
 #include "core/log_testing.h"
 #include "core/path_table.h"
+#include "core/thread_log_silence.h"
 #include "platform/fs/paths.h"
 #include "platform/win32/debug_output.h"
 #include "platform/win32/sync.h"
@@ -18,6 +19,11 @@
 std::atomic<int> LogEnabled{1};
 
 namespace {
+
+// How many silences the thread holds.
+thread_local int thread_silences = 0;
+
+bool LogIsOn() { return LogEnabled.load(std::memory_order_relaxed) != 0 && thread_silences == 0; }
 
 constexpr const char* kProductKey = "corvalis_plus";
 constexpr size_t kLogNameSize = 260;
@@ -78,12 +84,12 @@ void LogOutput(const char* text) {
 }
 
 void LogWrite(const char* text) {
-  if (LogEnabled.load(std::memory_order_relaxed) == 0) return;
+  if (!LogIsOn()) return;
   LogOutput(text);
 }
 
 void LogPrintf(const char* format, ...) {
-  if (LogEnabled.load(std::memory_order_relaxed) == 0) return;
+  if (!LogIsOn()) return;
   char buffer[kFormatBufferSize];
   va_list args;
   va_start(args, format);
@@ -97,6 +103,10 @@ void LogPrintf(const char* format, ...) {
 }
 
 void restore_log_flag(unsigned char saved) { LogEnabled.store(saved, std::memory_order_relaxed); }
+
+ThreadLogSilence::ThreadLogSilence() { ++thread_silences; }
+
+ThreadLogSilence::~ThreadLogSilence() { --thread_silences; }
 
 void StartNewLogRun() {
   std::lock_guard<CriticalSection> guard(LogLock());

@@ -1,9 +1,11 @@
 // The easing of a schedule command: a built-in curve, or a script function of the curve's name.
+#include <optional>
 #include <set>
 #include <string>
 
 #include "core/log.h"
 #include "core/log_once.h"
+#include "core/thread_log_silence.h"
 #include "guild/schedule.h"
 #include "script/lua_scripter.h"
 
@@ -21,11 +23,10 @@ std::set<std::string>& FailedCurves() {
 
 bool CallCurve(CLuaScripter& manager, const std::string& name, const ScriptVariants& args,
                ScriptVariants& results) {
-  const bool failedBefore = FailedCurves().contains(name);
-  const int logging = LogEnabled.load();
-  if (failedBefore) LogEnabled = 0;
+  // Only this thread's lines are kept out: the update download and the room browser log on.
+  std::optional<ThreadLogSilence> silence;
+  if (FailedCurves().contains(name)) silence.emplace();
   const bool called = CallScriptFunction(manager.lua, name.c_str(), &args, &results, 1);
-  if (failedBefore) restore_log_flag(static_cast<unsigned char>(logging));
   if (!called && FailedCurves().size() < kMostFailedCurves) FailedCurves().insert(name);
   return called;
 }

@@ -4,12 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "core/log.h"
 #include "guild/event_object.h"
 #include "guild/object_list.h"
 #include "script/lua_scripter.h"
@@ -267,6 +273,46 @@ TEST_F(ScriptCurveTest, AFailingCurveIsLoggedOnceNotEveryFrame) {
     ++lines;
   EXPECT_EQ(lines, 1u) << output_;
   EXPECT_NE(output_.find("never"), std::string::npos) << "the first failure says why";
+}
+
+// A failing curve's later calls keep only their own lines out of the log: a line that another
+// thread (the update download, the room browser) writes while the curve runs still goes out.
+TEST_F(ScriptCurveTest, AFailingCurveSilencesOnlyItsOwnThread) {
+  namespace fs = std::filesystem;
+  const fs::path running = fs::path(std::getenv("HOME")) / "curve_running";
+  const fs::path done = fs::path(std::getenv("HOME")) / "curve_done";
+  fs::remove(running);
+  // The curve says it runs, then waits (ten seconds at most) for the other thread's line.
+  const std::string wait =
+      "RUNNING, DONE = [[" + running.string() + "]], [[" + done.string() +
+      "]]\n"
+      "function waits(t)\n"
+      "  io.open(RUNNING, 'w'):close()\n"
+      "  local deadline, seen = os.clock() + 10, nil\n"
+      "  repeat seen = io.open(DONE, 'r') until seen or os.clock() > deadline\n"
+      "  if seen then seen:close() end\n"
+      "  error('waited')\n"
+      "end\n";
+  ASSERT_TRUE(LoadScriptBuffer(ScriptManager()->lua, wait.data(), wait.size(), "waits"));
+  ScheduleCommand command;
+  command.curveName = "waits";
+  std::ofstream(done).close();
+  EXPECT_DOUBLE_EQ(EvaluateCurve(command, 0.5), 0.5);  // its first failure, logged
+  fs::remove(done);
+  fs::remove(running);
+  std::thread download([&] {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!fs::exists(running) && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    LogPrintf("a line of the download");
+    std::ofstream(done).close();
+  });
+  EXPECT_DOUBLE_EQ(EvaluateCurve(command, 0.5), 0.5);  // failing again, silenced
+  download.join();
+  fs::remove(done);
+  fs::remove(running);
+  EXPECT_NE(output_.find("a line of the download"), std::string::npos) << output_;
+  EXPECT_EQ(output_.find("waited"), output_.rfind("waited")) << "the curve's failure once";
 }
 
 }  // namespace
