@@ -30,7 +30,7 @@ std::string SlotList(PathKey key, std::span<const int32_t> slots) {
   text += SjisText("スロット");
   for (size_t i = 0; i < slots.size(); ++i) {
     char number[16];
-    std::snprintf(number, sizeof(number), "%03d", slots[i] + 1);
+    std::snprintf(number, sizeof(number), "%03d", SlotFileNumber(slots[i]));
     if (i > 0) text += SjisText("、");
     text += number;
   }

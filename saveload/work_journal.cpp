@@ -23,7 +23,8 @@ bool ReadWorkJournal(const std::string& path, std::span<int32_t> slots) {
   const FileBlock block = ReadWholeFile(0, path.c_str(), &size);
   if (!block || size != slots.size_bytes()) return false;
   std::memcpy(slots.data(), block.get(), size);
-  return true;
+  // Every journal names ordinary slots; any other number is a damaged file, not a slot to give back.
+  return std::all_of(slots.begin(), slots.end(), IsOrdinarySlot);
 }
 
 bool WorkJournalExists(const std::string& path) {

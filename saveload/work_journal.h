@@ -13,7 +13,8 @@
 // Writes the slot numbers as the journal (a new file renamed into place); false when not written.
 bool WriteWorkJournal(const std::string& path, std::span<const int32_t> slots);
 
-// Fills every slot number from the journal; false when it is missing or of another size.
+// Fills every slot number from the journal; false when it is missing, of another size or names a
+// number that is no ordinary slot.
 bool ReadWorkJournal(const std::string& path, std::span<int32_t> slots);
 
 bool WorkJournalExists(const std::string& path);

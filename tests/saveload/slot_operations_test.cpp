@@ -3,12 +3,14 @@
 #include <cstring>
 #include <functional>
 
+#include "saveload/kept_work_notice.h"
 #include "saveload/save_load.h"
 #include "saveload/save_write.h"
 #include "saveload/slot_exchange.h"
 #include "saveload/slot_operations.h"
 #include "saveload/takeover.h"
 #include "saveload/thumbnail_files.h"
+#include "saveload/work_journal.h"
 #include "script/lua_scripter.h"
 #include "services/save_menus.h"
 #include "tests/saveload/earlier_folder_fixture.h"
@@ -315,6 +317,25 @@ TEST_F(SlotOperations, KeptWorkHoldsOnlyItsOwnSlots) {
     EXPECT_EQ(ReadDisk(c.blocked), original) << c.what << ": the slot is given back";
     DestroyScriptManager();
   }
+}
+
+// A journal is ours, but a disk can damage it: one naming a number that is no ordinary slot holds
+// every slot of its folder rather than one it cannot name, and the notice numbers slots by the file
+// numbering rule without overflowing on any number it is given.
+TEST_F(SlotOperations, AJournalNamingNoSlotIsDamaged) {
+  const std::string journal = WorkFilePath(".copy.wrk");
+  for (const int32_t named : {-1, 100, 0x7FFFFFFF}) {
+    WriteDisk(DiskPath(journal), Bytes(reinterpret_cast<const uint8_t*>(&named),
+                                       reinterpret_cast<const uint8_t*>(&named + 1)));
+    int32_t slots[1] = {};
+    EXPECT_FALSE(ReadWorkJournal(journal, slots)) << named;
+  }
+  const int32_t slots[] = {4, 0x7FFFFFFF};
+  TellOfKeptWork(PathKey::kSave, slots);
+  ForgetToldKeptWork();
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_NE(boxes_[0].find("005"), std::string::npos);
+  EXPECT_NE(boxes_[0].find("2147483647"), std::string::npos);
 }
 
 TEST_F(SlotOperations, DeleteEmptiesTheSlot) {
