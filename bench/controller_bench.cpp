@@ -92,7 +92,7 @@ int main() {
   orvane::enemyinf_t row{};
   row.race = 100;
   row.interval = 0.5f;
-  row.drop_factor = 20;
+  row.sight_range = 20;
   row.alert_range = 40;
   row.default_action = 1;
   row.action = 1;

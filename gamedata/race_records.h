@@ -57,9 +57,9 @@ struct enemyinf_t {
   uint8_t battle_data8[36];
   int32_t controller_kind;  // 1 a spawner, else the enemy controller
   float interval;           // seconds between actions; 1 when not above 0
-  // Used when above 0; the controller reads it as the sight range in cells, the summons as their
-  // limit.
-  float drop_factor;
+  // In cells; the summons read the same float as their limit (0 none) and the drop estimate as its
+  // factor (used when above 0).
+  float sight_range;
   float alert_range;  // cells
   int32_t default_action;
   // Four weighted actions: `action` and `weight` the first.
@@ -74,7 +74,8 @@ struct enemyinf_t {
 
   // Summons count against `summon_limit()` while the switch is on (the controller kind's bytes).
   bool summon_limit_on() const { return controller_kind == 1; }
-  float summon_limit() const { return drop_factor; }
+  float summon_limit() const { return sight_range; }
+  float drop_estimate_factor() const { return sight_range; }
 
   using _less_race = key_less<&enemyinf_t::race>;
 };
@@ -150,7 +151,7 @@ static_assert(offsetof(playerinf_t, tab_images) == 28 && offsetof(playerinf_t, p
 inline constexpr field_layout_t kEnemyLayout[] = {
     ORVANE_FIELD(enemyinf_t, race),         ORVANE_FIELD(enemyinf_t, flags),
     ORVANE_FIELD(enemyinf_t, battle_data8), ORVANE_FIELD(enemyinf_t, controller_kind),
-    ORVANE_FIELD(enemyinf_t, interval),     ORVANE_FIELD(enemyinf_t, drop_factor),
+    ORVANE_FIELD(enemyinf_t, interval),     ORVANE_FIELD(enemyinf_t, sight_range),
     ORVANE_FIELD(enemyinf_t, alert_range),  ORVANE_FIELD(enemyinf_t, default_action),
     ORVANE_FIELD(enemyinf_t, action),       ORVANE_FIELD(enemyinf_t, weight),
     ORVANE_FIELD(enemyinf_t, action2),      ORVANE_FIELD(enemyinf_t, weight2),

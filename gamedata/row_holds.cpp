@@ -34,6 +34,10 @@ constexpr usual::number_range_t kPixels{-65536.0, 65536.0, 0.0};
 constexpr usual::number_range_t kScale{0.0, 100.0, 1.0};
 constexpr usual::number_range_t kHeight{0.0, 1000.0, 0.0};
 constexpr usual::number_range_t kCells{0.0, 1024.0, 0.0};
+// The enemy's sight range is also its summon limit, where 0 is no limit: below 0 (and NaN) the
+// enemy sees no one, summons nothing and adds no drop estimate, so the float keeps its sign rather
+// than become the 0 that would lift the limit.
+constexpr usual::number_range_t kSightRange{-1.0, 1024.0, -1.0};
 constexpr usual::number_range_t kClockSeconds{-3600.0, 3600.0, 0.0};
 constexpr usual::number_range_t kWeight{0.0, 1e6, 0.0};
 constexpr usual::number_range_t kDropCount{0.0, 99.0, 0.0};
@@ -68,7 +72,7 @@ void hold_row(playerinf_t& row, const char* file) {
 
 void hold_row(enemyinf_t& row, const char* file) {
   hold(row.interval, kSeconds, file, "interval");
-  hold(row.drop_factor, kCells, file, "sight range");
+  hold(row.sight_range, kSightRange, file, "sight range");
   hold(row.alert_range, kCells, file, "alert range");
   for (float* weight : {&row.weight, &row.weight2, &row.weight3, &row.weight4})
     hold(*weight, kWeight, file, "action weight");

@@ -51,7 +51,7 @@ default_manipulator_t::default_manipulator_t(unit_t& unit, const stageinf_t::wai
     : std_manipulator_t(unit, wait) {
   const enemyinf_t* row = unit.enemy_row();
   interval = row != nullptr && row->interval > 0.0f ? row->interval : 1.0;
-  range = row != nullptr ? row->drop_factor : 0.0f;
+  range = row != nullptr ? row->sight_range : 0.0f;
   alert_range = row != nullptr ? row->alert_range : 0.0f;
   if (wait_condition() != nullptr) range = alert_range = FLT_MAX;
 }

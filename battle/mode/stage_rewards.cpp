@@ -92,7 +92,7 @@ class walker_t {
     }
     // An enemy that summons others: the drops of the races its action summons, shared between them
     // and weighed by the enemy's factor.
-    if (!(enemy->drop_factor > 0.0f)) return;
+    if (!(enemy->drop_estimate_factor() > 0.0f)) return;
     const actioninf_t* action = find_actioninf(enemy->action);
     const availinf_t* effect = action != nullptr ? find_availinf(action->ability) : nullptr;
     if (effect == nullptr) return;
@@ -109,7 +109,7 @@ class walker_t {
     for (const auto& [item, amount] : summoned) {
       const float share = races > 1 ? amount / static_cast<float>(races) : amount;
       float& total = rewards_.drops[item];
-      total = static_cast<float>(total + share * enemy->drop_factor);
+      total = static_cast<float>(total + share * enemy->drop_estimate_factor());
     }
   }
 

@@ -25,7 +25,7 @@ enemyinf_t EnemyRow(int32_t default_action, int32_t action = 0, float weight = 0
   enemyinf_t row{};
   row.race = 100;
   row.interval = interval;
-  row.drop_factor = 4;  // the sight range
+  row.sight_range = 4;
   row.alert_range = 6;
   row.default_action = default_action;
   row.action = action;
@@ -281,7 +281,7 @@ class FastForwardTest : public EnemyControllerTest {
     row_ = EnemyRow(kEnemyAttack, kEnemyAttack, 0.5f, 0.3f);
     row_.action2 = kEnemyAttack2;
     row_.weight2 = 0.5f;
-    row_.drop_factor = 20;
+    row_.sight_range = 20;
     player_->set_cell({5, 5});
     std::vector<std::shared_ptr<unit_t>> enemies;
     for (const point_t cell : {point_t{9, 9}, point_t{1, 9}, point_t{9, 1}, point_t{6, 2}}) {

@@ -5,7 +5,9 @@
 // all ended a few seconds later.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -72,10 +74,15 @@ using namespace efEffect;
 struct made_t {
   std::set<std::type_index> tasks;
   std::set<std::string> billboards;
+  std::map<std::string, size_t> most;  // the most billboards of a layer and colour seen at once
 
   template <typename Task>
   bool makes() const {
     return tasks.count(typeid(Task)) != 0;
+  }
+  size_t most_of(const std::string& key) const {
+    const auto found = most.find(key);
+    return found == most.end() ? 0 : found->second;
   }
   // Whether a billboard shows each of the space-separated layers and colours.
   bool shows(const std::string& wanted) const {
@@ -102,6 +109,7 @@ void TakeCensus(uint32_t mark, made_t& made) {
     for (int32_t index = 0; index < EffectTableCount(); ++index)
       if (const CEffect* task = FindEffect({index, serial}))
         if (dynamic_cast<const CVertexMgr*>(task) == nullptr) made.tasks.insert(typeid(*task));
+  std::map<std::string, size_t> now;
   for (int32_t layer = 0; layer < kBillboardLayers; ++layer) {
     if (g_billboardManagers[layer] == nullptr) continue;
     for (const CBillboard* b : g_billboardManagers[layer]->billboards) {
@@ -109,8 +117,10 @@ void TakeCensus(uint32_t mark, made_t& made) {
       char key[16];
       std::snprintf(key, sizeof key, "L%d:%08X", layer, b->start.color);
       made.billboards.insert(key);
+      ++now[key];
     }
   }
+  for (const auto& [key, count] : now) made.most[key] = std::max(made.most[key], count);
 }
 
 TEST_F(DispatchedEffects, EachCodeMakesItsOwnEffect) {
@@ -134,6 +144,10 @@ TEST_F(DispatchedEffects, EachCodeMakesItsOwnEffect) {
       {11, [](const made_t& m) { return m.shows("L3:C85A5AE6 L3:F03232C8"); }},
       {12, [](const made_t& m) { return m.shows("L3:8CDC4669") && !m.shows("L3:F0C83232"); }},
       {13, [](const made_t& m) { return m.shows("L3:8CDC4669 L3:F0C83232"); }},
+      // The blood splashes, white sheet sprites told apart by their number: the large one has one
+      // drop more.
+      {14, [](const made_t& m) { return m.most_of("L1:FFFFFFFF") == 12; }},
+      {15, [](const made_t& m) { return m.most_of("L1:FFFFFFFF") == 13; }},
       {16, [](const made_t& m) { return m.shows("L3:C8C86432") && !m.shows("L3:78C85032"); }},
       // Skill hits and sword skills.
       {17, [](const made_t& m) { return m.makes<CSmoke>() && !m.makes<CSkillHit10>(); }},

@@ -204,5 +204,25 @@ TEST_F(RowHoldsTest, CountsSizesAndRanksAreHeldWithOneLogLine) {
     EXPECT_NE(log_.find(line), std::string::npos) << line << "\n" << log_;
 }
 
+// An enemy's sight range is also its summon limit, where 0 is none: a bad value is held to a limit
+// that lets no summon through and a range that sees no one, never to the 0 that lifts the limit.
+TEST_F(RowHoldsTest, AnEnemysBadSightRangeNeverLiftsItsSummonLimit) {
+  struct Case {
+    float read;
+    float held;
+  };
+  const Case cases[] = {{-1.0f, -1.0f}, {-1e30f, -1.0f}, {NAN, -1.0f},
+                        {0.0f, 0.0f},   {3.0f, 3.0f},    {INFINITY, 1024.0f}};
+  for (const Case& c : cases) {
+    enemyinf_t enemy{};
+    enemy.controller_kind = 1;
+    enemy.sight_range = c.read;
+    WriteTable("testEnemy", Fld1Of(std::vector{enemy}));
+    enemy_table_t enemies(enemy_table_t::loader(true, "testEnemy", true));
+    ASSERT_EQ(enemies.size(), 1u);
+    EXPECT_EQ(enemies.begin()->summon_limit(), c.held) << c.read;
+  }
+}
+
 }  // namespace
 }  // namespace gamedata_test

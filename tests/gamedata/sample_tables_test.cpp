@@ -73,7 +73,7 @@ TEST_F(SampleTablesTest, RacesPlayersEnemiesUnitsAndDrops) {
   EXPECT_EQ(find_playerinf(0x3000014)->exp_start, 1100.0f) << "no PlusMode row: the plain one";
   EXPECT_EQ(find_playerinf(10)->exp_growth, 0.9f);
 
-  EXPECT_EQ(find_enemyinf(0x1000065)->drop_factor, 2.0f);
+  EXPECT_EQ(find_enemyinf(0x1000065)->sight_range, 2.0f);
   EXPECT_EQ(find_enemyinf(0x1000064)->race, 100u);
   EXPECT_EQ(find_enemyinf(100)->flags & enemyinf_t::kDropEstimateFlags,
             enemyinf_t::kDropEstimateFlags);

@@ -107,7 +107,7 @@ TEST_F(Summons, TheLimitStopsTheSummoningAndBadNumbersSummonNothing) {
     SCOPED_TRACE(c.what);
     const auto summoner = Place({5, 5});
     RowOf(*summoner).controller_kind = c.limit_on ? 1 : 0;
-    RowOf(*summoner).drop_factor = c.limit;
+    RowOf(*summoner).sight_range = c.limit;  // the float the summon limit is read from
     orvane::battle::summon_from_avail(*summoner, *summoner, c.avail);
     EXPECT_EQ(Count() - 1, c.made);
     if (c.limit_on && c.limit == 3) {
