@@ -10,7 +10,6 @@
 #include "saveload/slot_table.h"
 #include "saveload/thumbnail_files.h"
 #include "saveload/work_journal.h"
-#include "scenario/thumbnail_capture.h"
 
 namespace {
 
@@ -111,8 +110,6 @@ bool ExchangeSaveSlots(int32_t first, int32_t second) {
   auto& table = SlotTable();
   if (!table[first].exists && !table[second].exists) return false;
   if (first == second) return true;
-  ForgetStillSlot(first);
-  ForgetStillSlot(second);
   const ExchangeFiles files(FreeWorkSet(ExchangeJournalPath));
   const int32_t slots[2] = {first, second};
   if (!MakeBackups(files, first, second) || !WriteWorkJournal(files.journal, slots)) {

@@ -8,7 +8,6 @@
 #include "saveload/slot_table.h"
 #include "saveload/thumbnail_files.h"
 #include "saveload/work_journal.h"
-#include "scenario/thumbnail_capture.h"
 
 namespace {
 
@@ -71,7 +70,6 @@ bool CopySaveSlot(int32_t dst, int32_t src) {
   auto& table = SlotTable();
   if (!IsSlot(src) || !table[src].exists || !IsOrdinarySlot(dst)) return false;
   if (dst == src) return true;
-  ForgetStillSlot(dst);
   // Backups an earlier copy could not give back would be overwritten by this one's.
   if (IsHeldByKeptWork({{PathKey::kSave, dst}, {PathKey::kSave, src}}, SlotWork::kCopy))
     return false;
@@ -107,7 +105,6 @@ bool DeleteSaveSlot(int32_t slot) {
   if (!IsOrdinarySlot(slot)) return false;
   LoadSlotHeaders();
   if (IsHeldByKeptWork({{PathKey::kSave, slot}})) return false;
-  ForgetStillSlot(slot);
   if (DeleteFileRetry(SlotSavePath(slot)) != 0) return false;
   DeleteSlotThumbnail(slot);
   SlotTable()[slot].exists = false;

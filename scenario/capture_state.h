@@ -23,12 +23,6 @@ struct CaptureState {
   std::string caption;                // `pageText` at the last capture
   KeptResource<D3DTexture> texture;   // 256 x 144 render target, made on first capture
   std::shared_ptr<D3DTexture> sharedThumbnail;  // set after each successful capture
-  // Whether the shared thumbnail was taken on a calm screen; a page's own capture is taken as it
-  // begins, before the pictures it set moving have come to rest.
-  bool capturedCalm = false;
-  // Normal saves written from a capture of a moving screen, written again by the first calm
-  // capture while the script has not moved on and the slot holds the same save.
-  std::vector<int32_t> stillSlots;
 };
 
 extern CaptureState TheCaptureState;

@@ -569,8 +569,6 @@ int32_t CScriptProcess::Update(double step) {
 
     // The script runs when nothing holds it and the page lets it.
     if (ScriptMayRun() && PageLetsScriptRun(frameMs)) {
-      // The page a save was made on ends here: a later calm screen may be another scene.
-      ForgetStillSlots();
       SaveReadPagesIfChanged();
       if (IsVariableViewerOpen()) RefreshVariableViewer();
       if (CLuaScripter* manager = ScriptManager()) {

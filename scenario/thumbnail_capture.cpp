@@ -86,16 +86,12 @@ void TakeThumbnail() {
   c.caption = TheMessageState.pageText;
   c.pageTextReset = true;
   const bool captured = CaptureThumbnail();
-  c.capturedCalm = captured && c.calm;
   if (!c.calm) return;
   c.calm = false;
   // Without a picture the pending slots wait for the next calm capture rather than being
   // written empty.
   if (!captured) return;
   const save_menus_services& menus = SaveMenusServices();
-  for (const int32_t slot : c.stillSlots)
-    menus.SaveThumbnail(slot, c.sharedThumbnail.get(), c.caption.c_str());
-  c.stillSlots.clear();
   while (!c.pendingSlots.empty()) {
     const int32_t slot = c.pendingSlots.back();
     c.pendingSlots.pop_back();
@@ -105,18 +101,9 @@ void TakeThumbnail() {
 }
 
 bool WriteSlotThumbnail(int32_t slot) {
-  CaptureState& c = TheCaptureState;
-  // A page's capture is taken on its first frame: a save made while the background it began
-  // still fades in would keep the background before it. The calm screen's capture follows.
-  const bool moving = !c.capturedCalm && GameModesServices().GameModeBusyCount() == 0;
-  if (moving && std::find(c.stillSlots.begin(), c.stillSlots.end(), slot) == c.stillSlots.end())
-    c.stillSlots.push_back(slot);
+  const CaptureState& c = TheCaptureState;
   return SaveMenusServices().SaveThumbnail(slot, c.sharedThumbnail.get(), c.caption.c_str());
 }
-
-void ForgetStillSlots() { TheCaptureState.stillSlots.clear(); }
-
-void ForgetStillSlot(int32_t slot) { std::erase(TheCaptureState.stillSlots, slot); }
 
 void QueueAutoSaveThumbnail(int32_t slot) {
   SaveMenusServices().DeleteSlotThumbnail(slot);
@@ -128,7 +115,5 @@ void ResetThumbnailState() {
   c.caption.clear();
   TheMessageState.pageText.clear();
   c.sharedThumbnail.reset();
-  c.capturedCalm = false;
   c.pendingSlots.clear();
-  c.stillSlots.clear();
 }

@@ -17,14 +17,8 @@ bool CaptureThumbnail();
 // The frame loop's call after drawing while a capture is requested: the caption taken, the
 // picture captured and, on a calm screen, the pending auto-save slots written.
 void TakeThumbnail();
-// Writes the current thumbnail and caption for a slot now (a normal save). When that picture was
-// taken while the screen still moved, the slot gets the picture of the calm screen too, from the
-// first calm capture before the script runs on.
+// Writes the current thumbnail and caption for a slot now (a normal save).
 bool WriteSlotThumbnail(int32_t slot);
-// The script runs on: saves waiting for the calm screen keep the picture they have.
-void ForgetStillSlots();
-// A slot copied onto, exchanged or deleted no longer holds the save that waits for its picture.
-void ForgetStillSlot(int32_t slot);
 // An auto-save's part: the slot's old thumbnail file deleted and, unless a save is being
 // replayed, the slot left for the next capture on a calm screen.
 void QueueAutoSaveThumbnail(int32_t slot);

@@ -1,8 +1,7 @@
 // The save thumbnail: the request rule under switch 11, an auto-save during a fade that gets its
-// picture once the fade is over, a normal save during a page's fade that gets the picture after it
-// too unless the script or the slot moves on first, a failed capture that keeps the auto-saves
-// waiting, a normal save written at once, and the copy of only the letterbox from a taller back
-// buffer.
+// picture once the fade is over, a normal save during a fade that keeps the picture it was saved
+// with, a failed capture that keeps the auto-saves waiting, a normal save written at once, and the
+// copy of only the letterbox from a taller back buffer.
 #include "scenario/thumbnail_capture.h"
 
 #include <string>
@@ -136,79 +135,29 @@ TEST_F(ThumbnailTest, AnAutoSaveDuringATwoSecondFadeGetsThePictureAfterIt) {
   EXPECT_TRUE(TheCaptureState.pageTextReset);
 }
 
-// A page that begins a two-second fade from the old background (red) to the new one (blue) is
-// captured on its first frame; slot 1 is saved half a second in. The save writes that first picture
-// at once, and the picture once the fade is over, unless something moved on in between.
-TEST_F(ThumbnailTest, ANormalSaveDuringAPageFadeGetsThePictureAfterItUnlessTheSceneMovesOn) {
+// A page that begins a two-second fade is captured on its first frame; slot 1 is saved half a
+// second in. The save writes that picture at once, and the calm capture after the fade writes it
+// no other: only auto-saves wait for a calm screen.
+TEST_F(ThumbnailTest, ANormalSaveDuringAPageFadeKeepsThePictureItWasSavedWith) {
   if (!MakeDevice()) GTEST_SKIP() << "no GL context";
-  struct Case {
-    const char* between;  // what happens after the save, before the fade is over
-    void (*act)();
-    bool rewritten;
-  };
-  const Case cases[] = {
-      {"nothing", [] {}, true},
-      {"another slot deleted", [] { ForgetStillSlot(2); }, true},
-      {"the script runs on", [] { ForgetStillSlots(); }, false},
-      {"the slot copied onto or deleted", [] { ForgetStillSlot(1); }, false},
-      {"a scenario reset", [] { ResetThumbnailState(); }, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.between);
-    Saved().clear();
-    RemovePictures(nullptr);
-    TheCaptureState.capturedCalm = true;  // the page before stood still
-    const CLayer* layer = BeginFade("Dusk fell.");
-    // The page's first frame.
-    UpdatePictures(0.0);
-    RequestThumbnail();
-    UpdateCalm();
-    DrawFrame(kTop);
-    ASSERT_TRUE(CaptureIfRequested());
-    UpdatePictures(0.5);
-
-    EXPECT_TRUE(WriteSlotThumbnail(1));
-    ASSERT_EQ(Saved().size(), 1u);
-    EXPECT_EQ(Saved()[0].pixels[0], kTop & 0xFFFFFF) << "the save writes what it has at once";
-    c.act();
-
-    int frames = 0;
-    while (!layer->motions.empty()) {
-      ASSERT_LT(++frames, 10);
-      UpdateCalm();
-      DrawFrame(kTop);
-      EXPECT_FALSE(CaptureIfRequested()) << "no capture while the fade runs";
-      UpdatePictures(0.5);
-    }
-    UpdateCalm();
-    DrawFrame(kBottom);
-    ASSERT_TRUE(CaptureIfRequested());
-    if (!c.rewritten) {
-      EXPECT_EQ(Saved().size(), 1u) << "the slot keeps the picture it was saved with";
-      continue;
-    }
-    ASSERT_EQ(Saved().size(), 2u);
-    EXPECT_EQ(Saved()[1].slot, 1);
-    EXPECT_EQ(Saved()[1].caption, "Dusk fell.");
-    EXPECT_EQ(Saved()[1].pixels[0], kBottom & 0xFFFFFF) << "the page as it stands still";
-    UpdateCalm();
-    ASSERT_TRUE(CaptureIfRequested());
-    EXPECT_EQ(Saved().size(), 2u) << "written once";
-  }
-}
-
-// A save made while the screen stood still keeps its picture: later calm captures write nothing.
-TEST_F(ThumbnailTest, ANormalSaveOnAStillScreenIsWrittenOnce) {
-  if (!MakeDevice()) GTEST_SKIP() << "no GL context";
-  TheCaptureState.waitCounter = 0;
+  const CLayer* layer = BeginFade("Dusk fell.");
+  UpdatePictures(0.0);
+  RequestThumbnail();
   UpdateCalm();
   DrawFrame(kTop);
   ASSERT_TRUE(CaptureIfRequested());
-  EXPECT_TRUE(WriteSlotThumbnail(4));
+  UpdatePictures(0.5);
+  EXPECT_TRUE(WriteSlotThumbnail(1));
+  for (int frames = 0; !layer->motions.empty(); ++frames) {
+    ASSERT_LT(frames, 10);
+    UpdateCalm();
+    UpdatePictures(0.5);
+  }
   UpdateCalm();
   DrawFrame(kBottom);
-  ASSERT_TRUE(CaptureIfRequested());
-  ASSERT_EQ(Saved().size(), 1u);
+  ASSERT_TRUE(CaptureIfRequested()) << "the calm screen is captured";
+  ASSERT_EQ(Saved().size(), 1u) << "the calm capture wrote the slot again";
+  EXPECT_EQ(Saved()[0].slot, 1);
   EXPECT_EQ(Saved()[0].pixels[0], kTop & 0xFFFFFF);
 }
 
