@@ -36,6 +36,16 @@ bool vector_arrived(const D3DXVECTOR3& v, const D3DXVECTOR3& t) {
   return vector_gap(v, t) < kVectorArrival;
 }
 
+// The value the fraction f of the way from v to t, with the way taken in double precision: two
+// finite floats more than FLT_MAX apart have a difference no float holds, which made the value
+// infinite and then NaN for good. With f at most 1 the result lies between v and t.
+float toward(float v, float t, double f) {
+  return static_cast<float>(v + (static_cast<double>(t) - v) * f);
+}
+D3DXVECTOR3 toward(const D3DXVECTOR3& v, const D3DXVECTOR3& t, double f) {
+  return {toward(v.x, t.x, f), toward(v.y, t.y, f), toward(v.z, t.z, f)};
+}
+
 }  // namespace
 
 float wrapped_angle_difference(float a, float b) {
@@ -126,7 +136,7 @@ bool camera_t::step_component(Value raw_camera_t::*member, component_t component
     }
     // A whole step too small to change a float far from zero arrives too: it would repeat for
     // ever.
-    const Value next = v + (t - v) * static_cast<float>(std::min(h, 1.0));
+    const Value next = toward(v, t, std::min(h, 1.0));
     if (v == t || arrived(v, t) || (next == v && h == c.step) || steps >= kMostSteps) {
       v = t;
       c.accumulator = 0.0;

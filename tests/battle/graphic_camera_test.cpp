@@ -222,6 +222,21 @@ TEST(MovingCameraBadInput, EveryMoveArrivesAndNothingBecomesNaN) {
   }
 }
 
+// Two yaws more than FLT_MAX apart, moved over a second: their difference is no float, and the yaw
+// once turned infinite and then NaN for good. It glides between them and arrives.
+TEST(MovingCameraBadInput, AYawMovedAcrossMoreThanTheFloatRangeGlidesAndArrives) {
+  camera_t camera(std::make_shared<raw_camera_t>(record(-3e38f, 0.0f, 10.0f)));
+  camera.camera_set_yaw(3e38f, 1.0f);
+  int frames = 0;
+  for (; camera.changed && frames < 3000; ++frames) {
+    camera.update(kStep);
+    const float yaw = camera.current->yaw;
+    ASSERT_TRUE(yaw >= -3e38f && yaw <= 3e38f) << yaw << " at frame " << frames;
+  }
+  EXPECT_GT(frames, 60) << "a glide, not a jump";
+  EXPECT_EQ(camera.current->yaw, 3e38f);
+}
+
 }  // namespace
 
 // Two yaws more than FLT_MAX apart, with a move time of 0, once stepped for ever through infinite
