@@ -12,7 +12,7 @@ namespace {
 
 // A distance factor below 0 would make the camera's distance NaN, a huge time-scale factor runs
 // that many ticks a frame and a negative one stops every other unit, a dash beyond the grid walks
-// on for ever, and a jump of 3e38 is an infinite height.
+// on for ever, a jump of 3e38 is an infinite height and a jump without gravity never lands.
 constexpr char kTimelineFile[] = "btlAction2";
 constexpr double kHalfPi = std::numbers::pi / 2;
 constexpr usual::number_range_t kTimeScaleFactor{0.0, 8.0, 1.0};
@@ -21,9 +21,12 @@ constexpr usual::number_range_t kCameraPitchChange{-kHalfPi, kHalfPi, 0.0};
 // Distances in cells or world units, within the band of cells around the largest grid.
 constexpr usual::number_range_t kDistance{-2.5 * field::kFarthestCell, 2.5 * field::kFarthestCell,
                                           0.0};
-// World units per second, and per second squared: a jump of a grid's height at the most.
+// World units per second, and per second squared: a jump of a grid's height at the most. A jump
+// pulled down by no gravity never lands: the unit stayed airborne for the battle, never knocked
+// back, and climbed out of the fight with any rise speed; the least gravity lands the fastest jump
+// within the longest event time.
 constexpr usual::number_range_t kRiseSpeed{-1000.0, 1000.0, 0.0};
-constexpr usual::number_range_t kGravity{0.0, 1000.0, 9.8};
+constexpr usual::number_range_t kGravity{1.0, 1000.0, 9.8};
 // Milliseconds of a lunge's timing values.
 constexpr usual::number_range_t kMilliseconds{0.0, 1000.0 * kEventSeconds.highest, 0.0};
 

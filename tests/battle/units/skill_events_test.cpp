@@ -279,10 +279,23 @@ TEST_F(SkillEventsTest, AbsurdTimelineValuesAreHeld) {
   EXPECT_EQ(unit_->skill.lock_time, 3600.0);
   Run(EventRow(13, {.value = 3e38f, .value2 = -5.0f}));
   EXPECT_EQ(unit_->body.rise_speed, 1000.0f);
-  EXPECT_EQ(unit_->body.gravity, 0.0f);
+  EXPECT_EQ(unit_->body.gravity, 1.0f);
   for (const char* line : {"camera yaw -3e+38 is held to -12.5664.", "hit stop time 1e+30 is held",
                            "skill lock time 1e+30 is held", "jump speed 3e+38 is held to 1000."})
     EXPECT_NE(log_.find(line), std::string::npos) << line << "\n" << log_;
+}
+
+// A jump row without gravity once left its unit airborne for the battle: never knocked back again,
+// and with a rise speed climbing out of the fight.
+TEST_F(SkillEventsTest, AJumpWithoutGravityLands) {
+  Run(EventRow(13, {.value = 10.0f, .value2 = 0.0f}));
+  ASSERT_GT(unit_->body.height, 0.0f);
+  EXPECT_EQ(unit_->body.gravity, 1.0f) << "the least gravity";
+  int frames = 0;
+  for (bool owe = false, walked = false; unit_->body.height > 0.0f && frames < 60 * 60; ++frames)
+    orvane::battle::tick_unit(*unit_, owe, walked, 1.0 / 60);
+  EXPECT_EQ(unit_->body.height, 0.0f) << "airborne after a minute";
+  EXPECT_LE(frames, 60 * 21) << "up and down at the least gravity";
 }
 
 }  // namespace
