@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <set>
+#include <map>
 
 #include "efEffect/burst_hit.h"
 #include "efEffect/effect_thunder.h"
@@ -24,22 +24,25 @@ using skill_effect_test::SkillEffects;
 using Blades = SkillEffects;
 
 // Counts the objects of a list that were not in it at the last call: what the steps between made.
+// An address alone does not tell: a new object may take the block of one that ended. One found at a
+// known address is new when it is younger than the object last seen there.
 class Fresh {
  public:
   template <typename T>
   int operator()(const std::vector<T*>& now) {
     int fresh = 0;
-    std::set<const void*> kept;
+    std::map<const void*, double> kept;
     for (const T* item : now) {
-      kept.insert(item);
-      fresh += seen_.count(item) == 0;
+      kept[item] = item->localTime;
+      const auto last = seen_.find(item);
+      fresh += last == seen_.end() || item->localTime < last->second;
     }
-    seen_ = kept;
+    seen_ = std::move(kept);
     return fresh;
   }
 
  private:
-  std::set<const void*> seen_;
+  std::map<const void*, double> seen_;
 };
 
 // The hit flashes' streaks: world quads turned toward the camera about their flight.
