@@ -185,15 +185,9 @@ bool CFieldObj::DrawStage(int32_t stage, uint32_t passFlags, CFieldMap* map) {
 }
 
 bool CGldFieldObj::OnDrawStage(int32_t stage, uint32_t, CFieldMap*) {
-  if (stage != MDLBLEND_ALPHA && stage != MDLBLEND_ADD) return true;
+  if (stage != MDLBLEND_ADD) return true;
   CGuild* scene = LiveGuildScene();
   if (scene == nullptr) return true;
-  // The target icon goes over the room and under the figures and pieces drawn after it: a player
-  // standing behind the pot shows in front of the pot's arrow.
-  if (stage == MDLBLEND_ALPHA) {
-    scene->DrawTargetIcon();
-    return true;
-  }
   const render_state_guard_t fog(D3DRS_FOGENABLE, false);
   DrawPlacementCursor(*scene);
   return true;

@@ -65,8 +65,7 @@ class CFieldObj : public CObject {
 class CGldFieldObj : public CFieldObj {
  public:
   const char* ClassName() const override { return "CGldFieldObj"; }
-  // Its blended stage first draws the guild hall's target icon, under the objects drawn there;
-  // its added stage also draws the placement cursor, with fog off.
+  // Its added stage also draws the placement cursor, with fog off.
   bool OnDrawStage(int32_t stage, uint32_t a, CFieldMap* b) override;
 };
 

@@ -298,7 +298,8 @@ void CGuild::Draw() {
   device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
   const std::shared_ptr<CFieldObj> room = field.lock();
   if (room == nullptr) return;
-  room->DrawField(&LetterboxRect);  // with the target icon under the figures
+  room->DrawField(&LetterboxRect);
+  DrawTargetIcon();
   for (const std::shared_ptr<GuildMenuButton>& button : buttons) button->Draw();
 }
 

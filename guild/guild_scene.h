@@ -73,8 +73,6 @@ class CGuild : public CGameMain {
 
   // The player's control while "Guild" is on top (player_control.cpp).
   void Interact(double step);
-  // The icon over the target, drawn by the room's field object before the figures.
-  void DrawTargetIcon();
 
   // The map scene was built; until then the process leaves the scene alone.
   bool built = false;
@@ -138,6 +136,7 @@ class CGuild : public CGameMain {
   void FollowCamera(double step);
   void CountDown(double step);
   void StepTargetIcon(double step, bool wasTop);
+  void DrawTargetIcon();
   void KeepSpotAndSnapshot();
   bool PlaceObjects(int32_t playerUnit, int32_t entry);
   void PlacePotAndBook();

@@ -356,34 +356,39 @@ TEST_F(GuildModeTest, TheRoomShowsRoundTheTargetIcon) {
       << std::hex << corner;
 }
 
-// A player standing on the cell behind the pot, facing it, shows in front of the pot's arrow: as
-// much of his figure is seen as two cells behind the pot, where no arrow is drawn.
-TEST_F(GuildModeTest, APlayerBehindThePotShowsInFrontOfItsArrow) {
+// The target icon is drawn after the room, over its figures and pieces: a player standing on the
+// cell behind the pot, where his figure crosses the pot's arrow, hides none of it.
+TEST_F(GuildModeTest, ThePotsArrowIsDrawnOverAPlayerBehindThePot) {
   D3DXVECTOR3 pot{};
   CGuild* scene = BeginStudio(&pot);
   ASSERT_NE(scene, nullptr) << log_;
   const Cell potCell = CellOfPoint(*scene->housingMap, pot);
-  // The figure's blue, which nothing else in the studio is drawn in.
-  const auto figure = [&](int32_t rowsBehind) {
-    // South, toward the pot and the camera.
-    StandHero(*scene, {potCell.col, potCell.row - rowsBehind}, 3.1415927f);
-    GuildProcessSlot()->Draw();
-    int blue = 0;
-    for (const D3DCOLOR c : Pixels()) {
-      const int r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
-      if (b > 180 && r < 120 && g > 80 && g < 150) ++blue;
-    }
-    return blue;
-  };
-  const int away = figure(2);
-  ASSERT_EQ(scene->targetId, 0) << "two cells behind the pot";
-  ASSERT_GT(away, 20);
-  const int behind = figure(1);
+  StandHero(*scene, {potCell.col, potCell.row - 1}, 3.1415927f);  // south, toward the pot
   ASSERT_EQ(scene->targetId, -kPotUnit);
   ASSERT_GE(scene->targetIconTime, 0.15) << "the arrow at its full height";
+  const std::shared_ptr<CObject> hero = scene->player.lock();
+  const std::shared_ptr<D3DTexture> icon = scene->targetIcon;
+  const auto frame = [&](bool figure, bool arrow) {
+    hero->SetFlag(CObject::kShown, figure);
+    scene->targetIcon = arrow ? icon : nullptr;
+    GuildProcessSlot()->Draw();
+    return Pixels();
+  };
+  const std::vector<D3DCOLOR> room = frame(false, false);
+  const std::vector<D3DCOLOR> withFigure = frame(true, false);
+  const std::vector<D3DCOLOR> arrowAlone = frame(false, true);
+  const std::vector<D3DCOLOR> both = frame(true, true);
   SavePicture("guild_player_behind_pot.png");
-  EXPECT_GE(behind, away * 9 / 10)
-      << "the figure's blue pixels: " << behind << " behind the pot, " << away << " a cell further";
+  size_t arrowPixels = 0, figureUnderArrow = 0, covered = 0;
+  for (size_t i = 0; i < room.size(); ++i) {
+    if (arrowAlone[i] == room[i]) continue;
+    ++arrowPixels;
+    if (withFigure[i] != room[i]) ++figureUnderArrow;
+    if (both[i] != arrowAlone[i]) ++covered;
+  }
+  ASSERT_GT(arrowPixels, 400u);
+  ASSERT_GT(figureUnderArrow, 20u) << "the figure crosses the arrow";
+  EXPECT_EQ(covered, 0u) << "of the arrow's " << arrowPixels << " pixels";
 }
 
 // The screen rectangle of the drawn box of a model object, seen by the last drawn frame's camera.
