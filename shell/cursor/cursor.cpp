@@ -113,11 +113,9 @@ HRESULT ShowHardwareCell(const CursorRecord& set, int32_t column, const RECT& so
   }
   HRESULT hr = CopyCell(CursorPlane->surface, source);
   if (FAILED(hr)) return hr;
-  // A hotspot outside the cell is moved onto its edge: the device takes none outside its image.
-  const auto hotX = static_cast<uint32_t>(std::clamp(set.hotspots[column].x, 0, set.cellWidth - 1));
-  const auto hotY =
-      static_cast<uint32_t>(std::clamp(set.hotspots[column].y, 0, set.cellHeight - 1));
-  hr = SetDeviceCursorProperties(D3DDevice(), hotX, hotY, CursorPlane->surface);
+  hr = SetDeviceCursorProperties(D3DDevice(), static_cast<uint32_t>(set.hotspots[column].x),
+                                 static_cast<uint32_t>(set.hotspots[column].y),
+                                 CursorPlane->surface);
   if (FAILED(hr)) return hr;
   if (GdiModeActive == 0) ShowDeviceCursor(D3DDevice(), TRUE);
   return D3D_OK;

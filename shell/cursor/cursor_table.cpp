@@ -1,6 +1,7 @@
 // Reads the cursor table's records field by field from their little-endian bytes.
 #include "shell/cursor/cursor_table.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/held_number.h"
@@ -37,9 +38,13 @@ CursorRecord ReadRecord(const uint8_t* at) {
   record.image = ReadText(at + 64, 32);
   record.cellWidth = Held(ReadInt(at + 96), kMostCellPixels, "cell width");
   record.cellHeight = Held(ReadInt(at + 100), kMostCellPixels, "cell height");
+  // A hotspot lies in its cell, as the device takes it: so held, the software cursor's offset from
+  // the pointer is the hardware cursor's, and no subtraction from the pointer can overflow.
+  const double rightmost = std::max(record.cellWidth - 1, 0);
+  const double bottom = std::max(record.cellHeight - 1, 0);
   for (int shape = 0; shape < kCursorShapes; ++shape) {
-    record.hotspots[shape].x = ReadInt(at + 104 + shape * 8);
-    record.hotspots[shape].y = ReadInt(at + 108 + shape * 8);
+    record.hotspots[shape].x = Held(ReadInt(at + 104 + shape * 8), rightmost, "hotspot x");
+    record.hotspots[shape].y = Held(ReadInt(at + 108 + shape * 8), bottom, "hotspot y");
     record.animations[shape].frames = Held(ReadInt(at + 168 + shape * 8), kMostFrames, "frames");
     record.animations[shape].frameMilliseconds =
         static_cast<uint32_t>(ReadInt(at + 172 + shape * 8));

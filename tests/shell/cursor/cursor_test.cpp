@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -71,19 +72,28 @@ TEST_F(Cursor, NamesWithoutTerminatorStopAtTheirField) {
 }
 
 // Cells and animations beyond any cursor are held, so that the picture's rectangle of every shape
-// and frame stays within 32 bits.
-TEST_F(Cursor, CellSizesAndFrameCountsAreHeldToWhatACursorCanBe) {
-  auto bytes = Table({{"huge", "cursor"}});
+// and frame stays within 32 bits; hotspots are held to their cell, so that the software cursor's
+// offset from the pointer never overflows and matches the hardware cursor's.
+TEST_F(Cursor, CellSizesFrameCountsAndHotspotsAreHeldToWhatACursorCanBe) {
+  auto bytes = Table({{"huge", "cursor"}, {"small", "cursor"}});
   const int32_t cell[2] = {536870912, -7};
   std::memcpy(bytes.data() + 96, cell, sizeof cell);
   const int32_t frames[2] = {2147483647, 200};
   std::memcpy(bytes.data() + 168 + 4 * 8, frames, sizeof frames);
+  uint8_t* small = bytes.data() + kCursorRecordSize;
+  const int32_t hotspots[4][2] = {{INT32_MIN, INT32_MAX}, {31, 0}, {32, -1}, {5, 7}};
+  std::memcpy(small + 104, hotspots, sizeof hotspots);
   const auto records = ParseCursorTable(bytes.data(), bytes.size());
-  ASSERT_EQ(records.size(), 1u);
+  ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(records[0].cellWidth, 1024);
   EXPECT_EQ(records[0].cellHeight, 0);
   EXPECT_EQ(records[0].animations[4].frames, 1024);
   EXPECT_EQ(records[0].animations[4].frameMilliseconds, 200u);
+  const int32_t held[4][2] = {{0, 31}, {31, 0}, {31, 0}, {5, 7}};
+  for (int shape = 0; shape < 4; ++shape) {
+    EXPECT_EQ(records[1].hotspots[shape].x, held[shape][0]) << shape;
+    EXPECT_EQ(records[1].hotspots[shape].y, held[shape][1]) << shape;
+  }
 }
 
 TEST_F(Cursor, AnimationFrames) {
