@@ -84,13 +84,14 @@ std::string LocationFolder(int location) {
   return {};
 }
 
-void LogNotFound(const char* buffer) {
+// The caller's buffer is where the path was to go, so its text before the call names nothing (most
+// callers hand over an uninitialised one): the key stands for the file that was asked for.
+void LogNotFound(PathKey key, const char* buffer) {
   if (buffer == nullptr) {
     LogPrintf("Warning: File not found. \"(NULL)\"");
     return;
   }
-  LogPrintf("Warning: File not found. \"%.*s\"", static_cast<int>(strnlen(buffer, kPathBufferSize)),
-            buffer);
+  LogPrintf("Warning: File not found. \"(key %d)\"", static_cast<int>(key));
 }
 
 }  // namespace
@@ -104,7 +105,7 @@ void SetDataRoots(const char* productRoot, const char* earlierRoot) {
 char* BuildPathToV(PathKey key, char* buffer, va_list args) {
   const PathRow* row = g_active ? FindRow(key) : nullptr;
   if (row == nullptr || buffer == nullptr) {
-    LogNotFound(buffer);
+    LogNotFound(key, buffer);
     return nullptr;
   }
 

@@ -97,11 +97,14 @@ TEST_F(PathTableTest, BuildPathToWritesTheCallersBuffer) {
   EXPECT_EQ(std::string(buffer), first);
 }
 
+// The buffer's text before the call is not the file's name (a caller's buffer is mostly left
+// uninitialised): the warning names the key that was asked for.
 TEST_F(PathTableTest, UnknownKeyIsRefusedWithTheWarning) {
   char buffer[kPathBufferSize] = "before";
   EXPECT_EQ(BuildPathTo(static_cast<PathKey>(31), buffer, "x"), nullptr);
   EXPECT_EQ(BuildPathTo(static_cast<PathKey>(-1), nullptr), nullptr);
-  EXPECT_NE(debug_.find("Warning: File not found. \"before\"\r\n"), std::string::npos) << debug_;
+  EXPECT_EQ(debug_.find("before"), std::string::npos) << debug_;
+  EXPECT_NE(debug_.find("Warning: File not found. \"(key 31)\"\r\n"), std::string::npos) << debug_;
   EXPECT_NE(debug_.find("Warning: File not found. \"(NULL)\"\r\n"), std::string::npos) << debug_;
 }
 
