@@ -19,6 +19,24 @@ void Check(bool holds) {
   if (!holds) std::abort();
 }
 
+constexpr std::string_view kSpritePath = "Z:\\game\\sprite\\fuzz.spr";
+constexpr std::string_view kSpriteFolder = kSpritePath.substr(0, kSpritePath.rfind('\\') + 1);
+
+// A texture stays in the sprite's folder: its name there has no drive and no ".." component (a
+// name such as "a..png" is a file of that folder).
+bool StaysInSpriteFolder(std::string_view path) {
+  if (path.substr(0, kSpriteFolder.size()) != kSpriteFolder) return false;
+  const std::string_view name = path.substr(kSpriteFolder.size());
+  if (name.find(':') != std::string_view::npos) return false;
+  size_t start = 0;
+  for (size_t at = 0; at <= name.size(); ++at) {
+    if (at < name.size() && name[at] != '\\' && name[at] != '/') continue;
+    if (name.substr(start, at - start) == "..") return false;
+    start = at + 1;
+  }
+  return true;
+}
+
 // Walks one animation's code from `at`: lists hold frames, events and sounds up to their end word,
 // moves have their operands, and the end word lies inside the block.
 void CheckCode(const SpriteFileData& file, int32_t soundCount, size_t at, size_t end) {
@@ -61,8 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return soundsLoaded++;
   };
   SpriteFileData file;
-  if (ParseSpriteFile(data, size, "Z:\\game\\sprite\\fuzz.spr", loadSound, &file) != nullptr)
-    return 0;
+  if (ParseSpriteFile(data, size, kSpritePath, loadSound, &file) != nullptr) return 0;
 
   Check(file.textureCount >= 0 && file.textureCount <= kSpriteMaxTextures);
   Check(file.textures.size() == static_cast<size_t>(file.textureCount));
@@ -70,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(file.animations.size() == static_cast<size_t>(file.animationCount));
   for (const SpriteTexture& texture : file.textures) {
     Check(texture.path.size() < kSpriteImagePathLimit);
-    Check(texture.path.find("..") == std::string::npos);
+    Check(StaysInSpriteFolder(texture.path));
   }
   for (const SpritePart& part : file.parts) Check(part.textureIndex < file.textureCount);
 
