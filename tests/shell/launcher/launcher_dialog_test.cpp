@@ -198,6 +198,28 @@ TEST_F(LauncherTest, ResolutionControlsWriteTheirValuesAtOnce) {
   EXPECT_EQ(Stored("RefreshRate"), 0);
 }
 
+// 解像度を戻す resets the resolution and nothing else: after 最高品質 the game stays full screen, now
+// at 1024 x 576 on the desktop's refresh; 標準的な設定にする is the button that returns to a window.
+TEST_F(LauncherTest, ResetResolutionKeepsTheScreenMode) {
+  OpenPage();
+  UserClick(Item(1265));
+  UserClick(Item(1266));
+  EXPECT_EQ(Stored("Fullscreen"), 1);
+  EXPECT_EQ(IsDlgButtonChecked(page, kIdFullscreen), static_cast<UINT>(BST_CHECKED));
+  EXPECT_EQ(Stored("ScreenWidth"), 1024);
+  EXPECT_EQ(Stored("ScreenHeight"), 576);
+  EXPECT_EQ(Stored("RefreshRate"), 0);
+  const LRESULT line = SendMessageA(Item(kIdResolution), CB_GETCURSEL, 0, 0);
+  char text[64] = {};
+  SendMessageA(Item(kIdResolution), CB_GETLBTEXT, static_cast<WPARAM>(line),
+               reinterpret_cast<LPARAM>(text));
+  EXPECT_STREQ(text, "1024 x 576  60Hz  ");
+  EXPECT_EQ(PresentSettings.Windowed, FALSE);
+  EXPECT_EQ(PresentSettings.BackBufferWidth, 1024u);
+  EXPECT_EQ(PresentSettings.BackBufferHeight, 576u);
+  EXPECT_EQ(PresentSettings.FullScreen_RefreshRateInHz, 60u);
+}
+
 TEST_F(LauncherTest, AccountGoesToTheAccountStoreOnlyAndAnEmptyNameIsNoAccount) {
   OpenPage();
   LoginSucceeded = true;
