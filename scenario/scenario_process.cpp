@@ -68,7 +68,6 @@ constexpr const char* kScriptName = "Script";
 constexpr const char* kSystemMenuName = "SystemMenu";
 constexpr WPARAM kSystemMenuCommand = 40102;
 constexpr uint32_t kScenarioProcessScenarioEffectMask = 0x80000000u;
-constexpr LPARAM kKeyWasDown = LPARAM{1} << 30;  // WM_KEYDOWN's previous key state: a repeat
 
 bool IsNamed(const CProcess* process, const char* name) { return process->name() == name; }
 
@@ -649,12 +648,7 @@ LRESULT CScriptProcess::WndProc(HWND, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_KEYDOWN:
-      // Only a press skips a movie, not the repeats of a key already down: a Return held from
-      // closing the notice before the movie would otherwise end it a moment after it begins.
-      if ((wParam == VK_RETURN || wParam == VK_ESCAPE || wParam == VK_SPACE) &&
-          (lParam & kKeyWasDown) == 0) {
-        StopPlayingMovie();
-      }
+      if (wParam == VK_RETURN || wParam == VK_ESCAPE || wParam == VK_SPACE) StopPlayingMovie();
       if (IsInputLocked()) return 0;
       switch (wParam) {
         case VK_RETURN: SelectHoveredLink(); return 0;

@@ -1,7 +1,6 @@
 // The sample's ending in the whole program on a virtual display, driven by xdotool as a player
-// would: once the sample runs, the ending module takes over; its notice is closed with Return, held
-// on into the movie past the keyboard's repeat delay, and the sample movie still plays its two
-// seconds to its end (the repeats are no press to skip it); the staff roll scrolls to music track 1
+// would: once the sample runs, the ending module takes over; its notice is closed with Return, and
+// the sample movie plays its two seconds to its end; the staff roll scrolls to music track 1
 // (a frame of it is kept in artefacts/ as staff_roll_on_display.png) until Ctrl hurries it to its
 // end; its last frame stays as the layer "BG" and the module hands over to "idle". No way to save
 // is offered while the movie plays or the staff roll scrolls: a save there would load back at the
@@ -69,7 +68,6 @@ class Player : public display_test::StepPlayer<StepId> {
   double movieSeconds = 0.0;              // wall time from the movie's start to its end
 
  private:
-  bool MovieBegun() const { return movieStart_.has_value(); }
   // Seconds since the movie began; 0 before.
   double MovieAge() const {
     if (!movieStart_) return 0.0;
@@ -125,12 +123,6 @@ class Player : public display_test::StepPlayer<StepId> {
         step_ = kRollShown;
         return;
       case kReleaseReturn:
-        // Once the notice is gone, Return stays down until the movie has played a second and a
-        // half (the display's repeat delay is well under that).
-        if (UiWindow_List().empty() && StaffRoll() == nullptr &&
-            (!MovieBegun() || (DSMovie9::IsPlaying() && MovieAge() < 1.5))) {
-          return;
-        }
         Act("keyup Return", kCloseNotice);
         WaitFrames(20);
         return;
@@ -170,7 +162,7 @@ TEST(EndingOnDisplayTest, TheNoticeTheMovieAndTheStaffRollLeadToIdle) {
   EXPECT_EQ(player.step_, kDone) << player.state;
   EXPECT_TRUE(player.noticeShown);
   EXPECT_TRUE(player.moviePlayed);
-  // The sample film lasts two seconds: Return's repeats did not cut it short, and it kept its time.
+  // The sample film lasts two seconds: the Return that closed the notice did not cut it short.
   EXPECT_GT(player.movieSeconds, 1.8);
   EXPECT_LT(player.movieSeconds, 5.0);
   EXPECT_TRUE(player.screenshot);

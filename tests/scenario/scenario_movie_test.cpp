@@ -116,9 +116,9 @@ TEST_F(ScenarioMovieTest, StoppingPulsesTheGdiModeOnlyForAPlayingMovie) {
   EXPECT_EQ(Pulses(), 1);
 }
 
-// The scene's keys skip a playing movie when pressed; the repeats of a key held since before the
-// movie (the Return that closed the notice) leave it playing.
-TEST_F(ScenarioMovieTest, PressedSkipKeysStopTheMovieAndTheirRepeatsDoNot) {
+// Return, Escape and Space skip a playing movie, pressed or repeated (a key held since before the
+// movie too); other keys leave it playing.
+TEST_F(ScenarioMovieTest, SkipKeysStopTheMoviePressedOrRepeated) {
   new CScriptProcess();  // the process stack owns it
   constexpr LPARAM kPress = 0x001C0001;
   constexpr LPARAM kRepeat = kPress | LPARAM{1} << 30;
@@ -127,10 +127,10 @@ TEST_F(ScenarioMovieTest, PressedSkipKeysStopTheMovieAndTheirRepeatsDoNot) {
     LPARAM flags;
     bool stops;
   };
-  const Case cases[] = {{VK_RETURN, kRepeat, false}, {VK_ESCAPE, kRepeat, false},
-                        {VK_SPACE, kRepeat, false},  {'A', kPress, false},
-                        {VK_RETURN, kPress, true},   {VK_ESCAPE, kPress, true},
-                        {VK_SPACE, kPress, true}};
+  const Case cases[] = {{VK_RETURN, kRepeat, true}, {VK_ESCAPE, kRepeat, true},
+                        {VK_SPACE, kRepeat, true},  {'A', kPress, false},
+                        {'A', kRepeat, false},      {VK_RETURN, kPress, true},
+                        {VK_ESCAPE, kPress, true},  {VK_SPACE, kPress, true}};
   for (const Case& c : cases) {
     ASSERT_TRUE(PlayScenarioMovie("sample")) << output_;
     Pulses() = 0;
