@@ -329,6 +329,20 @@ bool CallScriptFunction(LuaHolder& lua, const char* name, const ScriptVariants* 
   return status == 0 && ScriptErrorCount() == 0;
 }
 
+bool CompileScriptChunk(lua_State* L, const char* bytes, size_t size, const char* chunkName) {
+  // Precompiled chunks are never loaded: the VM does not verify them.
+  if (size > 0 && bytes[0] == LUA_SIGNATURE[0]) {
+    LogPrintf("error: LoadScript: binary chunk refused. %s", chunkName ? chunkName : "");
+    ++ScriptErrorCount();
+    return false;
+  }
+  const int status = luaL_loadbuffer(L, bytes, size, chunkName);
+  if (status == 0) return true;
+  ReportScriptError(status, L, "loading buffer");
+  lua_pop(L, 1);
+  return false;
+}
+
 bool LoadScriptBuffer(LuaHolder& lua, const char* bytes, size_t size, const char* chunkName) {
   ScriptErrorCount() = 0;
   lua_State* L = lua.state;
@@ -336,21 +350,13 @@ bool LoadScriptBuffer(LuaHolder& lua, const char* bytes, size_t size, const char
     ++ScriptErrorCount();
     return false;
   }
-  // Precompiled chunks are never loaded: the VM does not verify them.
-  if (size > 0 && bytes[0] == LUA_SIGNATURE[0]) {
-    LogPrintf("error: LoadScript: binary chunk refused. %s", chunkName ? chunkName : "");
-    ++ScriptErrorCount();
-    return false;
-  }
   const int top = lua_gettop(L);
   const int handler = PushTraceback(lua);
-  int status = luaL_loadbuffer(L, bytes, size, chunkName);
-  if (status != 0) {
-    ReportScriptError(status, L, "loading buffer");
+  if (!CompileScriptChunk(L, bytes, size, chunkName)) {
     lua_settop(L, top);
     return false;
   }
-  status = lua_pcall(L, 0, 0, handler);
+  const int status = lua_pcall(L, 0, 0, handler);
   if (status != 0) ReportScriptError(status, L, "executing buffer");
   lua_settop(L, top);
   return status == 0 && ScriptErrorCount() == 0;

@@ -91,6 +91,9 @@ void LogMissingScriptFunction(const char* name);
 // Calls the global function `name`; results (when given) are appended, `wanted` of them.
 bool CallScriptFunction(LuaHolder& lua, const char* name, const ScriptVariants* args,
                         ScriptVariants* results, int wanted);
+// Compiles a chunk of Lua source and leaves its function on the stack; a binary chunk is refused.
+// False (logged, nothing left) when it does not compile.
+bool CompileScriptChunk(lua_State* L, const char* bytes, size_t size, const char* chunkName);
 // Compiles and runs a chunk of Lua source; a binary chunk is refused.
 bool LoadScriptBuffer(LuaHolder& lua, const char* bytes, size_t size, const char* chunkName);
 void ReportScriptError(int status, lua_State* L, const char* context);

@@ -143,15 +143,20 @@ bool IsAcceptableScriptName(const char* name) {
   return acceptable;
 }
 
+FileBlock ReadScriptFile(const char* path, uint32_t* size) {
+  *size = 0;
+  FileBlock data = *path ? ReadWholeFile(0, path, size) : FileBlock();
+  if (data && *size != 0) return data;
+  LogPrintf("error: LoadScript: script is not found. %s", path);
+  return FileBlock();
+}
+
 bool LoadScript(CLuaScripter& manager, const char* path) {
   if (path == nullptr) path = "";
   if (manager.loaded.count(path) != 0) return true;
   uint32_t size = 0;
-  FileBlock data = *path ? ReadWholeFile(0, path, &size) : FileBlock();
-  if (!data || size == 0) {
-    LogPrintf("error: LoadScript: script is not found. %s", path);
-    return false;
-  }
+  const FileBlock data = ReadScriptFile(path, &size);
+  if (!data) return false;
   const bool ok =
       LoadScriptBuffer(manager.lua, reinterpret_cast<const char*>(data.get()), size, path);
   if (ok) manager.loaded.insert(path);

@@ -4,8 +4,11 @@
 
 #include <string>
 
+#include "core/file_block.h"
 #include "script/lua_scripter.h"
 
+// A script file's bytes; empty (logged) when it is missing or empty.
+FileBlock ReadScriptFile(const char* path, uint32_t* size);
 // Executes a script file once per manager.
 bool LoadScript(CLuaScripter& manager, const char* path);
 bool PushScript(const char* path, CLuaScripter& manager, const char* label);

@@ -1,5 +1,8 @@
 // Save points, slot writes, the global flags and loading: what each captures, writes and restores,
 // and a load that fails at any stage leaving the game as it was.
+#include <set>
+#include <string>
+
 #include "guild/guild_state.h"
 #include "guild/install_guild.h"
 #include "saveload/global_flags.h"
@@ -249,9 +252,17 @@ TEST_F(SaveGame, ALoadThatFailsAtAnyStageLeavesTheGameAsItWas) {
       {"script that does not compile", [](SaveData& s) { SetHeaderText(s.header.script, "picky"); },
        3},
       {"script without its loop", [](SaveData& s) { SetHeaderText(s.header.script, "half"); }, 3},
+      // Checked without running it: its top level would set a variable and include a module.
+      {"script that would change the game without its loop",
+       [](SaveData& s) { SetHeaderText(s.header.script, "meddler"); }, 3},
   };
   WriteScript("picky", "this is no script");
   WriteScript("half", "function _half_jump_(label) end\n");
+  WriteScript("meddler",
+              "SetVar('V', 77)\n"
+              "_include('other')\n"
+              "function _meddler_jump_(label) end\n");
+  WriteScript("other", "SetVar('V', 78)\n");
   for (const Case& c : cases) {
     SaveData damaged = good;
     c.damage(damaged);
@@ -259,8 +270,10 @@ TEST_F(SaveGame, ALoadThatFailsAtAnyStageLeavesTheGameAsItWas) {
     SavePointWith(9, "live");
     const SaveData live = CurrentSaveData();
     const CLuaScripter* manager = ScriptManager();
+    const std::set<std::string> loaded = manager->loaded;
     boxes_.clear();
     EXPECT_EQ(LoadGameData(false, kLoad + 8, true), c.result) << c.what;
+    EXPECT_EQ(manager->loaded, loaded) << c.what << ": no module loaded into the live scripts";
     EXPECT_EQ(boxes_.size(), 1u) << c.what << ": the player is told";
     EXPECT_EQ(GetScriptVar("V"), 9) << c.what;
     EXPECT_EQ(ScriptManager(), manager) << c.what << ": no reset";
