@@ -4,6 +4,7 @@
 // player, the item effects handed to recorders and the refusals of bad input.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -218,6 +219,60 @@ TEST_F(FurnishingTest, TilesStayUnderTheLockUntilTakenUp) {
   EXPECT_EQ(Number("select('#', GLD_RemovalTile())"), 0);
   EXPECT_TRUE(GetTiles().empty());
   EXPECT_EQ(RecordedSounds(), std::vector<std::string>({"sg002"}));
+}
+
+// The sample's guild module answering the right button: its choice offers to put away the piece in
+// front of the player, naming it; the question that follows marks the piece with "put away"
+// chosen at first, keeps it on "no" and gives it back to the stock on "put away". With nothing in
+// front the row is not offered. The scenario's choices are recorded in place of windows, and the
+// pieces to place are left out of the menu.
+TEST_F(FurnishingTest, TheSamplesMenuPutsAwayThePieceInFront) {
+  for (const char* module : {"/furnish.scb", "/guild.scb"}) {
+    std::ifstream in(std::string(CORVALIS_SAMPLE_SCRIPTS) + module, std::ios::binary);
+    Run(std::string(std::istreambuf_iterator<char>(in), {}));
+  }
+  Run("function _param(text, code) rows[#rows + 1] = {text = text, code = code} end "
+      "function _select(id, cancel, initial) chosen = initial end "
+      "function _SetMenuPos() end function trace() end "
+      "function taken_battle_quest() return nil end "
+      "function _GLD_CreateItemMenu() return 0 end "
+      "function get_item_name_(item) return 'piece ' .. item end");
+  constexpr int32_t kPutAwayRow = 1003, kKeep = 0, kPutAway = 1;
+  // A pass of the module's loop with a script variable set: the rows it offers are recorded.
+  const auto pass = [&](const std::string& variable, int32_t value) {
+    Run("rows, chosen = {}, nil SetVar('" + variable + "', " + std::to_string(value) +
+        ") _guild_loop_('top')");
+  };
+  // The text of the menu's row that puts a piece away, then chosen; empty when none is offered.
+  const auto offersPutAway = [&] {
+    pass("GldResult", GLDRSL_MENU);
+    const std::string text = Text(
+        "(function() for _, row in ipairs(rows) do if row.code == " + std::to_string(kPutAwayRow) +
+        " then return row.text end end return '' end)()");
+    pass("Code", text.empty() ? 0 : kPutAwayRow);
+    return text;
+  };
+  EXPECT_EQ(offersPutAway(), "") << "nothing in front of the player";
+
+  const auto table = static_cast<int32_t>(Number("GLD_SetHousingItem(31)"));
+  ASSERT_NE(table, 0);
+  Frames(0.7);
+  PutPlayer(3, 3, 0);
+  ASSERT_EQ(Number("GLD_GetRemovalItem()"), table);
+  for (const int32_t answer : {kKeep, kPutAway}) {
+    SCOPED_TRACE(answer);
+    ASSERT_EQ(offersPutAway().rfind("piece 31", 0), 0u) << "the piece named";
+    ASSERT_EQ(Number("#rows"), 2) << "the question";
+    EXPECT_EQ(Number("rows[chosen + 1].code"), kPutAway) << "chosen at first";
+    EXPECT_TRUE(scene_->removalGrid) << "the piece is marked while the question stands";
+    pass("Code", answer);
+    EXPECT_FALSE(scene_->removalGrid);
+    Frames(0.5);
+  }
+  EXPECT_EQ(FindObjData(table), nullptr);
+  EXPECT_EQ(FindObjectById(table), nullptr);
+  EXPECT_EQ(Stock(kTable).count, 3);
+  EXPECT_EQ(Stock(kTable).rentals[orvane::usual::BTLRENTAL_FIXTURE], 0);
 }
 
 // While another player's room is shown the player walks and looks around it, but nothing is
