@@ -131,7 +131,8 @@ bool ReadPointer(Frame& f, const DIApplication& input) {
   if (leftPressed && !w->items.empty()) {
     TheUiLayerState.mouseZone = zone;
     if (zone == kUiZoneThumb) TheUiLayerState.grabOffset = f.pointer.y - w->thumbRect.top;
-    if (overSelected && SelectedRowDecidable(w)) {
+    // A scroll part that a frame's offsets lay over the rows takes the press, not the row under it.
+    if (zone == kUiZoneNone && overSelected && SelectedRowDecidable(w)) {
       f.command = DIK_RETURN;
       TheUiLayerState.mouseZone = kUiZoneNone;
     } else if ((w->flags & (kUiWindowModal | kUiWindowDisabled)) != 0) {

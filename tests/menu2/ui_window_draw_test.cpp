@@ -1,7 +1,8 @@
 // Drawing older windows on the headless device, from frame pictures whose parts have colours of
 // their own: background, edges, corners, thumb and arrow of a scrolling window with its pulsing
-// selection; windows in depth order with the focused one in front; windows without scroll parts or
-// frame; and a window made while the pass runs.
+// selection; the thumb dragged, also where it lies over the rows; windows in depth order with the
+// focused one in front; windows without scroll parts or frame; and a window made while the pass
+// runs.
 #include "menu2/balloon.h"
 #include "menu2/ui_window.h"
 
@@ -183,6 +184,32 @@ TEST_F(UiWindowDrawTest, DraggingTheThumbScrollsByRowsAndKeepsTheSelectionInView
   EXPECT_EQ(window->scrollOffset, 96) << "168 x 28 / 56 = 84, to the nearest row";
   EXPECT_EQ(window->selection, 4);
   EXPECT_TRUE(MessagesHeard(kUiMessageDown).empty()) << "no command while dragging";
+}
+
+// A frame whose thumb offset lays the thumb's left pixels over the rows: a press there grabs the
+// thumb, although the pointer on its way selected the row beneath.
+TEST_F(UiWindowDrawTest, APressOnAThumbLaidOverTheRowsGrabsTheThumbAndDecidesNoRow) {
+  WriteFrames(kWindowBackground);
+  TheUiFrameMetrics.thumbX = -6;
+  UiWindow* window = ScrollingWindow(10);
+  DrawPass(kClear);
+  const RECT thumb = window->thumbRect;
+  ASSERT_LT(thumb.left, window->contentRect.right);
+  pointer_ = POINT{thumb.left + 2, window->contentRect.top + 12};
+  UiWindow_MessageHook(WM_MOUSEMOVE);
+  ASSERT_EQ(window->selection, 0) << "the pointer stands on the first row";
+  heard_.clear();
+  Button(0, true);
+  Frame(0.016);
+  EXPECT_TRUE(MessagesHeard(kUiMessageDecide).empty());
+  ASSERT_EQ(TheUiLayerState.mouseZone, kUiZoneThumb);
+  for (int moved = 0; moved < 28; moved += 4) {
+    pointer_.y += 4;
+    Frame(0.016);
+    DrawPass(kClear);
+  }
+  EXPECT_GT(window->scrollOffset, 0) << "the thumb follows the pointer";
+  EXPECT_TRUE(MessagesHeard(kUiMessageDecide).empty());
 }
 
 // Deletes its window on the message the context names.
