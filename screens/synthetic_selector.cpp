@@ -25,8 +25,7 @@
 namespace orvane::usual {
 namespace {
 
-// The list book with captions over the numbers of the page.
-constexpr uint32_t kSyntheticSelectorBackgroundImage = 565;
+constexpr uint32_t kSyntheticSelectorBackgroundImage = 550;
 constexpr uint32_t kCountText = 37, kWarningHead = 45, kWarningLine = 46, kWarningTail = 47;
 constexpr int32_t kSyntheticSelectorBackCommand = 10;
 constexpr int32_t kCancelled = INT32_MIN;

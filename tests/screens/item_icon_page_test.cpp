@@ -229,6 +229,15 @@ TEST_F(SyntheticSelectorTest, WithoutKnownRecipesTheFirstTabStillOpens) {
   EXPECT_TRUE(FirstPage().list->RowsEmpty());
 }
 
+// The selector's book is the list book of the image table, record 550, and stands on the
+// letterbox's bottom edge as every book with a background does.
+TEST_F(SyntheticSelectorTest, TheBookIsTheListBookStandingOnTheBottomEdge) {
+  selector_ = new recorded_t<synthetic_selector_t>(&closed_);
+  ASSERT_NE(selector_->background, nullptr);
+  EXPECT_EQ(selector_->background->image_id, 550u);
+  EXPECT_EQ(selector_->origin.y, 576.0f - 440.0f);
+}
+
 TEST_F(SyntheticSelectorTest, RareMaterialsAreOnlyUsedAfterTheWarning) {
   selector_ = new recorded_t<synthetic_selector_t>(&closed_);
   const int32_t number = DecideIngot();

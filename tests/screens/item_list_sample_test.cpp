@@ -61,7 +61,7 @@ TEST_F(ItemListSampleTest, RareMarkStaysInsideItsRow) {
 }
 
 // Paper, not cover or a field's box, where the engine writes: under the fifteenth row of 27 units
-// that the lists' books (status items 550, synthesis 565, shop 600) show from y 58 of the book (the
+// that the lists' books (status items and synthesis 550, shop 600) show from y 58 of the book (the
 // first pixel row below it may carry a page's ruled line), and
 // round the unit price of the shop's quantity window (650), which is written ending 47 right of the
 // window's centre with its foot 14 above it.
@@ -74,7 +74,6 @@ TEST_F(ItemListSampleTest, PaperShowsWhereTheEngineWrites) {
   constexpr uint32_t kListLeft = 425, kListRight = 425 + 293, kLastRowFoot = 58 + 15 * 27;
   const std::vector<Case> cases = {
       {550, kListLeft, kLastRowFoot + 1, kListRight, kLastRowFoot + 7, kListLeft, kLastRowFoot - 2},
-      {565, kListLeft, kLastRowFoot + 1, kListRight, kLastRowFoot + 7, kListLeft, kLastRowFoot - 2},
       {600, kListLeft, kLastRowFoot + 1, kListRight, kLastRowFoot + 7, kListLeft, kLastRowFoot - 2},
       {650, 270 + 47 - 70, 80 - 14 - 16, 270 + 47 + 4, 80 - 14 + 4, 270, 130},
   };

@@ -164,7 +164,7 @@ TEST_F(QuestSampleTest, NothingPartsTheBoardsSheetBetweenTheQuestAndTheList) {
 
 // The item lists' detail panel stands at (219, 193) of their book and draws its first grade star at
 // (157, -142) from there: placed by its image row, the star stands on the left page, clear of the
-// spine, in the status menu's, the synthesis selector's and the shop's books.
+// spine, in the list book (the status menu's items and the synthesis selector) and the shop's.
 TEST_F(QuestSampleTest, GradeStarStandsOnTheListBooksLeftPage) {
   const imageinf_t* star = image_row(455);
   ASSERT_NE(star, nullptr);
@@ -172,7 +172,7 @@ TEST_F(QuestSampleTest, GradeStarStandsOnTheListBooksLeftPage) {
   const auto middle =
       static_cast<uint32_t>(193 - 142 + star->origin_y + (star->bottom - star->top) / 2);
   const auto right = left + static_cast<uint32_t>(star->right - star->left);
-  for (const uint32_t id : {550u, 565u, 600u}) {
+  for (const uint32_t id : {550u, 600u}) {
     const imageinf_t* book = image_row(id);
     ASSERT_NE(book, nullptr) << id;
     const DecodedImage picture = picture_of(*book);

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The item books' and the shop's pictures: the captions over the materials' counts stand on the
-left page clear of the spine, only in the synthesis book (the status book's detail shows items
-whose recipe is unknown, with no materials under them); every image row the shop's writer prints
+left page clear of the spine, in the list book that the status menu's items and the synthesis
+selector share; every image row the shop's writer prints
 stands in the interface image table; the six tabs of the item lists stand on each book, none past
 its right edge; and the pack's pictures are the ones the writers make."""
 import os
@@ -11,7 +11,6 @@ ROOT = sys.argv[1]
 sys.path.insert(0, os.path.join(ROOT, "tools", "ui_images"))
 import make_book_images as books  # noqa: E402
 import make_shop_images as shop  # noqa: E402
-import make_synthesis_images as synthesis  # noqa: E402
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from pack_pictures import report, unlike_pack  # noqa: E402
@@ -19,7 +18,8 @@ from pack_pictures import report, unlike_pack  # noqa: E402
 SPINE_LEFT = books.BOOK[0] // 2 - 3
 MARGIN = 6  # a letter's width of paper between a caption and the spine
 PAGE_TOP = 16
-# The books the item lists' tabs stand on: the status menu's, the synthesis selector's, the shop's.
+# The books the item lists' tabs stand on: the status menu's, the list book (the status menu's items
+# and the synthesis selector), the shop's.
 BOOKS = (500, 550, 600)
 TAB_IMAGES = list(range(551, 565)) + [607, 611]
 TAB_SLOTS = 6  # every item, then the five kinds
@@ -39,14 +39,9 @@ def caption_failures():
                         % (right, MARGIN, SPINE_LEFT))
     if min(y for _, y in books.MATERIAL_CAPTIONS) < PAGE_TOP:
         failures.append("the materials' captions stand on the cover")
-    in_synthesis = [p for p in books.MATERIAL_CAPTIONS
-                    if synthesis.synthesis_book_pixel(*p) == books.RATE_INK]
-    if len(in_synthesis) != len(books.MATERIAL_CAPTIONS):
-        failures.append("the synthesis book lacks the materials' captions")
-    in_status = [p for p in books.MATERIAL_CAPTIONS if books.book_pixel(*p) != books.page_pixel(*p)]
-    if in_status:
-        failures.append("the status book carries the materials' captions (%d pixels)"
-                        % len(in_status))
+    inked = [p for p in books.MATERIAL_CAPTIONS if books.book_pixel(*p) == books.RATE_INK]
+    if len(inked) != len(books.MATERIAL_CAPTIONS):
+        failures.append("the list book lacks the materials' captions")
     return failures
 
 
@@ -84,11 +79,7 @@ def main():
     lines = set(lines)
     failures += ["not in btlImage.txt: " + row for row in shop.image_rows() if row not in lines]
 
-    def write_books(root):
-        books.main(root)
-        synthesis.main(root)
-
-    failures += unlike_pack(ROOT, write_books) + unlike_pack(ROOT, shop.main)
+    failures += unlike_pack(ROOT, books.main) + unlike_pack(ROOT, shop.main)
     return report(failures)
 
 

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Writes the sample game's book pictures under data/pack/bmp that the interface image table names:
-ui_book (the open book of the status menu's item pages, 800 x 480, as tall as the status menu's own
-book: a leather cover round two cream pages with a spine between them, and captions over the list's
-columns and the detail panel's numbers; its pages without the list's captions are the synthesis
-selector's book, make_synthesis_images) and ui_book_tabs (the eight tabs of a book, 80 x 48 each,
+ui_book (the list book of the status menu's item pages and of the synthesis selector, 800 x 480, as
+tall as the status menu's own book: a leather cover round two cream pages with a spine between them,
+and captions over the list's columns, the detail panel's numbers and the materials block) and
+ui_book_tabs (the eight tabs of a book, 80 x 48 each,
 in one row as they stand behind the book and in a second row as the tab of the page on display,
 each with the name of its item list)."""
 import os
@@ -41,22 +41,22 @@ TAB_MASKS = [text_mask(name, 2) for name in TAB_NAMES]
 RATE_INK = (120, 88, 56, 255)
 DETAIL_CAPTIONS = lettering([("NO", 2, 60 - text_width("NO", 2) // 2, 25),
                              ("GUILD BONUS", 2, 45, 80), ("SYNTH RATE", 2, 45, 171)])
-# The status menu's item list stands at (425, 58) of the book and draws a row's number from 15, its
-# name from 68 and the pieces held from 278.
+# The item lists of the status menu and of the synthesis selector stand at (425, 58) of the book and
+# draw a row's number from 15, its name (with the pieces one synthesis makes, in the selector) from
+# 68 and the pieces held from 278.
 LIST_CAPTIONS = lettering([("NO", 2, 440, 24), ("ITEM", 2, 493, 24), ("HAVE", 2, 703, 24)])
 # The materials block under the detail panel begins at (44, 370), with the pieces held at 304 and
 # the pieces one synthesis needs at 342 from there, the description box above it ending at 363 and
-# the spine beginning at 397: the two captions are small, and the second ends a letter's width
-# before the spine, over the first digit of the count. The block is drawn only for an item whose
-# recipe is known, which every row of the synthesis selector is: its book carries them. The status
-# menu's lists show items of unknown recipes too, whose detail would leave the captions over
-# nothing, so its book has none.
-MATERIAL_CAPTIONS = lettering([("HAVE", 1, 338, 363), ("NEED", 1, 366, 363)])
+# the spine beginning at 397: the captions are small, and NEED ends a letter's width before the
+# spine, over the first digit of the count. The block is drawn only for an item whose recipe is
+# known; MATERIALS names it, so that over an item of an unknown recipe it reads as an empty list.
+MATERIAL_CAPTIONS = lettering([("MATERIALS", 1, 44, 363), ("HAVE", 1, 338, 363),
+                               ("NEED", 1, 366, 363)])
 
 
 def book_pixel(x, y):
-    """The status menu's item book: the pages with the list's captions."""
-    if (x, y) in LIST_CAPTIONS:
+    """The list book: the pages with the list's and the materials block's captions."""
+    if (x, y) in LIST_CAPTIONS or (x, y) in MATERIAL_CAPTIONS:
         return RATE_INK
     return page_pixel(x, y)
 
