@@ -104,17 +104,19 @@ bool point_in_triangle(const triangle_t& t, const std::vector<vertex_t>& vertice
   return (ab >= 0 && bc >= 0 && ca >= 0) || (ab <= 0 && bc <= 0 && ca <= 0);
 }
 
-void collision_t::load(const char* path, const j2b::value_t& side_document) {
+void collision_t::load(const char* path, const j2b::value_t& side_document,
+                       const extent_check_t& check_extent) {
   uint32_t size = 0;
   const FileBlock bytes = read_way_file(path, &size);
   if (!bytes || size == 0) throw load_error(std::string("load error \"") + path + "\"");
-  load_image(path, bytes.get(), size, side_document);
+  load_image(path, bytes.get(), size, side_document, check_extent);
 }
 
 void collision_t::load_image(const char* path, const unsigned char* bytes, uint32_t size,
-                             const j2b::value_t& side_document) {
+                             const j2b::value_t& side_document,
+                             const extent_check_t& check_extent) {
   try {
-    read_image(path, bytes, size, side_document);
+    read_image(path, bytes, size, side_document, check_extent);
   } catch (const std::exception& error) {
     throw make_domain_error("collision %s. \"%s\"", error.what(), path);
   } catch (...) {
@@ -123,7 +125,8 @@ void collision_t::load_image(const char* path, const unsigned char* bytes, uint3
 }
 
 void collision_t::read_image(const char* path, const unsigned char* bytes, uint32_t size,
-                             const j2b::value_t& side_document) {
+                             const j2b::value_t& side_document,
+                             const extent_check_t& check_extent) {
   box_min = {FLT_MAX, FLT_MAX, FLT_MAX};
   box_max = {-FLT_MAX, -FLT_MAX, -FLT_MAX};
   file_name_ = platform::LastComponent(path);
@@ -134,9 +137,11 @@ void collision_t::read_image(const char* path, const unsigned char* bytes, uint3
   const HRESULT parsed = xf::ParseXFile(bytes, size, xf::XTemplateSet(), &document);
   if (FAILED(parsed)) throw com::hresult_error(parsed, "ID3DXFile::CreateEnumObject: ");
   read_objects(*document, offset);
+  fix_box();
+  if (check_extent) check_extent(box_min, box_max);
+  for (uint32_t t = 0; t < mesh_->triangles.size(); ++t) hash_triangle(t);
   std::stable_sort(hash_.begin(), hash_.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
-  fix_box();
 }
 
 void collision_t::read_objects(const xf::XDocument& document, const D3DXVECTOR3& offset) {
@@ -156,7 +161,6 @@ void collision_t::read_objects(const xf::XDocument& document, const D3DXVECTOR3&
 void collision_t::read_mesh(const xf::XDataObject& object, const D3DXVECTOR3& offset) {
   xfile_data_loader_t loader(object);
   const auto vertex_base = static_cast<uint32_t>(mesh_->positions.size());
-  const auto triangle_base = static_cast<uint32_t>(mesh_->triangles.size());
 
   const uint32_t vertex_count = loader.read_dword();
   loader.require(vertex_count, sizeof(vertex_t));
@@ -191,7 +195,6 @@ void collision_t::read_mesh(const xf::XDataObject& object, const D3DXVECTOR3& of
     LogPrintf("warning: way file face dropped. (%u of %u faces name a vertex beyond %u) %s",
               dropped, face_count, vertex_count, file_name_.c_str());
   }
-  for (auto t = triangle_base; t < mesh_->triangles.size(); ++t) hash_triangle(t);
 }
 
 void collision_t::add_vertex(const vertex_t& vertex) {

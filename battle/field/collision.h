@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -37,12 +38,18 @@ class collision_t {
   // Nor may all triangles together list more entries than a few times the largest grid's cells.
   static constexpr int64_t max_hash_entries = int64_t{4} * kMostGridCells * kMostGridCells;
 
+  // Told the bounding box once the meshes are read and before their triangles are hashed; throws
+  // to refuse a mesh whose extent the caller cannot hold.
+  using extent_check_t =
+      std::function<void(const D3DXVECTOR3& box_min, const D3DXVECTOR3& box_max)>;
+
   // Reads the walk mesh at the game path, with the side document's "crc" and "offset". Throws
   // orvane::load_error when the file is missing or empty, std::domain_error on any other failure.
-  void load(const char* path, const j2b::value_t& side_document);
+  void load(const char* path, const j2b::value_t& side_document,
+            const extent_check_t& check_extent = {});
   // Reads the walk mesh from the bytes of the file at the path; throws std::domain_error.
   void load_image(const char* path, const unsigned char* bytes, uint32_t size,
-                  const j2b::value_t& side_document);
+                  const j2b::value_t& side_document, const extent_check_t& check_extent = {});
 
   // A triangle containing (point.x, point.z), or -1.
   int find_triangle(const D3DXVECTOR3& point) const;
@@ -55,7 +62,7 @@ class collision_t {
 
  private:
   void read_image(const char* path, const unsigned char* bytes, uint32_t size,
-                  const j2b::value_t& side_document);
+                  const j2b::value_t& side_document, const extent_check_t& check_extent);
   void read_objects(const platform::xfile::XDocument& document, const D3DXVECTOR3& offset);
   void read_mesh(const platform::xfile::XDataObject& object, const D3DXVECTOR3& offset);
   void add_vertex(const vertex_t& vertex);

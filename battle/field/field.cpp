@@ -82,7 +82,10 @@ void field_t::read_side_document() {
 void field_t::read_walk_mesh(const std::string& folder, const std::string& given_name) {
   const std::string path = map_file_path(folder, given_name, "way.x");
   try {
-    walk_mesh_.emplace().load(path.c_str(), side_document_);
+    walk_mesh_.emplace().load(path.c_str(), side_document_,
+                              [this](const D3DXVECTOR3& box_min, const D3DXVECTOR3& box_max) {
+                                admit_grid(box_min, box_max);
+                              });
     box_min_ = walk_mesh_->box_min;
     box_max_ = walk_mesh_->box_max;
     return;

@@ -78,6 +78,8 @@ class field_t : public std::enable_shared_from_this<field_t> {
   void read_environment(const std::string& folder, const std::string& given_name);
   void read_side_document();
   void read_walk_mesh(const std::string& folder, const std::string& given_name);
+  // Throws when the owner does not admit the grid of a usable box.
+  void admit_grid(const D3DXVECTOR3& box_min, const D3DXVECTOR3& box_max) const;
   void set_grid_geometry();
   void draw_without_model() const;
 

@@ -4,6 +4,7 @@
 
 #include "battle/errors.h"
 #include "battle/field/field.h"
+#include "battle/field/field_system.h"
 
 namespace orvane::field {
 
@@ -23,23 +24,44 @@ int32_t cell_of(float v, float origin, float size) {
   return held_cell(d >= 0 ? d : d - 1);
 }
 
+// The cells of the grid around a box, with a closed border.
+struct grid_extent_t {
+  double ix_min, iz_min, width, depth;
+};
+
+grid_extent_t extent_of(const D3DXVECTOR3& box_min, const D3DXVECTOR3& box_max) {
+  const double ix_min = cell_number(box_min.x, kCellSize),
+               ix_max = cell_number(box_max.x, kCellSize);
+  const double iz_min = cell_number(box_min.z, kCellSize),
+               iz_max = cell_number(box_max.z, kCellSize);
+  return {ix_min, iz_min, ix_max - ix_min + 2, iz_max - iz_min + 2};
+}
+
+// A box that is not finite, reversed or larger than any field gives no grid.
+bool usable(const grid_extent_t& e) {
+  return e.width >= 1 && e.width <= field_t::max_grid_cells && e.depth >= 1 &&
+         e.depth <= field_t::max_grid_cells;
+}
+
 }  // namespace
 
+void field_t::admit_grid(const D3DXVECTOR3& box_min, const D3DXVECTOR3& box_max) const {
+  const grid_extent_t e = extent_of(box_min, box_max);
+  if (!usable(e) || owner_ == nullptr) return;
+  if (!owner_->admits_grid(number_, static_cast<int64_t>(e.width * e.depth)))
+    throw make_domain_error("grid of %g x %g cells refused", e.width, e.depth);
+}
+
 void field_t::set_grid_geometry() {
+  const grid_extent_t e = extent_of(box_min_, box_max_);
+  if (!usable(e)) throw make_domain_error("grid of %g x %g cells.", e.width, e.depth);
+  admit_grid(box_min_, box_max_);
   field_grid& g = *grid_;
   g.cell_x = g.cell_z = kCellSize;
-  const double ix_min = cell_number(box_min_.x, g.cell_x),
-               ix_max = cell_number(box_max_.x, g.cell_x);
-  const double iz_min = cell_number(box_min_.z, g.cell_z),
-               iz_max = cell_number(box_max_.z, g.cell_z);
-  const double width = ix_max - ix_min + 2, depth = iz_max - iz_min + 2;
-  // A box that is not finite, reversed or larger than any field gives no grid.
-  if (!(width >= 1 && width <= max_grid_cells && depth >= 1 && depth <= max_grid_cells))
-    throw make_domain_error("grid of %g x %g cells.", width, depth);
-  g.width = static_cast<int32_t>(width);
-  g.depth = static_cast<int32_t>(depth);
-  g.origin_x = static_cast<float>((ix_min - 1) * g.cell_x);
-  g.origin_z = static_cast<float>((iz_min - 1) * g.cell_z);
+  g.width = static_cast<int32_t>(e.width);
+  g.depth = static_cast<int32_t>(e.depth);
+  g.origin_x = static_cast<float>((e.ix_min - 1) * g.cell_x);
+  g.origin_z = static_cast<float>((e.iz_min - 1) * g.cell_z);
 }
 
 point_t field_t::to_cell(const D3DXVECTOR3& point) const {

@@ -77,6 +77,8 @@ system_t::~system_t() {
   fields.clear();
 }
 
+bool system_t::admits_grid(int32_t, int64_t) const { return true; }
+
 std::shared_ptr<field_t> system_t::create_field(system::debug_draw_registry_t* registry,
                                                 int32_t number, const std::string& name,
                                                 field_t::draw_callback_t draw_callback,

@@ -49,6 +49,9 @@ class system_t : public orvane::system::system_t {
                                                 int32_t number, const std::string& name,
                                                 field_t::draw_callback_t draw_callback,
                                                 bool load_now);
+  // Whether a new field of this number may have a grid of this many cells; asked as its way file's
+  // extent is known, before its cells are built. Every grid is taken here.
+  virtual bool admits_grid(int32_t number, int64_t cells) const;
   // Makes the entry's field current and loaded and every other one inactive and unloaded; false
   // for the map's end.
   virtual bool switch_field(fields_t::iterator entry);

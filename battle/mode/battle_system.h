@@ -69,6 +69,9 @@ class system_t : public field::system_t {
                                                int32_t number, const std::string& name,
                                                field::field_t::draw_callback_t draw_callback,
                                                bool load_now) override;
+  // A field beyond the battle's cells is refused before it is built (the first field stays
+  // whatever its size: the grid's own limit bounds it).
+  bool admits_grid(int32_t number, int64_t cells) const override;
   bool switch_field(fields_t::iterator entry) override;
 
   // Both need a current field: std::runtime_error "Field is not loaded." without one.

@@ -36,12 +36,6 @@ int64_t cells_of(const orvane::field::system_t::fields_t& fields) {
   return cells;
 }
 
-[[noreturn]] void refuse_field(int32_t id, const std::string& name, int64_t cells, int64_t most) {
-  LogPrintf("warning: field %d: the battle's fields would hold %lld cells, more than %lld.", id,
-            static_cast<long long>(cells), static_cast<long long>(most));
-  throw make_domain_error("field load failure. %d:%s", id, name.c_str());
-}
-
 }  // namespace
 
 battle::field_t& system_t::loaded_field(int32_t id) const {
@@ -50,22 +44,22 @@ battle::field_t& system_t::loaded_field(int32_t id) const {
   return *field;
 }
 
+bool system_t::admits_grid(int32_t number, int64_t cells) const {
+  if (fields.empty()) return true;
+  const int64_t total = cells_of(fields) + cells;
+  if (total <= most_field_cells) return true;
+  LogPrintf("warning: field %d: the battle's fields would hold %lld cells, more than %lld.", number,
+            static_cast<long long>(total), static_cast<long long>(most_field_cells));
+  return false;
+}
+
 void system_t::load_field(int32_t id, const std::string& name, bool not_current) {
-  const bool new_field = !fields.contains(id);
-  if (new_field && cells_of(fields) >= most_field_cells)
-    refuse_field(id, name, cells_of(fields), most_field_cells);
   fields_t::iterator entry;
   try {
     entry = add_field(id, name).first;
   } catch (const std::exception& error) {
     GetLogStream() << "warning: " << error.what() << std::endl;
     throw make_domain_error("field load failure. %d:%s", id, name.c_str());
-  }
-  // The first field stays whatever its size: the grid's own limit bounds it.
-  if (new_field && entry->second != current_field && cells_of(fields) > most_field_cells) {
-    const int64_t cells = cells_of(fields);
-    fields.erase(entry);
-    refuse_field(id, name, cells, most_field_cells);
   }
   auto* field = dynamic_cast<battle::field_t*>(entry->second.get());
   if (field == nullptr) throw make_domain_error("field load failure. %d:%s", id, name.c_str());

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -248,4 +249,21 @@ TEST_F(StageFixture, AFieldBeyondTheBattlesCellsIsRefused) {
   battle_->most_field_cells = int64_t{grid.width} * grid.depth;  // full: refused before loading
   EXPECT_EQ(Load(16), "field load failure. 2:stage2");
   EXPECT_EQ(LogCount("warning: field 2: the battle's fields would hold"), 2u) << log_;
+}
+
+// A way file of a few hundred bytes whose triangles span the largest grid once took 25 s and 112 MB
+// to build whole before the battle refused it: the field is refused from the way file's extent.
+TEST_F(StageFixture, AFieldBeyondTheBattlesCellsIsRefusedBeforeItIsBuilt) {
+  WriteField("stage1");
+  battle_test::WriteGameFile("mesh\\map\\stage3\\stage3way.x",
+                             battle_test::WayText({{{{0, 0, 0}, {2540, 0, 0}, {2540, 0, 2540},
+                                                     {0, 0, 2540}},
+                                                    {{0, 1, 2}, {0, 2, 3}, {0, 1, 3}, {1, 2, 3}}}}));
+  WriteStage(17, {Record(1, {1, 1}, "stage1"), Record(1, {3, 1}, "stage3")});
+  battle_->most_field_cells = 1000 * 1000;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(Load(17), "field load failure. 3:stage3");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_FALSE(battle_->fields.contains(3));
+  EXPECT_EQ(LogCount("warning: field 3: the battle's fields would hold"), 1u) << log_;
 }
