@@ -5,7 +5,6 @@
 #include <optional>
 #include <vector>
 
-#include "core/log.h"
 #include "gamedata/script_api/game_natives.h"
 #include "guild/guild_process.h"
 #include "guild/guild_sounds.h"
@@ -120,15 +119,6 @@ std::vector<int32_t> ChainsToRemove(int32_t id) {
   return roots;
 }
 
-// A piece is placed from the player's free stock; floor tiles are laid without taking any.
-bool Owned(int32_t item) {
-  const orvane::fixtureinf_t* fixture = FixtureOf(item);
-  if (fixture == nullptr || fixture->placement == kTilePlacement) return true;
-  if (orvane::free_item_count(static_cast<uint32_t>(item)) > 0) return true;
-  LogPrintf("error: GLD_SetHousingItem: item %d: none free in the stock", item);
-  return false;
-}
-
 }  // namespace
 
 void SetHeldItem(int32_t item) {
@@ -147,7 +137,6 @@ int32_t PlaceHousingItem(int32_t item) {
   CGuild& scene = *live->scene;
   MapDefinition& definition = *scene.housingMap;
   CObject& player = *live->player;
-  if (!Owned(item)) return 0;
   PlaceInFront place;
   if (!FindPlaceInFront(player, item, definition, &place)) return 0;
   const int32_t tag =

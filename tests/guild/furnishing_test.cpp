@@ -47,6 +47,25 @@ class FurnishingTest : public GuildControl {
     return user_->stock(orvane::item_id::from_bits(static_cast<uint32_t>(item)));
   }
 
+  // The sample's furnishing and guild modules, with the scenario's choices and notices recorded
+  // in place of windows ("rows", "chosen", "notices"), a free count of each piece from the table
+  // "free", and no pieces to place in the menu.
+  void LoadSampleModules() {
+    for (const char* module : {"/furnish.scb", "/guild.scb"}) {
+      std::ifstream in(std::string(CORVALIS_SAMPLE_SCRIPTS) + module, std::ios::binary);
+      Run(std::string(std::istreambuf_iterator<char>(in), {}));
+    }
+    Run("rows, notices, free = {}, {}, {} "
+        "function _param(text, code) rows[#rows + 1] = {text = text, code = code} end "
+        "function _select(id, cancel, initial) chosen = initial end "
+        "function _Message(text) notices[#notices + 1] = text end "
+        "function _SetMenuPos() end function trace() end "
+        "function taken_battle_quest() return nil end "
+        "function _GLD_CreateItemMenu() return 0 end "
+        "function get_item_(item) return {count = free[item] or 0} end "
+        "function get_item_name_(item) return 'piece ' .. item end");
+  }
+
   GameScriptApi saved_{};
   std::unique_ptr<LuaFixtureState> lua_;
 };
@@ -112,16 +131,22 @@ TEST_F(FurnishingTest, AWallShelfHangsOnTheWallThePlayerFaces) {
   EXPECT_NEAR(at.y, map.basePos.y + FixtureOf(kShelf)->height, 1e-4f);
 }
 
-// A piece the player has none of free (never bought, or every one already placed) is not
-// placed: nothing appears and no count goes below what the player has.
-TEST_F(FurnishingTest, APieceNotOwnedIsNotPlaced) {
+// A piece the player has none of free (never bought, or every one already placed) is placed all
+// the same, renting nothing (the script decides what may be placed), and taken away gives nothing.
+TEST_F(FurnishingTest, APieceNotOwnedIsPlacedWithoutARental) {
   const orvane::item_id table = orvane::item_id::from_bits(kTable);
   user_->add_item_count(table, -Stock(kTable).count);
-  const size_t objects = GetMapObjects(0).size();
-  EXPECT_EQ(Number("GLD_SetHousingItem(" + std::to_string(kTable) + ")"), 0);
-  EXPECT_EQ(GetMapObjects(0).size(), objects);
+  const auto tag =
+      static_cast<int32_t>(Number("GLD_SetHousingItem(" + std::to_string(kTable) + ")"));
+  ASSERT_NE(tag, 0);
+  EXPECT_NE(FindObjData(tag), nullptr);
   EXPECT_EQ(Stock(kTable).count, 0);
   EXPECT_EQ(Stock(kTable).rentals[orvane::usual::BTLRENTAL_FIXTURE], 0);
+  Frames(0.7);
+  Run("GLD_RemovalItem(" + std::to_string(tag) + ", 0)");
+  EXPECT_EQ(FindObjData(tag), nullptr);
+  EXPECT_EQ(Stock(kTable).count, 0);
+  EXPECT_EQ(Stock(kTable).total, 0);
 }
 
 // A cup placed in front of a player who faces away from the camera is seen over the player's head,
@@ -224,19 +249,9 @@ TEST_F(FurnishingTest, TilesStayUnderTheLockUntilTakenUp) {
 // The sample's guild module answering the right button: its choice offers to put away the piece in
 // front of the player, naming it; the question that follows marks the piece with "put away"
 // chosen at first, keeps it on "no" and gives it back to the stock on "put away". With nothing in
-// front the row is not offered. The scenario's choices are recorded in place of windows, and the
-// pieces to place are left out of the menu.
+// front the row is not offered.
 TEST_F(FurnishingTest, TheSamplesMenuPutsAwayThePieceInFront) {
-  for (const char* module : {"/furnish.scb", "/guild.scb"}) {
-    std::ifstream in(std::string(CORVALIS_SAMPLE_SCRIPTS) + module, std::ios::binary);
-    Run(std::string(std::istreambuf_iterator<char>(in), {}));
-  }
-  Run("function _param(text, code) rows[#rows + 1] = {text = text, code = code} end "
-      "function _select(id, cancel, initial) chosen = initial end "
-      "function _SetMenuPos() end function trace() end "
-      "function taken_battle_quest() return nil end "
-      "function _GLD_CreateItemMenu() return 0 end "
-      "function get_item_name_(item) return 'piece ' .. item end");
+  LoadSampleModules();
   constexpr int32_t kPutAwayRow = 1003, kKeep = 0, kPutAway = 1;
   // A pass of the module's loop with a script variable set: the rows it offers are recorded.
   const auto pass = [&](const std::string& variable, int32_t value) {
@@ -273,6 +288,20 @@ TEST_F(FurnishingTest, TheSamplesMenuPutsAwayThePieceInFront) {
   EXPECT_EQ(FindObjectById(table), nullptr);
   EXPECT_EQ(Stock(kTable).count, 3);
   EXPECT_EQ(Stock(kTable).rentals[orvane::usual::BTLRENTAL_FIXTURE], 0);
+}
+
+// The sample's fixture selector decided on a piece whose every one is placed (listed in grey): a
+// notice says so and nothing is placed; a piece left free is placed.
+TEST_F(FurnishingTest, TheSamplesSelectorPlacesOnlyAPieceLeftFree) {
+  LoadSampleModules();
+  Run("function get_menu_state_() return {results = {[0] = 31, [1] = 0}} end");
+  EXPECT_TRUE(lua_->Eval("place_furnishing()")[0].boolean) << "the notice holds the script";
+  EXPECT_EQ(Number("#notices"), 1);
+  EXPECT_TRUE(GetMapObjects(0).empty());
+  Run("free[31] = 1");
+  EXPECT_FALSE(lua_->Eval("place_furnishing()")[0].boolean);
+  EXPECT_EQ(Number("#notices"), 1);
+  EXPECT_EQ(GetMapObjects(0).size(), 1u);
 }
 
 // While another player's room is shown the player walks and looks around it, but nothing is
