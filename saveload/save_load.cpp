@@ -1,6 +1,7 @@
 // Staged loading: read, decode and check everything first; then adopt, reset, restore, restart.
 #include "saveload/save_load.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,10 +14,12 @@
 #include "saveload/save_boxes.h"
 #include "saveload/save_data.h"
 #include "saveload/save_file.h"
+#include "saveload/save_write.h"
 #include "saveload/slot_files.h"
 #include "saveload/work_journal.h"
 #include "scenario/replay.h"
 #include "scenario/scenario_process.h"
+#include "scenario/switches.h"
 #include "script/script_call_state.h"
 #include "script/script_entry_check.h"
 #include "script/script_stack.h"
@@ -30,6 +33,7 @@ constexpr int32_t kSaveLoadUnreadable = 1;
 constexpr int32_t kNotRestored = 3;
 constexpr int32_t kNoSlot = 4;
 constexpr int32_t kRefused = 5;
+constexpr int32_t kLiveSaveSwitch = 1;
 
 // Everything a load applies, read and checked before the game changes.
 struct StagedLoad {
@@ -66,6 +70,13 @@ int32_t CheckSave(const SaveData& save, bool replays, DecodedBody* decoded) {
   return IsStartableScript(save.header) ? kLoaded : kNotRestored;
 }
 
+// Whether the save replays its pages, and its blocks decoded and checked.
+int32_t Prepare(bool takeover, StagedLoad* load) {
+  const SaveHeader& header = load->save.header;
+  load->replays = !takeover && !IsTakeoverPair(header) && header.version >= kFirstReplayVersion;
+  return CheckSave(load->save, load->replays, &load->decoded);
+}
+
 int32_t Stage(bool takeover, int32_t slot, StagedLoad* load) {
   SaveData& save = load->save;
   if (const int32_t read = ReadSlot(takeover, slot, &save); read != kLoaded) return read;
@@ -80,9 +91,18 @@ int32_t Stage(bool takeover, int32_t slot, StagedLoad* load) {
     SetHeaderText(save.header.script, "start");
     SetHeaderText(save.header.title, "transfer");
   }
-  load->replays =
-      !takeover && !IsTakeoverPair(save.header) && save.header.version >= kFirstReplayVersion;
-  return CheckSave(save, load->replays, &load->decoded);
+  return Prepare(takeover, load);
+}
+
+// The game the player had, as a save made now would hold it: the way back when a load cannot reach
+// its saved page. None where nothing may be saved now (the title, a fight) or no save point was
+// passed: the title is then the way back.
+std::optional<StagedLoad> StageLiveGame() {
+  if (CurrentSaveData().header.size == 0 || !GetSystemFlag(kLiveSaveSwitch)) return std::nullopt;
+  StagedLoad live;
+  live.save = CaptureSaveNow();
+  if (Prepare(false, &live) != kLoaded) return std::nullopt;
+  return live;
 }
 
 void RestoreBody(const SaveData& save, DecodedBody decoded) {
@@ -97,23 +117,9 @@ void RestoreBody(const SaveData& save, DecodedBody decoded) {
   guild.LoadGuildScene(guild.LoadGuildLayout(save.body.data() + decoded.scriptBlockSize, end), end);
 }
 
-// A save whose pages its script cannot show again (one an earlier build made on the title, over
-// pages the title showed) would leave the game where the replay gave up, deaf and drawing what no
-// page asked for: the title comes back instead, as after the system menu's return to it, and the
-// load is told as failed.
-int32_t BackToTheTitle(const SaveHeader& header) {
-  LogPrintf(
-      "%s:%s: error. the pages saved after \"%s\" at \"%s\" cannot be shown again; "
-      "back to the title",
-      "saveload", "LoadGameData", header.script, header.title);
-  ResetScenario();
-  ExecScript("start", "restart");
-  return kNotRestored;
-}
-
 // From here on the game is the save's; only a script that fails inside its own jump, or a replay
-// that cannot reach the saved page, can still keep it from starting.
-int32_t Apply(StagedLoad load) {
+// that cannot reach the saved page, can still keep it from starting (false, logged).
+bool Apply(StagedLoad load) {
   const SaveData& save = load.save;
   AdoptSaveData(save);
   ResetScenario();
@@ -123,13 +129,29 @@ int32_t Apply(StagedLoad load) {
   if (!ExecScript(header.script, header.title)) {
     LogPrintf("%s:%s: error. script \"%s\" did not start at \"%s\"", "saveload", "LoadGameData",
               header.script, header.title);
-    return kNotRestored;
+    return false;
   }
-  if (load.replays && !save.replay.empty()) {
-    ReadReplayBlock(save.replay.data(), save.replay.size());
-    if (!LoadReplay()) return BackToTheTitle(header);
+  if (!load.replays || save.replay.empty()) return true;
+  ReadReplayBlock(save.replay.data(), save.replay.size());
+  if (LoadReplay()) return true;
+  LogPrintf("%s:%s: error. the pages saved after \"%s\" at \"%s\" cannot be shown again",
+            "saveload", "LoadGameData", header.script, header.title);
+  return false;
+}
+
+// A save that fails after the reset (one an earlier build made on the title, over pages the title
+// showed, whose replay gives up) would leave the game where it stopped, deaf and drawing what no
+// page asked for: the game the player had comes back instead, replayed to the page he was on, or
+// the title where he had none, and the load is told as failed.
+int32_t ApplyOrGoBack(StagedLoad load, std::optional<StagedLoad> wayBack) {
+  if (Apply(std::move(load))) return kLoaded;
+  LogPrintf("%s:%s: back to %s", "saveload", "LoadGameData",
+            wayBack ? "the game the load was asked from" : "the title");
+  if (!wayBack || !Apply(std::move(*wayBack))) {
+    ResetScenario();
+    ExecScript("start", "restart");
   }
-  return kLoaded;
+  return kNotRestored;
 }
 
 }  // namespace
@@ -145,7 +167,7 @@ int32_t LoadGameData(bool takeover, int32_t loadCommand, bool interactive) {
   }
   StagedLoad load;
   int32_t result = Stage(takeover, slot, &load);
-  if (result == kLoaded) result = Apply(std::move(load));
+  if (result == kLoaded) result = ApplyOrGoBack(std::move(load), StageLiveGame());
   if (result != kLoaded && interactive)
     ShowSaveBox(SjisText("ゲームデータのロードに失敗しました。"), SjisText("警告！"), MB_OK);
   return result;

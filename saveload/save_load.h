@@ -8,6 +8,8 @@
 // 0 loaded, 1 the file is missing, damaged or holds no body, 3 a block does not decode, the saved
 // script is refused, missing or lacks its entry functions under the saved name, or it failed in its
 // own jump, 4 the command names no slot, 5 asked from inside a running script (which the reset would
-// pull away under its own call). Every failure but a jump that fails after the reset leaves the game
-// as it was; with interactive a failure is told in a box.
+// pull away under its own call). A failure found before the reset leaves the game as it was; one
+// after it (a jump that fails, a replay that cannot reach the saved page) brings back the game the
+// load was asked from as a save made at that moment would, or the title where nothing could be
+// saved. With interactive a failure is told in a box.
 int32_t LoadGameData(bool takeover, int32_t loadCommand, bool interactive);

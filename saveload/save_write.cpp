@@ -57,6 +57,16 @@ void RecordSavedSlot(int32_t slot, const std::string& path) {
 
 }  // namespace
 
+SaveData& CaptureSaveNow() {
+  SaveData& current = CurrentSaveData();
+  // In the guild hall the player's spot and camera move with every step, and no screen takes them
+  // again: the save takes the hall, the player and the script's variables as they are now.
+  if (GuildHallServices().IsOwnHallBuilt()) CaptureOwnHallNow();
+  current.replay.clear();
+  WriteReplayBlock(current.replay);
+  return current;
+}
+
 int32_t SaveGameData(int32_t saveCommand, bool interactive, bool force) {
   const int32_t slot = SlotOfSaveCommand(saveCommand);
   if (slot < 0) return kSaveWriteNoSlot;
@@ -70,15 +80,9 @@ int32_t SaveGameData(int32_t saveCommand, bool interactive, bool force) {
   const bool automatic = IsAutoSlot(slot);
   if (!force && !automatic && SlotTable()[slot].exists && !MayOverwrite(slot, interactive))
     return kSaveWriteRefused;
-  // In the guild hall the player's spot and camera move with every step, and no screen takes them
-  // again: the save takes the hall, the player and the script's variables as they are now, and a
-  // save made over the hall alone (the File menu's) its picture too.
-  if (GuildHallServices().IsOwnHallBuilt()) {
-    TakeOwnHallThumbnail(0);
-    CaptureOwnHallNow();
-  }
-  current.replay.clear();
-  WriteReplayBlock(current.replay);
+  // A save made over the hall alone (the File menu's) takes the hall's picture.
+  if (GuildHallServices().IsOwnHallBuilt()) TakeOwnHallThumbnail(0);
+  CaptureSaveNow();
   const std::string path = SlotSavePath(slot);
   // Work left half done is given back first: its backups may be all that is left of the slot.
   if (IsHeldByKeptWork({{PathKey::kSave, slot}}) || !WriteSaveFile(path, current)) {

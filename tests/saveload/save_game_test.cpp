@@ -13,6 +13,7 @@
 #include "saveload/slot_table.h"
 #include "scenario/save_point_commands.h"
 #include "scenario/scenario_process.h"
+#include "scenario/switches.h"
 #include "script/lua_scripter.h"
 #include "script/script_stack.h"
 #include "services/guild_hall.h"
@@ -442,9 +443,10 @@ TEST_F(SaveGame, AScriptThatFailsInItsJumpIsReported) {
 }
 
 // A save whose pages its script never shows again, as one an earlier build made on the title over
-// pages the title showed: the replay gives up, and the title comes back with the load told as
-// failed, instead of the game standing where the replay stopped.
-TEST_F(SaveGame, ASaveWhosePagesCannotBeShownAgainBringsTheTitleBack) {
+// pages the title showed: the replay gives up after the reset, and the load is told as failed. The
+// game the load was asked from comes back as a save made then would bring it back; where nothing
+// could be saved (the title, a fight) the title comes back.
+TEST_F(SaveGame, ASaveWhosePagesCannotBeShownAgainBringsBackTheGameItWasLoadedOver) {
   const scenario_services savedScenario = ScenarioServices();
   InstallScenarioServices();  // the scenario's processes, which the replay runs under
   WriteScript("start",
@@ -454,16 +456,33 @@ TEST_F(SaveGame, ASaveWhosePagesCannotBeShownAgainBringsTheTitleBack) {
   SaveData save = MakeSave("title");
   save.replay = {1, 0, 0, 0, 7, 0, 0, 0, 0, 0, 0, 0};  // seven pages, no answers
   ASSERT_TRUE(WriteSaveFile(SlotFileName(PathKey::kSave, 12), save));
-  SavePointWith(9, "live");
-  EXPECT_EQ(LoadGameData(false, kLoad + 12, true), 3);
-  EXPECT_EQ(boxes_.size(), 1u) << "the player is told";
-  EXPECT_STREQ(GetCurrentScriptName(), "start");
-  EXPECT_STREQ(GetCurrentScriptLabel(), "restart");
-  EXPECT_EQ(GetScriptVar("V"), 0) << "the live game's variables stayed";
-  EXPECT_NE(log_.find("saveload:LoadGameData: error. the pages saved after \"story\" at \"top\" "
-                      "cannot be shown again; back to the title"),
-            std::string::npos)
-      << log_;
+  struct Case {
+    bool mayBeSaved;
+    const char* script;
+    const char* label;
+    int32_t v;
+    const char* line;
+  };
+  const Case cases[] = {
+      {true, "story", "top", 9, "back to the game the load was asked from"},
+      {false, "start", "restart", 0, "back to the title"},
+  };
+  for (const Case& c : cases) {
+    SavePointWith(9, "live");
+    SetSystemFlag(1, c.mayBeSaved);
+    boxes_.clear();
+    log_.clear();
+    EXPECT_EQ(LoadGameData(false, kLoad + 12, true), 3);
+    EXPECT_EQ(boxes_.size(), 1u) << "the player is told";
+    EXPECT_STREQ(GetCurrentScriptName(), c.script);
+    EXPECT_STREQ(GetCurrentScriptLabel(), c.label);
+    EXPECT_EQ(GetScriptVar("V"), c.v);
+    EXPECT_EQ(HeaderText(CurrentSaveData().header.label), c.mayBeSaved ? "live" : "title");
+    for (const char* line : {"saveload:LoadGameData: error. the pages saved after \"story\" at "
+                             "\"top\" cannot be shown again",
+                             c.line})
+      EXPECT_NE(log_.find(line), std::string::npos) << line << "\n" << log_;
+  }
   ScenarioServices() = savedScenario;
 }
 
