@@ -4,9 +4,11 @@
 // grabs the table and Down pulls it a cell, and a right click opens the script's furniture choice
 // beside him, offering only the pieces he owns, whose cup is shown where it would go and, once
 // placed there, flies in; then the left button held with the pointer aside walks him toward it,
-// and Left turns his figure round with his way. Pictures in artefacts/: guild_control_walked.png,
-// guild_control_pulled.png, guild_control_menu.png, guild_control_cup_flying.png,
-// guild_control_cup.png, guild_control_held_walk.png and guild_control_turned_left.png.
+// and Left turns his figure round with his way; facing the cup again, the menu puts it away.
+// Pictures in artefacts/: guild_control_walked.png, guild_control_pulled.png,
+// guild_control_menu.png, guild_control_cup_flying.png, guild_control_cup.png,
+// guild_control_held_walk.png, guild_control_turned_left.png, guild_control_put_away_asked.png and
+// guild_control_put_away.png.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -78,8 +80,29 @@ enum StepId {
   kStopTurningLeft,
   kLeftLetGo,
   kTurnedLeft,
+  kFaceCup,
+  kPutAwayRightDown,
+  kPutAwayRightUp,
+  kPutAwayMenu,
+  kPutAwayPickDown,
+  kPutAwayPickUp,
+  kPutAwayAsked,
+  kPutAwayDown,
+  kPutAwayUp,
+  kPutAwayDone,
+  kPutAwayShown,
   kDone
 };
+
+// The codes of the menu's row that puts the piece in front away and of the question's yes.
+constexpr int32_t kPutAwayRow = 1003, kPutAway = 1;
+
+// The row of a choice whose code is `code`; -1 when there is none.
+int RowOfCode(const UiWindow& choice, int32_t code) {
+  for (size_t row = 0; row < choice.items.size(); ++row)
+    if (choice.items[row]->userValue == code) return static_cast<int>(row);
+  return -1;
+}
 
 // The placed record of the item on the current map; null when there is none.
 const ObjData* PlacedRecord(int32_t item) {
@@ -110,6 +133,11 @@ class Player : public display_test::StepPlayer<StepId> {
   POINT heldWalk{}, leftWalk{};
   bool mirroredWalkingEast = false, mirroredAfterLeft = false;
   int32_t headingWalkingEast = -1, headingAfterLeft = -1;
+  // Facing the cup again: the menu's row that puts it away, the question's marker on it (the
+  // removal marker shows while the question's second row, putting away, is chosen) and the cup
+  // back in the stock.
+  bool putAwayOffered = false, cupMarked = false, cupPutAway = false;
+  int32_t cupsPlacedAfter = -1;
   int pictures = 0;
 
  private:
@@ -346,6 +374,61 @@ class Player : public display_test::StepPlayer<StepId> {
         mirroredAfterLeft = Figure().mirrored();
         headingAfterLeft = Hero()->GetDirID();
         Picture("guild_control_turned_left");
+        step_ = kFaceCup;
+        return;
+      case kFaceCup:
+        if (!HallIdle()) return;
+        // Back where the cup was placed from, facing west: the cup is in front of him.
+        RemoveSchedule(*Hero());
+        Hero()->SetPosV(CellCenter(*Scene()->housingMap, playerPulledTo));
+        Hero()->SetDirID(6);
+        WaitHall(0.3);
+        Act(display_test::MoveToClient(window_, (LetterboxRect.left + LetterboxRect.right) / 2,
+                                       (LetterboxRect.top + LetterboxRect.bottom) / 2),
+            kPutAwayRightDown);
+        return;
+      case kPutAwayRightDown:
+        if (!HallIdle()) return;
+        SetScriptVar("GldResult", 0);
+        Act("mousedown 3", kPutAwayRightUp);
+        return;
+      case kPutAwayRightUp: Act("mouseup 3", kPutAwayMenu); return;
+      case kPutAwayMenu: {
+        if (TheEngineSwitches.choiceOpen == 0 || UiWindow_List().empty()) return;
+        if (!display_test::PointerAtRest()) return;
+        const int row = RowOfCode(*UiWindow_List().back(), kPutAwayRow);
+        putAwayOffered = row >= 0;
+        if (!putAwayOffered) {
+          step_ = kDone;
+          return;
+        }
+        PointAtRow(row, kPutAwayPickDown);
+        return;
+      }
+      case kPutAwayPickDown: Act("mousedown 1", kPutAwayPickUp); return;
+      case kPutAwayPickUp: Act("mouseup 1", kPutAwayAsked); return;
+      case kPutAwayAsked: {
+        if (TheEngineSwitches.choiceOpen == 0 || UiWindow_List().empty()) return;
+        if (!display_test::PointerAtRest()) return;
+        const UiWindow* focused = UiWindow_GetFocused();
+        cupMarked = Scene()->removalGrid && focused != nullptr && focused->selection == 1;
+        Picture("guild_control_put_away_asked");
+        PointAtRow(RowOfCode(*UiWindow_List().back(), kPutAway), kPutAwayDown);
+        return;
+      }
+      case kPutAwayDown: Act("mousedown 1", kPutAwayUp); return;
+      case kPutAwayUp: Act("mouseup 1", kPutAwayDone); return;
+      case kPutAwayDone:
+        if (cupTag_ != 0 && FindObjData(cupTag_) != nullptr) return;
+        cupPutAway = true;
+        cupsPlacedAfter = orvane::usual::current_user()
+                              ->stock(orvane::item_id::from_bits(kCup))
+                              .rentals[orvane::usual::BTLRENTAL_FIXTURE];
+        WaitHall(0.6);  // the cup shrinks into the player
+        step_ = kPutAwayShown;
+        return;
+      case kPutAwayShown:
+        Picture("guild_control_put_away");
         step_ = kDone;
         return;
       case kDone: return;
@@ -382,7 +465,11 @@ TEST(GuildControlOnDisplayTest, ThePlayerWalksPullsTheTableAndPlacesTheMenusCup)
   EXPECT_NE(player.headingAfterLeft, player.headingWalkingEast);
   EXPECT_NE(player.mirroredAfterLeft, player.mirroredWalkingEast)
       << "the figure faces its new heading";
-  EXPECT_EQ(player.pictures, 7);
+  EXPECT_TRUE(player.putAwayOffered) << "facing the cup, the menu offers to put it away";
+  EXPECT_TRUE(player.cupMarked) << "the question marks the cup";
+  EXPECT_TRUE(player.cupPutAway);
+  EXPECT_EQ(player.cupsPlacedAfter, 0) << "the cup is back in the stock";
+  EXPECT_EQ(player.pictures, 9);
 }
 
 }  // namespace
