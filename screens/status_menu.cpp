@@ -292,24 +292,6 @@ void status_menu_t::refresh_tabs() {
   book_style_dialog_t::refresh_tabs();
 }
 
-void status_menu_t::ask_slot_screen(int32_t group) {
-  // The menu opened over this one takes the pointer: the tab no longer stands under it.
-  pointed_group = kNoGroup;
-  slot_screen_group = group;
-  // A click reaches the tab before this update: the next one follows a drawn frame.
-  slot_screen_updates = 2;
-}
-
-bool status_menu_t::update_mode(double step) {
-  if (slot_screen_group != kNoGroup && --slot_screen_updates <= 0) {
-    const auto open = slot_screen_group == 2 ? SaveMenusServices().open_save_menu
-                                             : SaveMenusServices().open_load_menu;
-    slot_screen_group = kNoGroup;
-    if (open != nullptr) open(0);
-  }
-  return book_style_dialog_t::update_mode(step);
-}
-
 void status_menu_t::on_tab_hover(buttons_t*, button_t* button) {
   const auto* record = button != nullptr ? key_as<bs_phase_t::group_data_t>(button->key) : nullptr;
   pointed_group = record != nullptr ? record->group : kNoGroup;
@@ -328,7 +310,11 @@ std::pair<bool, bool> status_group_tab_action(bs_phase_t& page, int32_t group) {
     case 3: {
       if (!(group == 2 ? may_save() : may_load())) return {true, false};
       system::play_interface_sound("se001");
-      menu->ask_slot_screen(group);
+      // The menu opened over this one takes the pointer: the tab no longer stands under it.
+      menu->pointed_group = kNoGroup;
+      const auto open =
+          group == 2 ? SaveMenusServices().open_save_menu : SaveMenusServices().open_load_menu;
+      if (open != nullptr) open(0);
       return {true, true};
     }
     case 4: menu->close(1); return {true, true};

@@ -58,11 +58,6 @@ class status_menu_t : public book_style_dialog_t, public item_selector_t {
   void refresh_tabs() override;
   // The pointed group follows the group tab under the pointer.
   void on_tab_hover(buttons_t* buttons, button_t* button) override;
-  // Opens the slot screen asked for by the save or load tab once a frame has been drawn since.
-  bool update_mode(double step) override;
-  // The save (2) or load (3) tab asks for its slot screen: it opens over a frame drawn without the
-  // tab lit, since the menu layer keeps the frame on screen as it opens as its picture.
-  void ask_slot_screen(int32_t group);
 
   screen_point_t tab_anchor;
   std::shared_ptr<unit_t> unit;
@@ -73,8 +68,6 @@ class status_menu_t : public book_style_dialog_t, public item_selector_t {
   std::array<image_quad_t, 6> group_highlights;
   int32_t pointed_group = 6;
   int32_t current_group = 6;
-  int32_t slot_screen_group = 6;    // the save or load tab whose screen waits to open; 6 = none
-  int32_t slot_screen_updates = 0;  // updates left before it opens
 
  private:
   void add_status_page();

@@ -30,7 +30,6 @@
 #include "services/game_screens.h"
 #include "services/save_menus.h"
 #include "tests/media/back_buffer_picture.h"
-#include "tests/platform/d3d9/headless_device.h"
 #include "tests/screens/item_page_fixture.h"
 
 namespace screens_test {
@@ -126,10 +125,6 @@ class StatusMenuTest : public ItemPageDevice {
     page.draw();
     device_->EndScene();
   }
-  // The menu's updates of the frames after a click.
-  static void Updates(status_menu_t& menu, int count = 2) {
-    for (int update = 0; update < count; ++update) menu.update_mode(0.0);
-  }
   void Own(item_id id, int32_t count) {
     auto& stock = user->stock_for_write(id);
     stock.count = stock.total = count;
@@ -178,13 +173,11 @@ TEST_F(StatusMenuTest, SaveAndLoadTabsFollowTheSwitchesAndTheSystemMenu) {
     EXPECT_EQ(GroupTab(*menu, 3) != nullptr, row.load_present) << row.can_open << row.load;
     if (row.load_present) {
       ClickGroup(*menu, 3);
-      EXPECT_EQ(sounds.back(), "se001");
-      Updates(*menu);
       EXPECT_EQ(g_loads, 1);
+      EXPECT_EQ(sounds.back(), "se001");
     }
     if (row.save_present) {
       ClickGroup(*menu, 2);
-      Updates(*menu);
       EXPECT_EQ(g_saves, 1);
     }
     menu->close(0);
@@ -203,48 +196,10 @@ TEST_F(StatusMenuTest, OpeningTakesTheSavePictureAndASaveTabLeavesOnlyThePageLit
   for (const int32_t group : {2, 3}) {
     menu->pointed_group = group;  // the pointer on the tab as it is clicked
     ClickGroup(*menu, group);
-    Updates(*menu);
     EXPECT_EQ(menu->pointed_group, 6) << group;
     EXPECT_EQ(menu->current_group, 0) << group;
   }
   EXPECT_EQ(g_saves + g_loads, 2);
-  menu->close(0);
-}
-
-// The menu layer keeps the frame on screen as it opens as its picture, which stays behind the slot
-// screen and the notice after a save: the save tab's screen opens over a frame drawn without the
-// tab lit, as the menu stands once the screen has closed.
-IDirect3DDevice9* g_device = nullptr;
-D3DCOLOR g_save_tab_under_screen = 0;
-
-TEST_F(StatusMenuTest, TheSaveScreenOpensOverAFrameWithoutTheClickedTabLit) {
-  using modes_test::ImageRecord;
-  constexpr D3DCOLOR kHigh2 = 0xffe0e020;
-  constexpr size_t kHighlightPixel = 94 * 1024 + 624;  // group 2's highlight, drawn at (604, 84)
-  images().push_back(ImageRecord(413, 40, 20, "status_high2.png", -300, -200));
-  std::sort(images().begin(), images().end(),
-            [](const auto& a, const auto& b) { return a.image_id < b.image_id; });
-  WriteSolidPicture("status_high2.png", 40, 20, kHigh2);
-  g_device = device_;
-  g_save_tab_under_screen = 0;
-  SaveMenusServices().open_save_menu = [](int32_t) {
-    g_save_tab_under_screen = headless_device::ReadBackBuffer(g_device)[kHighlightPixel];
-    return ++g_saves, true;
-  };
-  status_menu_t* menu = Open(10);
-  status_menu_phase_t& page = StatusPage(*menu);
-  // The pointer rests on the save tab, which is lit, and clicks it.
-  menu->on_tab_hover(page.buttons.get(), GroupTab(*menu, 2));
-  DrawPage(page);
-  ASSERT_EQ(ReadBackBuffer()[kHighlightPixel], kHigh2);
-  ClickGroup(*menu, 2);
-  // The frames after the click, each an update and a draw, until the screen opens.
-  for (int frame = 0; frame < 3 && g_saves == 0; ++frame) {
-    menu->update_mode(0.0);
-    DrawPage(page);
-  }
-  EXPECT_EQ(g_saves, 1);
-  EXPECT_EQ(g_save_tab_under_screen, 0xffffffffu) << "the save tab lit under the save screen";
   menu->close(0);
 }
 
