@@ -99,12 +99,10 @@ bool RenumberThumbnail(const std::string& path, int32_t newSlot, int32_t expecte
   if (!platform::GetFileFacts(path, &facts)) return true;
   std::optional<std::vector<uint8_t>> file = ReadFileBytes(path);
   if (!file || file->size() <= kSmallestBmp) return false;
+  // A picture that cannot be renumbered, or rewritten, is dropped: the copy goes on without it.
   if (!RenumberThumbnailChunk(*file, static_cast<uint32_t>(expectedSlot),
-                              static_cast<uint32_t>(newSlot))) {
+                              static_cast<uint32_t>(newSlot)) ||
+      !WriteWholeFile(path.c_str(), file->data(), static_cast<uint32_t>(file->size())))
     DeleteFileRetry(path);
-    return true;
-  }
-  // A failed write is the disk's failure, not the file's: the caller gives up rather than move a
-  // save without its picture.
-  return WriteWholeFile(path.c_str(), file->data(), static_cast<uint32_t>(file->size()));
+  return true;
 }

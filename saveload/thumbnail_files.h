@@ -23,6 +23,6 @@ int32_t LoadThumbnail(PathKey key, int32_t slot, D3DTexture** texture, std::stri
 bool DeleteSlotThumbnail(int32_t slot);
 
 // Gives the thumbnail of the expected slot to the new slot. A missing file is true with nothing
-// done; an unreadable or too short one false; one that does not check is deleted (true); false
-// when the renumbered file cannot be written (the file left as it was).
+// done; an unreadable or too short one false; one that does not check, or whose renumbered bytes
+// cannot be written, is deleted (true), so that the copy simply has no picture.
 bool RenumberThumbnail(const std::string& path, int32_t newSlot, int32_t expectedSlot);

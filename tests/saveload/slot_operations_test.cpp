@@ -109,8 +109,13 @@ TEST_F(SlotOperations, AFailedCopyLeavesTheDestinationAsItWas) {
     platform::SetFileFaultHook(nullptr);
     if (copied) {
       EXPECT_EQ(FilesOf(5).save, source.save) << n;
-      EXPECT_EQ(ThumbnailText(5), "three") << n;
-      break;
+      // A picture whose renumbered copy cannot be written is dropped; the copy goes on without.
+      const bool pictured = ThumbnailText(5) == "three";
+      EXPECT_TRUE(pictured || FilesOf(5).thumbnail.empty()) << n;
+      if (pictured) break;
+      WriteSlotWithThumbnail(5, "five", 2000);
+      Restart();
+      continue;
     }
     EXPECT_EQ(FilesOf(5), before) << n;
     EXPECT_EQ(HeaderText(SlotTable()[5].header.label), "five") << n;
@@ -149,10 +154,19 @@ TEST_F(SlotOperations, AnExchangeFailingAtAnyStepIsWholeOrUndoneByTheNextStart) 
       if (exchanged) {
         EXPECT_EQ(FilesOf(1).save, four.save) << n;
         EXPECT_EQ(FilesOf(4).save, one.save) << n;
-        EXPECT_EQ(ThumbnailText(1), "four");
-        EXPECT_EQ(ThumbnailText(4), "one");
-        ASSERT_TRUE(ExchangeSaveSlots(1, 4));  // back for the next round
-        break;
+        // A picture whose renumbered copy cannot be written is dropped; the move goes on without.
+        bool pictured = true;
+        for (const auto& [slot, text] : {std::pair{1, "four"}, std::pair{4, "one"}}) {
+          pictured &= ThumbnailText(slot) == text;
+          EXPECT_TRUE(ThumbnailText(slot) == text || FilesOf(slot).thumbnail.empty()) << n;
+        }
+        if (pictured) {
+          ASSERT_TRUE(ExchangeSaveSlots(1, 4));  // back for the next round
+          break;
+        }
+        WriteSlotWithThumbnail(1, "one", 1000);
+        WriteSlotWithThumbnail(4, "four", 2000);
+        continue;
       }
       EXPECT_EQ(FilesOf(1), one) << n << (crash ? " crash" : "");
       EXPECT_EQ(FilesOf(4), four) << n << (crash ? " crash" : "");

@@ -114,6 +114,12 @@ TEST_F(ThumbnailFiles, RenumberedThumbnailsShowForTheirNewSlotOnly) {
   EXPECT_TRUE(RenumberThumbnail(path, 9, 7));
   WriteDisk(SlotDisk(2, ".bmp"), Bytes(54, 0));
   EXPECT_FALSE(RenumberThumbnail(path, 9, 2));
+  // One whose rewrite fails is dropped too: the copy simply has no picture.
+  ASSERT_TRUE(WriteThumbnailFile("x", path, 2, bmp.data(), bmp.size()));
+  platform::SetFileFaultHook([](platform::FileStep) { return true; });
+  EXPECT_TRUE(RenumberThumbnail(path, 9, 2));
+  platform::SetFileFaultHook(nullptr);
+  EXPECT_FALSE(std::filesystem::exists(SlotDisk(2, ".bmp")));
 
   EXPECT_FALSE(WriteThumbnailFile("x", path, 2, bmp.data(), 54));
   EXPECT_FALSE(std::filesystem::exists(SlotDisk(2, ".bmp"))) << "a failed write leaves no file";
