@@ -5,7 +5,6 @@
 #include <string>
 
 #include "core/log.h"
-#include "platform/fs/file.h"
 #include "platform/fs/file_time.h"
 #include "platform/text/sjis_text.h"
 #include "platform/win32/message_box.h"
@@ -44,14 +43,10 @@ void RefreshGlobalSave(const std::string& slotFile) {
   LogPrintf("%s:%s: error. Global game data save error.", "saveload", "SaveGameData");
 }
 
-// The entry takes the file's own time, which is what a later run reads back from the disk: one
-// slot shows one time whether it was written in this run or before it.
-void RecordSavedSlot(int32_t slot, const std::string& path) {
+void RecordSavedSlot(int32_t slot) {
   SaveSlotInfo& entry = SlotTable()[slot];
   entry.header = CurrentSaveData().header;
-  platform::FileFacts facts;
-  entry.time = platform::GetFileFacts(path, &facts) ? facts.last_write_time
-                                                    : platform::SystemTimeAsFileTime();
+  entry.time = platform::SystemTimeAsFileTime();
   entry.exists = true;
 }
 
@@ -98,7 +93,7 @@ int32_t SaveGameData(int32_t saveCommand, bool interactive, bool force) {
   } else {
     WriteSlotThumbnail(slot);
   }
-  RecordSavedSlot(slot, path);
+  RecordSavedSlot(slot);
   if (!automatic && interactive)
     ShowSaveBox(SjisText("ゲームデータを保存しました。"), SjisText("お知らせ"), MB_OK);
   return kSaved;
