@@ -4,8 +4,8 @@
 #include <string>
 
 #include "guild/guild_state.h"
-#include "platform/fs/file_time.h"
 #include "guild/install_guild.h"
+#include "platform/fs/file_time.h"
 #include "saveload/global_flags.h"
 #include "saveload/install_saveload_services.h"
 #include "saveload/save_capture.h"
