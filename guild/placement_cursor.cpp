@@ -29,63 +29,52 @@ constexpr float kPotMarkerLift = 1;
 constexpr float kBookMarkerLift = 2.5f;
 constexpr D3DCOLOR kSecondPass = 0x30FFFFFF;
 
-struct Marker {
-  D3DXVECTOR3 centre;
-  float cols;
-  float rows;
-};
-
 struct CursorVertex {  // D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1
   float x, y, z;
   D3DCOLOR colour;
   float u, v;
 };
 
-// The held item's free spot in front of the player, where the piece itself would stand: on the
-// fixture below it when it goes on one, on the wall for a wall piece. The mark is lifted as a
-// placed object's is, so that the floor, a rug or a table top under it never hides it.
-std::optional<Marker> HeldItemSpot(const CGuild& scene, const CObject& player) {
+// The held item's free spot in front of the player: the cursor covers its footprint centred on the
+// spot, raised onto the top of the stand it goes on when it stands on one.
+std::optional<PlacementMark> HeldItemSpot(const CGuild& scene, const CObject& player) {
   const MapDefinition& definition = *scene.housingMap;
   const orvane::fixtureinf_t* fixture = FixtureOf(scene.heldItem);
   PlaceInFront place;
   if (fixture == nullptr || !FindPlaceInFront(player, scene.heldItem, definition, &place))
     return std::nullopt;
   const Footprint f = FootprintAt(*fixture, place.cell, place.direction);
-  ObjData spot{};
-  spot.fixtureId = scene.heldItem;
-  spot.col = place.cell.col;
-  spot.row = place.cell.row;
-  spot.direction = place.direction;
+  PlacementMark mark{FootprintCentre(definition, f), static_cast<float>(f.cols),
+                     static_cast<float>(f.rows)};
   const ObjData* below = (fixture->flags & kStandsOnOne) != 0
                              ? FindObjData(GetObjectAtCell(place.cell.col, place.cell.row))
                              : nullptr;
-  if (below != nullptr && ObjectHasFlag(*below, kAcceptsChildren)) spot.parentTag = below->tag;
-  Marker marker{ObjectPosition(definition, spot), static_cast<float>(f.cols),
-                static_cast<float>(f.rows)};
-  marker.centre.y += HallLength(definition, kPlacedLift);
-  return marker;
+  if (below != nullptr && ObjectHasFlag(*below, kAcceptsChildren)) {
+    const orvane::fixtureinf_t* stand = FixtureOf(below->fixtureId);
+    mark.centre.y = ObjectPosition(definition, *below).y + (stand != nullptr ? stand->height : 0);
+  }
+  return mark;
 }
 
-// The pot and the book are marked over the cells that their unit takes on the map.
-std::optional<Marker> UnitMarker(const MapDefinition& definition, int32_t unit, float lift) {
-  const std::optional<Footprint> cells = UnitFootprint(definition, unit);
-  if (!cells) return std::nullopt;
-  Marker marker{FootprintCentre(definition, *cells), static_cast<float>(cells->cols),
-                static_cast<float>(cells->rows)};
-  marker.centre.y += HallLength(definition, lift);
-  return marker;
+// The pot and the book are marked at their centre, the pot over 2 by 2 cells and the book over one.
+std::optional<PlacementMark> UnitMark(const MapDefinition& definition, int32_t unit, float cells,
+                                      float lift) {
+  D3DXVECTOR3 centre;
+  if (!UnitCentre(definition, unit, &centre)) return std::nullopt;
+  centre.y += lift;
+  return PlacementMark{centre, cells, cells};
 }
 
-std::optional<Marker> ObjectMarker(const MapDefinition& definition, int32_t tag) {
-  if (tag == -kPotUnit) return UnitMarker(definition, kPotUnit, kPotMarkerLift);
-  if (tag == -kBookUnit) return UnitMarker(definition, kBookUnit, kBookMarkerLift);
+std::optional<PlacementMark> ObjectMark(const MapDefinition& definition, int32_t tag) {
+  if (tag == -kPotUnit) return UnitMark(definition, kPotUnit, 2, kPotMarkerLift);
+  if (tag == -kBookUnit) return UnitMark(definition, kBookUnit, 1, kBookMarkerLift);
   const ObjData* placed = tag > 0 ? FindObjData(tag) : nullptr;
   const orvane::fixtureinf_t* fixture = placed != nullptr ? FixtureOf(placed->fixtureId) : nullptr;
   if (fixture == nullptr) return std::nullopt;
   const Footprint f = ObjectFootprint(*placed);
   D3DXVECTOR3 centre = ObjectPosition(definition, *placed);
-  if (fixture->placement != 4) centre.y += HallLength(definition, kPlacedLift);
-  return Marker{centre, static_cast<float>(f.cols), static_cast<float>(f.rows)};
+  if (fixture->placement != 4) centre.y += kPlacedLift;
+  return PlacementMark{centre, static_cast<float>(f.cols), static_cast<float>(f.rows)};
 }
 
 // The removal marker shows while the focused window of the older window layer has its first
@@ -95,20 +84,8 @@ bool RemovalWindowReady() {
   return window != nullptr && window->selection == 1;
 }
 
-std::optional<Marker> ChooseMarker(const CGuild& scene, const CObject& player) {
-  if (scene.placementGrid && scene.heldItem != 0) {
-    if (std::optional<Marker> spot = HeldItemSpot(scene, player)) return spot;
-  }
-  if (scene.removalGrid) {
-    if (!RemovalWindowReady()) return std::nullopt;
-    return ObjectMarker(*scene.housingMap, FirstAhead(*scene.housingMap, player));
-  }
-  if (scene.placementGrid) return std::nullopt;
-  return ObjectMarker(*scene.housingMap, scene.hoveredObject);
-}
-
 // The quad covers the footprint's cells at the map's own cell size.
-void DrawMarker(const Marker& m, float grid, D3DTexture* texture) {
+void DrawMarker(const PlacementMark& m, float grid, D3DTexture* texture) {
   const float halfX = m.cols / 2 * grid;
   const float halfZ = m.rows / 2 * grid;
   CursorVertex quad[4] = {
@@ -136,13 +113,26 @@ void DrawMarker(const Marker& m, float grid, D3DTexture* texture) {
 
 }  // namespace
 
-void DrawPlacementCursor(CGuild& scene) {
+std::optional<PlacementMark> PlacementCursorMark(const CGuild& scene) {
   const std::shared_ptr<CObject> player = scene.player.lock();
-  if (scene.housingMap == nullptr || player == nullptr || D3DDevice() == nullptr) return;
+  if (scene.housingMap == nullptr || player == nullptr) return std::nullopt;
+  if (scene.placementGrid && scene.heldItem != 0) {
+    if (std::optional<PlacementMark> spot = HeldItemSpot(scene, *player)) return spot;
+  }
+  if (scene.removalGrid) {
+    if (!RemovalWindowReady()) return std::nullopt;
+    return ObjectMark(*scene.housingMap, FirstAhead(*scene.housingMap, *player));
+  }
+  if (scene.placementGrid) return std::nullopt;
+  return ObjectMark(*scene.housingMap, scene.hoveredObject);
+}
+
+void DrawPlacementCursor(CGuild& scene) {
+  if (scene.housingMap == nullptr || D3DDevice() == nullptr) return;
   if (scene.placementCursor == nullptr)
     scene.placementCursor = LoadGuildTexture("battle\\B_enemycursor");
-  const std::optional<Marker> marker = ChooseMarker(scene, *player);
-  if (marker) DrawMarker(*marker, scene.housingMap->grid, scene.placementCursor.get());
+  const std::optional<PlacementMark> mark = PlacementCursorMark(scene);
+  if (mark) DrawMarker(*mark, scene.housingMap->grid, scene.placementCursor.get());
 }
 
 }  // namespace pellix

@@ -9,12 +9,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "guild/ambient_effects.h"
 #include "guild/camera_control.h"
 #include "guild/guild_environment.h"
+#include "guild/housing_placement.h"
 #include "guild/housing_queries.h"
 #include "guild/object_directions.h"
+#include "guild/placement_cursor.h"
 #include "guild/player_control.h"
 #include "guild/sprite_object.h"
 #include "services/shell.h"
@@ -497,48 +500,83 @@ TEST_F(PlayerControlTest, APieceHeldByThePointerIsPushedAndPulledTowardIt) {
   }
 }
 
-// The held table's free spot in front of the player is marked over the floor while the placement
-// grid is shown, also where a rug lies (artefacts/guild_placement_cursor.png and
-// guild_placement_cursor_rug.png).
-TEST_F(PlayerControlTest, ThePlacementCursorMarksTheHeldItemsSpot) {
+// Where the cursor goes: the held piece's footprint centred on its spot on the floor, or raised onto
+// the top of the table a cup goes on; the pot under the pointer over 2 by 2 cells raised 1, the
+// book over one cell raised 2.5.
+TEST_F(PlayerControlTest, TheCursorMarksTheSpotTheStandThePotAndTheBook) {
+  PutPlayer(3, 3, 0);
+  scene_->placementGrid = true;
+  scene_->heldItem = kTable;
+  PlaceInFront place;
+  ASSERT_TRUE(FindPlaceInFront(Player(), kTable, *scene_->housingMap, &place));
+  const Footprint table = FootprintAt(*FixtureOf(kTable), place.cell, place.direction);
+  std::optional<PlacementMark> mark = PlacementCursorMark(*scene_);
+  ASSERT_TRUE(mark);
+  EXPECT_EQ(mark->centre, FootprintCentre(*scene_->housingMap, table)) << "on the floor";
+  EXPECT_EQ(mark->cols, static_cast<float>(table.cols));
+  EXPECT_EQ(mark->rows, static_cast<float>(table.rows));
+
+  const int32_t placed = Place(kTable, place.cell.col, place.cell.row, place.direction);
+  ASSERT_NE(placed, 0);
+  Enter();
+  PutPlayer(3, 3, 0);
+  scene_->placementGrid = true;
+  scene_->heldItem = kCup;
+  mark = PlacementCursorMark(*scene_);
+  ASSERT_TRUE(mark);
+  EXPECT_FLOAT_EQ(mark->centre.y, ObjectPosition(*scene_->housingMap, *FindObjData(placed)).y +
+                                      FixtureOf(kTable)->height)
+      << "on the table's top";
+  EXPECT_EQ(mark->cols, 1.0f);
+
+  scene_->placementGrid = false;
+  scene_->heldItem = 0;
   struct Case {
-    const char* picture;
-    bool rug;  // a rug over the two cells ahead
+    int32_t unit;
+    float cells, lift;
   };
-  for (const Case& c :
-       {Case{"guild_placement_cursor.png", false}, Case{"guild_placement_cursor_rug.png", true}}) {
-    SCOPED_TRACE(c.picture);
-    if (c.rug) {
-      ASSERT_NE(Place(kRug, 3, 1), 0);
-      Enter();
-    }
-    PutPlayer(3, 3, 0);
-    GuildFieldEnvironment().camera.distance = 12;  // near enough to count the marker's pixels
-    scene_->heldItem = kTable;
-    scene_->placementGrid = false;
-    Frame();
-    const std::vector<D3DCOLOR> plain = Pixels();
-    scene_->placementGrid = true;
-    Frame();
-    SavePicture(c.picture);
-    const std::vector<D3DCOLOR> marked = Pixels();
-    // The marker lies over the two cells ahead of the player, in the lower middle of the picture.
-    size_t changed = 0, changedAhead = 0;
-    const POINT ahead = ScreenOf(CellCenter(*scene_->housingMap, {3, 2}));
-    for (size_t i = 0; i < marked.size(); ++i) {
-      if (marked[i] == plain[i]) continue;
-      ++changed;
-      const auto x = static_cast<LONG>(i % kWidth), y = static_cast<LONG>(i / kWidth);
-      if (std::abs(x - ahead.x) < 60 && std::abs(y - ahead.y) < 30) ++changedAhead;
-    }
-    EXPECT_GT(changed, 300u);
-    EXPECT_GT(changedAhead * 10, changed * 9) << "the marker stays by its spot";
+  for (const Case& c : {Case{kPotUnit, 2, 1}, Case{kBookUnit, 1, 2.5f}}) {
+    SCOPED_TRACE(c.unit);
+    D3DXVECTOR3 centre{};
+    ASSERT_TRUE(UnitCentre(*scene_->housingMap, c.unit, &centre));
+    scene_->hoveredObject = -c.unit;
+    mark = PlacementCursorMark(*scene_);
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(mark->centre, centre + D3DXVECTOR3(0, c.lift, 0));
+    EXPECT_EQ(mark->cols, c.cells);
+    EXPECT_EQ(mark->rows, c.cells);
   }
 }
 
-// The pot under the pointer is marked on the cells it stands on, not beyond them on the floor and
-// the wall round it (artefacts/guild_pot_marker.png).
-TEST_F(PlayerControlTest, ThePotUnderThePointerIsMarkedOnItsOwnCell) {
+// The held table's free spot in front of the player is marked over the floor while the placement
+// grid is shown (artefacts/guild_placement_cursor.png).
+TEST_F(PlayerControlTest, ThePlacementCursorMarksTheHeldItemsSpot) {
+  PutPlayer(3, 3, 0);
+  GuildFieldEnvironment().camera.distance = 12;  // near enough to count the marker's pixels
+  scene_->heldItem = kTable;
+  scene_->placementGrid = false;
+  Frame();
+  const std::vector<D3DCOLOR> plain = Pixels();
+  scene_->placementGrid = true;
+  Frame();
+  SavePicture("guild_placement_cursor.png");
+  const std::vector<D3DCOLOR> marked = Pixels();
+  // The marker lies over the two cells ahead of the player, in the lower middle of the picture.
+  size_t changed = 0, changedAhead = 0;
+  const POINT ahead = ScreenOf(CellCenter(*scene_->housingMap, {3, 2}));
+  for (size_t i = 0; i < marked.size(); ++i) {
+    if (marked[i] == plain[i]) continue;
+    ++changed;
+    const auto x = static_cast<LONG>(i % kWidth), y = static_cast<LONG>(i / kWidth);
+    if (std::abs(x - ahead.x) < 60 && std::abs(y - ahead.y) < 30) ++changedAhead;
+  }
+  EXPECT_GT(changed, 300u);
+  EXPECT_GT(changedAhead * 10, changed * 9) << "the marker stays by its spot";
+}
+
+// The pot under the pointer is marked over 2 by 2 cells round its centre, raised 1, and not beyond
+// them (artefacts/guild_pot_marker.png).
+TEST_F(PlayerControlTest, ThePotUnderThePointerIsMarkedOverTwoByTwoCells) {
   const MapDefinition& map = *scene_->housingMap;
   D3DXVECTOR3 pot{};
   ASSERT_TRUE(UnitCentre(map, kPotUnit, &pot));
@@ -555,27 +593,26 @@ TEST_F(PlayerControlTest, ThePotUnderThePointerIsMarkedOnItsOwnCell) {
   ASSERT_EQ(scene_->hoveredObject, -kPotUnit);
   SavePicture("guild_pot_marker.png");
   const std::vector<D3DCOLOR> marked = Pixels();
-  // The screen box of the pot's cell up to its rim; the arrow bobbing above it is left out.
-  RECT cell{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
-  const float half = map.grid / 2;
-  for (const float dx : {-half, half}) {
-    for (const float dz : {-half, half}) {
-      for (const float y : {0.0f, 1.2f}) {
-        const POINT p = ScreenOf(pot + D3DXVECTOR3(dx, y, dz));
-        cell = {std::min(cell.left, p.x), std::min(cell.top, p.y), std::max(cell.right, p.x),
-                std::max(cell.bottom, p.y)};
-      }
+  // The screen box of the marker's square, a cell each way from the pot's centre, 1 up; the arrow
+  // bobbing above the pot is left out.
+  RECT square{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+  for (const float dx : {-5.0f, 5.0f}) {
+    for (const float dz : {-5.0f, 5.0f}) {
+      const POINT p = ScreenOf(pot + D3DXVECTOR3(dx, 1, dz));
+      square = {std::min(square.left, p.x), std::min(square.top, p.y), std::max(square.right, p.x),
+                std::max(square.bottom, p.y)};
     }
   }
+  const POINT top = ScreenOf(pot + D3DXVECTOR3(0, 1.2f, 0));
   size_t changed = 0, beyond = 0;
   for (size_t i = 0; i < marked.size(); ++i) {
     const auto x = static_cast<LONG>(i % kWidth), y = static_cast<LONG>(i / kWidth);
-    if (marked[i] == plain[i] || y < cell.top) continue;
+    if (marked[i] == plain[i] || y < std::min(top.y, square.top)) continue;
     ++changed;
-    if (x < cell.left - 2 || x > cell.right + 2 || y > cell.bottom + 2) ++beyond;
+    if (x < square.left - 2 || x > square.right + 2 || y > square.bottom + 2) ++beyond;
   }
-  EXPECT_GT(changed, 20u) << "the marker shows";
-  EXPECT_LT(beyond * 20, changed) << beyond << " of " << changed << " beyond the pot's cell";
+  EXPECT_GT(changed, 100u) << "the marker shows";
+  EXPECT_LT(beyond * 20, changed) << beyond << " of " << changed << " beyond its square";
 }
 
 std::string& TypedWord() {
