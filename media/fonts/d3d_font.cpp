@@ -263,9 +263,6 @@ HRESULT D3DFont::Create(const LOGFONTA& font, uint32_t cellTextureSize, uint32_t
   cellTable.assign(cellCount, FontCell{});
   cellAges_ = CellAges(cellCount);
   lineHeight = std::max(lineHeight, cellHeight);
-  if (atlas != nullptr)
-    for (char32_t c = kFirstGlyph; c <= kLastGlyph; ++c)
-      glyphPens[c - kFirstGlyph] -= NarrowGlyphShift(*face_, static_cast<uint32_t>(c));
   if (cellCount == 0) return D3D_OK;
   cellBitmap_ = std::make_unique<Gdiplus::Bitmap>(cellWidth, cellHeight);
   // A glyph worker's face and bitmap are made when it first renders: opening a face costs as much

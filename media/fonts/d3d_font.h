@@ -63,8 +63,7 @@ class D3DFont {
   std::vector<RECT> glyphs;  // 95 entries for 0x20..0x7E once made
   // For each atlas entry, how far right of its left edge the glyph's pen stood when it was drawn
   // there: the glyph library leaves room before a character, which drawing takes back so that a
-  // glyph starts at the pen as the extent counts it (less the narrow glyph's shift of a Shift-JIS
-  // font, which steps half a cell for it).
+  // glyph starts at the pen as the extent counts it.
   std::vector<int32_t> glyphPens;
   uint32_t cellWidth = 0, cellHeight = 0;
   uint32_t cellCount = 0;
@@ -93,10 +92,6 @@ class D3DFont {
   // The glyph worker's face, and its bitmap for this font made on its first run (each worker only
   // its own); null when its face cannot be opened.
   const Gdiplus::Font* WorkerFace(size_t thread);
-  // A single-byte character steps half a cell: one whose own advance is narrower (a proportional
-  // face's "i") stands this far in, in the middle of its step rather than at its left.
-  int32_t NarrowGlyphShift(uint32_t code, int32_t advance26_6) const;
-  int32_t NarrowGlyphShift(const Gdiplus::Font& face, uint32_t code) const;
   void RasterizeCell(const Gdiplus::Font& face, Gdiplus::Bitmap& bitmap, uint32_t code,
                      uint8_t* texels, int32_t pitch) const;
   bool RasterizeCellDirectly(const Gdiplus::Font& face, uint32_t code, uint8_t* texels,

@@ -151,21 +151,6 @@ void D3DFont::ForgetCell(size_t index) {
   cell.code = 0;
 }
 
-int32_t D3DFont::NarrowGlyphShift(uint32_t code, int32_t advance26_6) const {
-  if (code > 0xFF) return 0;
-  const int32_t room = static_cast<int32_t>(cellWidth / 2) - (advance26_6 + 32) / 64;
-  return room > 1 ? room / 2 : 0;
-}
-
-int32_t D3DFont::NarrowGlyphShift(const Gdiplus::Font& face, uint32_t code) const {
-  if (code > 0xFF) return 0;
-  const char byte = static_cast<char>(code);
-  const std::u32string character = Cp932ToUtf32(std::string_view(&byte, 1));
-  Gdiplus::GlyphRaster glyph;
-  if (character.size() != 1 || !face.LoadGlyph(character[0], false, false, &glyph, false)) return 0;
-  return NarrowGlyphShift(code, glyph.advance26_6);
-}
-
 void D3DFont::RasterizeCell(const Gdiplus::Font& face, Gdiplus::Bitmap& bitmap, uint32_t code,
                             uint8_t* texels, int32_t pitch) const {
   if (RasterizeCellDirectly(face, code, texels, pitch)) return;
@@ -174,8 +159,7 @@ void D3DFont::RasterizeCell(const Gdiplus::Font& face, Gdiplus::Bitmap& bitmap, 
   graphics.SetTextRenderingHint(renderingHint);
   const Gdiplus::SolidBrush white{Gdiplus::Color(Gdiplus::Color::White)};
   const char bytes[2] = {static_cast<char>(code & 0xFF), static_cast<char>(code >> 8)};
-  const Gdiplus::PointF at{
-      static_cast<float>(-std::abs(key.lfHeight) / 6.0 + NarrowGlyphShift(face, code)), 0};
+  const Gdiplus::PointF at{static_cast<float>(-std::abs(key.lfHeight) / 6.0), 0};
   graphics.DrawString(bytes, code > 0xFF ? 2 : 1, &face, at, &white);
   Gdiplus::WriteGlyphTexels(bitmap, 0, 0, static_cast<int32_t>(cellWidth),
                             static_cast<int32_t>(cellHeight), texels, pitch, cells->format);
@@ -199,10 +183,9 @@ bool D3DFont::RasterizeCellDirectly(const Gdiplus::Font& face, uint32_t code, ui
   const float at = static_cast<float>(-std::abs(key.lfHeight) / 6.0);
   const double pen = std::floor(
       (static_cast<double>(std::llround((at + face.GetSize() / 6.0f) * 64.0)) + 32) / 64.0);
-  return Gdiplus::WriteGlyphBlock(
-      glyph, static_cast<int32_t>(pen) + NarrowGlyphShift(code, glyph.advance26_6), face.Ascent(),
-      static_cast<int32_t>(cellWidth), static_cast<int32_t>(cellHeight), texels, pitch,
-      cells->format);
+  return Gdiplus::WriteGlyphBlock(glyph, static_cast<int32_t>(pen), face.Ascent(),
+                                  static_cast<int32_t>(cellWidth), static_cast<int32_t>(cellHeight),
+                                  texels, pitch, cells->format);
 }
 
 FontCell* D3DFont::RenderCell(uint32_t code) {

@@ -1,8 +1,9 @@
 // Glyph fonts on the headless device: a line of ASCII and kanji with colour markup drawn where its
 // extent says; letters of the atlas and of the cells within their measured width; a proportional
-// face's narrow letter in the middle of its half cell; markup on and off, escapes and clipping; the extent rules; fonts shared by key; the
-// cell cache reusing its oldest cell, also within one text; new glyphs of a line rendered together;
-// fonts whose cells cannot fit; the status names.
+// face's letters, narrow or wide, drawn alike from their pens; markup on and off, escapes and
+// clipping; the extent rules; fonts shared by key; the cell cache reusing its oldest cell, also
+// within one text; new glyphs of a line rendered together; fonts whose cells cannot fit; the
+// status names.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "media/device/resource_generation.h"
 #include "media/fonts/d3d_font.h"
 #include "media/fonts/fonts.h"
+#include "platform/gdiplus/font.h"
 #include "platform/gdiplus/graphics.h"
 #include "platform/text/cp932.h"
 
@@ -158,32 +160,32 @@ TEST_F(Fonts, LettersDrawWithinTheirMeasuredWidth) {
   }
 }
 
-// A proportional Shift-JIS face still steps half a cell for each letter; a letter narrower than
-// that stands in the middle of its step, so that "choice" shows no gap after its "i".
-TEST_F(Fonts, ANarrowLetterOfAProportionalFaceStandsInTheMiddleOfItsStep) {
-  for (const int32_t height : {12, 24}) {
-    SCOPED_TRACE(testing::Message() << "height " << height);
-    LOGFONTA key = Gothic(height);
-    std::snprintf(key.lfFaceName, sizeof(key.lfFaceName), "%s", Sjis("ＭＳ Ｐゴシック").c_str());
-    D3DFont* font = nullptr;
-    ASSERT_EQ(D3D_CreateFont(&font, key, 512, 0), S_OK);
-    const std::vector<D3DCOLOR> pixels = DrawOnBlack(font, "cic", 10, 4, false);
-    // The dark columns between the letters' ink, left to right.
-    std::vector<int> gaps;
-    bool seenInk = false;
-    int dark = 0;
-    for (int x = 0; x < static_cast<int>(width_); ++x) {
-      if (InkOf(pixels, x, x + 1).right < 0) {
-        ++dark;
-        continue;
+// A proportional Shift-JIS face steps half a cell for each letter and draws every letter the same
+// way from its pen, from the atlas or from a cell: a letter narrower than its step ("i") stands
+// at the step's left as a wide one does, its own side bearing apart.
+TEST_F(Fonts, EveryLetterOfAProportionalFaceStandsAlikeFromItsPen) {
+  constexpr int kPen = 40;
+  for (const int32_t height : {24, 32}) {
+    for (const uint32_t options : {0u, kFontNoAtlas}) {
+      SCOPED_TRACE(testing::Message() << "height " << height << " options " << options);
+      LOGFONTA key = Gothic(height, NONANTIALIASED_QUALITY);
+      std::snprintf(key.lfFaceName, sizeof(key.lfFaceName), "%s", Sjis("ＭＳ Ｐゴシック").c_str());
+      D3DFont* font = nullptr;
+      ASSERT_EQ(D3D_CreateFont(&font, key, 512, options), S_OK);
+      const Gdiplus::Font face(font->key);
+      std::vector<int> offsets;  // from the pen to the letter's origin, as drawn
+      for (const char letter : {'m', 'c', 'i', 'l'}) {
+        Gdiplus::GlyphRaster glyph;
+        ASSERT_TRUE(face.LoadGlyph(static_cast<char32_t>(letter), true, false, &glyph));
+        const Ink ink = InkOf(DrawOnBlack(font, std::string(1, letter), kPen, 4, false));
+        ASSERT_GT(ink.right, 0) << letter;
+        offsets.push_back(ink.left - kPen - glyph.inkLeft);
       }
-      if (seenInk && dark > 0) gaps.push_back(dark);
-      seenInk = true;
-      dark = 0;
+      for (size_t i = 1; i < offsets.size(); ++i)
+        EXPECT_NEAR(offsets[i], offsets[0], 1) << "letter "
+                                               << "mcil"[i];
+      D3D_ReleaseAllFonts();
     }
-    ASSERT_EQ(gaps.size(), 2u) << "three letters apart";
-    EXPECT_LE(std::abs(gaps[0] - gaps[1]), 2) << "before 'i' " << gaps[0] << ", after " << gaps[1];
-    D3D_ReleaseAllFonts();
   }
 }
 
