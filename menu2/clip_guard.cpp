@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/launch_settings.h"
 #include "media/graphic/graphic_records.h"
 
 namespace menu2 {
@@ -14,6 +15,12 @@ bool ScissorOffered(IDirect3DDevice9* device) {
   D3DCAPS9 caps{};
   return SUCCEEDED(device->GetDeviceCaps(&caps)) &&
          (caps.RasterCaps & D3DPRASTERCAPS_SCISSORTEST) != 0;
+}
+
+// The whole back buffer: the settings' screen, which the menus' own centring uses too.
+RECT CanvasRect() {
+  return RECT{0, 0, static_cast<LONG>(LaunchSettings.ScreenWidth),
+              static_cast<LONG>(LaunchSettings.ScreenHeight)};
 }
 
 }  // namespace
@@ -71,13 +78,12 @@ void EndViewportClip(ClipGuard* guard) {
   guard->viewportActive = false;
 }
 
-void ResetCanvasRects(RECT* rects) {
-  std::fill(rects, rects + 4, RECT{0, 0, kCanvasWidth, kCanvasHeight});
-}
+void ResetCanvasRects(RECT* rects) { std::fill(rects, rects + 4, CanvasRect()); }
 
 void ClampToCanvas(RECT* rects, int32_t l, int32_t t, int32_t r, int32_t b) {
+  const RECT canvas = CanvasRect();
   rects[0] =
-      RECT{std::max(l, 0), std::max(t, 0), std::min(r, kCanvasWidth), std::min(b, kCanvasHeight)};
+      RECT{std::max(l, 0), std::max(t, 0), std::min(r, canvas.right), std::min(b, canvas.bottom)};
   rects[1].top = rects[0].top;
   rects[1].bottom = rects[0].bottom;
   rects[2].left = rects[0].left;

@@ -1,6 +1,7 @@
 // Clipping of menu and screen drawing to a rectangle: by the scissor rectangle where the device has
 // one, else by the viewport. The guard puts back whatever it changed. Also the canvas rectangles a
-// menu clips its parts to.
+// menu clips its parts to: the menus lay out in back-buffer pixels, so their canvas is the screen
+// of the "ScreenWidth" and "ScreenHeight" settings, not the 1024 x 576 of the default size.
 #pragma once
 
 #include <cstdint>
@@ -29,9 +30,6 @@ struct ClipGuard {
 bool BeginClip(ClipGuard* guard, const RECT& rect);
 void EndScissorClip(ClipGuard* guard);
 void EndViewportClip(ClipGuard* guard);
-
-inline constexpr int32_t kCanvasWidth = 1024;
-inline constexpr int32_t kCanvasHeight = 576;
 
 // Four rectangles, each the whole canvas.
 void ResetCanvasRects(RECT* rects);

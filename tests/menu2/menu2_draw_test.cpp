@@ -1,3 +1,4 @@
+#include "core/launch_settings.h"
 #include "menu_widget_fixture.h"
 
 namespace {
@@ -56,6 +57,26 @@ TEST_F(MenuTest, AnItemDrawsClipLevelEndsWithItsCell) {
   scope.Apply(2);
   menu2::restore_clip_rect(scope, 0);
   EXPECT_EQ(scope.level, 0);
+}
+
+// Menus lay out in back-buffer pixels: on a screen larger than the default 1024 x 576 the item area
+// clips at the menu's own edges, and only the screen's edges cut it.
+TEST_F(MenuTest, OnALargerScreenOnlyTheScreensEdgesCutTheItemArea) {
+  const LaunchSettingsRecord saved = LaunchSettings;
+  LaunchSettings.ScreenWidth = 1920;
+  LaunchSettings.ScreenHeight = 1080;
+  const struct {
+    menu2::MenuPoint at;
+    RECT clip;
+  } cases[] = {{{1000, 500}, {1000, 500, 1300, 700}}, {{1800, 1000}, {1800, 1000, 1920, 1080}}};
+  for (const auto& c : cases) {
+    CMenu2& menu = Make(c.at, {300, 200}, 20);
+    menu.RunPendingPasses();
+    const RECT& clip = menu.clipRegions[0][0];
+    EXPECT_EQ(std::vector<LONG>({clip.left, clip.top, clip.right, clip.bottom}),
+              std::vector<LONG>({c.clip.left, c.clip.top, c.clip.right, c.clip.bottom}));
+  }
+  LaunchSettings = saved;
 }
 
 TEST_F(MenuTest, HeadersDrawInTheirOwnStrips) {
