@@ -2,6 +2,7 @@
 // the registry's text lines over it in green, in the debug font.
 #include <cstring>
 
+#include "core/canvas.h"
 #include "media/fonts/d3d_font.h"
 #include "modes/debug_draw_registry.h"
 #include "modes/screen_quad.h"
@@ -46,14 +47,17 @@ void debug_draw_registry_t::draw_text_overlay() {
   D3DFont* font = debug_font();
   if (font == nullptr) return;
   const auto line_height = static_cast<int32_t>(font->lineHeight);
-  const float top = static_cast<float>(kCanvasHeight - line_height) - 2.5f;
-  draw_screen_quad(screen_quad(-0.5f, top, kCanvasWidth - 0.5f, kCanvasHeight - 0.5f, kBandColour));
+  const RECT& canvas = LetterboxRect;
+  screen_quad_t band = canvas_quad(kBandColour);
+  const float top = static_cast<float>(canvas.bottom - line_height) - 2.5f;
+  band[0].y = band[1].y = top;
+  draw_screen_quad(band);
 
   const D3DCOLOR saved_colour = font->colour;
   font->colour = kTextColour;
-  int32_t y = kCanvasHeight - line_height;
+  int32_t y = canvas.bottom - line_height;
   for (const auto& [key, text] : text_lines_) {
-    font->Draw(text.c_str(), kTextLeft, y, false);
+    font->Draw(text.c_str(), canvas.left + kTextLeft, y, false);
     y -= line_height;
   }
   font->colour = saved_colour;

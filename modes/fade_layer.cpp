@@ -21,8 +21,7 @@ int32_t id_after(int32_t id) { return static_cast<int32_t>(static_cast<uint32_t>
 
 }  // namespace
 
-fade_layer_t::fade_layer_t()
-    : quad(screen_quad(-0.5f, -0.5f, kCanvasWidth - 0.5f, kCanvasHeight - 0.5f, 0)) {}
+fade_layer_t::fade_layer_t() : quad(canvas_quad(0)) {}
 
 int32_t fade_layer_t::fade_to(float target, bool remove_at_clear, double duration) {
   const int32_t id =

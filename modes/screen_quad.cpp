@@ -1,6 +1,7 @@
 // Drawing a pre-transformed rectangle of the canvas.
 #include "modes/screen_quad.h"
 
+#include "core/canvas.h"
 #include "media/graphic/blend_presets.h"
 #include "media/graphic/graphic_records.h"
 #include "media/graphic/render_guards.h"
@@ -13,6 +14,13 @@ screen_quad_t screen_quad(float left, float top, float right, float bottom, D3DC
            {right, top, 0, 1, colour},
            {right, bottom, 0, 1, colour},
            {left, bottom, 0, 1, colour}}};
+}
+
+screen_quad_t canvas_quad(D3DCOLOR colour) {
+  const RECT& c = LetterboxRect;
+  return screen_quad(static_cast<float>(c.left) - 0.5f, static_cast<float>(c.top) - 0.5f,
+                     static_cast<float>(c.right) - 0.5f, static_cast<float>(c.bottom) - 0.5f,
+                     colour);
 }
 
 void draw_screen_quad(const screen_quad_t& quad) {

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/canvas.h"
 #include "media/input/input.h"
 #include "platform/win32/window.h"
 #include "script/script_vars.h"
@@ -419,6 +420,22 @@ TEST_F(ModeFixture, FadeQuadDarkensTheFrameUnlessOnlyLevelThreeIsLowered) {
     EXPECT_NEAR(centre_grey(kWidth), c.grey, 2) << "level " << c.level;
     mode->Release();
   }
+}
+
+// The fade covers the canvas wherever the screen's size puts it, not the default size's 1024 x 576
+// pixels from the top left.
+TEST_F(ModeFixture, FadeQuadCoversTheCanvasAtEveryScreenSize) {
+  const RECT saved = LetterboxRect;
+  for (const RECT canvas : {RECT{0, 0, 1152, 648}, RECT{0, 40, 1280, 760}}) {
+    LetterboxRect = canvas;
+    const orvane::system::fade_layer_t fade;
+    const auto& corners = fade.quad;
+    EXPECT_EQ(corners[0].x, static_cast<float>(canvas.left) - 0.5f);
+    EXPECT_EQ(corners[0].y, static_cast<float>(canvas.top) - 0.5f);
+    EXPECT_EQ(corners[2].x, static_cast<float>(canvas.right) - 0.5f);
+    EXPECT_EQ(corners[2].y, static_cast<float>(canvas.bottom) - 0.5f);
+  }
+  LetterboxRect = saved;
 }
 
 }  // namespace
