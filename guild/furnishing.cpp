@@ -60,10 +60,8 @@ std::shared_ptr<CObject> MakeSceneObject(const MapDefinition& definition, const 
 }
 
 // Flies in from the player: linear to its place while growing, in an arc with two hops at the end
-// unless it lies on the floor. The arc and the hops are given for cells of 5 and keep their share
-// of a cell on any map, as the hall's other lifts do.
-void FlyIn(const MapDefinition& definition, CObject& object, const D3DXVECTOR3& to,
-           int32_t placement) {
+// unless it lies on the floor.
+void FlyIn(CObject& object, const D3DXVECTOR3& to, int32_t placement) {
   ScheduleBegin(object.tag);
   ScheduleMoveAlong(0, kFlyTime, nullptr, to);
   ScheduleScaleLinear(0, kFlyTime, D3DXVECTOR3(1, 1, 1));
@@ -71,9 +69,9 @@ void FlyIn(const MapDefinition& definition, CObject& object, const D3DXVECTOR3& 
     ScheduleEnd(kFlyTime);
     return;
   }
-  ScheduleHop(0, kFlyTime, D3DXVECTOR3(0, HallLength(definition, kFlyHeight), 0));
-  ScheduleHop(0.5, 0.05, D3DXVECTOR3(0, HallLength(definition, 0.4f), 0));
-  ScheduleHop(0.55, 0.05, D3DXVECTOR3(0, HallLength(definition, 0.2f), 0));
+  ScheduleHop(0, kFlyTime, D3DXVECTOR3(0, kFlyHeight, 0));
+  ScheduleHop(0.5, 0.05, D3DXVECTOR3(0, 0.4f, 0));
+  ScheduleHop(0.55, 0.05, D3DXVECTOR3(0, 0.2f, 0));
   ScheduleEnd(kPlacedEnd);
   PlayGuildSoundAfter(kFlyTime, "sg001");
   PlayGuildSoundAfter(kFlyTime, "sg001b");
@@ -151,7 +149,7 @@ int32_t PlaceHousingItem(int32_t item) {
     object->SetPosV(player.GetPos());
     object->SetScale(0, 0, 0);
     object->Update(0);
-    FlyIn(definition, *object, to, fixture->placement);
+    FlyIn(*object, to, fixture->placement);
   }
   if (place.depth > 0) StepBack(definition, player, place.depth);
   scene.actionDelay = std::max(scene.actionDelay, kPlacedEnd);

@@ -310,13 +310,13 @@ void CGuild::DrawTargetIcon() {
   D3DXVECTOR3 anchor;
   if (targetId < 0) {
     if (!UnitCentre(*housingMap, -targetId, &anchor)) return;
-    anchor.y += HallLength(*housingMap, -targetId == kPotUnit ? kPotIconLift : kIconLift);
+    anchor.y += -targetId == kPotUnit ? kPotIconLift : kIconLift;
   } else {
     const std::shared_ptr<CObject> object = FindObjectById(targetId);
     if (object == nullptr) return;
-    anchor = object->GetPos() + D3DXVECTOR3(0, HallLength(*housingMap, kIconLift), 0);
+    anchor = object->GetPos() + D3DXVECTOR3(0, kIconLift, 0);
   }
-  anchor.y += HallLength(*housingMap, static_cast<float>(std::fabs(std::sin(4 * targetIconTime))));
+  anchor.y += static_cast<float>(std::fabs(std::sin(4 * targetIconTime)));
   float screen[4] = {};  // x, y, depth and w
   if (!D3D_ProjectToScreen(&anchor.x, screen)) return;
   const float height =

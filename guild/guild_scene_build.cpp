@@ -122,9 +122,7 @@ void CGuild::PlacePotAndBook() {
   }
   if (UnitCentre(*housingMap, kBookUnit, &at)) {
     if (const auto object = CreateObject(0xFFFC)) {
-      const D3DXVECTOR3 shift(HallLength(*housingMap, kBookShiftX),
-                              HallLength(*housingMap, kBookLift), 0);
-      Place(*object, TAG_Book, at + shift, "closed");
+      Place(*object, TAG_Book, at + D3DXVECTOR3(kBookShiftX, kBookLift, 0), "closed");
       book = object;
     }
   }

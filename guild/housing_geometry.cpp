@@ -53,10 +53,6 @@ D3DXVECTOR3 FootprintCentre(const MapDefinition& definition, const Footprint& f)
   return (first + last) * 0.5f;
 }
 
-float HallLength(const MapDefinition& definition, float units) {
-  return definition.grid > 0 ? units * definition.grid / kHallCellUnits : units;
-}
-
 const orvane::fixtureinf_t* FixtureOf(int32_t fixtureId) {
   for (const orvane::fixtureinf_t& row : orvane::guild_fixtures.rows) {
     if (row.id.bits() == static_cast<uint32_t>(fixtureId)) return &row;

@@ -48,11 +48,6 @@ int32_t FourWayDirection(float angle);
 // (sin(angle) x length, 0, cos(angle) x length); a length of 0 or less is the grid size.
 D3DXVECTOR3 DirectionVector(const MapDefinition& definition, float angle, float length);
 
-// The hall's own lengths and speeds (a walk, a lift, a shift toward a target) are given for cells
-// of 5 units; on a map with another cell size they keep their share of a cell.
-inline constexpr float kHallCellUnits = 5;
-float HallLength(const MapDefinition& definition, float units);
-
 // The fixture row of an item id, or null.
 const orvane::fixtureinf_t* FixtureOf(int32_t fixtureId);
 

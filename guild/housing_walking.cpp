@@ -21,9 +21,8 @@ namespace {
 constexpr float kMostStep = 0.5f;
 constexpr float kOnLine = 1e-4f;
 
-// How far a character keeps off a blocked cell: on cells of 2 a reach of a whole unit held the
-// player half a cell off every piece, so that a piece on the diagonal stopped him.
-float Reach(const MapDefinition& definition) { return HallLength(definition, 1); }
+// How far a character keeps off a blocked cell.
+float Reach(const MapDefinition&) { return 1; }
 
 // A wall on the floor plane: the points p with dot(p - point, normal) = 0 between two ends along
 // it; the normal points out of the blocked square.

@@ -27,6 +27,7 @@ constexpr uint32_t kStandsOnOne = 0x08;
 constexpr float kPlacedLift = 0.5f;
 constexpr float kPotMarkerLift = 1;
 constexpr float kBookMarkerLift = 2.5f;
+constexpr float kMarkerCellUnits = 5;
 constexpr D3DCOLOR kSecondPass = 0x30FFFFFF;
 
 struct CursorVertex {  // D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1
@@ -84,10 +85,10 @@ bool RemovalWindowReady() {
   return window != nullptr && window->selection == 1;
 }
 
-// The quad covers the footprint's cells at the map's own cell size.
-void DrawMarker(const PlacementMark& m, float grid, D3DTexture* texture) {
-  const float halfX = m.cols / 2 * grid;
-  const float halfZ = m.rows / 2 * grid;
+// The quad spans half the footprint times 5 units each way from its centre.
+void DrawMarker(const PlacementMark& m, D3DTexture* texture) {
+  const float halfX = m.cols / 2 * kMarkerCellUnits;
+  const float halfZ = m.rows / 2 * kMarkerCellUnits;
   CursorVertex quad[4] = {
       {m.centre.x - halfX, m.centre.y, m.centre.z + halfZ, 0xFFFFFFFF, 0, 0},
       {m.centre.x + halfX, m.centre.y, m.centre.z + halfZ, 0xFFFFFFFF, 1, 0},
@@ -132,7 +133,7 @@ void DrawPlacementCursor(CGuild& scene) {
   if (scene.placementCursor == nullptr)
     scene.placementCursor = LoadGuildTexture("battle\\B_enemycursor");
   const std::optional<PlacementMark> mark = PlacementCursorMark(scene);
-  if (mark) DrawMarker(*mark, scene.housingMap->grid, scene.placementCursor.get());
+  if (mark) DrawMarker(*mark, scene.placementCursor.get());
 }
 
 }  // namespace pellix

@@ -130,7 +130,7 @@ void PlayerControl::StepCell() {
   const D3DXVECTOR3 way = to - me_->GetPos();
   const float distance = D3DXVec3Length(&way);
   if (distance == 0) return;
-  const double time = distance / HallLength(definition, kWalkSpeed);
+  const double time = distance / kWalkSpeed;
   ScheduleSlide(*me_, to, me_->GetYaw(), time);
   scene_.moveTime = time;
 }
@@ -140,18 +140,15 @@ void PlayerControl::WalkFree() {
   const float most = kTurnSpeed * static_cast<float>(step_);
   const float turn = ShortestTurnBetween(me_->GetYaw(), YawOf(scene_.walk)).delta;
   me_->SetYaw(me_->GetYaw() + std::clamp(turn, -most, most));
-  const MapDefinition& definition = *scene_.housingMap;
-  const auto scale =
-      static_cast<float>(HallLength(definition, kWalkSpeed) * scene_.timeRate * step_);
-  MoveCharacter(scene_.walk * scale, definition, *me_);
+  const auto scale = static_cast<float>(kWalkSpeed * scene_.timeRate * step_);
+  MoveCharacter(scene_.walk * scale, *scene_.housingMap, *me_);
 }
 
 // The velocity leans toward the input once every sixtieth of a second of the scene clock.
 void PlayerControl::Glide() {
   const auto ticks = static_cast<int64_t>(std::floor(scene_.clock / kGlideTick)) -
                      static_cast<int64_t>(std::floor((scene_.clock - step_) / kGlideTick));
-  const auto scale =
-      static_cast<float>(scene_.timeRate * HallLength(*scene_.housingMap, kWalkSpeed) * kGlideTick);
+  const auto scale = static_cast<float>(scene_.timeRate * kWalkSpeed * kGlideTick);
   for (int64_t i = 0; i < ticks; ++i) {
     scene_.glide = scene_.glide * kGlideKeep + scene_.walk * (1 - kGlideKeep);
     MoveCharacter(scene_.glide * scale, *scene_.housingMap, *me_);
@@ -188,9 +185,8 @@ void PlayerControl::Align() {
   const MapDefinition& definition = *scene_.housingMap;
   scene_.timeRate = 1.0;
   const float yaw = AngleOfDirection(scene_.alignDirection);
-  const D3DXVECTOR3 to =
-      CellCenter(definition, CellOfPoint(definition, me_->GetPos())) +
-      DirectionVector(definition, yaw, HallLength(definition, scene_.alignShift));
+  const D3DXVECTOR3 to = CellCenter(definition, CellOfPoint(definition, me_->GetPos())) +
+                         DirectionVector(definition, yaw, scene_.alignShift);
   ScheduleSlide(*me_, to, yaw, scene_.alignTime);
   scene_.alignTime = 0;
 }

@@ -99,8 +99,8 @@ TEST_F(AmbientEffectsTest, EachTenthOfASecondMeansOnceForFireButPerMultipleForTh
   RunAmbientEffects(table, 0.315, 0.125);
   ASSERT_EQ(Kinds(), std::vector<std::string>{"smoke"});
   EXPECT_EQ(g_spawns[0].colour, 0xA0C85032u);
-  EXPECT_FLOAT_EQ(g_spawns[0].at.y, 1.2f);
-  EXPECT_FLOAT_EQ(g_spawns[0].size, 0.5f);
+  EXPECT_FLOAT_EQ(g_spawns[0].at.y, 3.0f);
+  EXPECT_FLOAT_EQ(g_spawns[0].size, 1.25f);
   g_spawns.clear();
   RunAmbientEffects(table, 0.35, 0.02);
   EXPECT_TRUE(g_spawns.empty());
@@ -140,7 +140,7 @@ TEST_F(AmbientEffectsTest, SparklesOutrankNotesAndTurnRedAtTheTenthHarvest) {
     EXPECT_EQ(Kinds(), c.kinds) << c.fixture << " " << c.pending;
     if (!c.kinds.empty() && c.kinds[0] == "sparkle") {
       EXPECT_EQ(g_spawns[0].colour, c.colour);
-      EXPECT_FLOAT_EQ(g_spawns[0].size, c.fixture == housing_test::kPlant ? 0.8f : 0.6f);
+      EXPECT_FLOAT_EQ(g_spawns[0].size, c.fixture == housing_test::kPlant ? 2.0f : 1.5f);
     }
   }
 }

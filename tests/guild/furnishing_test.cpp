@@ -96,7 +96,7 @@ TEST_F(FurnishingTest, PlacingFliesTheItemInAndRentsIt) {
     EXPECT_TRUE(RecordedSounds().empty());
     if (c.arc) {
       EXPECT_GT(object->GetOffset().y, 0.5f);
-      EXPECT_LE(object->GetOffset().y, HallLength(*scene_->housingMap, 5));
+      EXPECT_LE(object->GetOffset().y, 5.0f);
     }
     Frames(0.3);
     const std::vector<std::string> landed = {"sg001", "sg001b"};

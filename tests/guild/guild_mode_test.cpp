@@ -176,10 +176,10 @@ TEST_F(GuildModeTest, TheMapsCameraSetAppliesOnlyWithADistance) {
   const float unsetDistance = GuildFieldEnvironment().camera.distance;
   EXPECT_NE(GuildFieldEnvironment().camera.yaw, 0.5f);
   GuildProcessSlot()->Release();
-  TheGuild().cameraSets[0] = {0, 0, 0, 0.5f, 0.4f, 20.0f};
+  TheGuild().cameraSets[0] = {0, 0, 0, 0.5f, 0.4f, 50.0f};
   ASSERT_NE(Create(), nullptr);
-  EXPECT_NE(unsetDistance, 20.0f);
-  EXPECT_FLOAT_EQ(GuildFieldEnvironment().camera.distance, 20.0f);
+  EXPECT_NE(unsetDistance, 50.0f);
+  EXPECT_FLOAT_EQ(GuildFieldEnvironment().camera.distance, 50.0f);
   EXPECT_FLOAT_EQ(GuildFieldEnvironment().camera.yaw, 0.5f);
 }
 
@@ -344,8 +344,7 @@ TEST_F(GuildModeTest, TheRoomShowsRoundTheTargetIcon) {
   ASSERT_EQ(scene->targetId, -kPotUnit);
   GuildProcessSlot()->Draw();
   SavePicture("guild_target_icon.png");
-  pot.y += HallLength(*scene->housingMap,
-                      6 + static_cast<float>(std::fabs(std::sin(4 * scene->targetIconTime))));
+  pot.y += 6 + static_cast<float>(std::fabs(std::sin(4 * scene->targetIconTime)));
   float screen[4] = {};
   ASSERT_TRUE(D3D_ProjectToScreen(&pot.x, screen));
   // The icon's lower left corner, beside the arrow's tip on the anchor.
@@ -436,7 +435,7 @@ TEST_F(GuildModeTest, TheArrowOverThePotOrTheBookStandsRightAboveOnlyThatOne) {
     GuildProcessSlot()->Draw();
     SavePicture(c.tag == TAG_Pot ? "guild_pot_arrow.png" : "guild_book_arrow.png");
     D3DXVECTOR3 anchor = unit;
-    anchor.y += HallLength(*scene->housingMap, c.lift);
+    anchor.y += c.lift;
     float screen[4] = {};
     ASSERT_TRUE(D3D_ProjectToScreen(&anchor.x, screen));
     const auto x = static_cast<LONG>(screen[0]), y = static_cast<LONG>(screen[1]);

@@ -109,41 +109,41 @@ class GuildScenePixelsTest : public guild_test::GuildScene {
 TEST_F(GuildScenePixelsTest, TheRoomItsChairAndThePlayerWithItsShadow) {
   const auto chair = CreateObject(30);
   ASSERT_NE(chair, nullptr);
-  chair->SetPos(-2, 0, 0);
+  chair->SetPos(-5, 0, 0);
   const auto player = CreateObject(10);
   ASSERT_NE(player, nullptr);
-  player->SetPos(2, 0, 0);
+  player->SetPos(5, 0, 0);
   // A hidden marker still casts its shadow; one of radius 0 casts none.
   auto hidden = std::make_shared<CEventObj>();
-  hidden->row.size = 1;
+  hidden->row.size = 2.5f;
   hidden->row.shadow_radius = 0.8f;
-  hidden->SetPos(0, 0, -2);
+  hidden->SetPos(0, 0, -5);
   hidden->SetFlag(CObject::kShown, false);
   AppendObject(hidden);
   auto flat = std::make_shared<CEventObj>();
-  flat->row.size = 1;
-  flat->SetPos(3, 0, -2);
+  flat->row.size = 2.5f;
+  flat->SetPos(7.5f, 0, -5);
   AppendObject(flat);
   DrawFrame();
   SavePicture("guild_room.png");
 
-  const Colour floor = Around({-2.5f, 0, 2});
+  const Colour floor = Around({-6.25f, 0, 5});
   EXPECT_GT(floor.r, floor.b + 30) << "planks";
-  const Colour cushion = Around({-2, 0.58f, -0.1f});
+  const Colour cushion = Around({-5, 1.45f, -0.25f});
   EXPECT_GT(cushion.r, cushion.g + 40) << "the chair's cushion";
-  const Colour body = Around({2, 0.9f, 0});
+  const Colour body = Around({5, 2.25f, 0});
   EXPECT_GT(body.b, body.r + 60) << "the player";
-  const Colour shadowed = Around({0, 0, -2});
-  const Colour flatSpot = Around({3, 0, -2});
+  const Colour shadowed = Around({0, 0, -5});
+  const Colour flatSpot = Around({7.5f, 0, -5});
 
   ASSERT_TRUE(RemoveObject(hidden.get()));
   ASSERT_TRUE(RemoveObject(flat.get()));
   DrawFrame();
-  const Colour bare = Around({0, 0, -2});
+  const Colour bare = Around({0, 0, -5});
   EXPECT_LT(shadowed.Brightness() * 10, bare.Brightness() * 7) << "the hidden marker's shadow";
-  EXPECT_NEAR(flatSpot.Brightness(), Around({3, 0, -2}).Brightness(), 6) << "no shadow at 0";
-  const Colour underPlayer = Around({2.45f, 0, 0});
-  const Colour besidePlayer = Around({3.3f, 0, 0});
+  EXPECT_NEAR(flatSpot.Brightness(), Around({7.5f, 0, -5}).Brightness(), 6) << "no shadow at 0";
+  const Colour underPlayer = Around({6.125f, 0, 0});
+  const Colour besidePlayer = Around({8.25f, 0, 0});
   EXPECT_LT(underPlayer.Brightness(), besidePlayer.Brightness()) << "the player's shadow";
 }
 
@@ -207,11 +207,11 @@ TEST_F(GuildScenePixelsTest, ThePlayersSheetAtHalfSizeShowsTheSameFigure) {
 }
 
 TEST_F(GuildScenePixelsTest, TheEnvironmentTextAndTheZoomCapture) {
-  EXPECT_FLOAT_EQ(GuildFieldEnvironment().camera.distance, 24);  // from floor_env.txt
+  EXPECT_FLOAT_EQ(GuildFieldEnvironment().camera.distance, 60);  // from floor_env.txt
   EXPECT_FALSE(LoadFieldEnvText("guild\\no_such_room"));
   EXPECT_EQ(GuildFieldEnvironment().camera.distance, SFieldEnv().camera.distance);
   ASSERT_TRUE(LoadFieldEnvText("guild\\floor.x"));
-  EXPECT_FLOAT_EQ(GuildFieldEnvironment().camera.distance, 24);
+  EXPECT_FLOAT_EQ(GuildFieldEnvironment().camera.distance, 60);
 
   field_->Update(1.0 / 60);
   EXPECT_EQ(field_->capture(), nullptr);  // no zoom, no copy

@@ -200,12 +200,11 @@ TEST_F(HousingTest, WalkingIntoAWallSlidesAlongIt) {
     D3DXVECTOR3 move;
     float x, z;  // where the walker ends
   };
-  // The west wall's squares end the walker's reach (1 in cells of 5, 0.4 on these cells of 2)
-  // past the wall cell: x = -5.6.
+  // The west wall's squares reach 1 past the wall cell: x = -14.
   const Case cases[] = {
-      {1, 2, {-3, 0, 1}, -5.6f, 2},    // into the wall at an angle: slides north
-      {2, 2, {1.5f, 0, 0}, -1.5f, 1},  // open floor: the whole move
-      {1, 1, {0, 0, 3}, -5, 3.6f},     // north wall at z = 3.6
+      {1, 2, {-3, 0, 1}, -14, 3.5f},   // into the wall at an angle: slides north
+      {2, 2, {1.5f, 0, 0}, -6, 2.5f},  // open floor: the whole move
+      {1, 1, {0, 0, 3}, -12.5f, 9},    // north wall at z = 9
   };
   for (const Case& c : cases) {
     Walker walker(studio_, c.col, c.row, 0);
@@ -229,7 +228,7 @@ TEST_F(HousingTest, AWalkerOnABlockedSquaresCornerWalksOffAlongItsEdges) {
       {{0, 0, 1}, true},   // north, along the square's west edge
       {{1, 0, 0}, true},   // east, along its south edge
       {{-1, 0, 0}, true},  // west, away
-      {{1, 0, 1}, false},  // into the piece
+      {{2, 0, 2}, false},  // into the piece
   };
   for (const Case& c : cases) {
     Walker walker(studio_, 2, 2, 0);

@@ -104,7 +104,7 @@ TEST_F(MapDefinitionTest, TheSampleStudioLoadsFromThePack) {
   ASSERT_TRUE(pellix::LoadMapDefinition(d, "studio")) << log_;
   EXPECT_EQ(d.width, 8);
   EXPECT_EQ(d.height, 6);
-  EXPECT_FLOAT_EQ(d.grid, 2.0f);
+  EXPECT_FLOAT_EQ(d.grid, 5.0f);
   EXPECT_FALSE(d.outside);
   ASSERT_NE(d.FindUnit(1), nullptr);
   EXPECT_EQ(d.FindUnit(1)->direction, 0);  // into the studio

@@ -123,7 +123,7 @@ TEST_F(ObjectFactoryTest, ModelsSwitchTheirAnimationAndPlaceTheirWorld) {
   const D3DXMATRIX& world = chair->model()->world;
   EXPECT_FLOAT_EQ(world._41, 2);
   EXPECT_FLOAT_EQ(world._43, 3);
-  EXPECT_NEAR(world._11, -1, 1e-6f);  // turned half round at yaw 0
+  EXPECT_NEAR(world._11, -2.5f, 1e-5f);  // at its row's size, turned half round at yaw 0
   EXPECT_EQ(chair->GetAnimeTime("none"), 0);
 }
 

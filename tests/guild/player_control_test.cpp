@@ -364,8 +364,8 @@ TEST_F(PlayerControlTest, ABlockedDiagonalCellStepTurnsToTheFreeSide) {
   Key(SDL_SCANCODE_KP_7, true);
   Frame();
   EXPECT_EQ(Player().GetDirID(), 0);
-  // One cell of 2 at 16 a second in cells of 5.
-  EXPECT_NEAR(scene_->moveTime, 2.0 / HallLength(*scene_->housingMap, 16) - 1.0 / 30, 1e-6);
+  // One cell at 16 units a second.
+  EXPECT_NEAR(scene_->moveTime, scene_->housingMap->grid / 16.0 - 1.0 / 30, 1e-6);
   Key(SDL_SCANCODE_KP_7, false);
   Frames(0.2);
   EXPECT_EQ(PlayerCell(), (Cell{1, 1}));

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the models that stand in the guild hall's rooms under data/pack/mesh: the chair (a
 wooden chair 1.2 tall standing on the origin, its back toward +z), the table (a wooden table whose
-top, at the 0.8 where the pieces put on it stand, covers most of its two cells of 2 by one, the long
+top, at the 0.8 where the pieces put on it stand, covers most of its two cells (2 by 2 each at the model's size), the long
 side along x, on a leg near each corner), the cup (a white cup 0.5 tall
 with a blue band, its handle toward +x) and the rare cup (the same with a golden band), the wall
 shelf (a board on two brackets hung on the wall: the hall puts a wall piece on the face of its wall
@@ -11,10 +11,11 @@ floor, with its picture "rug.png"), the alchemy pot (an iron cauldron on three l
 inside, standing on the origin) and the quest book (an open book on a lectern), with the round
 floor shadow data/pack/bmp/shadow.png that scene objects share.
 
-The hall puts the book 1.4 west of its cell's centre and 2.25 up in cells of 5 units, which the
-studio's cells of 2 make 0.56 and 0.9, facing the camera (which leaves the model unturned); the
-lectern is modelled that far east and down from its origin, so that it stands on the book's own
-cell, where the player clicks it."""
+The models are drawn at 2.5 times their size (the gldObject rows' size) on the hall's cells of 5
+units, so every length here is a 2.5th of the room's. The hall puts the book 1.4 west of its cell's
+centre and 2.25 up, 0.56 and 0.9 at the model's size, facing the camera (which leaves the model
+unturned); the lectern is modelled that far east and down from its origin, so that it stands on the
+book's own cell, where the player clicks it."""
 import math
 import os
 import sys
@@ -25,7 +26,7 @@ from make_meadow import HEADER, Mesh, frame, picture  # noqa: E402
 UP = (0, 1, 0)
 BOOK_PLACEMENT = (-0.56, 0.9)  # the hall's move of the book object from its cell's centre (x, y)
 # The lectern's column: the open book on its slanted top stays under the arrow that the hall shows
-# 1.2 above the book's cell (3 in cells of 5).
+# 3 above the book's cell (1.2 at the model's size).
 LECTERN = 0.85
 RUG_HALF = 1.8  # within the two cells' 4 x 4
 TABLE_TOP = 0.8  # where a piece put on the table stands

@@ -6,9 +6,9 @@ map's wall cells, and the garden data/pack/mesh/guild/garden.x, a lawn the size 
 the studio's front on its wall cells and a fence round its open edges; each with its picture and
 its environment text ("floor_env.txt", "garden_env.txt").
 
-A walker keeps off every cell he cannot walk on by a fifth of a cell (0.4 units on these cells of
-2), so a door of two cells lets him through on all but that much of each side: its posts stand
-there, and the opening left between them is exactly where he passes. Walls on the camera's side of a room (south
+A walker keeps 1 unit off every cell he cannot walk on (a fifth of these cells of 5), so a door
+of two cells lets him through on all but that much of each side: its posts stand there, and the
+opening left between them is exactly where he passes. Walls on the camera's side of a room (south
 of every floor cell) are kept low, so that they never hide the room."""
 import math
 import os
@@ -18,21 +18,25 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_meadow import HEADER, Mesh, frame, grass_pixel, picture  # noqa: E402
 
 UP = (0, 1, 0)
-REACH = 0.4  # how far a walker keeps off a cell he cannot walk on: a fifth of a cell
-TALL_WALL, LOW_WALL = 3.0, 0.8
-DOOR_HEIGHT = 2.6
-FENCE_HEIGHT = 0.9
-FLOOR_DROP = 0.02
+REACH = 1.0  # how far a walker keeps off a cell he cannot walk on
+TALL_WALL, LOW_WALL = 7.5, 2.0
+WAINSCOT = 2.5
+DOOR_HEIGHT = 6.5
+POST_HEIGHT = 4.0  # a door's posts where its wall has no lintel
+FENCE_HEIGHT = 2.25
+FLOOR_DROP = 0.05
+FLOOR_PICTURE = 10  # the floor's picture repeats every 10 units
 
 ENVIRONMENT = """// The guild room: a plank floor under warm light, seen steeply from the south,
 // so that a piece placed a cell ahead of a player facing north shows over its head
-// (the figure faces the screen and stands 1.3 high; a cell is 2 wide), and from far
-// enough that the arrow 6 over the pot still shows while the player stands by it.
-@camera 0 0.8 0 0 65 24
-@camera_pos -8 0 -8 8 4 8
+// (the figure faces the screen and stands 3.2 high; a cell is 5 wide), and from far
+// enough that the arrow 6 over the pot still shows while the player stands by it; zoomed in
+// and turned down as far as its limits let it, the eye stays well above the walls.
+@camera 0 2 0 0 65 60
+@camera_pos -20 0 -20 20 10 20
 @camera_axis 0 360
-@camera_angle 10 80
-@camera_zoom 4 40
+@camera_angle 30 80
+@camera_zoom 30 100
 @camera_speed 4 4 4 6 6 8
 @perspective 40 1 2000
 
@@ -44,7 +48,7 @@ ENVIRONMENT = """// The guild room: a plank floor under warm light, seen steeply
 # The garden: the room's camera over a lawn in daylight, so that the door out is seen to lead out.
 GARDEN_CHANGES = [
     ("// The guild room: a plank floor under warm light", "// The garden: a lawn in daylight"),
-    ("@camera_pos -8 0 -8 8 4 8", "@camera_pos -10 0 -6 10 4 6"),
+    ("@camera_pos -20 0 -20 20 10 20", "@camera_pos -25 0 -15 25 10 15"),
     ("@light 255 240 220 45 60\n@ambient 110 100 96\n@bg_color 40 32 28",
      "@light 255 250 235 45 60\n@ambient 120 125 120\n@bg_color 120 170 220"),
 ]
@@ -156,8 +160,8 @@ def walls(mesh, room, tall, low, band):
             if row > last_floor_row:
                 mesh.box((x0, 0, z0), (x1, LOW_WALL, z1), low)
                 continue
-            mesh.box((x0, 0, z0), (x1, 1.0, z1), band)
-            mesh.box((x0, 1.0, z0), (x1, tall[1], z1), tall[0])
+            mesh.box((x0, 0, z0), (x1, WAINSCOT, z1), band)
+            mesh.box((x0, WAINSCOT, z0), (x1, tall[1], z1), tall[0])
 
 
 def doors(mesh, room, post, lintel_height, threshold):
@@ -168,10 +172,10 @@ def doors(mesh, room, post, lintel_height, threshold):
         z1 = room.z_of(row)
         z0 = z1 - room.grid
         for x0, x1 in ((left, left + REACH), (right - REACH, right)):
-            mesh.box((x0, 0, z0), (x1, lintel_height or 1.6, z1), post)
+            mesh.box((x0, 0, z0), (x1, lintel_height or POST_HEIGHT, z1), post)
         if lintel_height:
             mesh.box((left, DOOR_HEIGHT, z0), (right, lintel_height, z1), post)
-        mesh.box((left + REACH, 0, z0), (right - REACH, 0.04, z1), threshold)
+        mesh.box((left + REACH, 0, z0), (right - REACH, 0.1, z1), threshold)
 
 
 def studio(room):
@@ -182,22 +186,22 @@ def studio(room):
     frame_wood = mesh.material("door_frame", (0.38, 0.22, 0.12, 1))
     mat = mesh.material("door_mat", (0.55, 0.2, 0.18, 1))
     stone = mesh.material("step", (0.6, 0.6, 0.58, 1))
-    floor_quad(mesh, room, planks, 4)
+    floor_quad(mesh, room, planks, FLOOR_PICTURE)
     walls(mesh, room, (plaster, TALL_WALL), wood, wood)
     doors(mesh, room, frame_wood, 0, mat)
     # A step beyond each door on the camera's side: the way leads on out of the room.
     for row, first, last in room.door_runs():
         if row == room.height - 1:
             z = room.z_of(room.height)
-            mesh.box((room.x_of(first) + REACH, 0, z - 1.5), (room.x_of(last + 1) - REACH, 0.1, z),
-                     stone)
+            mesh.box((room.x_of(first) + REACH, 0, z - 3.75),
+                     (room.x_of(last + 1) - REACH, 0.25, z), stone)
     return frame("Studio", (0, 0, 0), mesh.text())
 
 
 def fence(mesh, room, wood):
     """Rails and posts along the grid's outer edge beside every floor cell that lies on it: the
     open sides, where only the grid's end holds the walker."""
-    t = 0.08
+    t = 0.2
     segments = []
     for row in range(room.height):
         for col in range(room.width):
@@ -214,10 +218,10 @@ def fence(mesh, room, wood):
             if row == 0:
                 segments.append(((x0, z1), (x1, z1)))
     for (ax, az), (bx, bz) in segments:
-        for y in (0.35, 0.75):
-            mesh.box((ax - t, y, az - t), (bx + t, y + 0.1, bz + t), wood)
+        for y in (0.9, 1.9):
+            mesh.box((ax - t, y, az - t), (bx + t, y + 0.25, bz + t), wood)
         for px, pz in ((ax, az), (bx, bz)):
-            mesh.box((px - 0.1, 0, pz - 0.1), (px + 0.1, FENCE_HEIGHT, pz + 0.1), wood)
+            mesh.box((px - 0.25, 0, pz - 0.25), (px + 0.25, FENCE_HEIGHT, pz + 0.25), wood)
 
 
 def garden(room):
@@ -227,12 +231,12 @@ def garden(room):
     timber = mesh.material("timber", (0.42, 0.27, 0.15, 1))
     dark = mesh.material("doorway", (0.08, 0.06, 0.05, 1))
     stone = mesh.material("step", (0.6, 0.6, 0.58, 1))
-    floor_quad(mesh, room, grass, 4)
-    walls(mesh, room, (front, 4.0), timber, timber)
-    doors(mesh, room, timber, 4.0, stone)
+    floor_quad(mesh, room, grass, FLOOR_PICTURE)
+    walls(mesh, room, (front, 10.0), timber, timber)
+    doors(mesh, room, timber, 10.0, stone)
     # The way in shows dark behind each door in the house's front.
     for row, first, last in room.door_runs():
-        z = room.z_of(row) - 0.05
+        z = room.z_of(row) - 0.1
         x0, x1 = room.x_of(first) + REACH, room.x_of(last + 1) - REACH
         mesh.quad([(x0, 0, z), (x0, DOOR_HEIGHT, z), (x1, DOOR_HEIGHT, z), (x1, 0, z)], (0, 0, -1),
                   [(0, 1), (0, 0), (1, 0), (1, 1)], dark)
