@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the guild hall's pictures under data/pack/bmp/guild: C_TargetIcon (a 64 x 64 golden
+"""Writes the guild hall's pictures under data/pack/bmp/guild: C_TargetIcon (a 64 x 64 slim golden
 arrow pointing down at what the player can act on) and mainmenu (the 64 x 128 menu button, two
 64 x 64 frames one above the other: the round button, then the button lit while hovered)."""
 import os
@@ -17,11 +17,12 @@ BARS = (245, 240, 225, 255)
 
 
 def icon_pixel(x, y):
-    # A triangle pointing down over a short shaft, edged darker.
+    # A slim triangle pointing down over a short shaft, edged darker: drawn over the room, it leaves
+    # a figure standing behind what it points at seen on both sides.
     def inside(x, y, grow):
-        if 8 - grow <= y < 28 and abs(x - 31.5) <= 8 + grow:
+        if 8 - grow <= y < 28 and abs(x - 31.5) <= 4 + grow:
             return True
-        return 28 <= y < 58 + grow and abs(x - 31.5) <= (58 - y) * 0.8 + grow
+        return 28 <= y < 58 + grow and abs(x - 31.5) <= (58 - y) * 0.5 + grow
     if inside(x, y, 0):
         return GOLD
     return GOLD_EDGE if inside(x, y, 2) else CLEAR
