@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "core/held_number.h"
 #include "core/log.h"
 #include "core/path_table.h"
 #include "core/whole_file.h"
@@ -179,22 +180,34 @@ bool ParseUnitSection(const SjisIni& ini, MapDefinition& out, const char* file) 
   return true;
 }
 
-float NumberOf(const std::string& text) { return static_cast<float>(std::atof(text.c_str())); }
+double NumberOf(const std::string& text) { return std::atof(text.c_str()); }
 
 bool FlagOf(const SjisIni& ini, const char* key) {
   std::string value;
   return ini.Value("data", key, &value) && std::atoi(value.c_str()) != 0;
 }
 
-void ParseDataSection(const SjisIni& ini, MapDefinition& out) {
+// A cell must have a size the walking and the picking can work with (none would take every wall
+// away, a huge one would hold the walker still), and the grid must lie where a float still tells
+// a step from the next.
+constexpr orvane::usual::number_range_t kGridRange{1, 100, 5};
+constexpr orvane::usual::number_range_t kBaseRange{-10000, 10000, 0};
+
+float HeldNumber(const std::string& text, const orvane::usual::number_range_t& range,
+                 const char* file, const char* field) {
+  return static_cast<float>(orvane::usual::held_number(NumberOf(text), range, file, field));
+}
+
+void ParseDataSection(const SjisIni& ini, MapDefinition& out, const char* file) {
   ini.Value("data", "fname", &out.fname);
   ini.Value("data", "title", &out.title);
   const std::vector<std::string> base = ini.ValueList("data", "base_pos");
   float* axes[3] = {&out.basePos.x, &out.basePos.y, &out.basePos.z};
-  for (size_t i = 0; i < 3; ++i) *axes[i] = i < base.size() ? NumberOf(base[i]) : 0.0f;
+  for (size_t i = 0; i < 3; ++i)
+    *axes[i] = i < base.size() ? HeldNumber(base[i], kBaseRange, file, "base_pos") : 0.0f;
   std::string grid;
   ini.Value("data", "grid", &grid);
-  out.grid = NumberOf(grid);
+  out.grid = HeldNumber(grid, kGridRange, file, "grid");
   out.rotate = FlagOf(ini, "rotate");
   out.outside = FlagOf(ini, "outside");
 }
@@ -210,7 +223,7 @@ bool ParseMapDefinition(MapDefinition& definition, const char* bytes, size_t siz
   const SjisIni ini(bytes, size);
   MapDefinition read;
   if (!ParseMapSection(ini, read, file) || !ParseUnitSection(ini, read, file)) return false;
-  ParseDataSection(ini, read);
+  ParseDataSection(ini, read, file);
   definition = std::move(read);
   return true;
 }

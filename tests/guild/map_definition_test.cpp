@@ -83,6 +83,41 @@ TEST_F(MapDefinitionTest, RefusedDefinitionsLeaveTheOldOneAndSayWhy) {
   }
 }
 
+// A cell size or a corner the walking cannot use is held where it is read, with one line naming
+// the file and the field: no size would take every wall away, a huge one hold the walker still,
+// and NaN put every cell's centre nowhere.
+TEST_F(MapDefinitionTest, TheGridAndItsCornerAreHeldToWhatTheHallCanUse) {
+  struct Case {
+    const char* file;
+    const char* data;
+    float grid;
+    D3DXVECTOR3 base;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"zero", "grid=0\nbase_pos=1 2 3", 1, {1, 2, 3}, "warning: zero: grid 0 is held to 1."},
+      {"huge",
+       "grid=1e30\nbase_pos=1 2 3",
+       100,
+       {1, 2, 3},
+       "warning: huge: grid 1e+30 is held to 100."},
+      {"infinite", "grid=inf\nbase_pos=1 2 3", 100, {1, 2, 3}, "warning: infinite: grid inf"},
+      {"nan",
+       "grid=nan\nbase_pos=nan 1e30 -inf",
+       5,
+       {0, 10000, -10000},
+       "warning: nan: base_pos nan is held to 0."},
+  };
+  for (const Case& c : cases) {
+    const std::string sjis = Utf8ToCp932(std::string("[data]\n") + c.data + "\n[map]\n□\n[unit]\n");
+    MapDefinition d;
+    ASSERT_TRUE(pellix::ParseMapDefinition(d, sjis.data(), sjis.size(), c.file)) << c.file;
+    EXPECT_EQ(d.grid, c.grid) << c.file;
+    EXPECT_EQ(d.basePos, c.base) << c.file;
+    EXPECT_TRUE(Logged(c.logged)) << c.file << " logged " << log_;
+  }
+}
+
 TEST_F(MapDefinitionTest, DataKeysAndCommentsFollowTheIniRules) {
   MapDefinition d;
   ASSERT_TRUE(Parse(
