@@ -1,8 +1,6 @@
-// Walking collision against the grid. Each blocked neighbour of the character's cell is its square
-// grown by the character's reach (1 in cells of 5, the same share of any other cell): its sides
-// that border a walkable cell are the walls the character slides along, and the ends of those
-// sides are rounded, circles of the reach around the cell's corners, so that a character whose
-// figure only brushes a corner slides round it instead of stopping there.
+// Walking collision against the grid. Each blocked neighbour of the character's cell is a square
+// of half size grid / 2 + 1 around the cell's centre; its sides that border a walkable cell are the
+// walls the character slides along.
 #include "guild/housing_walking.h"
 
 #include <algorithm>
@@ -19,10 +17,9 @@ namespace pellix {
 namespace {
 
 constexpr float kMostStep = 0.5f;
+// How far the squares reach past a blocked cell, and how far a spot keeps off their sides.
+constexpr float kReach = 1;
 constexpr float kOnLine = 1e-4f;
-
-// How far a character keeps off a blocked cell.
-float Reach(const MapDefinition&) { return 1; }
 
 // A wall on the floor plane: the points p with dot(p - point, normal) = 0 between two ends along
 // it; the normal points out of the blocked square.
@@ -32,18 +29,10 @@ struct Wall {
   float lo, hi;  // extent along the line (the coordinate across the normal)
 };
 
-// What blocks a character in a cell: the walls, and the corners at their ends.
-struct Blocks {
+// The sides of the blocked neighbours' squares that border a walkable cell.
+std::vector<Wall> WallsAround(const MapDefinition& definition, Cell at) {
   std::vector<Wall> walls;
-  std::vector<D3DXVECTOR3> corners;
-};
-
-// The sides of the blocked neighbours of the cell that border a walkable cell, as long as the
-// cell's edge, each with the corners at its ends.
-Blocks BlocksAround(const MapDefinition& definition, Cell at) {
-  Blocks blocks;
-  const float edge = definition.grid / 2;
-  const float out = edge + Reach(definition);
+  const float half = definition.grid / 2 + kReach;
   for (int32_t d = 0; d < kDirections; ++d) {
     const Cell n = CellToward(at, d);
     if (IsWalkable(definition, n.col, n.row)) continue;
@@ -56,22 +45,23 @@ Blocks BlocksAround(const MapDefinition& definition, Cell at) {
     for (const auto& side : sides) {
       const Cell beyond = CellToward(n, side.direction);
       if (!IsWalkable(definition, beyond.col, beyond.row)) continue;
-      const bool alongX = side.nz != 0;
-      blocks.walls.push_back({c.x + side.nx * out, c.z + side.nz * out, side.nx, side.nz,
-                              (alongX ? c.x : c.z) - edge, (alongX ? c.x : c.z) + edge});
-      for (const float end : {-edge, edge}) {
-        blocks.corners.emplace_back(c.x + (alongX ? end : side.nx * edge), c.y,
-                                    c.z + (alongX ? side.nz * edge : end));
-      }
+      const float along = side.nz != 0 ? c.x : c.z;
+      walls.push_back({c.x + side.nx * half, c.z + side.nz * half, side.nx, side.nz, along - half,
+                       along + half});
     }
   }
-  return blocks;
+  return walls;
 }
 
 float Across(const Wall& w, float x, float z) { return w.nz != 0 ? x : z; }
 float Distance(const Wall& w, float x, float z) { return (x - w.px) * w.nx + (z - w.pz) * w.nz; }
 
-bool Within(const Wall& w, float across) { return across > w.lo && across < w.hi; }
+// How far a point lies from the side itself, its ends included.
+float DistanceToSide(const Wall& w, float x, float z) {
+  const float across = Across(w, x, z);
+  const float beyond = across < w.lo ? w.lo - across : across > w.hi ? across - w.hi : 0;
+  return std::hypot(Distance(w, x, z), beyond);
+}
 
 // The step cut at the walls it crosses: it ends at the nearest point of the crossed wall's line,
 // when that point lies within the step's length.
@@ -86,36 +76,8 @@ D3DXVECTOR3 SlideStep(const std::vector<Wall>& walls, const D3DXVECTOR3& from, D
     const float t = std::max(startDistance, 0.0f) / (std::max(startDistance, 0.0f) - endDistance);
     const float crossing = Across(w, from.x + step.x * t, from.z + step.z * t);
     if (crossing < w.lo || crossing > w.hi) continue;
-    // A step through a side's very end that runs along the square's edge does not enter it: a
-    // walker put on a blocked square's corner (a cell's centre, beside a piece on the diagonal)
-    // walks off along either edge.
-    if (!Within(w, crossing) && !Within(w, Across(w, from.x + step.x, from.z + step.z))) continue;
     const D3DXVECTOR3 onLine(step.x - endDistance * w.nx, step.y, step.z - endDistance * w.nz);
     if (onLine.x * onLine.x + onLine.z * onLine.z <= length * length + 1e-6f) step = onLine;
-  }
-  return step;
-}
-
-// The part of the step from where it meets a corner's circle on, turned along the circle: a
-// character that brushes a corner slides round it, one that walks straight at it stops.
-D3DXVECTOR3 RoundCorners(const std::vector<D3DXVECTOR3>& corners, float reach,
-                         const D3DXVECTOR3& from, D3DXVECTOR3 step) {
-  for (const D3DXVECTOR3& corner : corners) {
-    const float ox = from.x - corner.x, oz = from.z - corner.z;
-    const float a = step.x * step.x + step.z * step.z;
-    const float b = 2 * (ox * step.x + oz * step.z);
-    const float c = ox * ox + oz * oz - reach * reach;
-    // Already within the reach (a spot set from outside): the walls and cells decide.
-    if (a == 0 || c < 0 || b >= 0) continue;
-    const float discriminant = b * b - 4 * a * c;
-    if (discriminant <= 0) continue;
-    const float t = (-b - std::sqrt(discriminant)) / (2 * a);
-    if (t > 1) continue;
-    const float nx = (ox + step.x * t) / reach, nz = (oz + step.z * t) / reach;
-    const float restX = step.x * (1 - t), restZ = step.z * (1 - t);
-    const float into = std::min(restX * nx + restZ * nz, 0.0f);
-    step.x = step.x * t + restX - into * nx;
-    step.z = step.z * t + restZ - into * nz;
   }
   return step;
 }
@@ -131,15 +93,13 @@ bool EndsClear(const MapDefinition& definition, const D3DXVECTOR3& from, const D
   return end == start || IsWalkable(definition, end.col, end.row);
 }
 
-// The walls' slide, held to the walkable cells: a walker that stands within a wall's reach (a
-// piece just put beside it, a spot set from outside) keeps out of the blocked cell behind it,
-// sliding along the other axis where that one is clear.
+// The walls' slide, held to the walkable cells: a walker already inside a square (a piece put
+// beside him) crosses none of its sides, and would walk on through the piece; he keeps out of the
+// blocked cell, sliding along the other axis where that one is clear.
 D3DXVECTOR3 ClearStep(const MapDefinition& definition, const D3DXVECTOR3& from,
                       const D3DXVECTOR3& step) {
-  const Blocks blocks = BlocksAround(definition, CellOfPoint(definition, from));
-  const D3DXVECTOR3 slid = SlideStep(
-      blocks.walls, from,
-      RoundCorners(blocks.corners, Reach(definition), from, SlideStep(blocks.walls, from, step)));
+  const D3DXVECTOR3 slid =
+      SlideStep(WallsAround(definition, CellOfPoint(definition, from)), from, step);
   for (const D3DXVECTOR3& tried :
        {slid, D3DXVECTOR3(slid.x, slid.y, 0), D3DXVECTOR3(0, slid.y, slid.z)}) {
     if (EndsClear(definition, from, tried)) return tried;
@@ -166,33 +126,19 @@ void PushOut(const CObject& character, const MapDefinition& definition, D3DXVECT
   D3DXVECTOR3 at = character.GetPos();
   *out = at;
   if (!HasCells(definition)) return;
-  const Blocks blocks = BlocksAround(definition, CellOfPoint(definition, at));
-  const std::vector<Wall>& walls = blocks.walls;
   const Wall* nearest = nullptr;
   float nearestDepth = FLT_MAX;
+  const std::vector<Wall> walls = WallsAround(definition, CellOfPoint(definition, at));
   for (const Wall& w : walls) {
     const float depth = -Distance(w, at.x, at.z);
     const float across = Across(w, at.x, at.z);
-    if (depth <= 0 || depth > definition.grid + 2 * Reach(definition) || across < w.lo ||
-        across > w.hi)
+    if (depth <= 0 || depth > definition.grid + 2 * kReach || across < w.lo || across > w.hi)
       continue;
     if (depth < nearestDepth) nearest = &w, nearestDepth = depth;
   }
-  if (nearest != nullptr) {
-    out->x = at.x + nearest->nx * nearestDepth;
-    out->z = at.z + nearest->nz * nearestDepth;
-    return;
-  }
-  // Beside a corner, out along the way from it.
-  const float reach = Reach(definition);
-  for (const D3DXVECTOR3& corner : blocks.corners) {
-    const float dx = at.x - corner.x, dz = at.z - corner.z;
-    const float distance = std::sqrt(dx * dx + dz * dz);
-    if (distance == 0 || distance >= reach) continue;
-    out->x = corner.x + dx * reach / distance;
-    out->z = corner.z + dz * reach / distance;
-    return;
-  }
+  if (nearest == nullptr) return;
+  out->x = at.x + nearest->nx * nearestDepth;
+  out->z = at.z + nearest->nz * nearestDepth;
 }
 
 void SnapToWalkable(const MapDefinition& definition, Cell* cell, const D3DXVECTOR3& position,
@@ -201,16 +147,8 @@ void SnapToWalkable(const MapDefinition& definition, Cell* cell, const D3DXVECTO
   if (!HasCells(definition)) return;
   const Cell at = CellOfPoint(definition, position);
   bool clear = IsWalkable(definition, at.col, at.row);
-  const Blocks blocks = clear ? BlocksAround(definition, at) : Blocks{};
-  for (const Wall& w : blocks.walls) {
-    const float across = Across(w, position.x, position.z);
-    if (across >= w.lo && across <= w.hi &&
-        std::fabs(Distance(w, position.x, position.z)) < Reach(definition))
-      clear = false;
-  }
-  for (const D3DXVECTOR3& corner : blocks.corners) {
-    const float dx = position.x - corner.x, dz = position.z - corner.z;
-    if (dx * dx + dz * dz < Reach(definition) * Reach(definition)) clear = false;
+  for (const Wall& w : clear ? WallsAround(definition, at) : std::vector<Wall>{}) {
+    if (DistanceToSide(w, position.x, position.z) < kReach) clear = false;
   }
   if (clear) {
     *cell = at;

@@ -42,8 +42,10 @@ using namespace pellix;
 constexpr int32_t kChair = 30, kTable = 31, kCup = 32;
 // Two rows away from the door's wall, so that neither the walk nor the pull leaves the hall.
 constexpr Cell kStand{3, 2};
-// How far right and down of the player the pointer is held, in pixels.
+// How far right and down of the player the pointer is held, in pixels, and where he stands then:
+// east of the table, with the pot and the east wall ahead of him and the door out of his way.
 constexpr int kAside = 120;
+constexpr Cell kAsideFrom{5, 2};
 
 enum StepId {
   kLeaveTitle,
@@ -333,10 +335,10 @@ class Player : public display_test::StepPlayer<StepId> {
       }
       case kPointAside: {
         if (!HallIdle()) return;
-        // The pointer on the floor below and right of the player, clear of the table beside him
-        // and of the cup behind him; the button held there walks him toward it.
+        // The pointer on the floor below and right of the player, clear of the table beside him;
+        // the button held there walks him toward it.
         RemoveSchedule(*Hero());
-        Hero()->SetPosV(CellCenter(*Scene()->housingMap, playerPulledTo));
+        Hero()->SetPosV(CellCenter(*Scene()->housingMap, kAsideFrom));
         start_ = Hero()->GetPos();
         const POINT at = OnScreen(start_);
         Act(display_test::MoveToClient(window_, at.x + kAside, at.y + kAside), kHoldButton);

@@ -483,6 +483,28 @@ TEST_F(GuildModeTest, TheBalloonShowsOnlyAfterTheSettingsDelay) {
   Settings = saved;
 }
 
+// A saved spot that lies off the walkable cells (a save whose spot is in a wall, or off the grid)
+// puts the player on the centre of the walkable cell nearest it, not inside the wall.
+TEST_F(GuildModeTest, ASavedSpotOffTheWalkableCellsGoesToTheNearestCellsCentre) {
+  MapDefinition studio;
+  ASSERT_TRUE(LoadMapDefinition(studio, "studio"));
+  struct Case {
+    Cell saved;
+    Cell stands;
+  };
+  for (const Case& c : {Case{{0, 2}, {1, 2}}, Case{{-3, 3}, {1, 3}}}) {  // the west wall, beyond it
+    TheGuild().savedSpot = CellCenter(studio, c.saved);
+    TheGuild().savedFacing = 1;
+    CGuild* scene = Create();
+    ASSERT_NE(scene, nullptr) << log_;
+    const D3DXVECTOR3 at = scene->player.lock()->GetPos();
+    const D3DXVECTOR3 centre = CellCenter(studio, c.stands);
+    EXPECT_NEAR(at.x, centre.x, 1e-4f) << c.saved.col;
+    EXPECT_NEAR(at.z, centre.z, 1e-4f) << c.saved.col;
+    GuildProcessSlot()->Release();
+  }
+}
+
 // The garden saved where the player stood after walking in through its door, a cell further in,
 // and against its west fence, then loaded back: the player stands where he stood, and the view is
 // the one he had there.

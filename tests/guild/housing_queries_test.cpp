@@ -193,28 +193,34 @@ TEST_F(HousingTest, ChildrenMoveAndTurnWithTheirTable) {
   EXPECT_TRUE(ObjectFootprint(*FindObjData(table)).Holds({moved->col, moved->row}));
 }
 
+// Each blocked neighbour is a square reaching 1 past its cell: a walker that meets a side stops on
+// its line and slides along it, also where he meets it within a cell's length of the corner.
 TEST_F(HousingTest, WalkingIntoAWallSlidesAlongIt) {
   MakeStudio();
+  ASSERT_NE(CreateObjData(studio_, kCup, 3, 1, 0), 0);  // its square: x -6..1, z 4..11
   struct Case {
-    int32_t col, row;
+    float x, z;  // where the walker starts
     D3DXVECTOR3 move;
-    float x, z;  // where the walker ends
+    float endX, endZ;
   };
-  // The west wall's squares reach 1 past the wall cell: x = -14.
+  // The west wall's squares end at x = -14, the north wall's at z = 9.
   const Case cases[] = {
-      {1, 2, {-3, 0, 1}, -14, 3.5f},   // into the wall at an angle: slides north
-      {2, 2, {1.5f, 0, 0}, -6, 2.5f},  // open floor: the whole move
-      {1, 1, {0, 0, 3}, -12.5f, 9},    // north wall at z = 9
+      {-12.5f, 2.5f, {-3, 0, 1}, -14, 3.5f},   // into the wall at an angle: slides north
+      {-7.5f, 2.5f, {1.5f, 0, 0}, -6, 2.5f},   // open floor: the whole move
+      {-12.5f, 7.5f, {0, 0, 3}, -12.5f, 9},    // north wall
+      {-5.5f, 2.5f, {0, 0, 3}, -5.5f, 4},      // the cup's square, half a unit past its cell
+      {-5.5f, 2.5f, {-2, 0, 3}, -7.5f, 5.5f},  // past the square's corner
   };
   for (const Case& c : cases) {
-    Walker walker(studio_, c.col, c.row, 0);
+    Walker walker(studio_, 0, 0, 0);
+    walker.SetPos(c.x, 0, c.z);
     MoveCharacter(c.move, studio_, walker);
-    EXPECT_NEAR(walker.GetPos().x, c.x, 1e-4) << c.col << "," << c.row;
-    EXPECT_NEAR(walker.GetPos().z, c.z, 1e-4) << c.col << "," << c.row;
+    EXPECT_NEAR(walker.GetPos().x, c.endX, 1e-4) << c.x << "," << c.z;
+    EXPECT_NEAR(walker.GetPos().z, c.endZ, 1e-4) << c.x << "," << c.z;
   }
 }
 
-// A walker on the centre of a cell whose diagonal neighbour holds a piece stands on the corner of
+// A walker on the centre of a cell whose diagonal neighbour holds a piece stands off the corner of
 // the piece's square: it walks off along either edge, or away, but a diagonal step toward the
 // piece stops at the square.
 TEST_F(HousingTest, AWalkerOnABlockedSquaresCornerWalksOffAlongItsEdges) {
@@ -277,7 +283,7 @@ TEST_F(HousingTest, NoWalkEndsInABlockedCell) {
 TEST_F(HousingTest, ASpotOnACellBorderByAWallSnapsToItsOwnCell) {
   MakeGarden();
   const float border = (CellCenter(garden_, {4, 5}).x + CellCenter(garden_, {5, 5}).x) / 2;
-  for (const float z : {-5.0f, -5.5f}) {
+  for (const float z : {-14.0f, -14.5f}) {
     const D3DXVECTOR3 spot(border, 0, z);  // against the garden's south edge
     Cell cell{-1, -1};
     D3DXVECTOR3 out;

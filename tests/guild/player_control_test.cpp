@@ -418,9 +418,9 @@ TEST_F(PlayerControlTest, ATableWithACupOnItIsPushedPulledAndTurned) {
   }
 }
 
-// A player walking north by the arrow past a chair in the next column is not stopped by it, also
-// when his figure brushes the chair's corner on the diagonal (he slides round it); one walking up to
-// it in its own column is stopped with the chair ahead, and Return grabs it.
+// A player walking north by the arrow in the next column is stopped by a chair's square, which
+// reaches 1 past its cell, and passes it farther off; one walking up to it in its own column is
+// stopped with the chair ahead, and Return grabs it.
 TEST_F(PlayerControlTest, APieceStopsOnlyAPlayerWalkingIntoItAndReturnThenGrabsIt) {
   user_->add_item_count(orvane::item_id::from_bits(kChair), 1);
   Enter();
@@ -431,7 +431,7 @@ TEST_F(PlayerControlTest, APieceStopsOnlyAPlayerWalkingIntoItAndReturnThenGrabsI
     float offEdge;  // the player's distance east of the chair column's east edge
     bool stopped;
   };
-  for (const Case c : {Case{0.2f, false}, Case{0.35f, false}, Case{0.6f, false}, Case{1.0f, false},
+  for (const Case c : {Case{0.5f, true}, Case{0.9f, true}, Case{1.2f, false}, Case{2.0f, false},
                        Case{-0.5f, true}}) {
     SCOPED_TRACE(c.offEdge);
     PutPlayer(3, 4, 0);
@@ -443,7 +443,7 @@ TEST_F(PlayerControlTest, APieceStopsOnlyAPlayerWalkingIntoItAndReturnThenGrabsI
     Key(SDL_SCANCODE_UP, false);
     Frames(0.2);
     EXPECT_EQ(PlayerCell().row == 3, c.stopped) << "stopped in row " << PlayerCell().row;
-    if (!c.stopped) continue;
+    if (c.offEdge > 0) continue;
     Key(SDL_SCANCODE_RETURN, true);
     Frame();
     EXPECT_TRUE(scene_->busy);
