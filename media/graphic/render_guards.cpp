@@ -116,12 +116,16 @@ index_buffer_guard_t::~index_buffer_guard_t() {
   if (buffer_ != nullptr) buffer_->Release();
 }
 
-transform_guard_t::transform_guard_t(D3DTRANSFORMSTATETYPE state, const D3DMATRIX& matrix)
+transform_guard_t::transform_guard_t(D3DTRANSFORMSTATETYPE state)
     : state_(state), matrix_(identity_matrix()) {
   IDirect3DDevice9* device = current_device();
   if (device == nullptr) return;
   detach_matrix(matrix_);  // the read writes into it: never into the shared identity
   saved_ = SUCCEEDED(device->GetTransform(state, matrix_.get()));
+}
+
+transform_guard_t::transform_guard_t(D3DTRANSFORMSTATETYPE state, const D3DMATRIX& matrix)
+    : transform_guard_t(state) {
   if (saved_) D3D_SetTransform(state, &matrix);
 }
 

@@ -116,6 +116,7 @@ class index_buffer_guard_t {
 
 class transform_guard_t {
  public:
+  explicit transform_guard_t(D3DTRANSFORMSTATETYPE state);  // saves only
   transform_guard_t(D3DTRANSFORMSTATETYPE state, const D3DMATRIX& matrix);
   ~transform_guard_t();
   transform_guard_t(const transform_guard_t&) = delete;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/log.h"
+#include "media/graphic/render_guards.h"
 #include "media/mesh/d3d_object_frame.h"
 #include "platform/fs/paths.h"
 #include "scene/field/bind_subset_material.h"
@@ -130,7 +131,11 @@ void CModel::Advance(CModel* model, CFieldMap* map, double dt) {
   ApplySubsetUpdates(model, map, step);
 }
 
+// Setting a container up for its callbacks sets its frame as the device's world; the world is given
+// back, or the next frame's drawing read that frame as the field's world and drew the field's
+// marks there.
 HRESULT CModel::ApplySubsetUpdates(CModel* model, CFieldMap* map, double step) {
+  const orvane::graphic::transform_guard_t world(D3DTS_WORLD);
   DrawSelection.map = map;
   DrawSelection.mask = 0xFFFFFFFF;
   DrawSelection.animationStep = model->rate * step;
@@ -177,6 +182,7 @@ void RebuildBlendLayers() {
 
 HRESULT ComputeBoundingBoxMesh(CModel*, D3DObjFrame* frame, D3DXVECTOR3* minimum,
                                D3DXVECTOR3* maximum) {
+  const orvane::graphic::transform_guard_t world(D3DTS_WORLD);
   return VisitModelContainers(frame, [&](D3DObjFrame* f, D3DObjMeshContainer* c) -> HRESULT {
     const bool setUp = SUCCEEDED(SetUpContainerForDrawing(f, c));  // the skin before its box
     ID3DXMesh* mesh = c->MeshData.pMesh;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 
+#include "media/graphic/render_guards.h"
 #include "scene/field/mesh_utilities.h"
 #include "scene/field/model_hierarchy.h"
 
@@ -48,6 +49,7 @@ HRESULT PrepareSubset(CModel* model, D3DObjMeshContainer* c, SSubsetDraw* record
 
 HRESULT PrepareModelSubsets(CModel* model, D3DObject* object, D3DObjFrame* frame,
                             MaterialBindCallback bind, SModelLoadContext* context) {
+  const orvane::graphic::transform_guard_t world(D3DTS_WORLD);  // each container sets its own
   return VisitModelContainers(frame, [&](D3DObjFrame* f, D3DObjMeshContainer* c) -> HRESULT {
     if (++c->useCount != 1) return S_OK;
     if (FAILED(MakeSubsetRecords(c))) return E_FAIL;

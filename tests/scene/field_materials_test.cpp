@@ -334,6 +334,28 @@ TEST_F(FieldMaterials, ASeeThroughSubsetFadesAtTwoPerSecondAndBack) {
   model->Release();
 }
 
+// Preparing a model and advancing it set each container's frame as the device's world for its boxes
+// and callbacks. The device's world is given back: a see-through rock's frame left there was read by
+// the next frame as the field's world, and the marks on the ground were drawn that far away.
+TEST_F(FieldMaterials, PreparingAndAdvancingAModelGiveTheDevicesWorldBack) {
+  D3DXMATRIX before, rock;
+  D3DXMatrixTranslation(&before, 1, 2, 3);
+  D3DXMatrixTranslation(&rock, 87, 17, 83.5f);
+  const auto device_world = [this] {
+    D3DXMATRIX world;
+    device_->GetTransform(D3DTS_WORLD, &world);
+    return world;
+  };
+  D3D_SetTransform(D3DTS_WORLD, &before);
+  CModel* model = LoadWith({{{0, 2, 0, 0}, "post.png"}}, "@texture post.png\n@trans 2 96\n");
+  EXPECT_EQ(device_world(), before) << "after the load";
+  ASSERT_NE(FirstRecords(model)[0].update, nullptr);
+  CModel::SetWorld(model, rock);
+  UpdateSceneModels(nullptr, 0.1);
+  EXPECT_EQ(device_world(), before) << "after the advance";
+  model->Release();
+}
+
 // The see-through post over the ground, seen from above with the look-at point under it: opaque
 // at first, then faded so that the red ground shows through the blue post.
 TEST_F(FieldMaterials, APostBetweenTheCameraAndTheLookAtPointIsSeenThrough) {
