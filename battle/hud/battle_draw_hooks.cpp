@@ -28,10 +28,7 @@ void system_t::on_dim(float fade) {
 
 bool system_t::draw_pass_hook(const field::field_t& field, EMDLBLEND code, uint32_t flags) {
   if (flags == 0 && hud != nullptr && (code == MDLBLEND_ALPHA2 || code == MDLBLEND_ADD)) {
-    // The squares lie on the grid in the mode's world. The device's world read before the field
-    // was drawn is whatever the drawing before it left there, which carried the squares far from
-    // their units.
-    const graphic::transform_guard_t mode_world(D3DTS_WORLD, *world);
+    const graphic::transform_guard_t field_world(D3DTS_WORLD, saved_world);
     if (code == MDLBLEND_ALPHA2) {
       hud->bomb_points.draw(*this);
       hud->markers.draw_ground(true);
@@ -42,13 +39,8 @@ bool system_t::draw_pass_hook(const field::field_t& field, EMDLBLEND code, uint3
   return field::system_t::draw_pass_hook(field, code, flags);
 }
 
-// The units stand in the mode's world: their shadows are drawn through its world matrix, as their
-// sprites are projected.
 void system_t::draw_overlays() {
-  field_t* field = current_battle_field();
-  if (field == nullptr) return;
-  const graphic::transform_guard_t mode_world(D3DTS_WORLD, *world);
-  draw_unit_shadows(field->units);
+  if (field_t* field = current_battle_field()) draw_unit_shadows(field->units);
 }
 
 void system_t::draw_world() {

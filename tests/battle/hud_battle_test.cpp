@@ -135,9 +135,10 @@ TEST_F(HudBattleTest, TheEndHidesTheEightPanels) {
   EXPECT_FALSE(hud.pointer.hover({hud.command_bar.x0, hud.command_bar.y0}, true));
 }
 
-// A target's square lies on the ground under its unit, whatever world transform the drawing before
-// the field left on the device.
-TEST_F(HudBattleTest, ATargetSquareLiesUnderItsUnitWhateverWorldTheDeviceWasLeftWith) {
+// A target's square is drawn in the field's world, the device's world read just before the field
+// was drawn: under its unit with the identity each frame leaves, carried along by a field's world
+// placed elsewhere.
+TEST_F(HudBattleTest, ATargetSquareIsDrawnInTheFieldsWorld) {
   static const orvane::field::point_set_t one_cell{{0, 0}};
   static orvane::field::bound_shape_t footprint;
   footprint.empty = false;
@@ -150,18 +151,25 @@ TEST_F(HudBattleTest, ATargetSquareLiesUnderItsUnitWhateverWorldTheDeviceWasLeft
   camera.at = orvane::field::cell_centre(*field_->grid(), enemy->cell, 0.0f);
   camera.pitch = 1.2f;
   camera.distance = 40;
-  D3DXMATRIX left_over;
-  D3DXMatrixTranslation(&left_over, 300, 0, 0);
+  D3DXMATRIX identity, moved;
+  D3DXMatrixIdentity(&identity);
+  D3DXMatrixTranslation(&moved, 5, 0, 0);
+  const D3DXVECTOR3 under_enemy = camera.at, moved_along = camera.at + D3DXVECTOR3(5, 0, 0);
 
-  const auto under_enemy = [&](bool marked) {
-    Hud().markers.sync(marked ? std::vector{enemy} : std::vector<std::shared_ptr<unit_t>>{});
-    TheD3DApplication->device->SetTransform(D3DTS_WORLD, &left_over);
-    battle_->Draw();
-    const D3DXVECTOR3 at = battle_->project_point(camera.at);
-    return At(Pixels(), static_cast<uint32_t>(at.x), static_cast<uint32_t>(at.y));
+  const auto marked_at = [&](const D3DXMATRIX& field_world, const D3DXVECTOR3& point) {
+    D3DCOLOR colours[2];
+    for (const bool marked : {false, true}) {
+      Hud().markers.sync(marked ? std::vector{enemy} : std::vector<std::shared_ptr<unit_t>>{});
+      TheD3DApplication->device->SetTransform(D3DTS_WORLD, &field_world);
+      battle_->Draw();
+      const D3DXVECTOR3 at = battle_->project_point(point);
+      colours[marked] = At(Pixels(), static_cast<uint32_t>(at.x), static_cast<uint32_t>(at.y));
+    }
+    return colours[0] != colours[1];
   };
-  const D3DCOLOR ground = under_enemy(false);
-  EXPECT_NE(under_enemy(true), ground) << "the square is drawn over the enemy's cell";
+  EXPECT_TRUE(marked_at(identity, under_enemy)) << "the square is drawn over the enemy's cell";
+  EXPECT_TRUE(marked_at(moved, moved_along)) << "the field's world carries the square";
+  EXPECT_FALSE(marked_at(moved, under_enemy));
 }
 
 TEST_F(HudBattleTest, ThePlainPausePanelStaysAndTheItemsPanelGoesWithTheFade) {
