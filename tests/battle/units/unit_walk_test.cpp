@@ -16,6 +16,7 @@
 #include "battle/units/confused_wander.h"
 #include "battle/units/grid_units.h"
 #include "battle/units/status_entries.h"
+#include "battle/units/unit_tick.h"
 #include "core/random.h"
 #include "gamedata/btl_config.h"
 #include "gamedata/item_effect_type.h"
@@ -174,7 +175,9 @@ TEST_F(UnitWalkTest, AWalkEndsWithTheUnitAndItsPositionOnTheDestination) {
 }
 
 // A hit that cancels the unit's action, or a stop, while its figure slides between cells sets the
-// figure on the cell the unit holds, where its footprint and its ring are, rather than leaving it.
+// figure on the cell the unit holds, where its footprint and its ring are. Left where the slide
+// stopped, nothing in the unit's steps brings a standing figure back: an enemy stopped in reach
+// struck from there for the rest of the fight, a cell and more from its footprint.
 TEST_F(UnitWalkTest, ACancelOrAStopDuringASlideSetsTheFigureOnTheUnitsCell) {
   struct Case {
     const char* name;
@@ -193,6 +196,9 @@ TEST_F(UnitWalkTest, ACancelOrAStopDuringASlideSetsTheFigureOnTheUnitsCell) {
     ASSERT_GT(std::fabs(unit->body.offsets.position.x - centre.x), 0.1f) << c.name;
     c.cut(*unit);
     EXPECT_FALSE(unit->path.sliding) << c.name;
+    unit->clear_order();  // and stands there
+    bool owe = false, walked = false;
+    for (int steps = 0; steps < 120; ++steps) orvane::battle::tick_unit(*unit, owe, walked, kStep);
     EXPECT_NEAR(unit->body.offsets.position.x, centre.x, 1e-3f) << c.name;
     EXPECT_NEAR(unit->body.offsets.position.z, centre.z, 1e-3f) << c.name;
   }
