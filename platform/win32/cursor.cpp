@@ -1,5 +1,5 @@
 // The pointer on SDL: the position from the input feed (warps are fed back as motion) or, while the
-// window is hidden, from the desktop; and one SDL
+// window is hidden or has lost the keyboard and the pointer, from the desktop; and one SDL
 // cursor at a time: the device's colour image while shown, else the arrow, else none.
 #include "platform/win32/cursor.h"
 
@@ -49,6 +49,12 @@ void Apply(Pointer& p) {
   SDL_ShowCursor(SDL_DISABLE);
 }
 
+bool LostPointer(HWND window) {
+  SDL_Window* sdl = GetSdlWindow(window);
+  return sdl != nullptr && SDL_GetMouseFocus() != sdl &&
+         (SDL_GetWindowFlags(sdl) & SDL_WINDOW_INPUT_FOCUS) == 0;
+}
+
 }  // namespace
 
 HCURSOR LoadCursorA(HINSTANCE, const char* name) { return name == IDC_ARROW ? kArrow : nullptr; }
@@ -71,9 +77,10 @@ HCURSOR GetCursor() {
 
 BOOL GetCursorPos(POINT* point) {
   if (point == nullptr) return FALSE;
-  // A hidden window hears no pointer motion: the desktop tells where the pointer is.
+  // A hidden window, or one that has lost both the keyboard and the pointer (to a dialog or
+  // another program), hears no pointer motion: the desktop tells where the pointer is.
   const HWND window = GetInputWindow();
-  if (HaveVideo() && window != nullptr && !IsTableWindowVisible(window)) {
+  if (HaveVideo() && window != nullptr && (!IsTableWindowVisible(window) || LostPointer(window))) {
     int x = 0, y = 0;
     SDL_GetGlobalMouseState(&x, &y);
     *point = POINT{x, y};

@@ -17,7 +17,8 @@ HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();
 
 // Screen coordinates of the pointer over the input window; false before it was ever seen. While
-// that window is hidden (and a display is open) the desktop gives the pointer wherever it is.
+// that window is hidden, or has neither the keyboard nor the pointer (and a display is open), the
+// desktop gives the pointer wherever it is.
 BOOL GetCursorPos(POINT* point);
 // Moves the pointer (screen coordinates); the new place is reported at once.
 BOOL SetCursorPos(int x, int y);

@@ -266,6 +266,7 @@ constexpr int kMenuHeight = kMenuBarHeight;
 constexpr int kHeadlessScreenWidth = 1920;
 constexpr int kHeadlessScreenHeight = 1080;
 constexpr int kDragDistance = 4;
+constexpr int kSmallCaptionHeight = 17;
 // Show commands, numbered as the dialog layer numbers them.
 constexpr int kHide = 0;
 constexpr int kShowNormal = 1;
@@ -587,6 +588,7 @@ BOOL SetForegroundWindow(HWND hwnd) {
 
 int GetSystemMetrics(int index) {
   if (index == SM_CXDRAG || index == SM_CYDRAG) return kDragDistance;
+  if (index == SM_CYSMCAPTION) return kSmallCaptionHeight;
   SDL_DisplayMode mode{};
   const bool display = EnsureSdlVideo() && SDL_GetDesktopDisplayMode(0, &mode) == 0;
   if (index == SM_CXSCREEN) return display ? mode.w : kHeadlessScreenWidth;

@@ -102,6 +102,7 @@ inline const HWND HWND_NOTOPMOST = reinterpret_cast<HWND>(static_cast<intptr_t>(
 
 inline constexpr int SM_CXSCREEN = 0;
 inline constexpr int SM_CYSCREEN = 1;
+inline constexpr int SM_CYSMCAPTION = 51;
 inline constexpr int SM_CXDRAG = 68;
 inline constexpr int SM_CYDRAG = 69;
 
@@ -166,7 +167,8 @@ void TakeFocus(HWND hwnd);
 HWND GetActiveWindow();
 
 // SM_CXSCREEN and SM_CYSCREEN: the desktop of the first display, or 1920 x 1080 without one;
-// SM_CXDRAG and SM_CYDRAG: 4 pixels, the distance a pressed pointer moves before a drag starts.
+// SM_CXDRAG and SM_CYDRAG: 4 pixels, the distance a pressed pointer moves before a drag starts;
+// SM_CYSMCAPTION: 17 pixels, the height of a tool window's small caption.
 int GetSystemMetrics(int index);
 // The bounds of every display in desktop coordinates, the primary one first; none without a
 // display.

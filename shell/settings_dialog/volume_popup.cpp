@@ -11,8 +11,10 @@
 #include "media/sound/sound.h"
 #include "platform/dsound/sound_device.h"
 #include "platform/text/sjis_text.h"
+#include "platform/win32/cursor.h"
 #include "platform/win32/dialog.h"
 #include "platform/win32/messages.h"
+#include "platform/win32/window.h"
 #include "services/scenario.h"
 #include "shell/settings_dialog/settings_dialog.h"
 #include "shell/settings_dialog/settings_dialog_pages.h"
@@ -69,7 +71,15 @@ void VolumePopupOnInit(HWND dialog, Popup* popup) {
   char caption[256];
   GetWindowTextA(GetDlgItem(popup->page, popup->button), caption, sizeof caption);
   SetWindowTextA(dialog, NamePart(caption).c_str());
-  // The toolkit places the popup over its owner: there is no pointer position to centre it on.
+  // The popup opens centred on the pointer, its client area's centre there, raised by a small
+  // caption's height; its size is kept.
+  POINT pointer{};
+  RECT client{}, frame{};
+  if (GetCursorPos(&pointer) && GetClientRect(dialog, &client) && GetWindowRect(dialog, &frame)) {
+    MoveWindow(dialog, pointer.x - client.right / 2,
+               pointer.y - client.bottom / 2 - GetSystemMetrics(SM_CYSMCAPTION),
+               frame.right - frame.left, frame.bottom - frame.top, FALSE);
+  }
   SetupSlider(dialog, kSlider, 0, 100, popup->volume, 10);
   SendDlgItemMessageA(dialog, kBox, EM_SETLIMITTEXT, 3, 0);
   SyncSliderEdit(popup->volume, kSlider, dialog, kBox, &popup->volume, 100);

@@ -12,6 +12,7 @@
 #include "media/sound/sound.h"
 #include "platform/dsound/sound_device.h"
 #include "platform/text/sjis_text.h"
+#include "platform/win32/cursor.h"
 #include "platform/win32/dialog.h"
 #include "platform/win32/dialog_hooks.h"
 #include "platform/win32/messages.h"
@@ -238,6 +239,27 @@ TEST_F(VoicePageTest, ButtonOpensThePopupAndStoresItsVolume) {
   EXPECT_EQ(title, SjisText("オルヴェク"));
   EXPECT_EQ(Stored("voice", "ORVEK"), 30);
   EXPECT_EQ(Text(page_, 1230), Caption("オルヴェク", 30));
+}
+
+TEST_F(VoicePageTest, PopupOpensCentredOnThePointer) {
+  RegWriteDword("voice", "ORVEK", 80);
+  RegWriteDword("voice", "male", 1);
+  Open(kVoicePageTemplate, VoicePageProc);
+  ScenarioServices().VoiceGroupState()[0] = 80;
+  ASSERT_TRUE(SetCursorPos(1000, 700));
+  RECT client{}, frame{};
+  SetDialogShownHook([&](HWND popup, int id) {
+    if (id != kVolumePopupTemplate) return;
+    GetClientRect(popup, &client);
+    GetWindowRect(popup, &frame);
+    UserClick(GetDlgItem(popup, IDOK));
+  });
+  UserClick(Item(1230));
+  SetDialogShownHook(nullptr);
+  ASSERT_GT(client.right, 0);
+  ASSERT_GT(client.bottom, 0);
+  EXPECT_EQ(frame.left, 1000 - client.right / 2);
+  EXPECT_EQ(frame.top, 700 - client.bottom / 2 - GetSystemMetrics(SM_CYSMCAPTION));
 }
 
 TEST_F(VoicePageTest, AVoiceOfAScriptMakesItsGroupKnownAndItsSample) {
