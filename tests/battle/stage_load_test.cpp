@@ -255,10 +255,10 @@ TEST_F(StageFixture, AFieldBeyondTheBattlesCellsIsRefused) {
 // to build whole before the battle refused it: the field is refused from the way file's extent.
 TEST_F(StageFixture, AFieldBeyondTheBattlesCellsIsRefusedBeforeItIsBuilt) {
   WriteField("stage1");
-  battle_test::WriteGameFile("mesh\\map\\stage3\\stage3way.x",
-                             battle_test::WayText({{{{0, 0, 0}, {2540, 0, 0}, {2540, 0, 2540},
-                                                     {0, 0, 2540}},
-                                                    {{0, 1, 2}, {0, 2, 3}, {0, 1, 3}, {1, 2, 3}}}}));
+  battle_test::WriteGameFile(
+      "mesh\\map\\stage3\\stage3way.x",
+      battle_test::WayText({{{{0, 0, 0}, {2540, 0, 0}, {2540, 0, 2540}, {0, 0, 2540}},
+                             {{0, 1, 2}, {0, 2, 3}, {0, 1, 3}, {1, 2, 3}}}}));
   WriteStage(17, {Record(1, {1, 1}, "stage1"), Record(1, {3, 1}, "stage3")});
   battle_->most_field_cells = 1000 * 1000;
   const auto start = std::chrono::steady_clock::now();
