@@ -346,7 +346,7 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
       case kHallShop: HallShop(); return;
       case kHallFurnish: HallFurnish(); return;
       case kHallPot:
-        HallFixture(pellix::TAG_Pot, "synthetic_selector", {"Down", "Right", "Up"}, kHallBook);
+        HallFixture(pellix::TAG_Pot, "synthetic_selector", {"Right", "Down", "Up"}, kHallBook);
         return;
       case kHallBook:
         HallFixture(pellix::TAG_Book, "quest_order", {"Up", "Left"}, kHallDoorOut);
