@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""The item books' and the shop's pictures: the captions over the materials' counts stand on the
-left page clear of the spine, in the list book that the status menu's items and the synthesis
-selector share; every image row the shop's writer prints
+"""The item books' and the shop's pictures: in the list book that the status menu's items and the
+synthesis selector share, the captions over the materials' counts and a two-digit needed count stand
+on the left page clear of the spine, and no ruled line crosses a row of the list, a line of the
+materials block or the detail panel's number, name and rate; every image row the shop's writer prints
 stands in the interface image table; the six tabs of the item lists stand on each book, none past
 its right edge; and the pack's pictures are the ones the writers make."""
 import os
@@ -15,8 +16,16 @@ import make_shop_images as shop  # noqa: E402
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from pack_pictures import report, unlike_pack  # noqa: E402
 
-SPINE_LEFT = books.BOOK[0] // 2 - 3
 MARGIN = 6  # a letter's width of paper between a caption and the spine
+# The list's rows: 15 of 27 pixels from (425, 58) of the book, their text 15 high on each row's middle.
+LIST_LEFT, LIST_RIGHT = 425, 718
+LIST_TEXTS = [(58 + 27 * row + 5, 58 + 27 * row + 21) for row in range(15)]
+# The materials block: lines of 24 pixels from (44, 370), their text 18 high from each line's top; the
+# needed count from 386, 8 pixels a digit.
+MATERIALS_LEFT, MATERIALS_RIGHT = 44, 402
+MATERIAL_TEXTS = [(370 + 24 * line, 370 + 24 * line + 17) for line in range(4)]
+# The detail panel: the number and name from y 43, the rate from 191, each 16 high.
+DETAIL_TEXTS = [(43, 59), (191, 207)]
 PAGE_TOP = 16
 # The books the item lists' tabs stand on: the status menu's, the list book (the status menu's items
 # and the synthesis selector), the shop's.
@@ -31,18 +40,44 @@ def tab_x(slot):
     return 100 + 115 * slot + (40 if slot >= 3 else 0)
 
 
+def spine_left():
+    x = books.BOOK[0] // 4
+    while books.page_pixel(x, 240) != books.SPINE:
+        x += 1
+    return x
+
+
 def caption_failures():
     failures = []
+    spine = spine_left()
     right = max(x for x, _ in books.MATERIAL_CAPTIONS)
-    if right > SPINE_LEFT - 1 - MARGIN:
+    if right > spine - 1 - MARGIN:
         failures.append("the materials' captions reach x %d, within %d pixels of the spine at %d"
-                        % (right, MARGIN, SPINE_LEFT))
+                        % (right, MARGIN, spine))
+    if MATERIALS_RIGHT >= spine:
+        failures.append("a two-digit needed count reaches the spine at %d" % spine)
     if min(y for _, y in books.MATERIAL_CAPTIONS) < PAGE_TOP:
         failures.append("the materials' captions stand on the cover")
     inked = [p for p in books.MATERIAL_CAPTIONS if books.book_pixel(*p) == books.RATE_INK]
     if len(inked) != len(books.MATERIAL_CAPTIONS):
         failures.append("the list book lacks the materials' captions")
     return failures
+
+
+def crossed_lines(left, right, texts, name):
+    """A failure for each ruled line that runs through one of the texts between left and right."""
+    failures = []
+    for top, bottom in texts:
+        for y in range(top, bottom + 1):
+            if any(books.page_pixel(x, y) == books.PAGE_LINE for x in range(left, right)):
+                failures.append("a ruled line at y %d crosses %s at %d to %d" % (y, name, top, bottom))
+    return failures
+
+
+def rule_failures():
+    return (crossed_lines(LIST_LEFT, LIST_RIGHT, LIST_TEXTS, "the list's row")
+            + crossed_lines(MATERIALS_LEFT, MATERIALS_RIGHT, MATERIAL_TEXTS, "a material's line")
+            + crossed_lines(MATERIALS_LEFT, MATERIALS_RIGHT, DETAIL_TEXTS, "the detail's text"))
 
 
 def image_records(lines):
@@ -72,7 +107,7 @@ def tab_failures(records):
 
 
 def main():
-    failures = caption_failures()
+    failures = caption_failures() + rule_failures()
     with open(os.path.join(ROOT, "data", "tables", "btlImage.txt"), encoding="utf-8") as table:
         lines = table.read().splitlines()
     failures += tab_failures(image_records(lines))

@@ -35,7 +35,7 @@ TAB_NAMES = ["ALL", "USE", "ARMS", "ROOM", "KEY", "MATS", "EXTRA", "MORE"]
 TAB_MASKS = [text_mask(name, 2) for name in TAB_NAMES]
 # The item detail panel on the left page writes the item's number centred on x 60 from y 43, the
 # name right of it, and the synthesis success rate (or "---") from (45, 191) of the book; NO and
-# SYNTH RATE stand above them, NO between the cover and the first page line (y 43). Between the
+# SYNTH RATE stand above them, NO between the cover and the number. Between the
 # name and the rate it writes from (42, 98) the item's influence on the guild: GUILD BONUS stands
 # over those lines.
 RATE_INK = (120, 88, 56, 255)
@@ -43,15 +43,29 @@ DETAIL_CAPTIONS = lettering([("NO", 2, 60 - text_width("NO", 2) // 2, 25),
                              ("GUILD BONUS", 2, 45, 80), ("SYNTH RATE", 2, 45, 171)])
 # The item lists of the status menu and of the synthesis selector stand at (425, 58) of the book and
 # draw a row's number from 15, its name (with the pieces one synthesis makes, in the selector) from
-# 68 and the pieces held from 278.
+# 68 and the pieces held from 278: fifteen rows of 27 pixels, each ruled at its foot, the first rule
+# under the captions.
+LIST_TOP, LIST_ROW, LIST_ROWS = 58, 27, 15
+LIST_RULES = frozenset(LIST_TOP + LIST_ROW * row for row in range(LIST_ROWS + 1))
 LIST_CAPTIONS = lettering([("NO", 2, 440, 24), ("ITEM", 2, 493, 24), ("HAVE", 2, 703, 24)])
-# The materials block under the detail panel begins at (44, 370), with the pieces held at 304 and
-# the pieces one synthesis needs at 342 from there, the description box above it ending at 363 and
-# the spine beginning at 397: the captions are small, and NEED ends a letter's width before the
-# spine, over the first digit of the count. The block is drawn only for an item whose recipe is
-# known; MATERIALS names it, so that over an item of an unknown recipe it reads as an empty list.
-MATERIAL_CAPTIONS = lettering([("MATERIALS", 1, 44, 363), ("HAVE", 1, 338, 363),
-                               ("NEED", 1, 366, 363)])
+# The materials block under the detail panel begins at (44, 370), a line of 24 pixels a material,
+# its text 18 high, with the pieces held from 348 and the pieces one synthesis needs from 386:
+# each line is ruled at its foot. The description box above it ends at 363, where the small captions
+# stand; NEED ends over the needed count's second digit, clear of the spine. The block is drawn only
+# for an item whose recipe is known; MATERIALS names it, so that over an item of an unknown recipe it
+# reads as an empty list of up to four lines.
+MATERIALS_TOP, MATERIAL_LINE, MATERIAL_LINES = 370, 24, 4
+MATERIAL_RULES = frozenset(MATERIALS_TOP - 4 + MATERIAL_LINE * line
+                           for line in range(1, MATERIAL_LINES + 1))
+MATERIAL_CAPTIONS = lettering([("MATERIALS", 1, 44, 363), ("HAVE", 1, 344, 363),
+                               ("NEED", 1, 376, 363)])
+# The detail panel's rules: under the item's number and name (43 to 60) and under the success rate
+# (191 to 206).
+DETAIL_RULES = frozenset([62, 209])
+# The spine stands right of the middle, so that the left page holds a two-digit needed count
+# (to 402) with paper to spare and the right page's list (from 425) still stands clear of it.
+SPINE_MIDDLE = 410
+LEFT_PAGE, RIGHT_PAGE = (40, 398), (432, 760)
 
 
 def book_pixel(x, y):
@@ -61,9 +75,18 @@ def book_pixel(x, y):
     return page_pixel(x, y)
 
 
-# The list's fifteen rows of 27 pixels from y 58 end at 463: the cover is narrower at the foot, so
-# that paper shows below the last row.
+# The list's last row ends at 463: the cover is narrower at the foot, so that paper shows below it.
 FOOT = 8
+
+
+def ruled(x, y):
+    """Whether the page's rule passes through the pixel: the list's rows on the right page, the
+    detail panel's and the materials' lines on the left."""
+    if RIGHT_PAGE[0] <= x <= RIGHT_PAGE[1]:
+        return y in LIST_RULES
+    if LEFT_PAGE[0] <= x <= LEFT_PAGE[1]:
+        return y in DETAIL_RULES or y in MATERIAL_RULES
+    return False
 
 
 def page_pixel(x, y):
@@ -73,12 +96,11 @@ def page_pixel(x, y):
         return COVER_EDGE
     if x < 16 or y < 16 or x >= width - 16 or y >= height - FOOT:
         return COVER
-    middle = width // 2
-    if abs(x - middle) < 4:
+    if abs(x - SPINE_MIDDLE) < 4:
         return SPINE
     if (x, y) in DETAIL_CAPTIONS:
         return RATE_INK
-    return PAGE_LINE if (y - 16) % 28 == 27 and 40 <= abs(x - middle) <= middle - 40 else PAGE
+    return PAGE_LINE if ruled(x, y) else PAGE
 
 
 def tab_pixel(x, y):
