@@ -145,6 +145,8 @@ PICTURES = {
     "i_small_remedy": ((80, 130, 210), ["..........", "..........", "....oo....", "....++....",
                                         "...####...", "..#+####..", "..#+####..", "..######..",
                                         "...####...", ".........."]),
+    "i_recipe": ((120, 60, 40), ["..........", ".########.", ".#++++++#o", ".#+oooo+#o", ".#++++++#o",
+                                 ".#+oooo+#o", ".#++++++#o", ".########o", "..oooooooo", ".........."]),
     "i_map": ((225, 205, 150), ["..........", "o########o", "o#+#####.o", "o##o#o##.o", "o###o###.o",
                                 "o##o#o##.o", "o#######+o", "o########o", "..........", ".........."]),
 }
@@ -232,12 +234,17 @@ def image_rows():
 
 
 def icon_names(root):
+    """The icon names of the items: every row of the icon table, and the recipe books, the rows of
+    the recipe table with a record number (those without one are no items)."""
     names = []
-    with open(os.path.join(root, "data", "tables", "icon.txt"), encoding="utf-8") as table:
-        for line in table:
-            for field in line.split():
-                if field.startswith("icon=") and field[5:] not in names:
-                    names.append(field[5:])
+    for table, is_item in (("icon.txt", lambda fields: True),
+                           ("btlRecipe.txt", lambda fields: fields.get("sort_number", "0") != "0")):
+        with open(os.path.join(root, "data", "tables", table), encoding="utf-8") as source:
+            for line in source:
+                fields = dict(field.split("=", 1) for field in line.split() if "=" in field)
+                name = fields.get("icon")
+                if name and is_item(fields) and name not in names:
+                    names.append(name)
     return names
 
 
