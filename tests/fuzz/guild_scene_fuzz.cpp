@@ -1,6 +1,7 @@
 // Fuzzes the guild scene block: the check and the load agree on every input and the check changes
-// nothing; a refused block leaves the guild as it was, a wrong magic consumes nothing, and a taken
-// block of version 4 is written back to the same bytes it was read from.
+// nothing; a refused block leaves the guild as it was, a wrong magic consumes nothing, and what a
+// taken block gave (its floats held) is saved as a block that reads back to the same scene and is
+// written again to the same bytes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -39,14 +40,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   if (loaded < data || loaded > end) std::abort();
-  uint32_t version = 0;
-  if (loaded == data || size < 8) return 0;
-  std::memcpy(&version, data + 4, 4);
-  if (version != pellix::kSceneBlockVersion) return 0;
+  if (loaded == data) return 0;
+  // What was taken saves as a block that reads back to the same scene.
+  const pellix::GuildState taken = guild;
+  std::vector<uint8_t> block;
+  pellix::SaveGuildScene(block);
+  guild = before;
+  if (pellix::LoadGuildScene(block.data(), block.data() + block.size()) !=
+          block.data() + block.size() ||
+      !SameScene(guild, taken))
+    std::abort();
+  // A block the game wrote is written back to the same bytes.
   std::vector<uint8_t> again;
   pellix::SaveGuildScene(again);
-  if (again.size() != static_cast<size_t>(loaded - data) ||
-      std::memcmp(again.data(), data, again.size()) != 0)
-    std::abort();
+  if (again != block) std::abort();
   return 0;
 }
