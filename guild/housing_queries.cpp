@@ -67,6 +67,15 @@ bool RayEntersSquare(float x, float z, float dx, float dz, float cx, float cz, f
   return true;
 }
 
+// A point held inside the square of half size `half` round `centre`: the rays ahead start from
+// the cell the character stands in, even on the line between two cells, where the squares' gaps
+// along the cells' sides would let a ray pass between the cells ahead.
+D3DXVECTOR3 HeldInsideSquare(D3DXVECTOR3 point, const D3DXVECTOR3& centre, float half) {
+  point.x = std::clamp(point.x, centre.x - half, centre.x + half);
+  point.z = std::clamp(point.z, centre.z - half, centre.z + half);
+  return point;
+}
+
 }  // namespace
 
 Footprint ObjectFootprint(const ObjData& object) {
@@ -240,7 +249,8 @@ bool LookAhead(const MapDefinition& definition, const CObject& character,
   };
   std::vector<Hit> hits;
   const Cell from = CharacterCell(definition, character);
-  const D3DXVECTOR3 at = character.GetPos();
+  const float half = 0.99f * definition.grid / 2;
+  const D3DXVECTOR3 at = HeldInsideSquare(character.GetPos(), CellCenter(definition, from), half);
   const int32_t facing = character.GetDirID();
   for (int32_t turn = -1; turn <= 1; ++turn) {
     const int32_t direction = NormalizeDirection(facing + turn);
@@ -253,8 +263,7 @@ bool LookAhead(const MapDefinition& definition, const CObject& character,
     const D3DXVECTOR3 ray = DirectionVector(definition, AngleOfDirection(direction), 0);
     const D3DXVECTOR3 centre = CellCenter(definition, cell);
     float share = 0;
-    if (RayEntersSquare(at.x, at.z, ray.x, ray.z, centre.x, centre.z, 0.99f * definition.grid / 2,
-                        &share))
+    if (RayEntersSquare(at.x, at.z, ray.x, ray.z, centre.x, centre.z, half, &share))
       hits.push_back({share, tag, direction});
   }
   std::stable_sort(hits.begin(), hits.end(),

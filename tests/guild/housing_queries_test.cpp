@@ -321,5 +321,22 @@ TEST_F(HousingTest, PickingLookingAheadAndTheDoor) {
   EXPECT_FALSE(IsWalkable(studio_, 0, 2));
 }
 
+// A piece placed in front of the player is the piece ahead of him wherever he stands in his cell,
+// on the line he came in on between the door's two cells too, where the rays along the cells'
+// sides passed between the squares ahead and found nothing.
+TEST_F(HousingTest, APiecePlacedInFrontIsAheadFromAnywhereInThePlayersCell) {
+  MakeStudio();
+  const float half = studio_.grid / 2;
+  for (const float dx : {0.0f, 2.0f, half - 0.001f, half, -half, -(half - 0.001f)}) {
+    TheGuild().maps.front().objects.clear();
+    Walker player(studio_, 3, 3, 0);
+    player.SetPosV(player.GetPos() + D3DXVECTOR3(dx, 0, 0));
+    PlaceInFront place;
+    ASSERT_TRUE(FindPlaceInFront(player, kMusicBox, studio_, &place)) << dx;
+    const int32_t box = CreateObjData(studio_, kMusicBox, place.cell.col, place.cell.row, 0);
+    EXPECT_EQ(FirstAhead(studio_, player), box) << dx;
+  }
+}
+
 }  // namespace
 }  // namespace housing_test
