@@ -179,6 +179,26 @@ class Player : public display_test::StepPlayer<StepId> {
     CGuild* scene = Scene();
     return scene != nullptr && IsTopProcess("Guild") && !scene->busy && scene->actionDelay <= 0;
   }
+  // Once the hall is idle, the player put back on the cell he pulled the table to, facing west,
+  // where the cell before him is floor, and once the hall has let him stand a moment, the pointer
+  // on the middle of the canvas; then the step `next`.
+  void StandBeforeTheMenu(StepId next) {
+    if (!HallIdle()) return;
+    RemoveSchedule(*Hero());
+    Hero()->SetPosV(CellCenter(*Scene()->housingMap, playerPulledTo));
+    Hero()->SetDirID(6);
+    WaitHall(0.3);
+    Act(display_test::MoveToClient(window_, (LetterboxRect.left + LetterboxRect.right) / 2,
+                                   (LetterboxRect.top + LetterboxRect.bottom) / 2),
+        next);
+  }
+  // The right button pressed over the idle hall, whose release opens the script's menu; then the
+  // step `next`.
+  void OpenTheMenu(StepId next) {
+    if (!HallIdle()) return;
+    SetScriptVar("GldResult", 0);
+    Act("mousedown 3", next);
+  }
 
   // The cup is looked at in the first frame it is there, whatever step the player is at (the
   // click's release, which comes some frames later on a loaded machine, may come after most of
@@ -275,22 +295,11 @@ class Player : public display_test::StepPlayer<StepId> {
         return;
       case kStopTurning: Act("keyup Left", kPoint); return;
       case kPoint:
-        if (!HallIdle()) return;
         // Left walks the player for as long as it is down, and a loaded machine's long frames
-        // stretch that walk up to the wall: he is put back on the cell he pulled the table to,
-        // still facing west, so that the cell before him is floor.
-        RemoveSchedule(*Hero());
-        Hero()->SetPosV(CellCenter(*Scene()->housingMap, playerPulledTo));
-        WaitHall(0.3);
-        Act(display_test::MoveToClient(window_, (LetterboxRect.left + LetterboxRect.right) / 2,
-                                       (LetterboxRect.top + LetterboxRect.bottom) / 2),
-            kRightDown);
+        // stretch that walk up to the wall.
+        StandBeforeTheMenu(kRightDown);
         return;
-      case kRightDown:
-        if (!HallIdle()) return;
-        SetScriptVar("GldResult", 0);
-        Act("mousedown 3", kRightUp);
-        return;
+      case kRightDown: OpenTheMenu(kRightUp); return;
       case kRightUp: Act("mouseup 3", kMenuShown); return;
       case kMenuShown: {
         if (TheEngineSwitches.choiceOpen == 0 || UiWindow_List().empty()) return;
@@ -379,21 +388,10 @@ class Player : public display_test::StepPlayer<StepId> {
         step_ = kFaceCup;
         return;
       case kFaceCup:
-        if (!HallIdle()) return;
-        // Back where the cup was placed from, facing west: the cup is in front of him.
-        RemoveSchedule(*Hero());
-        Hero()->SetPosV(CellCenter(*Scene()->housingMap, playerPulledTo));
-        Hero()->SetDirID(6);
-        WaitHall(0.3);
-        Act(display_test::MoveToClient(window_, (LetterboxRect.left + LetterboxRect.right) / 2,
-                                       (LetterboxRect.top + LetterboxRect.bottom) / 2),
-            kPutAwayRightDown);
+        // Back where the cup was placed from: the cup is in front of him.
+        StandBeforeTheMenu(kPutAwayRightDown);
         return;
-      case kPutAwayRightDown:
-        if (!HallIdle()) return;
-        SetScriptVar("GldResult", 0);
-        Act("mousedown 3", kPutAwayRightUp);
-        return;
+      case kPutAwayRightDown: OpenTheMenu(kPutAwayRightUp); return;
       case kPutAwayRightUp: Act("mouseup 3", kPutAwayMenu); return;
       case kPutAwayMenu: {
         if (TheEngineSwitches.choiceOpen == 0 || UiWindow_List().empty()) return;
