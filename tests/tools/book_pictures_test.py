@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The item books' and the shop's pictures: in the list book that the status menu's items and the
 synthesis selector share, the captions over the materials' counts and a two-digit needed count stand
-on the left page clear of the spine, and no ruled line crosses a row of the list, a line of the
+on the left page clear of the spine, as does the item's description there and on the shop's book, and no ruled line crosses a row of the list, a line of the
 materials block or the detail panel's number, name and rate; every image row the shop's writer prints
 stands in the interface image table; the six tabs of the item lists stand on each book, none past
 its right edge; and the pack's pictures are the ones the writers make."""
@@ -40,22 +40,32 @@ def tab_x(slot):
     return 100 + 115 * slot + (40 if slot >= 3 else 0)
 
 
-def spine_left():
+# The detail panel's description box, from x 44 over 22 letters of 16 pixels.
+DESCRIPTION_RIGHT = 44 + 22 * 16
+
+
+def spine_left(pixel, spine):
     x = books.BOOK[0] // 4
-    while books.page_pixel(x, 240) != books.SPINE:
+    while pixel(x, 240) != spine:
         x += 1
     return x
 
 
 def caption_failures():
     failures = []
-    spine = spine_left()
+    spine = spine_left(books.page_pixel, books.SPINE)
     right = max(x for x, _ in books.MATERIAL_CAPTIONS)
     if right > spine - 1 - MARGIN:
         failures.append("the materials' captions reach x %d, within %d pixels of the spine at %d"
                         % (right, MARGIN, spine))
     if MATERIALS_RIGHT >= spine:
         failures.append("a two-digit needed count reaches the spine at %d" % spine)
+    for name, pixel, colour in (("list", books.page_pixel, books.SPINE),
+                                ("shop", shop.book_pixel, shop.SPINE)):
+        spine = spine_left(pixel, colour)
+        if DESCRIPTION_RIGHT > spine - MARGIN:
+            failures.append("the description on the %s book ends within %d pixels of its spine at %d"
+                            % (name, MARGIN, spine))
     if min(y for _, y in books.MATERIAL_CAPTIONS) < PAGE_TOP:
         failures.append("the materials' captions stand on the cover")
     inked = [p for p in books.MATERIAL_CAPTIONS if books.book_pixel(*p) == books.RATE_INK]

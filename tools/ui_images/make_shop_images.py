@@ -102,14 +102,21 @@ ROWS = [
 ]
 
 
+# The detail panel wraps the item's description from x 44 over 22 letters of 16 pixels, to 396, and
+# the list's rows begin at 425: the spine stands between them, 10 right of the middle, as in the
+# list book.
+SPINE_MIDDLE = 410
+SPINE = (120, 140, 110, 255)
+
+
 def book_pixel(x, y):
     width, height = BOOK
     if x < 3 or y < 3 or x >= width - 3 or y >= height - 3:
         return (30, 60, 40, 255)
     if x < 16 or y < 16 or x >= width - 16 or y >= height - FOOT:
         return (50, 100, 70, 255)
-    if abs(x - width // 2) < 4:
-        return (120, 140, 110, 255)
+    if abs(x - SPINE_MIDDLE) < 4:
+        return SPINE
     return INK if (x, y) in BOOK_CAPTIONS else (238, 230, 204, 255)
 
 
