@@ -2,24 +2,28 @@
 // sample's studio on the headless device: the menu click and its slack, a fixture's action versus
 // a carry, the menu button's quick and held clicks, the tile lock, the camera by keys and wheel, a
 // blocked diagonal cell step, pushing, pulling and turning a table with a cup on it, pieces pushed
-// and pulled by the held pointer, the walk in from the door to the book, and the typed debug
-// words.
+// and pulled by the held pointer, the walk in from the door to the book, the hall's lengths on a
+// map of cells of 2, and the typed debug words.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "guild/ambient_effects.h"
 #include "guild/camera_control.h"
+#include "guild/furnishing.h"
 #include "guild/guild_environment.h"
 #include "guild/housing_placement.h"
 #include "guild/housing_queries.h"
+#include "guild/map_definition.h"
 #include "guild/object_directions.h"
 #include "guild/placement_cursor.h"
 #include "guild/player_control.h"
 #include "guild/sprite_object.h"
+#include "platform/text/cp932.h"
 #include "services/shell.h"
 #include "tests/guild/guild_control_fixture.h"
 #include "tests/media/input/press_cases.h"
@@ -369,6 +373,63 @@ TEST_F(PlayerControlTest, ABlockedDiagonalCellStepTurnsToTheFreeSide) {
   Key(SDL_SCANCODE_KP_7, false);
   Frames(0.2);
   EXPECT_EQ(PlayerCell(), (Cell{1, 1}));
+}
+
+// On a map of cells of 2 the hall's lengths stay what they are in world units, as on the sample's
+// cells of 5: the walk of 16 a second, by a tap and by a cell step, the walker's reach of 1 off a
+// wall, the pot's mark 1 above it and a placed piece's arc 5 high.
+TEST_F(PlayerControlTest, OnCellsOfTwoTheHallsLengthsStayInWorldUnits) {
+  const std::string text = Utf8ToCp932(
+      "[data]\ngrid=2.0\nbase_pos=-6.0 0.0 5.0\n[map]\n●●●●●●\n●□□□□●\n●□□□91●\n"
+      "●□□□□●\n●●●●●●\n[unit]\n91=UNIT_POT ← ■\n");
+  MapDefinition& map = *scene_->housingMap;
+  ASSERT_TRUE(ParseMapDefinition(map, text.data(), text.size(), "cells of two"));
+  ASSERT_EQ(map.grid, 2.0f);
+
+  PutPlayer(2, 3, 0);
+  Frames(0.5);
+  const float start = Player().GetPos().z;
+  Key(SDL_SCANCODE_UP, true);
+  Frames(0.1);
+  Key(SDL_SCANCODE_UP, false);
+  Frame();
+  EXPECT_GT(Player().GetPos().z - start, 1.25f) << "a tap of 0.1 s walks 16 a second";
+  EXPECT_LT(Player().GetPos().z - start, 2.25f);
+  Key(SDL_SCANCODE_UP, true);
+  Frames(1.0);
+  Key(SDL_SCANCODE_UP, false);
+  Frame();
+  const float wallEdge = CellCenter(map, {2, 0}).z - map.grid / 2;
+  EXPECT_NEAR(Player().GetPos().z, wallEdge - 1, 1e-3f) << "he keeps 1 off the north wall";
+
+  PutPlayer(1, 3, 0);
+  Frame();
+  Key(SDL_SCANCODE_Q, true);
+  Key(SDL_SCANCODE_RIGHT, true);
+  Frame();
+  EXPECT_NEAR(scene_->moveTime, map.grid / 16.0 - 1.0 / 30, 1e-6) << "a cell step at 16 a second";
+  Key(SDL_SCANCODE_RIGHT, false);
+  Key(SDL_SCANCODE_Q, false);
+  Frames(0.2);
+
+  D3DXVECTOR3 pot{};
+  ASSERT_TRUE(UnitCentre(map, kPotUnit, &pot));
+  scene_->hoveredObject = -kPotUnit;
+  const std::optional<PlacementMark> mark = PlacementCursorMark(*scene_);
+  ASSERT_TRUE(mark);
+  EXPECT_EQ(mark->centre, pot + D3DXVECTOR3(0, 1, 0)) << "the pot's mark is 1 above it";
+  scene_->hoveredObject = 0;
+
+  PutPlayer(2, 3, 0);
+  const int32_t table = PlaceHousingItem(kTable);
+  ASSERT_NE(table, 0);
+  float highest = 0;
+  for (int frame = 0; frame < 20; ++frame) {
+    Frame();
+    highest = std::max(highest, FindObjectById(table)->GetOffset().y);
+  }
+  EXPECT_GT(highest, 4.5f) << "the table flies in an arc 5 high";
+  EXPECT_LE(highest, 5.0f);
 }
 
 TEST_F(PlayerControlTest, ATableWithACupOnItIsPushedPulledAndTurned) {
