@@ -290,6 +290,21 @@ TEST_F(FurnishingTest, TheSamplesMenuPutsAwayThePieceInFront) {
   EXPECT_EQ(Stock(kTable).rentals[orvane::usual::BTLRENTAL_FIXTURE], 0);
 }
 
+// The sample's menu offers setting out on the battle quest taken on as its last row, below the
+// piece in front to put away, the pieces, the selector and the shop: the choice opens with the
+// pointer on its first row, where a quick click decides it.
+TEST_F(FurnishingTest, TheSamplesMenuOffersTheQuestLast) {
+  LoadSampleModules();
+  constexpr int32_t kQuestRow = 1002, kPutAwayRow = 1003;
+  Run("function taken_battle_quest() return 7, 'the nests' end");
+  ASSERT_NE(Number("GLD_SetHousingItem(31)"), 0);
+  Frames(0.7);
+  Run("SetVar('GldResult', " + std::to_string(GLDRSL_MENU) + ") _guild_loop_('top')");
+  ASSERT_GE(Number("#rows"), 4);
+  EXPECT_EQ(Number("rows[1].code"), kPutAwayRow);
+  EXPECT_EQ(Number("rows[#rows].code"), kQuestRow);
+}
+
 // The sample's fixture selector decided on a piece whose every one is placed (listed in grey): a
 // notice says so and nothing is placed; a piece left free is placed.
 TEST_F(FurnishingTest, TheSamplesSelectorPlacesOnlyAPieceLeftFree) {
