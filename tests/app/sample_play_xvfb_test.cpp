@@ -349,7 +349,7 @@ class SamplePlayer : public display_test::StepPlayer<Stage> {
         HallFixture(pellix::TAG_Pot, "synthetic_selector", {"Right", "Down", "Up"}, kHallBook);
         return;
       case kHallBook:
-        HallFixture(pellix::TAG_Book, "quest_order", {"Up", "Left"}, kHallDoorOut);
+        HallFixture(pellix::TAG_Book, "quest_order", {"Up Left", "Right"}, kHallDoorOut);
         return;
       case kHallDoorOut: HallDoor(pellix::kGardenTag, kHallDoorBack); return;
       case kHallDoorBack: HallDoor(pellix::kStudioTag, kHallQuest); return;

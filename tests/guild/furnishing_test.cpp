@@ -236,7 +236,7 @@ TEST_F(FurnishingTest, RemovalReturnsTheRentalsAndShrinksTheObjectsAway) {
 TEST_F(FurnishingTest, TilesStayUnderTheLockUntilTakenUp) {
   ASSERT_TRUE(lua_->Eval("GLD_SetHousingTile(36)")[0].boolean);
   const std::vector<int32_t> tiles = GetTiles();
-  ASSERT_GT(tiles.size(), 20u);
+  ASSERT_GT(tiles.size(), 15u);  // the studio's open floor
   Run("GLD_TileLock(true); GLD_RemovalItem(" + std::to_string(tiles.front()) + ", 0)");
   Run("GLD_RemovalItem(0, 0)");
   EXPECT_EQ(GetTiles(), tiles);

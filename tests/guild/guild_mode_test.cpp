@@ -81,10 +81,10 @@ class GuildModeTest : public GuildScene {
       return nullptr;
     return scene;
   }
-  // The player put on a cell's centre facing `yaw`, and the hall run a dozen frames after.
-  static void StandHero(CGuild& scene, Cell cell, float yaw) {
+  // The player put at `at` facing `yaw`, and the hall run a dozen frames after.
+  static void StandHero(CGuild& scene, const D3DXVECTOR3& at, float yaw) {
     const std::shared_ptr<CObject> hero = scene.player.lock();
-    hero->SetPosV(CellCenter(*scene.housingMap, cell));
+    hero->SetPosV(at);
     hero->SetYaw(yaw);
     for (int frame = 0; frame < 12; ++frame) GuildProcessSlot()->Update(1.0 / 30);
   }
@@ -339,8 +339,9 @@ TEST_F(GuildModeTest, TheRoomShowsRoundTheTargetIcon) {
   D3DXVECTOR3 pot{};
   CGuild* scene = BeginStudio(&pot);
   ASSERT_NE(scene, nullptr) << log_;
-  const Cell potCell = CellOfPoint(*scene->housingMap, pot);
-  StandHero(*scene, {potCell.col - 1, potCell.row}, 1.5707964f);  // east, toward the pot
+  // On the cell west of the pot's south-west one, facing east toward it.
+  const float grid = scene->housingMap->grid;
+  StandHero(*scene, pot + D3DXVECTOR3(-1.5f * grid, 0, -0.5f * grid), 1.5707964f);
   ASSERT_EQ(scene->targetId, -kPotUnit);
   GuildProcessSlot()->Draw();
   SavePicture("guild_target_icon.png");
@@ -355,14 +356,18 @@ TEST_F(GuildModeTest, TheRoomShowsRoundTheTargetIcon) {
       << std::hex << corner;
 }
 
-// The target icon is drawn after the room, over its figures and pieces: a player standing on the
-// cell behind the pot, where his figure crosses the pot's arrow, hides none of it.
+// The target icon is drawn after the room, over its figures and pieces: a player standing right
+// behind the pot, as near as the squares of its cells let him, where his figure crosses the pot's
+// arrow, hides none of it.
 TEST_F(GuildModeTest, ThePotsArrowIsDrawnOverAPlayerBehindThePot) {
   D3DXVECTOR3 pot{};
   CGuild* scene = BeginStudio(&pot);
   ASSERT_NE(scene, nullptr) << log_;
-  const Cell potCell = CellOfPoint(*scene->housingMap, pot);
-  StandHero(*scene, {potCell.col, potCell.row - 1}, 3.1415927f);  // south, toward the pot
+  const std::optional<Footprint> potCells = UnitFootprint(*scene->housingMap, kPotUnit);
+  ASSERT_TRUE(potCells);
+  // North of the pot's middle on the north side of its cells' squares, facing south toward it.
+  const float grid = scene->housingMap->grid;
+  StandHero(*scene, pot + D3DXVECTOR3(0, 0, potCells->rows * grid / 2 + 1), 3.1415927f);
   ASSERT_EQ(scene->targetId, -kPotUnit);
   ASSERT_GE(scene->targetIconTime, 0.15) << "the arrow at its full height";
   const std::shared_ptr<CObject> hero = scene->player.lock();
@@ -424,13 +429,13 @@ TEST_F(GuildModeTest, TheArrowOverThePotOrTheBookStandsRightAboveOnlyThatOne) {
     ASSERT_TRUE(BeginGuild());
     D3DXVECTOR3 unit{};
     ASSERT_TRUE(UnitCentre(*scene->housingMap, c.unit, &unit));
-    // Beside it on the side of the room's middle, facing it.
-    const Cell cell = CellOfPoint(*scene->housingMap, unit);
-    const bool fromWest = cell.col > 3;
-    const std::shared_ptr<CObject> hero = scene->player.lock();
-    hero->SetPosV(CellCenter(*scene->housingMap, {cell.col + (fromWest ? -1 : 1), cell.row}));
-    hero->SetYaw(fromWest ? 1.5707964f : -1.5707964f);
-    for (int frame = 0; frame < 12; ++frame) GuildProcessSlot()->Update(1.0 / 30);
+    // Beside its last row on the side of the room's middle, facing it.
+    const std::optional<Footprint> cells = UnitFootprint(*scene->housingMap, c.unit);
+    ASSERT_TRUE(cells);
+    const bool fromWest = cells->col > 3;
+    const Cell beside{fromWest ? cells->col - 1 : cells->col + cells->cols,
+                      cells->row + cells->rows - 1};
+    StandHero(*scene, CellCenter(*scene->housingMap, beside), fromWest ? 1.5707964f : -1.5707964f);
     ASSERT_EQ(scene->targetId, -c.unit);
     GuildProcessSlot()->Draw();
     SavePicture(c.tag == TAG_Pot ? "guild_pot_arrow.png" : "guild_book_arrow.png");

@@ -50,7 +50,7 @@ TEST_F(HousingTest, PlacementRulesByKind) {
       {kCup, 3, 2, 0, true, "a cup on a table that takes children"},
       {kTile, 2, 2, 0, true, "a tile under a table"},
       {kTile, 4, 4, 0, false, "two tiles on one cell"},
-      {kRug, 4, 3, 0, true, "a rug over a tile"},
+      {kRug, 3, 3, 0, true, "a rug over a tile"},
       {kShelf, 0, 2, 2, true, "a shelf on the wall"},
       {kShelf, 2, 3, 0, false, "a shelf on open floor"},
       {kTable, 6, 2, 0, false, "a footprint leaving the grid"},

@@ -79,7 +79,7 @@ TEST_F(HousingTest, AWidePieceLiesBeforeThePlayerOnHisRightForEveryFacing) {
       {{3, 4}, 0, {3, 2}},  // north: rows 2-3, columns 3 and 4 (east)
       {{1, 2}, 2, {2, 2}},  // east: columns 2-3, rows 2 and 3 (south)
       {{3, 1}, 4, {2, 2}},  // south: rows 2-3, columns 3 and 2 (west)
-      {{6, 3}, 6, {4, 2}},  // west: columns 4-5, rows 3 and 2 (north)
+      {{4, 2}, 6, {2, 1}},  // west: columns 2-3, rows 2 and 1 (north)
   };
   for (const Case& c : cases) {
     const Walker player(studio_, c.player.col, c.player.row, c.facing);
@@ -132,7 +132,7 @@ TEST_F(HousingTest, AWallPieceGoesOnTheWallThePlayerFaces) {
   const Case cases[] = {
       {{3, 1}, 0, true, {3, 0}},  // the north wall
       {{1, 2}, 6, true, {0, 2}},  // the west wall
-      {{6, 3}, 2, true, {7, 3}},  // the east wall
+      {{6, 2}, 2, true, {7, 2}},  // the east wall
       {{3, 3}, 0, false, {}},     // open floor ahead
   };
   for (const Case& c : cases) {

@@ -136,7 +136,7 @@ TEST_F(PlayerControlTest, AClickOnThePotOrTheBookLeavesThePlayerOnHisOwnCell) {
     int32_t result;
   };
   for (const Fixture& f :
-       {Fixture{kPotUnit, {5, 4}, GLDRSL_ALCHEMY}, Fixture{kBookUnit, {4, 1}, GLDRSL_QUEST}}) {
+       {Fixture{kPotUnit, {4, 4}, GLDRSL_ALCHEMY}, Fixture{kBookUnit, {4, 1}, GLDRSL_QUEST}}) {
     SCOPED_TRACE(f.unit);
     SetScriptVar("GldResult", 0);
     D3DXVECTOR3 unit{};
@@ -641,9 +641,10 @@ TEST_F(PlayerControlTest, ThePotUnderThePointerIsMarkedOverTwoByTwoCells) {
   const MapDefinition& map = *scene_->housingMap;
   D3DXVECTOR3 pot{};
   ASSERT_TRUE(UnitCentre(map, kPotUnit, &pot));
-  const Cell potCell = CellOfPoint(map, pot);
-  PutPlayer(potCell.col - 1, potCell.row, 2);    // west of it, facing it
-  GuildFieldEnvironment().camera.distance = 12;  // near enough to count the marker's pixels
+  const std::optional<Footprint> potCells = UnitFootprint(map, kPotUnit);
+  ASSERT_TRUE(potCells);
+  PutPlayer(potCells->col - 1, potCells->row + 1, 2);  // west of it, facing it
+  GuildFieldEnvironment().camera.distance = 12;        // near enough to count the marker's pixels
   Frames(0.2);
   MoveTo(0, 0);
   Frame();

@@ -7,9 +7,9 @@ with a blue band, its handle toward +x) and the rare cup (the same with a golden
 shelf (a board on two brackets hung on the wall: the hall puts a wall piece on the face of its wall
 cell at the piece's height, its back toward +z, so the board reaches from the origin into the room
 toward -z with a jar on it), the rug (a woven rug of two by two cells lying on the
-floor, with its picture "rug.png"), the alchemy pot (an iron cauldron on three legs, a green brew
-inside, standing on the origin) and the quest book (an open book on a lectern), with the round
-floor shadow data/pack/bmp/shadow.png that scene objects share.
+floor, with its picture "rug.png"), the alchemy pot (a wide iron cauldron on three legs over two by
+two cells, a green brew inside, standing on the origin) and the quest book (an open book on a
+lectern), with the round floor shadow data/pack/bmp/shadow.png that scene objects share.
 
 The models are drawn at 2.5 times their size (the gldObject rows' size) on the hall's cells of 5
 units, so every length here is a 2.5th of the room's. The hall puts the book 1.4 west of its cell's
@@ -135,20 +135,22 @@ def shelf():
 
 
 def pot():
+    """A wide cauldron over the pot's two by two cells (4 by 4 at the model's size), its bulge
+    within them by a margin, low enough that a player standing behind it shows over its brim."""
     mesh = Mesh("Pot")
     iron = mesh.material("iron", (0.3, 0.3, 0.34, 1))
     brew = mesh.material("brew", (0.35, 0.85, 0.45, 1))
-    sides = 20
-    outside = [(0.5, 0.25), (0.72, 0.35), (0.85, 0.6), (0.84, 0.9), (0.74, 1.1), (0.8, 1.18)]
+    sides = 28
+    outside = [(1.0, 0.25), (1.42, 0.36), (1.68, 0.65), (1.66, 1.0), (1.5, 1.26), (1.6, 1.36)]
     lathe(mesh, outside, sides, iron)
-    lathe(mesh, [(0.8, 1.18), (0.7, 1.18)], sides, iron)
-    lathe(mesh, [(0.7, 1.18), (0.7, 0.95)], sides, iron)
-    disc(mesh, 0.5, 0.25, sides, iron, (0, -1, 0))
-    disc(mesh, 0.72, 0.95, sides, brew)
+    lathe(mesh, [(1.6, 1.36), (1.46, 1.36)], sides, iron)
+    lathe(mesh, [(1.46, 1.36), (1.46, 1.1)], sides, iron)
+    disc(mesh, 1.0, 0.25, sides, iron, (0, -1, 0))
+    disc(mesh, 1.46, 1.1, sides, brew)
     for k in range(3):
         angle = 2 * math.pi * k / 3 + math.pi / 2
-        x, z = 0.55 * math.cos(angle), 0.55 * math.sin(angle)
-        mesh.box((x - 0.08, 0, z - 0.08), (x + 0.08, 0.4, z + 0.08), iron)
+        x, z = 1.1 * math.cos(angle), 1.1 * math.sin(angle)
+        mesh.box((x - 0.14, 0, z - 0.14), (x + 0.14, 0.45, z + 0.14), iron)
     return frame("Pot", (0, 0, 0), mesh.text())
 
 
