@@ -358,7 +358,10 @@ TEST_F(GuildModeTest, TheRoomShowsRoundTheTargetIcon) {
 
 // The target icon is drawn after the room, over its figures and pieces: a player standing right
 // behind the pot, as near as the squares of its cells let him, where his figure crosses the pot's
-// arrow, hides none of it.
+// arrow, hides none of it. The icon keeps its 64 pixels on any back buffer, so on this small one
+// it is three times as large against the room as on the game's 1024-pixel window; seen as there
+// with the camera zoomed out as far as the room lets it (that distance, 320 / 1024 times as far
+// here), the arrow leaves most of the player's figure in sight.
 TEST_F(GuildModeTest, ThePotsArrowIsDrawnOverAPlayerBehindThePot) {
   D3DXVECTOR3 pot{};
   CGuild* scene = BeginStudio(&pot);
@@ -378,21 +381,40 @@ TEST_F(GuildModeTest, ThePotsArrowIsDrawnOverAPlayerBehindThePot) {
     GuildProcessSlot()->Draw();
     return Pixels();
   };
-  const std::vector<D3DCOLOR> room = frame(false, false);
-  const std::vector<D3DCOLOR> withFigure = frame(true, false);
-  const std::vector<D3DCOLOR> arrowAlone = frame(false, true);
-  const std::vector<D3DCOLOR> both = frame(true, true);
-  SavePicture("guild_player_behind_pot.png");
-  size_t arrowPixels = 0, figureUnderArrow = 0, covered = 0;
-  for (size_t i = 0; i < room.size(); ++i) {
-    if (arrowAlone[i] == room[i]) continue;
-    ++arrowPixels;
-    if (withFigure[i] != room[i]) ++figureUnderArrow;
-    if (both[i] != arrowAlone[i]) ++covered;
-  }
-  ASSERT_GT(arrowPixels, 400u);
-  ASSERT_GT(figureUnderArrow, 20u) << "the figure crosses the arrow";
-  EXPECT_EQ(covered, 0u) << "of the arrow's " << arrowPixels << " pixels";
+  struct Count {
+    size_t arrow = 0, figure = 0, figureUnderArrow = 0, arrowCovered = 0;
+  };
+  const auto count = [&](const char* picture) {
+    const std::vector<D3DCOLOR> room = frame(false, false);
+    const std::vector<D3DCOLOR> withFigure = frame(true, false);
+    const std::vector<D3DCOLOR> arrowAlone = frame(false, true);
+    const std::vector<D3DCOLOR> both = frame(true, true);
+    SavePicture(picture);
+    Count n;
+    for (size_t i = 0; i < room.size(); ++i) {
+      const bool figure = withFigure[i] != room[i];
+      n.figure += figure ? 1 : 0;
+      if (arrowAlone[i] == room[i]) continue;
+      ++n.arrow;
+      n.figureUnderArrow += figure ? 1 : 0;
+      n.arrowCovered += both[i] != arrowAlone[i] ? 1 : 0;
+    }
+    return n;
+  };
+  const Count large = count("guild_player_behind_pot.png");
+  ASSERT_GT(large.arrow, 200u);
+  ASSERT_GT(large.figureUnderArrow, 20u) << "the figure crosses the arrow";
+  EXPECT_EQ(large.arrowCovered, 0u) << "of the arrow's " << large.arrow << " pixels";
+
+  scene->debug = true;  // the camera off the room's limits
+  SFieldEnv& environment = GuildFieldEnvironment();
+  environment.camera.distance = environment.cameraMax.distance * kWidth / 1024;
+  GuildProcessSlot()->Update(1.0 / 30);
+  const Count asOnTheWindow = count("guild_player_behind_pot_zoomed_out.png");
+  ASSERT_GT(asOnTheWindow.figure, 100u);
+  EXPECT_LT(asOnTheWindow.figureUnderArrow * 5, asOnTheWindow.figure)
+      << asOnTheWindow.figureUnderArrow << " of the figure's " << asOnTheWindow.figure
+      << " pixels under the arrow";
 }
 
 // The screen rectangle of the drawn box of a model object, seen by the last drawn frame's camera.

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the guild hall's pictures under data/pack/bmp/guild: C_TargetIcon (a 64 x 64 slim golden
-arrow pointing down at what the player can act on) and mainmenu (the 64 x 128 menu button, two
+"""Writes the guild hall's pictures under data/pack/bmp/guild: C_TargetIcon (a short golden arrow
+at the bottom of a 64 x 64 picture, pointing down at what the player can act on) and mainmenu (the 64 x 128 menu button, two
 64 x 64 frames one above the other: the round button, then the button lit while hovered)."""
 import os
 import sys
@@ -17,12 +17,13 @@ BARS = (245, 240, 225, 255)
 
 
 def icon_pixel(x, y):
-    # A slim triangle pointing down over a short shaft, edged darker: drawn over the room, it leaves
-    # a figure standing behind what it points at seen on both sides.
+    # A short arrow pointing down, edged darker, in the picture's lower half: the hall draws the
+    # picture's bottom edge at the point 6 over the pot's middle, and a player standing right behind
+    # the pot shows over the arrow's top even with the camera zoomed out as far as the room lets it.
     def inside(x, y, grow):
-        if 8 - grow <= y < 28 and abs(x - 31.5) <= 4 + grow:
+        if 36 - grow <= y < 48 and abs(x - 31.5) <= 3 + grow:
             return True
-        return 28 <= y < 58 + grow and abs(x - 31.5) <= (58 - y) * 0.5 + grow
+        return 48 <= y < 61 + grow and abs(x - 31.5) <= (61 - y) * 0.8 + grow
     if inside(x, y, 0):
         return GOLD
     return GOLD_EDGE if inside(x, y, 2) else CLEAR
