@@ -1,7 +1,8 @@
 // Frames of a staff roll read back from the headless device: white lines in the five sizes on
 // black, a fixed picture at the top and a scrolling one on its way up (kept in artefacts/ as
-// staff_roll_frame.png); and the sample's own roll at its end, the frame that stays behind as the
-// background of what follows (staff_roll_last_frame.png).
+// staff_roll_frame.png); and the sample's own roll: its face, shown only with the graphics credits,
+// and its end, the frame that stays behind as the background of what follows
+// (staff_roll_last_frame.png).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +12,8 @@
 #include "media/device/d3d_texture.h"
 #include "platform/d3dx/d3dx_tex.h"
 #include "platform/text/sjis_text.h"
+#include "scenario/staff_roll_layout.h"
+#include "scenario/staff_roll_records.h"
 #include "tests/platform/d3d9/headless_device.h"
 #include "tests/scenario/staff_roll_fixture.h"
 #include "tests/scenario/test_image_file.h"
@@ -45,11 +48,8 @@ class StaffRollPixelTest : public StaffRollTest {
   // One frame of the roll at `advance`; the picture goes to artefacts/ under `picture`, the
   // pixels come back without alpha.
   std::vector<D3DCOLOR> FrameAt(double advance, const char* picture = "staff_roll_frame.png") {
-    Roll()->rolls.front()->advance = advance;
+    DrawAt(advance);
     IDirect3DDevice9* device = D3DDevice();
-    device->BeginScene();
-    Roll()->Draw();
-    device->EndScene();
     IDirect3DSurface9* back = nullptr;
     device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
     const std::filesystem::path folder = CORVALIS_ARTEFACT_DIR;
@@ -60,6 +60,15 @@ class StaffRollPixelTest : public StaffRollTest {
     std::vector<D3DCOLOR> pixels = headless_device::ReadBackBuffer(device);
     for (D3DCOLOR& pixel : pixels) pixel &= 0xFFFFFF;
     return pixels;
+  }
+
+  // Brings the roll to `advance` and draws it.
+  void DrawAt(double advance) {
+    Roll()->rolls.front()->advance = advance;
+    IDirect3DDevice9* device = D3DDevice();
+    device->BeginScene();
+    Roll()->Draw();
+    device->EndScene();
   }
 
   static D3DCOLOR At(const std::vector<D3DCOLOR>& pixels, int x, int y) {
@@ -133,6 +142,33 @@ TEST_F(StaffRollPixelTest, TheSampleRollEndsWithItsLinesClearOfTheEdges) {
   constexpr int kMargin = 16;
   EXPECT_EQ(Lit(pixels, 0, 0, 1024, kMargin), 0) << "a line at or over the top edge";
   EXPECT_EQ(Lit(pixels, 0, 576 - kMargin, 1024, 576), 0) << "a line at or under the bottom edge";
+}
+
+// The sample roll's face comes up with the graphics credits and goes once they have left: standing
+// through the whole roll, it read as the scene's speaker left over.
+TEST_F(StaffRollPixelTest, TheSampleRollShowsItsFaceOnlyWithTheGraphicsCredits) {
+  ASSERT_NE(BeginStaffRoll("ending", true), nullptr);
+  CStaffRoll& roll = *Roll()->rolls.front();
+  const std::vector<std::string> credits = {
+      SjisText("グラフィック"), SjisText("丘の背景　昼と夕暮れ"), SjisText("立ち絵と顔")};
+  constexpr double kHeight = 576, kTallestCredit = 60;
+  bool faceBesideItsCredit = false;
+  for (double clock = 0; clock < roll.endTime(); clock += 250) {
+    DrawAt(clock);
+    bool creditShown = false, facesCreditShown = false;
+    for (const StaffText& text : roll.activeTexts()) {
+      const double y = (clock - text.end) / (text.start - text.end) * 2 * kHeight - kHeight;
+      const bool shown = y > -kTallestCredit && y < kHeight;
+      for (const std::string& credit : credits) creditShown |= shown && text.text == credit;
+      facesCreditShown |= shown && text.text == credits.back();
+    }
+    bool faceShown = false;
+    for (const StaffPicture& picture : roll.activePictures())
+      faceShown |= IsStaffFixedPicture(picture.command) && StaffPictureAlpha(picture, clock) > 0;
+    EXPECT_TRUE(!faceShown || creditShown) << "the face with no graphics credit, at " << clock;
+    faceBesideItsCredit |= faceShown && facesCreditShown;
+  }
+  EXPECT_TRUE(faceBesideItsCredit);
 }
 
 }  // namespace
