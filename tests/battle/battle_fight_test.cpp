@@ -478,6 +478,11 @@ class BattleQuestFight : public BattleFight {
     std::ranges::stable_partition(enemies, [](const auto& e) { return e->race_id() == kGolem; });
     return enemies;
   }
+  // The golem while it stands; none once it fell.
+  static std::shared_ptr<unit_t> Golem(const system_t& battle) {
+    const auto enemies = Standing(battle);
+    return !enemies.empty() && enemies.front()->race_id() == kGolem ? enemies.front() : nullptr;
+  }
   // The middle of the unit's figure on the screen, as the frame drawn last shows it: where a
   // player clicks it.
   static POINT FigureOn(system_t& battle, const unit_t& unit) {
@@ -587,9 +592,7 @@ TEST_F(BattleQuestFight, TheGolemStrikesAnIdleSwordsmanWithBlowsThatHurtButDoNot
   system_t* battle = StartBattle();
   ASSERT_NE(battle, nullptr);
   const std::shared_ptr<unit_t> player = battle->player_control.unit();
-  std::shared_ptr<unit_t> golem;
-  for (const auto& enemy : Standing(*battle))
-    if (enemy->race_id() == kGolem) golem = enemy;
+  const std::shared_ptr<unit_t> golem = Golem(*battle);
   ASSERT_TRUE(player && golem);
   constexpr int32_t kAttackMotion = 10;  // "ATTACK0_BEGIN"
   std::vector<float> blows;              // what each of the golem's landed blows took from him
@@ -913,6 +916,41 @@ TEST_F(BattleQuestFight, AButtonHeldOnTheGrassWalksTheSwordsmanOnUntilItIsLetGo)
   for (int frame = 0; frame < 60; ++frame) Frame();
   EXPECT_EQ(player->cell, let_go) << "stopped once the button was let go";
   EXPECT_FALSE(player->is_moving());
+}
+
+// A swordsman walked away from the fight by four clicks on the grass is followed by the golem: it
+// comes up to him where he stops and stands beside him on the screen, so that a player who left it
+// behind finds it again without looking for it.
+TEST_F(BattleQuestFight, TheGolemFollowsASwordsmanWhoWalksAwayAndComesUpToHimOnTheScreen) {
+  system_t* battle = StartBattle();
+  ASSERT_NE(battle, nullptr);
+  const std::shared_ptr<unit_t> player = battle->player_control.unit();
+  const std::shared_ptr<unit_t> golem = Golem(*battle);
+  ASSERT_TRUE(player && golem);
+  const auto apart = [](const orvane::point_t& a, const orvane::point_t& b) {
+    return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y));
+  };
+  const orvane::point_t start = player->cell;
+  for (int click = 0; click < 4; ++click) {
+    for (int frame = 0; frame < 60 || player->is_moving(); ++frame) Frame();
+    // The grass below and right of his feet, away from the enemies before him.
+    battle->Draw();
+    const D3DXVECTOR3 feet = battle->project_point(player->body.skin->position);
+    const POINT grass = {static_cast<LONG>(feet.x) + 200, static_cast<LONG>(feet.y) + 120};
+    for (int frame = 0; !ClickFrame(frame, grass); ++frame) Frame();
+  }
+  for (int frame = 0; frame < 60 || player->is_moving(); ++frame) Frame();
+  const int walked = apart(player->cell, start);
+  EXPECT_GE(walked, 12) << "the clicks on the grass walked him away";
+  int frames = 0;
+  for (; frames < 15 * 60 && apart(golem->cell, player->cell) > 3 && player->hp >= 1; ++frames)
+    Frame();
+  std::printf("walked %d cells; the golem came up to him in %.1f s\n", walked, frames / 60.0);
+  EXPECT_LE(apart(golem->cell, player->cell), 3)
+      << "the golem at " << golem->cell.x << "," << golem->cell.y << ", he at " << player->cell.x
+      << "," << player->cell.y;
+  const POINT at = FigureOn(*battle, *golem);
+  EXPECT_TRUE(OnScreen(at)) << "drawn at " << at.x << "," << at.y;
 }
 
 // Where nobody clicks (a run without a window), the kobold comes up to the idle player and bites
