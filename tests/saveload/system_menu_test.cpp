@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/launch_settings.h"
 #include "platform/win32/message_box.h"
 #include "saveload/confirmations.h"
 #include "saveload/menu_operations.h"
@@ -77,6 +78,29 @@ TEST_F(SystemMenuTest, ADisabledRowIsRefusedAndTheMenuStays) {
   EXPECT_EQ(sounds, std::vector<std::string>{"se003"});
   EXPECT_EQ(open_menus().size(), 1u);
   SetSystemFlag(2, true);
+}
+
+// As in a fight, where saving is off: switching the screen mode from the menu renames its row
+// and leaves the save row greyed and refused.
+TEST_F(SystemMenuTest, TheSaveRowStaysRefusedAfterTheScreenModeSwitches) {
+  SetSystemFlag(1, false);
+  ASSERT_TRUE(open_system_menu());
+  DrainQueue();
+  const std::string before = SystemMenu().menu->RowAt(2).text;
+  Choose(2);
+  CProcess* layer = FindProcess("SystemMenu");
+  for (const MSG& msg : DrainQueue()) layer->WndProc(MainWindow, msg.message, msg.wParam, 0);
+  LaunchSettings.Fullscreen = LaunchSettings.Fullscreen == 0 ? 1 : 0;  // what the window did
+  for (const MSG& msg : DrainQueue()) layer->WndProc(MainWindow, msg.message, msg.wParam, 0);
+  LaunchSettings.Fullscreen = LaunchSettings.Fullscreen == 0 ? 1 : 0;
+  EXPECT_NE(SystemMenu().menu->RowAt(2).text, before) << "the row names the new mode";
+  EXPECT_EQ(SystemMenu().menu->RowAt(0).value, 0);
+  EXPECT_EQ(SystemMenu().menu->RowAt(0).colours[0], 0xFF808080u);
+  sounds.clear();
+  Choose(0);
+  EXPECT_EQ(sounds, std::vector<std::string>{"se003"});
+  EXPECT_EQ(open_menus().size(), 1u) << "no save screen";
+  SetSystemFlag(1, true);
 }
 
 TEST_F(SystemMenuTest, TheSettingsCommandClosesEveryMenuFirst) {
