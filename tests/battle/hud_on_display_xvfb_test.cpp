@@ -16,7 +16,6 @@
 #include "core/process.h"
 #include "platform/win32/messages.h"
 #include "script/script_vars.h"
-#include "services/scenario.h"
 #include "tests/battle/battle_on_display.h"
 #include "tests/scenario/program_on_display.h"
 
@@ -47,11 +46,7 @@ class Player : public display_test::StepPlayer<StepId> {
  private:
   void Step() override {
     switch (step_) {
-      case kLeaveTitle:
-        if (!LeaveTitleForScript()) return;
-        ScenarioServices().ExecScript("battle", "play");
-        step_ = kBattleShown;
-        return;
+      case kLeaveTitle: OpenModule("battle", "play", kBattleShown); return;
       case kBattleShown: {
         const orvane::battle::system_t* battle = display_test::RunningBattle();
         if (battle == nullptr || battle->battle_state != orvane::battle::system_t::state_running ||

@@ -46,11 +46,7 @@ class Player : public display_test::StepPlayer<StepId> {
  private:
   void Step() override {
     switch (step_) {
-      case kLeaveTitle:
-        if (!LeaveTitleForScript()) return;
-        ScenarioServices().ExecScript("guild", "top");
-        step_ = kInHall;
-        return;
+      case kLeaveTitle: OpenModule("guild", "top", kInHall); return;
       case kInHall:
         if (FindProcess("Guild") == nullptr) return;
         if (!UiWindow_List().empty()) {

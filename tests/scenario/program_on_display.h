@@ -478,6 +478,14 @@ class StepPlayer {
     }
     return titleShown_ && IsTopProcess("Script");
   }
+  // Called in every frame of a step that opens a module of the sample as its first step does, or
+  // once the script it last opened is on top again: runs the module from the label once
+  // LeaveTitleForScript holds, then `next`.
+  void OpenModule(const char* module, const char* label, StepId next) {
+    if (!LeaveTitleForScript()) return;
+    ScenarioServices().ExecScript(module, label);
+    step_ = next;
+  }
 
   std::string window_;
   InputEventCount events_;
