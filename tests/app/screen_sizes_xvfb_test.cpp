@@ -1,16 +1,18 @@
 // The sample's screens at the window sizes the launcher offers beside the default and in full
 // screen, each held against the same screen at the default 1024 x 576: the battle's pause, the
-// status menu's ITEMS list and the shop's SELL page each scrolled to their last row, the slot
-// screen, the staff roll at a fixed time and the pot's count window. A screen is compared as a grid
-// of blocks of the canvas (the back buffer's letterboxed 1024 x 576 area, whatever its scale), the
-// slot screen by its cells and plate: at any size they show what they show at the default size.
-// Pictures in artefacts/:
-// screen_sizes_<screen>_<width>x<height>.png.
+// status menu's ITEMS list and the shop's SELL page each wheeled to their last row after a click on
+// their tab, the slot screen, the staff roll at a fixed time and the pot's count window over the
+// copper ingot's row, asked for with Return. A screen is compared as a grid of blocks of the canvas
+// (the back buffer's letterboxed 1024 x 576 area, whatever its scale); the slot screen's cells and
+// plate, which lay out by rules of their own, and the two lists and the count window, each also as
+// a grid of parts of its own: at any size they show what they show at the default size.
+// Pictures in artefacts/: screen_sizes_<screen>_<width>x<height>.png.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,15 +22,16 @@
 #include "core/process.h"
 #include "gamedata/resolved_item.h"
 #include "media/sound/music.h"
+#include "menu2/buttons.h"
 #include "menu2/ui_window_list.h"
+#include "modes/book_phase.h"
+#include "modes/book_style_dialog.h"
+#include "modes/button_key.h"
 #include "modes/menu_selector_phase.h"
 #include "platform/registry/registry.h"
 #include "saveload/menu_operations.h"
 #include "scenario/staff_roll_process.h"
 #include "screens/item_selector_phase_l2.h"
-#include "screens/shop_menu.h"
-#include "screens/status_menu.h"
-#include "screens/synthetic_selector.h"
 #include "tests/battle/battle_on_display.h"
 #include "tests/saveload/save_menu_on_display.h"
 
@@ -43,9 +46,13 @@ constexpr int kSecond = display_test::StepPlayer<int>::kFramesPerSecond;
 constexpr int kBlock = 16, kColumns = 1024 / kBlock, kRows = 576 / kBlock;
 using Blocks = std::vector<double>;
 
-// The mean of a rectangle of the back buffer's pixels (x0, y0 inside, x1, y1 outside).
+// The mean of a rectangle of the back buffer's pixels (x0, y0 inside, x1, y1 outside), held to the
+// back buffer.
 double Mean(const std::vector<D3DCOLOR>& pixels, int x0, int y0, int x1, int y1) {
   const auto width = static_cast<int>(TheD3DApplication->presentParameters.BackBufferWidth);
+  const int height = static_cast<int>(pixels.size()) / std::max(width, 1);
+  x0 = std::max(x0, 0), y0 = std::max(y0, 0);
+  x1 = std::min(x1, width), y1 = std::min(y1, height);
   double sum = 0;
   for (int y = y0; y < y1; ++y) {
     for (int x = x0; x < x1; ++x) {
@@ -71,24 +78,43 @@ Blocks CanvasBlocks() {
   return blocks;
 }
 
-// The slot screen lays its frame out by rules of its own at each scale: its picture is the mean of
-// each cell of the page and of the command plate, wherever the screen put them.
-Blocks SlotScreenBlocks(const save_load_menu_t& menu) {
+// A box the screen lays out by rules of its own at each scale, as a grid of kParts x kParts parts of
+// its own (a cut box loses some of its parts); the grids of several boxes stand one under the
+// other, kParts parts a row.
+constexpr int kParts = 4;
+struct Box {
+  float x, y, width, height;
+};
+Blocks PartsOf(const std::vector<Box>& boxes) {
   const std::vector<D3DCOLOR> pixels = display_test::BackBufferPixels();
-  const auto inside = [&pixels](float x, float y, float width, float height) {
-    return Mean(pixels, static_cast<int>(x) + 2, static_cast<int>(y) + 2,
-                static_cast<int>(x + width) - 2, static_cast<int>(y + height) - 2);
+  const auto at = [](float origin, float length, int part) {
+    return static_cast<int>(origin + length * static_cast<float>(part) / kParts);
   };
-  const slot_screen_geometry_t& g = menu.geometry;
   Blocks blocks;
-  for (int32_t slot = 0; slot < kSlotsPerPage; ++slot)
-    blocks.push_back(
-        inside(g.grid_x + g.cell_width * static_cast<float>(slot / menu.rows_per_page),
-               g.grid_y + g.cell_height * static_cast<float>(slot % menu.rows_per_page),
-               g.cell_width, g.cell_height));
-  const menu2::CMenu2& plate = *menu.command_bar;
-  blocks.push_back(inside(plate.x, plate.y, plate.size.x, plate.size.y));
+  for (Box box : boxes) {
+    // Inside the frame line round it.
+    box = {box.x + 2, box.y + 2, box.width - 4, box.height - 4};
+    for (int py = 0; py < kParts; ++py)
+      for (int px = 0; px < kParts; ++px)
+        blocks.push_back(Mean(pixels, at(box.x, box.width, px), at(box.y, box.height, py),
+                              at(box.x, box.width, px + 1), at(box.y, box.height, py + 1)));
+  }
   return blocks;
+}
+
+Box BoxOf(const menu2::CMenu2& menu) { return {menu.x, menu.y, menu.size.x, menu.size.y}; }
+
+// The slot screen's picture: each cell of the page and the command plate, wherever the screen put
+// them.
+Blocks SlotScreenBlocks(const save_load_menu_t& menu) {
+  const slot_screen_geometry_t& g = menu.geometry;
+  std::vector<Box> boxes;
+  for (int32_t slot = 0; slot < kSlotsPerPage; ++slot)
+    boxes.push_back({g.grid_x + g.cell_width * static_cast<float>(slot / menu.rows_per_page),
+                     g.grid_y + g.cell_height * static_cast<float>(slot % menu.rows_per_page),
+                     g.cell_width, g.cell_height});
+  boxes.push_back(BoxOf(*menu.command_bar));
+  return PartsOf(boxes);
 }
 
 // Whether a block of one picture is like none of the blocks at and around its place in the other:
@@ -142,17 +168,17 @@ struct Size {
 constexpr double kRollShownAt = 7000;
 
 enum StepId {
-  kLeaveTitle,
-  kStatus,
-  kItems,
-  kShop,
-  kShopNotice,
-  kSell,
-  kSynth,
-  kSynthNotice,
-  kRecipes,
+  kOpen,
+  kNotice,
+  kItemsTab,
+  kItemsEnd,
+  kSellTab,
+  kSellEnd,
+  kPointIngot,
+  kDecideIngot,
   kCountWindow,
-  kSynthClosed,
+  kCountClosed,
+  kClosed,
   kSlots,
   kSlotsShown,
   kSlotsClosed,
@@ -166,6 +192,20 @@ enum StepId {
   kDone
 };
 
+// A book screen of the sample, opened as its module opens it ("top"): the module's process, whether
+// its first opening shows a notice of what it gives, and the player's first step in it.
+struct Visit {
+  const char* module;
+  const char* process;
+  bool notice;
+  StepId first;
+};
+constexpr Visit kVisits[] = {
+    {"status", "status_menu", false, kItemsTab},
+    {"shop", "shop_menu", true, kSellTab},
+    {"synth", "synthetic_selector", true, kPointIngot},
+};
+
 // What a run at one size saw: each screen's blocks, and the canvas's edges before and during the
 // pause.
 struct Seen {
@@ -176,75 +216,48 @@ struct Seen {
 class Player : public display_test::FightPlayer<StepId> {
  public:
   explicit Player(const Size& size)
-      : FightPlayer(kLeaveTitle, kDone, std::chrono::seconds(240)), size_(size) {}
+      : FightPlayer(kOpen, kDone, std::chrono::seconds(240)), size_(size) {}
 
   Seen seen;
 
  private:
   void Step() override {
     switch (step_) {
-      case kLeaveTitle:
-        if (!LeaveTitleForScript()) return;
-        ScenarioServices().ExecScript("status", "top");
-        step_ = kStatus;
+      // Each book screen in turn: its ITEMS or SELL list wheeled to its last row, or the pot's
+      // count window over the copper ingot's row; Escape closes it.
+      case kOpen:
+        OpenModule(Visiting().module, "top", Visiting().notice ? kNotice : Visiting().first);
         return;
-      case kStatus: {
-        auto* menu = dynamic_cast<status_menu_t*>(FindProcess("status_menu"));
-        if (menu == nullptr) return;
-        if (menu->current_page() == nullptr || menu->current_page()->group != 1)
-          menu->select_group(1);
-        if (!ToLastRow(menu->current_page())) return;
-        menu_ = menu;
-        step_ = kItems;
-        return;
-      }
-      case kItems:
-        if (!Settled("items")) return;
-        CloseMenu(kShop);
-        return;
-      case kShop:
-        if (!IsTopProcess("Script")) return;
-        ScenarioServices().ExecScript("shop", "top");
-        step_ = kShopNotice;
-        return;
-      case kShopNotice: ClickNotice(kSell); return;
-      case kSell: {
-        auto* shop = dynamic_cast<shop_menu_t*>(FindProcess("shop_menu"));
-        if (shop == nullptr) return;
-        if (menu_ == nullptr) {
-          shop->select_group(1);
-          if (!ToLastRow(shop->current_page())) return;
-          menu_ = shop;
-        }
-        if (!Settled("sell")) return;
-        CloseMenu(kSynth);
+      case kNotice: ClickNotice(Visiting().first); return;
+      case kItemsTab:
+      case kSellTab: ClickGroupTab(1, step_ == kItemsTab ? kItemsEnd : kSellEnd); return;
+      case kItemsEnd:
+      case kSellEnd: {
+        const std::string screen = step_ == kItemsEnd ? "items" : "sell";
+        if (!WheeledToLastRow() || !Settled(screen)) return;
+        seen.pictures[screen + " list"] = PartsOf({BoxOf(*PageList())});
+        Keys({"Escape"}, kClosed);
         return;
       }
-      case kSynth:
-        if (!IsTopProcess("Script")) return;
-        ScenarioServices().ExecScript("synth", "top");
-        step_ = kSynthNotice;
+      case kPointIngot: PointAtIngot(); return;
+      case kDecideIngot: Keys({"Return"}, kCountWindow); return;
+      case kCountWindow:
+        if (Book() == nullptr || Book()->open_prompts.empty() || !Settled("count")) return;
+        seen.pictures["count window"] = PartsOf({BoxOf(*Book()->open_prompts.back().menu)});
+        Keys({"Escape"}, kCountClosed);
         return;
-      case kSynthNotice: ClickNotice(kRecipes); return;
-      case kRecipes: {
-        auto* selector = dynamic_cast<synthetic_selector_t*>(FindProcess("synthetic_selector"));
-        if (selector == nullptr || ++waitFrames_ < kSecond) return;
-        waitFrames_ = 0;
-        menu_ = selector;
-        if (!ToIngot(selector->current_page())) {
-          step_ = kDone;
+      case kCountClosed:
+        if (Book() != nullptr && !Book()->open_prompts.empty()) return;
+        Keys({"Escape"}, kClosed);
+        return;
+      case kClosed:
+        if (Book() != nullptr) {
+          // An Escape taken while the screen still ignored it (a prompt just closed) is given again.
+          if (++waitFrames_ > kSecond) Keys({"Escape"}, kClosed);
           return;
         }
-        Act("key Return", kCountWindow);
-        return;
-      }
-      case kCountWindow:
-        if (menu_->open_prompts.empty() || !Settled("count")) return;
-        Act("key Escape", kSynthClosed);
-        return;
-      case kSynthClosed:
-        if (!menu_->open_prompts.empty()) return;
-        CloseMenu(kSlots);
+        waitFrames_ = 0;
+        step_ = ++visit_ < std::size(kVisits) ? kOpen : kSlots;
         return;
       case kSlots:
         if (!IsTopProcess("Script")) return;
@@ -297,52 +310,94 @@ class Player : public display_test::FightPlayer<StepId> {
     }
   }
 
-  void Finish() override {
-    StaffRollMusicClock = GetMusicElapsed;
-    menu_ = nullptr;
+  void Finish() override { StaffRollMusicClock = GetMusicElapsed; }
+
+  const Visit& Visiting() const { return kVisits[visit_]; }
+
+  // The screen being visited while its process runs; the process stack holds it until it closes.
+  book_style_dialog_t* Book() const {
+    return dynamic_cast<book_style_dialog_t*>(FindProcess(Visiting().process));
   }
 
-  // Puts the list of a page on its last row, scrolled to it as the wheel or the keys leave it;
-  // false while the page has no rows yet.
-  static bool ToLastRow(const std::shared_ptr<bs_phase_t>& page) {
-    auto* lists = dynamic_cast<menu_selector_phase_t*>(page.get());
-    if (lists == nullptr || lists->list == nullptr || lists->list->GetRowCount() == 0) return false;
-    lists->list->SetCursorRow(static_cast<int32_t>(lists->list->GetRowCount()) - 1);
-    lists->list->ScrollToCursor();
-    return true;
+  // The list of the screen's current page; null while it has no rows yet.
+  menu2::CMenu2* PageList() const {
+    book_style_dialog_t* book = Book();
+    auto* page = book != nullptr ? dynamic_cast<menu_selector_phase_t*>(book->current_page().get())
+                                 : nullptr;
+    if (page == nullptr || page->list == nullptr || page->list->GetRowCount() == 0) return nullptr;
+    return page->list.get();
   }
 
-  // Puts the recipe list's cursor on the copper ingot; false without its row.
-  static bool ToIngot(const std::shared_ptr<bs_phase_t>& page) {
-    auto* recipes = dynamic_cast<item_selector_phase_l2_t*>(page.get());
-    if (recipes == nullptr) return false;
+  // A click on the screen's tab of the group, moved to and clicked in one go as a player clicks,
+  // once the screen has stood half a second.
+  void ClickGroupTab(int32_t group, StepId next) {
+    book_style_dialog_t* book = Book();
+    const auto page = book != nullptr ? book->current_page() : nullptr;
+    if (page == nullptr || ++waitFrames_ < kSecond / 2) return;
+    waitFrames_ = 0;
+    for (orvane::button_t& button : *page->buttons) {
+      const auto* tab = key_as<bs_phase_t::group_data_t>(button.key);
+      if (tab == nullptr || tab->group != group) continue;
+      const auto [left, top, right, bottom] = button.bounds();
+      Act(display_test::MoveToMiddle(window_, left, top, right, bottom) + " click 1", next);
+      return;
+    }
+    ADD_FAILURE() << Visiting().process << " shows no tab of group " << group;
+    GiveUp();
+  }
+
+  // The wheel turned toward the player a notch a step over the list's cursor row, as a player
+  // scrolls to a list's end; true once the cursor is on the last row.
+  bool WheeledToLastRow() {
+    menu2::CMenu2* list = PageList();
+    if (list == nullptr) return false;
+    if (list->GetCursor().row == static_cast<int32_t>(list->GetRowCount()) - 1) {
+      notches_ = 0;
+      return true;
+    }
+    if (notches_++ == 0) {
+      const menu2::CellRect cell = list->GetCellRect(list->GetCursor());
+      Act(display_test::MoveToMiddle(window_, cell.left, cell.top, cell.right, cell.bottom), step_);
+    } else if (notches_ <= kMostNotches) {
+      Act("click 5", step_);
+    } else {
+      ADD_FAILURE() << Visiting().process << "'s list is not at its end after " << kMostNotches
+                    << " notches";
+      GiveUp();
+    }
+    return false;
+  }
+
+  // The pointer onto the copper ingot's recipe once the selector has stood a second.
+  void PointAtIngot() {
+    auto* recipes = Book() != nullptr
+                        ? dynamic_cast<item_selector_phase_l2_t*>(Book()->current_page().get())
+                        : nullptr;
+    if (recipes == nullptr || ++waitFrames_ < kSecond) return;
+    waitFrames_ = 0;
     int32_t row = 0;
     for (const menu2::CMenu2Item& item : *recipes->list) {
       const itemdat_t* entry = recipes->entry_of(item);
       if (entry != nullptr && orvane::id_of(entry->item) == kIngot) {
-        recipes->list->SetCursorRow(row);
-        return true;
+        const menu2::CellRect cell = recipes->list->GetCellRect({0, row});
+        Act(display_test::MoveToMiddle(window_, cell.left, cell.top, cell.right, cell.bottom),
+            kDecideIngot);
+        return;
       }
       ++row;
     }
-    return false;
+    ADD_FAILURE() << "the pot lists no copper ingot";
+    GiveUp();
   }
 
   // A notice of what the first opening gives, clicked away once it has stood half a second.
   void ClickNotice(StepId next) {
     if (UiWindow_List().empty() || ++waitFrames_ < kSecond / 2) return;
     waitFrames_ = 0;
-    menu_ = nullptr;
     Act(display_test::MoveToClient(window_, (LetterboxRect.left + LetterboxRect.right) / 2,
                                    (LetterboxRect.top + LetterboxRect.bottom) / 2) +
             " click 1",
         next);
-  }
-
-  void CloseMenu(StepId next) {
-    menu_->close(0);
-    menu_ = nullptr;
-    step_ = next;
   }
 
   // Keeps the screen's picture once two frames in a row drew the same canvas, or after two
@@ -368,8 +423,12 @@ class Player : public display_test::FightPlayer<StepId> {
     return static_cast<uint32_t>(std::max(0.0, kRollShownAt - roll->rolls.front()->advance));
   }
 
+  // More notches than any of the sample's lists has rows.
+  static constexpr int kMostNotches = 40;
+
   const Size size_;
-  orvane::usual::dialog_t* menu_ = nullptr;  // the process stack holds it until it closes
+  size_t visit_ = 0;
+  int notches_ = 0;
   Blocks settling_;
   int settlingFrames_ = 0;
   int waitFrames_ = 0;
@@ -390,7 +449,7 @@ Seen PlayAt(const Size& size) {
 TEST(ScreenSizesOnDisplayTest, EveryScreenShowsAtEachSizeWhatItShowsAtTheDefaultSize) {
   SKIP_WITHOUT_DISPLAY();
   const Seen base = PlayAt({1024, 576, false});
-  ASSERT_EQ(base.pictures.size(), 6u) << "the default size's screens";
+  ASSERT_EQ(base.pictures.size(), 9u) << "the default size's screens";
   // The pause dims the whole canvas, its edges too.
   const double baseDim = base.pausedEdge / base.unpausedEdge;
   EXPECT_LT(baseDim, 0.8);
@@ -402,10 +461,10 @@ TEST(ScreenSizesOnDisplayTest, EveryScreenShowsAtEachSizeWhatItShowsAtTheDefault
     for (const auto& [screen, blocks] : base.pictures) {
       const auto shown = player.pictures.find(screen);
       ASSERT_NE(shown, player.pictures.end()) << screen;
-      // The slot screen's cells and plate are a row of their own, each to be drawn whole.
+      // The slot screen's cells and plate, the lists and the count window are grids of their own,
+      // each to be drawn whole.
       const bool canvas = blocks.size() == static_cast<size_t>(kColumns * kRows);
-      const int unlike =
-          UnlikeBlocks(shown->second, blocks, canvas ? kColumns : static_cast<int>(blocks.size()));
+      const int unlike = UnlikeBlocks(shown->second, blocks, canvas ? kColumns : kParts);
       EXPECT_LE(unlike, canvas ? kColumns * kRows / 50 : 0) << screen;
     }
   }
