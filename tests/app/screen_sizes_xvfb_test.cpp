@@ -252,8 +252,11 @@ class Player : public display_test::FightPlayer<StepId> {
         return;
       case kClosed:
         if (Book() != nullptr) {
-          // An Escape taken while the screen still ignored it (a prompt just closed) is given again.
-          if (++waitFrames_ > kSecond) Keys({"Escape"}, kClosed);
+          // An Escape taken while the screen still ignored it (a prompt just closed) is given again
+          // after a second.
+          if (++waitFrames_ < kSecond) return;
+          waitFrames_ = 0;
+          Keys({"Escape"}, kClosed);
           return;
         }
         waitFrames_ = 0;
