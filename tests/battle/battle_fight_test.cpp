@@ -451,9 +451,10 @@ TEST_F(BattleFight, TheSwordsmansHitShowsASparkAndTheKoboldsFireEachWithItsSound
 
 // The battle quest the hall sets out on (quest 5, the slime nests and the golem): every enemy is
 // drawn as a sprite and stands on the screen when the fight begins; a player who clicks the golem
-// first, where it is drawn, and then the nests, fells them all and wins within a minute whatever
-// his rhythm, with every enemy left on the screen at each of his clicks and each drawn where it
-// stands; the win clears the quest and frees its slot, and its enemies give a new swordsman a level.
+// first, where it is drawn, and then the nests, wins within a minute whatever his rhythm (the golem
+// is the stage's boss: its fall wins), with every enemy left on the screen at each of his clicks and
+// each drawn where it stands; the win clears the quest and frees its slot, and the golem gives a new
+// swordsman a level.
 struct QuestClicker {
   int period;  // frames between clicks; 0: a click whenever the swordsman stands idle
   int miss;    // every miss-th click falls on the grass beside the enemy; 0: none does
@@ -979,6 +980,59 @@ TEST_F(BattleFight, ADrainWhoseVisualCannotBeMadeHealsTheDrainerOnceAndAtOnce) {
   EXPECT_FALSE(record.start_drain());
   for (int frame = 0; frame < 30; ++frame) Frame();
   EXPECT_LE(player->hp, 50 + healed) << "paid once";
+}
+
+// The nests never leave their cells, and a player who walks off across the wide meadow loses them
+// from the screen; the golem, their guard, seeks him out wherever he went, and felling it wins the
+// quest with both nests still standing.
+TEST_F(BattleQuestFight, APlayerWhoWalkedOffFromTheNestsWinsByFellingTheGolemThatSeeksHimOut) {
+  orvane::usual::current_user()->quest_slots[1] = kQuest;
+  system_t* battle = StartBattle();
+  ASSERT_NE(battle, nullptr);
+  const std::shared_ptr<unit_t> player = battle->player_control.unit();
+  std::shared_ptr<unit_t> golem;
+  std::vector<std::shared_ptr<unit_t>> nests;
+  for (const auto& enemy : Standing(*battle))
+    (enemy->race_id() == kGolem ? golem : nests.emplace_back()) = enemy;
+  ASSERT_TRUE(player && golem);
+  ASSERT_EQ(nests.size(), 2u);
+  const orvane::point_t start = player->cell;
+  // Both nests off the screen, and he 15 cells or more from where he stood.
+  const auto nests_left_behind = [&] {
+    if (std::hypot(player->cell.x - start.x, player->cell.y - start.y) < 15.0) return false;
+    return std::ranges::none_of(nests,
+                                [&](const auto& n) { return OnScreen(FigureOn(*battle, *n)); });
+  };
+  // Away from the fight, clicking the grass at the screen's edge, until the nests are left behind.
+  int frames = 0, click_frame = -1;
+  POINT at{};
+  bool left_behind = false;
+  for (; frames < 60 * 60 && !left_behind; ++frames) {
+    if (click_frame < 0 && !player->is_moving()) {
+      click_frame = 0;
+      at = {60, 500};
+    }
+    if (click_frame >= 0 && ClickFrame(click_frame++, at)) click_frame = -1;
+    Frame();
+    left_behind = frames % 30 == 0 && nests_left_behind();
+  }
+  ASSERT_TRUE(left_behind) << "cell " << player->cell.x << "," << player->cell.y;
+  // Then waiting where he stands, and striking the golem whenever it is on the screen.
+  for (; frames < 150 * 60 && current_battle_system() == battle; ++frames) {
+    const bool idle = player->skill.action == nullptr && !player->is_moving() && !player->acting;
+    if (click_frame < 0 && idle && golem->is_alive() && OnScreen(FigureOn(*battle, *golem))) {
+      click_frame = 0;
+      at = FigureOn(*battle, *golem);
+    }
+    if (click_frame >= 0 && ClickFrame(click_frame++, at)) click_frame = -1;
+    Frame();
+  }
+  EXPECT_FALSE(golem->is_alive());
+  for (const auto& nest : nests) EXPECT_TRUE(nest->is_alive()) << "no nest was struck";
+  EXPECT_EQ(current_battle_system(), nullptr) << "frames " << frames << ", hp " << player->hp;
+  EXPECT_TRUE(RunPastTheOutcome());
+  EXPECT_EQ(GetScriptVar("BtlResult"), 1) << output_;
+  EXPECT_TRUE(orvane::usual::current_user()->quest_cleared(kQuest));
 }
 
 }  // namespace
