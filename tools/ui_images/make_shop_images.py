@@ -72,6 +72,10 @@ MARKER_WIDTH = 7
 # The money panel writes the player's money right-aligned ending at x 168, from y 23 down; its
 # caption stands above the number, where the longest sum never reaches, and the coin's G after it.
 MONEY_CAPTION = lettering([("MONEY", 2, 12, 5), ("G", 2, 172, 23)])
+# The panel's corner is the screen's: a dark rim along its right and bottom keeps its frame off the
+# screen's edges, where a frame reads as cut, and still covers the menu button behind it.
+MONEY_RIM = 4
+MONEY_RIM_COLOUR = (34, 28, 24, 255)
 TAB_COLOURS = {"buy": (60, 110, 170), "sell": (170, 110, 50), "leave": (120, 120, 120)}
 
 
@@ -143,8 +147,10 @@ def framed(cx, cy, w, h, fill, edge):
 
 def part_pixel(name, cx, cy, w, h):
     if name == "money":
+        if cx >= w - MONEY_RIM or cy >= h - MONEY_RIM:
+            return MONEY_RIM_COLOUR
         paper = INK if (cx, cy) in MONEY_CAPTION else (250, 244, 220, 255)
-        return framed(cx, cy, w, h, paper, (120, 90, 40, 255))
+        return framed(cx, cy, w - MONEY_RIM, h - MONEY_RIM, paper, (120, 90, 40, 255))
     if name.startswith("tab_"):
         colour = TAB_COLOURS[name.split("_")[1]]
         if name.endswith("_on"):
