@@ -23,6 +23,8 @@
 #include "gamedata/resolved_item.h"
 #include "media/sound/music.h"
 #include "menu2/buttons.h"
+#include "menu2/buttons_highlight.h"
+#include "menu2/cursor_appearance.h"
 #include "menu2/ui_window_list.h"
 #include "modes/book_phase.h"
 #include "modes/book_style_dialog.h"
@@ -404,8 +406,11 @@ class Player : public display_test::FightPlayer<StepId> {
   }
 
   // Keeps the screen's picture once two frames in a row drew the same canvas, or after two
-  // seconds as it then stands (a fight's figures never stand still); true once kept.
+  // seconds as it then stands (a fight's figures never stand still); true once kept. The cursors'
+  // and hover highlights' pulses are held at their peak meanwhile, so that a picture taken at the
+  // two seconds shows them as strong at every size.
   bool Settled(const std::string& screen) {
+    HoldPulsesAtTheirPeak();
     Blocks now = CanvasBlocks();
     const bool same = now == settling_;
     settling_ = std::move(now);
@@ -416,6 +421,15 @@ class Player : public display_test::FightPlayer<StepId> {
     display_test::SaveScreenshotAs(
         CORVALIS_ARTEFACT_DIR, ("screen_sizes_" + screen + "_" + size_.Name() + ".png").c_str());
     return true;
+  }
+
+  static void HoldPulsesAtTheirPeak() {
+    menu2::GetAdvancables().Walk(true, [](menu2::CAdvancable* advancable) {
+      if (auto* cursor = dynamic_cast<menu2::CStandardCursorAppearance*>(advancable))
+        cursor->time = 0.0;
+      return false;
+    });
+    orvane::restart_hover_highlight();
   }
 
   // The roll's clock held at kRollShownAt: the music's time is what is left to it after the
