@@ -3,6 +3,7 @@
 // the draw rules of the reflection pass and the cull modes; the see-through fade.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <numbers>
 
@@ -334,10 +335,11 @@ TEST_F(FieldMaterials, ASeeThroughSubsetFadesAtTwoPerSecondAndBack) {
   model->Release();
 }
 
-// Preparing a model and advancing it set each container's frame as the device's world for its boxes
-// and callbacks. The device's world is given back: a see-through rock's frame left there was read by
-// the next frame as the field's world, and the marks on the ground were drawn that far away.
-TEST_F(FieldMaterials, PreparingAndAdvancingAModelGiveTheDevicesWorldBack) {
+// Preparing a model, advancing it and measuring its box set each container's frame as the device's
+// world for its boxes and callbacks. The device's world is given back: a see-through rock's frame
+// left there was read by the next frame as the field's world, and the marks on the ground were drawn
+// that far away.
+TEST_F(FieldMaterials, PreparingAdvancingAndMeasuringAModelGiveTheDevicesWorldBack) {
   D3DXMATRIX before, rock;
   D3DXMatrixTranslation(&before, 1, 2, 3);
   D3DXMatrixTranslation(&rock, 87, 17, 83.5f);
@@ -353,6 +355,9 @@ TEST_F(FieldMaterials, PreparingAndAdvancingAModelGiveTheDevicesWorldBack) {
   CModel::SetWorld(model, rock);
   UpdateSceneModels(nullptr, 0.1);
   EXPECT_EQ(device_world(), before) << "after the advance";
+  D3DXVECTOR3 low(FLT_MAX, FLT_MAX, FLT_MAX), high(-FLT_MAX, -FLT_MAX, -FLT_MAX);
+  ASSERT_EQ(ComputeBoundingBoxMesh(model, model->object->rootFrame, &low, &high), S_OK);
+  EXPECT_EQ(device_world(), before) << "after measuring its box";
   model->Release();
 }
 
