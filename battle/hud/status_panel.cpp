@@ -20,7 +20,9 @@ constexpr uint32_t kStatusPanelBombImage = 312;
 constexpr uint32_t kSkillFrameImage = 330;
 constexpr uint32_t kFirstChargeImage = 175;
 constexpr uint32_t kSeparatorImage = 170;
-constexpr int32_t kPortraitBase = 32;
+// The portrait of race r is image 350 + r (350 for a unit without a record), clear of the item
+// list's buttons (1 to 151), whose lit states 42 and 52 a base of 32 would name for races 10 and 20.
+constexpr int32_t kPortraitBase = 350;
 constexpr float kSegmentCapacity = 20.0f;
 constexpr int32_t kMaxBombIcons = 3;
 

@@ -56,7 +56,7 @@ inline const std::vector<picture_t>& pictures() {
 inline std::vector<orvane::imageinf_t> hud_images() {
   using modes_test::ImageRecord;
   std::vector<orvane::imageinf_t> all;
-  all.push_back(ImageRecord(32, 96, 96, "hud_icon.png"));  // the portrait of a unit without record
+  all.push_back(ImageRecord(350, 96, 96, "hud_icon.png"));  // the portrait of a unit without record
   for (uint32_t id = 160; id <= 170; ++id) all.push_back(ImageRecord(id, 7, 12, "hud_digit.png"));
   for (uint32_t id = 175; id <= 178; ++id) all.push_back(ImageRecord(id, 12, 16, "hud_digit.png"));
   for (uint32_t id = 300; id <= 302; ++id)

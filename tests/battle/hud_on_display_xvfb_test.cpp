@@ -1,7 +1,7 @@
 // The battle's display in the whole program on a virtual display: once the title is left, the
 // battle module's "play" entry starts the sample's stage 1; two seconds into the battle what the
 // player sees is kept in artefacts/ (battle_hud_on_display.png: the status panel, the command bar
-// and the item box over the field), then with the player's HP brought down to 7 the panel again
+// and the item box over the field, the swordsman's portrait within the panel's frame), then with the player's HP brought down to 7 the panel again
 // (battle_hud_low_hp.png: the number clear of the short bar) and back to full; typing "xwon" ends
 // the battle won, "BtlResult" becomes 1 and the module goes on to its end, which clears
 // "BattleRunning".
@@ -34,11 +34,20 @@ enum StepId {
 
 constexpr int kTwoSeconds = 120;  // frames
 
+// The panel's portrait is a picture drawn wholly inside its frame.
+bool PortraitInFrame(orvane::battle::status_panel_t& panel) {
+  if (panel.portrait.empty() || panel.frame.empty()) return false;
+  const auto [left, top, right, bottom] = panel.portrait.bounds();
+  const auto [frame_left, frame_top, frame_right, frame_bottom] = panel.frame.bounds();
+  return left >= frame_left && top >= frame_top && right <= frame_right && bottom <= frame_bottom;
+}
+
 class Player : public display_test::StepPlayer<StepId> {
  public:
   Player() : StepPlayer(kLeaveTitle, kDone, std::chrono::seconds(150)) {}
 
   bool panelsShown = false;
+  bool portraitInFrame = false;
   bool picture = false;
   bool lowHpPicture = false;
   int32_t result = 0;
@@ -54,6 +63,7 @@ class Player : public display_test::StepPlayer<StepId> {
           return;
         panelsShown = battle->hud->status_panel.unit != nullptr && battle->hud->command_bar.shown &&
                       battle->hud->item_box.shown;
+        portraitInFrame = PortraitInFrame(battle->hud->status_panel);
         WaitFrames(kTwoSeconds);
         step_ = kPicture;
         return;
@@ -98,6 +108,7 @@ TEST(BattleHudOnDisplayTest, ThePanelsShowAndXwonEndsTheBattleWon) {
   Player player;
   display_test::PlayToTheEnd(player);
   EXPECT_TRUE(player.panelsShown);
+  EXPECT_TRUE(player.portraitInFrame);
   EXPECT_TRUE(player.picture);
   EXPECT_TRUE(player.lowHpPicture);
   EXPECT_EQ(player.result, 1);

@@ -2,14 +2,15 @@
 """Writes the sample game's battle display pictures under data/pack/bmp/battle and prints the rows
 of the interface image table that name them:
 
-- B_panel: the panel atlas (status frames in three styles with the swordsman's portrait, captioned
-  HP, SKILL (over the skill gauge's troughs, with a rule that ties two or three troughs to it), BOMBS
+- B_panel: the panel atlas (status frames in three styles, each with the recess of the portrait,
+  captioned HP, SKILL (over the skill gauge's troughs, with a rule that ties two or three troughs to it), BOMBS
   and CHARGE, HP bars, skill segments, bombs, the status icons (each with its short word and an
   arrow for a raised or lowered value), the skill frame with its charge digits, the HP separator,
   the item box captioned BAG, the command bar with its ITEMS, SKILL and BOMB captions, its
   selection frame, skill and bomb icons, the cover of a slot that cannot be used (a dim recess
   with a dashed rim, which the status book's list also shows as its entry that empties a slot), the
-  centred-message backdrop);
+  centred-message backdrop, and the portraits of the swordsman and the mage, head and shoulders of
+  their status page busts);
 - B_pause and B_pause_items: the pause picture captioned PAUSED and the items panel headed BAG
   with its two grids captioned ITEMS and BONUS;
 - B_enemycursor: the target cursor; B_Bomepoint and B_BomepointSub: the flash and its shadow."""
@@ -22,6 +23,7 @@ from make_cursor_data import png  # noqa: E402
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from sheet import lettering, text_width  # noqa: E402
+from status_portraits import portraits  # noqa: E402
 
 CLEAR = (0, 0, 0, 0)
 EDGE = (20, 24, 40, 255)
@@ -48,11 +50,16 @@ SEGMENTS = ["1110111", "0010010", "1011101", "1011011"]
 
 ATLAS_WIDTH, ATLAS_HEIGHT = 512, 512
 TROUGH = (24, 28, 46, 255)
-SKIN = (236, 196, 160, 255)
-HAIR = (70, 50, 36, 255)
-ARMOUR = (60, 100, 200, 255)
-ARMOUR_LIGHT = (120, 160, 240, 255)
-PORTRAIT_LEFT, PORTRAIT_WIDTH = 32, 74
+# The recess of the portrait in the frame, and the portrait inside its 2-pixel rim of the style's
+# colour. The status panel shows the portrait of race r as image PORTRAIT_BASE + r at the frame's
+# origin; each portrait is the top of its character's status page bust, halved.
+RECESS_LEFT, RECESS_TOP, RECESS_WIDTH, RECESS_HEIGHT = 32, 6, 74, 84
+PORTRAIT_LEFT, PORTRAIT_TOP = RECESS_LEFT + 3, RECESS_TOP + 3
+PORTRAIT_WIDTH, PORTRAIT_HEIGHT = RECESS_WIDTH - 6, RECESS_HEIGHT - 6
+PORTRAIT_BASE = 350
+# Per character (swordsman, mage): race, the top of the bust's crop (the mage's hat stands higher)
+# and the portrait's place in the atlas, right of the frames.
+PORTRAITS = [(10, 22, (420, 4)), (20, 4, (420, 92))]
 # Where the status panel puts the skill segments of each style: (left, top, width) in the panel.
 SKILL_SEGMENTS = [[(116, 48, 230)], [(116, 47, 110), (234, 51, 110)],
                   [(116, 46, 75), (196, 49, 75), (275, 52, 75)]]
@@ -170,19 +177,18 @@ def skill_bracket(canvas, style, top):
         canvas.fill(left, top + rule_top, 1, seg_top - 1 - rule_top, CAPTION)
 
 
-def portrait(canvas, left, top, width, height):
-    """The swordsman's head and shoulders: armour, a face with eyes under short hair."""
-    centre = left + width // 2
-    canvas.fill(left + 6, top + height - 22, width - 12, 22, ARMOUR)  # shoulders
-    canvas.fill(left + 10, top + height - 20, width - 20, 3, ARMOUR_LIGHT)
-    canvas.fill(centre - 7, top + height - 30, 14, 10, SKIN)  # neck
-    canvas.disc(centre - 19, top + 12, 38, SKIN, EDGE)  # face
-    canvas.fill(centre - 18, top + 12, 36, 11, HAIR)
-    canvas.fill(centre - 20, top + 16, 6, 14, HAIR)
-    canvas.fill(centre + 14, top + 16, 6, 14, HAIR)
-    for eye in (centre - 9, centre + 5):
-        canvas.fill(eye, top + 30, 4, 5, EDGE)
-    canvas.fill(centre - 5, top + 41, 10, 2, (170, 90, 80, 255))  # mouth
+def halved_bust(bust, top):
+    """The bust's head and shoulders from row top down, each pixel the mean of four: the portrait's
+    size from a crop twice as large, centred across the bust."""
+    left = (len(bust[0]) - 2 * PORTRAIT_WIDTH) // 2
+    rows = []
+    for y in range(PORTRAIT_HEIGHT):
+        row = []
+        for x in range(PORTRAIT_WIDTH):
+            block = [bust[top + 2 * y + dy][left + 2 * x + dx] for dy in (0, 1) for dx in (0, 1)]
+            row.append(tuple(round(sum(p[i] for p in block) / 4) for i in range(4)))
+        rows.append(row)
+    return rows
 
 
 def atlas():
@@ -190,11 +196,7 @@ def atlas():
     for style in range(3):
         top = style * 96
         c.box(0, top, 400, 96, PANEL)
-        # The swordsman, the sample's one fighter, in a recess clear of the panel's top-left corner,
-        # where the portrait image of his race (32 + race) stands: that image number is also an
-        # item list button's, so the panel carries his face itself.
-        c.box(PORTRAIT_LEFT, top + 6, PORTRAIT_WIDTH, 84, STYLE_ACCENTS[style])
-        portrait(c, PORTRAIT_LEFT + 1, top + 7, PORTRAIT_WIDTH - 2, 82)
+        c.box(RECESS_LEFT, top + RECESS_TOP, RECESS_WIDTH, RECESS_HEIGHT, STYLE_ACCENTS[style])
         # Each caption sits beside what the status panel draws there: the HP number from x 115,
         # y 18 to 30, the HP bar under it in its trough from y 30 to 35, the skill segments from
         # y 46, the bombs from x 113, y 58 to 86 in steps of 35 and the skill frame at x 342 to
@@ -265,6 +267,11 @@ def atlas():
     row(338, (-16, -16), (402, 420, 434, 452))
     c.fill(0, 446, 256, 24, (0, 0, 0, 140))
     row(344, (-128, -12), (0, 446, 256, 470))
+    for (race, crop_top, (left, top)), bust in zip(PORTRAITS, portraits()):
+        for y, pixels in enumerate(halved_bust(bust, crop_top)):
+            c.rows[top + y][left:left + PORTRAIT_WIDTH] = pixels
+        row(PORTRAIT_BASE + race, (PORTRAIT_LEFT, PORTRAIT_TOP),
+            (left, top, left + PORTRAIT_WIDTH, top + PORTRAIT_HEIGHT))
     return c
 
 
@@ -333,17 +340,24 @@ def flash(shadow):
     return c
 
 
+def pictures():
+    """The pictures by file name, and the image rows that name them."""
+    ROWS.clear()
+    made = {"B_panel.png": atlas(), "B_pause.png": pause(), "B_pause_items.png": pause_items(),
+            "B_enemycursor.png": cursor(), "B_Bomepoint.png": flash(False),
+            "B_BomepointSub.png": flash(True)}
+    rows = [f"image_id={image_id} origin_x={ox} origin_y={oy} left={left} top={top} "
+            f"right={right} bottom={bottom} file={file}"
+            for image_id, (ox, oy), (left, top, right, bottom), file in sorted(ROWS)]
+    return made, rows
+
+
 def main(root):
     os.makedirs(os.path.join(root, "data", "pack", "bmp", "battle"), exist_ok=True)
-    atlas().write(root, "B_panel.png")
-    pause().write(root, "B_pause.png")
-    pause_items().write(root, "B_pause_items.png")
-    cursor().write(root, "B_enemycursor.png")
-    flash(False).write(root, "B_Bomepoint.png")
-    flash(True).write(root, "B_BomepointSub.png")
-    for image_id, (ox, oy), (left, top, right, bottom), file in sorted(ROWS):
-        print(f"image_id={image_id} origin_x={ox} origin_y={oy} left={left} top={top} "
-              f"right={right} bottom={bottom} file={file}")
+    made, rows = pictures()
+    for name, canvas in made.items():
+        canvas.write(root, name)
+    print("\n".join(rows))
 
 
 if __name__ == "__main__":
