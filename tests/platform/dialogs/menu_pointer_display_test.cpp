@@ -12,11 +12,13 @@
 #include "platform/dinput/input_feed.h"
 #include "platform/win32/cursor.h"
 #include "platform/win32/dialog_hooks.h"
+#include "platform/win32/dialog_probe.h"
 #include "platform/win32/dialog_template.h"
 #include "platform/win32/menu_bar.h"
 #include "platform/win32/popup_menu.h"
 #include "platform/win32/sdl_events.h"
 #include "platform/win32/sdl_window_events.h"
+#include "platform/win32/timers.h"
 #include "tests/platform/messages/test_window.h"
 
 namespace {
@@ -36,6 +38,28 @@ bool PumpUntil(Done done) {
 }
 
 bool SameAs(POINT a, POINT b) { return a.x == b.x && a.y == b.y; }
+
+// The player's hand while the menu is open: once the menu is on screen (and holds the keyboard)
+// the moves are typed, however long the menu took to come up; a menu still open after a minute is
+// closed, so that the test fails instead of waiting for ever.
+struct MenuHand {
+  std::string moves;  // xdotool's
+  bool typed = false;
+  bool closedByTheTest = false;
+  int ticks = 0;
+};
+MenuHand* hand = nullptr;
+
+void ActOnceTheMenuIsShown(HWND, UINT, UINT_PTR id, DWORD) {
+  if (!hand->typed && !ShownMenuItems().empty()) {
+    hand->typed = true;
+    std::thread([moves = hand->moves] { std::system(moves.c_str()); }).detach();
+  }
+  if (++hand->ticks > 3000 && DismissShownMenu()) {
+    hand->closedByTheTest = true;
+    KillTimer(nullptr, id);
+  }
+}
 
 TEST(MenuPointerDisplayTest, ThePointerMovedWhileTheMenuHeldItReadsTrueOnceItCloses) {
   ASSERT_TRUE(StartSdlEvents());
@@ -72,10 +96,16 @@ TEST(MenuPointerDisplayTest, ThePointerMovedWhileTheMenuHeldItReadsTrueOnceItClo
   // menu with Escape.
   const POINT client{400, 300};
   const POINT inside{origin.x + client.x, origin.y + client.y};
-  const std::string moves = "xdotool sleep 0.8 mousemove " + std::to_string(inside.x) + " " +
-                            std::to_string(inside.y) + " sleep 0.4 key Escape";
-  std::thread([moves] { std::system(moves.c_str()); }).detach();
-  ASSERT_TRUE(TrackMenuBar(shownWindow, 0));
+  MenuHand here{"xdotool mousemove " + std::to_string(inside.x) + " " + std::to_string(inside.y) +
+                " sleep 0.4 key Escape"};
+  hand = &here;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 20, ActOnceTheMenuIsShown);
+  const bool tracked = TrackMenuBar(shownWindow, 0);
+  KillTimer(nullptr, timer);
+  hand = nullptr;
+  ASSERT_TRUE(tracked);
+  ASSERT_TRUE(here.typed) << "the menu never came on screen";
+  ASSERT_FALSE(here.closedByTheTest) << "the menu was still open after a minute";
   int x = 0, y = 0;
   SDL_GetGlobalMouseState(&x, &y);
   ASSERT_TRUE(SameAs(POINT{x, y}, inside)) << "the pointer moved before the menu closed";
