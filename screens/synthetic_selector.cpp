@@ -15,6 +15,7 @@
 #include "gamedata/item_records.h"
 #include "gamedata/player/user.h"
 #include "gamedata/resolved_item.h"
+#include "menu2/frame_appearance.h"
 #include "modes/dialog_names.h"
 #include "modes/interface_sound.h"
 #include "modes/phase_state_entry.h"
@@ -39,6 +40,13 @@ std::string format_text(uint32_t number, const char* fallback,
   const std::optional<std::string> made =
       format_declared(fallback, std::span<const format_arg_t>(args.begin(), args.size()));
   return made.value_or(fallback);
+}
+
+// How far a menu's frame reaches left of the menu's own rectangle.
+float frame_left_border(const menu2::CMenu2& menu) {
+  const auto* frame =
+      dynamic_cast<const menu2::CStandardFrameAppearance*>(menu.frameAppearance.get());
+  return frame != nullptr && menu.frameSwitch != 0 ? frame->CornerHalfWidth() : 0.0f;
 }
 
 }  // namespace
@@ -192,8 +200,10 @@ bool synthetic_selector_phase_t::decide_item(const item_t& item, const itemdat_t
     system::play_interface_sound("se003");
     return true;
   }
+  // The prompt's frame, drawn outside the menu's rectangle, begins where the decided cell ends, so
+  // that the count at the row's right end stays in sight.
   const menu2::CellRect rect = menu.GetCellRect(cell);
-  prompt->SetPosition(rect.right, rect.top);
+  prompt->SetPosition(rect.right + frame_left_border(*prompt), rect.top);
   system::play_interface_sound("se001");
   return true;
 }

@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "core/canvas.h"
 #include "gamedata/resolved_item.h"
 #include "media/fonts/d3d_font.h"
 #include "menu2/draw_menus.h"
+#include "menu2/frame_appearance.h"
 #include "modes/button_key.h"
 #include "platform/text/cp932.h"
 #include "screens/row_icon.h"
@@ -199,15 +201,20 @@ class SyntheticSelectorTest : public IconPageTest {
   synthetic_selector_phase_t& FirstPage() {
     return *std::dynamic_pointer_cast<synthetic_selector_phase_t>(selector_->current_page());
   }
-  // Decides the ingot's row; the id of the number prompt.
-  int32_t DecideIngot() {
+  // The ingot's cell in the first page's list.
+  menu2::GridT IngotCell() {
     synthetic_selector_phase_t& page = FirstPage();
     for (size_t row = 0; row < page.list->GetRowCount(); ++row) {
       const itemdat_t* entry = page.entry_of(page.list->RowAt(row));
-      if (entry == nullptr || orvane::id_of(entry->item) != kIngot) continue;
-      const menu2::GridT cell{0, static_cast<int32_t>(row)};
-      page.on_select(*page.list, true, &cell);
+      if (entry != nullptr && orvane::id_of(entry->item) == kIngot)
+        return {0, static_cast<int32_t>(row)};
     }
+    return {0, -1};
+  }
+  // Decides the ingot's row; the id of the number prompt.
+  int32_t DecideIngot() {
+    const menu2::GridT cell = IngotCell();
+    if (cell.row >= 0) FirstPage().on_select(*FirstPage().list, true, &cell);
     return selector_->open_prompts.empty() ? -1 : selector_->open_prompts.back().id;
   }
 
@@ -243,8 +250,7 @@ TEST_F(SyntheticSelectorTest, RareMaterialsAreOnlyUsedAfterTheWarning) {
   const int32_t number = DecideIngot();
   ASSERT_GE(number, 0);
   const auto& prompt = *selector_->open_prompts.back().menu;
-  EXPECT_EQ(Cp932ToUtf8(prompt.begin()->text), "3回（2個ずつ、計6個）")
-      << "the most syntheses on top";
+  EXPECT_EQ(Cp932ToUtf8(prompt.begin()->text), "3回 x2 = 6個") << "the most syntheses on top";
   ASSERT_TRUE(selector_->resolve_prompt(number, 2));  // exact materials make one
   ASSERT_EQ(selector_->open_prompts.size(), 1u) << "the warning";
   std::vector<std::string> warning;
@@ -267,6 +273,24 @@ TEST_F(SyntheticSelectorTest, RareMaterialsAreOnlyUsedAfterTheWarning) {
   ASSERT_TRUE(Resolve(selector_->open_prompts.back().id, 1));  // Yes
   EXPECT_EQ(closed_.words, (std::array<int32_t, 4>{static_cast<int32_t>(kIngot.bits()), 2, 2, 0}));
   EXPECT_EQ(closed_.values, (std::vector<int32_t>{1}));
+}
+
+// The count prompt stands right of the decided row with its frame, which the menu draws outside its
+// rectangle, clear of the row's count at the row's right end, and whole on the screen.
+TEST_F(SyntheticSelectorTest, TheCountPromptStandsClearOfTheRowsCountOnTheScreen) {
+  selector_ = new recorded_t<synthetic_selector_t>(&closed_);
+  ASSERT_GE(DecideIngot(), 0);
+  menu2::CMenu2& prompt = *selector_->open_prompts.back().menu;
+  prompt.RunPendingPasses();
+  const auto* frame =
+      dynamic_cast<const menu2::CStandardFrameAppearance*>(prompt.frameAppearance.get());
+  ASSERT_NE(frame, nullptr);
+  const float border = frame->CornerHalfWidth();
+  ASSERT_GT(border, 0.0f) << "the sample's frame pictures";
+  const menu2::CellRect row = FirstPage().list->GetCellRect(IngotCell());
+  EXPECT_GE(prompt.x - border, row.right);
+  EXPECT_EQ(prompt.y, row.top);
+  EXPECT_LE(prompt.x + prompt.size.x + border, static_cast<float>(LetterboxRect.right));
 }
 
 TEST_F(SyntheticSelectorTest, EnoughExactMaterialsNeedNoWarning) {
