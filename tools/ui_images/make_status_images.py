@@ -11,8 +11,8 @@ other one's below it while the pointer is on the other-character tab), the three
 starters' named tabs in both states, the pointers of the command rows, the hover and selection
 frames, the no-drop mark beside a carried item and the equipment list's decor mark; and the
 equipment list's own pictures: ui_equip_window (420 x 566, the window at the canvas's right edge)
-and ui_equip_detail (380 x 330, behind the item detail beside it, with the caption of the
-synthesis rate). Prints the image rows."""
+and ui_equip_detail (380 x 330, behind the item detail beside it, with the captions of its
+number, guild bonus and synthesis rate). Prints the image rows."""
 import os
 import sys
 
@@ -157,9 +157,12 @@ def equip_window_pixel(x, y):
     return (244, 236, 214, 240)
 
 
-# The detail panel writes the synthesis success rate (or "---") 16 right of the backdrop's left
-# edge and 168 below its top; its caption stands above it.
-RATE_CAPTION = lettering([("SYNTH RATE", 2, 16, 148)])
+# The detail panel writes, from the backdrop's top left, the item's number centred on x 31 from
+# y 20, its influence on the guild from (13, 75) and the synthesis success rate (or "---") from
+# (16, 168); each has its caption above it, as on the list book's detail page, so that a panel left
+# empty (a caption row under the cursor) reads as the empty form it is.
+DETAIL_CAPTIONS = lettering([("NO", 1, 31 - text_width("NO", 1) // 2, 10),
+                             ("GUILD BONUS", 2, 16, 54), ("SYNTH RATE", 2, 16, 148)])
 
 
 def equip_detail_pixel(x, y):
@@ -167,7 +170,7 @@ def equip_detail_pixel(x, y):
     edge = min(x, y, width - 1 - x, height - 1 - y)
     if edge < 2:
         return (90, 70, 50, 255)
-    return (150, 130, 110, 255) if (x, y) in RATE_CAPTION else (250, 246, 232, 230)
+    return (150, 130, 110, 255) if (x, y) in DETAIL_CAPTIONS else (250, 246, 232, 230)
 
 
 def framed(cx, cy, w, h, fill, edge, thickness=2):
