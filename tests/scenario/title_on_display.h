@@ -34,6 +34,9 @@ inline bool TitleSettled(size_t pickable) {
   return true;
 }
 
+// The middle of the gallery's first thumbnail, in canvas pixels at the default window size.
+inline constexpr POINT kFirstTile{312, 245};
+
 // The module of the top script frame; empty without one.
 inline std::string TopModule() {
   const char* module = GetCurrentScriptName();

@@ -39,6 +39,7 @@
 
 namespace {
 
+using display_test::kFirstTile;
 using display_test::SavesOffered;
 using display_test::Shell;
 using display_test::TitleReturnsOffered;
@@ -216,7 +217,8 @@ class Player : public display_test::StepPlayer<StepId> {
         if (!TitleSettled(4)) return;
         inGallery = SavesOffered();
         returnsInGallery = TitleReturnsOffered();
-        Act(display_test::MoveToClient(window_, 190, 245) + " click 1", kPictureShown);
+        Act(display_test::MoveToClient(window_, kFirstTile.x, kFirstTile.y) + " click 1",
+            kPictureShown);
         return;
       case kPictureShown:
         if (!display_test::GalleryPictureShown()) return;

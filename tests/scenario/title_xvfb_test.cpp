@@ -1,9 +1,10 @@
 // The sample's title screen on a virtual display, driven by xdotool as a player would: the title
 // shows with its buttons in place; "wideview" typed unlocks the gallery, whose button shows the
-// unlocked entries side by side with no place left empty and a balloon over the hovered one. A
-// click on the first entry shows its picture, which stays until the player clicks; shown again, it
-// goes on Escape; Escape in the gallery leaves it, and so does its back button. Then Down puts the
-// pointer on the start button, Return picks it and the scenario's first page appears.
+// unlocked entries side by side in the middle of the canvas, with no place left empty, and a
+// balloon over the hovered one. A click on the first entry shows its picture, which stays until
+// the player clicks; shown again, it goes on Escape; Escape in the gallery leaves it, and so does
+// its back button. Then Down puts the pointer on the start button, Return picks it and the
+// scenario's first page appears.
 // The title, the gallery, the picture and the title after the gallery's back button are kept in
 // artefacts/ as title_on_display.png, title_gallery.png, gallery_picture.png and
 // gallery_after_back.png.
@@ -17,11 +18,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/canvas.h"
 #include "core/process.h"
 #include "core/shell_state.h"
 #include "gamedata/player/user.h"
@@ -48,6 +51,7 @@ namespace {
 
 using display_test::Shell;
 
+using display_test::kFirstTile;
 using display_test::TitleSettled;
 
 enum StepId {
@@ -82,6 +86,7 @@ class Player : public display_test::StepPlayer<StepId> {
   int resultAtFirstPage = -1;
   bool titleGone = false;
   std::vector<LONG> galleryRowSteps;  // from each thumbnail of the gallery's row to the next
+  LONG galleryRowOffCentre = -1;      // from the canvas's middle to the middle of that row
   bool pictureShot = false;
   int pictureFrames = 0;   // frames the picture has stood, the viewer waiting for the player
   int pictureLeft = 0;     // frames within the hold in which the viewer left by itself
@@ -101,10 +106,20 @@ class Player : public display_test::StepPlayer<StepId> {
     for (size_t i = 1; i < lefts.size(); ++i) steps.push_back(lefts[i] - lefts[i - 1]);
     return steps;
   }
+  // How far the middle of the hot spots on the first one's row stands from the canvas's middle.
+  static LONG RowOffCentre(const std::vector<TitleHotSpot>& spots) {
+    LONG left = LetterboxRect.right, right = LetterboxRect.left;
+    for (const TitleHotSpot& spot : spots) {
+      if (spot.rect.top != spots.front().rect.top) continue;
+      left = std::min(left, spot.rect.left);
+      right = std::max(right, spot.rect.right);
+    }
+    return std::abs((left + right) - (LetterboxRect.left + LetterboxRect.right)) / 2;
+  }
   // The gallery is back over the title, the viewer gone.
   static bool GalleryBack() { return TitleSettled(4) && FindLayer("viewer") == nullptr; }
   void ClickFirstEntry(StepId next) {
-    Act(display_test::MoveToClient(window_, 190, 245) + " click 1", next);
+    Act(display_test::MoveToClient(window_, kFirstTile.x, kFirstTile.y) + " click 1", next);
   }
 
   void Step() override {
@@ -120,7 +135,8 @@ class Player : public display_test::StepPlayer<StepId> {
       case kGalleryShown:
         if (!TitleSettled(4)) return;  // the three unlocked entries and the back button
         galleryRowSteps = RowSteps(TheTitleMenu->cursor.hotSpots);
-        Act(display_test::MoveToClient(window_, 190, 245), kBalloonShown);
+        galleryRowOffCentre = RowOffCentre(TheTitleMenu->cursor.hotSpots);
+        Act(display_test::MoveToClient(window_, kFirstTile.x, kFirstTile.y), kBalloonShown);
         return;
       case kBalloonShown:
         if (TheTitleMenu->balloon == nullptr) return;
@@ -204,6 +220,7 @@ TEST(TitleOnDisplayTest, DownAndReturnPickTheStartButtonAndTheSceneBegins) {
   EXPECT_TRUE(player.galleryShot);
   ASSERT_EQ(player.galleryRowSteps.size(), 2u) << "three thumbnails in a row";
   EXPECT_EQ(player.galleryRowSteps[0], player.galleryRowSteps[1]) << "a place left empty";
+  EXPECT_LE(player.galleryRowOffCentre, 1) << "the row of thumbnails stands off the middle";
   EXPECT_TRUE(player.pictureShot);
   EXPECT_EQ(player.pictureLeft, 0) << "the picture left by itself";
   EXPECT_EQ(player.closedByClick, 1);

@@ -190,7 +190,11 @@ def button_record(item_id, row, count, origin, pick):
 
 
 def gallery_records():
-    grid, steps, origin = (4, 1, 4, 1), (200, 0), (112, 200)
+    """A tile for each of the three entries that can show (the placeholder after them never
+    does), in a row centred on the canvas, a step of 200 pixels from each to the next."""
+    columns, step = 3, 200
+    left = (CANVAS[0] - (columns - 1) * step - THUMB[0]) // 2
+    grid, steps, origin = (columns, 1, columns, 1), (step, 0), (left, 200)
     unlocked = layout(2, ["thumbs", "thumbs", "thumbs"], 9, SHADOW | GLOW, grid, THUMB, steps,
                       origin, [(0, 0)] * 3, "*", "view", 0, gallery=2)
     locked = layout(3, ["locked", "*", "*"], 9, SHADOW, grid, THUMB, steps, origin,
