@@ -65,13 +65,18 @@ def character(dress, mouth_open):
 
 
 def face(mouth_open):
-    """The face alone on a round plate, for beside the message window."""
-    size = 160
+    """The face alone on a round plate, for beside the message window. The scene stands the
+    picture's bottom-left corner on the window's, at 0.8 of its size: a clear margin of 10 pixels
+    round the plate keeps its ring 8 pixels off the window's left and bottom edges."""
+    size, margin = 160, 10
+    radius = size / 2 - margin
 
     def pixel(x, y):
         dx, dy = x - size / 2, y - size / 2
-        if dx * dx + dy * dy > (size / 2 - 1) ** 2:
+        if dx * dx + dy * dy > (radius - 1) ** 2:
             return CLEAR
+        # The face is drawn for a plate filling the picture, and shrunk to the plate's size.
+        dx, dy = dx * size / 2 / radius, dy * size / 2 / radius
         head = (dx / 56) ** 2 + ((dy + 4) / 64) ** 2
         if head > 1:
             return (60, 70, 120, 230)
