@@ -3,7 +3,8 @@
 names: ui_title_unit (a unit's titles) and ui_title_set (a title set's), each a 640 x 490 sheet whose
 bottom middle stands on the page's anchor, with four captioned slot recesses in a row at the top,
 the list area of three columns and nine rows below them and the captioned description strip at the
-bottom, framed on all four sides so that the page shows whole on the canvas's bottom edge."""
+bottom. The page stands on the canvas's bottom edge as a tray rising from it: framed at its top and
+sides, the side frames and the description strip running on into the bottom edge."""
 import os
 import sys
 
@@ -24,11 +25,14 @@ CAPTION_INK = (70, 60, 50, 255)
 # for them. Each caption says which part of the title its slot holds, all four in one style (the
 # narrow recesses hold the longest of them).
 SLOT_CAPTIONS = ["FIRST", "SECOND", "THIRD", "FOURTH"]
-# The page wraps the description in three 24-pixel lines from y 416, the last one's letters ending
-# at 484; the strip holds them with paper between it and the frame under it, and its caption stands
-# in the gap under the list.
-DESCRIPTION_STRIP = (30, 406, 590, 485)  # left, top, right, bottom
-DESCRIPTION_CAPTION = ("DESCRIPTION", 30, 396)
+# The page wraps the description in three 24-pixel lines from x 30, y 416 to the sheet's bottom
+# edge but for 2 pixels, the last one's letters ending at 484: too close to the canvas's edge for
+# a strip with a border under them, so the strip runs on into the bottom edge. It and the list area
+# reach 8 pixels beyond the text on either side, and the strip's caption stands in the gap under
+# the list.
+LIST_AREA = (22, 58, 602, 382)  # left, top, right, bottom
+DESCRIPTION_STRIP = (22, 406, 602, HEIGHT)
+DESCRIPTION_CAPTION = ("DESCRIPTION", 22, 396)
 
 
 def slot_captions():
@@ -51,14 +55,14 @@ def in_box(x, y, left, top, right, bottom):
 
 
 def sheet_pixel(x, y, paper, list_area):
-    if x < 3 or y < 3 or x >= WIDTH - 3 or y >= HEIGHT - 3:
+    if x < 3 or y < 3 or x >= WIDTH - 3:
         return EDGE
     for centre, width in SLOTS:
         if in_box(x, y, centre - width // 2, 20, centre + width // 2, 51):
             return RECESS
     if (x, y) in CAPTIONS:
         return CAPTION_INK
-    if in_box(x, y, 30, 58, 594, 382):
+    if in_box(x, y, *LIST_AREA):
         return list_area
     if in_box(x, y, *DESCRIPTION_STRIP):
         return list_area
