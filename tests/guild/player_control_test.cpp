@@ -636,13 +636,16 @@ TEST_F(PlayerControlTest, ThePlacementCursorMarksTheHeldItemsSpot) {
 }
 
 // The pot under the pointer is marked over 2 by 2 cells round its centre, raised 1, and not beyond
-// them (artefacts/guild_pot_marker.png).
+// them (artefacts/guild_pot_marker.png); the sample's pot stands on just those cells, so the mark
+// lies on its own floor.
 TEST_F(PlayerControlTest, ThePotUnderThePointerIsMarkedOverTwoByTwoCells) {
   const MapDefinition& map = *scene_->housingMap;
   D3DXVECTOR3 pot{};
   ASSERT_TRUE(UnitCentre(map, kPotUnit, &pot));
   const std::optional<Footprint> potCells = UnitFootprint(map, kPotUnit);
   ASSERT_TRUE(potCells);
+  EXPECT_EQ(potCells->cols, 2);
+  EXPECT_EQ(potCells->rows, 2);
   PutPlayer(potCells->col - 1, potCells->row + 1, 2);  // west of it, facing it
   GuildFieldEnvironment().camera.distance = 12;        // near enough to count the marker's pixels
   Frames(0.2);
