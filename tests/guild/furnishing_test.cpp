@@ -111,8 +111,9 @@ TEST_F(FurnishingTest, PlacingFliesTheItemInAndRentsIt) {
   }
 }
 
-// A wall shelf chosen facing the north wall hangs on that wall's face at its height, turned to the
-// room, and flies there as furniture does (artefacts/guild_wall_shelf.png).
+// A wall shelf chosen facing the north wall goes on the wall cell ahead, hung on that cell's edge
+// toward the room at its height, turned to the room, and flies there as furniture does
+// (artefacts/guild_wall_shelf.png).
 TEST_F(FurnishingTest, AWallShelfHangsOnTheWallThePlayerFaces) {
   PutPlayer(3, 1, 0);
   const auto tag =
@@ -127,7 +128,7 @@ TEST_F(FurnishingTest, AWallShelfHangsOnTheWallThePlayerFaces) {
   SavePicture("guild_wall_shelf.png");
   const MapDefinition& map = *scene_->housingMap;
   const D3DXVECTOR3 at = FindObjectById(tag)->GetPos();
-  EXPECT_NEAR(at.z, CellCenter(map, {3, 0}).z - map.grid / 2, 1e-4f) << "on the wall's face";
+  EXPECT_NEAR(at.z, CellCenter(map, {3, 0}).z - map.grid / 2, 1e-4f) << "on the cell's edge";
   EXPECT_NEAR(at.y, map.basePos.y + FixtureOf(kShelf)->height, 1e-4f);
 }
 

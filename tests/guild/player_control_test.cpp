@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <optional>
 #include <string>
 
@@ -609,30 +610,69 @@ TEST_F(PlayerControlTest, TheCursorMarksTheSpotTheStandThePotAndTheBook) {
   }
 }
 
-// The held table's free spot in front of the player is marked over the floor while the placement
-// grid is shown (artefacts/guild_placement_cursor.png).
-TEST_F(PlayerControlTest, ThePlacementCursorMarksTheHeldItemsSpot) {
-  PutPlayer(3, 3, 0);
-  GuildFieldEnvironment().camera.distance = 12;  // near enough to count the marker's pixels
-  scene_->heldItem = kTable;
-  scene_->placementGrid = false;
-  Frame();
-  const std::vector<D3DCOLOR> plain = Pixels();
-  scene_->placementGrid = true;
-  Frame();
-  SavePicture("guild_placement_cursor.png");
-  const std::vector<D3DCOLOR> marked = Pixels();
-  // The marker lies over the two cells ahead of the player, in the lower middle of the picture.
-  size_t changed = 0, changedAhead = 0;
-  const POINT ahead = ScreenOf(CellCenter(*scene_->housingMap, {3, 2}));
-  for (size_t i = 0; i < marked.size(); ++i) {
-    if (marked[i] == plain[i]) continue;
-    ++changed;
-    const auto x = static_cast<LONG>(i % kWidth), y = static_cast<LONG>(i / kWidth);
-    if (std::abs(x - ahead.x) < 60 && std::abs(y - ahead.y) < 30) ++changedAhead;
+// The held piece's free spot in front of the player is marked while the placement grid is shown,
+// its ring seen beyond the spot and at both ends: the table's on the floor ahead, the wall shelf's
+// on the floor of the wall cell it hangs from, which the wall leaves clear, and a cup's in the
+// room's last row, clear of the low wall on the camera's side, even with the camera as low as the
+// room lets it go (artefacts/guild_placement_cursor_<item>.png).
+TEST_F(PlayerControlTest, ThePlacementCursorMarksTheHeldItemsSpotWhole) {
+  struct Case {
+    int32_t item;
+    Cell at;
+    int32_t facing;
+  };
+  for (const Case& c : {Case{kTable, {3, 3}, 0}, Case{kShelf, {3, 1}, 0}, Case{kCup, {3, 3}, 4}}) {
+    SCOPED_TRACE(c.item);
+    PutPlayer(c.at.col, c.at.row, c.facing);
+    // The lowest and nearest camera the room allows, where a wall hides most of the floor.
+    GuildFieldEnvironment().camera.pitch = -std::numbers::pi_v<float>;
+    GuildFieldEnvironment().camera.distance = 0;
+    scene_->heldItem = c.item;
+    scene_->placementGrid = false;
+    Frames(0.2);
+    const std::vector<D3DCOLOR> plain = Pixels();
+    scene_->placementGrid = true;
+    Frame();
+    SavePicture("guild_placement_cursor_" + std::to_string(c.item) + ".png");
+    const std::vector<D3DCOLOR> marked = Pixels();
+    const std::optional<PlacementMark> mark = PlacementCursorMark(*scene_);
+    ASSERT_TRUE(mark);
+    const auto changedNear = [&](const POINT p) {
+      for (LONG y = std::max(p.y - 2, LONG{0}); y <= std::min(p.y + 2, LONG{kHeight} - 1); ++y) {
+        for (LONG x = std::max(p.x - 2, LONG{0}); x <= std::min(p.x + 2, LONG{kWidth} - 1); ++x) {
+          const size_t i = static_cast<size_t>(y) * kWidth + static_cast<size_t>(x);
+          if (marked[i] != plain[i]) return true;
+        }
+      }
+      return false;
+    };
+    // The ring runs round the quad a little inside its edges: its side beyond the spot (the one
+    // the player does not stand in front of) and its two ends across show.
+    const float along = mark->rows / 2 * 5 * 0.9f, across = mark->cols / 2 * 5 * 0.9f;
+    const float beyond = c.facing == 0 ? along : -along;
+    EXPECT_TRUE(changedNear(ScreenOf(mark->centre + D3DXVECTOR3(0, 0, beyond)))) << "beyond";
+    EXPECT_TRUE(changedNear(ScreenOf(mark->centre + D3DXVECTOR3(-across, 0, 0)))) << "west end";
+    EXPECT_TRUE(changedNear(ScreenOf(mark->centre + D3DXVECTOR3(across, 0, 0)))) << "east end";
+    RECT square{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    for (const float dx : {-mark->cols, mark->cols}) {
+      for (const float dz : {-mark->rows, mark->rows}) {
+        const POINT p = ScreenOf(mark->centre + D3DXVECTOR3(dx * 2.5f, 0, dz * 2.5f));
+        square = {std::min(square.left, p.x), std::min(square.top, p.y),
+                  std::max(square.right, p.x), std::max(square.bottom, p.y)};
+      }
+    }
+    size_t changed = 0, outside = 0;
+    for (size_t i = 0; i < marked.size(); ++i) {
+      if (marked[i] == plain[i]) continue;
+      ++changed;
+      const auto x = static_cast<LONG>(i % kWidth), y = static_cast<LONG>(i / kWidth);
+      if (x < square.left - 2 || x > square.right + 2 || y < square.top - 2 ||
+          y > square.bottom + 2)
+        ++outside;
+    }
+    EXPECT_GT(changed, 100u);
+    EXPECT_LT(outside * 20, changed) << "the marker stays by its spot";
   }
-  EXPECT_GT(changed, 300u);
-  EXPECT_GT(changedAhead * 10, changed * 9) << "the marker stays by its spot";
 }
 
 // The pot under the pointer is marked over 2 by 2 cells round its centre, raised 1, and not beyond

@@ -4,9 +4,10 @@ wooden chair 1.2 tall standing on the origin, its back toward +z), the table (a 
 top, at the 0.8 where the pieces put on it stand, covers most of its two cells (2 by 2 each at the model's size), the long
 side along x, on a leg near each corner), the cup (a white cup 0.5 tall
 with a blue band, its handle toward +x) and the rare cup (the same with a golden band), the wall
-shelf (a board on two brackets hung on the wall: the hall puts a wall piece on the face of its wall
-cell at the piece's height, its back toward +z, so the board reaches from the origin into the room
-toward -z with a jar on it), the rug (a woven rug of two by two cells lying on the
+shelf (a board on two brackets with jars on it: the hall puts a wall piece on its wall cell's inner
+edge at the piece's height, its back toward +z, and the studio's wall stands just beyond that cell,
+so the shelf is modelled that far back, its back against the wall's face and its board reaching
+toward -z), the rug (a woven rug of two by two cells lying on the
 floor, with its picture "rug.png"), the alchemy pot (a wide iron cauldron on three legs over two by
 two cells, a green brew inside, standing on the origin) and the quest book (an open book on a
 lectern), with the round floor shadow data/pack/bmp/shadow.png that scene objects share.
@@ -31,6 +32,9 @@ LECTERN = 0.85
 RUG_HALF = 1.8  # within the two cells' 4 x 4
 TABLE_TOP = 0.8  # where a piece put on the table stands
 TABLE_HALF = (1.8, 0.8)  # within the two cells' 4 x 2
+# From a wall cell's inner edge, where the hall hangs a wall piece, back to the studio's wall face
+# beyond the cell's 5, at the model's size.
+SHELF_BACK = 2.0
 
 
 def square_uvs():
@@ -126,11 +130,15 @@ def shelf():
     mesh = Mesh("Shelf")
     wood = mesh.material("wood", (0.55, 0.34, 0.16, 1))
     jar = mesh.material("jar", (0.3, 0.6, 0.45, 1))
-    mesh.box((-0.8, -0.08, -0.5), (0.8, 0, 0), wood)
+
+    def box(low, high, material):
+        mesh.box((low[0], low[1], low[2] + SHELF_BACK), (high[0], high[1], high[2] + SHELF_BACK), material)
+
+    box((-0.8, -0.08, -0.5), (0.8, 0, 0), wood)
     for x in (-0.6, 0.52):
-        mesh.box((x, -0.45, -0.4), (x + 0.08, -0.08, 0), wood)
-    mesh.box((-0.25, 0, -0.35), (0.05, 0.35, -0.1), jar)
-    mesh.box((0.25, 0, -0.3), (0.45, 0.22, -0.12), jar)
+        box((x, -0.45, -0.4), (x + 0.08, -0.08, 0), wood)
+    box((-0.25, 0, -0.35), (0.05, 0.35, -0.1), jar)
+    box((0.25, 0, -0.3), (0.45, 0.22, -0.12), jar)
     return frame("Shelf", (0, 0, 0), mesh.text())
 
 

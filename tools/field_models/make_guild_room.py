@@ -9,7 +9,12 @@ its environment text ("floor_env.txt", "garden_env.txt").
 A walker keeps 1 unit off every cell he cannot walk on (a fifth of these cells of 5), so a door
 of two cells lets him through on all but that much of each side: its posts stand there, and the
 opening left between them is exactly where he passes. Walls on the camera's side of a room (south
-of every floor cell) are kept low, so that they never hide the room."""
+of every floor cell) are kept low, so that they never hide the room.
+
+The studio's walls stand just outside its grid, its wall cells a flagstone border: the hall marks a
+wall piece's place on its wall cell's floor and hangs the piece on the cell's inner edge (the shelf
+is modelled back to the wall's face, a cell behind), and a piece in the room's last row keeps its
+mark clear of the low wall and the door's posts on the camera's side, which stand in the wall."""
 import math
 import os
 import sys
@@ -21,6 +26,8 @@ UP = (0, 1, 0)
 REACH = 1.0  # how far a walker keeps off a cell he cannot walk on
 TALL_WALL, LOW_WALL = 7.5, 2.0
 WAINSCOT = 2.5
+STUDIO_WALL_THICKNESS = 1.0  # the studio's walls round the outside of its grid
+BORDER_DROP = 0.03  # the flagstones over the floor's plane, under the hall's marks
 DOOR_HEIGHT = 6.5
 POST_HEIGHT = 4.0  # a door's posts where its wall has no lintel
 FENCE_HEIGHT = 2.25
@@ -147,32 +154,72 @@ def floor_quad(mesh, room, material, uv_size):
     mesh.quad(corners, UP, [(x / uv_size, z / uv_size) for x, _, z in corners], material)
 
 
-def walls(mesh, room, tall, low, band):
-    """A block on every wall cell: tall ones with a band of wood along the floor, low ones on the
-    camera's side."""
+def wall_boxes(room, col, row, thickness):
+    """The ground plan of a wall on its cell as (x0, z0, x1, z1) rectangles: the whole cell, or
+    with a thickness, a slab of it just outside each of the cell's sides that lie on the grid's
+    edge, the slabs beside a corner cell reaching round the corner."""
+    x0, z1 = room.x_of(col), room.z_of(row)
+    x1, z0 = x0 + room.grid, z1 - room.grid
+    if thickness is None:
+        return [(x0, z0, x1, z1)]
+    first_row, last_row = row == 0, row == room.height - 1
+    south = z0 - (thickness if last_row else 0)
+    north = z1 + (thickness if first_row else 0)
+    slabs = []
+    if col == 0:
+        slabs.append((x0 - thickness, south, x0, north))
+    if col == room.width - 1:
+        slabs.append((x1, south, x1 + thickness, north))
+    if first_row:
+        slabs.append((x0, z1, x1, z1 + thickness))
+    if last_row:
+        slabs.append((x0, z0 - thickness, x1, z0))
+    return slabs or [(x0, z0, x1, z1)]
+
+
+def walls(mesh, room, tall, low, band, thickness=None):
+    """A block on every wall cell (with a thickness, slabs outside its sides on the grid's edge):
+    tall ones with a band of wood along the floor, low ones on the camera's side."""
     last_floor_row = max(room.floor_rows())
+    for row in range(room.height):
+        for col in range(room.width):
+            if not room.is_wall(col, row):
+                continue
+            for x0, z0, x1, z1 in wall_boxes(room, col, row, thickness):
+                if row > last_floor_row:
+                    mesh.box((x0, 0, z0), (x1, LOW_WALL, z1), low)
+                    continue
+                mesh.box((x0, 0, z0), (x1, WAINSCOT, z1), band)
+                mesh.box((x0, WAINSCOT, z0), (x1, tall[1], z1), tall[0])
+
+
+def wall_border(mesh, room, material):
+    """Flagstones on every wall cell, just over the floor: what the walls leave of their cells is
+    seen as no floor to walk on."""
     for row in range(room.height):
         for col in range(room.width):
             if not room.is_wall(col, row):
                 continue
             x0, z1 = room.x_of(col), room.z_of(row)
             x1, z0 = x0 + room.grid, z1 - room.grid
-            if row > last_floor_row:
-                mesh.box((x0, 0, z0), (x1, LOW_WALL, z1), low)
-                continue
-            mesh.box((x0, 0, z0), (x1, WAINSCOT, z1), band)
-            mesh.box((x0, WAINSCOT, z0), (x1, tall[1], z1), tall[0])
+            y = -BORDER_DROP
+            corners = [(x0, y, z0), (x0, y, z1), (x1, y, z1), (x1, y, z0)]
+            mesh.quad(corners, UP, [(0, 1), (0, 0), (1, 0), (1, 1)], material)
 
 
-def doors(mesh, room, post, lintel_height, threshold):
-    """Each door's posts on the outer unit of its run, a lintel over it when its wall is tall, and
-    a threshold on the floor of its opening."""
+def doors(mesh, room, post, lintel_height, threshold, thickness=None):
+    """Each door's posts on the outer unit of its run (with a thickness, in its wall's slab outside
+    the grid), a lintel over it when its wall is tall, and a threshold on the floor of its
+    opening."""
     for row, first, last in room.door_runs():
         left, right = room.x_of(first), room.x_of(last + 1)
         z1 = room.z_of(row)
         z0 = z1 - room.grid
+        post_z0, post_z1 = z0, z1
+        if thickness is not None:
+            post_z0, post_z1 = (z0 - thickness, z0) if row == room.height - 1 else (z1, z1 + thickness)
         for x0, x1 in ((left, left + REACH), (right - REACH, right)):
-            mesh.box((x0, 0, z0), (x1, lintel_height or POST_HEIGHT, z1), post)
+            mesh.box((x0, 0, post_z0), (x1, lintel_height or POST_HEIGHT, post_z1), post)
         if lintel_height:
             mesh.box((left, DOOR_HEIGHT, z0), (right, lintel_height, z1), post)
         mesh.box((left + REACH, 0, z0), (right - REACH, 0.1, z1), threshold)
@@ -185,16 +232,11 @@ def studio(room):
     wood = mesh.material("wainscot", (0.5, 0.32, 0.18, 1))
     frame_wood = mesh.material("door_frame", (0.38, 0.22, 0.12, 1))
     mat = mesh.material("door_mat", (0.55, 0.2, 0.18, 1))
-    stone = mesh.material("step", (0.6, 0.6, 0.58, 1))
+    flagstone = mesh.material("flagstone", (0.42, 0.38, 0.34, 1))
     floor_quad(mesh, room, planks, FLOOR_PICTURE)
-    walls(mesh, room, (plaster, TALL_WALL), wood, wood)
-    doors(mesh, room, frame_wood, 0, mat)
-    # A step beyond each door on the camera's side: the way leads on out of the room.
-    for row, first, last in room.door_runs():
-        if row == room.height - 1:
-            z = room.z_of(room.height)
-            mesh.box((room.x_of(first) + REACH, 0, z - 3.75),
-                     (room.x_of(last + 1) - REACH, 0.25, z), stone)
+    wall_border(mesh, room, flagstone)
+    walls(mesh, room, (plaster, TALL_WALL), wood, wood, STUDIO_WALL_THICKNESS)
+    doors(mesh, room, frame_wood, 0, mat, STUDIO_WALL_THICKNESS)
     return frame("Studio", (0, 0, 0), mesh.text())
 
 
