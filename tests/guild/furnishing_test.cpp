@@ -291,6 +291,20 @@ TEST_F(FurnishingTest, TheSamplesMenuPutsAwayThePieceInFront) {
   EXPECT_EQ(Stock(kTable).rentals[orvane::usual::BTLRENTAL_FIXTURE], 0);
 }
 
+// The sample's two questions over a piece, whether it goes where it is marked and whether it is put
+// away, both list keeping things as they are first and the piece's move second, chosen at first.
+TEST_F(FurnishingTest, TheSamplesQuestionsOfferTheMoveSecondChosenAtFirst) {
+  LoadSampleModules();
+  for (const char* ask : {"ask_where_piece_goes(32)", "ask_put_away()"}) {
+    SCOPED_TRACE(ask);
+    Run(std::string("rows, chosen = {}, nil ") + ask);
+    ASSERT_EQ(Number("#rows"), 2);
+    EXPECT_EQ(Number("rows[1].code"), 0) << "keep";
+    EXPECT_EQ(Number("rows[2].code"), 1) << "the move";
+    EXPECT_EQ(Number("chosen"), 1);
+  }
+}
+
 // The sample's menu offers setting out on the battle quest taken on as its last row, below the
 // piece in front to put away, the pieces, the selector and the shop: the choice opens with the
 // pointer on its first row, where a quick click decides it.
