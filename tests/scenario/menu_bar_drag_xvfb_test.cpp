@@ -30,7 +30,7 @@ using display_test::Shell;
 constexpr int kTimerMs = 20;
 constexpr int kGiveUpTicks = 3000;  // a minute
 
-enum class Phase { kIdle, kHeld, kSwitched, kOnItem, kReleased, kClicked, kEscaped };
+enum class Phase { kIdle, kHeld, kSwitched, kOnItem, kReleased, kClicked, kClickShown, kEscaped };
 
 // What the watch saw from inside the menu loop; its timer runs on the main thread there.
 struct Watch {
@@ -40,7 +40,7 @@ struct Watch {
   bool heldWhenShown = false;        // the button was still down when the File menu was up
   bool heldWhenSwitched = false;
   bool itemFound = false;
-  bool stayedOpen = false;  // the quick click's menu was up a second after the click
+  bool stayedOpen = false;  // the quick click's menu was still up a second after it dropped down
   int ticks = 0, phaseTicks = 0;
 };
 Watch watch;
@@ -101,7 +101,9 @@ void StepTheDrag() {
 void WatchTheMenu(HWND, UINT, UINT_PTR id, DWORD) {
   ++watch.ticks;
   ++watch.phaseTicks;
-  if (watch.phase == Phase::kClicked && watch.phaseTicks == 50) {
+  // However long the menu takes to drop down, it is judged a second after it has.
+  if (watch.phase == Phase::kClicked && !FirstShownItem().empty()) Enter(Phase::kClickShown);
+  if (watch.phase == Phase::kClickShown && watch.phaseTicks == 50) {
     watch.stayedOpen = !FirstShownItem().empty();
     Shell("xdotool key Escape");
     Enter(Phase::kEscaped);
