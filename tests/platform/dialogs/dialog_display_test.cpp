@@ -437,10 +437,11 @@ class FocusOwner {
     });
     NoteWindowFocus(hwnd, false);
     // The focus comes from xdotool: nobody else gives it on a display without a window manager.
+    // Its search waits for the window without an end of its own.
     for (int attempt = 0; attempt < 20 && !Focused(); ++attempt) {
       std::system(
-          "xdotool search --sync --onlyvisible --name '^focus owner$' windowfocus --sync "
-          ">/dev/null 2>&1");
+          "timeout 10 xdotool search --sync --onlyvisible --name '^focus owner$' windowfocus "
+          "--sync >/dev/null 2>&1");
       PumpQueueUntil([this] { return Focused(); });
     }
     keyDowns() = 0;

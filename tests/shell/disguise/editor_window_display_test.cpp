@@ -96,9 +96,11 @@ TEST(EditorWindowDisplay, TakesTheKeyboardAndLeavesTheScreenWhenDestroyed) {
   const HWND game = CreateEditorWindow(gameParams);
   ASSERT_NE(game, nullptr);
   SyncDisplay();
-  ASSERT_EQ(std::system("xdotool search --sync --onlyvisible --name '^game-focus$' windowfocus "
-                        "--sync"),
-            0);
+  // xdotool's search waits for the window without an end of its own.
+  ASSERT_EQ(std::system("timeout 30 xdotool search --sync --onlyvisible --name '^game-focus$' "
+                        "windowfocus --sync"),
+            0)
+      << "the window never showed, or never took the focus";
 
   seen.clear();
   EditorWindowParams params;
