@@ -203,7 +203,7 @@ struct Visit {
   StepId first;
 };
 constexpr Visit kVisits[] = {
-    {"status", "status_menu", false, kItemsTab},
+    {"status", "status_menu", true, kItemsTab},
     {"shop", "shop_menu", true, kSellTab},
     {"synth", "synthetic_selector", true, kPointIngot},
 };

@@ -1,6 +1,6 @@
-// What the sample's shop and pot hand the player the first time they open in a game, and the hall the
-// first time it is entered: each gift goes into the stock and a notice lists every piece with its
-// count; a later opening or entry, and one after a load, gives and says nothing.
+// What the sample's shop, pot and status menu hand the player the first time they open in a
+// game, and the hall the first time it is entered: each gift goes into the stock and a notice lists
+// every piece with its count; a later opening or entry, and one after a load, gives and says nothing.
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -29,7 +29,7 @@ class FirstVisitGiftsScriptTest : public ScriptApiTables {
  protected:
   void SetUp() override {
     ScriptApiTables::SetUp();
-    for (const char* script : {"/shop.scb", "/synth.scb"}) Run(SampleScript(script));
+    for (const char* script : {"/shop.scb", "/synth.scb", "/status.scb"}) Run(SampleScript(script));
     Run("vars, notices = {}, {} "
         "function GetVar(name) return vars[name] or 0 end "
         "function SetVar(name, value) vars[name] = value end "
@@ -50,6 +50,8 @@ TEST_F(FirstVisitGiftsScriptTest, TheFirstOpeningGivesItsPiecesAndListsThem) {
       {"give_shop_gifts", {{{11, 0, 0}, 2}, {{12, 1, 0}, 3}}},
       {"give_synthesis_gifts",
        {{{900, 0, 0}, 1}, {{10, 0, 0}, 9}, {{12, 0, 0}, 1}, {{12, 1, 0}, 2}}},
+      {"give_status_gifts",
+       {{{40, 0, 0}, 5}, {{41, 0, 0}, 2}, {{42, 0, 0}, 1}, {{50, 0, 0}, 1}, {{2, 0, 0}, 1}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.give);

@@ -76,6 +76,7 @@ class Player : public display_test::StepPlayer<StepId> {
         step_ = kWaitMenu;
         return;
       case kWaitMenu:
+        if (CloseScriptNotice()) return;
         menu_ = dynamic_cast<status_menu_t*>(FindProcess("status_menu"));
         if (menu_ == nullptr) return;
         PointAt(GroupTab(1), kPressItems);

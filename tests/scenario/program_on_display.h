@@ -30,6 +30,7 @@
 #include "core/shell_state.h"
 #include "media/device/d3d_application.h"
 #include "menu2/menu_input.h"
+#include "menu2/ui_window_list.h"
 #include "menu2/widget_tree.h"
 #include "platform/fs/paths.h"
 #include "platform/registry/registry.h"
@@ -415,6 +416,19 @@ class StepPlayer {
   void LeaveNoticesToPlayer() { closeNotices_ = false; }
   // The sample's opening fight is the test's own to play, not ended by its word on the way.
   void LeaveOpeningFightToPlayer() { endOpeningFight_ = false; }
+  // Called in every frame of a step that waits for a screen of the sample: true while a notice of
+  // the script stands before it (what the screen's first opening gives), which a click closes once
+  // it has stood half a second, as long as a player takes to read it.
+  bool CloseScriptNotice() {
+    if (UiWindow_List().empty()) return false;
+    noticeRead_ = !noticeRead_;
+    if (noticeRead_) {
+      WaitFrames(kFramesPerSecond / 2);
+    } else {
+      Act(MoveToClient(window_, 512, 300) + " click 1", step_);
+    }
+    return true;
+  }
   // Frames of the program's own time to let pass (a fade, a span in which nothing may happen).
   void WaitFrames(int frames) { wait_ = frames; }
   // Ends the run in the next frame as the limit would, for a step that has seen it cannot succeed;
@@ -567,7 +581,8 @@ class StepPlayer {
   WithinFrame withinFrame_;
   int frames_ = 0;
   bool givenUp_ = false;
-  bool closing_ = false;  // out of frames or real time
+  bool noticeRead_ = false;  // the script's notice has stood its half second
+  bool closing_ = false;     // out of frames or real time
   static inline double playedSeconds_ = 0;
   double (*const realClock_)() = menu2::MenuInputClock;
   EventsArrival arrival_{events_};

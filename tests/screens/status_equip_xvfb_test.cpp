@@ -74,6 +74,7 @@ class Player : public display_test::StepPlayer<StepId> {
         step_ = kWaitMenu;
         return;
       case kWaitMenu:
+        if (CloseScriptNotice()) return;
         menu_ = dynamic_cast<status_menu_t*>(FindProcess("status_menu"));
         if (menu_ == nullptr || StatusPage() == nullptr) return;
         step_ = kPointRemedy;

@@ -1,5 +1,6 @@
 // The status menu in the whole program on a virtual display, opened as the sample's "status" module
-// opens it and driven by xdotool as a player would: the menu shows the first character; a click on
+// opens it (a second time: the first comes after the notice of what it gives) and driven by xdotool
+// as a player would: the menu shows the first character; a click on
 // the other-character tab, moved to and clicked in one go while a frame is drawn as soon as the
 // menu is up (while the menu still glides the pointer onto a tab), shows the second; a click on the
 // items tab shows the item lists, where a wheel step toward the player moves the list's cursor down
@@ -43,6 +44,9 @@ using orvane::button_t;
 
 enum StepId {
   kLeaveTitle,
+  kFirstOpening,
+  kFirstClosed,
+  kReopen,
   kWaitMenu,
   kOpened,
   kOtherShown,
@@ -111,6 +115,22 @@ class Player : public display_test::StepPlayer<StepId> {
     switch (step_) {
       case kLeaveTitle:
         if (!LeaveTitleForScript()) return;
+        ScenarioServices().ExecScript("status", "top");
+        step_ = kFirstOpening;
+        return;
+      // The game's first opening: the notice of what it gives, clicked away, and the menu left with
+      // Escape; the pointer, which the menu glided onto a tab, goes off it, and the module runs again
+      // for the opening the player walks.
+      case kFirstOpening:
+        if (CloseScriptNotice() || FindProcess("status_menu") == nullptr) return;
+        WaitFrames(30);
+        Keys({"Escape"}, kFirstClosed);
+        return;
+      case kFirstClosed:
+        if (FindProcess("status_menu") != nullptr || !IsTopProcess("Script")) return;
+        Act(display_test::MoveToClient(window_, 900, 500), kReopen);
+        return;
+      case kReopen:
         ScenarioServices().ExecScript("status", "top");
         step_ = kWaitMenu;
         return;
