@@ -119,7 +119,8 @@ constexpr int32_t kGolem = 102;  // the battle quest's golem
 // The first start's network question, a modal box of the toolkit and the program's only window at
 // that time: found on the display and its "いいえ" (the right of its two buttons, at the box's
 // lower right) clicked, from a thread of its own since the box holds the main thread until it is
-// answered. A box still up after the click is answered by its key, so that the run goes on.
+// answered. A box not drawn yet takes no click: one still up three seconds after a click is clicked
+// again, and one still up after a minute of clicks is answered by its key, so that the run goes on.
 class NetworkQuestionClicker {
  public:
   NetworkQuestionClicker() : thread_([this] { Answer(); }) {}
@@ -138,17 +139,21 @@ class NetworkQuestionClicker {
       if (box.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     if (box.empty()) return;
-    std::this_thread::sleep_for(std::chrono::seconds(1));  // drawn and taking input
-    std::istringstream geometry(Shell("xdotool getwindowgeometry --shell " + box));
-    int width = 0, height = 0;
-    for (std::string line; std::getline(geometry, line);) {
-      if (line.rfind("WIDTH=", 0) == 0) width = std::stoi(line.substr(6));
-      if (line.rfind("HEIGHT=", 0) == 0) height = std::stoi(line.substr(7));
+    for (int clicks = 0; clicks < 20 && !clicked_; ++clicks) {
+      std::this_thread::sleep_for(std::chrono::seconds(1));  // drawn and taking input
+      std::istringstream geometry(Shell("xdotool getwindowgeometry --shell " + box));
+      int width = 0, height = 0;
+      for (std::string line; std::getline(geometry, line);) {
+        if (line.rfind("WIDTH=", 0) == 0) width = std::stoi(line.substr(6));
+        if (line.rfind("HEIGHT=", 0) == 0) height = std::stoi(line.substr(7));
+      }
+      Shell("xdotool mousemove --window " + box + " " + std::to_string(width - 40) + " " +
+            std::to_string(height - 24) + " click 1");
+      for (int looks = 0; looks < 30 && !clicked_; ++looks) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        clicked_ = ShownBox() != box;
+      }
     }
-    Shell("xdotool mousemove --window " + box + " " + std::to_string(width - 40) + " " +
-          std::to_string(height - 24) + " click 1");
-    std::this_thread::sleep_for(std::chrono::seconds(3));
-    clicked_ = ShownBox() != box;
     if (!clicked_) Shell("xdotool key --window " + box + " alt+n");
   }
 
