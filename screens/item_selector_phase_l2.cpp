@@ -36,11 +36,6 @@ screen_point_t point(const book_style_dialog_t& book, float a, float b) {
           RoundHalfEvenF(book.origin.y + book.scale * b)};
 }
 
-// An icon offset that keeps the icon's centre where a 32-pixel icon at scale 1 would have it.
-screen_point_t icon_point(float s, float a, float b) {
-  return {RoundHalfEvenF(a * s - 16.0f * (s - 1.0f)), RoundHalfEvenF(b * s - 16.0f * (s - 1.0f))};
-}
-
 screen_point_t plus(screen_point_t a, screen_point_t b) { return {a.x + b.x, a.y + b.y}; }
 
 // Where a number text starts: at `left`, unless it would then run past `limit`; a wider number ends
@@ -69,7 +64,7 @@ item_selector_phase_l2_t::item_selector_phase_l2_t(book_style_dialog_t* book,
       materials_origin(point(*book, 44, 370)),
       material_step(lengths(*book, 0, 24)),
       number_offset(lengths(*book, 15, 0)),
-      icon_offset(icon_point(book->scale, 58, 12)),
+      icon_offset(lengths(*book, 58, 12)),
       icon_scale(0.75f * book->scale),
       name_offset(lengths(*book, 70, 0)),
       needed_offset(lengths(*book, 342, 0)),
@@ -78,7 +73,7 @@ item_selector_phase_l2_t::item_selector_phase_l2_t(book_style_dialog_t* book,
       balloon_size(lengths(*book, 345, 24)),
       number_column(length(*book, 15)),
       separator_column(length(*book, 28)),
-      row_icon_offset(icon_point(book->scale, 54, 15)),
+      row_icon_offset(lengths(*book, 54, 15)),
       row_icon_scale(0.85f * book->scale),
       name_column(length(*book, 68)),
       amount_column(length(*book, 278)),

@@ -236,8 +236,7 @@ shop_menu_phase_t::shop_menu_phase_t(shop_menu_t* shop, const item_page_desc_t& 
   money_anchor = {shop_menu_rounded(right), shop_menu_rounded(bottom - 44.0f * s)};
   money_point = {shop_menu_rounded(money_anchor.x - 52.0f * s),
                  shop_menu_rounded(money_anchor.y + 19.0f * s)};
-  icon_box = {shop_menu_rounded(16.0f * s - 10.0f * (s - 1.0f)),
-              shop_menu_rounded(13.0f * s - 10.0f * (s - 1.0f))};
+  icon_box = {shop_menu_rounded(16.0f * s), shop_menu_rounded(13.0f * s)};
   icon_scale = 0.85f * s;
   rare_mark_offset = {shop_menu_rounded(192.0f * s), shop_menu_rounded(13.0f * s)};
   rare_mark_scale = 0.75f * s;

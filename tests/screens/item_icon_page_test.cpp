@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <map>
 #include <memory>
@@ -194,6 +195,36 @@ TEST_F(IconPageTest, AKnownRecipeListsItsMaterialsWithEveryVariantOwned) {
   Show(kSword);
   EXPECT_TRUE(page_->extra_texts.empty()) << "an unknown recipe shows no materials";
   EXPECT_EQ(BalloonButtons(), 0u);
+}
+
+// At every canvas scale an icon keeps its place beside the row's texts and beside its material's
+// texts: its centre, in canvas units from the row's cell and from the book's origin, is where it is
+// at the default size.
+TEST_F(IconPageTest, IconsStayBesideTheirTextsAtEveryScale) {
+  for (const double scale : {1.0, 1.125, 1.875}) {
+    SCOPED_TRACE(scale);
+    CanvasScale = scale;
+    page_.reset();
+    OpenPage();
+    Show(kIngot);
+    DrawScreen(*book_, "icon_item_page_scaled.png");
+    const auto s = static_cast<float>(scale);
+    const auto centre = [](orvane::image_quad_t& quad) {
+      const std::array<float, 4> b = quad.bounds();
+      return orvane::screen_point_t{(b[0] + b[2]) / 2, (b[1] + b[3]) / 2};
+    };
+    int32_t row = 0;
+    while (page_->entry_of(page_->list->RowAt(row))->separator != nullptr) ++row;
+    const menu2::CellRect cell = page_->list->GetCellRect({0, row});
+    auto& entry = const_cast<itemdat_t&>(*page_->entry_of(page_->list->RowAt(row)));
+    const orvane::screen_point_t row_icon = centre(entry.icon);
+    EXPECT_NEAR((row_icon.x - cell.left) / s, 54.0f, 1.0f);
+    EXPECT_NEAR((row_icon.y - cell.top) / s, 15.0f, 1.0f);
+    ASSERT_FALSE(page_->extra_images.empty());
+    const orvane::screen_point_t material = centre(page_->extra_images.front());
+    EXPECT_NEAR((material.x - book_->origin.x) / s, 44.0f + 58.0f, 1.0f);
+    EXPECT_NEAR((material.y - book_->origin.y) / s, 370.0f + 12.0f, 1.0f);
+  }
 }
 
 class SyntheticSelectorTest : public IconPageTest {

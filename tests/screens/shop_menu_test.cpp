@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/canvas.h"
 #include "gamedata/resolved_item.h"
 #include "gamedata/script_api/install_game_script_api.h"
 #include "menu2/draw_menus.h"
@@ -373,6 +375,26 @@ TEST_F(ShopTest, TheShopIsDrawnWithItsRowsMoneyAndQuantityWindow) {
   const auto pixel = [&](int x, int y) { return pixels[static_cast<size_t>(y) * 1024 + x]; };
   EXPECT_EQ(pixel(30, 560), kShopBookColour) << "the book stands on the bottom edge";
   EXPECT_EQ(pixel(512 - 200, 288 + 60), kWindowColour) << "the window in the middle";
+}
+
+// At every canvas scale a row's icon keeps its place before the row's name: its centre, in canvas
+// units from the row's cell, is where it is at the default size.
+TEST_F(ShopTest, RowIconsStayBesideTheirNamesAtEveryScale) {
+  for (const double scale : {1.0, 1.125, 1.875}) {
+    SCOPED_TRACE(scale);
+    CanvasScale = scale;
+    Open();
+    DrawScreen(*shop_, "shop_page_scaled.png");
+    shop_menu_phase_t& page = *Page(0, 1);
+    const int32_t row = RowOf(page, kPotion);
+    ASSERT_GE(row, 0);
+    const menu2::CellRect cell = page.list->GetCellRect({0, row});
+    auto& entry = const_cast<itemdat_t&>(*page.entry_of(page.list->RowAt(row)));
+    const std::array<float, 4> icon = entry.icon.bounds();
+    const auto s = static_cast<float>(scale);
+    EXPECT_NEAR(((icon[0] + icon[2]) / 2 - cell.left) / s, 16.0f, 1.0f);
+    EXPECT_NEAR(((icon[1] + icon[3]) / 2 - cell.top) / s, 13.0f, 1.0f);
+  }
 }
 
 TEST_F(ShopTest, ScriptsOpenTheShopAndTheOtherScreens) {
