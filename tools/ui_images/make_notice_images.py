@@ -3,15 +3,15 @@
 table names: ui_notice_frame (the quest and time-attack frame over the whole 1024 x 576 canvas: a
 parchment sheet with the captioned rows of reward and bonus items, and the money and reliability
 lines, each with its caption and that of its total), ui_notice_digits (ten 36 x 48 digits),
-ui_notice_ranks (seven 96 x 96 rank medals, rank 0 first), ui_portrait (240 x 320: the fight
-display's portrait of the swordsman, three pixels a dot, standing clear of the guild's menu button
-in the canvas's lower right corner) and ui_harvest and ui_lacks (the harvest and lacks cards: the
+ui_notice_ranks (seven 96 x 96 rank medals, rank 0 first), ui_portrait (240 x 320: a portrait of
+the swordsman, three pixels a dot, standing clear of the guild's menu button in the canvas's lower
+right corner) and ui_harvest and ui_lacks (the harvest and lacks cards: the
 notice's ten by three item cells over a titled band, the card as wide as leaves the same margin
 either side of them; the lacks card says under its band what the items are missing from)."""
 import os
 import sys
 
-from make_battle_hud_images import Canvas, portrait
+from make_battle_hud_images import EDGE, Canvas
 from sheet import lettering, text_width, write_picture
 
 CLEAR = (0, 0, 0, 0)
@@ -93,13 +93,34 @@ def rank_pixel(x, y):
     return (red, green, blue, 255)
 
 
-# The portrait is the fight display's, drawn a third of the picture's size and enlarged three
+# The portrait is drawn a third of the picture's size and enlarged three
 # times, on the picture's bottom edge. Its right edge stays 72 pixels inside the picture: the
 # notice puts the picture's lower right corner on the canvas's, where the guild hall's menu button
 # (64 pixels square, centred 36 pixels left of and 32 above that corner) shows through.
 PORTRAIT_DOT = 3
 PORTRAIT_SIZE = (240, 320)
 FIGURE = (0, 25, 62, 82)  # left, top, width, height in dots; the last row is the bottom one
+
+
+SKIN = (236, 196, 160, 255)
+HAIR = (70, 50, 36, 255)
+ARMOUR = (60, 100, 200, 255)
+ARMOUR_LIGHT = (120, 160, 240, 255)
+
+
+def portrait(canvas, left, top, width, height):
+    """The swordsman's head and shoulders: armour, a face with eyes under short hair."""
+    centre = left + width // 2
+    canvas.fill(left + 6, top + height - 22, width - 12, 22, ARMOUR)  # shoulders
+    canvas.fill(left + 10, top + height - 20, width - 20, 3, ARMOUR_LIGHT)
+    canvas.fill(centre - 7, top + height - 30, 14, 10, SKIN)  # neck
+    canvas.disc(centre - 19, top + 12, 38, SKIN, EDGE)  # face
+    canvas.fill(centre - 18, top + 12, 36, 11, HAIR)
+    canvas.fill(centre - 20, top + 16, 6, 14, HAIR)
+    canvas.fill(centre + 14, top + 16, 6, 14, HAIR)
+    for eye in (centre - 9, centre + 5):
+        canvas.fill(eye, top + 30, 4, 5, EDGE)
+    canvas.fill(centre - 5, top + 41, 10, 2, (170, 90, 80, 255))  # mouth
 
 
 def portrait_dots():
